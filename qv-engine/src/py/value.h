@@ -1,0 +1,302 @@
+#pragma once
+// The dynamic value of the runtime: a tag and at most two machine words.
+// Scalars live inline; every other kind shares a reference-counted payload
+// that belongs to one thread (plain, non-atomic counts).
+#include <gmp.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "py/error.h"
+
+namespace qv {
+
+enum class Kind : std::uint8_t {
+  None, Bool, Int, BigInt, Float, Complex, Fraction, Str, List, Tuple, Dict, Set,
+  Function, Pattern, Match, Sym, Poly, Mpf
+};
+
+const char* kind_name(Kind kind);
+
+// Base of every shared payload.
+struct Object {
+  std::uint64_t refcount = 1;
+  Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() = default;
+};
+
+// Payloads whose operations live in other modules (Pattern, Match, Sym, Poly,
+// Mpf); the core only shares, releases and asks their truth.
+struct OpaquePayload : Object {
+  virtual bool truth() const { return true; }
+};
+
+class PyValue;
+
+// Reader/writer state of a mutable container. A conflicting access is a defect
+// of the calling code and raises InternalDefect.
+struct BorrowState {
+  std::int32_t readers = 0;
+  bool writing = false;
+};
+
+class ReadBorrow {
+ public:
+  explicit ReadBorrow(BorrowState& state);
+  ~ReadBorrow() { --state_.readers; }
+  ReadBorrow(const ReadBorrow&) = delete;
+  ReadBorrow& operator=(const ReadBorrow&) = delete;
+
+ private:
+  BorrowState& state_;
+};
+
+class WriteBorrow {
+ public:
+  explicit WriteBorrow(BorrowState& state);
+  ~WriteBorrow() { state_.writing = false; }
+  WriteBorrow(const WriteBorrow&) = delete;
+  WriteBorrow& operator=(const WriteBorrow&) = delete;
+
+ private:
+  BorrowState& state_;
+};
+
+class PyValue {
+ public:
+  PyValue() noexcept : kind_(Kind::None) { data_.words[0] = data_.words[1] = 0; }
+  PyValue(const PyValue& other) noexcept : kind_(other.kind_), data_(other.data_) { retain(); }
+  PyValue(PyValue&& other) noexcept : kind_(other.kind_), data_(other.data_) { other.kind_ = Kind::None; }
+  PyValue& operator=(const PyValue& other) noexcept {
+    if (this != &other) {
+      other.retain();
+      release();
+      kind_ = other.kind_;
+      data_ = other.data_;
+    }
+    return *this;
+  }
+  PyValue& operator=(PyValue&& other) noexcept {
+    if (this != &other) {
+      release();
+      kind_ = other.kind_;
+      data_ = other.data_;
+      other.kind_ = Kind::None;
+    }
+    return *this;
+  }
+  ~PyValue() { release(); }
+
+  // Inline scalars.
+  static PyValue none() noexcept { return PyValue(); }
+  static PyValue boolean(bool b) noexcept {
+    PyValue v(Kind::Bool);
+    v.data_.b = b;
+    return v;
+  }
+  static PyValue integer(std::int64_t i) noexcept {
+    PyValue v(Kind::Int);
+    v.data_.i = i;
+    return v;
+  }
+  static PyValue floating(double f) noexcept {
+    PyValue v(Kind::Float);
+    v.data_.f = f;
+    return v;
+  }
+  static PyValue complex(double re, double im) noexcept {
+    PyValue v(Kind::Complex);
+    v.data_.c.re = re;
+    v.data_.c.im = im;
+    return v;
+  }
+  // Takes ownership of a payload made with refcount 1.
+  static PyValue from_object(Kind kind, Object* object, std::uint64_t aux = 0) noexcept {
+    PyValue v(kind);
+    v.data_.obj.ptr = object;
+    v.data_.obj.aux = aux;
+    return v;
+  }
+
+  Kind kind() const noexcept { return kind_; }
+  bool is(Kind k) const noexcept { return kind_ == k; }
+  bool is_shared() const noexcept { return is_shared_kind(kind_); }
+
+  bool as_bool() const noexcept { return data_.b; }
+  std::int64_t as_int() const noexcept { return data_.i; }
+  double as_float() const noexcept { return data_.f; }
+  double real() const noexcept { return data_.c.re; }
+  double imag() const noexcept { return data_.c.im; }
+  Object* object() const noexcept { return data_.obj.ptr; }
+  std::uint64_t aux() const noexcept { return data_.obj.aux; }
+  template <class T>
+  T& payload() const noexcept {
+    return *static_cast<T*>(data_.obj.ptr);
+  }
+
+  // Number of references to the shared payload (0 for inline kinds); for tests.
+  std::uint64_t refcount() const noexcept { return is_shared() ? data_.obj.ptr->refcount : 0; }
+
+  static constexpr bool is_shared_kind(Kind k) noexcept {
+    constexpr std::uint32_t inline_kinds = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 4) | (1u << 5);
+    return ((inline_kinds >> static_cast<unsigned>(k)) & 1u) == 0;
+  }
+
+ private:
+  explicit PyValue(Kind kind) noexcept : kind_(kind) { data_.words[0] = data_.words[1] = 0; }
+  void retain() const noexcept {
+    if (is_shared()) ++data_.obj.ptr->refcount;
+  }
+  void release() noexcept {
+    if (is_shared() && --data_.obj.ptr->refcount == 0) delete data_.obj.ptr;
+  }
+
+  Kind kind_;
+  union Data {
+    std::uint64_t words[2];
+    bool b;
+    std::int64_t i;
+    double f;
+    struct {
+      double re, im;
+    } c;
+    struct {
+      Object* ptr;
+      std::uint64_t aux;  // Str: byte length
+    } obj;
+  } data_;
+};
+
+static_assert(sizeof(PyValue) <= 24, "PyValue must stay a tag and two words");
+
+using ValueVec = std::vector<PyValue>;
+using ValuePair = std::pair<PyValue, PyValue>;
+using PairVec = std::vector<ValuePair>;
+
+// Shared payloads of the core kinds.
+struct BigIntObject : Object {
+  mpz_t z;
+  BigIntObject() { mpz_init(z); }
+  ~BigIntObject() override { mpz_clear(z); }
+};
+
+struct FractionObject : Object {
+  mpq_t q;  // canonical: reduced, positive denominator
+  FractionObject() { mpq_init(q); }
+  ~FractionObject() override { mpq_clear(q); }
+};
+
+struct StrObject : Object {
+  std::string text;  // valid UTF-8
+  explicit StrObject(std::string t) : text(std::move(t)) {}
+};
+
+struct ListObject : Object {
+  ValueVec items;
+  BorrowState borrow;
+  explicit ListObject(ValueVec v) : items(std::move(v)) {}
+};
+
+struct TupleObject : Object {
+  ValueVec items;
+  explicit TupleObject(ValueVec v) : items(std::move(v)) {}
+};
+
+struct DictObject : Object {
+  PairVec items;  // insertion order; keys distinct by value_eq
+  BorrowState borrow;
+  explicit DictObject(PairVec v) : items(std::move(v)) {}
+};
+
+struct SetObject : Object {
+  ValueVec items;  // insertion order; pairwise unequal by value_eq
+  BorrowState borrow;
+  explicit SetObject(ValueVec v) : items(std::move(v)) {}
+};
+
+// A callable made by the procedures. The callee may copy its arguments but
+// never releases them.
+struct PyFunction : Object {
+  virtual PyResult<PyValue> call(std::span<const PyValue> args) = 0;
+};
+
+// A Function value wrapping any callable.
+using NativeCallable = std::function<PyResult<PyValue>(std::span<const PyValue>)>;
+PyValue new_function_value(NativeCallable callable);
+
+// Payload slots filled by later modules.
+struct PatternPayload : OpaquePayload {};
+struct MatchPayload : OpaquePayload {};
+struct SymPayload : OpaquePayload {};
+struct PolyPayload : OpaquePayload {};
+struct MpfPayload : OpaquePayload {};
+
+// Constructors.
+PyValue value_clone(const PyValue& v);
+PyValue new_str_value(const char* bytes, std::size_t length);
+PyValue new_str_value(std::string_view text);
+PyValue new_list_value(ValueVec items);
+PyValue new_tuple_value(ValueVec items);
+PyValue new_dict_value(PairVec pairs);
+PyValue new_set_value(ValueVec distinct_items);
+PyValue new_float_list_value(std::span<const double> values);
+// An Int when the value fits 64 bits, a BigInt otherwise.
+PyValue new_int_value(const mpz_t z);
+// A Fraction from a canonical (reduced, positive denominator) rational.
+PyValue new_fraction_value(const mpq_t q);
+
+std::string_view str_view(const PyValue& str);
+
+// Truth, index and iteration.
+bool py_truth(const PyValue& v);
+PyResult<std::int64_t> value_as_index(const PyValue& v);
+PyResult<ValueVec> value_iter_collect(const PyValue& v);
+
+class PyIter {
+ public:
+  // Live position in a List: items appended while iterating are visited.
+  static PyIter live_list(const PyValue& list) { return PyIter(list); }
+  // Snapshot of items collected when the iteration started.
+  static PyIter owned(ValueVec items) { return PyIter(std::move(items)); }
+
+  // The next item, or false at the end.
+  bool next(PyValue& out);
+
+ private:
+  explicit PyIter(const PyValue& list) : list_(list), live_(true) {}
+  explicit PyIter(ValueVec items) : items_(std::move(items)), live_(false) {}
+
+  PyValue list_;
+  ValueVec items_;
+  std::size_t position_ = 0;
+  bool live_;
+};
+
+PyResult<PyIter> value_iter(const PyValue& v);
+inline bool iter_next(PyIter& it, PyValue& out) { return it.next(out); }
+
+// Guards recursive walks (equality, comparison, text forms, JSON) of values
+// that may contain themselves.
+class DepthGuard {
+ public:
+  static constexpr int kMaxDepth = 200;
+  DepthGuard();
+  ~DepthGuard();
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  bool exceeded() const { return exceeded_; }
+  static PyError error();
+
+ private:
+  bool exceeded_;
+};
+
+}  // namespace qv
