@@ -89,17 +89,22 @@ PyValue new_float_list_value(std::span<const double> values) {
   return new_list_value(std::move(items));
 }
 
-PyValue new_int_value(const mpz_t z) {
-  if (mpz_fits_slong_p(z)) return PyValue::integer(mpz_get_si(z));
-  auto* object = new BigIntObject();
-  mpz_set(object->z, z);
-  return PyValue::from_object(Kind::BigInt, object);
+PyValue new_int_value(const BigInt& z) {
+  static_assert(sizeof(long) == 8, "GMP's signed long must be 64 bits");
+  if (z.fits_slong_p()) return PyValue::integer(z.get_si());
+  return PyValue::from_object(Kind::BigInt, new BigIntObject(z));
 }
 
-PyValue new_fraction_value(const mpq_t q) {
-  auto* object = new FractionObject();
-  mpq_set(object->q, q);
-  return PyValue::from_object(Kind::Fraction, object);
+PyValue new_fraction_value(const Rational& q) {
+  return PyValue::from_object(Kind::Fraction, new FractionObject(q));
+}
+
+BigInt value_to_bigint(const PyValue& integer) {
+  switch (integer.kind()) {
+    case Kind::Bool: return BigInt(integer.as_bool() ? 1 : 0);
+    case Kind::Int: return BigInt(static_cast<long>(integer.as_int()));
+    default: return integer.payload<BigIntObject>().z;
+  }
 }
 
 std::string_view str_view(const PyValue& str) {
@@ -115,7 +120,7 @@ bool py_truth(const PyValue& v) {
     case Kind::Float: return v.as_float() != 0.0;  // NaN != 0 is true
     case Kind::Complex: return v.real() != 0.0 || v.imag() != 0.0;
     case Kind::BigInt: return true;  // never holds zero
-    case Kind::Fraction: return mpq_sgn(v.payload<FractionObject>().q) != 0;
+    case Kind::Fraction: return sgn(v.payload<FractionObject>().q) != 0;
     case Kind::Str: return v.aux() != 0;
     case Kind::List: {
       auto& list = v.payload<ListObject>();

@@ -2,7 +2,7 @@
 // The dynamic value of the runtime: a tag and at most two machine words.
 // Scalars live inline; every other kind shares a reference-counted payload
 // that belongs to one thread (plain, non-atomic counts).
-#include <gmp.h>
+#include <gmpxx.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -182,16 +182,18 @@ using ValuePair = std::pair<PyValue, PyValue>;
 using PairVec = std::vector<ValuePair>;
 
 // Shared payloads of the core kinds.
+// Exact integers and rationals are GMP's C++ classes throughout the engine.
+using BigInt = mpz_class;
+using Rational = mpq_class;
+
 struct BigIntObject : Object {
-  mpz_t z;
-  BigIntObject() { mpz_init(z); }
-  ~BigIntObject() override { mpz_clear(z); }
+  BigInt z;  // always outside the signed 64-bit range
+  explicit BigIntObject(BigInt v) : z(std::move(v)) {}
 };
 
 struct FractionObject : Object {
-  mpq_t q;  // canonical: reduced, positive denominator
-  FractionObject() { mpq_init(q); }
-  ~FractionObject() override { mpq_clear(q); }
+  Rational q;  // canonical: reduced, positive denominator
+  explicit FractionObject(Rational v) : q(std::move(v)) {}
 };
 
 struct StrObject : Object {
@@ -249,9 +251,11 @@ PyValue new_dict_value(PairVec pairs);
 PyValue new_set_value(ValueVec distinct_items);
 PyValue new_float_list_value(std::span<const double> values);
 // An Int when the value fits 64 bits, a BigInt otherwise.
-PyValue new_int_value(const mpz_t z);
+PyValue new_int_value(const BigInt& z);
 // A Fraction from a canonical (reduced, positive denominator) rational.
-PyValue new_fraction_value(const mpq_t q);
+PyValue new_fraction_value(const Rational& q);
+// The exact integer of an Int, Bool or BigInt value.
+BigInt value_to_bigint(const PyValue& integer);
 
 std::string_view str_view(const PyValue& str);
 

@@ -10,22 +10,12 @@
 namespace qv {
 namespace {
 
-PyValue big_int_from_text(const char* text) {
-  mpz_t z;
-  mpz_init_set_str(z, text, 10);
-  PyValue v = new_int_value(z);
-  mpz_clear(z);
-  return v;
-}
+PyValue big_int_from_text(const char* text) { return new_int_value(BigInt(text)); }
 
-PyValue fraction(long num, unsigned long den) {
-  mpq_t q;
-  mpq_init(q);
-  mpq_set_si(q, num, den);
-  mpq_canonicalize(q);
-  PyValue v = new_fraction_value(q);
-  mpq_clear(q);
-  return v;
+PyValue fraction(long num, long den) {
+  Rational q(num, den);
+  q.canonicalize();
+  return new_fraction_value(q);
 }
 
 struct OpaqueFalse : SymPayload {
