@@ -1,0 +1,39 @@
+#pragma once
+// Kind tests and exact-integer helpers shared by the operator modules.
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "py/value.h"
+
+namespace qv {
+
+inline bool is_small_int_kind(Kind k) { return k == Kind::Bool || k == Kind::Int; }
+inline bool is_integer_kind(Kind k) { return is_small_int_kind(k) || k == Kind::BigInt; }
+// Kinds that the float form of an operator converts to doubles.
+inline bool is_float_form_kind(Kind k) { return is_integer_kind(k) || k == Kind::Float || k == Kind::Mpf; }
+
+// The 64-bit value of a Bool or Int.
+inline std::int64_t small_int_value(const PyValue& v) {
+  return v.is(Kind::Bool) ? (v.as_bool() ? 1 : 0) : v.as_int();
+}
+
+BigInt bigint_from_i128(__int128 v);
+inline PyValue int_from_i128(__int128 v) {
+  if (v >= INT64_MIN && v <= INT64_MAX) return PyValue::integer(static_cast<std::int64_t>(v));
+  return new_int_value(bigint_from_i128(v));
+}
+
+inline std::uint64_t bigint_bit_length(const BigInt& z) {
+  return sgn(z) == 0 ? 0 : mpz_sizeinbase(z.get_mpz_t(), 2);
+}
+
+inline const BigInt& bigint_of(const PyValue& v) { return v.payload<BigIntObject>().z; }
+inline const Rational& rational_of(const PyValue& v) { return v.payload<FractionObject>().q; }
+
+using ComplexPair = std::pair<double, double>;
+ComplexPair complex_product(ComplexPair x, ComplexPair y);
+// Smith's division; nothing for a zero divisor.
+std::optional<ComplexPair> complex_quotient(ComplexPair a, ComplexPair b);
+
+}  // namespace qv
