@@ -166,7 +166,8 @@ std::optional<ValueResult> repetition(const PyValue& a, const PyValue& b) {
   const std::uint64_t n = count->as_int() < 1 ? 0 : static_cast<std::uint64_t>(count->as_int());
   if (sequence->is(Kind::Str)) {
     std::string_view text = str_view(*sequence);
-    if (n != 0 && text.size() > kMaxRepeatBytes / n) return ValueResult(PyError::overflow());
+    if (text.empty() || n == 0) return ValueResult(new_str_value(std::string_view()));
+    if (text.size() > kMaxRepeatBytes / n) return ValueResult(PyError::overflow());
     std::string out;
     out.reserve(text.size() * n);
     for (std::uint64_t i = 0; i < n; ++i) out.append(text);
@@ -174,8 +175,9 @@ std::optional<ValueResult> repetition(const PyValue& a, const PyValue& b) {
   }
   auto& list = sequence->payload<ListObject>();
   ReadBorrow read(list.borrow);
+  if (list.items.empty() || n == 0) return ValueResult(new_list_value({}));
   const std::uint64_t item_bytes = list.items.size() * sizeof(PyValue);
-  if (n != 0 && item_bytes > kMaxRepeatBytes / n) return ValueResult(PyError::overflow());
+  if (item_bytes > kMaxRepeatBytes / n) return ValueResult(PyError::overflow());
   ValueVec out;
   out.reserve(list.items.size() * n);
   for (std::uint64_t i = 0; i < n; ++i) out.insert(out.end(), list.items.begin(), list.items.end());
