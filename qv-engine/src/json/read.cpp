@@ -1,0 +1,200 @@
+#include "json/read.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+// The reader's number type is long double so that texts such as 1e400 are
+// still accepted: the reader refuses numbers that overflow its float type,
+// and only the text is kept anyway.
+using SaxJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, long double>;
+
+// From this many members on, an object being read gets a key index so that
+// duplicate detection stays linear in the document size.
+constexpr std::size_t kIndexedObjectSize = 16;
+
+// The reader's message without its exception id and position prefix.
+std::string reader_message(const char* what) {
+  std::string_view text = what;
+  if (text.starts_with('[')) {
+    std::size_t close = text.find("] ");
+    if (close != std::string_view::npos) text.remove_prefix(close + 2);
+  }
+  if (text.starts_with("parse error")) {
+    std::size_t colon = text.find(": ");
+    if (colon != std::string_view::npos) text.remove_prefix(colon + 2);
+  }
+  return std::string(text);
+}
+
+// The byte index of the opening bracket that nests one level deeper than the
+// limit, skipping the contents of strings.
+std::size_t nesting_overflow_index(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char c = text[at];
+    if (in_string) {
+      if (c == '\\') ++at;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return at;
+    } else if (c == ']' || c == '}') {
+      if (depth > 0) --depth;
+    }
+  }
+  return text.size();
+}
+
+// A number text as the reader hands it over, with the decimal point restored
+// (the reader writes the C locale's decimal point character into it).
+std::string number_text_from_reader(const std::string& token) {
+  std::string text = token;
+  for (char& c : text) {
+    const bool number_char = (c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '+' || c == '-';
+    if (!number_char) c = '.';
+  }
+  return text;
+}
+
+}  // namespace
+
+// Builds the value from the reader's events. Containers being read sit on an
+// explicit stack, so nesting costs no native stack.
+class JsonReader {
+ public:
+  explicit JsonReader(std::string_view text) : text_(text) {}
+
+  JsonReadResult read() {
+    const bool parsed = SaxJson::sax_parse(text_.begin(), text_.end(), this);
+    JsonReadResult result;
+    if (parsed && error_message_.empty()) {
+      result.value = std::move(root_);
+      return result;
+    }
+    if (error_message_.empty()) error_message_ = "invalid JSON";
+    set_position(result, error_offset_);
+    result.error = error_message_ + " at line " + std::to_string(result.line) + " column " +
+                   std::to_string(result.column);
+    return result;
+  }
+
+  // Events of the reader.
+  bool null() { return add(JsonValue::null()); }
+  bool boolean(bool b) { return add(JsonValue::boolean(b)); }
+  bool number_integer(std::int64_t i) { return add(JsonValue::from_int(i)); }
+  bool number_unsigned(std::uint64_t u) { return add(JsonValue::from_uint(u)); }
+  bool number_float(long double, const std::string& token) {
+    auto number = JsonValue::from_number_text(number_text_from_reader(token));
+    if (!number) return fail("invalid number '" + token + "'");
+    return add(std::move(*number));
+  }
+  bool string(std::string& s) { return add(JsonValue::text(std::move(s))); }
+  bool binary(SaxJson::binary_t&) { return fail("binary values are not JSON"); }
+  bool start_object(std::size_t) { return open(JsonValue::object()); }
+  bool key(std::string& k) {
+    frames_.back().pending_key = std::move(k);
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(JsonValue::array()); }
+  bool end_array() { return close(); }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+    error_message_ = reader_message(ex.what());
+    error_offset_ = position;
+    return false;
+  }
+
+ private:
+  struct Frame {
+    JsonValue container;
+    std::string pending_key;
+    std::unordered_map<std::string, std::size_t> key_index;  // only for large objects
+  };
+
+  bool open(JsonValue container) {
+    if (frames_.size() >= kMaxJsonDepth) {
+      error_offset_ = nesting_overflow_index(text_, kMaxJsonDepth) + 1;
+      return fail("nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
+    frames_.push_back(Frame{std::move(container), {}, {}});
+    return true;
+  }
+
+  bool close() {
+    JsonValue done = std::move(frames_.back().container);
+    frames_.pop_back();
+    return add(std::move(done));
+  }
+
+  bool add(JsonValue value) {
+    if (frames_.empty()) {
+      root_ = std::move(value);
+      return true;
+    }
+    Frame& frame = frames_.back();
+    if (JsonArray* items = frame.container.as_array()) {
+      items->push_back(std::move(value));
+    } else {
+      add_member(frame, std::move(value));
+    }
+    return true;
+  }
+
+  static void add_member(Frame& frame, JsonValue value) {
+    JsonObject& object = *frame.container.as_object();
+    if (object.size() < kIndexedObjectSize) {
+      object.set(std::move(frame.pending_key), std::move(value));
+      return;
+    }
+    auto& members = object.members_;
+    if (frame.key_index.empty()) {
+      for (std::size_t at = 0; at < members.size(); ++at) frame.key_index.emplace(members[at].first, at);
+    }
+    auto [slot, inserted] = frame.key_index.try_emplace(frame.pending_key, members.size());
+    if (inserted) {
+      members.emplace_back(std::move(frame.pending_key), std::move(value));
+    } else {
+      members[slot->second].second = std::move(value);
+    }
+  }
+
+  bool fail(std::string message) {
+    error_message_ = std::move(message);
+    return false;
+  }
+
+  // Line and column (1-based, columns in characters) of the byte before the
+  // reader's offset: the character at which it stopped, or the end of input.
+  void set_position(JsonReadResult& result, std::size_t offset) const {
+    const std::size_t index = std::min(offset > 0 ? offset - 1 : 0, text_.size());
+    const std::string_view before = text_.substr(0, index);
+    result.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t line_start = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    std::size_t characters = 0;
+    for (std::size_t at = line_start; at < index; ++at) {
+      const bool continuation_byte = (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80;
+      if (!continuation_byte) ++characters;
+    }
+    result.column = characters + 1;
+  }
+
+  std::string_view text_;
+  std::vector<Frame> frames_;
+  JsonValue root_;
+  std::string error_message_;
+  std::size_t error_offset_ = 0;
+};
+
+JsonReadResult json_read(std::string_view text) { return JsonReader(text).read(); }
+
+}  // namespace qv
