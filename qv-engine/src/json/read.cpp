@@ -11,9 +11,9 @@ namespace qv {
 
 namespace {
 
-// The reader's number type is long double so that texts such as 1e400 are
-// still accepted: the reader refuses numbers that overflow its float type,
-// and only the text is kept anyway.
+// The reader refuses numbers that overflow its float type although only their
+// text is kept. A long double float type lets 1e400 through directly; larger
+// magnitudes are masked before reading (see masked_numbers).
 using SaxJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, long double>;
 
 // From this many members on, an object being read gets a key index so that
@@ -66,6 +66,57 @@ std::string number_text_from_reader(const std::string& token) {
   return text;
 }
 
+// The reader's error id for a number beyond its float range.
+constexpr int kNumberOverflowId = 406;
+
+// A number of this decimal magnitude or more may overflow the reader's float type.
+constexpr long long kMaskedMagnitude = 4900;
+
+// The input with every number of huge magnitude replaced by a zero of the same
+// length ("1e5000" reads as "0e0000"), so that every position stays the same,
+// and the original texts of the replaced numbers by their ordinal among all
+// numbers of the document.
+struct MaskedNumbers {
+  std::string text;
+  std::unordered_map<std::size_t, std::string> originals;
+};
+
+bool is_number_char(char c) {
+  return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+MaskedNumbers masked_numbers(std::string_view input) {
+  MaskedNumbers masked{std::string(input), {}};
+  std::string& text = masked.text;
+  std::size_t ordinal = 0;
+  bool in_string = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (in_string) {
+      if (c == '\\') ++at;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) continue;
+    std::size_t end = at;
+    while (end < text.size() && is_number_char(text[end])) ++end;
+    const std::string_view token = input.substr(at, end - at);
+    if (is_json_number_text(token) && json_number_magnitude(token) >= kMaskedMagnitude) {
+      masked.originals.emplace(ordinal, std::string(token));
+      const std::size_t digits_from = token[0] == '-' ? 1 : 0;
+      std::fill(text.begin() + at + digits_from, text.begin() + end, '0');
+      text[at + digits_from + 1] = 'e';
+    }
+    ++ordinal;
+    at = end - 1;
+  }
+  return masked;
+}
+
 }  // namespace
 
 // Builds the value from the reader's events. Containers being read sit on an
@@ -75,7 +126,13 @@ class JsonReader {
   explicit JsonReader(std::string_view text) : text_(text) {}
 
   JsonReadResult read() {
-    const bool parsed = SaxJson::sax_parse(text_.begin(), text_.end(), this);
+    bool parsed = parse(text_);
+    if (!parsed && number_overflow_) {
+      MaskedNumbers masked = masked_numbers(text_);
+      reset();
+      masked_originals_ = std::move(masked.originals);
+      parsed = parse(masked.text);
+    }
     JsonReadResult result;
     if (parsed && error_message_.empty()) {
       result.value = std::move(root_);
@@ -91,10 +148,18 @@ class JsonReader {
   // Events of the reader.
   bool null() { return add(JsonValue::null()); }
   bool boolean(bool b) { return add(JsonValue::boolean(b)); }
-  bool number_integer(std::int64_t i) { return add(JsonValue::from_int(i)); }
-  bool number_unsigned(std::uint64_t u) { return add(JsonValue::from_uint(u)); }
+  bool number_integer(std::int64_t i) {
+    ++numbers_read_;
+    return add(JsonValue::from_int(i));
+  }
+  bool number_unsigned(std::uint64_t u) {
+    ++numbers_read_;
+    return add(JsonValue::from_uint(u));
+  }
   bool number_float(long double, const std::string& token) {
-    auto number = JsonValue::from_number_text(number_text_from_reader(token));
+    auto original = masked_originals_.find(numbers_read_++);
+    auto number = JsonValue::from_number_text(original != masked_originals_.end() ? original->second
+                                                                                  : number_text_from_reader(token));
     if (!number) return fail("invalid number '" + token + "'");
     return add(std::move(*number));
   }
@@ -111,10 +176,22 @@ class JsonReader {
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
     error_message_ = reader_message(ex.what());
     error_offset_ = position;
+    number_overflow_ = ex.id == kNumberOverflowId;
     return false;
   }
 
  private:
+  bool parse(std::string_view text) { return SaxJson::sax_parse(text.begin(), text.end(), this); }
+
+  void reset() {
+    frames_.clear();
+    root_ = JsonValue();
+    error_message_.clear();
+    error_offset_ = 0;
+    number_overflow_ = false;
+    numbers_read_ = 0;
+  }
+
   struct Frame {
     JsonValue container;
     std::string pending_key;
@@ -193,6 +270,9 @@ class JsonReader {
   JsonValue root_;
   std::string error_message_;
   std::size_t error_offset_ = 0;
+  bool number_overflow_ = false;
+  std::size_t numbers_read_ = 0;
+  std::unordered_map<std::size_t, std::string> masked_originals_;
 };
 
 JsonReadResult json_read(std::string_view text) { return JsonReader(text).read(); }

@@ -23,8 +23,7 @@ struct JsonReadResult {
 // Reads one JSON document (surrounding white space allowed, nothing else).
 // A key that occurs twice in one object keeps its first position and takes
 // the later value. Numbers keep their text, except that an integer is kept as
-// its value (so "-0" reads as 0); a number beyond the long double range
-// (about 1e4932) is refused.
+// its value (so "-0" reads as 0).
 JsonReadResult json_read(std::string_view text);
 
 }  // namespace qv

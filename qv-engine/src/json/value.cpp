@@ -89,9 +89,9 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The power of ten of the leading significant digit of a valid number text:
-// 1e400 gives 400, 0.001 gives -3. Only used to tell overflow from underflow.
-long long decimal_magnitude(std::string_view text) {
+}  // namespace
+
+long long json_number_magnitude(std::string_view text) {
   std::size_t at = text[0] == '-' ? 1 : 0;
   long long magnitude = 0;
   bool seen_significant = false;
@@ -121,8 +121,6 @@ long long decimal_magnitude(std::string_view text) {
   return magnitude;
 }
 
-}  // namespace
-
 std::optional<double> JsonValue::as_double() const {
   const std::string* text = number_text();
   if (!text) return std::nullopt;
@@ -130,7 +128,7 @@ std::optional<double> JsonValue::as_double() const {
   auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), d);
   if (ec == std::errc::result_out_of_range) {
     const bool negative = (*text)[0] == '-';
-    d = decimal_magnitude(*text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    d = json_number_magnitude(*text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     if (negative) d = -d;
   }
   return d;

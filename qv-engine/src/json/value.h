@@ -107,4 +107,8 @@ class JsonValue {
 // True when the text follows the JSON number grammar.
 bool is_json_number_text(std::string_view text);
 
+// The power of ten of the leading significant digit of a JSON number text:
+// 1e400 gives 400, 0.001 gives -3, 0 gives -1. Tells overflow from underflow.
+long long json_number_magnitude(std::string_view text);
+
 }  // namespace qv

@@ -64,6 +64,16 @@ TEST(JsonRead, DuplicateKeyKeepsFirstPositionAndLaterValue) {
   EXPECT_EQ((*v.as_object())[39].first, "k39");
 }
 
+TEST(JsonRead, NumbersBeyondEveryFloatRangeKeepTheirText) {
+  const std::string huge_integer = "-" + std::string(5000, '9');
+  const std::string text = "[1,\"1e9999\",1e5000,2.5," + huge_integer + ",-1.5E+99999,0e99999,1e-99999,{\"k\":7e7777}]";
+  EXPECT_EQ(round_trip(text), text);
+  JsonValue v = read_ok(text);
+  EXPECT_EQ((*v.as_array())[2].as_double(), std::numeric_limits<double>::infinity());
+  EXPECT_EQ((*v.as_array())[4].as_double(), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ((*v.as_array())[6].as_double(), 0.0);
+}
+
 TEST(JsonRead, IntegersKeepTheirValue) {
   EXPECT_EQ(round_trip("[-0,9223372036854775807,-9223372036854775808,18446744073709551615]"),
             "[0,9223372036854775807,-9223372036854775808,18446744073709551615]");
@@ -101,6 +111,13 @@ TEST(JsonNumber, Accessors) {
   }
   auto negative_tiny = JsonValue::from_number_text("-1e-400")->as_double();
   EXPECT_TRUE(*negative_tiny == 0.0 && std::signbit(*negative_tiny));
+}
+
+TEST(JsonNumber, Magnitude) {
+  const std::pair<const char*, long long> cases[] = {
+      {"1e400", 400}, {"0.001", -3}, {"123.4", 2}, {"-0.05e3", 1}, {"9", 0}, {"1E-400", -400},
+  };
+  for (const auto& [text, magnitude] : cases) EXPECT_EQ(json_number_magnitude(text), magnitude) << text;
 }
 
 TEST(JsonNumber, TextMustBeJsonGrammar) {
@@ -189,7 +206,7 @@ TEST(JsonRead, MalformedInputReportsLineAndColumn) {
       {"\"unterminated", 1, 14},
       {"\"a\nb\"", 1, 3},
       {"[01]", 1, 3},
-      {"[1e5000]", 1, 7},
+      {"[1e5000,]", 1, 9},
   };
   for (const Case& c : cases) {
     JsonReadResult result = json_read(c.text);
@@ -205,7 +222,6 @@ TEST(JsonRead, MalformedInputReportsLineAndColumn) {
 }
 
 TEST(JsonRead, ReaderMessageIsKept) {
-  EXPECT_EQ(json_read("[1e5000]").error, "number overflow parsing '1e5000' at line 1 column 7");
   EXPECT_EQ(json_read("[1,]").error,
             "syntax error while parsing value - unexpected ']'; expected '[', '{', or a literal at line 1 column 4");
 }
