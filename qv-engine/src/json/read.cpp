@@ -16,10 +16,6 @@ namespace {
 // magnitudes are masked before reading (see masked_numbers).
 using SaxJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, long double>;
 
-// From this many members on, an object being read gets a key index so that
-// duplicate detection stays linear in the document size.
-constexpr std::size_t kIndexedObjectSize = 16;
-
 // The reader's message without its exception id and position prefix.
 std::string reader_message(const char* what) {
   std::string_view text = what;
@@ -119,6 +115,8 @@ MaskedNumbers masked_numbers(std::string_view input) {
 
 }  // namespace
 
+namespace {
+
 // Builds the value from the reader's events. Containers being read sit on an
 // explicit stack, so nesting costs no native stack.
 class JsonReader {
@@ -165,14 +163,14 @@ class JsonReader {
   }
   bool string(std::string& s) { return add(JsonValue::text(std::move(s))); }
   bool binary(SaxJson::binary_t&) { return fail("binary values are not JSON"); }
-  bool start_object(std::size_t) { return open(JsonValue::object()); }
+  bool start_object(std::size_t) { return open(Frame::Object); }
   bool key(std::string& k) {
     frames_.back().pending_key = std::move(k);
     return true;
   }
-  bool end_object() { return close(); }
-  bool start_array(std::size_t) { return open(JsonValue::array()); }
-  bool end_array() { return close(); }
+  bool end_object() { return close(JsonValue::object(std::move(frames_.back().members).finish())); }
+  bool start_array(std::size_t) { return open(Frame::Array); }
+  bool end_array() { return close(JsonValue::array(std::move(frames_.back().items))); }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
     error_message_ = reader_message(ex.what());
     error_offset_ = position;
@@ -192,23 +190,24 @@ class JsonReader {
     numbers_read_ = 0;
   }
 
+  // One container being read.
   struct Frame {
-    JsonValue container;
+    enum Kind { Array, Object } kind;
+    JsonArray items;
+    JsonObjectBuilder members;
     std::string pending_key;
-    std::unordered_map<std::string, std::size_t> key_index;  // only for large objects
   };
 
-  bool open(JsonValue container) {
+  bool open(Frame::Kind kind) {
     if (frames_.size() >= kMaxJsonDepth) {
       error_offset_ = nesting_overflow_index(text_, kMaxJsonDepth) + 1;
       return fail("nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     }
-    frames_.push_back(Frame{std::move(container), {}, {}});
+    frames_.push_back(Frame{kind, {}, {}, {}});
     return true;
   }
 
-  bool close() {
-    JsonValue done = std::move(frames_.back().container);
+  bool close(JsonValue done) {
     frames_.pop_back();
     return add(std::move(done));
   }
@@ -219,30 +218,12 @@ class JsonReader {
       return true;
     }
     Frame& frame = frames_.back();
-    if (JsonArray* items = frame.container.as_array()) {
-      items->push_back(std::move(value));
+    if (frame.kind == Frame::Array) {
+      frame.items.push_back(std::move(value));
     } else {
-      add_member(frame, std::move(value));
+      frame.members.set(std::move(frame.pending_key), std::move(value));
     }
     return true;
-  }
-
-  static void add_member(Frame& frame, JsonValue value) {
-    JsonObject& object = *frame.container.as_object();
-    if (object.size() < kIndexedObjectSize) {
-      object.set(std::move(frame.pending_key), std::move(value));
-      return;
-    }
-    auto& members = object.members_;
-    if (frame.key_index.empty()) {
-      for (std::size_t at = 0; at < members.size(); ++at) frame.key_index.emplace(members[at].first, at);
-    }
-    auto [slot, inserted] = frame.key_index.try_emplace(frame.pending_key, members.size());
-    if (inserted) {
-      members.emplace_back(std::move(frame.pending_key), std::move(value));
-    } else {
-      members[slot->second].second = std::move(value);
-    }
   }
 
   bool fail(std::string message) {
@@ -274,6 +255,8 @@ class JsonReader {
   std::size_t numbers_read_ = 0;
   std::unordered_map<std::size_t, std::string> masked_originals_;
 };
+
+}  // namespace
 
 JsonReadResult json_read(std::string_view text) { return JsonReader(text).read(); }
 

@@ -26,6 +26,23 @@ JsonValue* JsonObject::find(std::string_view key) {
   return const_cast<JsonValue*>(static_cast<const JsonObject*>(this)->find(key));
 }
 
+void JsonObjectBuilder::set(std::string key, JsonValue value) {
+  auto& members = object_.members_;
+  if (members.size() < kIndexFrom && index_.empty()) {
+    object_.set(std::move(key), std::move(value));
+    return;
+  }
+  if (index_.empty()) {
+    for (std::size_t at = 0; at < members.size(); ++at) index_.emplace(members[at].first, at);
+  }
+  auto [slot, inserted] = index_.try_emplace(key, members.size());
+  if (inserted) {
+    members.emplace_back(std::move(key), std::move(value));
+  } else {
+    members[slot->second].second = std::move(value);
+  }
+}
+
 bool JsonObject::operator==(const JsonObject& other) const { return members_ == other.members_; }
 
 JsonValue JsonValue::boolean(bool b) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -47,7 +48,7 @@ class JsonObject {
   bool operator==(const JsonObject& other) const;
 
  private:
-  friend class JsonReader;
+  friend class JsonObjectBuilder;
   std::vector<Member> members_;
 };
 
@@ -102,6 +103,21 @@ class JsonValue {
  private:
   // Alternatives in the order of JsonKind.
   std::variant<std::monostate, bool, JsonNumber, std::string, JsonArray, JsonObject> data_;
+};
+
+// Builds an object member by member with the rule of JsonObject::set (a key
+// met again keeps its first position and takes the later value), in time
+// linear in the number of members even for large objects.
+class JsonObjectBuilder {
+ public:
+  void set(std::string key, JsonValue value);
+  std::size_t size() const { return object_.size(); }
+  JsonObject finish() && { return std::move(object_); }
+
+ private:
+  static constexpr std::size_t kIndexFrom = 16;  // below this, a linear search is faster
+  JsonObject object_;
+  std::unordered_map<std::string, std::size_t> index_;
 };
 
 // True when the text follows the JSON number grammar.

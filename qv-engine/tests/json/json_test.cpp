@@ -171,6 +171,22 @@ TEST(JsonValueApi, KindsAndCheckedAccessors) {
   EXPECT_EQ(keys, "nsbaoz");
 }
 
+TEST(JsonValueApi, ObjectBuilderKeepsTheDuplicateRuleAtEverySize) {
+  for (int size : {3, 16, 17, 100}) {
+    JsonObjectBuilder builder;
+    for (int i = 0; i < size; ++i) builder.set("k" + std::to_string(i), JsonValue::from_int(i));
+    builder.set("k0", JsonValue::text("first again"));
+    builder.set("k" + std::to_string(size - 1), JsonValue::text("last again"));
+    builder.set("new", JsonValue::null());
+    JsonObject object = std::move(builder).finish();
+    ASSERT_EQ(object.size(), static_cast<std::size_t>(size + 1)) << size;
+    EXPECT_EQ(object[0].first, "k0");
+    EXPECT_EQ(*object[0].second.as_string(), "first again");
+    EXPECT_EQ(*object[size - 1].second.as_string(), "last again");
+    EXPECT_EQ(object[size].first, "new");
+  }
+}
+
 TEST(JsonValueApi, Builders) {
   JsonObject members;
   members.set("z", JsonValue::from_int(1));
