@@ -37,6 +37,8 @@ struct Object {
 // Mpf); the core only shares, releases and asks their truth.
 struct OpaquePayload : Object {
   virtual bool truth() const { return true; }
+  // The repr() text; the module that owns the payload gives the real one.
+  virtual std::string repr() const { return "<object>"; }
 };
 
 class PyValue;
