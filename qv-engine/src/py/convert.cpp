@@ -98,8 +98,8 @@ PyResult<double> value_to_float_slow(const PyValue& v) {
       return d;
     }
     case Kind::Fraction: return rational_to_double(v.payload<FractionObject>().q);
-    // Symbolic evaluation and multi-precision payloads join when their
-    // modules provide them.
+    case Kind::Mpf: return v.payload<MpfPayload>().to_f64();
+    // Symbolic evaluation joins when the symbolic algebra provides it.
     case Kind::Sym: return PyError::type("Cannot convert expression to float");
     default: return PyError::type("a number is required");
   }

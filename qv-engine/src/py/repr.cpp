@@ -182,8 +182,12 @@ void append_value_repr(std::string& out, const PyValue& v) {
     case Kind::Pattern:
     case Kind::Match:
     case Kind::Sym:
-    case Kind::Poly:
-    case Kind::Mpf: out += v.payload<OpaquePayload>().repr(); return;
+    case Kind::Poly: out += v.payload<OpaquePayload>().repr(); return;
+    case Kind::Mpf:
+      out += "mpf('";
+      out += float_repr(v.payload<MpfPayload>().to_f64());
+      out += "')";
+      return;
   }
 }
 

@@ -61,6 +61,20 @@ TEST(ValueToFloat, EveryKind) {
   }
 }
 
+struct MpfHalf : MpfPayload {
+  double to_f64() const override { return 0.5; }
+};
+
+TEST(ValueToFloat, MpfRoundsThroughItsPayload) {
+  PyValue mpf = PyValue::from_object(Kind::Mpf, new MpfHalf());
+  auto d = value_to_float(mpf);
+  ASSERT_TRUE(d.ok());
+  EXPECT_EQ(*d, 0.5);
+  auto c = value_to_complex(mpf);
+  ASSERT_TRUE(c.has_value());
+  EXPECT_EQ(c->re, 0.5);
+}
+
 TEST(ValueToFloat, Failures) {
   struct Case {
     const char* what;

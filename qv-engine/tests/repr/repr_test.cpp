@@ -171,14 +171,19 @@ TEST(ValueRepr, ScalarsAndContainers) {
   }
 }
 
-struct TextPayload : MpfPayload {
-  std::string repr() const override { return "mpf('1.5')"; }
+struct OnePointFive : MpfPayload {
+  double to_f64() const override { return 1.5; }
 };
 
-TEST(ValueRepr, PayloadsOfOtherModulesPrintThemselves) {
-  PyValue v = PyValue::from_object(Kind::Mpf, new TextPayload());
-  EXPECT_EQ(value_repr(v), "mpf('1.5')");
-  EXPECT_EQ(value_str(new_list_value({v})), "[mpf('1.5')]");
+struct PatternText : PatternPayload {
+  std::string repr() const override { return "re.compile('a+')"; }
+};
+
+TEST(ValueRepr, PayloadsOfOtherModules) {
+  PyValue mpf = PyValue::from_object(Kind::Mpf, new OnePointFive());
+  EXPECT_EQ(value_repr(mpf), "mpf('1.5')");
+  PyValue pattern = PyValue::from_object(Kind::Pattern, new PatternText());
+  EXPECT_EQ(value_str(new_list_value({mpf, pattern})), "[mpf('1.5'), re.compile('a+')]");
 }
 
 TEST(ValueRepr, SelfReferenceIsCut) {
