@@ -11,8 +11,9 @@ constexpr std::size_t kAlwaysFitsBits = 14284;
 constexpr std::size_t kAlwaysTooManyBits = 14289;
 
 PyError digit_limit_error() {
-  return PyError::value("Exceeds the limit (" + std::to_string(kMaxIntDigits) +
-                        " digits) for integer string conversion; use sys.set_int_max_str_digits() to increase the limit");
+  return PyError::value(
+      "Exceeds the limit (" + std::to_string(kMaxIntDigits) +
+      " digits) for integer string conversion; use sys.set_int_max_str_digits() to increase the limit");
 }
 
 }  // namespace
@@ -23,9 +24,7 @@ std::string int_to_decimal(std::int64_t n) {
   return std::string(buffer, result.ptr);
 }
 
-std::size_t bigint_bit_length(const BigInt& n) {
-  return sgn(n) == 0 ? 0 : mpz_sizeinbase(n.get_mpz_t(), 2);
-}
+std::size_t bigint_bit_length(const BigInt& n) { return sgn(n) == 0 ? 0 : mpz_sizeinbase(n.get_mpz_t(), 2); }
 
 std::string bigint_to_decimal_unlimited(const BigInt& n) { return n.get_str(10); }
 

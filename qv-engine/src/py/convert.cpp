@@ -3,7 +3,6 @@
 #include <mpfr.h>
 
 #include <bit>
-#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -39,37 +38,17 @@ long double_bits_at(mpfr_exp_t exponent) {
   return static_cast<long>(exponent - kMinSubnormalExponent) + 1;
 }
 
-// The MPFR exponent of a positive ratio (truncation never changes it).
-mpfr_exp_t ratio_exponent(const Rational& magnitude) {
+// The MPFR exponent of a ratio (truncation never changes it).
+mpfr_exp_t ratio_exponent(const Rational& q) {
   SmallFloat x(2);
-  mpfr_set_q(x.get(), magnitude.get_mpq_t(), MPFR_RNDZ);
+  mpfr_set_q(x.get(), q.get_mpq_t(), MPFR_RNDZ);
   return mpfr_get_exp(x.get());
 }
 
-// The nearest double of a positive ratio, rounded at the precision the
-// double has at that magnitude so subnormal results are rounded only once.
-double positive_ratio_to_double(const Rational& magnitude) {
-  long numerator_bits = static_cast<long>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 2));
-  long denominator_bits = static_cast<long>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 2));
-  // The exponent is the bit-length difference or one more: far from the
-  // subnormal range the full 53 bits apply without finding it exactly.
-  long precision = 53;
-  if (numerator_bits - denominator_bits < kMinNormalExponent + 1) {
-    mpfr_exp_t exponent = ratio_exponent(magnitude);
-    precision = double_bits_at(exponent);
-    if (precision <= 0) {
-      // Below half the smallest subnormal: zero. At exactly half: a tie that
-      // goes to the even zero. Above half (only when exponent is one below
-      // the smallest): the smallest subnormal.
-      if (precision < 0) return 0.0;
-      Rational half_smallest(1);
-      mpz_mul_2exp(half_smallest.get_den_mpz_t(), half_smallest.get_den_mpz_t(), 1075);
-      return magnitude > half_smallest ? std::numeric_limits<double>::denorm_min() : 0.0;
-    }
-  }
-  SmallFloat x(precision);
-  mpfr_set_q(x.get(), magnitude.get_mpq_t(), MPFR_RNDN);
-  return mpfr_get_d(x.get(), MPFR_RNDN);  // exact, or an infinity beyond the range
+// True when |q| is exactly 2^-1075, half the smallest subnormal.
+bool is_half_smallest_subnormal(const Rational& q) {
+  mpz_srcptr den = q.get_den_mpz_t();
+  return mpz_cmpabs_ui(q.get_num_mpz_t(), 1) == 0 && mpz_scan1(den, 0) == 1075 && mpz_sizeinbase(den, 2) == 1076;
 }
 
 }  // namespace
@@ -83,8 +62,25 @@ double bigint_to_double(const BigInt& z) {
 double rational_to_double(const Rational& q) {
   int sign = sgn(q);
   if (sign == 0) return 0.0;
-  if (sign > 0) return positive_ratio_to_double(q);
-  return -positive_ratio_to_double(Rational(-q));
+  // Round at the precision the double has at this magnitude, so a subnormal
+  // result is rounded once. The exponent is the bit-length difference or one
+  // more: far from the subnormal range 53 bits apply without finding it.
+  long numerator_bits = static_cast<long>(mpz_sizeinbase(q.get_num_mpz_t(), 2));
+  long denominator_bits = static_cast<long>(mpz_sizeinbase(q.get_den_mpz_t(), 2));
+  long precision = 53;
+  if (numerator_bits - denominator_bits < kMinNormalExponent + 1) {
+    precision = double_bits_at(ratio_exponent(q));
+    if (precision <= 0) {
+      // Below half the smallest subnormal: zero. At exactly half: a tie that
+      // goes to the even zero. Between half and the smallest: the smallest.
+      double magnitude =
+          precision == 0 && !is_half_smallest_subnormal(q) ? std::numeric_limits<double>::denorm_min() : 0.0;
+      return sign < 0 ? -magnitude : magnitude;
+    }
+  }
+  SmallFloat x(precision);
+  mpfr_set_q(x.get(), q.get_mpq_t(), MPFR_RNDN);
+  return mpfr_get_d(x.get(), MPFR_RNDN);  // exact, or an infinity beyond the range
 }
 
 PyResult<double> value_to_float_slow(const PyValue& v) {

@@ -1,11 +1,11 @@
+#include "py/convert.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-#include "py/convert.h"
 
 namespace qv {
 namespace {

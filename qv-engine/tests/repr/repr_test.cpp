@@ -1,3 +1,5 @@
+#include "py/repr.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "num/float_text.h"
 #include "num/int_text.h"
-#include "py/repr.h"
 
 namespace qv {
 namespace {
@@ -60,9 +61,18 @@ TEST(ComplexRepr, Layout) {
     const char* text;
   };
   std::vector<Case> cases = {
-      {1, 2, "(1+2j)"},       {0, 2, "2j"},           {0, -0.0, "-0j"},         {-0.0, 1, "(-0+1j)"},
-      {1.5, kNaN, "(1.5+nanj)"}, {0, 1, "1j"},        {1, -1, "(1-1j)"},        {0, 1e16, "1e+16j"},
-      {0, 0, "0j"},           {-0.0, -0.0, "(-0-0j)"}, {kInf, -kInf, "(inf-infj)"}, {kNaN, 0, "(nan+0j)"},
+      {1, 2, "(1+2j)"},
+      {0, 2, "2j"},
+      {0, -0.0, "-0j"},
+      {-0.0, 1, "(-0+1j)"},
+      {1.5, kNaN, "(1.5+nanj)"},
+      {0, 1, "1j"},
+      {1, -1, "(1-1j)"},
+      {0, 1e16, "1e+16j"},
+      {0, 0, "0j"},
+      {-0.0, -0.0, "(-0-0j)"},
+      {kInf, -kInf, "(inf-infj)"},
+      {kNaN, 0, "(nan+0j)"},
       {0.5, 1e-05, "(0.5+1e-05j)"},
   };
   for (const auto& c : cases) EXPECT_EQ(value_repr(PyValue::complex(c.re, c.im)), c.text) << c.text;
@@ -162,8 +172,8 @@ TEST(ValueRepr, ScalarsAndContainers) {
       {new_dict_value({{new_str_value("k"), new_list_value({new_fraction_value(Rational(1, 3))})},
                        {PyValue::complex(0, 1), new_tuple_value({})}}),
        "{'k': [Fraction(1, 3)], 1j: ()}", "{'k': [Fraction(1, 3)], 1j: ()}"},
-      {new_function_value([](std::span<const PyValue>) -> PyResult<PyValue> { return PyValue::none(); }),
-       "<function>", "<function>"},
+      {new_function_value([](std::span<const PyValue>) -> PyResult<PyValue> { return PyValue::none(); }), "<function>",
+       "<function>"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(value_repr(c.value), c.repr);
