@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace qv {
 namespace {
@@ -42,7 +41,8 @@ void append_exponent_form(std::string& out, const ShortestDigits& d) {
   out.push_back(d.exponent < 0 ? '-' : '+');
   int magnitude = std::abs(d.exponent);
   if (magnitude < 10) out.push_back('0');
-  out += std::to_string(magnitude);
+  char buffer[4];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr);
 }
 
 void append_positional_form(std::string& out, const ShortestDigits& d) {
@@ -66,18 +66,27 @@ void append_positional_form(std::string& out, const ShortestDigits& d) {
 
 }  // namespace
 
-std::string float_repr(double x) {
-  if (std::isnan(x)) return "nan";
-  if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
-  if (x == 0.0) return std::signbit(x) ? "-0.0" : "0.0";
-  ShortestDigits d = shortest_digits(std::fabs(x));
-  std::string out;
-  if (x < 0) out.push_back('-');
-  if (d.exponent < -4 || d.exponent > 15) {
-    append_exponent_form(out, d);
+void append_float_repr(std::string& out, double x) {
+  if (std::isnan(x)) {
+    out += "nan";
+  } else if (std::isinf(x)) {
+    out += x > 0 ? "inf" : "-inf";
+  } else if (x == 0.0) {
+    out += std::signbit(x) ? "-0.0" : "0.0";
   } else {
-    append_positional_form(out, d);
+    ShortestDigits d = shortest_digits(std::fabs(x));
+    if (x < 0) out.push_back('-');
+    if (d.exponent < -4 || d.exponent > 15) {
+      append_exponent_form(out, d);
+    } else {
+      append_positional_form(out, d);
+    }
   }
+}
+
+std::string float_repr(double x) {
+  std::string out;
+  append_float_repr(out, x);
   return out;
 }
 

@@ -170,7 +170,7 @@ void append_value_repr(std::string& out, const PyValue& v) {
     case Kind::Bool: out += v.as_bool() ? "True" : "False"; return;
     case Kind::Int: out += int_to_decimal(v.as_int()); return;
     case Kind::BigInt: append_bigint(out, v.payload<BigIntObject>().z); return;
-    case Kind::Float: out += float_repr(v.as_float()); return;
+    case Kind::Float: append_float_repr(out, v.as_float()); return;
     case Kind::Complex: out += complex_repr(v.real(), v.imag()); return;
     case Kind::Fraction: append_fraction_repr(out, v.payload<FractionObject>().q); return;
     case Kind::Str: append_str_repr(out, str_view(v)); return;
@@ -185,7 +185,7 @@ void append_value_repr(std::string& out, const PyValue& v) {
     case Kind::Poly: out += v.payload<OpaquePayload>().repr(); return;
     case Kind::Mpf:
       out += "mpf('";
-      out += float_repr(v.payload<MpfPayload>().to_f64());
+      append_float_repr(out, v.payload<MpfPayload>().to_f64());
       out += "')";
       return;
   }
