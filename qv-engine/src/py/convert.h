@@ -20,8 +20,9 @@ struct ComplexParts {
 // double range.
 double bigint_to_double(const BigInt& z);
 
-// The nearest double of an exact ratio, rounded once also in the subnormal
-// range; an infinity beyond the double range, a signed zero below it.
+// The nearest double of an exact ratio (canonical: reduced, positive
+// denominator), rounded once also in the subnormal range; an infinity beyond
+// the double range, a signed zero below it.
 double rational_to_double(const Rational& q);
 
 // Bool, Int, BigInt, Float and Fraction as a double. A BigInt beyond the
