@@ -4,7 +4,10 @@
 #include <span>
 #include <type_traits>
 
-#include "py/boundary_interim.h"
+#include "num/float_text.h"
+#include "num/int_text.h"
+#include "py/convert.h"
+#include "py/repr.h"
 
 namespace qv {
 
@@ -55,7 +58,16 @@ namespace {
 JsonValue float_json(double x) {
   if (!std::isfinite(x)) return JsonValue::null();
   if (x == 0.0) x = 0.0;
-  return JsonValue::from_number_text(interim::float_repr(x)).value_or(JsonValue::null());
+  return JsonValue::from_number_text(float_repr(x)).value_or(JsonValue::null());
+}
+
+// Fraction, Mpf and Sym through their nearest double; a Sym that does not
+// evaluate to a number is kept as its text.
+JsonValue nearest_double_json(const PyValue& v) {
+  PyResult<double> x = value_to_float(v);
+  if (x) return float_json(*x);
+  if (v.is(Kind::Sym)) return JsonValue::text(value_str(v));
+  return JsonValue::null();
 }
 
 JsonValue items_json(const ValueVec& items);
@@ -72,8 +84,8 @@ JsonValue to_json(const PyValue& v) {
     case Kind::Bool: return JsonValue::boolean(v.as_bool());
     case Kind::Int: return JsonValue::from_int(v.as_int());
     case Kind::BigInt: {
-      auto digits = interim::bigint_digits(v.payload<BigIntObject>().z);
-      if (!digits) return JsonValue::null();
+      PyResult<std::string> digits = bigint_to_decimal(v.payload<BigIntObject>().z);
+      if (!digits) return JsonValue::null();  // beyond the digit limit
       return JsonValue::from_number_text(*digits).value_or(JsonValue::null());
     }
     case Kind::Float: return float_json(v.as_float());
@@ -83,7 +95,9 @@ JsonValue to_json(const PyValue& v) {
       parts.set("im", float_json(v.imag()));
       return JsonValue::object(std::move(parts));
     }
-    case Kind::Fraction: return float_json(interim::rational_to_double(v.payload<FractionObject>().q));
+    case Kind::Fraction:
+    case Kind::Mpf:
+    case Kind::Sym: return nearest_double_json(v);
     case Kind::Str: return JsonValue::text(std::string(str_view(v)));
     case Kind::List: {
       auto& list = v.payload<ListObject>();
@@ -102,13 +116,12 @@ JsonValue to_json(const PyValue& v) {
       // Keys that print alike (1 and '1') meet in one member: the later
       // value wins, the earlier position stays.
       JsonObjectBuilder members;
-      for (const auto& [key, item] : dict.items) members.set(interim::value_str(key), to_json(item));
+      for (const auto& [key, item] : dict.items) members.set(value_str(key), to_json(item));
       return JsonValue::object(std::move(members).finish());
     }
-    // Symbolic and multi-precision values convert once their modules are here.
-    case Kind::Sym:
-    case Kind::Poly:
-    case Kind::Mpf: return JsonValue::null();
+    // A polynomial becomes the text of its sum of terms once the symbolic
+    // algebra offers that expression.
+    case Kind::Poly: return JsonValue::null();
   }
   return JsonValue::null();
 }

@@ -121,6 +121,26 @@ TEST(ValueToJson, ScalarsAndContainers) {
   for (const Case& c : cases) EXPECT_EQ(json_of(c.value), c.json) << c.what;
 }
 
+struct FixedMpf : MpfPayload {
+  explicit FixedMpf(double value) : value(value) {}
+  double to_f64() const override { return value; }
+  double value;
+};
+
+struct NamedSymbol : SymPayload {
+  explicit NamedSymbol(std::string name) : name(std::move(name)) {}
+  std::string repr() const override { return name; }
+  std::string name;
+};
+
+TEST(ValueToJson, MultiPrecisionAndSymbolicValues) {
+  EXPECT_EQ(json_of(PyValue::from_object(Kind::Mpf, new FixedMpf(0.1))), "0.1");
+  EXPECT_EQ(json_of(PyValue::from_object(Kind::Mpf, new FixedMpf(-0.0))), "0.0");
+  EXPECT_EQ(json_of(PyValue::from_object(Kind::Mpf, new FixedMpf(kNaN))), "null");
+  // A symbol has no numeric value: its text.
+  EXPECT_EQ(json_of(PyValue::from_object(Kind::Sym, new NamedSymbol("x_1"))), R"("x_1")");
+}
+
 TEST(ValueToJson, BigIntegersWithinTheDigitLimit) {
   const BigInt at_limit = BigInt(std::string(4300, '9'));
   EXPECT_EQ(json_of(new_int_value(at_limit)), std::string(4300, '9'));
