@@ -51,13 +51,16 @@ std::size_t nesting_overflow_index(std::string_view text, std::size_t limit) {
   return text.size();
 }
 
+bool is_number_char(char c) {
+  return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
 // A number text as the reader hands it over, with the decimal point restored
 // (the reader writes the C locale's decimal point character into it).
 std::string number_text_from_reader(const std::string& token) {
   std::string text = token;
   for (char& c : text) {
-    const bool number_char = (c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '+' || c == '-';
-    if (!number_char) c = '.';
+    if (!is_number_char(c)) c = '.';
   }
   return text;
 }
@@ -76,10 +79,6 @@ struct MaskedNumbers {
   std::string text;
   std::unordered_map<std::size_t, std::string> originals;
 };
-
-bool is_number_char(char c) {
-  return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
-}
 
 MaskedNumbers masked_numbers(std::string_view input) {
   MaskedNumbers masked{std::string(input), {}};
@@ -112,10 +111,6 @@ MaskedNumbers masked_numbers(std::string_view input) {
   }
   return masked;
 }
-
-}  // namespace
-
-namespace {
 
 // Builds the value from the reader's events. Containers being read sit on an
 // explicit stack, so nesting costs no native stack.

@@ -60,8 +60,10 @@ class JsonValue {
   static JsonValue boolean(bool b);
   static JsonValue from_int(std::int64_t i);
   static JsonValue from_uint(std::uint64_t u);
-  // The shortest text that reads back as the same double; JSON has no NaN or
-  // infinities, so those give null.
+  // The shortest text that reads back as the same double, locale-free
+  // (1.0 gives 1, 1e22 gives 1e+22); JSON has no NaN or infinities, so those
+  // give null. Runtime Floats leave the engine in Python's repr() form
+  // instead (value_to_json).
   static JsonValue from_double(double d);
   // A number with the given decimal text; none when the text is not a JSON number.
   static std::optional<JsonValue> from_number_text(std::string_view text);
