@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace qv {
@@ -24,15 +25,29 @@ struct ScientificDigits {
   int exponent;
 };
 
-ScientificDigits scientific_digits(double magnitude, unsigned p) {
-  std::string text = decimal_text(magnitude, std::chars_format::scientific, static_cast<int>(p - 1));
+ScientificDigits digits_of_scientific_text(std::string_view text) {
   const std::size_t e_at = text.find('e');
-  ScientificDigits out{std::string(), std::atoi(text.c_str() + e_at + 1)};
-  out.digits.reserve(p);
+  int exponent = 0;
+  std::from_chars(text.data() + e_at + (text[e_at + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  ScientificDigits out{std::string(), exponent};
+  out.digits.reserve(e_at);
   for (std::size_t i = 0; i < e_at; ++i) {
     if (text[i] != '.') out.digits.push_back(text[i]);
   }
   return out;
+}
+
+ScientificDigits scientific_digits(double magnitude, unsigned p) {
+  // The counts people read (4, 6, 12) convert on the stack.
+  constexpr unsigned kStackDigits = 40;
+  if (p <= kStackDigits) {
+    char buffer[kStackDigits + 16];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                                      static_cast<int>(p - 1));
+    (void)error;  // the buffer always fits
+    return digits_of_scientific_text(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+  }
+  return digits_of_scientific_text(decimal_text(magnitude, std::chars_format::scientific, static_cast<int>(p - 1)));
 }
 
 void drop_trailing_zeros(std::string& digits, std::size_t keep_at_least) {
