@@ -77,8 +77,10 @@ std::string format_float_simple(double x, std::string_view spec) {
         break;
     }
   }
-  if (plus && (text.empty() || text[0] != '-')) text.insert(0, "+");
-  return text;
+  if (!plus || (!text.empty() && text[0] == '-')) return text;
+  std::string signed_text(1, '+');
+  signed_text += text;
+  return signed_text;
 }
 
 }  // namespace
@@ -99,7 +101,10 @@ std::string format_float(double x, std::string_view spec_text) {
   std::string reduced;
   if (spec->sign == '+') reduced.push_back('+');
   if (spec->grouping != '\0') reduced.push_back(spec->grouping);
-  if (spec->has_precision) reduced += "." + std::to_string(spec->precision);
+  if (spec->has_precision) {
+    reduced.push_back('.');
+    reduced += std::to_string(spec->precision);
+  }
   reduced += spec->type;
   const bool padded = spec->width > 0 || spec->align != '\0' || spec->sign == ' ';
   if (!padded) return format_float_simple(x, reduced);

@@ -41,10 +41,19 @@ std::optional<std::string> format_fraction(const Rational& r, std::string_view s
   if (rem > half || (rem == half && mpz_odd_p(q.get_mpz_t()))) ++q;
 
   std::string digits = BigInt(abs(q)).get_str(10);
-  if (digits.size() <= *n) digits.insert(0, static_cast<std::size_t>(*n) + 1 - digits.size(), '0');
-  if (*n > 0) digits.insert(digits.size() - static_cast<std::size_t>(*n), ".");
-  if (q < 0 || (q == 0 && r < 0)) digits.insert(0, "-");
-  return digits;
+  const std::size_t fraction_digits = static_cast<std::size_t>(*n);
+  if (digits.size() <= fraction_digits) digits = std::string(fraction_digits + 1 - digits.size(), '0') + digits;
+
+  std::string text;
+  text.reserve(digits.size() + 2);
+  if (q < 0 || (q == 0 && r < 0)) text.push_back('-');
+  const std::size_t integer_digits = digits.size() - fraction_digits;
+  text.append(digits, 0, integer_digits);
+  if (fraction_digits > 0) {
+    text.push_back('.');
+    text.append(digits, integer_digits);
+  }
+  return text;
 }
 
 }  // namespace qv

@@ -58,10 +58,19 @@ std::string complex_part_text(double x) {
 }
 
 std::string complex_str(double re, double im) {
-  std::string imag = complex_part_text(im);
-  if (re == 0.0 && !std::signbit(re)) return imag + "j";
-  if (imag[0] != '-') imag.insert(0, "+");
-  return "(" + complex_part_text(re) + imag + "j)";
+  const std::string imag = complex_part_text(im);
+  std::string text;
+  if (re == 0.0 && !std::signbit(re)) {
+    text = imag;
+    text.push_back('j');
+    return text;
+  }
+  text.push_back('(');
+  text += complex_part_text(re);
+  if (imag[0] != '-') text.push_back('+');
+  text += imag;
+  text += "j)";
+  return text;
 }
 
 }  // namespace
