@@ -24,7 +24,11 @@ PyValue power_of(unsigned long base, unsigned long exponent) {
 
 std::string text_of(const PyValue& v, std::string_view spec) {
   PyResult<std::string> r = format_value(v, spec);
-  return r ? *r : "<" + r.error().debug_text() + ">";
+  if (r) return *r;
+  std::string error_text(1, '<');
+  error_text += r.error().debug_text();
+  error_text.push_back('>');
+  return error_text;
 }
 
 struct FormatCase {
