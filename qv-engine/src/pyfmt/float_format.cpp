@@ -40,12 +40,13 @@ std::optional<std::uint64_t> read_simple_precision(std::string_view part) {
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The spec without padding: optional '+', optional ',', precision, type.
+// The spec without padding: optional '+', optional grouping, precision, type.
+// '_' groups like ',', so that it never hides the precision behind it.
 std::string format_float_simple(double x, std::string_view spec) {
   bool plus = false;
-  bool grouping = false;
+  char grouping = '\0';
   if (!spec.empty() && spec[0] == '+') { plus = true; spec.remove_prefix(1); }
-  if (!spec.empty() && spec[0] == ',') { grouping = true; spec.remove_prefix(1); }
+  if (!spec.empty() && (spec[0] == ',' || spec[0] == '_')) { grouping = spec[0]; spec.remove_prefix(1); }
   std::size_t cut = 0;
   while (cut < spec.size() && spec[cut] != '%' && !is_ascii_letter(spec[cut])) ++cut;
   const std::optional<std::uint64_t> precision = read_simple_precision(spec.substr(0, cut));
@@ -54,7 +55,7 @@ std::string format_float_simple(double x, std::string_view spec) {
   std::string text;
   if (type.empty()) {
     text = format_significant(significant_count(precision.value_or(12)), x);
-    if (grouping) text = group_thousands(text);
+    if (grouping) text = group_thousands(text, grouping);
   } else if (type.size() > 1) {
     text = interim::float_repr(x);
   } else {
@@ -70,7 +71,7 @@ std::string format_float_simple(double x, std::string_view spec) {
         break;
       case 'g': case 'G':
         text = format_significant(significant_count(precision.value_or(6)), x);
-        if (grouping) text = group_thousands(text);
+        if (grouping) text = group_thousands(text, grouping);
         break;
       default:
         text = interim::float_repr(x);
@@ -85,10 +86,10 @@ std::string format_float_simple(double x, std::string_view spec) {
 
 }  // namespace
 
-std::string format_fixed(double x, std::uint64_t p, bool grouping) {
+std::string format_fixed(double x, std::uint64_t p, char grouping) {
   if (!std::isfinite(x)) return format_significant(6, x);
   std::string text = decimal_text(x, std::chars_format::fixed, bounded_digits(p));
-  return grouping ? group_thousands(text) : text;
+  return grouping != '\0' ? group_thousands(text, grouping) : text;
 }
 
 std::string format_float(double x, std::string_view spec_text) {

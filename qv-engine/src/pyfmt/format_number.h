@@ -33,9 +33,10 @@ std::string format_float(double x, std::string_view spec);
 // other spec, which goes through the fraction's nearest double instead.
 std::optional<std::string> format_fraction(const Rational& r, std::string_view spec);
 
-// x with exactly p digits after the point, correctly rounded (ties to even);
-// non-finite values as their significant-digit text.
-std::string format_fixed(double x, std::uint64_t p, bool grouping);
+// x with exactly p digits after the point, correctly rounded (ties to even),
+// grouped by ',' or '_' ('\0': no grouping); non-finite values as their
+// significant-digit text.
+std::string format_fixed(double x, std::uint64_t p, char grouping);
 
 // Integer texts stop at 4300 decimal digits, as Python's default limit.
 inline constexpr unsigned kIntMaxStrDigits = 4300;

@@ -154,7 +154,7 @@ std::string pad_to_width(const FormatSpec& spec, std::string_view sign, std::str
   return out;
 }
 
-std::string group_thousands(std::string_view text) {
+std::string group_thousands(std::string_view text, char separator) {
   std::string out;
   std::size_t at = 0;
   if (!text.empty() && text[0] == '-') {
@@ -166,7 +166,7 @@ std::string group_thousands(std::string_view text) {
   const std::size_t run = run_end - at;
   out.reserve(text.size() + run / 3);
   for (std::size_t i = 0; i < run; ++i) {
-    if (i != 0 && (run - i) % 3 == 0) out.push_back(',');
+    if (i != 0 && (run - i) % 3 == 0) out.push_back(separator);
     out.push_back(text[at + i]);
   }
   out.append(text.substr(run_end));

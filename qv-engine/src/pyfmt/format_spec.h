@@ -31,9 +31,9 @@ std::optional<FormatSpec> parse_format_spec(std::string_view spec);
 std::string pad_to_width(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
                          std::string_view body, char default_align);
 
-// Inserts ',' between groups of three in the leading digit run of a number's
-// text ("-1234567.5" -> "-1,234,567.5").
-std::string group_thousands(std::string_view text);
+// Inserts the separator (',' or '_') between groups of three in the leading
+// digit run of a number's text ("-1234567.5" -> "-1,234,567.5").
+std::string group_thousands(std::string_view text, char separator = ',');
 
 // Number of characters (Unicode scalar values) of a UTF-8 text.
 std::size_t utf8_length(std::string_view text);

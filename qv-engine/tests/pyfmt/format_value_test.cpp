@@ -75,6 +75,7 @@ TEST(FormatValue, NumbersAsPresented) {
       {PyValue::floating(inf), "+e", "+inf"},
       {PyValue::floating(2.5), "xyz", "2.5"},
       {PyValue::floating(2.5), "#.2f", "2.50"},  // '#' has no effect on floats
+      {PyValue::floating(1234.5), "_.2f", "1_234.50"},  // '_' groups, keeping the precision
       {PyValue::complex(1, -2), ".1f", "1.0-2.0j"},
       {PyValue::complex(1, 2), ".1f", "1.0+2.0j"},
       {PyValue::complex(1, 2), "+.1f", "+1.0+2.0j"},  // one sign per part, never "++"

@@ -12,7 +12,7 @@ Python applied to the expected texts:
   Fraction.__format__), and every other spec through its nearest double.
 
 Specs where the engine knowingly differs from Python and no rewrite applies
-('#' and '_' on floats, '0' together with grouping, 'z', 'n' on floats, the
+('#' on floats, '0' together with grouping, 'z', 'n' on floats, the
 integer-only types on floats, width on complex numbers) are left out of the
 grid; the unit tests cover those.
 
@@ -52,7 +52,7 @@ FLOAT_SPECS = ['', 'f', '.0f', '.1f', '.2f', '.10f', '.20f', '.30f', 'F', 'e', '
                '=12.3e', '+.2f', ' .2f', '+e', ' g', '010.2f', '*>8.1f', '\u2192^12.3g',
                ',.2f', ',.0f', ',g', ',.12g', ',e', '+,.1f', '20,.3f', '-.3f', '+10.4g',
                '.3', '10', '.12', '+.5', '012', ',', '+', ' ', '>', '0', '.6g', 'xyz',
-               '2000000', '.', '+.1e']
+               '2000000', '.', '+.1e', '_.2f', '_g', '_', '>+20_.3f', '_.1%', '_e']
 COMPLEX_VALUES = [complex(1, -2), complex(1, 2), complex(0, 0), complex(-0.0, -0.0),
                   complex(1.5, float('nan')), complex(float('inf'), float('-inf')),
                   complex(1234.5, 0.001)]
@@ -110,7 +110,7 @@ def float_spec_in_grid(spec):
     m = SPEC_RE.match(spec)
     if m is None:
         return False
-    if m.group('alt') or m.group('z') or m.group('group') == '_':
+    if m.group('alt') or m.group('z'):
         return False
     if m.group('zero') and m.group('group'):
         return False
