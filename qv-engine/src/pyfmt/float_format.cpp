@@ -1,10 +1,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "num/float_text.h"
 #include "num/sigfig.h"
 #include "pyfmt/format_number.h"
 #include "pyfmt/format_spec.h"
-#include "pyfmt/interim_text.h"
 
 namespace qv {
 
@@ -57,7 +57,7 @@ std::string format_float_simple(double x, std::string_view spec) {
     text = format_significant(significant_count(precision.value_or(12)), x);
     if (grouping) text = group_thousands(text, grouping);
   } else if (type.size() > 1) {
-    text = interim::float_repr(x);
+    text = float_repr(x);
   } else {
     switch (type[0]) {
       case '%':
@@ -74,7 +74,7 @@ std::string format_float_simple(double x, std::string_view spec) {
         if (grouping) text = group_thousands(text, grouping);
         break;
       default:
-        text = interim::float_repr(x);
+        text = float_repr(x);
         break;
     }
   }
@@ -93,7 +93,7 @@ std::string format_fixed(double x, std::uint64_t p, char grouping) {
 }
 
 std::string format_float(double x, std::string_view spec_text) {
-  if (spec_text.empty()) return interim::float_repr(x);
+  if (spec_text.empty()) return float_repr(x);
   const std::optional<FormatSpec> spec = parse_format_spec(spec_text);
   if (!spec) return format_float_simple(x, spec_text);
 

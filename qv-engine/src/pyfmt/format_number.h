@@ -38,9 +38,4 @@ std::optional<std::string> format_fraction(const Rational& r, std::string_view s
 // significant-digit text.
 std::string format_fixed(double x, std::uint64_t p, char grouping);
 
-// Integer texts stop at 4300 decimal digits, as Python's default limit.
-inline constexpr unsigned kIntMaxStrDigits = 4300;
-bool exceeds_int_digit_limit(const BigInt& magnitude);
-std::string int_digit_limit_message();
-
 }  // namespace qv

@@ -1,11 +1,13 @@
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-
 #include "pyfmt/format.h"
+
+#include <cmath>
+
+#include "num/float_text.h"
+#include "num/int_text.h"
+#include "py/convert.h"
+#include "py/repr.h"
 #include "pyfmt/format_number.h"
 #include "pyfmt/format_spec.h"
-#include "pyfmt/interim_text.h"
 
 namespace qv {
 
@@ -25,27 +27,22 @@ PyResult<std::string> int_outcome(IntFormatResult result, double as_float, std::
 }
 
 PyResult<std::string> format_small_int(std::int64_t i, std::string_view spec) {
-  if (spec.empty() || spec == "d") {
-    char buffer[24];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, i);
-    (void)error;
-    return std::string(buffer, end);
-  }
+  if (spec.empty() || spec == "d") return int_to_decimal(i);
   BigInt magnitude(static_cast<long>(i));
   magnitude = abs(magnitude);
   return int_outcome(format_int(i < 0, magnitude, spec), static_cast<double>(i), spec);
 }
 
 PyResult<std::string> format_big_int(const BigInt& z, std::string_view spec) {
-  if (spec.empty() || spec == "d") return interim::bigint_to_decimal(z);
+  if (spec.empty() || spec == "d") return bigint_to_decimal(z);
   if (spec == "," || spec == ",d") {
-    PyResult<std::string> digits = interim::bigint_to_decimal(z);
+    PyResult<std::string> digits = bigint_to_decimal(z);
     if (!digits) return digits;
     return group_thousands(*digits);
   }
   IntFormatResult result = format_int(z < 0, abs(z), spec);
   if (result.outcome != IntFormatResult::Outcome::HandOver) return int_outcome(std::move(result), 0.0, spec);
-  const double x = interim::bigint_to_double(z);
+  const double x = bigint_to_double(z);
   if (std::isinf(x)) return PyError::overflow();
   return format_float(x, spec);
 }
@@ -72,19 +69,19 @@ PyResult<std::string> format_value(const PyValue& value, std::string_view spec) 
     case Kind::BigInt:
       return format_big_int(value.payload<BigIntObject>().z, spec);
     case Kind::Float:
-      return spec.empty() ? interim::float_repr(value.as_float()) : format_float(value.as_float(), spec);
+      return spec.empty() ? float_repr(value.as_float()) : format_float(value.as_float(), spec);
     case Kind::Complex:
-      if (spec.empty()) return interim::value_str(value);
+      if (spec.empty()) return value_str(value);
       return format_complex(value.real(), value.imag(), spec);
     case Kind::Fraction: {
-      if (spec.empty()) return interim::value_str(value);
+      if (spec.empty()) return value_str(value);
       const Rational& q = value.payload<FractionObject>().q;
       if (std::optional<std::string> exact = format_fraction(q, spec)) return std::move(*exact);
-      return format_float(interim::rational_to_double(q), spec);
+      return format_float(rational_to_double(q), spec);
     }
     default:
       if (!spec.empty()) return unsupported_spec(spec);
-      return interim::value_str(value);
+      return value_str(value);
   }
 }
 

@@ -1,23 +1,10 @@
 #include <gmp.h>
 
+#include "num/int_text.h"
 #include "pyfmt/format_number.h"
 #include "pyfmt/format_spec.h"
 
 namespace qv {
-
-bool exceeds_int_digit_limit(const BigInt& magnitude) {
-  // Decide from the bit length wherever it can: 14284 bits always fit in
-  // 4300 digits, 14289 bits never do.
-  const std::size_t bits = mpz_sizeinbase(magnitude.get_mpz_t(), 2);
-  if (bits < 14285) return false;
-  if (bits > 14288) return true;
-  return magnitude.get_str(10).size() > kIntMaxStrDigits;
-}
-
-std::string int_digit_limit_message() {
-  return "Exceeds the limit (" + std::to_string(kIntMaxStrDigits) +
-         " digits) for integer string conversion; use sys.set_int_max_str_digits() to increase the limit";
-}
 
 namespace {
 
@@ -65,9 +52,15 @@ IntFormatResult format_int(bool negative, const BigInt& magnitude, std::string_v
   if (spec.grouping == ',' && base != 10) {
     return IntFormatResult::error(std::string("Cannot specify ',' with '") + type + "'.");
   }
-  if (base == 10 && exceeds_int_digit_limit(magnitude)) return IntFormatResult::error(int_digit_limit_message());
-
-  std::string digits = magnitude.get_str(base);
+  std::string digits;
+  if (base == 10) {
+    // Decimal digits obey the digit limit; the other bases have none.
+    PyResult<std::string> decimal = bigint_to_decimal(magnitude);
+    if (!decimal) return IntFormatResult::error(std::move(decimal.error().message));
+    digits = std::move(decimal).value();
+  } else {
+    digits = magnitude.get_str(base);
+  }
   if (type == 'X') {
     for (char& ch : digits) {
       if (ch >= 'a' && ch <= 'f') ch = static_cast<char>(ch - 'a' + 'A');

@@ -94,6 +94,7 @@ TEST(FormatValue, NumbersAsPresented) {
       {power_of(10, 30), "e", "1.000000e+30"},
       {new_str_value("abc"), "", "abc"},
       {PyValue::none(), "", "None"},
+      {new_list_value({PyValue::integer(1), new_str_value("a")}), "", "[1, 'a']"},
   };
   for (const FormatCase& c : cases) {
     EXPECT_EQ(text_of(c.value, c.spec), c.expected) << kind_name(c.value.kind()) << " '" << c.spec << "'";
