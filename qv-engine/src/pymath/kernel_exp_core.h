@@ -35,7 +35,7 @@ struct Reduction {
   double r;
 };
 
-inline Reduction reduce(double x) {
+QV_KERNEL_INLINE Reduction reduce(double x) {
   double kd = fma(x, kInvLn2N, kShift);
   const std::uint64_t ki = bits(kd);
   kd = kd - kShift;
@@ -51,7 +51,7 @@ struct Scaled {
   std::uint64_t sbits;
 };
 
-inline Scaled evaluate(std::uint64_t ki, double r, std::uint64_t sign_bias) {
+QV_KERNEL_INLINE Scaled evaluate(std::uint64_t ki, double r, std::uint64_t sign_bias) {
   const std::uint64_t idx = 2 * (ki % 128);
   const double tail = from_bits(kernel_tables::kExp2Words[idx]);
   const std::uint64_t sbits = kernel_tables::kExp2Words[idx + 1] + ((ki + sign_bias) << 45);
@@ -60,7 +60,7 @@ inline Scaled evaluate(std::uint64_t ki, double r, std::uint64_t sign_bias) {
   return {tmp, sbits};
 }
 
-inline double finish(const Scaled& s) {
+QV_KERNEL_INLINE double finish(const Scaled& s) {
   const double scale = from_bits(s.sbits);
   return fma(scale, s.tmp, scale);
 }
@@ -68,7 +68,7 @@ inline double finish(const Scaled& s) {
 // 512 <= abs(x) < 1024: the scale's exponent may not fit, so it is built
 // shifted and the result scaled back; a result in the subnormal range is
 // rounded once, through a double-double sum around +-1.
-inline double finish_scaled(const Scaled& s, std::uint64_t ki) {
+QV_KERNEL_INLINE double finish_scaled(const Scaled& s, std::uint64_t ki) {
   if ((ki & 0x80000000u) == 0) {
     const double scale = from_bits(s.sbits - (1009ull << 52));
     return fma(scale, s.tmp, scale) * 0x1p1009;

@@ -32,7 +32,7 @@ struct LogInput {
   std::uint64_t ix;
 };
 
-LogInput log_special_or_normalise(double x) {
+QV_KERNEL_INLINE LogInput log_special_or_normalise(double x) {
   const std::uint64_t ix = bits(x);
   const std::uint32_t top16 = static_cast<std::uint32_t>(ix >> 48);
   if (top16 >= 0x0010 && top16 < 0x7ff0) return {false, 0.0, ix};
@@ -51,7 +51,7 @@ struct LogSplit {
   double z;
 };
 
-LogSplit log_split(std::uint64_t ix) {
+QV_KERNEL_INLINE LogSplit log_split(std::uint64_t ix) {
   const std::uint64_t tmp = ix - kLogOff;
   const std::int64_t k = static_cast<std::int64_t>(tmp) >> 52;
   const double z = from_bits(ix - (tmp & kExponentMask));
@@ -60,7 +60,7 @@ LogSplit log_split(std::uint64_t ix) {
 
 // Near 1 the table's rounding error would dominate: log(1 + r) by a
 // polynomial with r*r/2 taken exactly through a split of r.
-double log_near_one(double x) {
+QV_KERNEL_INLINE double log_near_one(double x) {
   constexpr double B0 = -0.5, B1 = 0x1.5555555555577p-2, B2 = -0x1.ffffffffffdcbp-3,
                    B3 = 0x1.999999995dd0cp-3, B4 = -0x1.55555556745a7p-3, B5 = 0x1.24924a344de30p-3,
                    B6 = -0x1.fffffa4423d65p-4, B7 = 0x1.c7184282ad6cap-4, B8 = -0x1.999eb43b068ffp-4,
@@ -80,7 +80,7 @@ double log_near_one(double x) {
   return fma(r3, p, lo) + hi;
 }
 
-double log2_near_one(double x) {
+QV_KERNEL_INLINE double log2_near_one(double x) {
   constexpr double InvLn2hi = 0x1.7154765200000p+0, InvLn2lo = 0x1.705fc2eefa200p-33;
   constexpr double B0 = -0x1.71547652b82fep-1, B1 = 0x1.ec709dc3a03f7p-2, B2 = -0x1.71547652b7c3fp-2,
                    B3 = 0x1.2776c50f05be4p-2, B4 = -0x1.ec709dd768fe5p-3, B5 = 0x1.a61761ec4e736p-3,
@@ -102,7 +102,7 @@ double log2_near_one(double x) {
 
 }  // namespace
 
-double float_exp(double x) {
+QV_KERNEL_DISPATCH double float_exp(double x) {
   using namespace exp_core;
   const std::uint32_t e = static_cast<std::uint32_t>(bits(x) >> 52) & 0x7ff;
   if (e < kTinyTop) return 1.0 + x;
@@ -116,7 +116,7 @@ double float_exp(double x) {
   return e == kScaledTop ? finish_scaled(s, red.ki) : finish(s);
 }
 
-double float_log(double x) {
+QV_KERNEL_DISPATCH double float_log(double x) {
   constexpr double Ln2hi = 0x1.62e42fefa3800p-1, Ln2lo = 0x1.ef35793c76730p-45;
   constexpr double A0 = -0x1.0000000000001p-1, A1 = 0x1.555555551305bp-2, A2 = -0x1.fffffffeb4590p-3,
                    A3 = 0x1.999b324f10111p-3, A4 = -0x1.55575e506c89fp-3;
@@ -140,7 +140,7 @@ double float_log(double x) {
   return fma(r * r2, p, fma(r2, A0, lo)) + hi;
 }
 
-double float_log2(double x) {
+QV_KERNEL_DISPATCH double float_log2(double x) {
   constexpr double InvLn2hi = 0x1.7154765200000p+0, InvLn2lo = 0x1.705fc2eefa200p-33;
   constexpr double A0 = -0x1.71547652b8339p-1, A1 = 0x1.ec709dc3a04bep-2, A2 = -0x1.7154764702ffbp-2,
                    A3 = 0x1.2776c50034c48p-2, A4 = -0x1.ec7b328ea92bcp-3, A5 = 0x1.a6225e117f92ep-3;
@@ -167,7 +167,7 @@ double float_log2(double x) {
   return fma(r2, p, lo) + hi;
 }
 
-double float_log10(double x) {
+QV_KERNEL_DISPATCH double float_log10(double x) {
   constexpr double ivln10 = 0x1.bcb7b1526e50ep-2;
   constexpr double log10_2hi = 0x1.34413509f6000p-2;
   constexpr double log10_2lo = 0x1.9fef311f12b36p-42;

@@ -26,7 +26,7 @@ constexpr double kLn2Hi = 0x1.62e42fee00000p-1;
 constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;
 
 // expm1 after the reduction x = k*ln2 + xr (c corrects the rounding of xr).
-double expm1_reduced(double xr, double c, std::int64_t k) {
+QV_KERNEL_INLINE double expm1_reduced(double xr, double c, std::int64_t k) {
   constexpr double Q1 = -0x1.11111111110f4p-5, Q2 = 0x1.a01a019fe5585p-10, Q3 = -0x1.4ce199eaadbb7p-14,
                    Q4 = 0x1.0cfca86e65239p-18, Q5 = -0x1.afdb76e09c32dp-23;
   const double hfx = 0.5 * xr;
@@ -60,7 +60,7 @@ double expm1_reduced(double xr, double c, std::int64_t k) {
 
 }  // namespace
 
-double float_expm1(double x) {
+QV_KERNEL_DISPATCH double float_expm1(double x) {
   constexpr double o_threshold = 0x1.62e42fefa39efp+9;
   constexpr double invln2 = 0x1.71547652b82fep+0;
   const std::uint32_t hx = abs_high_word(x);
@@ -107,7 +107,7 @@ double float_expm1(double x) {
   return expm1_reduced(xr, c, k);
 }
 
-double float_log1p(double x) {
+QV_KERNEL_DISPATCH double float_log1p(double x) {
   constexpr double Lp1 = 0x1.5555555555593p-1, Lp2 = 0x1.999999997fa04p-2, Lp3 = 0x1.2492494229359p-2,
                    Lp4 = 0x1.c71c51d8e78afp-3, Lp5 = 0x1.7466496cb03dep-3, Lp6 = 0x1.39a09d078c69fp-3,
                    Lp7 = 0x1.2f112df3e5244p-3;

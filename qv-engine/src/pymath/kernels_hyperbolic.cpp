@@ -21,11 +21,11 @@ constexpr std::uint32_t kLogMaxDouble = 0x40862e42; // just below ln(DBL_MAX)
 // Largest abs(x) whose sinh and cosh are finite (about 710.4758600739439).
 constexpr std::uint64_t kOverflowEdge = 0x408633ce8fb9f87d;
 
-bool is_negative(double x) { return (bits(x) >> 63) != 0; }
+QV_KERNEL_INLINE bool is_negative(double x) { return (bits(x) >> 63) != 0; }
 
 }  // namespace
 
-double float_sinh(double x) {
+QV_KERNEL_DISPATCH double float_sinh(double x) {
   const std::uint32_t ix = abs_high_word(x);
   if (ix > 0x7fefffff) return x + x;
   const double h = is_negative(x) ? -0.5 : 0.5;
@@ -44,7 +44,7 @@ double float_sinh(double x) {
   return x * kHuge;
 }
 
-double float_cosh(double x) {
+QV_KERNEL_DISPATCH double float_cosh(double x) {
   const std::uint32_t ix = abs_high_word(x);
   const double ax = std::fabs(x);
   if (ix < 0x3fd62e43) {  // abs(x) < 0.5 ln 2
@@ -65,7 +65,7 @@ double float_cosh(double x) {
   return kInf;
 }
 
-double float_tanh(double x) {
+QV_KERNEL_DISPATCH double float_tanh(double x) {
   const std::uint32_t ix = abs_high_word(x);
   const bool negative = is_negative(x);
   if (ix > 0x7fefffff) return negative ? 1.0 / x - 1.0 : 1.0 / x + 1.0;

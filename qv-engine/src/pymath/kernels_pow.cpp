@@ -27,7 +27,7 @@ constexpr std::uint64_t kSignBias = 0x40000;
 
 enum class IntKind { NotInteger, Odd, Even };
 
-IntKind classify_integer(std::uint64_t iy) {
+QV_KERNEL_INLINE IntKind classify_integer(std::uint64_t iy) {
   const int e = static_cast<int>((iy >> 52) & 0x7ff);
   if (e < 0x3ff) return IntKind::NotInteger;
   if (e > 0x3ff + 52) return IntKind::Even;
@@ -38,7 +38,7 @@ IntKind classify_integer(std::uint64_t iy) {
 }
 
 // Zero, infinity or NaN: 2 * w - 1 wraps for zero.
-bool is_zero_inf_nan(std::uint64_t w) { return 2 * w - 1 >= 2 * bits(kInf) - 1; }
+QV_KERNEL_INLINE bool is_zero_inf_nan(std::uint64_t w) { return 2 * w - 1 >= 2 * bits(kInf) - 1; }
 
 // log(x) for a positive normalised pattern ix, as hi + tail.
 struct DoubleDouble {
@@ -46,7 +46,7 @@ struct DoubleDouble {
   double lo;
 };
 
-DoubleDouble log_as_double_double(std::uint64_t ix) {
+QV_KERNEL_INLINE DoubleDouble log_as_double_double(std::uint64_t ix) {
   constexpr std::uint64_t OFF = 0x3fe6955500000000;
   constexpr double Ln2hi = 0x1.62e42fefa3800p-1, Ln2lo = 0x1.ef35793c76730p-45;
   constexpr double A0 = -0.5, A1 = -0x1.5555555555560p-1, A2 = 0x1.0000000000006p-1,
@@ -78,7 +78,7 @@ DoubleDouble log_as_double_double(std::uint64_t ix) {
 }
 
 // exp(ehi + elo), negated when sign_bias is set.
-double exp_of_double_double(double ehi, double elo, std::uint64_t sign_bias) {
+QV_KERNEL_INLINE double exp_of_double_double(double ehi, double elo, std::uint64_t sign_bias) {
   using namespace exp_core;
   const std::uint32_t abstop = top12(ehi) & 0x7ff;
   if (abstop < kTinyTop) {
@@ -106,7 +106,7 @@ struct PowPrepared {
   std::uint64_t sign_bias;
 };
 
-PowPrepared pow_special(double x, double y) {
+QV_KERNEL_INLINE PowPrepared pow_special(double x, double y) {
   std::uint64_t ix = bits(x);
   const std::uint64_t iy = bits(y);
   std::uint32_t topx = top12(x);
@@ -150,7 +150,7 @@ PowPrepared pow_special(double x, double y) {
 
 }  // namespace
 
-double float_pow(double x, double y) {
+QV_KERNEL_DISPATCH double float_pow(double x, double y) {
   std::uint64_t ix = bits(x);
   std::uint64_t sign_bias = 0;
   const std::uint32_t topx = top12(x);
