@@ -6,9 +6,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <functional>
+#include <cstdio>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "mpfr_reference.h"
