@@ -1,7 +1,6 @@
 // The unit grammar: product := factor (("*" | "/") factor)*;
 // factor := ("1" | "(" product ")" | word) [exponent].
-#include <cmath>
-
+#include "pymath/kernels.h"
 #include "units/unit_lexer.h"
 #include "units/unit_table.h"
 #include "units/units.h"
@@ -58,9 +57,8 @@ TextResult<Unit> apply_exponent(Unit base, const std::string& token, std::string
   if (base.offset != 0.0) return text_failure("an offset unit cannot be raised to a power");
   auto dim = dimension_scale(base.dim, Ratio{exponent->first, exponent->second});
   if (!dim) return not_a_unit(caller_text);
-  // TODO(kernels): use float_pow once the float kernels are in the engine.
   double power = static_cast<double>(exponent->first) / static_cast<double>(exponent->second);
-  return Unit{*dim, std::pow(base.scale, power), 0.0};
+  return Unit{*dim, float_pow(base.scale, power), 0.0};
 }
 
 TextResult<Unit> combine(const Unit& left, const Unit& right, bool divide, std::string_view caller_text) {
