@@ -1,12 +1,14 @@
 #include "py/arith.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "py/arith_kinds.h"
 #include "py/compare.h"
-#include "py/convert_interim.h"
+#include "num/float_text.h"
+#include "py/convert.h"
 
 namespace qv {
 
@@ -62,7 +64,7 @@ std::pair<PyValue, PyValue> fraction_float_as_floats(const PyValue& a, const PyV
 }
 
 // Both operands as complex pairs when either is a Complex and both convert.
-std::optional<std::pair<ComplexPair, ComplexPair>> complex_operands(const PyValue& a, const PyValue& b) {
+std::optional<std::pair<ComplexParts, ComplexParts>> complex_operands(const PyValue& a, const PyValue& b) {
   if (!either_is(a, b, Kind::Complex)) return std::nullopt;
   auto x = value_to_complex(a);
   if (!x) return std::nullopt;
@@ -186,7 +188,7 @@ std::optional<ValueResult> repetition(const PyValue& a, const PyValue& b) {
 
 }  // namespace
 
-std::optional<ComplexPair> complex_quotient(ComplexPair a, ComplexPair b) {
+std::optional<ComplexParts> complex_quotient(ComplexParts a, ComplexParts b) {
   const auto [p, q] = a;
   const auto [c, d] = b;
   const double abs_c = std::fabs(c);
@@ -195,19 +197,19 @@ std::optional<ComplexPair> complex_quotient(ComplexPair a, ComplexPair b) {
     if (c == 0.0) return std::nullopt;
     const double r = d / c;
     const double t = c + d * r;
-    return ComplexPair{(p + q * r) / t, (q - p * r) / t};
+    return ComplexParts{(p + q * r) / t, (q - p * r) / t};
   }
   if (abs_d >= abs_c) {
     const double r = c / d;
     const double t = c * r + d;
-    return ComplexPair{(p * r + q) / t, (q * r - p) / t};
+    return ComplexParts{(p * r + q) / t, (q * r - p) / t};
   }
   const double nan = std::nan("");
-  return ComplexPair{nan, nan};
+  return ComplexParts{nan, nan};
 }
 
-ComplexPair complex_product(ComplexPair x, ComplexPair y) {
-  return {x.first * y.first - x.second * y.second, x.first * y.second + x.second * y.first};
+ComplexParts complex_product(ComplexParts x, ComplexParts y) {
+  return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
 }
 
 namespace arith_forms {
@@ -220,7 +222,7 @@ ValueResult add(const PyValue& a, const PyValue& b) {
   if (big_integer_operands(a, b)) return new_int_value(value_to_bigint(a) + value_to_bigint(b));
   if (auto c = complex_operands(a, b)) {
     auto [x, y] = *c;
-    return PyValue::complex(x.first + y.first, x.second + y.second);
+    return PyValue::complex(x.re + y.re, x.im + y.im);
   }
   if (auto f = fraction_operands(a, b)) return new_fraction_value(Rational(f->first + f->second));
   if (fraction_float_operands(a, b)) {
@@ -249,7 +251,7 @@ ValueResult sub(const PyValue& a, const PyValue& b) {
   if (big_integer_operands(a, b)) return new_int_value(value_to_bigint(a) - value_to_bigint(b));
   if (auto c = complex_operands(a, b)) {
     auto [x, y] = *c;
-    return PyValue::complex(x.first - y.first, x.second - y.second);
+    return PyValue::complex(x.re - y.re, x.im - y.im);
   }
   if (auto f = fraction_operands(a, b)) return new_fraction_value(Rational(f->first - f->second));
   if (fraction_float_operands(a, b)) {
@@ -267,8 +269,8 @@ ValueResult mul(const PyValue& a, const PyValue& b) {
   }
   if (big_integer_operands(a, b)) return int_from_bigint_capped(value_to_bigint(a) * value_to_bigint(b));
   if (auto c = complex_operands(a, b)) {
-    auto [re, im] = complex_product(c->first, c->second);
-    return PyValue::complex(re, im);
+    auto product = complex_product(c->first, c->second);
+    return PyValue::complex(product.re, product.im);
   }
   if (auto f = fraction_operands(a, b)) return new_fraction_value(Rational(f->first * f->second));
   if (fraction_float_operands(a, b)) {
@@ -285,7 +287,7 @@ ValueResult div(const PyValue& a, const PyValue& b) {
   if (auto c = complex_operands(a, b)) {
     auto q = complex_quotient(c->first, c->second);
     if (!q) return PyError::zero_division();
-    return PyValue::complex(q->first, q->second);
+    return PyValue::complex(q->re, q->im);
   }
   if (auto f = fraction_operands(a, b)) {
     if (sgn(f->second) == 0) return PyError::zero_division();
@@ -296,14 +298,10 @@ ValueResult div(const PyValue& a, const PyValue& b) {
     return py_div(x, y);
   }
   if (big_integer_operands(a, b)) {
-    BigInt num = value_to_bigint(a);
-    BigInt den = value_to_bigint(b);
-    if (sgn(den) == 0) return PyError::zero_division();
-    if (sgn(den) < 0) {
-      num = -num;
-      den = -den;
-    }
-    const double q = rational_to_double(num, den);
+    Rational exact(value_to_bigint(a), value_to_bigint(b));
+    if (sgn(exact.get_den()) == 0) return PyError::zero_division();
+    exact.canonicalize();
+    const double q = rational_to_double(exact);
     if (std::isinf(q)) return PyError::overflow();
     return PyValue::floating(q);
   }
@@ -415,5 +413,48 @@ ValueResult py_neg(const PyValue& a) {
 ValueVec clone_value_slice(std::span<const PyValue> items) { return ValueVec(items.begin(), items.end()); }
 
 void value_vec_push(ValueVec& vector, PyValue v) { vector.push_back(std::move(v)); }
+
+}  // namespace qv
+
+namespace qv {
+
+std::optional<Rational> fraction_from_text(double x) {
+  if (!std::isfinite(x)) return std::nullopt;
+  const std::string text = float_repr(x);
+  std::size_t at = 0;
+  const bool negative = text[at] == '-';
+  if (negative || text[at] == '+') ++at;
+  std::string digits;
+  long fraction_digits = 0;
+  bool after_point = false;
+  for (; at < text.size() && text[at] != 'e'; ++at) {
+    const char ch = text[at];
+    if (ch == '.') {
+      if (after_point) return std::nullopt;
+      after_point = true;
+    } else if (ch >= '0' && ch <= '9') {
+      digits.push_back(ch);
+      fraction_digits += after_point ? 1 : 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  long exponent = 0;
+  if (at < text.size()) {
+    char* end = nullptr;
+    exponent = std::strtol(text.c_str() + at + 1, &end, 10);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+  }
+  if (digits.empty()) return std::nullopt;
+  Rational q{BigInt(digits, 10)};
+  const long power = exponent - fraction_digits;
+  BigInt ten_power;
+  mpz_ui_pow_ui(ten_power.get_mpz_t(), 10, static_cast<unsigned long>(power < 0 ? -power : power));
+  if (power >= 0) q *= ten_power;
+  else q /= ten_power;
+  q.canonicalize();
+  if (negative) q = -q;
+  return q;
+}
 
 }  // namespace qv

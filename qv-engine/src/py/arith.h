@@ -85,6 +85,10 @@ ValueResult py_mod(const PyValue& a, const PyValue& b);
 // Unary minus; counts no step.
 ValueResult py_neg(const PyValue& a);
 
+// The exact rational of the decimal text that repr() writes for x (0.1 gives
+// 1/10); nothing for NaN and the infinities.
+std::optional<Rational> fraction_from_text(double x);
+
 // Small vector helpers shared with the method dispatcher.
 ValueVec clone_value_slice(std::span<const PyValue> items);
 void value_vec_push(ValueVec& vector, PyValue v);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "num/int_text.h"
+#include "py/convert.h"
 #include "py/value.h"
 
 namespace qv {
@@ -24,16 +26,11 @@ inline PyValue int_from_i128(__int128 v) {
   return new_int_value(bigint_from_i128(v));
 }
 
-inline std::uint64_t bigint_bit_length(const BigInt& z) {
-  return sgn(z) == 0 ? 0 : mpz_sizeinbase(z.get_mpz_t(), 2);
-}
-
 inline const BigInt& bigint_of(const PyValue& v) { return v.payload<BigIntObject>().z; }
 inline const Rational& rational_of(const PyValue& v) { return v.payload<FractionObject>().q; }
 
-using ComplexPair = std::pair<double, double>;
-ComplexPair complex_product(ComplexPair x, ComplexPair y);
+ComplexParts complex_product(ComplexParts x, ComplexParts y);
 // Smith's division; nothing for a zero divisor.
-std::optional<ComplexPair> complex_quotient(ComplexPair a, ComplexPair b);
+std::optional<ComplexParts> complex_quotient(ComplexParts a, ComplexParts b);
 
 }  // namespace qv

@@ -3,16 +3,43 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "py/arith_kinds.h"
-#include "py/convert_interim.h"
+#include "py/convert.h"
+#include "py/repr.h"
 
 namespace qv {
 
 namespace {
+
+// Python's float() of a text: white space around, underscores between digits,
+// "inf", "infinity" and "nan" in any case. Stands in for the input module's
+// reader of float texts until that lands.
+std::optional<double> parse_float_text(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  std::string cleaned;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '_') {
+      cleaned.push_back(text[i]);
+      continue;
+    }
+    const bool between_digits = i > 0 && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+                                std::isdigit(static_cast<unsigned char>(text[i + 1]));
+    if (!between_digits) return std::nullopt;
+  }
+  // strtod also reads hexadecimal floats and "nan(...)", which float() refuses.
+  if (cleaned.empty() || cleaned.find_first_of("xXpP()") != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const double d = std::strtod(cleaned.c_str(), &end);
+  if (end != cleaned.c_str() + cleaned.size()) return std::nullopt;
+  return d;
+}
 
 constexpr std::int64_t kFactorialBound = 200000;
 constexpr std::size_t kIntStringDigitLimit = 4300;

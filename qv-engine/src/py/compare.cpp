@@ -8,8 +8,9 @@
 
 #include "py/arith_kinds.h"
 #include "py/containers.h"
-#include "py/convert_interim.h"
+#include "py/convert.h"
 #include "py/merge_sort.h"
+#include "py/repr.h"
 
 namespace qv {
 
@@ -161,7 +162,7 @@ bool value_eq(const PyValue& a, const PyValue& b) {
   if (ka == Kind::Complex || kb == Kind::Complex) {
     auto x = value_to_complex(a);
     auto y = value_to_complex(b);
-    if (x && y) return x->first == y->first && x->second == y->second;
+    if (x && y) return x->re == y->re && x->im == y->im;
   }
   if (is_exact_big(ka) || is_exact_big(kb)) {
     auto r = exact_cmp(a, b);

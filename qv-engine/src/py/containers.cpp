@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "py/compare.h"
-#include "py/convert_interim.h"
+#include "py/repr.h"
 
 namespace qv {
 

@@ -5,17 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "py/convert_interim.h"
+#include "py/convert.h"
+#include "pymath/kernels.h"
 
 namespace qv {
 
 namespace {
-
-// Double functions of the engine's float kernels; kept in one place so the
-// kernels can be switched in without touching the operator.
-double kernel_pow(double x, double y) { return std::pow(x, y); }
-double kernel_exp(double x) { return std::exp(x); }
-double kernel_log(double x) { return std::log(x); }
 
 constexpr std::int64_t kExactPowerBound = 100000;
 constexpr std::int64_t kComplexRepeatBound = 100;
@@ -74,19 +69,19 @@ double modulus(double x, double y) {
 }
 
 // a to a non-negative integer power by repeated squaring.
-ComplexPair complex_power_unsigned(ComplexPair a, std::uint64_t n) {
-  ComplexPair r{1.0, 0.0};
-  ComplexPair s = a;
+ComplexParts complex_power_unsigned(ComplexParts a, std::uint64_t n) {
+  ComplexParts r{1.0, 0.0};
+  ComplexParts s = a;
   while (n != 0) {
     if (n & 1) r = complex_product(r, s);
     n >>= 1;
-    if (n != 0) s = ComplexPair{s.first * s.first - s.second * s.second, 2.0 * s.first * s.second};
+    if (n != 0) s = ComplexParts{s.re * s.re - s.im * s.im, 2.0 * s.re * s.im};
   }
   return r;
 }
 
-bool all_finite(ComplexPair a, ComplexPair b) {
-  return std::isfinite(a.first) && std::isfinite(a.second) && std::isfinite(b.first) && std::isfinite(b.second);
+bool all_finite(ComplexParts a, ComplexParts b) {
+  return std::isfinite(a.re) && std::isfinite(a.im) && std::isfinite(b.re) && std::isfinite(b.im);
 }
 
 // The result of a small non-negative integer power in 64 bits, or nothing on
@@ -196,15 +191,15 @@ ValueResult py_float_pow(double x, double y) {
   if (std::isnan(y)) return PyValue::floating(x == 1.0 ? 1.0 : y);
   if (x == 0.0 && y < 0.0 && std::isfinite(y)) return PyError::zero_division();
   if (std::isfinite(y) && x < 0.0 && std::trunc(y) != y) return py_complex_pow({x, 0.0}, {y, 0.0});
-  const double r = kernel_pow(x, y);
+  const double r = float_pow(x, y);
   if (std::isinf(r) && std::isfinite(x) && std::isfinite(y)) return PyError::overflow();
   return PyValue::floating(r);
 }
 
-ValueResult py_complex_pow(ComplexPair a, ComplexPair b) {
+ValueResult py_complex_pow(ComplexParts a, ComplexParts b) {
   const auto [p, q] = a;
   const auto [c, d] = b;
-  ComplexPair result;
+  ComplexParts result;
   if (d == 0.0 && c == std::trunc(c) && std::fabs(c) <= static_cast<double>(kComplexRepeatBound)) {
     const auto n = static_cast<std::int64_t>(c);
     if (n > 0) {
@@ -221,18 +216,18 @@ ValueResult py_complex_pow(ComplexPair a, ComplexPair b) {
     result = {0.0, 0.0};
   } else {
     const double m = modulus(p, q);
-    double length = kernel_pow(m, c);
+    double length = float_pow(m, c);
     const double theta = std::atan2(q, p);
     double phi = theta * c;
     if (d != 0.0) {
-      length = length / kernel_exp(theta * d);
-      phi = phi + d * kernel_log(m);
+      length = length / float_exp(theta * d);
+      phi = phi + d * float_log(m);
     }
     result = {length * std::cos(phi), length * std::sin(phi)};
   }
-  const bool bad_part = !std::isfinite(result.first) || !std::isfinite(result.second);
+  const bool bad_part = !std::isfinite(result.re) || !std::isfinite(result.im);
   if (bad_part && all_finite(a, b)) return PyError::overflow();
-  return PyValue::complex(result.first, result.second);
+  return PyValue::complex(result.re, result.im);
 }
 
 ValueResult bigint_pow(const BigInt& base, std::uint64_t e) {

@@ -14,7 +14,7 @@ ValueResult value_pow(const PyValue& base, const PyValue& exponent);
 // exponent), ZeroDivision or Overflow.
 ValueResult py_float_pow(double x, double y);
 // Power of two complex numbers: a Complex, ZeroDivision or Overflow.
-ValueResult py_complex_pow(ComplexPair a, ComplexPair b);
+ValueResult py_complex_pow(ComplexParts a, ComplexParts b);
 // Exact integer power, refused before computing when the result would pass
 // the integer size cap.
 ValueResult bigint_pow(const BigInt& base, std::uint64_t e);

@@ -198,3 +198,26 @@ TEST(WorkLimit, ExhaustedLimitFailsBeforeTheOperands) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(FractionFromText, ReadsTheShortestDecimalText) {
+  struct Case {
+    double x;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {0.1, "1/10"}, {1e-05, "1/100000"}, {-0.0, "0"}, {-2.5, "-5/2"}, {1.5e300, "15" + std::string(299, '0')},
+  };
+  for (const auto& c : cases) {
+    auto q = fraction_from_text(c.x);
+    ASSERT_TRUE(q) << c.x;
+    EXPECT_EQ(q->get_str(), c.expected) << c.x;
+  }
+  EXPECT_FALSE(fraction_from_text(std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_FALSE(fraction_from_text(-std::numeric_limits<double>::infinity()));
+}
+
+}  // namespace
+}  // namespace qv
