@@ -14,12 +14,16 @@ namespace qv {
 
 BigInt bigint_from_i128(__int128 v) {
   const bool negative = v < 0;
-  unsigned __int128 m = negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
-  BigInt z(static_cast<unsigned long>(m >> 64));
-  z <<= 64;
-  z += static_cast<unsigned long>(static_cast<std::uint64_t>(m));
-  if (negative) z = -z;
+  const unsigned __int128 m = negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+  const std::uint64_t words[2] = {static_cast<std::uint64_t>(m), static_cast<std::uint64_t>(m >> 64)};
+  BigInt z;
+  mpz_import(z.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words);
+  if (negative) mpz_neg(z.get_mpz_t(), z.get_mpz_t());
   return z;
+}
+
+PyValue big_int_from_i128(__int128 v) {
+  return PyValue::from_object(Kind::BigInt, new BigIntObject(bigint_from_i128(v)));
 }
 
 PyError integer_too_large_error() { return PyError::unsupported("an integer beyond 64 bits"); }

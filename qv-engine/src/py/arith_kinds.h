@@ -21,9 +21,11 @@ inline std::int64_t small_int_value(const PyValue& v) {
 }
 
 BigInt bigint_from_i128(__int128 v);
+// A BigInt value of a 128-bit integer known to lie outside the 64-bit range.
+PyValue big_int_from_i128(__int128 v);
 inline PyValue int_from_i128(__int128 v) {
   if (v >= INT64_MIN && v <= INT64_MAX) return PyValue::integer(static_cast<std::int64_t>(v));
-  return new_int_value(bigint_from_i128(v));
+  return big_int_from_i128(v);
 }
 
 inline const BigInt& bigint_of(const PyValue& v) { return v.payload<BigIntObject>().z; }

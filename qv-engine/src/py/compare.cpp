@@ -270,12 +270,32 @@ class RecordingOrder {
 
 }  // namespace
 
+namespace {
+
+// Sorts a sequence of Floats without NaN as plain doubles (no comparison can
+// fail there); false, leaving the items untouched, for any other sequence.
+bool sort_plain_floats(ValueVec& items) {
+  std::vector<double> doubles;
+  doubles.reserve(items.size());
+  for (const auto& item : items) {
+    if (!item.is(Kind::Float) || std::isnan(item.as_float())) return false;
+    doubles.push_back(item.as_float());
+  }
+  std::stable_sort(doubles.begin(), doubles.end());  // keeps 0.0 and -0.0 in input order
+  for (std::size_t i = 0; i < doubles.size(); ++i) items[i] = PyValue::floating(doubles[i]);
+  return true;
+}
+
+}  // namespace
+
 ValueResult sorted_values(const PyValue& iterable, bool reverse) {
   auto items = value_iter_collect(iterable);
   if (!items) return std::move(items).error();
-  RecordingOrder order(false);
-  stable_merge_sort(*items, std::ref(order));
-  if (order.error()) return std::move(*order.error());
+  if (!sort_plain_floats(*items)) {
+    RecordingOrder order(false);
+    stable_merge_sort(*items, std::ref(order));
+    if (order.error()) return std::move(*order.error());
+  }
   if (reverse) std::reverse(items->begin(), items->end());
   return new_list_value(std::move(*items));
 }

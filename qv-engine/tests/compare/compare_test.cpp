@@ -155,6 +155,11 @@ TEST(Sorting, StableReverseAndKeys) {
   EXPECT_TRUE(IsError(builtin_sorted(L({I(1)}), failing, false), PyError::value("bad key")));
 }
 
+TEST(Sorting, PlainFloatsKeepEqualZerosInInputOrder) {
+  EXPECT_TRUE(IsValue(sorted_values(L({F(2.0), F(-0.0), F(1.0), F(0.0)}), false), L({F(-0.0), F(0.0), F(1.0), F(2.0)})));
+  EXPECT_TRUE(IsValue(sorted_values(L({F(0.0), F(-0.0), F(3.0)}), true), L({F(3.0), F(-0.0), F(0.0)})));
+}
+
 TEST(Sorting, LargeInputIsStableAndMatchesAStableReference) {
   // (key, position) pairs with many equal keys: a stable sort keeps positions ascending per key.
   ValueVec items;
