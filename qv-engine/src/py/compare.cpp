@@ -216,10 +216,14 @@ PyResult<bool> lt(const PyValue& a, const PyValue& b) {
 PyResult<bool> le(const PyValue& a, const PyValue& b) {
   if (a.is(Kind::Set) && b.is(Kind::Set)) return set_payloads_subset(a, b);
   if (one_is_set(a, b)) return unsupported_comparison("<=");
+  // A Float or an Mpf against a Bool, Int, Float or Mpf compares as doubles
+  // (an Mpf rounded to the nearest one).
+  auto as_double_kind = [](Kind k) { return is_bool_int_float(k) || k == Kind::Mpf; };
+  auto inexact = [](Kind k) { return k == Kind::Float || k == Kind::Mpf; };
   const Kind ka = a.kind();
   const Kind kb = b.kind();
-  if (is_bool_int_float(ka) && is_bool_int_float(kb) && (ka == Kind::Float || kb == Kind::Float)) {
-    return small_or_float_as_double(a) <= small_or_float_as_double(b);
+  if (as_double_kind(ka) && as_double_kind(kb) && (inexact(ka) || inexact(kb))) {
+    return *value_to_float(a) <= *value_to_float(b);
   }
   auto r = value_cmp(a, b);
   if (!r) return std::move(r).error();

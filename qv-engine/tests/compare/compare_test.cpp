@@ -107,6 +107,21 @@ TEST(ValueLtLe, SetsNanAndWorkSteps) {
   EXPECT_EQ(work_steps() - before, 12u);  // every call counts, failing ones too
 }
 
+// A multi-precision value that only knows its nearest double.
+struct DoubleOnlyMpf : MpfPayload {
+  double value;
+  explicit DoubleOnlyMpf(double v) : value(v) {}
+  double to_f64() const override { return value; }
+};
+
+TEST(ValueLtLe, LessOrEqualRoundsAnMpfToADouble) {
+  PyValue mpf = PyValue::from_object(Kind::Mpf, new DoubleOnlyMpf(1.5));
+  EXPECT_TRUE(*value_le(mpf, F(1.5)));
+  EXPECT_TRUE(*value_le(I(1), mpf));
+  EXPECT_FALSE(*value_le(mpf, B(true)));
+  EXPECT_FALSE(*value_le(mpf, F(kNan)));
+}
+
 TEST(ValueIs, SmallIntsAndSharedPayloads) {
   PyValue list = L({I(1)});
   PyValue copy = list;
