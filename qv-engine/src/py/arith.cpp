@@ -129,6 +129,14 @@ ValueVec copy_collection(const PyValue& v) {
   return set.items;
 }
 
+// The product needs bits(x) + bits(y) or one bit less: a product that is
+// surely too large is refused before it is computed.
+ValueResult capped_product(const BigInt& x, const BigInt& y) {
+  const std::uint64_t bits = bigint_bit_length(x) + bigint_bit_length(y);
+  if (bits > kIntegerBitCap + 1) return integer_too_large_error();
+  return int_from_bigint_capped(x * y);
+}
+
 bool is_list_or_set(const PyValue& v) { return v.is(Kind::List) || v.is(Kind::Set); }
 
 ValueResult set_difference(const PyValue& a, const PyValue& b) {
@@ -271,7 +279,7 @@ ValueResult mul(const PyValue& a, const PyValue& b) {
   if (is_small_int_kind(a.kind()) && is_small_int_kind(b.kind())) {
     return int_from_i128(static_cast<__int128>(small_int_value(a)) * small_int_value(b));
   }
-  if (big_integer_operands(a, b)) return int_from_bigint_capped(value_to_bigint(a) * value_to_bigint(b));
+  if (big_integer_operands(a, b)) return capped_product(value_to_bigint(a), value_to_bigint(b));
   if (auto c = complex_operands(a, b)) {
     auto product = complex_product(c->first, c->second);
     return PyValue::complex(product.re, product.im);
