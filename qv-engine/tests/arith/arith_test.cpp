@@ -128,6 +128,13 @@ TEST(Arith, BigIntProductCap) {
   EXPECT_TRUE(IsError(py_mul(two_to_2m, two_to_2m), Unsup("an integer beyond 64 bits")));
 }
 
+TEST(Arith, ExactFractionsObeyTheSameCap) {
+  PyValue big_over_3 = Frac(("0x1" + std::string(524288, '0')).c_str(), "3");  // 2^2097152 / 3
+  EXPECT_TRUE(IsError(py_mul(big_over_3, big_over_3), Unsup("an integer beyond 64 bits")));
+  EXPECT_EQ(py_add(big_over_3, Frac(1, 3))->kind(), Kind::Fraction);
+  EXPECT_EQ(py_div(I(1), big_over_3)->kind(), Kind::Fraction);
+}
+
 TEST(Arith, Negation) {
   struct NegCase {
     PyValue in;
