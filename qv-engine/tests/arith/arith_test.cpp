@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "../operators_support/values.h"
 #include "py/arith.h"
@@ -201,6 +202,17 @@ TEST(WorkLimit, ExhaustedLimitFailsBeforeTheOperands) {
   work_limit_disarm();
   EXPECT_TRUE(work_limit_take_hit());
   EXPECT_TRUE(IsValue(py_add(I(1), I(1)), I(2)));
+}
+
+TEST(WorkLimit, EachThreadCountsAgainstItsOwnLimit) {
+  work_limit_arm_allowance(0);
+  bool other_thread_ok = false;
+  std::thread other([&] { other_thread_ok = py_add(I(1), I(2)).ok() && py_mul(F(2.0), F(3.0)).ok(); });
+  other.join();
+  EXPECT_TRUE(other_thread_ok);
+  EXPECT_FALSE(py_add(I(1), I(2)));
+  work_limit_disarm();
+  work_limit_take_hit();
 }
 
 }  // namespace
