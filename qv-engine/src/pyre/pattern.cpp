@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
+#include <utility>
 
 namespace qv {
 
@@ -71,7 +71,8 @@ struct CacheKeyLess {
   using is_transparent = void;
   template <class A, class B>
   bool operator()(const A& a, const B& b) const {
-    return std::tie(a.text, a.flags) < std::tie(b.text, b.flags);
+    return std::pair<std::string_view, std::uint64_t>(a.text, a.flags) <
+           std::pair<std::string_view, std::uint64_t>(b.text, b.flags);
   }
 };
 
