@@ -1,5 +1,6 @@
 #include "pyre/match.h"
 
+#include "py/repr.h"
 #include "py/utf8.h"
 
 namespace qv {
@@ -60,6 +61,12 @@ PyResult<PyValue> group_of_args(const PyValue& match, std::span<const PyValue> a
 }
 
 }  // namespace
+
+std::string MatchObject::repr() const {
+  auto [start, end] = match_char_span(*this, 0);
+  return "<re.Match object; span=(" + std::to_string(start) + ", " + std::to_string(end) +
+         "), match=" + str_repr(match_group_bytes(*this, 0)) + ">";
+}
 
 PyValue build_match(const PatternObject& pattern, const PyValue& subject, const Captures& captures) {
   auto* match = new MatchObject();

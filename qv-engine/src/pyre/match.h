@@ -19,6 +19,7 @@ struct MatchObject : MatchPayload {
 
   std::string_view text() const { return str_view(subject); }
   std::uint64_t group_count() const { return spans.size() - 1; }
+  std::string repr() const override;  // <re.Match object; span=(s, e), match='...'>
 };
 
 inline const MatchObject& match_of(const PyValue& match) { return match.payload<MatchObject>(); }

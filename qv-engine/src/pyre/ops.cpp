@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "py/repr.h"
 #include "py/utf8.h"
 #include "pyre/match.h"
 #include "pyre/search.h"
@@ -25,14 +26,6 @@ PyValue group_text_or(std::string_view text, const GroupSpan& span, const PyValu
   return subject_slice(text, span.start, span.end);
 }
 
-// The text of the replacement function's result.
-// TODO: use value_str once the text forms are merged.
-std::string function_result_text(const PyValue& result) {
-  if (result.is(Kind::Str)) return std::string(str_view(result));
-  if (result.is(Kind::None)) return "None";
-  return kind_name(result.kind());
-}
-
 PyStatus append_replacement(const PatternObject& pattern, const PyValue& repl, const PyValue& subject,
                             const Captures& captures, std::string& out) {
   if (repl.is(Kind::Str)) return expand_template(pattern, str_view(subject), captures, str_view(repl), out);
@@ -40,7 +33,7 @@ PyStatus append_replacement(const PatternObject& pattern, const PyValue& repl, c
     PyValue match = build_match(pattern, subject, captures);
     auto result = repl.payload<PyFunction>().call(std::span<const PyValue>(&match, 1));
     if (!result) return std::move(result).error();
-    out += function_result_text(*result);
+    out += value_str(*result);  // any kind: its str() text
     return ok_status();
   }
   return PyError::type("repl must be a str or a function");

@@ -1,5 +1,7 @@
 #include "pyre/pattern.h"
 
+#include "py/repr.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -106,6 +108,8 @@ bool cached_pattern(std::string_view text, PyValue& out) {
 PatternObject::~PatternObject() {
   for (CompiledForm* code : forms) pcre2_code_free(code);
 }
+
+std::string PatternObject::repr() const { return "re.compile(" + str_repr(text) + ")"; }
 
 PyError re_error_from_text(std::string_view text) { return PyError::other("re.error: " + std::string(text)); }
 

@@ -38,6 +38,7 @@ struct PatternObject : PatternPayload {
 
   PatternObject() = default;
   ~PatternObject() override;
+  std::string repr() const override;  // re.compile('...')
   CompiledForm* form(PatternForm f) const { return forms[static_cast<std::size_t>(f)]; }
 };
 

@@ -1,6 +1,7 @@
 // Matching, splitting, substitution and Match values.
 #include <gtest/gtest.h>
 
+#include "py/repr.h"
 #include "pyre/match.h"
 #include "pyre/ops.h"
 #include "pyre/pattern.h"
@@ -219,6 +220,11 @@ TEST(ReSub, ReplacementKinds) {
   });
   EXPECT_EQ(str_view(*re_sub(pattern, doubles, str("é1ü2"))), "é11ü22");
 
+  PyValue returns_list = new_function_value([](std::span<const PyValue>) -> PyResult<PyValue> {
+    return new_list_value({PyValue::integer(1), new_str_value("x")});
+  });
+  EXPECT_EQ(str_view(*re_sub(pattern, returns_list, str("a1b"))), "a[1, 'x']b");
+
   PyValue fails = new_function_value([](std::span<const PyValue>) -> PyResult<PyValue> { return PyError::value("bad"); });
   EXPECT_EQ(re_sub(pattern, fails, str("a1")).error(), PyError::value("bad"));
 
@@ -257,6 +263,13 @@ TEST(ReEngine, RunawayBacktrackingIsAnError) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind, PyErrorKind::Other);
   EXPECT_EQ(r.error().message.rfind("re.error: ", 0), 0u);
+}
+
+TEST(TextForms, PatternAndMatch) {
+  EXPECT_EQ(value_repr(compile("a'b\\d")), "re.compile(\"a'b\\\\d\")");
+  PyValue m = run_match("é+", MatchMode::Search, "xéé");
+  EXPECT_EQ(value_repr(m), "<re.Match object; span=(1, 3), match='éé'>");
+  EXPECT_EQ(value_str(m), value_repr(m));
 }
 
 TEST(CharSpan, ClampsAndConverts) {
