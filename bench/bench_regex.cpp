@@ -34,7 +34,9 @@ BENCHMARK(BM_FullmatchEdge);
 void BM_SplitEdgeList(benchmark::State& state) {
   PyValue pattern = *qv::re_compile("[;,]\\s*");
   std::string text;
-  for (int i = 0; i < 64; ++i) text += "n" + std::to_string(i) + "-n" + std::to_string(i + 1) + ", ";
+  for (int i = 0; i < 64; ++i) {
+    text.append("n").append(std::to_string(i)).append("-n").append(std::to_string(i + 1)).append(", ");
+  }
   PyValue subject = qv::new_str_value(text);
   for (auto _ : state) {
     auto pieces = qv::re_split(pattern, subject, 0);
