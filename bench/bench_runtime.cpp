@@ -1,6 +1,9 @@
-// Hot paths of the value runtime: copying, releasing and truth of values.
+// Hot paths of the value runtime: copying, releasing, truth and text forms of values.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "py/repr.h"
 #include "py/value.h"
 
 namespace {
@@ -42,5 +45,17 @@ BENCHMARK(BM_TruthBool);
 BENCHMARK(BM_TruthInt);
 BENCHMARK(BM_TruthFloat);
 BENCHMARK(BM_TruthComplex);
+
+void repr_of(benchmark::State& state, const PyValue& v) {
+  for (auto _ : state) {
+    std::string text = qv::value_repr(v);
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+void BM_ReprFloat(benchmark::State& state) { repr_of(state, PyValue::floating(0.1 + 0.2)); }
+void BM_ReprInt(benchmark::State& state) { repr_of(state, PyValue::integer(-1234567890123)); }
+BENCHMARK(BM_ReprFloat);
+BENCHMARK(BM_ReprInt);
 
 }  // namespace

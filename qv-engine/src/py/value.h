@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ struct Object {
 // Mpf); the core only shares, releases and asks their truth.
 struct OpaquePayload : Object {
   virtual bool truth() const { return true; }
+  // The repr() text; the module that owns the payload gives the real one.
+  virtual std::string repr() const { return "<object>"; }
 };
 
 class PyValue;
@@ -239,7 +242,10 @@ struct PatternPayload : OpaquePayload {};
 struct MatchPayload : OpaquePayload {};
 struct SymPayload : OpaquePayload {};
 struct PolyPayload : OpaquePayload {};
-struct MpfPayload : OpaquePayload {};
+struct MpfPayload : OpaquePayload {
+  // The nearest double (ties to even); the multi-precision module overrides it.
+  virtual double to_f64() const { return std::numeric_limits<double>::quiet_NaN(); }
+};
 
 // Constructors.
 PyValue value_clone(const PyValue& v);
