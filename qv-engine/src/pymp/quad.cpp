@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "pymp/quad_kernels.h"
-#include "pympf/interim_convert.h"
 #include "pympf/precision.h"
+#include "py/convert.h"
 #include "py/work_limit.h"
 
 namespace qv {
@@ -47,7 +47,7 @@ PyResult<QuadPair> quad_integrand(const PyValue& f, double x) {
   if (!result) return std::move(result).error();
   const PyValue& v = *result;
   if (v.is(Kind::Complex)) return QuadPair{v.real(), v.imag()};
-  auto real = mpf_interim::value_to_float(v);
+  auto real = value_to_float(v);
   if (!real) return std::move(real).error();
   return QuadPair{*real, 0.0};
 }
@@ -73,7 +73,7 @@ PyResult<PyValue> mp_quad_points(const PyValue& f, const PyValue& points) {
   std::vector<double> ends;
   ends.reserve(items->size());
   for (const PyValue& item : *items) {
-    auto x = mpf_interim::value_to_float(item);
+    auto x = value_to_float(item);
     if (!x) return std::move(x).error();
     ends.push_back(*x);
   }

@@ -1,9 +1,9 @@
 #include "pympf/mpf.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
+#include "py/convert.h"
 #include "pympf/precision.h"
 
 namespace qv {
@@ -131,15 +131,22 @@ PyValue mpf_to_value(MpFloat x) {
 }
 
 double mpf_to_f64(mpfr_srcptr p) {
-  if (mpfr_nan_p(p)) return std::nan("");
-  if (mpfr_inf_p(p)) return mpfr_signbit(p) ? -HUGE_VAL : HUGE_VAL;
-  if (mpfr_zero_p(p)) return 0.0;
-  // The mantissa rounded once to 53 bits (the whole tail is sticky), then
-  // scaled like scalbn, which rounds a second time below the normal range.
-  long exponent = 0;
-  double mantissa = mpfr_get_d_2exp(&exponent, p, MPFR_RNDN);
-  exponent = std::clamp<long>(exponent, -100000, 100000);
-  return std::scalbn(mantissa, static_cast<int>(exponent));
+  static_assert(GMP_NUMB_BITS == 64, "an MPFR limb must be one 64-bit mantissa word");
+  MpfParts parts;
+  parts.negative = mpfr_signbit(p) != 0;
+  if (mpfr_nan_p(p)) {
+    parts.cls = MpfParts::Class::NaN;
+  } else if (mpfr_inf_p(p)) {
+    parts.cls = MpfParts::Class::Infinite;
+  } else if (!mpfr_zero_p(p)) {  // a zero has no mantissa words
+    const auto* words = static_cast<const std::uint64_t*>(mpfr_custom_get_significand(p));
+    const auto count = static_cast<std::size_t>((mpfr_get_prec(p) + 63) / 64);
+    parts.words = std::span<const std::uint64_t>(words, count);
+    parts.exponent = mpfr_get_exp(p);
+  }
+  return mpf_to_f64(parts);
 }
+
+double MpfObject::to_f64() const { return mpf_to_f64(x.get()); }
 
 }  // namespace qv

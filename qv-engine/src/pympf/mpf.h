@@ -51,6 +51,7 @@ struct MpfObject : MpfPayload {
   explicit MpfObject(MpFloat value) : x(std::move(value)) {}
   // NaN and the infinities are true; a finite value is true unless it is zero.
   bool truth() const override { return !mpfr_zero_p(x.get()); }
+  double to_f64() const override;
 };
 
 // Wraps a float into a new Mpf value as it is (no rounding).
@@ -89,9 +90,8 @@ void round_mpf_bits(MpFloat& x, std::uint64_t bits);
 // mp_prec is below 54 bits, otherwise an Mpf rounded to mp_prec bits.
 PyValue mpf_to_value(MpFloat x);
 
-// The double of a multi-precision float: the mantissa rounded to 53 bits (ties
-// to even), then scaled as scalbn does (rounded again below the normal range).
-// Every zero gives +0.0.
+// The double of a multi-precision float, by the runtime's rounding of Mpf
+// parts (py/convert.h): every zero gives +0.0.
 double mpf_to_f64(mpfr_srcptr x);
 inline double mpf_to_f64(const MpFloat& x) { return mpf_to_f64(x.get()); }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pympf/interim_convert.h"
+#include "py/convert.h"
 
 namespace qv {
 
@@ -31,7 +31,7 @@ std::uint64_t at_least_one(std::uint64_t bits) { return bits == 0 ? 1 : bits; }
 }  // namespace
 
 PyResult<std::uint64_t> mp_precision_context(std::string_view name, const PyValue& value) {
-  auto x = mpf_interim::value_to_float(value);
+  auto x = value_to_float(value);
   if (!x) return std::move(x).error();
   const std::uint64_t old = tls_mp_prec;
   std::uint64_t updated;

@@ -11,6 +11,8 @@
 #include "pympf/compare.h"
 #include "pympf/mpf.h"
 #include "pympf/precision.h"
+#include "py/convert.h"
+#include "py/repr.h"
 
 namespace qv {
 namespace {
@@ -273,6 +275,23 @@ TEST(MpfConvert, ToDoubleRoundsTiesToEven) {
   EXPECT_EQ(mpf_to_f64(x), 0.0);  // below half the smallest subnormal
   mpfr_set_ui_2exp(x.get(), 3, -1076, MPFR_RNDN);
   EXPECT_EQ(mpf_to_f64(x), std::ldexp(1.0, -1074));  // 0.75 of the smallest subnormal
+}
+
+TEST(MpfConvert, RuntimeReadsMpfValues) {
+  EXPECT_EQ(value_repr(mpf_value(1.5)), "mpf('1.5')");
+  EXPECT_EQ(value_repr(mpf_value(-0.0)), "mpf('0.0')");
+  EXPECT_EQ(value_repr(new_list_value({mpf_value(INFINITY)})), "[mpf('inf')]");
+  MpFloat third(192);
+  mpfr_set_ui(third.get(), 1, MPFR_RNDN);
+  mpfr_div_ui(third.get(), third.get(), 3, MPFR_RNDN);
+  PyValue v = new_mpf_value(std::move(third));
+  auto d = value_to_float(v);
+  ASSERT_TRUE(d.ok());
+  EXPECT_EQ(*d, 1.0 / 3.0);
+  auto c = value_to_complex(v);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->re, 1.0 / 3.0);
+  EXPECT_EQ(c->im, 0.0);
 }
 
 TEST(MpfRound, CarryOutOfTheTopWord) {
