@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "pymp/quad_kernels.h"
+#include "pymath/kernels.h"
 #include "pympf/precision.h"
 #include "py/convert.h"
 #include "py/work_limit.h"
@@ -31,7 +31,7 @@ double quad_abs(QuadPair x) { return std::hypot(x.re, x.im); }
 
 QuadSettings quad_settings(std::uint64_t prec) {
   const double bits = static_cast<double>(prec);
-  const double extra_levels = std::fmax(0.0, quad_kernels::log2(bits / 30.0));
+  const double extra_levels = std::fmax(0.0, float_log2(bits / 30.0));
   return QuadSettings{
       prec,
       power_of_two(-bits - 2.0),

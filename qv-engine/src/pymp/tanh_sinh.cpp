@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pymp/quad.h"
-#include "pymp/quad_kernels.h"
+#include "pymath/kernels.h"
 
 namespace qv {
 
@@ -78,8 +78,8 @@ double level_error(const std::vector<QuadPair>& results, double absolute_sum, co
   if (last == previous && last == third) return 0.0;
   const double diff1 = quad_abs(last - previous);
   const double diff2 = quad_abs(last - third);
-  const double d1 = quad_kernels::log10(diff1);
-  const double d2 = quad_kernels::log10(diff2);
+  const double d1 = float_log10(diff1);
+  const double d2 = float_log10(diff2);
   const double d4 = std::min(0.0, max_ignoring_nan(max_ignoring_nan(d1 * d1 / d2, 2.0 * d1),
                                                    -static_cast<double>(settings.prec)));
   double err = integer_power(10.0, truncate_to_int32(d4));
@@ -111,11 +111,11 @@ PyResult<QuadPair> quad_tanh_sinh(const PyValue& f, double a, double b, const Qu
     const long long nodes = 20LL << k;
     for (long long j = 0; j <= nodes; ++j) {
       const double t = t0 + static_cast<double>(j) * h;
-      const double u = kHalfPi * quad_kernels::sinh(t);
-      const double d = 2.0 / (quad_kernels::exp(2.0 * u) + 1.0);  // 1 - tanh(u)
+      const double u = kHalfPi * float_sinh(t);
+      const double d = 2.0 / (float_exp(2.0 * u) + 1.0);  // 1 - tanh(u)
       if (d <= settings.tol) break;
-      const double cu = quad_kernels::cosh(u);
-      const double w = half * kHalfPi * quad_kernels::cosh(t) / (cu * cu);
+      const double cu = float_cosh(u);
+      const double w = half * kHalfPi * float_cosh(t) / (cu * cu);
       const double s = half * d;
       auto upper = quad_integrand_guarded(f, a, b, b - s);
       if (!upper) return std::move(upper).error();
