@@ -1,0 +1,132 @@
+#pragma once
+// The engine's JSON value: objects keep their keys in insertion order and
+// numbers keep their decimal text exactly as written, so a document read and
+// written again loses nothing (1.50 stays 1.50, 1e400 stays 1e400).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace qv {
+
+enum class JsonKind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+
+class JsonValue;
+using JsonArray = std::vector<JsonValue>;
+
+// A JSON number held as its decimal text (always valid JSON number grammar).
+struct JsonNumber {
+  std::string text;
+  bool operator==(const JsonNumber&) const = default;
+};
+
+// Members in insertion order; keys are distinct.
+class JsonObject {
+ public:
+  using Member = std::pair<std::string, JsonValue>;
+  using const_iterator = std::vector<Member>::const_iterator;
+  using iterator = std::vector<Member>::iterator;
+
+  // Replaces the value of an existing key in its place, or appends the key.
+  void set(std::string key, JsonValue value);
+  const JsonValue* find(std::string_view key) const;
+  JsonValue* find(std::string_view key);
+
+  std::size_t size() const { return members_.size(); }
+  bool empty() const { return members_.empty(); }
+  const_iterator begin() const { return members_.begin(); }
+  const_iterator end() const { return members_.end(); }
+  iterator begin() { return members_.begin(); }
+  iterator end() { return members_.end(); }
+  const Member& operator[](std::size_t at) const { return members_[at]; }
+
+  bool operator==(const JsonObject& other) const;
+
+ private:
+  friend class JsonObjectBuilder;
+  std::vector<Member> members_;
+};
+
+class JsonValue {
+ public:
+  JsonValue() = default;  // null
+
+  static JsonValue null() { return JsonValue(); }
+  static JsonValue boolean(bool b);
+  static JsonValue from_int(std::int64_t i);
+  static JsonValue from_uint(std::uint64_t u);
+  // The shortest text that reads back as the same double, locale-free
+  // (1.0 gives 1, 1e22 gives 1e+22); JSON has no NaN or infinities, so those
+  // give null. Runtime Floats leave the engine in Python's repr() form
+  // instead (value_to_json).
+  static JsonValue from_double(double d);
+  // A number with the given decimal text; none when the text is not a JSON number.
+  static std::optional<JsonValue> from_number_text(std::string_view text);
+  static JsonValue text(std::string s);
+  static JsonValue array(JsonArray items = {});
+  static JsonValue object(JsonObject members = {});
+
+  JsonKind kind() const { return static_cast<JsonKind>(data_.index()); }
+  bool is_null() const { return kind() == JsonKind::Null; }
+  bool is_bool() const { return kind() == JsonKind::Bool; }
+  bool is_number() const { return kind() == JsonKind::Number; }
+  bool is_string() const { return kind() == JsonKind::String; }
+  bool is_array() const { return kind() == JsonKind::Array; }
+  bool is_object() const { return kind() == JsonKind::Object; }
+
+  // Checked accessors: none (or nullptr) when the value is of another kind.
+  std::optional<bool> as_bool() const;
+  // The nearest double of a number; beyond the double range, an infinity or
+  // a zero of the number's sign.
+  std::optional<double> as_double() const;
+  // A number written as an integer (no fraction, no exponent) within range.
+  std::optional<std::int64_t> as_int64() const;
+  std::optional<std::uint64_t> as_uint64() const;
+  // The decimal text of a number.
+  const std::string* number_text() const;
+  const std::string* as_string() const;
+  const JsonArray* as_array() const;
+  JsonArray* as_array();
+  const JsonObject* as_object() const;
+  JsonObject* as_object();
+
+  // A member of an object; nullptr when absent or when this is not an object.
+  const JsonValue* find(std::string_view key) const;
+  // Items of an array or members of an object; 0 for every other kind.
+  std::size_t size() const;
+
+  bool operator==(const JsonValue& other) const = default;
+
+ private:
+  // Alternatives in the order of JsonKind.
+  std::variant<std::monostate, bool, JsonNumber, std::string, JsonArray, JsonObject> data_;
+};
+
+// Builds an object member by member with the rule of JsonObject::set (a key
+// met again keeps its first position and takes the later value), in time
+// linear in the number of members even for large objects.
+class JsonObjectBuilder {
+ public:
+  void set(std::string key, JsonValue value);
+  std::size_t size() const { return object_.size(); }
+  JsonObject finish() && { return std::move(object_); }
+
+ private:
+  static constexpr std::size_t kIndexFrom = 16;  // below this, a linear search is faster
+  JsonObject object_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
+// True when the text follows the JSON number grammar.
+bool is_json_number_text(std::string_view text);
+
+// The power of ten of the leading significant digit of a JSON number text:
+// 1e400 gives 400, 0.001 gives -3, 0 gives -1. Tells overflow from underflow.
+long long json_number_magnitude(std::string_view text);
+
+}  // namespace qv
