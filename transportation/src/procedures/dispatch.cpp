@@ -1,0 +1,32 @@
+#include "procedures/dispatch.h"
+
+#include "procedures/outcome.h"
+#include "procedures/table.h"
+#include "py/boundary.h"
+
+namespace transport {
+
+qv::NativeResult native_dispatch(std::string_view key, const qv::NativeInputs& inputs) {
+  const ProcedureRow* row = find_procedure_row(key);
+  if (row == nullptr) return qv::NativeNotHandled{};
+  return dispatch_row(*row, inputs);
+}
+
+qv::NativeResult dispatch_row(const ProcedureRow& row, const qv::NativeInputs& inputs) {
+  if (row.procedure.call == nullptr) return qv::NativeNotHandled{};
+  ProcedureArgs args;
+  args.reserve(row.inputs.size());
+  for (const ProcedureInput& input : row.inputs) {
+    auto given = inputs.find(input.symbol);
+    if (given != inputs.end()) {
+      args.push_back(qv::value_from_input(given->second));
+    } else if (!input.required()) {
+      args.push_back(input.make_default());
+    } else {
+      return qv::NativeNotHandled{};  // the values built so far are released with `args`
+    }
+  }
+  return procedure_outcome(row.procedure.call(args));
+}
+
+}  // namespace transport

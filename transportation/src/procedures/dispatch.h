@@ -1,0 +1,20 @@
+#pragma once
+// The model's native runner: from a procedure key and typed inputs to the
+// procedure's outputs, message or not-handled mark.
+#include <string_view>
+
+#include "engine/native.h"
+
+namespace transport {
+
+// Finds the key's row (exact bytes), converts each input in the row's order,
+// gives absent optional inputs a fresh default, calls the procedure and maps
+// its result. An unknown key, a missing required input or a procedure not
+// yet written gives NotHandled. Keeps no state; runs on the calling thread.
+qv::NativeResult native_dispatch(std::string_view key, const qv::NativeInputs& inputs);
+
+struct ProcedureRow;
+// The part of native_dispatch after the row is found.
+qv::NativeResult dispatch_row(const ProcedureRow& row, const qv::NativeInputs& inputs);
+
+}  // namespace transport
