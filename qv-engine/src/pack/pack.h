@@ -1,0 +1,175 @@
+#pragma once
+// The model record: the distribution document read into kinds, procedures,
+// relations and label phrases, plus the slot for the model's native runner.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "expr/expr.h"
+#include "json/value.h"
+#include "py/text_result.h"
+#include "units/dimension.h"
+
+namespace qv {
+
+// Defined by the solve pipeline and input coercion.
+struct NativeResult;
+struct InputValue;
+
+// The model's dispatcher: fills the result for a procedure key and the
+// coerced inputs by symbol. A plain function without state.
+using NativeRunner = void (*)(NativeResult& result, std::string_view key,
+                              const std::map<std::string, InputValue>& inputs);
+
+namespace pack {
+
+struct Kind {
+  std::string name;
+  std::string unit;  // a bare number of this kind is read in this unit
+  units::Dimension dim;
+  bool difference = false;  // a unit's offset is not applied to differences
+};
+
+// A bound of an input: its value and the text it is shown with.
+struct Bound {
+  double value = 0.0;
+  std::string text;
+};
+
+struct InputSpec {
+  std::string symbol;
+  std::string kind;
+  std::string meaning;
+  bool required = true;
+  std::string type;
+  std::vector<std::string> choices;
+  std::optional<Bound> min;
+  std::optional<Bound> max;
+  std::optional<std::uint64_t> min_length;
+  std::optional<std::uint64_t> max_length;
+};
+
+struct OutputSpec {
+  std::string symbol;
+  std::string kind;
+  std::string meaning;
+  std::optional<Expr> expr;
+};
+
+struct Condition {
+  std::string text;
+  Expr diff;
+  std::string op;
+};
+
+struct Equation {
+  Expr lhs;
+  Expr rhs;
+};
+
+struct Procedure {
+  std::string key;
+  std::string name;
+  std::string method;
+  std::string primary;
+  std::vector<InputSpec> inputs;
+  std::vector<OutputSpec> outputs;
+  std::vector<Condition> conditions;
+  std::vector<Equation> equations;
+  std::vector<std::string> assumptions;
+  std::string structured_example;
+  std::string topic;
+  std::vector<std::string> keywords;
+  std::vector<std::string> templates;
+  std::vector<std::string> questions;
+  bool native = false;
+};
+
+struct RelationDefault {
+  double value = 0.0;
+  std::string unit;
+  std::optional<std::string> assumption;
+  std::vector<std::string> unless;
+};
+
+struct RelationSymbol {
+  std::string name;
+  std::string kind;
+  std::string role;
+  std::string sign;
+  std::string desc;
+  std::optional<RelationDefault> default_value;
+};
+
+struct RelationForm {
+  Expr form;
+  std::optional<Expr> alt;
+  std::vector<Expr> variants;
+  std::vector<Expr> terms;
+  std::vector<Expr> bounded_terms;
+};
+
+struct Relation {
+  std::string key;
+  std::string name;
+  std::string equation;
+  std::string lhs;
+  std::vector<RelationSymbol> symbols;  // in the order of the relation's "order"
+  std::vector<std::string> assumptions;
+  std::vector<std::string> requirements;  // the document's "requires"
+  std::vector<std::string> excludes;
+  std::map<std::string, std::vector<RelationForm>> forms;
+  std::vector<Expr> residual_terms;
+  std::vector<Expr> residual_bounded;
+  std::string family;
+  std::vector<std::string> examples;
+  bool dimensions_consistent = false;
+};
+
+struct LabelTarget {
+  std::string kind;
+  std::string role;
+};
+
+struct Pack {
+  std::string model;
+  std::string distribution;
+  std::string version;
+  std::vector<Relation> relations;
+  std::vector<Procedure> procedures;
+  std::vector<JsonValue> forms;  // documented questions, uninterpreted
+  JsonValue terms;               // question vocabulary, uninterpreted
+  std::unordered_map<std::string, Kind> kinds;
+  std::unordered_map<std::string, LabelTarget> labels;
+  NativeRunner native_runner = nullptr;  // set once by the model's registry
+};
+
+// Parses the embedded distribution document. The same result on every call.
+TextResult<Pack> load_pack();
+// The same reading for any document text (fixtures, other models).
+TextResult<Pack> load_pack_from_text(std::string_view text);
+
+// The first procedure whose key equals `key` byte for byte.
+const Procedure* find_procedure(const std::vector<Procedure>& procedures, std::string_view key);
+
+// Stops the program: the embedded document is part of the build, so a
+// failure to read it is a defect, never a user error.
+[[noreturn]] void stop_on_invalid_bundled_data(std::string_view loader_error);
+
+// Member rules shared by every record of the document.
+// A string member gives its text; anything else the empty text.
+std::string member_text(const JsonValue& object, std::string_view name);
+// A list member gives its string items in order; anything else an empty list.
+std::vector<std::string> member_text_list(const JsonValue& object, std::string_view name);
+// A boolean member gives its value; anything else the default.
+bool member_flag(const JsonValue& object, std::string_view name, bool fallback);
+// The member must be a list of formula nodes ("expected a list" otherwise).
+TextResult<std::vector<Expr>> member_expr_list(const JsonValue& object, std::string_view name);
+
+}  // namespace pack
+}  // namespace qv

@@ -1,0 +1,117 @@
+#include "units/unit_table.h"
+
+#include <array>
+
+namespace qv::units {
+namespace {
+
+struct SymbolRow {
+  std::string_view symbol;
+  UnitEntry entry;
+};
+
+using Exps = std::array<std::int8_t, kBaseCount>;
+//                               kg  m   s   A   K mol cd rad
+constexpr Exps kLength         {0,  1,  0,  0,  0, 0, 0, 0};
+constexpr Exps kMass           {1,  0,  0,  0,  0, 0, 0, 0};
+constexpr Exps kTime           {0,  0,  1,  0,  0, 0, 0, 0};
+constexpr Exps kCurrent        {0,  0,  0,  1,  0, 0, 0, 0};
+constexpr Exps kTemperature    {0,  0,  0,  0,  1, 0, 0, 0};
+constexpr Exps kAmount         {0,  0,  0,  0,  0, 1, 0, 0};
+constexpr Exps kLuminous       {0,  0,  0,  0,  0, 0, 1, 0};
+constexpr Exps kAngle          {0,  0,  0,  0,  0, 0, 0, 1};
+constexpr Exps kNone           {0,  0,  0,  0,  0, 0, 0, 0};
+constexpr Exps kVolume         {0,  3,  0,  0,  0, 0, 0, 0};
+constexpr Exps kFrequency      {0,  0, -1,  0,  0, 0, 0, 0};
+constexpr Exps kAngularSpeed   {0,  0, -1,  0,  0, 0, 0, 1};
+constexpr Exps kSpeed          {0,  1, -1,  0,  0, 0, 0, 0};
+constexpr Exps kForce          {1,  1, -2,  0,  0, 0, 0, 0};
+constexpr Exps kPressure       {1, -1, -2,  0,  0, 0, 0, 0};
+constexpr Exps kEnergy         {1,  2, -2,  0,  0, 0, 0, 0};
+constexpr Exps kPower          {1,  2, -3,  0,  0, 0, 0, 0};
+constexpr Exps kCharge         {0,  0,  1,  1,  0, 0, 0, 0};
+constexpr Exps kVoltage        {1,  2, -3, -1,  0, 0, 0, 0};
+constexpr Exps kResistance     {1,  2, -3, -2,  0, 0, 0, 0};
+constexpr Exps kConductance    {-1, -2, 3,  2,  0, 0, 0, 0};
+constexpr Exps kCapacitance    {-1, -2, 4,  2,  0, 0, 0, 0};
+constexpr Exps kInductance     {1,  2, -2, -2,  0, 0, 0, 0};
+constexpr Exps kMagneticFlux   {1,  2, -2, -1,  0, 0, 0, 0};
+constexpr Exps kMagneticField  {1,  0, -2, -1,  0, 0, 0, 0};
+
+constexpr bool P = true;   // an SI prefix may stand in front
+constexpr bool NP = false;
+
+// 49 symbols. Whole symbols such as "mi", "min", "mph", "mmHg" and "cd" are
+// found here before any prefix is considered.
+constexpr SymbolRow kSymbols[] = {
+    {"m", {kLength, 1, P}},           {"ft", {kLength, 0.3048, NP}},
+    {"yd", {kLength, 0.9144, NP}},    {"mi", {kLength, 1609.344, NP}},
+    {"kg", {kMass, 1, NP}},           {"g", {kMass, 0.001, P}},
+    {"t", {kMass, 1000, NP}},         {"s", {kTime, 1, P}},
+    {"min", {kTime, 60, NP}},         {"h", {kTime, 3600, NP}},
+    {"hr", {kTime, 3600, NP}},        {"day", {kTime, 86400, NP}},
+    {"yr", {kTime, 31557600, NP}},    {"A", {kCurrent, 1, P}},
+    {"K", {kTemperature, 1, P}},      {"mol", {kAmount, 1, P}},
+    {"cd", {kLuminous, 1, NP}},       {"rad", {kAngle, 1, P}},
+    {"%", {kNone, 0.01, NP}},         {"L", {kVolume, 0.001, P}},
+    {"Hz", {kFrequency, 1, P}},       {"rpm", {kAngularSpeed, 0.10471975511965977, NP}},
+    {"mph", {kSpeed, 0.44704, NP}},   {"N", {kForce, 1, P}},
+    {"Pa", {kPressure, 1, P}},        {"bar", {kPressure, 100000, P}},
+    {"atm", {kPressure, 101325, NP}}, {"mmHg", {kPressure, 133.322387415, NP}},
+    {"J", {kEnergy, 1, P}},           {"Nm", {kEnergy, 1, NP}},
+    {"Wh", {kEnergy, 3600, P}},       {"eV", {kEnergy, 1.602176634e-19, P}},
+    {"cal", {kEnergy, 4.184, P}},     {"Cal", {kEnergy, 4184, NP}},
+    {"W", {kPower, 1, P}},            {"VA", {kPower, 1, P}},
+    {"var", {kPower, 1, P}},          {"VAr", {kPower, 1, P}},
+    {"hp", {kPower, 745.6998715822702, NP}},
+    {"C", {kCharge, 1, P}},           {"V", {kVoltage, 1, P}},
+    {"\u03A9", {kResistance, 1, P}},  {"ohm", {kResistance, 1, P}},
+    {"S", {kConductance, 1, P}},      {"mho", {kConductance, 1, NP}},
+    {"F", {kCapacitance, 1, P}},      {"H", {kInductance, 1, P}},
+    {"Wb", {kMagneticFlux, 1, P}},    {"T", {kMagneticField, 1, P}},
+};
+static_assert(std::size(kSymbols) == 49);
+
+struct PrefixRow {
+  std::string_view character;
+  double scale;
+};
+
+constexpr PrefixRow kPrefixes[] = {
+    {"G", 1e9},  {"M", 1e6},  {"k", 1e3},  {"c", 1e-2},      {"m", 1e-3},      {"u", 1e-6},
+    {"\u00B5", 1e-6}, {"\u03BC", 1e-6}, {"n", 1e-9}, {"p", 1e-12}, {"f", 1e-15},
+};
+
+Unit unit_of(const Exps& exps, double scale, double offset) {
+  Unit u;
+  for (int i = 0; i < kBaseCount; ++i) u.dim.exps[i] = Ratio{exps[i], 1};
+  u.scale = scale;
+  u.offset = offset;
+  return u;
+}
+
+}  // namespace
+
+std::optional<UnitEntry> unit_symbol(std::string_view word) {
+  // The table is small; comparing sizes first makes this a dispatch on length.
+  for (const SymbolRow& row : kSymbols) {
+    if (row.symbol.size() == word.size() && row.symbol == word) return row.entry;
+  }
+  return std::nullopt;
+}
+
+std::optional<Unit> special_unit(std::string_view word) {
+  if (word == "\u00B0" || word == "deg") return unit_of(kAngle, 0.017453292519943295, 0);
+  if (word == "rev") return unit_of(kAngle, 6.283185307179586, 0);
+  if (word == "degC" || word == "\u00B0C") return unit_of(kTemperature, 1, 273.15);
+  return std::nullopt;
+}
+
+std::optional<double> prefix_scale(std::string_view character) {
+  for (const PrefixRow& row : kPrefixes) {
+    if (row.character == character) return row.scale;
+  }
+  return std::nullopt;
+}
+
+}  // namespace qv::units

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/distribution_document.h"
+#include "json/read.h"
+#include "pack/pack.h"
+#include "units/units.h"
+
+namespace qv::pack {
+namespace {
+
+struct ExpectedInput {
+  const char* symbol;
+  bool required;
+};
+
+// Every procedure key of the model with its inputs in call order and whether
+// each is required: the record in the document must agree with it.
+const std::map<std::string, std::vector<ExpectedInput>>& procedure_table() {
+  static const std::map<std::string, std::vector<ExpectedInput>> table = {
+    {"transport_acceleration_distance", {{"v1", true}, {"v2", true}, {"a", true}}},
+    {"transport_acceleration_under_power", {{"m", true}, {"P", true}, {"v1", true}, {"v2", true}, {"C_D", true}, {"A", true}, {"rho", false}, {"f_r", false}, {"G", false}, {"eta", false}, {"gamma", false}}},
+    {"transport_all_or_nothing_assignment", {{"network", true}, {"od", true}}},
+    {"transport_bottleneck_queue", {{"lam", true}, {"mu", true}, {"mu_r", true}, {"t_r", true}}},
+    {"transport_braking_distance", {{"v", true}, {"a", true}}},
+    {"transport_braking_weight_transfer", {{"m", true}, {"a", true}, {"h", true}, {"L", true}, {"l_f", true}}},
+    {"transport_braking_with_air_resistance", {{"m", true}, {"v1", true}, {"mu", true}, {"C_D", true}, {"A", true}, {"rho", false}, {"f_r", false}, {"G", false}, {"eta", false}, {"gamma", false}, {"v2", false}}},
+    {"transport_clothoid_coordinates", {{"R", true}, {"L_s", true}, {"s", false}}},
+    {"transport_coast_down", {{"m", true}, {"v1", true}, {"v2", true}, {"C_D", true}, {"A", true}, {"rho", false}, {"f_r", false}, {"G", false}, {"gamma", false}}},
+    {"transport_crest_curve_length", {{"g1", true}, {"g2", true}, {"S", true}, {"h1", false}, {"h2", false}}},
+    {"transport_crest_curve_sight_distance", {{"g1", true}, {"g2", true}, {"L", true}, {"h1", false}, {"h2", false}}},
+    {"transport_curve_safe_speed", {{"R", true}, {"e", true}, {"f", true}}},
+    {"transport_erlang_b_blocking", {{"lam", true}, {"mu", true}, {"c", true}}},
+    {"transport_fastest_route", {{"roads", true}, {"speeds", true}, {"origin", true}, {"destination", true}, {"directed", false}}},
+    {"transport_fifo_queue_simulation", {{"arrivals", true}, {"service", true}, {"c", false}}},
+    {"transport_furness_balancing", {{"base", true}, {"O", true}, {"D", true}}},
+    {"transport_gap_acceptance_capacity", {{"q", true}, {"t_c", true}, {"t_f", true}, {"model", false}}},
+    {"transport_gravity_model", {{"O", true}, {"D", true}, {"costs", true}, {"beta", true}, {"deterrence", false}}},
+    {"transport_greenberg_capacity", {{"v0", true}, {"kj", true}}},
+    {"transport_greenberg_fit", {{"speeds", true}, {"densities", true}}},
+    {"transport_greenshields_capacity", {{"vf", true}, {"kj", true}}},
+    {"transport_greenshields_fit", {{"speeds", true}, {"densities", true}}},
+    {"transport_greenshields_shockwave", {{"vf", true}, {"kj", true}, {"k1", true}, {"k2", true}}},
+    {"transport_greenshields_speed_at_flow", {{"vf", true}, {"kj", true}, {"q", true}}},
+    {"transport_headway_probability", {{"q", true}, {"h", true}, {"tau", false}}},
+    {"transport_horizontal_sight_offset", {{"R", true}, {"S", true}}},
+    {"transport_impact_speed", {{"v", true}, {"D", true}, {"t_r", true}, {"f", true}, {"G", false}}},
+    {"transport_interval_queue", {{"arrivals", true}, {"capacity", true}}},
+    {"transport_lateral_load_transfer", {{"m", true}, {"a_y", true}, {"h", true}, {"t_w", true}}},
+    {"transport_logit_elasticities", {{"V", true}, {"x", true}, {"beta", true}}},
+    {"transport_logit_from_attributes", {{"X", true}, {"beta", true}, {"asc", false}}},
+    {"transport_logit_mode_shares", {{"V", true}}},
+    {"transport_logsum_user_benefit", {{"V0", true}, {"V1", true}, {"beta_cost", true}}},
+    {"transport_md1_queue", {{"lam", true}, {"mu", true}}},
+    {"transport_minimum_curve_radius", {{"v", true}, {"e", true}, {"f", true}}},
+    {"transport_mm1_queue", {{"lam", true}, {"mu", true}}},
+    {"transport_mmc_queue", {{"lam", true}, {"mu", true}, {"c", true}}},
+    {"transport_nested_logit", {{"V", true}, {"nest", true}, {"lam", true}}},
+    {"transport_overtaking_manoeuvre", {{"v", true}, {"a", true}, {"s", true}}},
+    {"transport_passing_sight_distance", {{"v", true}, {"m_diff", true}, {"a", true}, {"t1", true}, {"t2", true}, {"d3", true}}},
+    {"transport_poisson_arrivals", {{"q", true}, {"t", true}, {"n", true}}},
+    {"transport_quarter_car_frequencies", {{"m_s", true}, {"m_u", true}, {"k_s", true}, {"k_t", true}}},
+    {"transport_quarter_car_transmissibility", {{"m_s", true}, {"m_u", true}, {"k_s", true}, {"c_s", true}, {"k_t", true}, {"f", true}}},
+    {"transport_rail_station_headway", {{"v", true}, {"a", true}, {"b", true}, {"L_t", true}, {"t_d", true}, {"s_m", false}}},
+    {"transport_rollover_threshold", {{"t_w", true}, {"h", true}, {"R", true}, {"e", false}}},
+    {"transport_safe_following_gap", {{"v", true}, {"t_r", true}, {"a_l", true}, {"a_f", true}}},
+    {"transport_sag_curve_headlight", {{"g1", true}, {"g2", true}, {"S", true}}},
+    {"transport_shockwave_speed", {{"q1", true}, {"k1", true}, {"q2", true}, {"k2", true}}},
+    {"transport_side_friction_demand", {{"v", true}, {"R", true}, {"e", true}}},
+    {"transport_sight_distance_from_offset", {{"R", true}, {"M", true}}},
+    {"transport_signal_green_splits", {{"C", true}, {"L", true}, {"y", true}}},
+    {"transport_signal_queue_shockwave", {{"q_a", true}, {"k_a", true}, {"k_j", true}, {"q_s", true}, {"k_s", true}, {"r", true}}},
+    {"transport_signal_queue_uniform_delay", {{"lam", true}, {"s", true}, {"r", true}, {"g", true}}},
+    {"transport_simplified_curve_formula", {{"e", true}, {"f", true}, {"v", false}, {"R", false}}},
+    {"transport_skid_speed", {{"d", true}, {"f", true}, {"G", false}}},
+    {"transport_speed_reduction_distance", {{"v1", true}, {"v2", true}, {"f", true}, {"G", false}}},
+    {"transport_spot_speed_percentiles", {{"speeds", true}}},
+    {"transport_steady_state_cornering", {{"m", true}, {"L", true}, {"l_f", true}, {"C_f", true}, {"C_r", true}, {"u", true}, {"delta", true}}},
+    {"transport_steer_angle_for_radius", {{"m", true}, {"L", true}, {"l_f", true}, {"C_f", true}, {"C_r", true}, {"u", true}, {"R", true}}},
+    {"transport_stopping_sight_distance", {{"v", true}, {"t_r", true}, {"f", false}, {"a", false}, {"G", false}}},
+    {"transport_superelevation_required", {{"v", true}, {"R", true}, {"f", true}}},
+    {"transport_time_and_space_mean_speed", {{"speeds", true}}},
+    {"transport_top_speed", {{"m", true}, {"P", true}, {"C_D", true}, {"A", true}, {"rho", false}, {"f_r", false}, {"G", false}, {"eta", false}}},
+    {"transport_traction_limited_acceleration", {{"m", true}, {"L", true}, {"l_f", true}, {"h", true}, {"mu", true}, {"f_r", false}, {"drive", false}}},
+    {"transport_train_acceleration", {{"m", true}, {"v1", true}, {"v2", true}, {"F_max", true}, {"P", true}, {"A", true}, {"B", true}, {"C", true}, {"G", false}, {"gamma", false}}},
+    {"transport_train_braking_distance", {{"m", true}, {"v1", true}, {"F_b", true}, {"A", true}, {"B", true}, {"C", true}, {"G", false}, {"gamma", false}, {"v2", false}}},
+    {"transport_train_running_time", {{"D", true}, {"v_max", true}, {"a", true}, {"b", true}}},
+    {"transport_travel_time_reliability", {{"times", true}, {"t_free", true}}},
+    {"transport_travel_time_skim", {{"roads", true}, {"speeds", true}, {"directed", false}}},
+    {"transport_trip_generation_regression", {{"X", true}, {"y", true}, {"x_new", false}}},
+    {"transport_understeer_gradient", {{"m", true}, {"L", true}, {"l_f", true}, {"C_f", true}, {"C_r", true}}},
+    {"transport_underwood_capacity", {{"vf", true}, {"k0", true}}},
+    {"transport_underwood_fit", {{"speeds", true}, {"densities", true}}},
+    {"transport_vehicle_resistance", {{"m", true}, {"v", true}, {"C_D", true}, {"A", true}, {"rho", false}, {"f_r", false}, {"G", false}}},
+    {"transport_webster_optimum_cycle", {{"L", true}, {"y", true}}},
+    {"transport_yaw_natural_frequency", {{"m", true}, {"Iz", true}, {"L", true}, {"l_f", true}, {"C_f", true}, {"C_r", true}, {"u", true}}},
+    {"transport_yellow_change_interval", {{"v", true}, {"t_r", true}, {"a", true}, {"G", false}}},
+  };
+  return table;
+}
+
+// The records this document carries so far.
+const std::set<std::string> kAuthoredKeys = {
+    "transport_braking_distance",        "transport_speed_reduction_distance", "transport_skid_speed",
+    "transport_stopping_sight_distance", "transport_impact_speed",             "transport_braking_with_air_resistance",
+    "transport_coast_down",
+};
+
+const Pack& bundled() {
+  static const Pack pack = [] {
+    auto loaded = load_pack();
+    if (!loaded) stop_on_invalid_bundled_data(loaded.error());
+    return std::move(loaded).value();
+  }();
+  return pack;
+}
+
+TEST(BundledDocument, TopLevel) {
+  const Pack& pack = bundled();
+  EXPECT_EQ(pack.model, "transportation");
+  EXPECT_EQ(pack.distribution, "transportation-torvyn");
+  EXPECT_EQ(pack.version, "1.0.3");
+  EXPECT_TRUE(pack.relations.empty());
+  EXPECT_TRUE(pack.native_runner == nullptr);
+  EXPECT_TRUE(pack.terms.is_object());
+  EXPECT_EQ(procedure_table().size(), 77u);
+}
+
+// Members that later work fills must already be there, with their shapes.
+TEST(BundledDocument, HoldsEveryMember) {
+  JsonReadResult parsed = json_read(data::distribution_document_text());
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  const JsonValue& document = parsed.value;
+  const std::pair<const char*, JsonKind> members[] = {
+      {"distribution", JsonKind::String}, {"model", JsonKind::String},  {"version", JsonKind::String},
+      {"kinds", JsonKind::Object},        {"labels", JsonKind::Object}, {"procedures", JsonKind::Array},
+      {"relations", JsonKind::Array},     {"skipped", JsonKind::Array}, {"forms", JsonKind::Array},
+      {"terms", JsonKind::Object},
+  };
+  for (const auto& [name, kind] : members) {
+    const JsonValue* member = document.find(name);
+    ASSERT_NE(member, nullptr) << name;
+    EXPECT_EQ(member->kind(), kind) << name;
+  }
+  EXPECT_EQ(document.find("relations")->size(), 0u);
+  EXPECT_EQ(document.find("skipped")->size(), 0u);
+}
+
+TEST(BundledDocument, KindsAgreeWithTheirUnits) {
+  const Pack& pack = bundled();
+  ASSERT_EQ(pack.kinds.size(), 73u);
+  for (const auto& [name, kind] : pack.kinds) {
+    EXPECT_EQ(kind.name, name);
+    auto unit = units::parse_unit(kind.unit);
+    ASSERT_TRUE(unit.ok()) << name << ": " << unit.error();
+    EXPECT_TRUE(units::dimension_eq(unit->dim, kind.dim)) << name << " in " << kind.unit;
+    EXPECT_EQ(kind.difference, name == "temperature_difference") << name;
+  }
+  EXPECT_EQ(pack.kinds.at("speed_kmh").unit, "km/h");
+  EXPECT_EQ(pack.kinds.at("angle_deg").unit, "deg");
+  EXPECT_EQ(pack.kinds.at("understeer_gradient").unit, "rad*s^2/m");
+}
+
+TEST(BundledDocument, ProceduresMatchTheProcedureTable) {
+  const Pack& pack = bundled();
+  std::set<std::string> present;
+  for (const Procedure& procedure : pack.procedures) {
+    present.insert(procedure.key);
+    auto row = procedure_table().find(procedure.key);
+    ASSERT_NE(row, procedure_table().end()) << procedure.key;
+    ASSERT_EQ(procedure.inputs.size(), row->second.size()) << procedure.key;
+    for (std::size_t i = 0; i < procedure.inputs.size(); ++i) {
+      EXPECT_EQ(procedure.inputs[i].symbol, row->second[i].symbol) << procedure.key << " input " << i;
+      EXPECT_EQ(procedure.inputs[i].required, row->second[i].required) << procedure.key << " input " << i;
+    }
+    EXPECT_TRUE(procedure.native) << procedure.key;
+    EXPECT_TRUE(procedure.conditions.empty() && procedure.equations.empty()) << procedure.key;
+    EXPECT_EQ(procedure.templates.size(), 2u) << procedure.key;
+    ASSERT_GE(procedure.questions.size(), 2u) << procedure.key;
+    EXPECT_EQ(procedure.templates[0], procedure.questions[0]) << procedure.key;
+    ASSERT_FALSE(procedure.outputs.empty()) << procedure.key;
+    EXPECT_EQ(procedure.outputs[0].symbol, procedure.primary) << procedure.key;
+    for (const InputSpec& input : procedure.inputs) {
+      EXPECT_TRUE(input.kind == "number" || pack.kinds.count(input.kind)) << procedure.key << " " << input.kind;
+    }
+    for (const OutputSpec& output : procedure.outputs) {
+      EXPECT_FALSE(output.expr.has_value()) << procedure.key;
+      EXPECT_TRUE(output.kind == "number" || pack.kinds.count(output.kind)) << procedure.key << " " << output.kind;
+    }
+  }
+  for (const std::string& key : kAuthoredKeys) EXPECT_TRUE(present.count(key)) << key;
+  // Records stand in the order of their keys.
+  for (std::size_t i = 1; i < pack.procedures.size(); ++i) {
+    EXPECT_LT(pack.procedures[i - 1].key, pack.procedures[i].key);
+  }
+}
+
+TEST(BundledDocument, BrakingDistanceRecord) {
+  const Procedure* procedure = find_procedure(bundled().procedures, "transport_braking_distance");
+  ASSERT_NE(procedure, nullptr);
+  EXPECT_EQ(procedure->name, "Braking distance from speed and deceleration");
+  EXPECT_EQ(procedure->topic, "braking and stopping");
+  EXPECT_EQ(procedure->method, "d = v^2 / (2a), t = v / a");
+  EXPECT_EQ(procedure->inputs[1].kind, "acceleration");
+  EXPECT_EQ(procedure->inputs[1].meaning, "deceleration (magnitude)");
+  EXPECT_EQ(procedure->inputs[1].type, "number");
+  ASSERT_EQ(procedure->outputs.size(), 2u);
+  EXPECT_EQ(procedure->outputs[1].meaning, "braking time (s)");
+  EXPECT_EQ(procedure->questions.size(), 5u);
+  EXPECT_EQ(procedure->structured_example,
+            "solve('transport_braking_distance', v='27.7778 m/s', a='3.4 m/s^2')");
+}
+
+TEST(FindProcedure, ExactKeysOnly) {
+  const auto& procedures = bundled().procedures;
+  EXPECT_NE(find_procedure(procedures, "transport_skid_speed"), nullptr);
+  EXPECT_EQ(find_procedure(procedures, "Transport_skid_speed"), nullptr);
+  EXPECT_EQ(find_procedure(procedures, " transport_skid_speed"), nullptr);
+  EXPECT_EQ(find_procedure(procedures, "transport_skid_speed "), nullptr);
+  EXPECT_EQ(find_procedure(procedures, "transport_skid"), nullptr);
+  EXPECT_EQ(find_procedure({}, "transport_skid_speed"), nullptr);
+}
+
+TEST(StopOnInvalidBundledData, QuotesTheLoaderText) {
+  EXPECT_DEATH(stop_on_invalid_bundled_data("bad \"x\"\n"),
+               "the bundled model data is valid: \"bad \\\\\"x\\\\\"\\\\n\"");
+}
+
+}  // namespace
+}  // namespace qv::pack
