@@ -38,13 +38,15 @@ struct NativeMessage {
 // unexpected failure of the procedure).
 struct NativeNotHandled {};
 
-using NativeResult = std::variant<NativeOutputs, NativeMessage, NativeNotHandled>;
+struct NativeResult : std::variant<NativeOutputs, NativeMessage, NativeNotHandled> {
+  using variant::variant;
+};
 
 // The typed inputs of one request by input symbol; looked up with text views.
 using NativeInputs = std::map<std::string, InputValue, std::less<>>;
 
-// A model's dispatcher: a plain function without state, called on the
-// requesting thread.
-using NativeRunner = NativeResult (*)(std::string_view key, const NativeInputs& inputs);
+// A model's dispatcher: fills the result for a procedure key and the typed
+// inputs. A plain function without state, called on the requesting thread.
+using NativeRunner = void (*)(NativeResult& result, std::string_view key, const NativeInputs& inputs);
 
 }  // namespace qv

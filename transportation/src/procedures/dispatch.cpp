@@ -6,10 +6,9 @@
 
 namespace transport {
 
-qv::NativeResult native_dispatch(std::string_view key, const qv::NativeInputs& inputs) {
+void native_dispatch(qv::NativeResult& result, std::string_view key, const qv::NativeInputs& inputs) {
   const ProcedureRow* row = find_procedure_row(key);
-  if (row == nullptr) return qv::NativeNotHandled{};
-  return dispatch_row(*row, inputs);
+  result = row == nullptr ? qv::NativeResult(qv::NativeNotHandled{}) : dispatch_row(*row, inputs);
 }
 
 qv::NativeResult dispatch_row(const ProcedureRow& row, const qv::NativeInputs& inputs) {

@@ -46,20 +46,26 @@ std::string reprs_of_last_call() {
   return text;
 }
 
+qv::NativeResult dispatch(std::string_view key, const qv::NativeInputs& inputs) {
+  qv::NativeResult result;
+  native_dispatch(result, key, inputs);
+  return result;
+}
+
 bool not_handled(const qv::NativeResult& result) { return std::holds_alternative<qv::NativeNotHandled>(result); }
 
 TEST(Dispatch, KeysThatAreNotExactlyAKeyAreNotHandled) {
   const qv::NativeInputs inputs{{"v", 20.0}, {"a", 5.0}};
   for (const char* key : {"Transport_braking_distance", "TRANSPORT_BRAKING_DISTANCE", " transport_braking_distance",
                           "transport_braking_distance ", "transport_braking", "braking_distance", ""}) {
-    EXPECT_TRUE(not_handled(native_dispatch(key, inputs))) << key;
+    EXPECT_TRUE(not_handled(dispatch(key, inputs))) << key;
   }
 }
 
 TEST(Dispatch, KeysWithoutAProcedureFunctionAreNotHandled) {
   for (const ProcedureRow& row : procedure_table()) {
     if (row.procedure.call != nullptr) continue;
-    EXPECT_TRUE(not_handled(native_dispatch(row.key, {}))) << row.key;
+    EXPECT_TRUE(not_handled(dispatch(row.key, {}))) << row.key;
   }
 }
 
