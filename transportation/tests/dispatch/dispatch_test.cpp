@@ -1,9 +1,10 @@
+#include "procedures/dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
-#include "procedures/dispatch.h"
 #include "procedures/table.h"
 #include "py/repr.h"
 
@@ -97,9 +98,12 @@ TEST(Dispatch, DefaultsKeepTheirKinds) {
 TEST(Dispatch, GivenInputsAreConvertedByTheirOwnKindAndExtrasIgnored) {
   ProcedureRow route = recording_row<5>("transport_fastest_route");
   qv::InputEdges roads{{"A", "B", std::nullopt}, {"B", "C", 2.5}};
-  const qv::NativeInputs inputs{{"roads", roads},         {"speeds", qv::InputVector{10.0, 20.0}},
-                                {"origin", std::string("A")}, {"destination", std::string("C")},
-                                {"directed", true},       {"colour", std::string("red")}};
+  const qv::NativeInputs inputs{{"roads", roads},
+                                {"speeds", qv::InputVector{10.0, 20.0}},
+                                {"origin", std::string("A")},
+                                {"destination", std::string("C")},
+                                {"directed", true},
+                                {"colour", std::string("red")}};
   (void)dispatch_row(route, inputs);
   EXPECT_EQ(reprs_of_last_call(), "[('A', 'B'), ('B', 'C', 2.5)] [10.0, 20.0] 'A' 'C' True ");
   EXPECT_EQ(inputs.size(), 6u);
@@ -128,10 +132,8 @@ TEST(Dispatch, MissingRequiredInputIsNotHandledAndNothingIsCalled) {
 
 TEST(Dispatch, EachCallGetsItsOwnStrDefault) {
   ProcedureRow gravity_model = recording_row<5>("transport_gravity_model");
-  const qv::NativeInputs inputs{{"O", qv::InputVector{1.0}},
-                                {"D", qv::InputVector{1.0}},
-                                {"costs", qv::InputMatrix{{1.0}}},
-                                {"beta", 0.1}};
+  const qv::NativeInputs inputs{
+      {"O", qv::InputVector{1.0}}, {"D", qv::InputVector{1.0}}, {"costs", qv::InputMatrix{{1.0}}}, {"beta", 0.1}};
   (void)dispatch_row(gravity_model, inputs);
   PyValue first = last_call[4];
   (void)dispatch_row(gravity_model, inputs);

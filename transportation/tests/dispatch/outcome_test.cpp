@@ -1,3 +1,5 @@
+#include "procedures/outcome.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "json/write.h"
-#include "procedures/outcome.h"
 #include "py/work_limit.h"
 
 namespace transport {
@@ -32,8 +33,10 @@ std::string records_json(const qv::NativeOutputs& outputs) {
 class DebugVariable {
  public:
   explicit DebugVariable(const char* value) {
-    if (value) setenv("QV_DEBUG", value, 1);
-    else unsetenv("QV_DEBUG");
+    if (value)
+      setenv("QV_DEBUG", value, 1);
+    else
+      unsetenv("QV_DEBUG");
   }
   ~DebugVariable() { unsetenv("QV_DEBUG"); }
 };
@@ -86,7 +89,8 @@ TEST(Outcome, NonFiniteOutputsGiveAnInfiniteCheckValue) {
       {"minus infinity", PyValue::floating(-kInf), false},
       {"complex with an infinite part", PyValue::complex(1.0, kInf), false},
       {"complex with a NaN part", PyValue::complex(kNaN, 0.0), false},
-      {"nested list", qv::new_list_value({PyValue::floating(1.0), qv::new_tuple_value({PyValue::floating(kNaN)})}), false},
+      {"nested list", qv::new_list_value({PyValue::floating(1.0), qv::new_tuple_value({PyValue::floating(kNaN)})}),
+       false},
       {"dict value", named({{"x", PyValue::floating(kInf)}}), false},
       {"finite float", PyValue::floating(1e308), true},
       {"negative zero", PyValue::floating(-0.0), true},
@@ -113,8 +117,7 @@ TEST(Outcome, NonFiniteFloatIsWrittenAsNull) {
 TEST(Outcome, ValueErrorBecomesTheMessageUnchanged) {
   DebugVariable debug("1");
   qv::NativeResult result;
-  std::string written =
-      stderr_of_outcome(PyError::value("the arrival flow must be below the saturation flow"), result);
+  std::string written = stderr_of_outcome(PyError::value("the arrival flow must be below the saturation flow"), result);
   ASSERT_TRUE(std::holds_alternative<qv::NativeMessage>(result));
   EXPECT_EQ(std::get<qv::NativeMessage>(result).text, "the arrival flow must be below the saturation flow");
   EXPECT_EQ(written, "");
@@ -177,7 +180,8 @@ TEST(Outcome, DebugLineEscapesUnprintableCharacters) {
       {"caf\xc3\xa9 \xce\xbb \xe2\x82\xac \xf0\x9f\x9a\x97", "caf\xc3\xa9 \xce\xbb \xe2\x82\xac \xf0\x9f\x9a\x97"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(internal_error_line(PyError::type(c.message)), std::string("internal error: Type(\"") + c.quoted + "\")\n")
+    EXPECT_EQ(internal_error_line(PyError::type(c.message)),
+              std::string("internal error: Type(\"") + c.quoted + "\")\n")
         << c.quoted;
   }
 }

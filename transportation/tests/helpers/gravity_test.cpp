@@ -1,8 +1,9 @@
+#include "procedures/gravity.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "procedures/gravity.h"
 #include "py/work_limit.h"
 
 namespace transport {

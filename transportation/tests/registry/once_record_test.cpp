@@ -1,3 +1,5 @@
+#include "lib/once_record.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,8 +8,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "lib/once_record.h"
 
 namespace transport {
 namespace {
@@ -44,8 +44,14 @@ TEST(OnceRecord, NothingBeforeTheFirstBuildAndNoRebuildAfter) {
   static OnceRecord<Record> once;  // never freed, like the model record
   EXPECT_EQ(once.if_complete(), nullptr);
   int builds = 0;
-  const Record& first = once.get([&] { ++builds; return Record{"a"}; });
-  const Record& second = once.get([&] { ++builds; return Record{"b"}; });
+  const Record& first = once.get([&] {
+    ++builds;
+    return Record{"a"};
+  });
+  const Record& second = once.get([&] {
+    ++builds;
+    return Record{"b"};
+  });
   EXPECT_EQ(&first, &second);
   EXPECT_EQ(second.text, "a");
   EXPECT_EQ(builds, 1);
@@ -62,7 +68,10 @@ TEST(OnceRecord, FailedBuildIsRetriedByTheNextCaller) {
   EXPECT_EQ(once.if_complete(), nullptr);
   EXPECT_THROW(once.get(failing), std::runtime_error);
   EXPECT_EQ(attempts, 2);
-  const Record& record = once.get([&] { ++attempts; return Record{"third time"}; });
+  const Record& record = once.get([&] {
+    ++attempts;
+    return Record{"third time"};
+  });
   EXPECT_EQ(record.text, "third time");
   EXPECT_EQ(attempts, 3);
 }

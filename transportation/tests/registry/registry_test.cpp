@@ -1,10 +1,11 @@
+#include "lib/registry.h"
+
 #include <gtest/gtest.h>
 
 #include <barrier>
 #include <string>
 #include <thread>
 
-#include "lib/registry.h"
 #include "procedures/dispatch.h"
 #include "procedures/table.h"
 
@@ -50,8 +51,10 @@ TEST(Registry, EveryDocumentedProcedureMatchesItsTableRow) {
     EXPECT_TRUE(procedure.native) << procedure.key;
     EXPECT_EQ(procedure.topic, row->topic) << procedure.key;
     std::string documented, tabled;
-    for (const qv::pack::InputSpec& input : procedure.inputs) documented += input.symbol + (input.required ? " " : "? ");
-    for (const ProcedureInput& input : row->inputs) tabled += std::string(input.symbol) + (input.required() ? " " : "? ");
+    for (const qv::pack::InputSpec& input : procedure.inputs)
+      documented += input.symbol + (input.required ? " " : "? ");
+    for (const ProcedureInput& input : row->inputs)
+      tabled += std::string(input.symbol) + (input.required() ? " " : "? ");
     EXPECT_EQ(documented, tabled) << procedure.key;
   }
 }

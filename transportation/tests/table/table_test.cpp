@@ -1,10 +1,11 @@
+#include "procedures/table.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <string>
 
-#include "procedures/table.h"
 #include "py/repr.h"
 
 namespace transport {
@@ -58,37 +59,66 @@ TEST(ProcedureTable, TopicsCountProceduresPerSubsystem) {
 // Every optional input of the model with its default, as "key symbol repr".
 TEST(ProcedureTable, DefaultsAreExactlyTheseValues) {
   const std::set<std::string> expected{
-      "transport_acceleration_under_power rho 1.2", "transport_acceleration_under_power f_r 0.015",
-      "transport_acceleration_under_power G 0.0", "transport_acceleration_under_power eta 1.0",
-      "transport_acceleration_under_power gamma 1.0", "transport_braking_with_air_resistance rho 1.2",
-      "transport_braking_with_air_resistance f_r 0.01", "transport_braking_with_air_resistance G 0.0",
-      "transport_braking_with_air_resistance eta 1.0", "transport_braking_with_air_resistance gamma 1.04",
-      "transport_braking_with_air_resistance v2 0.0", "transport_clothoid_coordinates s None",
-      "transport_coast_down rho 1.2", "transport_coast_down f_r 0.012", "transport_coast_down G 0.0",
-      "transport_coast_down gamma 1.0", "transport_crest_curve_length h1 1.08", "transport_crest_curve_length h2 0.6",
-      "transport_crest_curve_sight_distance h1 1.08", "transport_crest_curve_sight_distance h2 0.6",
-      "transport_fastest_route directed False", "transport_fifo_queue_simulation c 1",
-      "transport_gap_acceptance_capacity model 'harders'", "transport_gravity_model deterrence 'exponential'",
-      "transport_headway_probability tau 0.0", "transport_impact_speed G 0.0",
-      "transport_logit_from_attributes asc None", "transport_rail_station_headway s_m 0.0",
-      "transport_rollover_threshold e 0.0", "transport_simplified_curve_formula v None",
-      "transport_simplified_curve_formula R None", "transport_skid_speed G 0.0",
-      "transport_speed_reduction_distance G 0.0", "transport_stopping_sight_distance f None",
-      "transport_stopping_sight_distance a None", "transport_stopping_sight_distance G 0.0",
-      "transport_top_speed rho 1.2", "transport_top_speed f_r 0.015", "transport_top_speed G 0.0",
-      "transport_top_speed eta 1.0", "transport_traction_limited_acceleration f_r 0.0",
-      "transport_traction_limited_acceleration drive 'rear'", "transport_train_acceleration G 0.0",
-      "transport_train_acceleration gamma 1.08", "transport_train_braking_distance G 0.0",
-      "transport_train_braking_distance gamma 1.06", "transport_train_braking_distance v2 0.0",
-      "transport_travel_time_skim directed False", "transport_trip_generation_regression x_new None",
-      "transport_vehicle_resistance rho 1.2", "transport_vehicle_resistance f_r 0.015",
-      "transport_vehicle_resistance G 0.0", "transport_yellow_change_interval G 0.0",
+      "transport_acceleration_under_power rho 1.2",
+      "transport_acceleration_under_power f_r 0.015",
+      "transport_acceleration_under_power G 0.0",
+      "transport_acceleration_under_power eta 1.0",
+      "transport_acceleration_under_power gamma 1.0",
+      "transport_braking_with_air_resistance rho 1.2",
+      "transport_braking_with_air_resistance f_r 0.01",
+      "transport_braking_with_air_resistance G 0.0",
+      "transport_braking_with_air_resistance eta 1.0",
+      "transport_braking_with_air_resistance gamma 1.04",
+      "transport_braking_with_air_resistance v2 0.0",
+      "transport_clothoid_coordinates s None",
+      "transport_coast_down rho 1.2",
+      "transport_coast_down f_r 0.012",
+      "transport_coast_down G 0.0",
+      "transport_coast_down gamma 1.0",
+      "transport_crest_curve_length h1 1.08",
+      "transport_crest_curve_length h2 0.6",
+      "transport_crest_curve_sight_distance h1 1.08",
+      "transport_crest_curve_sight_distance h2 0.6",
+      "transport_fastest_route directed False",
+      "transport_fifo_queue_simulation c 1",
+      "transport_gap_acceptance_capacity model 'harders'",
+      "transport_gravity_model deterrence 'exponential'",
+      "transport_headway_probability tau 0.0",
+      "transport_impact_speed G 0.0",
+      "transport_logit_from_attributes asc None",
+      "transport_rail_station_headway s_m 0.0",
+      "transport_rollover_threshold e 0.0",
+      "transport_simplified_curve_formula v None",
+      "transport_simplified_curve_formula R None",
+      "transport_skid_speed G 0.0",
+      "transport_speed_reduction_distance G 0.0",
+      "transport_stopping_sight_distance f None",
+      "transport_stopping_sight_distance a None",
+      "transport_stopping_sight_distance G 0.0",
+      "transport_top_speed rho 1.2",
+      "transport_top_speed f_r 0.015",
+      "transport_top_speed G 0.0",
+      "transport_top_speed eta 1.0",
+      "transport_traction_limited_acceleration f_r 0.0",
+      "transport_traction_limited_acceleration drive 'rear'",
+      "transport_train_acceleration G 0.0",
+      "transport_train_acceleration gamma 1.08",
+      "transport_train_braking_distance G 0.0",
+      "transport_train_braking_distance gamma 1.06",
+      "transport_train_braking_distance v2 0.0",
+      "transport_travel_time_skim directed False",
+      "transport_trip_generation_regression x_new None",
+      "transport_vehicle_resistance rho 1.2",
+      "transport_vehicle_resistance f_r 0.015",
+      "transport_vehicle_resistance G 0.0",
+      "transport_yellow_change_interval G 0.0",
   };
   std::set<std::string> actual;
   for (const ProcedureRow& row : procedure_table()) {
     for (const ProcedureInput& input : row.inputs) {
       if (input.required()) continue;
-      actual.insert(std::string(row.key) + " " + std::string(input.symbol) + " " + qv::value_repr(input.make_default()));
+      actual.insert(std::string(row.key) + " " + std::string(input.symbol) + " " +
+                    qv::value_repr(input.make_default()));
     }
   }
   EXPECT_EQ(actual, expected);
@@ -123,7 +153,8 @@ TEST(ProcedureTable, InputOrderFollowsTheCallOrder) {
   const ProcedureRow* row = find_procedure_row("transport_train_braking_distance");
   ASSERT_NE(row, nullptr);
   std::string symbols;
-  for (const ProcedureInput& input : row->inputs) symbols += std::string(input.symbol) + (input.required() ? " " : "? ");
+  for (const ProcedureInput& input : row->inputs)
+    symbols += std::string(input.symbol) + (input.required() ? " " : "? ");
   EXPECT_EQ(symbols, "m v1 F_b A B C G? gamma? v2? ");
 }
 
