@@ -21,7 +21,7 @@ qv::pack::Pack init_model_pack() {
     throw qv::InternalDefect(message);
   }
   qv::pack::Pack pack = std::move(loaded).value();
-  pack.native_runner = &native_dispatch;
+  pack.native_runner = &native_dispatch;  // the loader leaves the slot empty
   return pack;
 }
 

@@ -6,23 +6,23 @@
 
 namespace transport {
 
-void native_dispatch(qv::NativeResult& result, std::string_view key, const qv::NativeInputs& inputs) {
+void native_dispatch(qv::NativeResult& result, std::string_view key, const NativeInputs& inputs) {
   const ProcedureRow* row = find_procedure_row(key);
-  result = row == nullptr ? qv::NativeResult(qv::NativeNotHandled{}) : dispatch_row(*row, inputs);
+  result = row == nullptr ? qv::NativeResult::not_handled() : dispatch_row(*row, inputs);
 }
 
-qv::NativeResult dispatch_row(const ProcedureRow& row, const qv::NativeInputs& inputs) {
-  if (row.procedure.call == nullptr) return qv::NativeNotHandled{};
+qv::NativeResult dispatch_row(const ProcedureRow& row, const NativeInputs& inputs) {
+  if (row.procedure.call == nullptr) return qv::NativeResult::not_handled();
   ProcedureArgs args;
   args.reserve(row.inputs.size());
   for (const ProcedureInput& input : row.inputs) {
-    auto given = inputs.find(input.symbol);
+    auto given = inputs.find(std::string(input.symbol));
     if (given != inputs.end()) {
       args.push_back(qv::value_from_input(given->second));
     } else if (!input.required()) {
       args.push_back(input.make_default());
     } else {
-      return qv::NativeNotHandled{};  // the values built so far are released with `args`
+      return qv::NativeResult::not_handled();  // the values built so far are released with `args`
     }
   }
   return procedure_outcome(row.procedure.call(args));

@@ -47,16 +47,17 @@ bool holds_non_finite_number(const PyValue& value) {
 }
 
 qv::NativeResult outputs_of(const PyValue& dict_value) {
-  qv::NativeOutputs outputs;
+  std::vector<qv::OutputRecord> records;
+  double check = 0.0;
   auto& dict = dict_value.payload<qv::DictObject>();
   qv::ReadBorrow reading(dict.borrow);
-  outputs.records.reserve(dict.items.size());
+  records.reserve(dict.items.size());
   for (const qv::ValuePair& entry : dict.items) {
-    outputs.records.push_back({qv::value_str(entry.first), qv::value_to_json(entry.second)});
+    records.push_back({qv::value_str(entry.first), qv::value_to_json(entry.second)});
     // JSON would show a non-finite number as null: never report it as solved.
-    if (holds_non_finite_number(entry.second)) outputs.check = std::numeric_limits<double>::infinity();
+    if (holds_non_finite_number(entry.second)) check = std::numeric_limits<double>::infinity();
   }
-  return outputs;
+  return qv::NativeResult::outputs(std::move(records), check);
 }
 
 void report_internal_error(const PyError& error) {
@@ -74,12 +75,12 @@ std::string internal_error_line(const PyError& error) { return "internal error: 
 qv::NativeResult procedure_outcome(ValueResult result) {
   if (!result.ok()) {
     PyError& error = result.error();
-    if (error.kind == PyErrorKind::Value) return qv::NativeMessage{std::move(error.message)};
+    if (error.kind == PyErrorKind::Value) return qv::NativeResult::message(std::move(error.message));
     report_internal_error(error);
-    return qv::NativeNotHandled{};
+    return qv::NativeResult::not_handled();
   }
   if (result->is(Kind::Dict)) return outputs_of(*result);
-  return qv::NativeNotHandled{};
+  return qv::NativeResult::not_handled();
 }
 
 }  // namespace transport

@@ -47,16 +47,16 @@ std::string reprs_of_last_call() {
   return text;
 }
 
-qv::NativeResult dispatch(std::string_view key, const qv::NativeInputs& inputs) {
+qv::NativeResult dispatch(std::string_view key, const NativeInputs& inputs) {
   qv::NativeResult result;
   native_dispatch(result, key, inputs);
   return result;
 }
 
-bool not_handled(const qv::NativeResult& result) { return std::holds_alternative<qv::NativeNotHandled>(result); }
+bool not_handled(const qv::NativeResult& result) { return std::holds_alternative<qv::NativeNotHandled>(result.state); }
 
 TEST(Dispatch, KeysThatAreNotExactlyAKeyAreNotHandled) {
-  const qv::NativeInputs inputs{{"v", 20.0}, {"a", 5.0}};
+  const NativeInputs inputs{{"v", 20.0}, {"a", 5.0}};
   for (const char* key : {"Transport_braking_distance", "TRANSPORT_BRAKING_DISTANCE", " transport_braking_distance",
                           "transport_braking_distance ", "transport_braking", "braking_distance", ""}) {
     EXPECT_TRUE(not_handled(dispatch(key, inputs))) << key;
@@ -73,7 +73,7 @@ TEST(Dispatch, KeysWithoutAProcedureFunctionAreNotHandled) {
 TEST(Dispatch, AbsentOptionalInputsReceiveTheirDefaults) {
   ProcedureRow row = recording_row<8>("transport_top_speed");
   qv::NativeResult result = dispatch_row(row, {{"m", 1200.0}, {"P", 60000.0}, {"C_D", 0.3}, {"A", 2.2}});
-  ASSERT_TRUE(std::holds_alternative<qv::NativeOutputs>(result));
+  ASSERT_TRUE(std::holds_alternative<qv::NativeOutputs>(result.state));
   EXPECT_EQ(reprs_of_last_call(), "1200.0f 60000.0f 0.3f 2.2f 1.2f 0.015f 0.0f 1.0f ");
 }
 
@@ -98,7 +98,7 @@ TEST(Dispatch, DefaultsKeepTheirKinds) {
 TEST(Dispatch, GivenInputsAreConvertedByTheirOwnKindAndExtrasIgnored) {
   ProcedureRow route = recording_row<5>("transport_fastest_route");
   qv::InputEdges roads{{"A", "B", std::nullopt}, {"B", "C", 2.5}};
-  const qv::NativeInputs inputs{{"roads", roads},
+  const NativeInputs inputs{{"roads", roads},
                                 {"speeds", qv::InputVector{10.0, 20.0}},
                                 {"origin", std::string("A")},
                                 {"destination", std::string("C")},
@@ -132,7 +132,7 @@ TEST(Dispatch, MissingRequiredInputIsNotHandledAndNothingIsCalled) {
 
 TEST(Dispatch, EachCallGetsItsOwnStrDefault) {
   ProcedureRow gravity_model = recording_row<5>("transport_gravity_model");
-  const qv::NativeInputs inputs{
+  const NativeInputs inputs{
       {"O", qv::InputVector{1.0}}, {"D", qv::InputVector{1.0}}, {"costs", qv::InputMatrix{{1.0}}}, {"beta", 0.1}};
   (void)dispatch_row(gravity_model, inputs);
   PyValue first = last_call[4];
@@ -146,8 +146,8 @@ TEST(Dispatch, EachCallGetsItsOwnStrDefault) {
 TEST(Dispatch, TheProcedureResultGoesThroughTheOutcomeAdapter) {
   ProcedureRow braking = recording_row<2>("transport_braking_distance");
   qv::NativeResult result = dispatch_row(braking, {{"v", 20.0}, {"a", 5.0}});
-  ASSERT_TRUE(std::holds_alternative<qv::NativeOutputs>(result));
-  const qv::NativeOutputs& outputs = std::get<qv::NativeOutputs>(result);
+  ASSERT_TRUE(std::holds_alternative<qv::NativeOutputs>(result.state));
+  const qv::NativeOutputs& outputs = std::get<qv::NativeOutputs>(result.state);
   ASSERT_EQ(outputs.records.size(), 1u);
   EXPECT_EQ(outputs.records[0].name, "calls");
 }

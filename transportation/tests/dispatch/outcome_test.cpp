@@ -18,9 +18,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const qv::NativeOutputs& expect_outputs(const qv::NativeResult& result) {
   static const qv::NativeOutputs none;
-  EXPECT_TRUE(std::holds_alternative<qv::NativeOutputs>(result));
-  if (!std::holds_alternative<qv::NativeOutputs>(result)) return none;
-  return std::get<qv::NativeOutputs>(result);
+  EXPECT_TRUE(std::holds_alternative<qv::NativeOutputs>(result.state));
+  if (!std::holds_alternative<qv::NativeOutputs>(result.state)) return none;
+  return std::get<qv::NativeOutputs>(result.state);
 }
 
 std::string records_json(const qv::NativeOutputs& outputs) {
@@ -118,8 +118,8 @@ TEST(Outcome, ValueErrorBecomesTheMessageUnchanged) {
   DebugVariable debug("1");
   qv::NativeResult result;
   std::string written = stderr_of_outcome(PyError::value("the arrival flow must be below the saturation flow"), result);
-  ASSERT_TRUE(std::holds_alternative<qv::NativeMessage>(result));
-  EXPECT_EQ(std::get<qv::NativeMessage>(result).text, "the arrival flow must be below the saturation flow");
+  ASSERT_TRUE(std::holds_alternative<qv::NativeMessage>(result.state));
+  EXPECT_EQ(std::get<qv::NativeMessage>(result.state).text, "the arrival flow must be below the saturation flow");
   EXPECT_EQ(written, "");
 }
 
@@ -128,7 +128,7 @@ TEST(Outcome, SuccessThatIsNotADictIsNotHandledSilently) {
   for (PyValue value : {PyValue::none(), PyValue::floating(1.0), qv::new_list_value({}), qv::new_str_value("d")}) {
     qv::NativeResult result;
     EXPECT_EQ(stderr_of_outcome(value, result), "");
-    EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result));
+    EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
   }
 }
 
@@ -151,14 +151,14 @@ TEST(Outcome, OtherErrorsAreNotHandledAndWriteOneLineUnderQvDebug) {
     for (const Case& c : cases) {
       qv::NativeResult result;
       EXPECT_EQ(stderr_of_outcome(c.error, result), c.line) << setting;
-      EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result));
+      EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
     }
   }
   DebugVariable unset(nullptr);
   for (const Case& c : cases) {
     qv::NativeResult result;
     EXPECT_EQ(stderr_of_outcome(c.error, result), "");
-    EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result));
+    EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
   }
 }
 

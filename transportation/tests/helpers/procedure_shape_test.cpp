@@ -52,9 +52,9 @@ ProcedureRow bound_row(std::string_view key, Binding binding) {
 }
 
 std::string shown(const qv::NativeResult& result) {
-  if (const auto* message = std::get_if<qv::NativeMessage>(&result)) return "message: " + message->text;
-  if (std::holds_alternative<qv::NativeNotHandled>(result)) return "not handled";
-  const auto& outputs = std::get<qv::NativeOutputs>(result);
+  if (const auto* message = std::get_if<qv::NativeMessage>(&result.state)) return "message: " + message->text;
+  if (std::holds_alternative<qv::NativeNotHandled>(result.state)) return "not handled";
+  const auto& outputs = std::get<qv::NativeOutputs>(result.state);
   std::string text = "check " + std::to_string(outputs.check) + ":";
   for (const qv::OutputRecord& record : outputs.records) text += " " + record.name + "=" + qv::json_write(record.value);
   return text;
