@@ -38,10 +38,6 @@ FormResult sym_binary_form(const PyValue&, const PyValue&, const char*) { return
 
 namespace {
 
-// Largest payload a repetition may build; beyond it the request fails
-// instead of exhausting memory.
-constexpr std::uint64_t kMaxRepeatBytes = std::uint64_t{1} << 30;
-
 PyError unsupported_operand(const char* op) { return PyError::type(std::string("unsupported operand for ") + op); }
 
 FormResult special_forms(const PyValue& a, const PyValue& b, const char* op) {
@@ -111,7 +107,8 @@ ValueResult float_form(const PyValue& a, const PyValue& b, Op op) {
 }
 
 template <class Items>
-ValueVec concatenated(const Items& first, const Items& second) {
+PyResult<ValueVec> concatenated(const Items& first, const Items& second) {
+  if (sequence_too_large(first.size() + second.size(), sizeof(PyValue))) return PyError::overflow();
   ValueVec out;
   out.reserve(first.size() + second.size());
   out.insert(out.end(), first.begin(), first.end());
@@ -124,7 +121,9 @@ ValueResult list_concat(const PyValue& a, const PyValue& b) {
   auto& y = b.payload<ListObject>();
   ReadBorrow read_x(x.borrow);
   ReadBorrow read_y(y.borrow);  // readers may overlap, also for a + a
-  return new_list_value(concatenated(x.items, y.items));
+  auto items = concatenated(x.items, y.items);
+  if (!items) return std::move(items).error();
+  return new_list_value(std::move(*items));
 }
 
 // Items of a List or Set, copied under a read borrow.
@@ -191,7 +190,7 @@ std::optional<ValueResult> repetition(const PyValue& a, const PyValue& b) {
   if (sequence->is(Kind::Str)) {
     std::string_view text = str_view(*sequence);
     if (text.empty() || n == 0) return ValueResult(new_str_value(std::string_view()));
-    if (text.size() > kMaxRepeatBytes / n) return ValueResult(PyError::overflow());
+    if (sequence_too_large(n, text.size())) return ValueResult(PyError::overflow());
     std::string out;
     out.reserve(text.size() * n);
     for (std::uint64_t i = 0; i < n; ++i) out.append(text);
@@ -200,8 +199,7 @@ std::optional<ValueResult> repetition(const PyValue& a, const PyValue& b) {
   auto& list = sequence->payload<ListObject>();
   ReadBorrow read(list.borrow);
   if (list.items.empty() || n == 0) return ValueResult(new_list_value({}));
-  const std::uint64_t item_bytes = list.items.size() * sizeof(PyValue);
-  if (item_bytes > kMaxRepeatBytes / n) return ValueResult(PyError::overflow());
+  if (sequence_too_large(n, list.items.size() * sizeof(PyValue))) return ValueResult(PyError::overflow());
   ValueVec out;
   out.reserve(list.items.size() * n);
   for (std::uint64_t i = 0; i < n; ++i) out.insert(out.end(), list.items.begin(), list.items.end());
@@ -253,13 +251,16 @@ ValueResult add(const PyValue& a, const PyValue& b) {
   }
   if (float_form_operands(a, b)) return float_form(a, b, [](double x, double y) { return x + y; });
   if (a.is(Kind::Str) && b.is(Kind::Str)) {
+    if (sequence_too_large(str_view(a).size() + str_view(b).size(), 1)) return PyError::overflow();
     std::string text(str_view(a));
     text.append(str_view(b));
     return new_str_value(text);
   }
   if (a.is(Kind::List) && b.is(Kind::List)) return list_concat(a, b);
   if (a.is(Kind::Tuple) && b.is(Kind::Tuple)) {
-    return new_tuple_value(concatenated(a.payload<TupleObject>().items, b.payload<TupleObject>().items));
+    auto items = concatenated(a.payload<TupleObject>().items, b.payload<TupleObject>().items);
+    if (!items) return std::move(items).error();
+    return new_tuple_value(std::move(*items));
   }
   return unsupported_operand("+");
 }

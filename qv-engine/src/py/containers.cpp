@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "py/arith_kinds.h"
 #include "py/compare.h"
 #include "py/repr.h"
 #include "py/utf8.h"
@@ -173,6 +174,7 @@ ValueResult value_iadd(const PyValue& a, const PyValue& b) {
     if (!copies) return std::move(copies).error();
     auto& list = a.payload<ListObject>();
     WriteBorrow write(list.borrow);
+    if (sequence_too_large(list.items.size() + copies->size(), sizeof(PyValue))) return PyError::overflow();
     value_vec_extend(list.items, std::move(*copies));
     return a;
   }
