@@ -145,7 +145,8 @@ RELATIONS = [
               ("u", symbol("speed", "", role="initial")),
               ("a", symbol("acceleration", "")),
               ("t", symbol("time_span", "duration"))],
-             {"v": [form(add(s("u"), mul(s("a"), s("t"))))]},
+             {"v": [form(add(s("u"), mul(s("a"), s("t"))))],
+              "u": [form(add(s("v"), neg(mul(s("a"), s("t")))))]},
              [s("v"), neg(s("u")), neg(mul(s("a"), s("t")))]),
 ]
 
