@@ -56,13 +56,14 @@ FormulaOutputs evaluate_formula_outputs(const pack::Procedure& procedure, const 
       return FormulaRefusal{output.symbol + " has no real value for these inputs"};
     }
     if (finite && is_zero_or_subnormal(z->re)) {
-      // A zero that is an underflow, not a true zero, is no answer.
+      // A zero that is an underflow, not a true zero, is no answer. Like
+      // every refusal the text ends without a full stop: the answer adds it.
       auto m = expr_magnitude(*output.expr, si_values);
       if (m && std::isfinite(*m) && *m < -307.0) {
         return FormulaRefusal{"with these inputs, " + output.symbol + " comes out at about 1e" +
                               decimal_text(std::floor(*m), std::chars_format::fixed, 0) +
                               ", smaller than the smallest number this program can represent (about 1e-308): it "
-                              "is effectively zero."};
+                              "is effectively zero"};
       }
     }
     if (!finite) return FormulaDefect{};

@@ -23,7 +23,8 @@ struct FormulaValue {
   std::string symbol;
   double value = 0.0;  // real and finite
 };
-// The inputs refused, with the message for the user.
+// The inputs refused, with the message for the user (without a full stop,
+// as every refusal of a procedure).
 struct FormulaRefusal {
   std::string message;
 };

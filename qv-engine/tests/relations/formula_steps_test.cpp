@@ -77,7 +77,7 @@ TEST(FormulaOutputs, ValuesRefusalsAndDefects) {
   ASSERT_TRUE(holds<FormulaRefusal>(underflow));
   EXPECT_EQ(std::get<FormulaRefusal>(underflow).message,
             "with these inputs, y comes out at about 1e-400, smaller than the smallest number this program can "
-            "represent (about 1e-308): it is effectively zero.");
+            "represent (about 1e-308): it is effectively zero");
   // A true zero is an answer.
   EXPECT_TRUE(holds<std::vector<FormulaValue>>(
       evaluate_formula_outputs(formula_procedure({{"y", R"({"*": [{"n": 0}, {"n": 5}]})"}}), {})));

@@ -150,13 +150,48 @@ RELATIONS = [
              [s("v"), neg(s("u")), neg(mul(s("a"), s("t")))]),
 ]
 
+
+
+def procedure(key, name, inputs, outputs, conditions=(), equations=()):
+    return {
+        "key": key, "name": name, "method": "formula", "primary": outputs[0]["symbol"], "native": False,
+        "inputs": [{"symbol": sym, "kind": kind, "meaning": meaning} for sym, kind, meaning in inputs],
+        "outputs": outputs, "conditions": list(conditions), "equations": list(equations),
+        "structured_example": "solve('%s')" % key,
+    }
+
+
+def output(symbol, kind, expr):
+    return {"symbol": symbol, "kind": kind, "meaning": symbol + " out", "expr": expr}
+
+
+# Procedures given by formulas, for the condition and formula steps.
+PROCEDURES = [
+    procedure("rectangle", "Rectangle area", [("w", "length", "width"), ("h", "length", "height")],
+              [output("A", "area", mul(s("w"), s("h")))],
+              [{"text": "w > 0", "diff": s("w"), "op": ">"},
+               {"text": "h <= w", "diff": add(s("h"), neg(s("w"))), "op": "<="}],
+              [{"lhs": s("A"), "rhs": mul(s("w"), s("h"))}]),
+    procedure("root", "Square root", [("x", "area", "area")],
+              [output("r", "length", power(s("x"), n(0.5)))]),
+    procedure("product", "Tiny product", [("x", "ratio", "factor")],
+              [output("p", "ratio", mul(s("x"), s("x")))]),
+    procedure("unfinished", "Unfinished", [("x", "ratio", "factor")],
+              [output("p", "ratio", s("x")), {"symbol": "q", "kind": "ratio", "meaning": "q"}]),
+    procedure("mismatch", "Mismatch", [("x", "ratio", "factor")],
+              [output("p", "ratio", mul(n(2), s("x")))],
+              equations=[{"lhs": s("p"), "rhs": mul(n(3), s("x"))}]),
+    procedure("odd_condition", "Odd condition", [("x", "ratio", "factor")],
+              [output("p", "ratio", s("x"))], [{"text": "x ~ 0", "diff": s("x"), "op": "~"}]),
+]
+
 DOCUMENT = {
     "model": "fixture",
     "kinds": KINDS,
     "labels": {"applied force": ["force", "plain"], "starting speed": ["speed", "initial"],
                "any speed": ["speed", "other"]},
     "relations": RELATIONS,
-    "procedures": [],
+    "procedures": PROCEDURES,
 }
 
 here = os.path.dirname(os.path.abspath(__file__))
