@@ -23,4 +23,21 @@ RawInput raw_input_from_json(const JsonValue& value) {
   return raw_json(value);
 }
 
+std::optional<std::vector<RawInput>> raw_input_items(const RawInput& raw) {
+  const JsonValue* json = std::get_if<JsonValue>(&raw);
+  if (!json) return std::nullopt;
+  std::vector<RawInput> items;
+  if (const JsonArray* array = json->as_array()) {
+    items.reserve(array->size());
+    for (const JsonValue& item : *array) items.push_back(raw_input_from_json(item));
+    return items;
+  }
+  if (const JsonObject* object = json->as_object()) {
+    items.reserve(object->size());
+    for (const auto& [key, value] : *object) items.push_back(raw_text(key));
+    return items;
+  }
+  return std::nullopt;
+}
+
 }  // namespace qv

@@ -2,9 +2,11 @@
 // Inputs as a request carries them, before they are read: a JSON value, a
 // text, an integer or a float.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "json/value.h"
 
@@ -29,5 +31,9 @@ inline RawInput raw_float(double value) { return RawInput(std::in_place_index<3>
 RawInput raw_input_from_json(const JsonValue& value);
 // The number rule alone; `number` must be a JSON number.
 RawInput raw_input_from_json_number(const JsonValue& number);
+
+// The items of a list-like raw value: a JSON array's elements (converted as
+// request values are) or a JSON object's keys as texts; none for scalars.
+std::optional<std::vector<RawInput>> raw_input_items(const RawInput& raw);
 
 }  // namespace qv
