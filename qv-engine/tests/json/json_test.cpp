@@ -19,6 +19,8 @@ JsonValue read_ok(std::string_view text) {
 
 std::string round_trip(std::string_view text) { return json_write(read_ok(text)); }
 
+std::string key_named(int i) { return std::string("k").append(std::to_string(i)); }
+
 TEST(JsonRoundTrip, CompactTextComesBackByteForByte) {
   const char* texts[] = {
       "null",
@@ -54,7 +56,7 @@ TEST(JsonRead, DuplicateKeyKeepsFirstPositionAndLaterValue) {
 
   // Large objects take another path for the same rule.
   std::string text = "{";
-  for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  for (int i = 0; i < 40; ++i) text.append("\"").append(key_named(i)).append("\":").append(std::to_string(i)).append(",");
   text += "\"k3\":\"again\",\"k39\":true}";
   JsonValue v = read_ok(text);
   ASSERT_EQ(v.size(), 40u);
@@ -65,7 +67,7 @@ TEST(JsonRead, DuplicateKeyKeepsFirstPositionAndLaterValue) {
 }
 
 TEST(JsonRead, NumbersBeyondEveryFloatRangeKeepTheirText) {
-  const std::string huge_integer = "-" + std::string(5000, '9');
+  const std::string huge_integer = std::string(1, '-').append(5000, '9');
   const std::string text = "[1,\"1e9999\",1e5000,2.5," + huge_integer + ",-1.5E+99999,0e99999,1e-99999,{\"k\":7e7777}]";
   EXPECT_EQ(round_trip(text), text);
   JsonValue v = read_ok(text);
@@ -174,9 +176,9 @@ TEST(JsonValueApi, KindsAndCheckedAccessors) {
 TEST(JsonValueApi, ObjectBuilderKeepsTheDuplicateRuleAtEverySize) {
   for (int size : {3, 16, 17, 100}) {
     JsonObjectBuilder builder;
-    for (int i = 0; i < size; ++i) builder.set("k" + std::to_string(i), JsonValue::from_int(i));
+    for (int i = 0; i < size; ++i) builder.set(key_named(i), JsonValue::from_int(i));
     builder.set("k0", JsonValue::text("first again"));
-    builder.set("k" + std::to_string(size - 1), JsonValue::text("last again"));
+    builder.set(key_named(size - 1), JsonValue::text("last again"));
     builder.set("new", JsonValue::null());
     JsonObject object = std::move(builder).finish();
     ASSERT_EQ(object.size(), static_cast<std::size_t>(size + 1)) << size;
