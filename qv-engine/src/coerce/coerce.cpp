@@ -17,18 +17,16 @@ namespace qv {
 namespace coerce_detail {
 
 CoerceError refuse(std::string_view symbol, std::string_view rest) {
-  std::string message(symbol);
-  message += rest;
-  return CoerceError::text(std::move(message));
+  return CoerceError::text(concat({symbol, rest}));
 }
 
 std::optional<CoerceError> check_length(const pack::InputSpec& spec, std::uint64_t count) {
-  const std::string got = ", got " + std::to_string(count);
+  const std::string got = std::to_string(count);
   if (spec.min_length && count < *spec.min_length) {
-    return refuse(spec.symbol, ": needs at least " + std::to_string(*spec.min_length) + " entries" + got);
+    return refuse(spec.symbol, concat({": needs at least ", std::to_string(*spec.min_length), " entries, got ", got}));
   }
   if (spec.max_length && count > *spec.max_length) {
-    return refuse(spec.symbol, ": allows at most " + std::to_string(*spec.max_length) + " entries" + got);
+    return refuse(spec.symbol, concat({": allows at most ", std::to_string(*spec.max_length), " entries, got ", got}));
   }
   return std::nullopt;
 }
@@ -66,7 +64,7 @@ CoerceResult coerce_text(const pack::InputSpec& spec, const RawInput& raw) {
   }
   const JsonValue* json = std::get_if<JsonValue>(&raw);
   if (json && json->is_string()) return InputValue(std::in_place_index<2>, *json->as_string());
-  return refuse(spec.symbol, ": expected text, got " + raw_input_plain_text(raw));
+  return refuse(spec.symbol, concat({": expected text, got ", raw_input_plain_text(raw)}));
 }
 
 std::string trimmed_lower_plain_text(const RawInput& raw) {
@@ -83,7 +81,7 @@ CoerceResult coerce_choice(const pack::InputSpec& spec, const RawInput& raw) {
     if (i > 0) choices += ", ";
     choices += spec.choices[i];
   }
-  return refuse(spec.symbol, ": one of " + choices + "; got " + raw_input_shown_text(raw));
+  return refuse(spec.symbol, concat({": one of ", choices, "; got ", raw_input_shown_text(raw)}));
 }
 
 CoerceResult coerce_boolean(const pack::InputSpec& spec, const RawInput& raw) {
@@ -93,7 +91,7 @@ CoerceResult coerce_boolean(const pack::InputSpec& spec, const RawInput& raw) {
   const std::string word = trimmed_lower_plain_text(raw);
   if (word == "1" || word == "true" || word == "yes") return InputValue(std::in_place_index<3>, true);
   if (word == "0" || word == "false" || word == "no") return InputValue(std::in_place_index<3>, false);
-  return refuse(spec.symbol, ": expected true or false, got " + raw_input_shown_text(raw));
+  return refuse(spec.symbol, concat({": expected true or false, got ", raw_input_shown_text(raw)}));
 }
 
 // After trimming: an optional "+", "-" or U+2212, an ASCII digit, then only
@@ -115,7 +113,7 @@ bool looks_like_integer(std::string_view text) {
 }
 
 CoerceError not_written_exactly(const pack::InputSpec& spec, const RawInput& raw) {
-  return refuse(spec.symbol, ": expected a whole number written exactly, got " + raw_input_shown_text(raw));
+  return refuse(spec.symbol, concat({": expected a whole number written exactly, got ", raw_input_shown_text(raw)}));
 }
 
 // Steps 1 to 5 of "integer": the value before its bounds.
@@ -125,7 +123,7 @@ std::variant<std::int64_t, CoerceError> read_integer(const pack::InputSpec& spec
     case RawTag::Json: {
       const JsonValue& json = std::get<JsonValue>(raw);
       if (std::optional<bool> b = json.as_bool()) {
-        return refuse(spec.symbol, std::string(": expected a whole number, got ") + (*b ? "True" : "False"));
+        return refuse(spec.symbol, *b ? ": expected a whole number, got True" : ": expected a whole number, got False");
       }
       if (json.is_number()) {
         if (auto integer = parse_int64_text(*json.number_text())) return *integer;
@@ -155,10 +153,10 @@ CoerceResult coerce_integer(const pack::InputSpec& spec, const RawInput& raw) {
   const std::int64_t value = std::get<std::int64_t>(read);
   const double x = static_cast<double>(value);
   if (spec.min && x < spec.min->value) {
-    return refuse(spec.symbol, ": must be at least " + spec.min->text + ", got " + format_significant(6, x));
+    return refuse(spec.symbol, concat({": must be at least ", spec.min->text, ", got ", format_significant(6, x)}));
   }
   if (spec.max && x > spec.max->value) {
-    return refuse(spec.symbol, ": must be at most " + spec.max->text + ", got " + format_significant(6, x));
+    return refuse(spec.symbol, concat({": must be at most ", spec.max->text, ", got ", format_significant(6, x)}));
   }
   return InputValue(std::in_place_index<1>, value);
 }
@@ -214,7 +212,7 @@ CoerceResult coerce_input(const pack::InputSpec& spec, const RawInput& raw) {
   if (type == "vector") return coerce_vector(spec, raw);
   if (type == "matrix") return coerce_matrix(spec, raw);
   if (type == "edges") return coerce_edges(spec, raw);
-  return refuse(spec.symbol, ": unknown input type " + str_repr(type));
+  return refuse(spec.symbol, concat({": unknown input type ", str_repr(type)}));
 }
 
 }  // namespace qv

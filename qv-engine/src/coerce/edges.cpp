@@ -63,7 +63,7 @@ std::variant<std::vector<std::vector<RawInput>>, CoerceError> text_edge_parts(st
     PyResult<std::optional<std::vector<RawInput>>> parts = match_edge(*dash, *space, new_str_value(trimmed));
     if (!parts) return CoerceError::wrong_shape();
     if (!*parts) {
-      return refuse(symbol, ": cannot read the edge " + str_repr(trimmed) + "; write 'A-B 4' or 'A B 4'");
+      return refuse(symbol, concat({": cannot read the edge ", str_repr(trimmed), "; write 'A-B 4' or 'A B 4'"}));
     }
     edges.push_back(std::move(**parts));
   }
@@ -89,13 +89,13 @@ std::optional<std::vector<std::vector<RawInput>>> listed_edge_parts(const RawInp
 
 std::variant<InputEdge, CoerceError> read_edge(std::string_view symbol, const std::vector<RawInput>& parts) {
   if (parts.size() < 2 || parts.size() > 3) {
-    return refuse(symbol, ": each edge is (u, v) or (u, v, weight); got " + raw_list_text(parts));
+    return refuse(symbol, concat({": each edge is (u, v) or (u, v, weight); got ", raw_list_text(parts)}));
   }
   InputEdge edge;
   edge.u = std::string(trim_white_space(raw_input_plain_text(parts[0])));
   edge.v = std::string(trim_white_space(raw_input_plain_text(parts[1])));
   if (edge.u.empty() || edge.v.empty()) {
-    return refuse(symbol, ": an edge needs two node names; got " + raw_list_text(parts));
+    return refuse(symbol, concat({": an edge needs two node names; got ", raw_list_text(parts)}));
   }
   if (parts.size() == 3) {
     TextResult<double> weight = read_number_input(parts[2], symbol);

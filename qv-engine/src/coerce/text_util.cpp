@@ -50,6 +50,21 @@ std::string lower_text(std::string_view text) {
   return out;
 }
 
+std::string concat(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view piece : pieces) out += piece;
+  return out;
+}
+
+std::string underscores_as_spaces(std::string_view name) {
+  std::string words(name);
+  for (char& c : words) c = c == '_' ? ' ' : c;
+  return words;
+}
+
 std::string replace_minus_signs(std::string_view text) {
   static constexpr std::string_view kMinusSign = "\xE2\x88\x92";
   std::string out;

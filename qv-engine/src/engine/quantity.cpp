@@ -104,14 +104,9 @@ std::optional<Quantity> parse_quantity_text(const RawInput& raw, std::string_vie
 }
 
 SolveResponse read_quantity_input(std::string_view name, const RawInput& raw, const pack::Kind& kind) {
-  std::string kind_words = kind.name;
-  for (char& c : kind_words) c = c == '_' ? ' ' : c;
-  std::string message = "cannot read ";
-  message += name;
-  message += '=';
-  message += raw_input_shown_text(raw);
-  message += ": give a number and a unit of " + kind_words + " (e.g. '3 " + kind.unit + "').";
-  return make_failure_response("INVALID_INPUT", std::move(message));
+  return make_failure_response("INVALID_INPUT", concat({"cannot read ", name, "=", raw_input_shown_text(raw),
+                                                        ": give a number and a unit of ", underscores_as_spaces(kind.name), " (e.g. '3 ",
+                                                        kind.unit, "')."}));
 }
 
 std::optional<double> read_plain_number(const RawInput& raw) {

@@ -1,5 +1,7 @@
 #include "engine/solve.h"
 
+#include "coerce/text_util.h"
+
 namespace qv {
 
 namespace {
@@ -21,7 +23,7 @@ SolveResponse solve(const pack::Pack& pack, std::string_view key, const std::vec
   // come (this model's document has none). Until then a relation key is an
   // engine defect rather than an unknown capability.
   if (has_relation(pack, key)) return internal_error_response();
-  return make_failure_response("INVALID_INPUT", "unknown capability '" + std::string(key) + "'");
+  return make_failure_response("INVALID_INPUT", concat({"unknown capability '", key, "'"}));
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 
 #include "coerce/coerce.h"
 #include "coerce/text_forms.h"
+#include "coerce/text_util.h"
 #include "engine/solve.h"
 #include "units/units.h"
 
@@ -35,20 +36,14 @@ const pack::InputSpec* find_input(const pack::Procedure& procedure, std::string_
   return nullptr;
 }
 
-std::string words_of(std::string_view name) {
-  std::string words(name);
-  for (char& c : words) c = c == '_' ? ' ' : c;
-  return words;
-}
-
 SolveResponse not_an_input(const pack::Procedure& procedure, std::string_view name) {
   std::string takes;
   for (std::size_t i = 0; i < procedure.inputs.size(); ++i) {
     if (i > 0) takes += ", ";
-    takes += procedure.inputs[i].symbol + " (" + procedure.inputs[i].meaning + ")";
+    takes += concat({procedure.inputs[i].symbol, " (", procedure.inputs[i].meaning, ")"});
   }
-  return make_failure_response("INVALID_INPUT", "'" + std::string(name) + "' is not an input of " + procedure.key +
-                                                    ". It takes: " + takes + ".");
+  return make_failure_response("INVALID_INPUT",
+                               concat({"'", name, "' is not an input of ", procedure.key, ". It takes: ", takes, "."}));
 }
 
 // The kind of a quantity input: none for plain numbers (kind "number", or a
@@ -67,8 +62,8 @@ std::variant<double, SolveResponse> read_quantity(const std::string& name, const
   TextResult<units::Unit> unit = units::parse_unit(quantity->unit);
   if (!unit) return read_quantity_input(name, raw, kind);
   if (!units::dimension_eq(unit->dim, kind.dim)) {
-    return make_failure_response("INVALID_INPUT", name + " is a " + words_of(kind.name) + ": its unit must be like " +
-                                                      kind.unit + ", not '" + quantity->unit + "'.");
+    return make_failure_response("INVALID_INPUT", concat({name, " is a ", underscores_as_spaces(kind.name), ": its unit must be like ",
+                                                          kind.unit, ", not '", quantity->unit, "'."}));
   }
   double si = quantity->value * unit->scale;
   if (!kind.difference) si += unit->offset;
@@ -85,7 +80,7 @@ std::optional<SolveResponse> read_number_path(const pack::Pack& pack, const pack
   }
   std::optional<double> value = read_plain_number(raw);
   if (!value) {
-    return make_failure_response("INVALID_INPUT", name + "=" + raw_input_shown_text(raw) + " is not a number.");
+    return make_failure_response("INVALID_INPUT", concat({name, "=", raw_input_shown_text(raw), " is not a number."}));
   }
   read.store_number(spec.symbol, *value);
   return std::nullopt;
@@ -96,10 +91,10 @@ std::optional<SolveResponse> read_coerced(const pack::InputSpec& spec, const std
   CoerceResult result = coerce_input(spec, raw);
   if (auto* error = std::get_if<CoerceError>(&result)) {
     if (error->is_wrong_shape()) {
-      return make_failure_response("INVALID_INPUT", name + ": expected a " + spec.type + ", got " +
-                                                        raw_input_shown_text(raw) + ".");
+      return make_failure_response("INVALID_INPUT",
+                                   concat({name, ": expected a ", spec.type, ", got ", raw_input_shown_text(raw), "."}));
     }
-    return make_failure_response("INVALID_INPUT", *error->message + ".");
+    return make_failure_response("INVALID_INPUT", concat({*error->message, "."}));
   }
   InputValue& value = std::get<InputValue>(result);
   if (const std::string* text = std::get_if<std::string>(&value)) {
@@ -118,7 +113,8 @@ std::optional<SolveResponse> read_input(const pack::Pack& pack, const pack::Proc
   if (!spec) return not_an_input(procedure, name);
   if (spec->type.empty() || spec->type == "number") return read_number_path(pack, *spec, name, raw, read);
   if (spec->type != "choice" && !procedure.native) {
-    return make_failure_response("INVALID_INPUT", name + ": a " + spec->type + " input is not supported by this build.");
+    return make_failure_response("INVALID_INPUT",
+                                 concat({name, ": a ", spec->type, " input is not supported by this build."}));
   }
   return read_coerced(*spec, name, raw, read);
 }
@@ -136,8 +132,8 @@ std::optional<SolveResponse> missing_inputs(const pack::Procedure& procedure, co
     meanings += input.meaning;
   }
   if (symbols.empty()) return std::nullopt;
-  return make_failure_response("NEEDS_INPUT", procedure.key + " needs " + symbols + " (" + meanings +
-                                                  "). Example: " + procedure.structured_example + ".");
+  return make_failure_response("NEEDS_INPUT", concat({procedure.key, " needs ", symbols, " (", meanings, "). Example: ",
+                                                      procedure.structured_example, "."}));
 }
 
 std::optional<SolveResponse> whole_number_kinds(const pack::Procedure& procedure, const ReadInputs& read,
@@ -148,7 +144,7 @@ std::optional<SolveResponse> whole_number_kinds(const pack::Procedure& procedure
     if (found == read.si_values.end()) continue;
     // NaN is not equal to its truncation either.
     if (!(found->second == std::trunc(found->second))) {
-      return invalid_input_response(procedure, si, input.symbol + " must be a whole number");
+      return invalid_input_response(procedure, si, concat({input.symbol, " must be a whole number"}));
     }
   }
   return std::nullopt;
@@ -181,7 +177,7 @@ SolveResponse run_native(const pack::Pack& pack, const pack::Procedure& procedur
 
 SolveResponse solve_procedure(const pack::Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key);
-  if (!procedure) return make_failure_response("INVALID_INPUT", "unknown capability '" + std::string(key) + "'");
+  if (!procedure) return make_failure_response("INVALID_INPUT", concat({"unknown capability '", key, "'"}));
 
   ReadInputs read;
   for (const auto& [name, raw] : inputs) {
