@@ -327,15 +327,24 @@ TEST(Solve, JsonRequestValues) {
   EXPECT_EQ(solve(solve_pack(), "transport_braking_distance", inputs).outcome, "SOLVED");
 }
 
+// Every thread reads the shared pack; the edge patterns come from each
+// thread's own pattern cache.
 TEST(Solve, SharedPackOnManyThreads) {
-  const std::vector<NamedInput> inputs = request({{"v", raw_text("100 km/h")}, {"a", raw_text("3.4 m/s^2")}});
-  const std::string expected = solve_response_json(solve(solve_pack(), "transport_braking_distance", inputs));
+  const std::vector<NamedInput> braking = request({{"v", raw_text("100 km/h")}, {"a", raw_text("3.4 m/s^2")}});
+  std::vector<NamedInput> echo = echo_request("net", raw_text("A-B 2, B-C 3.5"));
+  echo.emplace_back("label", raw_text("north"));
+  auto solve_both = [&] {
+    return solve_response_json(solve(solve_pack(), "transport_braking_distance", braking)) +
+           solve_response_json(solve(solve_pack(), "demo_echo", echo));
+  };
+  const std::string expected = solve_both();
+  ASSERT_NE(expected.find("SOLVED"), std::string::npos);
   std::vector<std::string> results(8);
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < results.size(); ++i) {
     threads.emplace_back([&, i] {
       for (int round = 0; round < 50; ++round) {
-        results[i] = solve_response_json(solve(solve_pack(), "transport_braking_distance", inputs));
+        results[i] = solve_both();
         if (results[i] != expected) return;
       }
     });
