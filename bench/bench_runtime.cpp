@@ -1,8 +1,13 @@
-// Hot paths of the value runtime: copying, releasing, truth and text forms of values.
+// Hot paths of the value runtime: copying, releasing, truth and text forms of
+// values, and the arithmetic and comparison operators.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "py/arith.h"
+#include "py/compare.h"
 #include "py/repr.h"
 #include "py/value.h"
 
@@ -57,5 +62,53 @@ void BM_ReprFloat(benchmark::State& state) { repr_of(state, PyValue::floating(0.
 void BM_ReprInt(benchmark::State& state) { repr_of(state, PyValue::integer(-1234567890123)); }
 BENCHMARK(BM_ReprFloat);
 BENCHMARK(BM_ReprInt);
+
+// Operators: each binary operator also counts one work step.
+template <class Op>
+void binary_op(benchmark::State& state, PyValue a, PyValue b, Op op) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+    auto r = op(a, b);
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+void BM_FloatAdd(benchmark::State& state) {
+  binary_op(state, PyValue::floating(1.25), PyValue::floating(2.5), qv::py_add);
+}
+void BM_FloatMul(benchmark::State& state) {
+  binary_op(state, PyValue::floating(1.25), PyValue::floating(2.5), qv::py_mul);
+}
+void BM_IntAddSmall(benchmark::State& state) {
+  binary_op(state, PyValue::integer(123456), PyValue::integer(654321), qv::py_add);
+}
+// The sum leaves the 64-bit range and becomes a BigInt.
+void BM_IntAddCrossing2Pow63(benchmark::State& state) {
+  binary_op(state, PyValue::integer(INT64_MAX), PyValue::integer(1), qv::py_add);
+}
+void BM_FloatLess(benchmark::State& state) {
+  binary_op(state, PyValue::floating(1.25), PyValue::floating(2.5), qv::value_lt);
+}
+BENCHMARK(BM_FloatAdd);
+BENCHMARK(BM_FloatMul);
+BENCHMARK(BM_IntAddSmall);
+BENCHMARK(BM_IntAddCrossing2Pow63);
+BENCHMARK(BM_FloatLess);
+
+void BM_SortedFloats1000(benchmark::State& state) {
+  std::vector<double> values(1000);
+  std::uint64_t seed = 12345;
+  for (double& v : values) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    v = static_cast<double>(seed >> 11) * 0x1p-53;
+  }
+  PyValue list = qv::new_float_list_value(values);
+  for (auto _ : state) {
+    auto sorted = qv::sorted_values(list, false);
+    benchmark::DoNotOptimize(sorted);
+  }
+}
+BENCHMARK(BM_SortedFloats1000);
 
 }  // namespace

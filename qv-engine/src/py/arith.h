@@ -1,0 +1,96 @@
+#pragma once
+// Arithmetic operators with Python semantics: + - * / // % and unary minus.
+// The four counted operators (+ - * /) spend one work step each before they
+// look at their operands. Float and small-Int operands take the inline fast
+// paths below; every other combination goes to the ordered forms in arith.cpp.
+#include <cstdint>
+#include <optional>
+
+#include "py/value.h"
+#include "py/work_limit.h"
+
+namespace qv {
+
+using ValueResult = PyResult<PyValue>;
+
+// The outcome of one partial form of an operator: a result (value or error),
+// or nothing when the form does not apply and the next one is tried.
+using FormResult = std::optional<ValueResult>;
+
+// Exact integer results above this many bits are refused before allocating.
+inline constexpr std::uint64_t kIntegerBitCap = 4194304;
+PyError integer_too_large_error();
+
+// As new_int_value, but a magnitude of more than kIntegerBitCap bits gives
+// Unsupported "an integer beyond 64 bits".
+ValueResult int_from_bigint_capped(const BigInt& z);
+
+// The multi-precision and symbolic forms every operator tries first; they do
+// not apply until those kinds have arithmetic of their own.
+FormResult mpf_binary_form(const PyValue& a, const PyValue& b, const char* op);
+FormResult sym_binary_form(const PyValue& a, const PyValue& b, const char* op);
+
+// The ordered forms of each counted operator, after its step was counted.
+namespace arith_forms {
+ValueResult add(const PyValue& a, const PyValue& b);
+ValueResult sub(const PyValue& a, const PyValue& b);
+ValueResult mul(const PyValue& a, const PyValue& b);
+ValueResult div(const PyValue& a, const PyValue& b);
+}  // namespace arith_forms
+
+inline ValueResult py_add(const PyValue& a, const PyValue& b) {
+  if (work_step_exceeds_limit()) [[unlikely]] return work_limit_error();
+  if (a.is(Kind::Float) && b.is(Kind::Float)) return PyValue::floating(a.as_float() + b.as_float());
+  std::int64_t r;
+  if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_add_overflow(a.as_int(), b.as_int(), &r)) {
+    return PyValue::integer(r);
+  }
+  return arith_forms::add(a, b);
+}
+
+inline ValueResult py_sub(const PyValue& a, const PyValue& b) {
+  if (work_step_exceeds_limit()) [[unlikely]] return work_limit_error();
+  if (a.is(Kind::Float) && b.is(Kind::Float)) return PyValue::floating(a.as_float() - b.as_float());
+  std::int64_t r;
+  if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_sub_overflow(a.as_int(), b.as_int(), &r)) {
+    return PyValue::integer(r);
+  }
+  return arith_forms::sub(a, b);
+}
+
+inline ValueResult py_mul(const PyValue& a, const PyValue& b) {
+  if (work_step_exceeds_limit()) [[unlikely]] return work_limit_error();
+  if (a.is(Kind::Float) && b.is(Kind::Float)) return PyValue::floating(a.as_float() * b.as_float());
+  std::int64_t r;
+  if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_mul_overflow(a.as_int(), b.as_int(), &r)) {
+    return PyValue::integer(r);
+  }
+  return arith_forms::mul(a, b);
+}
+
+inline ValueResult py_div(const PyValue& a, const PyValue& b) {
+  if (work_step_exceeds_limit()) [[unlikely]] return work_limit_error();
+  if (a.is(Kind::Float) && b.is(Kind::Float) && b.as_float() != 0.0) {
+    return PyValue::floating(a.as_float() / b.as_float());
+  }
+  return arith_forms::div(a, b);
+}
+
+// Floor division and remainder with Python's signs (the quotient is rounded
+// toward minus infinity, the remainder takes the divisor's sign). They count
+// no work step.
+ValueResult py_floordiv(const PyValue& a, const PyValue& b);
+ValueResult py_mod(const PyValue& a, const PyValue& b);
+
+// Unary minus; counts no step.
+ValueResult py_neg(const PyValue& a);
+
+// The exact rational of the decimal text that repr() writes for x (0.1 gives
+// 1/10); nothing for NaN and the infinities.
+std::optional<Rational> fraction_from_text(double x);
+
+// Small vector helpers shared with the method dispatcher.
+ValueVec clone_value_slice(std::span<const PyValue> items);
+void value_vec_push(ValueVec& vector, PyValue v);
+
+}  // namespace qv

@@ -1,0 +1,325 @@
+#include "py/builtins.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "py/arith_kinds.h"
+#include "py/convert.h"
+#include "py/repr.h"
+
+namespace qv {
+
+namespace {
+
+// Python's float() of a text: white space around, underscores between digits,
+// "inf", "infinity" and "nan" in any case. Stands in for the input module's
+// reader of float texts until that lands.
+std::optional<double> parse_float_text(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  std::string cleaned;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '_') {
+      cleaned.push_back(text[i]);
+      continue;
+    }
+    const bool between_digits = i > 0 && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+                                std::isdigit(static_cast<unsigned char>(text[i + 1]));
+    if (!between_digits) return std::nullopt;
+  }
+  // strtod also reads hexadecimal floats and "nan(...)", which float() refuses.
+  if (cleaned.empty() || cleaned.find_first_of("xXpP()") != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const double d = std::strtod(cleaned.c_str(), &end);
+  if (end != cleaned.c_str() + cleaned.size()) return std::nullopt;
+  return d;
+}
+
+constexpr std::int64_t kFactorialBound = 200000;
+constexpr std::size_t kIntStringDigitLimit = 4300;
+
+PyError invalid_int_literal(const PyValue& x) {
+  return PyError::value("invalid literal for int() with base 10: " + value_repr(x));
+}
+
+// The text without Unicode White_Space at either end.
+std::string_view trim_white_space(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  int32_t begin = 0;
+  const auto length = static_cast<int32_t>(text.size());
+  while (begin < length) {
+    int32_t next = begin;
+    UChar32 c;
+    U8_NEXT(bytes, next, length, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    begin = next;
+  }
+  int32_t end = length;
+  while (end > begin) {
+    int32_t previous = end;
+    UChar32 c;
+    U8_PREV(bytes, begin, previous, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    end = previous;
+  }
+  return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+bool valid_digit_part(std::string_view digits) {
+  if (digits.empty() || digits.front() == '_' || digits.back() == '_') return false;
+  if (digits.find("__") != std::string_view::npos) return false;
+  for (char ch : digits) {
+    if (ch != '_' && (ch < '0' || ch > '9')) return false;
+  }
+  return true;
+}
+
+ValueResult int_from_text(const PyValue& x) {
+  std::string_view text = trim_white_space(str_view(x));
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (!valid_digit_part(text)) return invalid_int_literal(x);
+  std::string digits;
+  for (char ch : text) {
+    if (ch != '_') digits.push_back(ch);
+  }
+  if (digits.size() > kIntStringDigitLimit) {
+    return PyError::value("Exceeds the limit (" + std::to_string(kIntStringDigitLimit) +
+                          " digits) for integer string conversion: value has " + std::to_string(digits.size()) +
+                          " digits; use sys.set_int_max_str_digits() to increase the limit");
+  }
+  BigInt z(digits, 10);
+  if (negative) z = -z;
+  return int_from_bigint_capped(z);
+}
+
+ValueResult int_from_double(double d) {
+  if (std::isnan(d)) return PyError::value("cannot convert float NaN to integer");
+  if (std::isinf(d)) return PyError::overflow();
+  return int_from_float(std::trunc(d));
+}
+
+BigInt truncated_quotient(const Rational& q) {
+  BigInt out;
+  mpz_tdiv_q(out.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
+  return out;
+}
+
+// Adds s and t into s, keeping the rounding error in c (Neumaier's step).
+void compensated_add(double& s, double& c, double t) {
+  const double v = s + t;
+  if (std::fabs(s) >= std::fabs(t)) c += (s - v) + t;
+  else c += (t - v) + s;
+  s = v;
+}
+
+}  // namespace
+
+ValueResult builtin_float(const PyValue& x) {
+  if (x.is(Kind::Str)) {
+    auto d = parse_float_text(str_view(x));
+    if (!d) return PyError::value("could not convert string to float: " + value_repr(x));
+    return PyValue::floating(*d);
+  }
+  auto d = value_to_float(x);
+  if (!d) return std::move(d).error();
+  return PyValue::floating(*d);
+}
+
+ValueResult builtin_int(const PyValue& x) {
+  switch (x.kind()) {
+    case Kind::Bool: return PyValue::integer(x.as_bool() ? 1 : 0);
+    case Kind::Int:
+    case Kind::BigInt: return x;
+    case Kind::Float: return int_from_double(x.as_float());
+    case Kind::Fraction: return new_int_value(truncated_quotient(rational_of(x)));
+    case Kind::Str: return int_from_text(x);
+    case Kind::Sym:
+    case Kind::Mpf: {
+      auto d = value_to_float(x);
+      if (!d) return std::move(d).error();
+      return int_from_double(*d);
+    }
+    default: return PyError::type("unsupported operand for int");
+  }
+}
+
+ValueResult int_from_float(double x) {
+  if (std::isnan(x) || std::isinf(x)) return integer_too_large_error();
+  if (std::fabs(x) < 9.2e18) return PyValue::integer(static_cast<std::int64_t>(x));
+  BigInt z;
+  mpz_set_d(z.get_mpz_t(), x);
+  return new_int_value(z);
+}
+
+double complex_norm(double re, double im) {
+  if (std::isinf(re) || std::isinf(im)) return HUGE_VAL;
+  if (std::isnan(re) || std::isnan(im)) return std::nan("");
+  const double m = std::fmax(std::fabs(re), std::fabs(im));
+  if (m == 0.0) return m;
+  int e;
+  std::frexp(m, &e);
+  if (e < -1023) return complex_norm(re * 0x1p1022, im * 0x1p1022) * 0x1p-1022;
+  const double scale = std::ldexp(1.0, -e);
+  double csum = 1.0, frac1 = 0.0, frac2 = 0.0;
+  for (double part : {re, im}) {
+    const double x = std::fabs(part) * scale;
+    const double hi = x * x;
+    const double lo = std::fma(x, x, -hi);
+    const double sum = csum + hi;
+    frac2 += (csum - sum) + hi;
+    csum = sum;
+    frac1 += lo;
+  }
+  double h = std::sqrt(csum - 1.0 + (frac1 + frac2));
+  const double hi = -h * h;
+  const double lo = std::fma(-h, h, -hi);
+  const double sum = csum + hi;
+  frac2 += (csum - sum) + hi;
+  csum = sum;
+  frac1 += lo;
+  const double x = csum - 1.0 + (frac1 + frac2);
+  h = h + x / (2.0 * h);
+  return h / scale;
+}
+
+ValueResult builtin_abs(const PyValue& x) {
+  switch (x.kind()) {
+    case Kind::Bool: return PyValue::integer(x.as_bool() ? 1 : 0);
+    case Kind::Int: return int_from_i128(x.as_int() < 0 ? -static_cast<__int128>(x.as_int()) : x.as_int());
+    case Kind::BigInt: return new_int_value(abs(bigint_of(x)));
+    case Kind::Float: return PyValue::floating(std::fabs(x.as_float()));
+    case Kind::Complex: {
+      const double m = complex_norm(x.real(), x.imag());
+      if (std::isinf(m) && std::isfinite(x.real()) && std::isfinite(x.imag())) return PyError::overflow();
+      return PyValue::floating(m);
+    }
+    case Kind::Fraction: return new_fraction_value(Rational(abs(rational_of(x))));
+    default: return PyError::type("unsupported operand for abs");
+  }
+}
+
+ValueResult builtin_sum(const PyValue& iterable, std::optional<PyValue> start) {
+  auto collected = value_iter_collect(iterable);
+  if (!collected) return std::move(collected).error();
+  const ValueVec& items = *collected;
+  PyValue total = start ? std::move(*start) : PyValue::integer(0);
+  std::size_t next = 0;
+  // Runs of integers are added exactly, each addition counted.
+  while (next < items.size() && is_integer_kind(total.kind()) && !total.is(Kind::Bool) &&
+         is_integer_kind(items[next].kind())) {
+    auto r = py_add(total, items[next++]);
+    if (!r) return std::move(r).error();
+    total = std::move(*r);
+  }
+  if (next == items.size()) return total;
+  bool all_float_form = is_float_form_kind(total.kind());
+  for (std::size_t i = next; all_float_form && i < items.size(); ++i) {
+    all_float_form = is_float_form_kind(items[i].kind());
+  }
+  if (all_float_form) {
+    auto s = value_to_float(total);
+    if (!s) return std::move(s).error();
+    double c = 0.0;
+    for (std::size_t i = next; i < items.size(); ++i) {
+      auto t = value_to_float(items[i]);
+      if (!t) return std::move(t).error();
+      compensated_add(*s, c, *t);
+    }
+    return PyValue::floating(std::isfinite(c) && c != 0.0 ? *s + c : *s);
+  }
+  for (; next < items.size(); ++next) {
+    auto r = py_add(total, items[next]);
+    if (!r) return std::move(r).error();
+    total = std::move(*r);
+  }
+  return total;
+}
+
+ValueResult math_fsum(const PyValue& iterable) {
+  auto collected = value_iter_collect(iterable);
+  if (!collected) return std::move(collected).error();
+  std::vector<double> partials;
+  // Infinities and NaNs are summed apart, so that they cannot poison the
+  // exact partials: [inf, 1.0] is inf, a NaN or inf + -inf gives NaN.
+  double special_sum = 0.0;
+  double inf_sum = 0.0;
+  for (const auto& item : *collected) {
+    auto converted = value_to_float(item);
+    if (!converted) return std::move(converted).error();
+    const double original = *converted;
+    double x = original;
+    std::size_t kept = 0;
+    for (double y : partials) {
+      double hi, lo;
+      if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
+      hi = x + y;
+      lo = y - (hi - x);
+      if (lo != 0.0) partials[kept++] = lo;
+      x = hi;
+    }
+    partials.resize(kept);
+    if (x == 0.0) continue;
+    if (!std::isfinite(x)) {
+      // A finite item that made the partials overflow cannot be summed exactly.
+      if (std::isfinite(original)) return PyError::overflow();
+      if (std::isinf(original)) inf_sum += original;
+      special_sum += original;
+      partials.clear();
+    } else {
+      partials.push_back(x);
+    }
+  }
+  if (special_sum != 0.0) {  // also true for a NaN
+    return PyValue::floating(std::isnan(inf_sum) ? std::nan("") : special_sum);
+  }
+  double hi = 0.0;
+  std::size_t n = partials.size();
+  if (n > 0) {
+    hi = partials[--n];
+    double lo = 0.0;
+    while (n > 0) {
+      const double x = hi;
+      const double y = partials[--n];
+      hi = x + y;
+      lo = y - (hi - x);
+      if (lo != 0.0) break;
+    }
+    if (n > 0 && ((lo < 0.0 && partials[n - 1] < 0.0) || (lo > 0.0 && partials[n - 1] > 0.0))) {
+      const double y = lo * 2.0;
+      const double x = hi + y;
+      if (y == x - hi) hi = x;
+    }
+  }
+  return PyValue::floating(hi);
+}
+
+BigInt range_product(std::int64_t lo, std::int64_t hi) {
+  if (hi < lo) return BigInt(1);
+  if (hi - lo > 15) {
+    const std::int64_t mid = lo + (hi - lo) / 2;
+    return range_product(lo, mid) * range_product(mid + 1, hi);
+  }
+  BigInt product(1);
+  for (std::int64_t k = lo; k <= hi; ++k) product *= static_cast<long>(k);
+  return product;
+}
+
+ValueResult math_factorial(PyValue v) {
+  if (!v.is(Kind::Int)) return PyError::type("factorial() only accepts integral values");
+  const std::int64_t n = v.as_int();
+  if (n < 0) return PyError::value("factorial() not defined for negative values");
+  if (n > kFactorialBound) return integer_too_large_error();
+  return int_from_bigint_capped(range_product(2, n));
+}
+
+}  // namespace qv
