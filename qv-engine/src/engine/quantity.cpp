@@ -65,8 +65,9 @@ std::optional<double> read_plain_number_text(std::string_view written) {
   if (const std::size_t slash = text.find('/'); slash != std::string::npos) {
     std::optional<double> numerator = read_decimal_text(std::string_view(text).substr(0, slash));
     std::optional<double> denominator = read_decimal_text(std::string_view(text).substr(slash + 1));
-    // NaN is not zero here; the finiteness rule below refuses it.
     if (!numerator || !denominator || *denominator == 0.0) return std::nullopt;
+    // "1/inf" and "1/nan" are no more a number than "inf" is.
+    if (!std::isfinite(*numerator) || !std::isfinite(*denominator)) return std::nullopt;
     value = *numerator / *denominator;
   } else if (!has_letter_other_than_e(text)) {
     value = read_decimal_text(text);

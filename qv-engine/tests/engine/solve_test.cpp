@@ -206,6 +206,8 @@ TEST(Solve, PlainNumbers) {
       {raw_text("\xC3\xA9"), NAN},
       {raw_text(""), NAN},
       {raw_text("1/nan"), NAN},
+      {raw_text("1/inf"), NAN},
+      {raw_text("1/1e-320"), NAN},
       {raw_text("nan/1"), NAN},
       {raw_text("inf/2"), NAN},
       {raw_text("1e308/1e-308"), NAN},
