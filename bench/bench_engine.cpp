@@ -14,12 +14,13 @@
 
 namespace {
 
-void braking_runner(qv::NativeResult& result, std::string_view key, const qv::NativeInputs& inputs) {
+void braking_runner(qv::NativeResult& result, std::string_view key,
+                    const std::map<std::string, qv::InputValue>& inputs) {
   if (key != "transport_braking_distance") return;
   const double v = std::get<double>(inputs.at("v"));
   const double a = std::get<double>(inputs.at("a"));
-  result = qv::NativeOutputs{
-      {{"d", qv::JsonValue::from_double(v * v / (2 * a))}, {"t", qv::JsonValue::from_double(v / a)}}, 0.0};
+  result = qv::NativeResult::outputs(
+      {{"d", qv::JsonValue::from_double(v * v / (2 * a))}, {"t", qv::JsonValue::from_double(v / a)}}, 0.0);
 }
 
 const qv::pack::Pack& braking_pack() {

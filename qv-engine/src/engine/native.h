@@ -1,52 +1,45 @@
 #pragma once
-// The boundary between the solve pipeline and a model's native procedures:
-// the runner a model installs in its record, the typed inputs it receives,
-// and what it hands back.
-#include <functional>
-#include <map>
+// What the model's native runner hands back to the solve pipeline.
 #include <string>
-#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
-#include "coerce/input_value.h"
 #include "json/value.h"
 
 namespace qv {
 
-// One computed output: the output's symbol and its value as JSON (a number,
-// a list, a string, or an object with "re" and "im" for a complex number).
+// One computed output: the output's symbol and its JSON form (a number, a
+// list, or an object with "re" and "im" for a complex number).
 struct OutputRecord {
   std::string name;
   JsonValue value;
 };
 
-// The procedure computed its outputs. The pipeline accepts them only when the
-// check value is at most 1e-9 (a NaN check value fails).
+// The procedure computed its outputs. The check value is the largest
+// residual the runner found; anything above 1e-9, or NaN, is not shown.
 struct NativeOutputs {
-  std::vector<OutputRecord> records;  // in the procedure's output order
+  std::vector<OutputRecord> records;
   double check = 0.0;
 };
 
-// The procedure refused its inputs; the text is for the user, without the
-// procedure's name and without a final full stop.
+// The procedure refused its inputs ("a must be positive").
 struct NativeMessage {
   std::string text;
 };
 
-// The runner did not compute the request (unknown key, missing input, or an
-// unexpected failure of the procedure).
+// The runner does not know the key, lacks a required input, or the
+// procedure failed unexpectedly.
 struct NativeNotHandled {};
 
-struct NativeResult : std::variant<NativeOutputs, NativeMessage, NativeNotHandled> {
-  using variant::variant;
+struct NativeResult {
+  std::variant<NativeNotHandled, NativeOutputs, NativeMessage> state;
+
+  static NativeResult outputs(std::vector<OutputRecord> records, double check) {
+    return NativeResult{NativeOutputs{std::move(records), check}};
+  }
+  static NativeResult message(std::string text) { return NativeResult{NativeMessage{std::move(text)}}; }
+  static NativeResult not_handled() { return NativeResult{}; }
 };
-
-// The typed inputs of one request by input symbol; looked up with text views.
-using NativeInputs = std::map<std::string, InputValue, std::less<>>;
-
-// A model's dispatcher: fills the result for a procedure key and the typed
-// inputs. A plain function without state, called on the requesting thread.
-using NativeRunner = void (*)(NativeResult& result, std::string_view key, const NativeInputs& inputs);
 
 }  // namespace qv

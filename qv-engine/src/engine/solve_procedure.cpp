@@ -19,7 +19,7 @@ namespace {
 struct ReadInputs {
   std::map<std::string, double> si_values;
   std::vector<std::string> number_order;
-  NativeInputs typed;
+  std::map<std::string, InputValue> typed;
   std::map<std::string, std::string> text_inputs;
 
   void store_number(const std::string& symbol, double si) {
@@ -161,13 +161,12 @@ std::optional<SolveResponse> conditions_not_yet_checked(const pack::Procedure& p
 
 SolveResponse run_native(const pack::Pack& pack, const pack::Procedure& procedure, ReadInputs& read, SiList&& si) {
   if (!pack.native_runner) return internal_error_response();
-  // A runner that fills nothing has not handled the request.
-  NativeResult result = NativeNotHandled{};
+  NativeResult result;
   pack.native_runner(result, procedure.key, read.typed);
-  if (auto* message = std::get_if<NativeMessage>(&result)) {
+  if (auto* message = std::get_if<NativeMessage>(&result.state)) {
     return invalid_input_response(procedure, si, message->text);
   }
-  auto* outputs = std::get_if<NativeOutputs>(&result);
+  auto* outputs = std::get_if<NativeOutputs>(&result.state);
   if (!outputs) return internal_error_response();
   std::vector<OutputValue> values = collect_native_outputs(std::move(outputs->records), procedure, pack);
   return finish_response(procedure, std::move(values), std::move(si), read.number_order, outputs->check,

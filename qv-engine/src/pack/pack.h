@@ -10,13 +10,21 @@
 #include <utility>
 #include <vector>
 
-#include "engine/native.h"
+#include "coerce/input_value.h"
 #include "expr/expr.h"
 #include "json/value.h"
 #include "py/text_result.h"
 #include "units/dimension.h"
 
 namespace qv {
+
+// Defined by the solve pipeline (engine/native.h).
+struct NativeResult;
+
+// The model's dispatcher: fills the result for a procedure key and the
+// coerced inputs by symbol. A plain function without state.
+using NativeRunner = void (*)(NativeResult& result, std::string_view key,
+                              const std::map<std::string, InputValue>& inputs);
 
 namespace pack {
 

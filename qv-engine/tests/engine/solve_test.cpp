@@ -15,38 +15,35 @@ namespace {
 using test::input;
 using test::request;
 
-double number_input(const NativeInputs& inputs, const char* symbol) {
+double number_input(const std::map<std::string, InputValue>& inputs, const char* symbol) {
   return std::get<double>(inputs.at(symbol));
 }
 
 // Stands in for the model's runner: the braking formulas, with the check
 // value made NaN when an output is not finite.
-void fake_runner(NativeResult& result, std::string_view key, const NativeInputs& inputs) {
+void fake_runner(NativeResult& result, std::string_view key, const std::map<std::string, InputValue>& inputs) {
   if (key == "transport_braking_distance") {
     const double v = number_input(inputs, "v");
     const double a = number_input(inputs, "a");
     if (!(a > 0)) {
-      result = NativeMessage{"a must be positive"};
+      result = NativeResult::message("a must be positive");
       return;
     }
     const double d = v * v / (2 * a);
     const double t = v / a;
     const double check = std::isfinite(d) && std::isfinite(t) ? 0.0 : NAN;
-    result = NativeOutputs{{{"d", JsonValue::from_double(d)}, {"t", JsonValue::from_double(t)}}, check};
+    result = NativeResult::outputs({{"d", JsonValue::from_double(d)}, {"t", JsonValue::from_double(t)}}, check);
     return;
   }
   if (key == "demo_echo") {
     // The check value is the input c, so tests choose it.
     const auto c = inputs.find("c");
     const double check = c == inputs.end() ? 0.0 : std::get<double>(c->second);
-    result = NativeOutputs{{{"y", JsonValue::from_int(1)}}, check};
+    result = NativeResult::outputs({{"y", JsonValue::from_int(1)}}, check);
     return;
   }
   // Anything else: not handled (the result stays as it came).
 }
-
-// Fills nothing at all.
-void silent_runner(NativeResult&, std::string_view, const NativeInputs&) {}
 
 pack::Procedure demo_procedure(std::string key, std::vector<pack::InputSpec> inputs, bool native = true) {
   pack::Procedure procedure;
@@ -299,10 +296,6 @@ TEST(Solve, EngineDefects) {
   pack::Pack without_runner = solve_pack();
   without_runner.native_runner = nullptr;
   expect_refused(solve(without_runner, "transport_braking_distance", request({{"v", raw_int(1)}, {"a", raw_int(1)}})),
-                 "INTERNAL_ERROR", defect);
-  pack::Pack silent = solve_pack();
-  silent.native_runner = &silent_runner;
-  expect_refused(solve(silent, "transport_braking_distance", request({{"v", raw_int(1)}, {"a", raw_int(1)}})),
                  "INTERNAL_ERROR", defect);
 }
 
