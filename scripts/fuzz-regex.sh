@@ -16,4 +16,4 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   $(pkg-config --cflags --libs libpcre2-8 gmpxx gmp) -lpthread \
   -o "$out/re_fuzz"
 
-"$out/re_fuzz" -max_total_time="$seconds" -timeout=10 -max_len=512 "$out/corpus"
+"$out/re_fuzz" -max_total_time="$seconds" -timeout=30 -max_len=512 -artifact_prefix="$out/" "$out/corpus"

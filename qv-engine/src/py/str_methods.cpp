@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "py/compare.h"
 #include "py/unicode.h"
 #include "py/utf8.h"
 
@@ -398,6 +399,49 @@ PyResult<PyValue> str_method(std::string_view text, std::string_view name, std::
     if (entry.name == name) return entry.method(text, args);
   }
   return PyError::unsupported("str." + std::string(name));
+}
+
+}  // namespace qv
+
+namespace qv {
+
+namespace {
+
+// What the table maps one code point to; false when the table has no key for it.
+PyResult<bool> translated_character(const DictObject& table, char32_t c, std::string& out) {
+  PyValue code_point = PyValue::integer(static_cast<std::int64_t>(c));
+  for (const auto& [key, value] : table.items) {
+    if (!value_eq(key, code_point)) continue;
+    switch (value.kind()) {
+      case Kind::None: return true;
+      case Kind::Str: out += str_view(value); return true;
+      case Kind::Int: {
+        std::int64_t n = value.as_int();
+        if (n < 0 || n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF)) return PyError::value("chr() arg not in range");
+        utf8_append(out, static_cast<char32_t>(n));
+        return true;
+      }
+      default: return PyError::type("character mapping must return integer, None or str");
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+PyResult<PyValue> str_translate(std::string_view text, const PyValue& table) {
+  if (text.empty()) return new_str_value("");
+  if (!table.is(Kind::Dict)) return PyError::type("unsupported operand for translate");
+  DictObject& dict = table.payload<DictObject>();
+  ReadBorrow read(dict.borrow);
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t start = i;
+    auto mapped = translated_character(dict, utf8_decode_next(text, i), out);
+    if (!mapped) return std::move(mapped).error();
+    if (!*mapped) out += text.substr(start, i - start);
+  }
+  return new_str_value(out);
 }
 
 }  // namespace qv
