@@ -45,6 +45,9 @@ void fake_runner(NativeResult& result, std::string_view key, const std::map<std:
   // Anything else: not handled (the result stays as it came).
 }
 
+// Fills nothing at all.
+void silent_runner(NativeResult&, std::string_view, const std::map<std::string, InputValue>&) {}
+
 pack::Procedure demo_procedure(std::string key, std::vector<pack::InputSpec> inputs, bool native = true) {
   pack::Procedure procedure;
   procedure.key = std::move(key);
@@ -296,6 +299,10 @@ TEST(Solve, EngineDefects) {
   pack::Pack without_runner = solve_pack();
   without_runner.native_runner = nullptr;
   expect_refused(solve(without_runner, "transport_braking_distance", request({{"v", raw_int(1)}, {"a", raw_int(1)}})),
+                 "INTERNAL_ERROR", defect);
+  pack::Pack silent = solve_pack();
+  silent.native_runner = &silent_runner;
+  expect_refused(solve(silent, "transport_braking_distance", request({{"v", raw_int(1)}, {"a", raw_int(1)}})),
                  "INTERNAL_ERROR", defect);
 }
 
