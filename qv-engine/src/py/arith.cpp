@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "num/float_text.h"
 #include "py/arith_kinds.h"
 #include "py/compare.h"
-#include "num/float_text.h"
 #include "py/convert.h"
 
 namespace qv {
@@ -84,6 +84,16 @@ std::optional<std::pair<Rational, Rational>> fraction_operands(const PyValue& a,
   auto y = value_to_rational(b);
   if (!y) return std::nullopt;
   return std::pair{std::move(*x), std::move(*y)};
+}
+
+// Exact rational results obey the integer size cap too (numerator and
+// denominator alike), so that repeated exact products cannot grow until memory
+// runs out: every operand then stays small enough to compute the next result.
+ValueResult capped_fraction(const Rational& q) {
+  if (bigint_bit_length(q.get_num()) > kIntegerBitCap || bigint_bit_length(q.get_den()) > kIntegerBitCap) {
+    return integer_too_large_error();
+  }
+  return new_fraction_value(q);
 }
 
 bool float_form_operands(const PyValue& a, const PyValue& b) {
@@ -236,7 +246,7 @@ ValueResult add(const PyValue& a, const PyValue& b) {
     auto [x, y] = *c;
     return PyValue::complex(x.re + y.re, x.im + y.im);
   }
-  if (auto f = fraction_operands(a, b)) return new_fraction_value(Rational(f->first + f->second));
+  if (auto f = fraction_operands(a, b)) return capped_fraction(f->first + f->second);
   if (fraction_float_operands(a, b)) {
     auto [x, y] = fraction_float_as_floats(a, b);
     return py_add(x, y);
@@ -265,7 +275,7 @@ ValueResult sub(const PyValue& a, const PyValue& b) {
     auto [x, y] = *c;
     return PyValue::complex(x.re - y.re, x.im - y.im);
   }
-  if (auto f = fraction_operands(a, b)) return new_fraction_value(Rational(f->first - f->second));
+  if (auto f = fraction_operands(a, b)) return capped_fraction(f->first - f->second);
   if (fraction_float_operands(a, b)) {
     auto [x, y] = fraction_float_as_floats(a, b);
     return py_sub(x, y);
@@ -284,7 +294,7 @@ ValueResult mul(const PyValue& a, const PyValue& b) {
     auto product = complex_product(c->first, c->second);
     return PyValue::complex(product.re, product.im);
   }
-  if (auto f = fraction_operands(a, b)) return new_fraction_value(Rational(f->first * f->second));
+  if (auto f = fraction_operands(a, b)) return capped_fraction(f->first * f->second);
   if (fraction_float_operands(a, b)) {
     auto [x, y] = fraction_float_as_floats(a, b);
     return py_mul(x, y);
@@ -303,7 +313,7 @@ ValueResult div(const PyValue& a, const PyValue& b) {
   }
   if (auto f = fraction_operands(a, b)) {
     if (sgn(f->second) == 0) return PyError::zero_division();
-    return new_fraction_value(Rational(f->first / f->second));
+    return capped_fraction(f->first / f->second);
   }
   if (fraction_float_operands(a, b)) {
     auto [x, y] = fraction_float_as_floats(a, b);
@@ -389,7 +399,7 @@ ValueResult divmod_part(const PyValue& a, const PyValue& b, DivmodPart part) {
     BigInt floor;
     mpz_fdiv_q(floor.get_mpz_t(), exact.get_num_mpz_t(), exact.get_den_mpz_t());
     if (quotient) return new_int_value(floor);
-    return new_fraction_value(Rational(f->first - f->second * Rational(floor)));
+    return capped_fraction(f->first - f->second * Rational(floor));
   }
   const bool fraction_float = fraction_float_operands(a, b);
   if (fraction_float || float_form_operands(a, b)) {

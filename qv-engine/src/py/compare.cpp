@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -10,7 +10,6 @@
 #include "py/containers.h"
 #include "py/convert.h"
 #include "py/merge_sort.h"
-#include "py/repr.h"
 
 namespace qv {
 
