@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "py/str_methods.h"
-#include "value_json.h"
+#include "../pyre/value_json.h"  // shared test helper
 
 namespace qv {
 namespace {
