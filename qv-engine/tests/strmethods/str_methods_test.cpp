@@ -149,6 +149,16 @@ TEST(StrWidth, PaddingAndFill) {
   EXPECT_EQ(fails("ab", "rjust", {s("4")}), PyError::type("an integer is required"));
 }
 
+TEST(StrWidth, HugeResultsAreRefused) {
+  EXPECT_EQ(fails("ab", "ljust", {i(INT64_MAX)}), PyError::overflow());
+  EXPECT_EQ(fails("ab", "center", {i(std::int64_t{1} << 40), s("é")}), PyError::overflow());
+  EXPECT_EQ(fails("-1", "zfill", {i(std::int64_t{1} << 31)}), PyError::overflow());
+  std::string long_text(std::size_t{1} << 16, 'a');
+  std::string long_new(std::size_t{1} << 15, 'b');
+  auto r = str_method(long_text, "replace", ValueVec{s(""), new_str_value(long_new)});
+  EXPECT_EQ(r.error(), PyError::overflow());
+}
+
 TEST(StrReplace, Occurrences) {
   EXPECT_EQ(call("abc", "replace", {s(""), s("-")}), "-a-b-c-");
   EXPECT_EQ(call("éé", "replace", {s(""), s("-")}), "-é-é-");
