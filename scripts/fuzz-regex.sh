@@ -10,8 +10,8 @@ cp -n "$root"/qv-engine/fuzz/corpus/* "$out/corpus/" 2>/dev/null || true
 
 src="$root/qv-engine/src"
 # The runtime core with its number texts and float kernels, and the regex
-# module; the engine boundary
-# (JSON) is not reached and does not build with clang's standard library use.
+# module. The engine boundary (JSON) is not reached and does not build with
+# clang against this standard library.
 mapfile -t sources < <(find "$src/py" "$src/num" "$src/pymath" "$src/pyre" -name '*.cpp' ! -name boundary.cpp | sort)
 clang++ -std=c++20 -O1 -g -ffp-contract=off -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$src" \
