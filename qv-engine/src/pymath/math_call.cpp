@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "py/builtins.h"
 #include "py/convert.h"
 #include "pymath/gamma.h"
 #include "pymath/kernels.h"
@@ -82,20 +83,13 @@ PyResult<PyValue> from_gamma(GammaOutcome outcome) {
   return domain_error();
 }
 
-// The integer of a whole double: an Int below 9.2e18 in magnitude, otherwise
-// the exact big integer made canonical.
-PyValue integer_of_whole_double(double x) {
-  if (std::fabs(x) < 9.2e18) return PyValue::integer(static_cast<std::int64_t>(x));
-  return new_int_value(BigInt(x));
-}
-
 PyResult<PyValue> round_to_integer(MathFunction fn, double x) {
   if (std::isnan(x)) return PyError::value("cannot convert float NaN to integer");
   if (std::isinf(x)) return PyError::overflow();
   switch (fn) {
-    case MathFunction::Ceil: return integer_of_whole_double(std::ceil(x));
-    case MathFunction::Floor: return integer_of_whole_double(std::floor(x));
-    default: return integer_of_whole_double(std::trunc(x));
+    case MathFunction::Ceil: return int_from_float(std::ceil(x));
+    case MathFunction::Floor: return int_from_float(std::floor(x));
+    default: return int_from_float(std::trunc(x));
   }
 }
 
