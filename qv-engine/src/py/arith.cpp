@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "num/float_text.h"
+#include "pympf/arith.h"
 #include "py/arith_kinds.h"
 #include "py/compare.h"
 #include "py/convert.h"
@@ -33,7 +34,7 @@ ValueResult int_from_bigint_capped(const BigInt& z) {
   return new_int_value(z);
 }
 
-FormResult mpf_binary_form(const PyValue&, const PyValue&, const char*) { return std::nullopt; }
+FormResult mpf_binary_form(const PyValue& a, const PyValue& b, const char* op) { return mpf_binary(a, b, op); }
 FormResult sym_binary_form(const PyValue&, const PyValue&, const char*) { return std::nullopt; }
 
 namespace {
@@ -429,6 +430,7 @@ ValueResult py_neg(const PyValue& a) {
     case Kind::Float: return PyValue::floating(-a.as_float());
     case Kind::Complex: return PyValue::complex(-a.real(), -a.imag());
     case Kind::Fraction: return new_fraction_value(Rational(-rational_of(a)));
+    case Kind::Mpf: return mpf_neg(a);
     default: return unsupported_operand("unary -");
   }
 }

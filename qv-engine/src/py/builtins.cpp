@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pympf/arith.h"
 #include "py/arith_kinds.h"
 #include "py/convert.h"
 #include "py/repr.h"
@@ -194,6 +195,7 @@ ValueResult builtin_abs(const PyValue& x) {
       return PyValue::floating(m);
     }
     case Kind::Fraction: return new_fraction_value(Rational(abs(rational_of(x))));
+    case Kind::Mpf: return mpf_abs(x);
     default: return PyError::type("unsupported operand for abs");
   }
 }
