@@ -189,7 +189,9 @@ TEST(BundledDocument, ProceduresMatchTheProcedureTable) {
     }
     for (const OutputSpec& output : procedure.outputs) {
       EXPECT_FALSE(output.expr.has_value()) << procedure.key;
-      EXPECT_TRUE(output.kind == "number" || pack.kinds.count(output.kind)) << procedure.key << " " << output.kind;
+      // A text output ("understeer" or "oversteer") has the unitless kind "text".
+      EXPECT_TRUE(output.kind == "number" || output.kind == "text" || pack.kinds.count(output.kind))
+          << procedure.key << " " << output.kind;
     }
   }
   for (const std::string& key : kAuthoredKeys) EXPECT_TRUE(present.count(key)) << key;

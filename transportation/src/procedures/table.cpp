@@ -1,5 +1,7 @@
 #include "procedures/table.h"
 
+#include "procedures/vehicle/bicycle.h"
+
 #include <algorithm>
 
 namespace transport {
@@ -171,7 +173,7 @@ std::vector<ProcedureRow> build_table() {
           {need("roads"), need("speeds"), or_bool("directed", false)}),
       row("transport_trip_generation_regression", "travel demand", kNotWritten,
           {need("X"), need("y"), or_none("x_new")}),
-      row("transport_understeer_gradient", "vehicle dynamics", kNotWritten,
+      row("transport_understeer_gradient", "vehicle dynamics", bind_procedure<transport_understeer_gradient>(),
           {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r")}),
       row("transport_underwood_capacity", "traffic flow", kNotWritten, {need("vf"), need("k0")}),
       row("transport_underwood_fit", "traffic flow", kNotWritten, {need("speeds"), need("densities")}),
