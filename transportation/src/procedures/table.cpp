@@ -1,6 +1,7 @@
 #include "procedures/table.h"
 
 #include "procedures/vehicle/bicycle.h"
+#include "procedures/vehicle/dynamics.h"
 
 #include <algorithm>
 
@@ -147,9 +148,9 @@ std::vector<ProcedureRow> build_table() {
       row("transport_speed_reduction_distance", "braking and stopping", kNotWritten,
           {need("v1"), need("v2"), need("f"), or_float("G", 0.0)}),
       row("transport_spot_speed_percentiles", "traffic studies", kNotWritten, {need("speeds")}),
-      row("transport_steady_state_cornering", "vehicle dynamics", kNotWritten,
+      row("transport_steady_state_cornering", "vehicle dynamics", bind_procedure<transport_steady_state_cornering>(),
           {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r"), need("u"), need("delta")}),
-      row("transport_steer_angle_for_radius", "vehicle dynamics", kNotWritten,
+      row("transport_steer_angle_for_radius", "vehicle dynamics", bind_procedure<transport_steer_angle_for_radius>(),
           {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r"), need("u"), need("R")}),
       row("transport_stopping_sight_distance", "braking and stopping", kNotWritten,
           {need("v"), need("t_r"), or_none("f"), or_none("a"), or_float("G", 0.0)}),

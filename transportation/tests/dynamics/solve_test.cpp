@@ -56,6 +56,13 @@ std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*,
   return inputs;
 }
 
+std::vector<qv::NamedInput> understeering_car(std::initializer_list<std::pair<const char*, const char*>> more) {
+  std::vector<qv::NamedInput> inputs =
+      request({{"m", "1500 kg"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}, {"C_f", "90000 N/rad"}, {"C_r", "85000 N/rad"}});
+  for (const auto& [name, text] : more) inputs.emplace_back(name, qv::raw_text(text));
+  return inputs;
+}
+
 const std::vector<SolveCase>& solve_cases() {
   static const std::vector<SolveCase> cases{
       {"transport_understeer_gradient",
@@ -66,6 +73,17 @@ const std::vector<SolveCase>& solve_cases() {
         {"v_c_kmh", "157.193305788", "km/h"}},
        request({{"m", "1500 kg"}, {"L", "2.5 m"}, {"l_f", "1.25 m"}, {"C_f", "80000 N/rad"}, {"C_r", "80000 N/rad"}}),
        "neutral steer (K = 0): no characteristic or critical speed"},
+      {"transport_steer_angle_for_radius",
+       {{"delta", "1.24769153557", "deg"}},
+       understeering_car({{"u", "20 m/s"}, {"R", "-150 m"}}),
+       "R must be positive"},
+      {"transport_steady_state_cornering",
+       {{"r", "0.213728131795", "rad/s"},
+        {"a_y", "4.2745626359", "m/s^2"},
+        {"R", "93.576825063", "m"},
+        {"beta", "-1.00246824795", "deg"}},
+       understeering_car({{"u", "20 m/s"}, {"delta", "0 deg"}}),
+       "give a non-zero steer angle"},
   };
   return cases;
 }
