@@ -182,7 +182,7 @@ std::vector<ProcedureRow> build_table() {
           {need("m"), need("v"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.015),
            or_float("G", 0.0)}),
       row("transport_webster_optimum_cycle", "traffic signals", kNotWritten, {need("L"), need("y")}),
-      row("transport_yaw_natural_frequency", "vehicle dynamics", kNotWritten,
+      row("transport_yaw_natural_frequency", "vehicle dynamics", bind_procedure<transport_yaw_natural_frequency>(),
           {need("m"), need("Iz"), need("L"), need("l_f"), need("C_f"), need("C_r"), need("u")}),
       row("transport_yellow_change_interval", "traffic signals", kNotWritten,
           {need("v"), need("t_r"), need("a"), or_float("G", 0.0)}),

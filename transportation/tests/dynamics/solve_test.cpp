@@ -84,6 +84,11 @@ const std::vector<SolveCase>& solve_cases() {
         {"beta", "-1.00246824795", "deg"}},
        understeering_car({{"u", "20 m/s"}, {"delta", "0 deg"}}),
        "give a non-zero steer angle"},
+      {"transport_yaw_natural_frequency",
+       {{"wn", "6.70663850226", "rad/s"}, {"zeta", "0.913299063995", "1"}, {"f_n", "1.06739466917", "Hz"}},
+       request({{"m", "1300 kg"}, {"Iz", "1900 kg*m^2"}, {"L", "2.5 m"}, {"l_f", "1.4 m"}, {"C_f", "90000 N/rad"},
+                {"C_r", "60000 N/rad"}, {"u", "25 m/s"}}),
+       "above the critical speed: the yaw motion is unstable"},
   };
   return cases;
 }
