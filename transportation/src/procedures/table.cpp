@@ -72,7 +72,7 @@ std::vector<ProcedureRow> build_table() {
       row("transport_bottleneck_queue", "traffic flow", kNotWritten,
           {need("lam"), need("mu"), need("mu_r"), need("t_r")}),
       row("transport_braking_distance", "braking and stopping", kNotWritten, {need("v"), need("a")}),
-      row("transport_braking_weight_transfer", "vehicle dynamics", kNotWritten,
+      row("transport_braking_weight_transfer", "vehicle dynamics", bind_procedure<transport_braking_weight_transfer>(),
           {need("m"), need("a"), need("h"), need("L"), need("l_f")}),
       row("transport_braking_with_air_resistance", "braking and stopping", kNotWritten,
           {need("m"), need("v1"), need("mu"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.01),

@@ -89,6 +89,13 @@ const std::vector<SolveCase>& solve_cases() {
        request({{"m", "1300 kg"}, {"Iz", "1900 kg*m^2"}, {"L", "2.5 m"}, {"l_f", "1.4 m"}, {"C_f", "90000 N/rad"},
                 {"C_r", "60000 N/rad"}, {"u", "25 m/s"}}),
        "above the critical speed: the yaw motion is unstable"},
+      {"transport_braking_weight_transfer",
+       {{"W_f", "10313.8888889", "N"},
+        {"W_r", "4401.11111111", "N"},
+        {"dW", "2138.88888889", "N"},
+        {"front_share", "0.700909880319", ""}},
+       request({{"m", "1500 kg"}, {"a", "7 m/s^2"}, {"h", "0.55 m"}, {"L", "2.7 m"}, {"l_f", "0.3 m"}}),
+       "the rear axle would lift off at this deceleration"},
   };
   return cases;
 }
