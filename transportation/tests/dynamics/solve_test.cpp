@@ -96,6 +96,14 @@ const std::vector<SolveCase>& solve_cases() {
         {"front_share", "0.700909880319", ""}},
        request({{"m", "1500 kg"}, {"a", "7 m/s^2"}, {"h", "0.55 m"}, {"L", "2.7 m"}, {"l_f", "0.3 m"}}),
        "the rear axle would lift off at this deceleration"},
+      {"transport_lateral_load_transfer",
+       {{"W_out", "7676.85483871", "N"}, {"W_in", "7038.14516129", "N"}, {"dW", "319.35483871", "N"}},
+       request({{"m", "1500 kg"}, {"a_y", "15 m/s^2"}, {"h", "0.55 m"}, {"t_w", "1.55 m"}}),
+       "the inner wheels would lift off (rollover) at this lateral acceleration"},
+      {"transport_rollover_threshold",
+       {{"SSF", "1.29166666667", ""}, {"v_roll", "35.5966992852", "m/s"}, {"v_roll_kmh", "128.148117427", "km/h"}},
+       request({{"t_w", "1.55 m"}, {"h", "0.6 m"}, {"R", "100 m"}, {"e", "0.9"}}),
+       "this vehicle cannot roll over on this bank (SSF e >= 1)"},
   };
   return cases;
 }
