@@ -104,6 +104,15 @@ const std::vector<SolveCase>& solve_cases() {
        {{"SSF", "1.29166666667", ""}, {"v_roll", "35.5966992852", "m/s"}, {"v_roll_kmh", "128.148117427", "km/h"}},
        request({{"t_w", "1.55 m"}, {"h", "0.6 m"}, {"R", "100 m"}, {"e", "0.9"}}),
        "this vehicle cannot roll over on this bank (SSF e >= 1)"},
+      {"transport_quarter_car_transmissibility",
+       {{"T_body", "2.39633431943", ""}, {"T_wheel", "1.15903723756", ""}},
+       request({{"m_s", "400 kg"}, {"m_u", "45 kg"}, {"k_s", "25000 N/m"}, {"c_s", "-1800 kg/s"},
+                {"k_t", "200000 N/m"}, {"f", "1.2 Hz"}}),
+       "c_s must not be negative"},
+      {"transport_quarter_car_frequencies",
+       {{"f_body", "1.18543873987", "Hz"}, {"f_wheel", "11.2618541121", "Hz"}},
+       request({{"m_s", "400 kg"}, {"m_u", "-45 kg"}, {"k_s", "25000 N/m"}, {"k_t", "200000 N/m"}}),
+       "m_u must be positive"},
   };
   return cases;
 }
