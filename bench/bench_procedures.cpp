@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/solve.h"
+#include "lib/registry.h"
 #include "procedures/dispatch.h"
 #include "procedures/vehicle/braking.h"
 
@@ -23,19 +25,38 @@ namespace {
 
 struct WorkedExample {
   const char* key;
-  transport::NativeInputs inputs;
+  transport::NativeInputs inputs;  // SI values, as the dispatcher receives them
+  std::vector<qv::NamedInput> request;  // the same, as a request writes them
 };
+
+std::vector<qv::NamedInput> texts(std::initializer_list<std::pair<const char*, const char*>> items) {
+  std::vector<qv::NamedInput> request;
+  for (const auto& [name, text] : items) request.emplace_back(name, qv::raw_text(text));
+  return request;
+}
 
 const std::vector<WorkedExample>& worked_examples() {
   static const std::vector<WorkedExample> examples{
-      {"transport_braking_distance", {{"v", 27.7778}, {"a", 3.4}}},
-      {"transport_speed_reduction_distance", {{"v1", 25.0}, {"v2", 11.1111}, {"f", 0.4}, {"G", 0.03}}},
-      {"transport_skid_speed", {{"d", 30.0}, {"f", 0.6}}},
-      {"transport_stopping_sight_distance", {{"v", 27.7778}, {"t_r", 2.5}, {"a", 3.4}}},
-      {"transport_impact_speed", {{"v", 25.0}, {"D", 60.0}, {"t_r", 1.0}, {"f", 0.6}}},
+      {"transport_braking_distance",
+       {{"v", 27.7778}, {"a", 3.4}},
+       texts({{"v", "27.7778 m/s"}, {"a", "3.4 m/s^2"}})},
+      {"transport_speed_reduction_distance",
+       {{"v1", 25.0}, {"v2", 11.1111}, {"f", 0.4}, {"G", 0.03}},
+       texts({{"v1", "25 m/s"}, {"v2", "11.1111 m/s"}, {"f", "0.4 1"}, {"G", "0.03 1"}})},
+      {"transport_skid_speed", {{"d", 30.0}, {"f", 0.6}}, texts({{"d", "30 m"}, {"f", "0.6 1"}})},
+      {"transport_stopping_sight_distance",
+       {{"v", 27.7778}, {"t_r", 2.5}, {"a", 3.4}},
+       texts({{"v", "27.7778 m/s"}, {"t_r", "2.5 s"}, {"a", "3.4 m/s^2"}})},
+      {"transport_impact_speed",
+       {{"v", 25.0}, {"D", 60.0}, {"t_r", 1.0}, {"f", 0.6}},
+       texts({{"v", "25 m/s"}, {"D", "60 m"}, {"t_r", "1 s"}, {"f", "0.6 1"}})},
       {"transport_braking_with_air_resistance",
-       {{"m", 1500.0}, {"v1", 33.3333}, {"mu", 0.7}, {"C_D", 0.35}, {"A", 2.2}, {"f_r", 0.012}, {"eta", 0.95}}},
-      {"transport_coast_down", {{"m", 1400.0}, {"v1", 27.7778}, {"v2", 16.6667}, {"C_D", 0.32}, {"A", 2.2}}},
+       {{"m", 1500.0}, {"v1", 33.3333}, {"mu", 0.7}, {"C_D", 0.35}, {"A", 2.2}, {"f_r", 0.012}, {"eta", 0.95}},
+       texts({{"m", "1500 kg"}, {"v1", "33.3333 m/s"}, {"mu", "0.7 1"}, {"C_D", "0.35 1"}, {"A", "2.2 m^2"},
+              {"f_r", "0.012"}, {"eta", "0.95 1"}})},
+      {"transport_coast_down",
+       {{"m", 1400.0}, {"v1", 27.7778}, {"v2", 16.6667}, {"C_D", 0.32}, {"A", 2.2}},
+       texts({{"m", "1400 kg"}, {"v1", "27.7778 m/s"}, {"v2", "16.6667 m/s"}, {"C_D", "0.32 1"}, {"A", "2.2 m^2"}})},
   };
   return examples;
 }
@@ -45,6 +66,18 @@ void BM_NativeDispatch(benchmark::State& state, const WorkedExample* example) {
     qv::NativeResult result;
     transport::native_dispatch(result, example->key, example->inputs);
     benchmark::DoNotOptimize(result);
+  }
+}
+
+void BM_Solve(benchmark::State& state, const WorkedExample* example) {
+  const qv::pack::Pack& pack = transport::model_accessor();
+  if (qv::solve(pack, example->key, example->request).outcome != "SOLVED") {
+    state.SkipWithError("the worked example is not solved");
+    return;
+  }
+  for (auto _ : state) {
+    qv::SolveResponse response = qv::solve(pack, example->key, example->request);
+    benchmark::DoNotOptimize(response);
   }
 }
 
@@ -178,6 +211,7 @@ int main(int argc, char** argv) {
   for (const WorkedExample& example : worked_examples()) {
     benchmark::RegisterBenchmark((std::string("BM_NativeDispatch/") + example.key).c_str(), BM_NativeDispatch,
                                  &example);
+    benchmark::RegisterBenchmark((std::string("BM_Solve/") + example.key).c_str(), BM_Solve, &example);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
