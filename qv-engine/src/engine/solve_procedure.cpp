@@ -7,6 +7,7 @@
 
 #include "coerce/coerce.h"
 #include "coerce/text_forms.h"
+#include "engine/formula_steps.h"
 #include "coerce/text_util.h"
 #include "engine/solve.h"
 #include "units/units.h"
@@ -150,13 +151,32 @@ std::optional<SolveResponse> whole_number_kinds(const pack::Procedure& procedure
   return std::nullopt;
 }
 
-// Conditions and formula outputs need the formula evaluators, which arrive
-// with the relation solver; this model's procedures have neither. Until then
-// a procedure that has them is answered as an engine defect, never as
-// silently passed.
-std::optional<SolveResponse> conditions_not_yet_checked(const pack::Procedure& procedure) {
-  if (procedure.conditions.empty()) return std::nullopt;
-  return internal_error_response();
+// The first condition that does not hold refuses the inputs.
+std::optional<SolveResponse> failed_condition(const pack::Procedure& procedure, const ReadInputs& read,
+                                              const SiList& si) {
+  const pack::Condition* failed = first_failing_condition(procedure, read.si_values);
+  if (!failed) return std::nullopt;
+  return invalid_input_response(procedure, si, failed_condition_message(*failed));
+}
+
+// A procedure given by formulas: each output evaluated over the SI inputs,
+// then checked against the procedure's equations.
+SolveResponse run_formulas(const pack::Pack& pack, const pack::Procedure& procedure, ReadInputs& read, SiList&& si) {
+  FormulaOutputs outputs = evaluate_formula_outputs(procedure, read.si_values);
+  if (const auto* refusal = std::get_if<FormulaRefusal>(&outputs)) {
+    return invalid_input_response(procedure, si, refusal->message);
+  }
+  const auto* computed = std::get_if<std::vector<FormulaValue>>(&outputs);
+  if (!computed) return internal_error_response();
+  std::vector<OutputValue> values;
+  values.reserve(computed->size());
+  for (std::size_t i = 0; i < computed->size(); ++i) {
+    const FormulaValue& output = (*computed)[i];
+    values.push_back({output.symbol, JsonValue::from_double(output.value), kind_unit(pack, procedure.outputs[i].kind)});
+  }
+  double check = formula_check_value(procedure, read.si_values, *computed);
+  return finish_response(procedure, std::move(values), std::move(si), read.number_order, check, read.si_values,
+                         read.text_inputs, pack);
 }
 
 SolveResponse run_native(const pack::Pack& pack, const pack::Procedure& procedure, ReadInputs& read, SiList&& si) {
@@ -190,8 +210,8 @@ SolveResponse solve_procedure(const pack::Pack& pack, std::string_view key, cons
   for (const std::string& symbol : read.number_order) si.push_back({symbol, read.si_values.at(symbol)});
 
   if (auto refused = whole_number_kinds(*procedure, read, si)) return std::move(*refused);
-  if (auto refused = conditions_not_yet_checked(*procedure)) return std::move(*refused);
-  if (!procedure->native) return internal_error_response();  // formula procedures: see above
+  if (auto refused = failed_condition(*procedure, read, si)) return std::move(*refused);
+  if (!procedure->native) return run_formulas(pack, *procedure, read, std::move(si));
   return run_native(pack, *procedure, read, std::move(si));
 }
 
