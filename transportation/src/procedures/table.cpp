@@ -1,9 +1,12 @@
 #include "procedures/table.h"
 
-#include "procedures/vehicle/bicycle.h"
-#include "procedures/vehicle/dynamics.h"
-
 #include <algorithm>
+
+#include "procedures/vehicle/bicycle.h"
+#include "procedures/vehicle/braking.h"
+#include "procedures/vehicle/dynamics.h"
+#include "procedures/vehicle/resistance.h"
+#include "procedures/vehicle/stopping.h"
 
 namespace transport {
 
@@ -71,14 +74,16 @@ std::vector<ProcedureRow> build_table() {
       row("transport_all_or_nothing_assignment", "travel demand", kNotWritten, {need("network"), need("od")}),
       row("transport_bottleneck_queue", "traffic flow", kNotWritten,
           {need("lam"), need("mu"), need("mu_r"), need("t_r")}),
-      row("transport_braking_distance", "braking and stopping", kNotWritten, {need("v"), need("a")}),
+      row("transport_braking_distance", "braking and stopping", bind_procedure<transport_braking_distance>(),
+          {need("v"), need("a")}),
       row("transport_braking_weight_transfer", "vehicle dynamics", bind_procedure<transport_braking_weight_transfer>(),
           {need("m"), need("a"), need("h"), need("L"), need("l_f")}),
-      row("transport_braking_with_air_resistance", "braking and stopping", kNotWritten,
+      row("transport_braking_with_air_resistance", "braking and stopping",
+          bind_procedure<transport_braking_with_air_resistance>(),
           {need("m"), need("v1"), need("mu"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.01),
            or_float("G", 0.0), or_float("eta", 1.0), or_float("gamma", 1.04), or_float("v2", 0.0)}),
       row("transport_clothoid_coordinates", "highway geometry", kNotWritten, {need("R"), need("L_s"), or_none("s")}),
-      row("transport_coast_down", "vehicle performance", kNotWritten,
+      row("transport_coast_down", "vehicle performance", bind_procedure<transport_coast_down>(),
           {need("m"), need("v1"), need("v2"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.012),
            or_float("G", 0.0), or_float("gamma", 1.0)}),
       row("transport_crest_curve_length", "highway geometry", kNotWritten,
@@ -105,7 +110,7 @@ std::vector<ProcedureRow> build_table() {
       row("transport_greenshields_speed_at_flow", "traffic flow", kNotWritten, {need("vf"), need("kj"), need("q")}),
       row("transport_headway_probability", "traffic flow", kNotWritten, {need("q"), need("h"), or_float("tau", 0.0)}),
       row("transport_horizontal_sight_offset", "highway geometry", kNotWritten, {need("R"), need("S")}),
-      row("transport_impact_speed", "braking and stopping", kNotWritten,
+      row("transport_impact_speed", "braking and stopping", bind_procedure<transport_impact_speed>(),
           {need("v"), need("D"), need("t_r"), need("f"), or_float("G", 0.0)}),
       row("transport_interval_queue", "traffic flow", kNotWritten, {need("arrivals"), need("capacity")}),
       row("transport_lateral_load_transfer", "vehicle dynamics", bind_procedure<transport_lateral_load_transfer>(),
@@ -145,15 +150,18 @@ std::vector<ProcedureRow> build_table() {
           {need("lam"), need("s"), need("r"), need("g")}),
       row("transport_simplified_curve_formula", "highway geometry", kNotWritten,
           {need("e"), need("f"), or_none("v"), or_none("R")}),
-      row("transport_skid_speed", "braking and stopping", kNotWritten, {need("d"), need("f"), or_float("G", 0.0)}),
-      row("transport_speed_reduction_distance", "braking and stopping", kNotWritten,
+      row("transport_skid_speed", "braking and stopping", bind_procedure<transport_skid_speed>(),
+          {need("d"), need("f"), or_float("G", 0.0)}),
+      row("transport_speed_reduction_distance", "braking and stopping",
+          bind_procedure<transport_speed_reduction_distance>(),
           {need("v1"), need("v2"), need("f"), or_float("G", 0.0)}),
       row("transport_spot_speed_percentiles", "traffic studies", kNotWritten, {need("speeds")}),
       row("transport_steady_state_cornering", "vehicle dynamics", bind_procedure<transport_steady_state_cornering>(),
           {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r"), need("u"), need("delta")}),
       row("transport_steer_angle_for_radius", "vehicle dynamics", bind_procedure<transport_steer_angle_for_radius>(),
           {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r"), need("u"), need("R")}),
-      row("transport_stopping_sight_distance", "braking and stopping", kNotWritten,
+      row("transport_stopping_sight_distance", "braking and stopping",
+          bind_procedure<transport_stopping_sight_distance>(),
           {need("v"), need("t_r"), or_none("f"), or_none("a"), or_float("G", 0.0)}),
       row("transport_superelevation_required", "highway geometry", kNotWritten, {need("v"), need("R"), need("f")}),
       row("transport_time_and_space_mean_speed", "traffic studies", kNotWritten, {need("speeds")}),
