@@ -1,8 +1,9 @@
-// The seven braking and coasting procedures on their worked examples: the
-// procedure function alone, through the native dispatcher and through the
-// whole solve, beside the braking-distance steps in plain doubles. The
-// closing note sets the ns per call beside CPython running the same steps
-// (bench/python/braking_procedures.py, timed with timeit in the same run).
+// The braking, coasting and vehicle-dynamics procedures on their worked
+// examples: the procedure function alone, through the native dispatcher and
+// through the whole solve, beside the braking-distance steps in plain
+// doubles. The closing note sets the ns per call beside CPython running the
+// same steps (bench/python/braking_procedures.py and dynamics_procedures.py,
+// timed with timeit in the same run).
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -57,6 +58,37 @@ const std::vector<WorkedExample>& worked_examples() {
       {"transport_coast_down",
        {{"m", 1400.0}, {"v1", 27.7778}, {"v2", 16.6667}, {"C_D", 0.32}, {"A", 2.2}},
        texts({{"m", "1400 kg"}, {"v1", "27.7778 m/s"}, {"v2", "16.6667 m/s"}, {"C_D", "0.32 1"}, {"A", "2.2 m^2"}})},
+      {"transport_understeer_gradient",
+       {{"m", 1500.0}, {"L", 2.7}, {"l_f", 1.2}, {"C_f", 90000.0}, {"C_r", 85000.0}},
+       texts({{"m", "1500 kg"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}, {"C_f", "90000 N/rad"}, {"C_r", "85000 N/rad"}})},
+      {"transport_steer_angle_for_radius",
+       {{"m", 1500.0}, {"L", 2.7}, {"l_f", 1.2}, {"C_f", 90000.0}, {"C_r", 85000.0}, {"u", 20.0}, {"R", 150.0}},
+       texts({{"m", "1500 kg"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}, {"C_f", "90000 N/rad"}, {"C_r", "85000 N/rad"},
+              {"u", "20 m/s"}, {"R", "150 m"}})},
+      {"transport_steady_state_cornering",
+       {{"m", 1500.0}, {"L", 2.7}, {"l_f", 1.2}, {"C_f", 90000.0}, {"C_r", 85000.0}, {"u", 20.0}, {"delta", 0.0349066}},
+       texts({{"m", "1500 kg"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}, {"C_f", "90000 N/rad"}, {"C_r", "85000 N/rad"},
+              {"u", "20 m/s"}, {"delta", "0.0349066 rad"}})},
+      {"transport_yaw_natural_frequency",
+       {{"m", 1500.0}, {"Iz", 2500.0}, {"L", 2.7}, {"l_f", 1.2}, {"C_f", 90000.0}, {"C_r", 85000.0}, {"u", 20.0}},
+       texts({{"m", "1500 kg"}, {"Iz", "2500 kg*m^2"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}, {"C_f", "90000 N/rad"},
+              {"C_r", "85000 N/rad"}, {"u", "20 m/s"}})},
+      {"transport_braking_weight_transfer",
+       {{"m", 1500.0}, {"a", 7.0}, {"h", 0.55}, {"L", 2.7}, {"l_f", 1.2}},
+       texts({{"m", "1500 kg"}, {"a", "7 m/s^2"}, {"h", "0.55 m"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}})},
+      {"transport_lateral_load_transfer",
+       {{"m", 1500.0}, {"a_y", 0.6}, {"h", 0.55}, {"t_w", 1.55}},
+       texts({{"m", "1500 kg"}, {"a_y", "0.6 m/s^2"}, {"h", "0.55 m"}, {"t_w", "1.55 m"}})},
+      {"transport_rollover_threshold",
+       {{"t_w", 1.55}, {"h", 0.6}, {"R", 100.0}},
+       texts({{"t_w", "1.55 m"}, {"h", "0.6 m"}, {"R", "100 m"}})},
+      {"transport_quarter_car_transmissibility",
+       {{"m_s", 400.0}, {"m_u", 45.0}, {"k_s", 25000.0}, {"c_s", 1800.0}, {"k_t", 200000.0}, {"f", 1.2}},
+       texts({{"m_s", "400 kg"}, {"m_u", "45 kg"}, {"k_s", "25000 N/m"}, {"c_s", "1800 kg/s"}, {"k_t", "200000 N/m"},
+              {"f", "1.2 Hz"}})},
+      {"transport_quarter_car_frequencies",
+       {{"m_s", 400.0}, {"m_u", 45.0}, {"k_s", 25000.0}, {"k_t", 200000.0}},
+       texts({{"m_s", "400 kg"}, {"m_u", "45 kg"}, {"k_s", "25000 N/m"}, {"k_t", "200000 N/m"}})},
   };
   return examples;
 }
@@ -167,18 +199,19 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 // ns per call of each CPython function, keyed like the worked examples.
 std::map<std::string, double> time_cpython() {
   std::map<std::string, double> ns;
-  const std::filesystem::path script =
-      std::filesystem::path(__FILE__).parent_path() / "python" / "braking_procedures.py";
-  if (!std::filesystem::exists(script)) return ns;
-  const std::string command = "python3 '" + script.string() + "' 100000";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return ns;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
-    std::istringstream fields(line);
-    std::string key;
-    double value = 0.0;
-    if (std::getline(fields, key, '\t') && fields >> value) ns[key] = value;
+  for (const char* name : {"braking_procedures.py", "dynamics_procedures.py"}) {
+    const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "python" / name;
+    if (!std::filesystem::exists(script)) continue;
+    const std::string command = "python3 '" + script.string() + "' 100000";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) continue;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
+      std::istringstream fields(line);
+      std::string key;
+      double value = 0.0;
+      if (std::getline(fields, key, '\t') && fields >> value) ns[key] = value;
+    }
   }
   return ns;
 }

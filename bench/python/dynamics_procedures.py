@@ -3,7 +3,7 @@
 The same arithmetic in the same order and the same checks as the engine's
 procedures, so that timing them gives a fair CPython baseline for
 bench_procedures. Run directly to time each worked example with timeit
-(key, a tab, ns per call on each line); with "check" to print the outputs.
+(key, ns per call and the outputs on each line, tab-separated); with "check" to print the outputs.
 """
 import math
 import sys
@@ -201,7 +201,7 @@ def main():
     number = int(sys.argv[1]) if len(sys.argv) > 1 else 100000
     for key, (function, args) in WORKED_EXAMPLES.items():
         seconds = min(timeit.repeat(lambda: function(*args), number=number, repeat=3))
-        print(f"{key}\t{seconds / number * 1e9:.1f}")
+        print(f"{key}\t{seconds / number * 1e9:.1f} ns\t{function(*args)}")
 
 
 if __name__ == "__main__":
