@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "py/compare.h"
+#include "py/text_limits.h"
 #include "py/unicode.h"
 #include "py/utf8.h"
 
@@ -125,6 +126,7 @@ PyResult<PyValue> method_replace(std::string_view text, Args args) {
     return str_value(out);
   }
   if (old_text->empty()) {
+    if (!text_fits(new_text->size(), utf8_char_count(text) + 1, text.size())) return PyError::overflow();
     for (std::size_t i = 0; i < text.size();) {
       std::size_t length = utf8_char_length_at(text, i);
       out += *new_text;
@@ -137,6 +139,7 @@ PyResult<PyValue> method_replace(std::string_view text, Args args) {
   std::size_t last = 0;
   for (std::size_t at = text.find(*old_text); at != std::string_view::npos; at = text.find(*old_text, last)) {
     out += text.substr(last, at - last);
+    if (!text_fits(new_text->size(), 1, out.size())) return PyError::overflow();
     out += *new_text;
     last = at + old_text->size();
   }
@@ -312,6 +315,7 @@ PyResult<PyValue> method_pad(std::string_view text, Args args) {
   auto fill = fill_arg(args);
   if (!fill) return std::move(fill).error();
   std::int64_t pad = *width - length;
+  if (!text_fits(fill->size(), static_cast<std::uint64_t>(pad), text.size())) return PyError::overflow();
   std::int64_t left = A == Align::Left ? 0 : A == Align::Right ? pad : pad / 2 + (pad & *width & 1);
   return str_value(repeated(*fill, left) + std::string(text) + repeated(*fill, pad - left));
 }
@@ -322,6 +326,7 @@ PyResult<PyValue> method_zfill(std::string_view text, Args args) {
   if (!width) return std::move(width).error();
   auto length = static_cast<std::int64_t>(utf8_char_count(text));
   if (*width <= length) return str_value(text);
+  if (!text_fits(1, static_cast<std::uint64_t>(*width - length), text.size())) return PyError::overflow();
   std::size_t sign = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
   return str_value(std::string(text.substr(0, sign)) + std::string(static_cast<std::size_t>(*width - length), '0') +
                    std::string(text.substr(sign)));

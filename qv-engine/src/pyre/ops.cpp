@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "py/repr.h"
+#include "py/text_limits.h"
 #include "py/utf8.h"
 #include "pyre/match.h"
 #include "pyre/search.h"
@@ -129,6 +130,7 @@ PyResult<PyValue> re_sub(const PyValue& pattern, const PyValue& repl, const PyVa
     out.append(text.substr(last, captures[0].start - last));
     auto status = append_replacement(p, repl, subject, captures, out);
     if (!status) return std::move(status).error();
+    if (!text_fits(1, out.size())) return PyError::overflow();
     last = captures[0].end;
   }
   out.append(text.substr(last));

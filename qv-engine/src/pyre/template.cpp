@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "py/text_limits.h"
 #include "py/utf8.h"
 
 namespace qv {
@@ -16,7 +17,9 @@ PyStatus append_group(const PatternObject& pattern, std::string_view subject, co
                       std::uint64_t n, std::string& out) {
   if (n > pattern.group_count) return re_error_from_text("invalid group reference " + std::to_string(n));
   const GroupSpan& span = captures[n];
-  if (span.took_part) out.append(subject.substr(span.start, span.end - span.start));
+  if (!span.took_part) return ok_status();
+  if (!text_fits(1, span.end - span.start, out.size())) return PyError::overflow();
+  out.append(subject.substr(span.start, span.end - span.start));
   return ok_status();
 }
 

@@ -6,7 +6,7 @@
 #include "py/methods.h"
 #include "py/repr.h"
 #include "pyre/pattern.h"
-#include "value_json.h"
+#include "../pyre/value_json.h"  // shared test helper
 
 namespace qv {
 namespace {

@@ -208,6 +208,15 @@ TEST(ReSub, TemplateErrors) {
   EXPECT_EQ(g_only.error().kind, PyErrorKind::Other);
 }
 
+TEST(ReSub, HugeResultIsRefused) {
+  std::string subject(std::size_t{1} << 20, 'a');
+  std::string repl;
+  for (int k = 0; k < 2048; ++k) repl += "\\0";
+  auto r = re_sub(compile(".*"), new_str_value(repl), new_str_value(subject));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), PyError::overflow());
+}
+
 TEST(ReSub, ReplacementKinds) {
   PyValue pattern = compile("(\\d)");
   PyValue returns_none = new_function_value([](std::span<const PyValue>) -> PyResult<PyValue> { return PyValue::none(); });

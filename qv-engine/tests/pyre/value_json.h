@@ -1,6 +1,7 @@
 #pragma once
-// Test helper: the plain values these tests meet, as JSON for comparison
-// with the checked-in tables (tuples are written as JSON arrays).
+// Test helper shared by the pyre, strmethods and methods tests: the plain
+// values they meet, as JSON for comparison with the checked-in tables
+// (tuples are written as JSON arrays).
 #include <nlohmann/json.hpp>
 
 #include <string>

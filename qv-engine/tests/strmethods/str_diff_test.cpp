@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "py/str_methods.h"
-#include "value_json.h"
+#include "../pyre/value_json.h"  // shared test helper
 
 namespace qv {
 namespace {

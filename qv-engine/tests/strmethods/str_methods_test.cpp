@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "py/str_methods.h"
-#include "value_json.h"
+#include "../pyre/value_json.h"  // shared test helper
 
 namespace qv {
 namespace {
@@ -147,6 +147,16 @@ TEST(StrWidth, PaddingAndFill) {
   EXPECT_EQ(fails("ab", "center"), PyError::type("width"));
   EXPECT_EQ(fails("ab", "zfill"), PyError::type("zfill"));
   EXPECT_EQ(fails("ab", "rjust", {s("4")}), PyError::type("an integer is required"));
+}
+
+TEST(StrWidth, HugeResultsAreRefused) {
+  EXPECT_EQ(fails("ab", "ljust", {i(INT64_MAX)}), PyError::overflow());
+  EXPECT_EQ(fails("ab", "center", {i(std::int64_t{1} << 40), s("é")}), PyError::overflow());
+  EXPECT_EQ(fails("-1", "zfill", {i(std::int64_t{1} << 31)}), PyError::overflow());
+  std::string long_text(std::size_t{1} << 16, 'a');
+  std::string long_new(std::size_t{1} << 15, 'b');
+  auto r = str_method(long_text, "replace", ValueVec{s(""), new_str_value(long_new)});
+  EXPECT_EQ(r.error(), PyError::overflow());
 }
 
 TEST(StrReplace, Occurrences) {
