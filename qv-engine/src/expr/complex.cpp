@@ -2,7 +2,6 @@
 // that results do not depend on the platform's libm where it matters.
 #include "expr/complex.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>

@@ -1,7 +1,6 @@
 #include "py/power.h"
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "py/arith_kinds.h"
