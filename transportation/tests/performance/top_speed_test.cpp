@@ -17,11 +17,16 @@ NativeInputs car(std::initializer_list<std::pair<const char*, double>> changes =
 }
 
 TEST(TopSpeed, Cases) {
+  // Work steps: 30 for checks, coefficients, bracket ends and outputs, 5 per
+  // balance test of the upper end, 1 per doubling, 7 per evaluated halving
+  // (53 in both) and 2 for the halving that stops. The worked example tests
+  // its upper end once (no doubling); the downhill case finds lo with 2 more
+  // steps, tests twice and doubles once.
   const ProcedureCase cases[] = {
-      solved("worked example", car(), {{"v_max", "60.2702125482"}, {"v_max_kmh", "216.972765173"}}),
+      solved("worked example", car(), {{"v_max", "60.2702125482"}, {"v_max_kmh", "216.972765173"}}, 408),
       solved("drivetrain losses", car({{"eta", 0.9}}), {{"v_max", "57.9842502685"}, {"v_max_kmh", "208.743300967"}}),
       solved("steep downhill doubles the upper end once", car({{"G", -0.1}}),
-             {{"v_max", "79.4950533441"}, {"v_max_kmh", "286.182192039"}}),
+             {{"v_max", "79.4950533441"}, {"v_max_kmh", "286.182192039"}}, 416),
       solved("steepest uphill", car({{"G", 0.3}}), {{"v_max", "21.6221922372"}, {"v_max_kmh", "77.8398920539"}}),
       solved("drag alone", car({{"f_r", 0.0}}), {{"v_max", "63.2074502284"}, {"v_max_kmh", "227.546820822"}}),
       solved("just above the least speed", car({{"P", 110.5}}),
