@@ -47,6 +47,9 @@ TEST(AccelerationUnderPower, Cases) {
       refused("no mass factor", car(10.0, 20.0, {{"gamma", 0.0}}), "gamma must be positive"),
       refused("negative f_r", car(10.0, 20.0, {{"f_r", -0.01}}), "f_r must not be negative"),
       refused("standing start", car(0.0, 20.0), "v1 must be positive"),
+      // The weight overflows to infinity: the balance at 0 is NaN.
+      refused("a mass at the float limit", car(10.0, 20.0, {{"m", 1.7e308}, {"f_r", 0.1}}),
+              "no root in the admissible range"),
   };
   for (const ProcedureCase& c : cases) {
     if (c.message || !c.outputs.empty()) {
