@@ -255,9 +255,10 @@ void print_closing_note(const std::map<std::string, double>& engine) {
   const double plain = find(engine, "BM_BrakingDistancePlainDoubles");
   const double formula = find(engine, "BM_BrakingDistanceFormulaOnly");
   std::printf("braking distance: procedure function %.1f ns, plain doubles with checks and rounding %.1f ns "
-              "(function/plain %.2fx), formula alone %.1f ns; CPython %.1f ns (CPython/function %.1fx)\n",
+              "(function/plain %.2fx), formula alone %.1f ns; CPython %.1f ns (CPython/function %.1fx), "
+              "CPython formula alone %.1f ns\n",
               function, plain, function / plain, formula, find(cpython, "transport_braking_distance"),
-              find(cpython, "transport_braking_distance") / function);
+              find(cpython, "transport_braking_distance") / function, find(cpython, "braking_distance_plain"));
 }
 
 }  // namespace

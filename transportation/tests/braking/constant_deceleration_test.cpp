@@ -7,6 +7,7 @@
 
 #include "procedure_cases.h"
 #include "procedures/dispatch.h"
+#include "py/work_limit.h"
 
 namespace transport::testing {
 namespace {
@@ -37,6 +38,17 @@ TEST(BrakingDistance, AnOverflowingDistanceIsNeverReportedAsSolved) {
   EXPECT_FALSE(outputs->check <= 1e-9);
   ASSERT_EQ(outputs->records.size(), 2u);
   EXPECT_TRUE(outputs->records[0].value.is_null());
+}
+
+TEST(BrakingDistance, TheWorkLimitStopsItAsAnInternalFailure) {
+  // Eight counted operations; with seven allowed the last rounding fails
+  // with the Unsupported work-limit error, which is no message for the user.
+  qv::work_limit_arm_allowance(7);
+  qv::NativeResult result = dispatch("transport_braking_distance", {{"v", 27.7778}, {"a", 3.4}});
+  const bool hit = qv::work_limit_take_hit();
+  qv::work_limit_disarm();
+  EXPECT_TRUE(hit);
+  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
 }
 
 TEST(SpeedReductionDistance, Cases) {
