@@ -77,12 +77,14 @@ TEST(TrainAcceleration, WorkingPrecisionIsBackAfterSuccessAndAfterTheWorkLimit) 
   const std::uint64_t before = qv::mp_prec();
   dispatch(kAcceleration, accelerating());
   EXPECT_EQ(qv::mp_prec(), before);
-  // Enough steps for the checks, not for the integration.
+  // Enough steps for the checks and the force at the final speed (about 20),
+  // not for the integration.
   qv::work_limit_arm_allowance(200);
   qv::NativeResult limited = dispatch(kBraking, braking());
   qv::work_limit_disarm();
   qv::work_limit_take_hit();
-  EXPECT_FALSE(std::holds_alternative<qv::NativeOutputs>(limited.state));
+  // The work limit is no user message: the call is not handled.
+  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(limited.state));
   EXPECT_EQ(qv::mp_prec(), before);
 }
 
