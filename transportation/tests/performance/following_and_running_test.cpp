@@ -13,8 +13,8 @@ namespace {
 
 TEST(SafeFollowingGap, Cases) {
   const ProcedureCase cases[] = {
-      solved("worked example: the largest difference at the end", {{"v", 27.7778}, {"t_r", 1.0}, {"a_l", 8.0}, {"a_f", 6.0}},
-             {{"gap", "43.8529286008"}}),
+      solved("worked example: the largest difference at the end",
+             {{"v", 27.7778}, {"t_r", 1.0}, {"a_l", 8.0}, {"a_f", 6.0}}, {{"gap", "43.8529286008"}}),
       solved("harder follower: largest at the equal-speed time",
              {{"v", kmh(80)}, {"t_r", 1.2}, {"a_l", 5.0}, {"a_f", 7.0}}, {{"gap", "12.6"}}),
       solved("follower stops far short", {{"v", 27.7778}, {"t_r", 1.0}, {"a_l", 3.0}, {"a_f", 6.0}},
