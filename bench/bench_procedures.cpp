@@ -1,8 +1,7 @@
-// The braking, coasting and vehicle-dynamics procedures on their worked
-// examples: the procedure function alone, through the native dispatcher and
-// through the whole solve, beside the braking-distance steps in plain
-// doubles. The closing note sets the ns per call beside CPython running the
-// same steps (bench/python/braking_procedures.py and dynamics_procedures.py,
+// The vehicle procedures on their worked examples: the procedure function
+// alone, through the native dispatcher and through the whole solve, beside
+// the braking-distance steps in plain doubles. The closing note sets the ns
+// per call beside CPython running the same steps (bench/python/*_procedures.py,
 // timed with timeit in the same run).
 #include <benchmark/benchmark.h>
 
@@ -58,6 +57,7 @@ const std::vector<WorkedExample>& worked_examples() {
       {"transport_coast_down",
        {{"m", 1400.0}, {"v1", 27.7778}, {"v2", 16.6667}, {"C_D", 0.32}, {"A", 2.2}},
        texts({{"m", "1400 kg"}, {"v1", "27.7778 m/s"}, {"v2", "16.6667 m/s"}, {"C_D", "0.32 1"}, {"A", "2.2 m^2"}})},
+      // Vehicle dynamics.
       {"transport_understeer_gradient",
        {{"m", 1500.0}, {"L", 2.7}, {"l_f", 1.2}, {"C_f", 90000.0}, {"C_r", 85000.0}},
        texts({{"m", "1500 kg"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}, {"C_f", "90000 N/rad"}, {"C_r", "85000 N/rad"}})},
@@ -89,6 +89,52 @@ const std::vector<WorkedExample>& worked_examples() {
       {"transport_quarter_car_frequencies",
        {{"m_s", 400.0}, {"m_u", 45.0}, {"k_s", 25000.0}, {"k_t", 200000.0}},
        texts({{"m_s", "400 kg"}, {"m_u", "45 kg"}, {"k_s", "25000 N/m"}, {"k_t", "200000 N/m"}})},
+      // Vehicle performance and railway operations.
+      {"transport_acceleration_distance",
+       {{"v1", 11.1111}, {"v2", 27.7778}, {"a", 1.2}},
+       texts({{"v1", "11.1111 m/s"}, {"v2", "27.7778 m/s"}, {"a", "1.2 m/s^2"}})},
+      {"transport_overtaking_manoeuvre",
+       {{"v", 19.4444}, {"a", 1.5}, {"s", 60.0}},
+       texts({{"v", "19.4444 m/s"}, {"a", "1.5 m/s^2"}, {"s", "60 m"}})},
+      {"transport_vehicle_resistance",
+       {{"m", 1500.0}, {"v", 27.7778}, {"C_D", 0.3}, {"A", 2.2}},
+       texts({{"m", "1500 kg"}, {"v", "27.7778 m/s"}, {"C_D", "0.3 1"}, {"A", "2.2 m^2"}})},
+      {"transport_top_speed",
+       {{"m", 1500.0}, {"P", 100000.0}, {"C_D", 0.3}, {"A", 2.2}},
+       texts({{"m", "1500 kg"}, {"P", "100000 W"}, {"C_D", "0.3 1"}, {"A", "2.2 m^2"}})},
+      {"transport_traction_limited_acceleration",
+       {{"m", 1500.0},
+        {"L", 2.7},
+        {"l_f", 1.1},
+        {"h", 0.55},
+        {"mu", 0.8},
+        {"f_r", 0.012},
+        {"drive", std::string("rear")}},
+       texts({{"m", "1500 kg"}, {"L", "2.7 m"}, {"l_f", "1.1 m"}, {"h", "0.55 m"}, {"mu", "0.8 1"}, {"f_r", "0.012"},
+              {"drive", "rear"}})},
+      {"transport_acceleration_under_power",
+       {{"m", 1500.0}, {"P", 75000.0}, {"v1", 5.55556}, {"v2", 27.7778}, {"C_D", 0.32}, {"A", 2.2}},
+       texts({{"m", "1500 kg"}, {"P", "75000 W"}, {"v1", "5.55556 m/s"}, {"v2", "27.7778 m/s"}, {"C_D", "0.32 1"},
+              {"A", "2.2 m^2"}})},
+      {"transport_safe_following_gap",
+       {{"v", 27.7778}, {"t_r", 1.0}, {"a_l", 8.0}, {"a_f", 6.0}},
+       texts({{"v", "27.7778 m/s"}, {"t_r", "1 s"}, {"a_l", "8 m/s^2"}, {"a_f", "6 m/s^2"}})},
+      {"transport_train_running_time",
+       {{"D", 1500.0}, {"v_max", 22.2222}, {"a", 1.0}, {"b", 1.2}},
+       texts({{"D", "1500 m"}, {"v_max", "22.2222 m/s"}, {"a", "1 m/s^2"}, {"b", "1.2 m/s^2"}})},
+      {"transport_rail_station_headway",
+       {{"v", 22.2222}, {"a", 1.0}, {"b", 1.1}, {"L_t", 150.0}, {"t_d", 30.0}, {"s_m", 50.0}},
+       texts({{"v", "22.2222 m/s"}, {"a", "1 m/s^2"}, {"b", "1.1 m/s^2"}, {"L_t", "150 m"}, {"t_d", "30 s"},
+              {"s_m", "50 m"}})},
+      {"transport_train_braking_distance",
+       {{"m", 400000.0}, {"v1", 33.3333}, {"F_b", 320000.0}, {"A", 6000.0}, {"B", 180.0}, {"C", 10.368}},
+       texts({{"m", "400000 kg"}, {"v1", "33.3333 m/s"}, {"F_b", "320000 N"}, {"A", "6000 N"}, {"B", "180 N*s/m"},
+              {"C", "10.368 N*s^2/m^2"}})},
+      {"transport_train_acceleration",
+       {{"m", 400000.0}, {"v1", 0.0}, {"v2", 27.7778}, {"F_max", 150000.0}, {"P", 4000000.0}, {"A", 6000.0},
+        {"B", 180.0}, {"C", 10.368}},
+       texts({{"m", "400000 kg"}, {"v1", "0 m/s"}, {"v2", "27.7778 m/s"}, {"F_max", "150000 N"}, {"P", "4000000 W"},
+              {"A", "6000 N"}, {"B", "180 N*s/m"}, {"C", "10.368 N*s^2/m^2"}})},
   };
   return examples;
 }
@@ -199,7 +245,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 // ns per call of each CPython function, keyed like the worked examples.
 std::map<std::string, double> time_cpython() {
   std::map<std::string, double> ns;
-  for (const char* name : {"braking_procedures.py", "dynamics_procedures.py"}) {
+  for (const char* name : {"braking_procedures.py", "dynamics_procedures.py", "performance_procedures.py"}) {
     const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "python" / name;
     if (!std::filesystem::exists(script)) continue;
     const std::string command = "python3 '" + script.string() + "' 100000";
@@ -222,13 +268,21 @@ void print_closing_note(const std::map<std::string, double>& engine) {
     auto it = m.find(key);
     return it == m.end() ? NAN : it->second;
   };
+  double log_ratio_sum = 0.0;
+  int ratios = 0;
   std::printf("\n%-40s %12s %12s %12s %10s\n", "ns per call", "dispatch", "solve", "CPython", "CPython/dispatch");
   for (const WorkedExample& example : worked_examples()) {
     const double dispatch = find(engine, std::string("BM_NativeDispatch/") + example.key);
     const double solve = find(engine, std::string("BM_Solve/") + example.key);
     const double python = find(cpython, example.key);
     std::printf("%-40s %12.1f %12.1f %12.1f %10.1fx\n", example.key, dispatch, solve, python, python / dispatch);
+    if (std::isfinite(python / dispatch) && python / dispatch > 0) {
+      log_ratio_sum += std::log(python / dispatch);
+      ++ratios;
+    }
   }
+  std::printf("geometric mean of CPython/dispatch over %d procedures: %.2fx\n", ratios,
+              ratios == 0 ? NAN : std::exp(log_ratio_sum / ratios));
   const double function = find(engine, "BM_BrakingDistanceFunction");
   const double plain = find(engine, "BM_BrakingDistancePlainDoubles");
   const double formula = find(engine, "BM_BrakingDistanceFormulaOnly");

@@ -108,6 +108,10 @@ const std::set<std::string> kAuthoredKeys = {
     "transport_braking_distance",        "transport_speed_reduction_distance", "transport_skid_speed",
     "transport_stopping_sight_distance", "transport_impact_speed",             "transport_braking_with_air_resistance",
     "transport_coast_down",
+    "transport_acceleration_distance",   "transport_overtaking_manoeuvre",      "transport_vehicle_resistance",
+    "transport_top_speed",               "transport_traction_limited_acceleration",
+    "transport_acceleration_under_power", "transport_safe_following_gap",       "transport_train_running_time",
+    "transport_rail_station_headway",    "transport_train_braking_distance",   "transport_train_acceleration",
 };
 
 const Pack& bundled() {

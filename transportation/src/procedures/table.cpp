@@ -5,6 +5,8 @@
 #include "procedures/vehicle/bicycle.h"
 #include "procedures/vehicle/braking.h"
 #include "procedures/vehicle/dynamics.h"
+#include "procedures/vehicle/performance.h"
+#include "procedures/vehicle/railway.h"
 #include "procedures/vehicle/resistance.h"
 #include "procedures/vehicle/stopping.h"
 
@@ -67,8 +69,10 @@ ProcedureRow row(std::string_view key, std::string_view topic, ProcedureBinding 
 // default of a number input is always a Float, a whole one included.
 std::vector<ProcedureRow> build_table() {
   std::vector<ProcedureRow> rows{
-      row("transport_acceleration_distance", "vehicle performance", kNotWritten, {need("v1"), need("v2"), need("a")}),
-      row("transport_acceleration_under_power", "vehicle performance", kNotWritten,
+      row("transport_acceleration_distance", "vehicle performance", bind_procedure<transport_acceleration_distance>(),
+          {need("v1"), need("v2"), need("a")}),
+      row("transport_acceleration_under_power", "vehicle performance",
+          bind_procedure<transport_acceleration_under_power>(),
           {need("m"), need("P"), need("v1"), need("v2"), need("C_D"), need("A"), or_float("rho", 1.2),
            or_float("f_r", 0.015), or_float("G", 0.0), or_float("eta", 1.0), or_float("gamma", 1.0)}),
       row("transport_all_or_nothing_assignment", "travel demand", kNotWritten, {need("network"), need("od")}),
@@ -124,7 +128,8 @@ std::vector<ProcedureRow> build_table() {
       row("transport_mm1_queue", "queueing", kNotWritten, {need("lam"), need("mu")}),
       row("transport_mmc_queue", "queueing", kNotWritten, {need("lam"), need("mu"), need("c")}),
       row("transport_nested_logit", "mode choice", kNotWritten, {need("V"), need("nest"), need("lam")}),
-      row("transport_overtaking_manoeuvre", "vehicle performance", kNotWritten, {need("v"), need("a"), need("s")}),
+      row("transport_overtaking_manoeuvre", "vehicle performance", bind_procedure<transport_overtaking_manoeuvre>(),
+          {need("v"), need("a"), need("s")}),
       row("transport_passing_sight_distance", "highway geometry", kNotWritten,
           {need("v"), need("m_diff"), need("a"), need("t1"), need("t2"), need("d3")}),
       row("transport_poisson_arrivals", "traffic flow", kNotWritten, {need("q"), need("t"), need("n")}),
@@ -133,11 +138,11 @@ std::vector<ProcedureRow> build_table() {
       row("transport_quarter_car_transmissibility", "vehicle dynamics",
           bind_procedure<transport_quarter_car_transmissibility>(),
           {need("m_s"), need("m_u"), need("k_s"), need("c_s"), need("k_t"), need("f")}),
-      row("transport_rail_station_headway", "railway operations", kNotWritten,
+      row("transport_rail_station_headway", "railway operations", bind_procedure<transport_rail_station_headway>(),
           {need("v"), need("a"), need("b"), need("L_t"), need("t_d"), or_float("s_m", 0.0)}),
       row("transport_rollover_threshold", "vehicle dynamics", bind_procedure<transport_rollover_threshold>(),
           {need("t_w"), need("h"), need("R"), or_float("e", 0.0)}),
-      row("transport_safe_following_gap", "vehicle performance", kNotWritten,
+      row("transport_safe_following_gap", "vehicle performance", bind_procedure<transport_safe_following_gap>(),
           {need("v"), need("t_r"), need("a_l"), need("a_f")}),
       row("transport_sag_curve_headlight", "highway geometry", kNotWritten, {need("g1"), need("g2"), need("S")}),
       row("transport_shockwave_speed", "traffic flow", kNotWritten, {need("q1"), need("k1"), need("q2"), need("k2")}),
@@ -165,18 +170,19 @@ std::vector<ProcedureRow> build_table() {
           {need("v"), need("t_r"), or_none("f"), or_none("a"), or_float("G", 0.0)}),
       row("transport_superelevation_required", "highway geometry", kNotWritten, {need("v"), need("R"), need("f")}),
       row("transport_time_and_space_mean_speed", "traffic studies", kNotWritten, {need("speeds")}),
-      row("transport_top_speed", "vehicle performance", kNotWritten,
+      row("transport_top_speed", "vehicle performance", bind_procedure<transport_top_speed>(),
           {need("m"), need("P"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.015),
            or_float("G", 0.0), or_float("eta", 1.0)}),
-      row("transport_traction_limited_acceleration", "vehicle performance", kNotWritten,
+      row("transport_traction_limited_acceleration", "vehicle performance",
+          bind_procedure<transport_traction_limited_acceleration>(),
           {need("m"), need("L"), need("l_f"), need("h"), need("mu"), or_float("f_r", 0.0), or_str("drive", "rear")}),
-      row("transport_train_acceleration", "railway operations", kNotWritten,
+      row("transport_train_acceleration", "railway operations", bind_procedure<transport_train_acceleration>(),
           {need("m"), need("v1"), need("v2"), need("F_max"), need("P"), need("A"), need("B"), need("C"),
            or_float("G", 0.0), or_float("gamma", 1.08)}),
-      row("transport_train_braking_distance", "railway operations", kNotWritten,
+      row("transport_train_braking_distance", "railway operations", bind_procedure<transport_train_braking_distance>(),
           {need("m"), need("v1"), need("F_b"), need("A"), need("B"), need("C"), or_float("G", 0.0),
            or_float("gamma", 1.06), or_float("v2", 0.0)}),
-      row("transport_train_running_time", "railway operations", kNotWritten,
+      row("transport_train_running_time", "railway operations", bind_procedure<transport_train_running_time>(),
           {need("D"), need("v_max"), need("a"), need("b")}),
       row("transport_travel_time_reliability", "traffic flow", kNotWritten, {need("times"), need("t_free")}),
       row("transport_travel_time_skim", "route planning", kNotWritten,
@@ -187,7 +193,7 @@ std::vector<ProcedureRow> build_table() {
           {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r")}),
       row("transport_underwood_capacity", "traffic flow", kNotWritten, {need("vf"), need("k0")}),
       row("transport_underwood_fit", "traffic flow", kNotWritten, {need("speeds"), need("densities")}),
-      row("transport_vehicle_resistance", "vehicle performance", kNotWritten,
+      row("transport_vehicle_resistance", "vehicle performance", bind_procedure<transport_vehicle_resistance>(),
           {need("m"), need("v"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.015),
            or_float("G", 0.0)}),
       row("transport_webster_optimum_cycle", "traffic signals", kNotWritten, {need("L"), need("y")}),
