@@ -5,18 +5,10 @@
 #include "procedures/checks.h"
 #include "procedures/gravity.h"
 #include "procedures/rounding.h"
-#include "py/arith.h"
+#include "procedures/runtime_ops.h"
 #include "py/builtins.h"
-#include "py/compare.h"
-#include "pymath/math_call.h"
 
 namespace transport {
-
-using qv::math_call;
-using qv::py_div;
-using qv::py_mul;
-using qv::py_sub;
-using qv::value_lt;
 
 PyStatus check_axle_position(const PyValue& L, const PyValue& l_f) {
   PROC_CHECK(check_positive({{"L", L}, {"l_f", l_f}}));

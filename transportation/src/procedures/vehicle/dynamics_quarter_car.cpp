@@ -5,21 +5,11 @@
 #include "procedures/checks.h"
 #include "procedures/rounding.h"
 #include "procedures/vehicle/dynamics.h"
-#include "py/arith.h"
+#include "procedures/runtime_ops.h"
 #include "py/builtins.h"
-#include "py/compare.h"
-#include "pymath/math_call.h"
 #include "pymp/complex.h"
 
 namespace transport {
-
-using qv::math_call;
-using qv::py_add;
-using qv::py_div;
-using qv::py_mul;
-using qv::py_neg;
-using qv::py_sub;
-using qv::value_lt;
 
 namespace {
 

@@ -4,16 +4,9 @@
 #include "procedures/rounding.h"
 #include "procedures/vehicle/bicycle.h"
 #include "procedures/vehicle/dynamics.h"
-#include "py/arith.h"
-#include "py/compare.h"
+#include "procedures/runtime_ops.h"
 
 namespace transport {
-
-using qv::py_add;
-using qv::py_div;
-using qv::py_mul;
-using qv::py_sub;
-using qv::value_lt;
 
 namespace {
 

@@ -5,18 +5,10 @@
 #include "procedures/rounding.h"
 #include "procedures/vehicle/performance.h"
 #include "procedures/vehicle/speed_change.h"
-#include "py/arith.h"
-#include "py/compare.h"
+#include "procedures/runtime_ops.h"
 #include "py/containers.h"
 
 namespace transport {
-
-using qv::py_add;
-using qv::py_div;
-using qv::py_mul;
-using qv::py_sub;
-using qv::value_le;
-using qv::value_lt;
 
 namespace {
 

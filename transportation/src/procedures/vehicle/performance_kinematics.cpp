@@ -1,18 +1,9 @@
 #include "procedures/checks.h"
 #include "procedures/rounding.h"
 #include "procedures/vehicle/performance.h"
-#include "py/arith.h"
-#include "py/compare.h"
-#include "pymath/math_call.h"
+#include "procedures/runtime_ops.h"
 
 namespace transport {
-
-using qv::math_call;
-using qv::py_add;
-using qv::py_div;
-using qv::py_mul;
-using qv::py_sub;
-using qv::value_lt;
 
 ValueResult transport_acceleration_distance(PyValue v1, PyValue v2, PyValue a) {
   PROC_CHECK(check_non_negative({{"v1", v1}}));  // a standing start is allowed

@@ -5,18 +5,11 @@
 #include "procedures/vehicle/performance.h"
 #include "procedures/vehicle/resistance.h"
 #include "procedures/vehicle/speed_change.h"
-#include "py/arith.h"
-#include "py/compare.h"
+#include "procedures/runtime_ops.h"
 #include "py/power.h"
 #include "pyfmt/format.h"
 
 namespace transport {
-
-using qv::py_div;
-using qv::py_mul;
-using qv::py_sub;
-using qv::value_le;
-using qv::value_lt;
 
 namespace {
 

@@ -2,18 +2,10 @@
 #include "procedures/gravity.h"
 #include "procedures/rounding.h"
 #include "procedures/vehicle/performance.h"
-#include "py/arith.h"
+#include "procedures/runtime_ops.h"
 #include "py/builtins.h"
-#include "py/compare.h"
-#include "pymath/math_call.h"
 
 namespace transport {
-
-using qv::math_call;
-using qv::py_add;
-using qv::py_div;
-using qv::py_mul;
-using qv::value_le;
 
 ValueResult resistance_forces(PyValue m, PyValue v, PyValue C_D, PyValue A, PyValue rho, PyValue f_r, PyValue G) {
   PROC_TRY(PyValue theta, math_call("atan", G));

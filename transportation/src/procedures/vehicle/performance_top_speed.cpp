@@ -4,22 +4,12 @@
 #include "procedures/rounding.h"
 #include "procedures/vehicle/performance.h"
 #include "procedures/vehicle/speed_change.h"
-#include "py/arith.h"
+#include "procedures/runtime_ops.h"
 #include "py/builtins.h"
-#include "py/compare.h"
 #include "py/containers.h"
 #include "py/power.h"
-#include "pymath/math_call.h"
 
 namespace transport {
-
-using qv::math_call;
-using qv::py_add;
-using qv::py_div;
-using qv::py_mul;
-using qv::py_sub;
-using qv::value_le;
-using qv::value_lt;
 
 namespace {
 

@@ -2,19 +2,9 @@
 #include "procedures/gravity.h"
 #include "procedures/vehicle/railway.h"
 #include "procedures/vehicle/speed_change.h"
-#include "py/arith.h"
-#include "py/compare.h"
-#include "pymath/math_call.h"
+#include "procedures/runtime_ops.h"
 
 namespace transport {
-
-using qv::math_call;
-using qv::py_add;
-using qv::py_div;
-using qv::py_mul;
-using qv::py_sub;
-using qv::value_le;
-using qv::value_lt;
 
 namespace {
 

@@ -1,17 +1,9 @@
 #include "procedures/checks.h"
 #include "procedures/rounding.h"
 #include "procedures/vehicle/railway.h"
-#include "py/arith.h"
-#include "py/compare.h"
-#include "pymath/math_call.h"
+#include "procedures/runtime_ops.h"
 
 namespace transport {
-
-using qv::math_call;
-using qv::py_add;
-using qv::py_div;
-using qv::py_mul;
-using qv::value_le;
 
 namespace {
 

@@ -2,19 +2,9 @@
 
 #include "procedures/checks.h"
 #include "procedures/rounding.h"
-#include "py/arith.h"
-#include "py/compare.h"
-#include "pymath/math_call.h"
+#include "procedures/runtime_ops.h"
 
 namespace transport {
-
-using qv::math_call;
-using qv::py_add;
-using qv::py_div;
-using qv::py_mul;
-using qv::py_sub;
-using qv::value_le;
-using qv::value_lt;
 
 ValueResult constant_resistance(PyValue m, PyValue f_r, PyValue G, PyValue mu, PyValue eta) {
   PROC_TRY(PyValue theta, math_call("atan", G));

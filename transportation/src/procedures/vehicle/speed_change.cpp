@@ -2,20 +2,13 @@
 
 #include "procedures/checks.h"
 #include "procedures/rounding.h"
-#include "py/arith.h"
+#include "procedures/runtime_ops.h"
 #include "py/builtins.h"
-#include "py/compare.h"
 #include "py/containers.h"
 #include "pymp/quad.h"
 #include "pympf/precision.h"
 
 namespace transport {
-
-using qv::py_add;
-using qv::py_div;
-using qv::py_mul;
-using qv::value_eq;
-using qv::value_lt;
 
 ValueResult call_at(const PyValue& f, const PyValue& x) { return qv::value_call(f, std::span<const PyValue>(&x, 1)); }
 

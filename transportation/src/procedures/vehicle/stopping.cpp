@@ -5,19 +5,9 @@
 #include "procedures/checks.h"
 #include "procedures/gravity.h"
 #include "procedures/rounding.h"
-#include "py/arith.h"
-#include "py/compare.h"
-#include "pymath/math_call.h"
+#include "procedures/runtime_ops.h"
 
 namespace transport {
-
-using qv::math_call;
-using qv::py_add;
-using qv::py_div;
-using qv::py_mul;
-using qv::py_sub;
-using qv::value_le;
-using qv::value_lt;
 
 namespace {
 

@@ -1,0 +1,19 @@
+#pragma once
+// The runtime operations every procedure computes with, by their short names.
+#include "py/arith.h"
+#include "py/compare.h"
+#include "pymath/math_call.h"
+
+namespace transport {
+
+using qv::math_call;
+using qv::py_add;
+using qv::py_div;
+using qv::py_mul;
+using qv::py_neg;
+using qv::py_sub;
+using qv::value_eq;
+using qv::value_le;
+using qv::value_lt;
+
+}  // namespace transport
