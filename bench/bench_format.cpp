@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "explain/explain.h"
+#include "json/read.h"
 #include "num/sigfig.h"
 #include "pyfmt/format.h"
 
@@ -37,10 +38,9 @@ void BM_FormatValuePadded(benchmark::State& state) {
 BENCHMARK(BM_FormatValuePadded);
 
 void BM_FillExplanation(benchmark::State& state) {
-  using V = qv::ExplainValue;
-  const V values = V::object(
-      {{"inputs", V::object({{"v", V::object({{"value", V::number("27.7778")}, {"unit", V::string("m/s")}})}})},
-       {"outputs", V::object({{"d", V::object({{"value", V::number("113.4")}, {"unit", V::string("m")}})}})}});
+  const qv::JsonValue values =
+      qv::json_read(R"({"inputs":{"v":{"value":27.7778,"unit":"m/s"}},"outputs":{"d":{"value":113.4,"unit":"m"}}})")
+          .value;
   for (auto _ : state) {
     std::optional<std::string> text = qv::fill_explanation("The vehicle requires {out:d} to stop from {in:v}.", values);
     benchmark::DoNotOptimize(text);

@@ -7,7 +7,9 @@
 
 #include <mpfr.h>
 
+#include "pymath/math_call.h"
 #include "pymp/quad.h"
+#include "py/arith.h"
 #include "pympf/arith.h"
 #include "pympf/mpf.h"
 #include "pympf/precision.h"
@@ -16,12 +18,7 @@ namespace {
 
 using qv::PyValue;
 
-// mp_quad of exp(-x^2) on [0, 1] at workdps 25, as the train procedures call it.
-void BM_MpQuadExpNegSquareWorkdps25(benchmark::State& state) {
-  PyValue f = qv::new_function_value([](std::span<const PyValue> args) -> qv::PyResult<PyValue> {
-    double x = args[0].as_float();
-    return PyValue::floating(std::exp(-x * x));
-  });
+void quad_exp_neg_square(benchmark::State& state, const PyValue& f) {
   PyValue points = qv::new_list_value({PyValue::integer(0), PyValue::integer(1)});
   auto guard = qv::MpPrecisionGuard::enter("workdps", PyValue::integer(25));
   const PyValue args[] = {f, points};
@@ -30,7 +27,30 @@ void BM_MpQuadExpNegSquareWorkdps25(benchmark::State& state) {
     benchmark::DoNotOptimize(result);
   }
 }
+
+// mp_quad of exp(-x^2) on [0, 1] at workdps 25, as the train procedures call
+// it: the integrand written with the runtime's operators and math functions.
+void BM_MpQuadExpNegSquareWorkdps25(benchmark::State& state) {
+  PyValue f = qv::new_function_value([](std::span<const PyValue> args) -> qv::PyResult<PyValue> {
+    auto square = qv::py_mul(args[0], args[0]);
+    if (!square) return square;
+    auto negated = qv::py_neg(*square);
+    if (!negated) return negated;
+    return qv::math_call("exp", *negated);
+  });
+  quad_exp_neg_square(state, f);
+}
 BENCHMARK(BM_MpQuadExpNegSquareWorkdps25);
+
+// The same with a native integrand: the integrator's own share.
+void BM_MpQuadExpNegSquareNativeWorkdps25(benchmark::State& state) {
+  PyValue f = qv::new_function_value([](std::span<const PyValue> args) -> qv::PyResult<PyValue> {
+    double x = args[0].as_float();
+    return PyValue::floating(std::exp(-x * x));
+  });
+  quad_exp_neg_square(state, f);
+}
+BENCHMARK(BM_MpQuadExpNegSquareNativeWorkdps25);
 
 void BM_MpfAddIntWorkdps25(benchmark::State& state) {
   auto guard = qv::MpPrecisionGuard::enter("workdps", PyValue::integer(25));

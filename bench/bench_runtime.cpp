@@ -63,7 +63,8 @@ void BM_ReprInt(benchmark::State& state) { repr_of(state, PyValue::integer(-1234
 BENCHMARK(BM_ReprFloat);
 BENCHMARK(BM_ReprInt);
 
-// Operators: each binary operator also counts one work step.
+// Operators: each binary operator also counts one work step. Lambdas keep the
+// call inline, as at the procedures' call sites.
 template <class Op>
 void binary_op(benchmark::State& state, PyValue a, PyValue b, Op op) {
   for (auto _ : state) {
@@ -74,21 +75,25 @@ void binary_op(benchmark::State& state, PyValue a, PyValue b, Op op) {
   }
 }
 
+constexpr auto add = [](const PyValue& x, const PyValue& y) { return qv::py_add(x, y); };
+constexpr auto mul = [](const PyValue& x, const PyValue& y) { return qv::py_mul(x, y); };
+constexpr auto less = [](const PyValue& x, const PyValue& y) { return qv::value_lt(x, y); };
+
 void BM_FloatAdd(benchmark::State& state) {
-  binary_op(state, PyValue::floating(1.25), PyValue::floating(2.5), qv::py_add);
+  binary_op(state, PyValue::floating(1.25), PyValue::floating(2.5), add);
 }
 void BM_FloatMul(benchmark::State& state) {
-  binary_op(state, PyValue::floating(1.25), PyValue::floating(2.5), qv::py_mul);
+  binary_op(state, PyValue::floating(1.25), PyValue::floating(2.5), mul);
 }
 void BM_IntAddSmall(benchmark::State& state) {
-  binary_op(state, PyValue::integer(123456), PyValue::integer(654321), qv::py_add);
+  binary_op(state, PyValue::integer(123456), PyValue::integer(654321), add);
 }
 // The sum leaves the 64-bit range and becomes a BigInt.
 void BM_IntAddCrossing2Pow63(benchmark::State& state) {
-  binary_op(state, PyValue::integer(INT64_MAX), PyValue::integer(1), qv::py_add);
+  binary_op(state, PyValue::integer(INT64_MAX), PyValue::integer(1), add);
 }
 void BM_FloatLess(benchmark::State& state) {
-  binary_op(state, PyValue::floating(1.25), PyValue::floating(2.5), qv::value_lt);
+  binary_op(state, PyValue::floating(1.25), PyValue::floating(2.5), less);
 }
 BENCHMARK(BM_FloatAdd);
 BENCHMARK(BM_FloatMul);

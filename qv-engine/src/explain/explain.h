@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "explain/explain_value.h"
+#include "json/value.h"
 
 namespace qv {
 
@@ -21,11 +21,11 @@ std::optional<Placeholder> parse_placeholder(std::string_view text);
 
 // `values` holds "inputs" and "outputs", objects of entries {"value", "unit"}.
 // No text when any placeholder cannot be filled.
-std::optional<std::string> fill_explanation(std::string_view template_text, const ExplainValue& values);
+std::optional<std::string> fill_explanation(std::string_view template_text, const JsonValue& values);
 
 // One JSON value as explanations show it (numbers to 6 significant digits,
 // true as "yes", a complex number as "3 - 4i"); no text for null or for a
 // container holding null.
-std::optional<std::string> explain_value_text(const ExplainValue& v);
+std::optional<std::string> explain_value_text(const JsonValue& v);
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "explain/explain.h"
 
+#include "json/write.h"
+
 namespace qv {
 
 namespace {
@@ -15,42 +17,41 @@ bool is_valid_name(std::string_view name) {
   return true;
 }
 
-const ExplainValue kEmptyObject = ExplainValue::object({});
+const JsonValue kEmptyObject = JsonValue::object();
 
-const ExplainValue& object_member_or_empty(const ExplainValue& values, std::string_view name) {
-  if (!values.is(ExplainValue::Kind::Object)) return kEmptyObject;
-  const ExplainValue* member = values.member(name);
-  return member && member->is(ExplainValue::Kind::Object) ? *member : kEmptyObject;
+const JsonValue& object_member_or_empty(const JsonValue& values, std::string_view name) {
+  const JsonValue* member = values.find(name);
+  return member && member->is_object() ? *member : kEmptyObject;
 }
 
 // The unit text of an entry; empty when it has none (a unit "1" is none).
-std::string unit_text_of(const ExplainValue& entry) {
-  const ExplainValue* unit = entry.member("unit");
-  if (!unit || unit->is(ExplainValue::Kind::Null)) return {};
-  std::string text = unit->is(ExplainValue::Kind::String) ? unit->text : compact_json_text(*unit);
+std::string unit_text_of(const JsonValue& entry) {
+  const JsonValue* unit = entry.find("unit");
+  if (!unit || unit->is_null()) return {};
+  std::string text = unit->is_string() ? *unit->as_string() : json_write(*unit);
   return text == "1" ? std::string() : text;
 }
 
 // The text a placeholder stands for, or nothing when it cannot be filled.
-std::optional<std::string> placeholder_text(const Placeholder& p, const ExplainValue& inputs,
-                                            const ExplainValue& outputs) {
-  const ExplainValue* entry = nullptr;
+std::optional<std::string> placeholder_text(const Placeholder& p, const JsonValue& inputs,
+                                            const JsonValue& outputs) {
+  const JsonValue* entry = nullptr;
   if (p.prefix == "in") {
-    entry = inputs.member(p.name);
+    entry = inputs.find(p.name);
   } else if (p.prefix == "out") {
-    entry = outputs.member(p.name);
+    entry = outputs.find(p.name);
   } else {
-    entry = outputs.member(p.name);
-    if (!entry) entry = inputs.member(p.name);
+    entry = outputs.find(p.name);
+    if (!entry) entry = inputs.find(p.name);
   }
-  if (!entry || !entry->is(ExplainValue::Kind::Object)) return std::nullopt;
+  if (!entry || !entry->is_object()) return std::nullopt;
 
   const std::string unit = unit_text_of(*entry);
   if (p.prefix == "unit") {
     if (unit.empty()) return std::nullopt;
     return unit;
   }
-  const ExplainValue* value = entry->member("value");
+  const JsonValue* value = entry->find("value");
   if (!value) return std::nullopt;
   std::optional<std::string> text = explain_value_text(*value);
   if (text && !unit.empty()) *text += " " + unit;
@@ -71,9 +72,9 @@ std::optional<Placeholder> parse_placeholder(std::string_view text) {
   return Placeholder{prefix, name, prefix.size() + 1 + name.size() + 1};
 }
 
-std::optional<std::string> fill_explanation(std::string_view template_text, const ExplainValue& values) {
-  const ExplainValue& inputs = object_member_or_empty(values, "inputs");
-  const ExplainValue& outputs = object_member_or_empty(values, "outputs");
+std::optional<std::string> fill_explanation(std::string_view template_text, const JsonValue& values) {
+  const JsonValue& inputs = object_member_or_empty(values, "inputs");
+  const JsonValue& outputs = object_member_or_empty(values, "outputs");
   std::string out;
   out.reserve(template_text.size());
   std::size_t at = 0;

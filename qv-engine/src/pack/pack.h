@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "coerce/input_value.h"
 #include "expr/expr.h"
 #include "json/value.h"
 #include "py/text_result.h"
@@ -17,9 +18,8 @@
 
 namespace qv {
 
-// Defined by the solve pipeline and input coercion.
+// Defined by the solve pipeline (engine/native.h).
 struct NativeResult;
-struct InputValue;
 
 // The model's dispatcher: fills the result for a procedure key and the
 // coerced inputs by symbol. A plain function without state.

@@ -5,9 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "num/float_text.h"
+#include "pympf/arith.h"
 #include "py/arith_kinds.h"
 #include "py/compare.h"
-#include "num/float_text.h"
 #include "py/convert.h"
 
 namespace qv {
@@ -33,14 +34,10 @@ ValueResult int_from_bigint_capped(const BigInt& z) {
   return new_int_value(z);
 }
 
-FormResult mpf_binary_form(const PyValue&, const PyValue&, const char*) { return std::nullopt; }
+FormResult mpf_binary_form(const PyValue& a, const PyValue& b, const char* op) { return mpf_binary(a, b, op); }
 FormResult sym_binary_form(const PyValue&, const PyValue&, const char*) { return std::nullopt; }
 
 namespace {
-
-// Largest payload a repetition may build; beyond it the request fails
-// instead of exhausting memory.
-constexpr std::uint64_t kMaxRepeatBytes = std::uint64_t{1} << 30;
 
 PyError unsupported_operand(const char* op) { return PyError::type(std::string("unsupported operand for ") + op); }
 
@@ -86,6 +83,16 @@ std::optional<std::pair<Rational, Rational>> fraction_operands(const PyValue& a,
   return std::pair{std::move(*x), std::move(*y)};
 }
 
+// Exact rational results obey the integer size cap too (numerator and
+// denominator alike), so that repeated exact products cannot grow until memory
+// runs out: every operand then stays small enough to compute the next result.
+ValueResult capped_fraction(const Rational& q) {
+  if (bigint_bit_length(q.get_num()) > kIntegerBitCap || bigint_bit_length(q.get_den()) > kIntegerBitCap) {
+    return integer_too_large_error();
+  }
+  return new_fraction_value(q);
+}
+
 bool float_form_operands(const PyValue& a, const PyValue& b) {
   return is_float_form_kind(a.kind()) && is_float_form_kind(b.kind());
 }
@@ -101,7 +108,8 @@ ValueResult float_form(const PyValue& a, const PyValue& b, Op op) {
 }
 
 template <class Items>
-ValueVec concatenated(const Items& first, const Items& second) {
+PyResult<ValueVec> concatenated(const Items& first, const Items& second) {
+  if (sequence_too_large(first.size() + second.size(), sizeof(PyValue))) return PyError::overflow();
   ValueVec out;
   out.reserve(first.size() + second.size());
   out.insert(out.end(), first.begin(), first.end());
@@ -114,7 +122,9 @@ ValueResult list_concat(const PyValue& a, const PyValue& b) {
   auto& y = b.payload<ListObject>();
   ReadBorrow read_x(x.borrow);
   ReadBorrow read_y(y.borrow);  // readers may overlap, also for a + a
-  return new_list_value(concatenated(x.items, y.items));
+  auto items = concatenated(x.items, y.items);
+  if (!items) return std::move(items).error();
+  return new_list_value(std::move(*items));
 }
 
 // Items of a List or Set, copied under a read borrow.
@@ -181,7 +191,7 @@ std::optional<ValueResult> repetition(const PyValue& a, const PyValue& b) {
   if (sequence->is(Kind::Str)) {
     std::string_view text = str_view(*sequence);
     if (text.empty() || n == 0) return ValueResult(new_str_value(std::string_view()));
-    if (text.size() > kMaxRepeatBytes / n) return ValueResult(PyError::overflow());
+    if (sequence_too_large(n, text.size())) return ValueResult(PyError::overflow());
     std::string out;
     out.reserve(text.size() * n);
     for (std::uint64_t i = 0; i < n; ++i) out.append(text);
@@ -190,8 +200,7 @@ std::optional<ValueResult> repetition(const PyValue& a, const PyValue& b) {
   auto& list = sequence->payload<ListObject>();
   ReadBorrow read(list.borrow);
   if (list.items.empty() || n == 0) return ValueResult(new_list_value({}));
-  const std::uint64_t item_bytes = list.items.size() * sizeof(PyValue);
-  if (item_bytes > kMaxRepeatBytes / n) return ValueResult(PyError::overflow());
+  if (sequence_too_large(n, list.items.size() * sizeof(PyValue))) return ValueResult(PyError::overflow());
   ValueVec out;
   out.reserve(list.items.size() * n);
   for (std::uint64_t i = 0; i < n; ++i) out.insert(out.end(), list.items.begin(), list.items.end());
@@ -236,20 +245,23 @@ ValueResult add(const PyValue& a, const PyValue& b) {
     auto [x, y] = *c;
     return PyValue::complex(x.re + y.re, x.im + y.im);
   }
-  if (auto f = fraction_operands(a, b)) return new_fraction_value(Rational(f->first + f->second));
+  if (auto f = fraction_operands(a, b)) return capped_fraction(f->first + f->second);
   if (fraction_float_operands(a, b)) {
     auto [x, y] = fraction_float_as_floats(a, b);
     return py_add(x, y);
   }
   if (float_form_operands(a, b)) return float_form(a, b, [](double x, double y) { return x + y; });
   if (a.is(Kind::Str) && b.is(Kind::Str)) {
+    if (sequence_too_large(str_view(a).size() + str_view(b).size(), 1)) return PyError::overflow();
     std::string text(str_view(a));
     text.append(str_view(b));
     return new_str_value(text);
   }
   if (a.is(Kind::List) && b.is(Kind::List)) return list_concat(a, b);
   if (a.is(Kind::Tuple) && b.is(Kind::Tuple)) {
-    return new_tuple_value(concatenated(a.payload<TupleObject>().items, b.payload<TupleObject>().items));
+    auto items = concatenated(a.payload<TupleObject>().items, b.payload<TupleObject>().items);
+    if (!items) return std::move(items).error();
+    return new_tuple_value(std::move(*items));
   }
   return unsupported_operand("+");
 }
@@ -265,7 +277,7 @@ ValueResult sub(const PyValue& a, const PyValue& b) {
     auto [x, y] = *c;
     return PyValue::complex(x.re - y.re, x.im - y.im);
   }
-  if (auto f = fraction_operands(a, b)) return new_fraction_value(Rational(f->first - f->second));
+  if (auto f = fraction_operands(a, b)) return capped_fraction(f->first - f->second);
   if (fraction_float_operands(a, b)) {
     auto [x, y] = fraction_float_as_floats(a, b);
     return py_sub(x, y);
@@ -284,7 +296,7 @@ ValueResult mul(const PyValue& a, const PyValue& b) {
     auto product = complex_product(c->first, c->second);
     return PyValue::complex(product.re, product.im);
   }
-  if (auto f = fraction_operands(a, b)) return new_fraction_value(Rational(f->first * f->second));
+  if (auto f = fraction_operands(a, b)) return capped_fraction(f->first * f->second);
   if (fraction_float_operands(a, b)) {
     auto [x, y] = fraction_float_as_floats(a, b);
     return py_mul(x, y);
@@ -303,7 +315,7 @@ ValueResult div(const PyValue& a, const PyValue& b) {
   }
   if (auto f = fraction_operands(a, b)) {
     if (sgn(f->second) == 0) return PyError::zero_division();
-    return new_fraction_value(Rational(f->first / f->second));
+    return capped_fraction(f->first / f->second);
   }
   if (fraction_float_operands(a, b)) {
     auto [x, y] = fraction_float_as_floats(a, b);
@@ -389,7 +401,7 @@ ValueResult divmod_part(const PyValue& a, const PyValue& b, DivmodPart part) {
     BigInt floor;
     mpz_fdiv_q(floor.get_mpz_t(), exact.get_num_mpz_t(), exact.get_den_mpz_t());
     if (quotient) return new_int_value(floor);
-    return new_fraction_value(Rational(f->first - f->second * Rational(floor)));
+    return capped_fraction(f->first - f->second * Rational(floor));
   }
   const bool fraction_float = fraction_float_operands(a, b);
   if (fraction_float || float_form_operands(a, b)) {
@@ -418,6 +430,7 @@ ValueResult py_neg(const PyValue& a) {
     case Kind::Float: return PyValue::floating(-a.as_float());
     case Kind::Complex: return PyValue::complex(-a.real(), -a.imag());
     case Kind::Fraction: return new_fraction_value(Rational(-rational_of(a)));
+    case Kind::Mpf: return mpf_neg(a);
     default: return unsupported_operand("unary -");
   }
 }

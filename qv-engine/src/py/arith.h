@@ -25,8 +25,9 @@ PyError integer_too_large_error();
 // Unsupported "an integer beyond 64 bits".
 ValueResult int_from_bigint_capped(const BigInt& z);
 
-// The multi-precision and symbolic forms every operator tries first; they do
-// not apply until those kinds have arithmetic of their own.
+// The multi-precision and symbolic forms every operator tries first (the Mpf
+// form is mpf_binary of pympf; the Sym form does not apply until the symbolic
+// algebra has arithmetic of its own).
 FormResult mpf_binary_form(const PyValue& a, const PyValue& b, const char* op);
 FormResult sym_binary_form(const PyValue& a, const PyValue& b, const char* op);
 

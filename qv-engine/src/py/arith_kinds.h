@@ -10,6 +10,14 @@
 
 namespace qv {
 
+// Largest payload (text bytes, or item storage of a sequence) that repetition,
+// concatenation and extension build; a larger request fails with Overflow
+// instead of exhausting memory.
+inline constexpr std::uint64_t kMaxSequenceBytes = std::uint64_t{1} << 30;
+inline bool sequence_too_large(std::uint64_t count, std::uint64_t item_bytes) {
+  return count > kMaxSequenceBytes / item_bytes;
+}
+
 inline bool is_small_int_kind(Kind k) { return k == Kind::Bool || k == Kind::Int; }
 inline bool is_integer_kind(Kind k) { return is_small_int_kind(k) || k == Kind::BigInt; }
 // Kinds that the float form of an operator converts to doubles.

@@ -1,17 +1,17 @@
 #include "py/builtins.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "pympf/arith.h"
 #include "py/arith_kinds.h"
 #include "py/convert.h"
 #include "py/repr.h"
+#include "py/unicode.h"
+#include "py/utf8.h"
 
 namespace qv {
 
@@ -50,25 +50,16 @@ PyError invalid_int_literal(const PyValue& x) {
 
 // The text without Unicode White_Space at either end.
 std::string_view trim_white_space(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  int32_t begin = 0;
-  const auto length = static_cast<int32_t>(text.size());
-  while (begin < length) {
-    int32_t next = begin;
-    UChar32 c;
-    U8_NEXT(bytes, next, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    begin = next;
+  std::size_t begin = std::string_view::npos;
+  std::size_t end = 0;
+  for (std::size_t offset = 0; offset < text.size();) {
+    const std::size_t start = offset;
+    if (!is_white_space(utf8_decode_next(text, offset))) {
+      if (begin == std::string_view::npos) begin = start;
+      end = offset;
+    }
   }
-  int32_t end = length;
-  while (end > begin) {
-    int32_t previous = end;
-    UChar32 c;
-    U8_PREV(bytes, begin, previous, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    end = previous;
-  }
-  return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+  return begin == std::string_view::npos ? std::string_view() : text.substr(begin, end - begin);
 }
 
 bool valid_digit_part(std::string_view digits) {
@@ -204,6 +195,7 @@ ValueResult builtin_abs(const PyValue& x) {
       return PyValue::floating(m);
     }
     case Kind::Fraction: return new_fraction_value(Rational(abs(rational_of(x))));
+    case Kind::Mpf: return mpf_abs(x);
     default: return PyError::type("unsupported operand for abs");
   }
 }

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "pympf/compare.h"
 #include "py/arith_kinds.h"
 #include "py/containers.h"
 #include "py/convert.h"
 #include "py/merge_sort.h"
-#include "py/repr.h"
 
 namespace qv {
 
@@ -140,6 +140,16 @@ PyResult<Ordering> sequence_cmp(const PyValue& a, const PyValue& b) {
   return ordering_of(x->size(), y->size());
 }
 
+PyResult<Ordering> mpf_ordering(const PyValue& a, const PyValue& b) {
+  switch (mpf_cmp(a, b)) {
+    case MpfOrder::Less: return Ordering::Less;
+    case MpfOrder::Equal: return Ordering::Equal;
+    case MpfOrder::Greater: return Ordering::Greater;
+    case MpfOrder::Unordered: break;
+  }
+  return mpf_unordered_error();
+}
+
 PyResult<Ordering> doubles_cmp(double x, double y) {
   if (std::isnan(x) || std::isnan(y)) return nan_error();
   return ordering_of(x, y);
@@ -159,6 +169,7 @@ bool value_eq(const PyValue& a, const PyValue& b) {
   if (ka == Kind::None) return kb == Kind::None;
   if (ka == Kind::Str && kb == Kind::Str) return str_view(a) == str_view(b);
   if (ka == kb && is_container_kind(ka)) return containers_equal(a, b);
+  if (mpf_compare_applies(a, b)) return mpf_eq(a, b);
   if (ka == Kind::Complex || kb == Kind::Complex) {
     auto x = value_to_complex(a);
     auto y = value_to_complex(b);
@@ -181,6 +192,7 @@ PyResult<Ordering> value_cmp(const PyValue& a, const PyValue& b) {
   const Kind kb = b.kind();
   if (is_small_int_kind(ka) && is_small_int_kind(kb)) return ordering_of(small_int_value(a), small_int_value(b));
   if (ka == Kind::Float && kb == Kind::Float) return doubles_cmp(a.as_float(), b.as_float());
+  if (mpf_compare_applies(a, b)) return mpf_ordering(a, b);
   if (is_exact_big(ka) || is_exact_big(kb)) {
     auto r = exact_cmp(a, b);
     if (!r) return std::move(r).error();
@@ -203,6 +215,8 @@ namespace compare_forms {
 PyResult<bool> lt(const PyValue& a, const PyValue& b) {
   if (a.is(Kind::Set) && b.is(Kind::Set)) return set_payloads_subset(a, b) && !set_payloads_subset(b, a);
   if (one_is_set(a, b)) return unsupported_comparison("<");
+  // An Mpf compares exactly; a NaN or a non-number is just not less.
+  if (mpf_compare_applies(a, b)) return mpf_lt(a, b);
   const Kind ka = a.kind();
   const Kind kb = b.kind();
   if (is_bool_int_float(ka) && is_bool_int_float(kb) && (ka == Kind::Float || kb == Kind::Float)) {

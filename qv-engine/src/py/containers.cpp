@@ -4,31 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "py/arith_kinds.h"
 #include "py/compare.h"
 #include "py/repr.h"
+#include "py/utf8.h"
+#include "pyre/match.h"
 
 namespace qv {
 
 namespace {
-
-bool is_utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-std::int64_t utf8_char_count(std::string_view text) {
-  std::int64_t n = 0;
-  for (unsigned char byte : text) n += is_utf8_continuation(byte) ? 0 : 1;
-  return n;
-}
-
-// The bytes of character `at` (counted in characters) of a UTF-8 text.
-std::string_view utf8_char_at(std::string_view text, std::int64_t at) {
-  std::size_t begin = 0;
-  for (std::int64_t seen = -1; begin < text.size(); ++begin) {
-    if (!is_utf8_continuation(static_cast<unsigned char>(text[begin])) && ++seen == at) break;
-  }
-  std::size_t end = begin + 1;
-  while (end < text.size() && is_utf8_continuation(static_cast<unsigned char>(text[end]))) ++end;
-  return text.substr(begin, end - begin);
-}
 
 // The index converted and adjusted against a length: Python's negative
 // indices count from the end.
@@ -58,9 +42,10 @@ ValueResult value_getitem(const PyValue& x, const PyValue& i) {
   switch (x.kind()) {
     case Kind::Str: {
       std::string_view text = str_view(x);
-      auto at = item_position(i, utf8_char_count(text));
+      auto at = item_position(i, static_cast<std::int64_t>(utf8_char_count(text)));
       if (!at) return std::move(at).error();
-      return new_str_value(utf8_char_at(text, static_cast<std::int64_t>(*at)));
+      const std::size_t offset = utf8_byte_offset(text, *at);
+      return new_str_value(text.substr(offset, utf8_char_length_at(text, offset)));
     }
     case Kind::List: {
       auto& list = x.payload<ListObject>();
@@ -76,6 +61,7 @@ ValueResult value_getitem(const PyValue& x, const PyValue& i) {
       }
       return PyError::key(value_repr(i));
     }
+    case Kind::Match: return match_group(x, i);
     default: return PyError::type("object is not subscriptable");
   }
 }
@@ -109,7 +95,7 @@ PyStatus py_set_item(const PyValue& x, const PyValue& i, PyValue v) {
 
 ValueResult value_len(const PyValue& x) {
   switch (x.kind()) {
-    case Kind::Str: return PyValue::integer(utf8_char_count(str_view(x)));
+    case Kind::Str: return PyValue::integer(static_cast<std::int64_t>(utf8_char_count(str_view(x))));
     case Kind::List: {
       auto& list = x.payload<ListObject>();
       ReadBorrow read(list.borrow);
@@ -188,6 +174,7 @@ ValueResult value_iadd(const PyValue& a, const PyValue& b) {
     if (!copies) return std::move(copies).error();
     auto& list = a.payload<ListObject>();
     WriteBorrow write(list.borrow);
+    if (sequence_too_large(list.items.size() + copies->size(), sizeof(PyValue))) return PyError::overflow();
     value_vec_extend(list.items, std::move(*copies));
     return a;
   }

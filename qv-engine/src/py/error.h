@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace qv {
@@ -33,6 +34,10 @@ struct PyError {
 };
 
 bool operator==(const PyError& a, const PyError& b);
+
+// Appends the text between double quotes with backslash escapes: \" \\ \n
+// \r \t \0, and \u{hex} for any other character that is not printable.
+void append_debug_quoted(std::string& out, std::string_view text);
 
 // A defect of the calling code (a borrow conflict on a shared container).
 // It is not a user-facing error: workers turn it into INTERNAL_ERROR.

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <string>
 
+#include "py/arith_kinds.h"
 #include "py/convert.h"
 #include "pymath/kernels.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "py/arith.h"
-#include "py/arith_kinds.h"
+#include "py/convert.h"
 #include "py/value.h"
 
 namespace qv {

@@ -5,6 +5,7 @@
 
 #include "pymath/kernels.h"
 #include "pympf/precision.h"
+#include "py/containers.h"
 #include "py/convert.h"
 #include "py/work_limit.h"
 
@@ -41,9 +42,8 @@ QuadSettings quad_settings(std::uint64_t prec) {
 }
 
 PyResult<QuadPair> quad_integrand(const PyValue& f, double x) {
-  if (!f.is(Kind::Function)) return PyError::type("object is not callable");
   const PyValue argument = PyValue::floating(x);
-  auto result = f.payload<PyFunction>().call(std::span<const PyValue>(&argument, 1));
+  auto result = value_call(f, std::span<const PyValue>(&argument, 1));
   if (!result) return std::move(result).error();
   const PyValue& v = *result;
   if (v.is(Kind::Complex)) return QuadPair{v.real(), v.imag()};

@@ -3,13 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "py/arith.h"
 #include "py/value.h"
 
 namespace qv {
-
-// A partial operator form: a value or an error, or nothing when the form does
-// not apply and the operator tries its next form.
-using FormResult = std::optional<PyResult<PyValue>>;
 
 // True when the Mpf form takes these operands: one is an Mpf, neither a Complex.
 inline bool mpf_form_applies(const PyValue& a, const PyValue& b) {

@@ -14,13 +14,15 @@ namespace {
 // exclusive borrow, and frees MPFR's thread cache when the thread ends.
 struct ConstantsCacheSlot {
   bool created = false;
-  bool borrowed = false;
-  ~ConstantsCacheSlot() {
+  bool borrowed = false;  // a borrow is scoped, so none is left when the thread ends
+  ~ConstantsCacheSlot() { release(); }
+  void release() {
     if (created) mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
+    created = false;
   }
 };
 
-thread_local ConstantsCacheSlot tls_constants_cache;
+thread_local ConstantsCacheSlot tls_mpf_constants_cache;
 
 }  // namespace
 
@@ -60,15 +62,21 @@ MpFloat MpFloat::copy() const {
 PyValue new_mpf_value(MpFloat x) { return PyValue::from_object(Kind::Mpf, new MpfObject(std::move(x))); }
 
 MpfConstantsBorrow::MpfConstantsBorrow() {
-  ConstantsCacheSlot& slot = tls_constants_cache;
+  ConstantsCacheSlot& slot = tls_mpf_constants_cache;
   if (slot.borrowed) throw InternalDefect("the multi-precision constants were borrowed twice");
   slot.borrowed = true;
   slot.created = true;
 }
 
-MpfConstantsBorrow::~MpfConstantsBorrow() { tls_constants_cache.borrowed = false; }
+MpfConstantsBorrow::~MpfConstantsBorrow() { tls_mpf_constants_cache.borrowed = false; }
 
-bool mpf_constants_cache_created() { return tls_constants_cache.created; }
+bool mpf_constants_cache_created() { return tls_mpf_constants_cache.created; }
+
+void drop_mpf_constants_cache() {
+  ConstantsCacheSlot& slot = tls_mpf_constants_cache;
+  if (slot.borrowed) throw InternalDefect("the multi-precision constants were released while in use");
+  slot.release();
+}
 
 MpFloat mpf_from_decimal(std::string_view text, std::uint64_t bits) {
   MpFloat out(bits);

@@ -15,8 +15,9 @@ namespace qv {
 // Bits per mantissa word; every precision is rounded up to a multiple of it.
 inline constexpr std::uint64_t kMpfWordBits = 64;
 
-// Precisions above this many bits are refused: a float of that size could not
-// be allocated, and an operation must fail with an error rather than abort.
+// Working precisions above this many bits (some 20 million digits) are refused
+// with an error: a float sized by an absurd precision could not be allocated,
+// and the operation must fail rather than abort the program.
 inline constexpr std::uint64_t kMpfMaxPrecision = std::uint64_t{1} << 26;
 
 // `bits` rounded up to whole words (at least one word), capped at kMpfMaxPrecision.
@@ -108,5 +109,8 @@ class MpfConstantsBorrow {
 
 // Whether this thread's constants cache has been created (for tests).
 bool mpf_constants_cache_created();
+
+// Releases this thread's constants; runs by itself when the thread ends.
+void drop_mpf_constants_cache();
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "../operators_support/values.h"
 #include "py/arith.h"
@@ -128,6 +129,13 @@ TEST(Arith, BigIntProductCap) {
   EXPECT_TRUE(IsError(py_mul(two_to_2m, two_to_2m), Unsup("an integer beyond 64 bits")));
 }
 
+TEST(Arith, ExactFractionsObeyTheSameCap) {
+  PyValue big_over_3 = Frac(("0x1" + std::string(524288, '0')).c_str(), "3");  // 2^2097152 / 3
+  EXPECT_TRUE(IsError(py_mul(big_over_3, big_over_3), Unsup("an integer beyond 64 bits")));
+  EXPECT_EQ(py_add(big_over_3, Frac(1, 3))->kind(), Kind::Fraction);
+  EXPECT_EQ(py_div(I(1), big_over_3)->kind(), Kind::Fraction);
+}
+
 TEST(Arith, Negation) {
   struct NegCase {
     PyValue in;
@@ -194,6 +202,17 @@ TEST(WorkLimit, ExhaustedLimitFailsBeforeTheOperands) {
   work_limit_disarm();
   EXPECT_TRUE(work_limit_take_hit());
   EXPECT_TRUE(IsValue(py_add(I(1), I(1)), I(2)));
+}
+
+TEST(WorkLimit, EachThreadCountsAgainstItsOwnLimit) {
+  work_limit_arm_allowance(0);
+  bool other_thread_ok = false;
+  std::thread other([&] { other_thread_ok = py_add(I(1), I(2)).ok() && py_mul(F(2.0), F(3.0)).ok(); });
+  other.join();
+  EXPECT_TRUE(other_thread_ok);
+  EXPECT_FALSE(py_add(I(1), I(2)));
+  work_limit_disarm();
+  work_limit_take_hit();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "py/compare.h"
 #include "py/containers.h"
 #include "py/work_limit.h"
+#include "pyre/ops.h"
+#include "pyre/pattern.h"
 
 namespace qv {
 namespace {
@@ -37,6 +39,16 @@ TEST(Subscription, IndexesKeysAndErrors) {
     if (c.expected) EXPECT_TRUE(IsValue(r, *c.expected)) << c.what;
     else EXPECT_TRUE(IsError(r, *c.error)) << c.what;
   }
+}
+
+TEST(Subscription, AMatchGivesItsGroups) {
+  auto pattern = re_compile("(a)(b)?");
+  ASSERT_TRUE(pattern);
+  auto match = re_match(*pattern, MatchMode::Search, S("xa"), 0);
+  ASSERT_TRUE(match);
+  EXPECT_TRUE(IsValue(value_getitem(*match, I(0)), S("a")));
+  EXPECT_TRUE(IsValue(value_getitem(*match, I(1)), S("a")));
+  EXPECT_TRUE(IsValue(value_getitem(*match, I(2)), N()));
 }
 
 TEST(ItemAssignment, ListsAndDicts) {

@@ -4,20 +4,31 @@
 #include <string>
 
 #include "explain/explain.h"
+#include "json/write.h"
 
 namespace qv {
 namespace {
 
-using V = ExplainValue;
+using V = JsonValue;
+using Member = std::pair<std::string, JsonValue>;
 
-V entry(V value, std::optional<V> unit = std::nullopt) {
-  std::vector<V::Member> members{{"value", std::move(value)}};
-  if (unit) members.emplace_back("unit", std::move(*unit));
-  return V::object(std::move(members));
+V num(std::string_view text) { return *JsonValue::from_number_text(text); }
+V str(std::string text) { return JsonValue::text(std::move(text)); }
+V arr(JsonArray items) { return JsonValue::array(std::move(items)); }
+V obj(std::vector<Member> members) {
+  JsonObject object;
+  for (Member& member : members) object.set(std::move(member.first), std::move(member.second));
+  return JsonValue::object(std::move(object));
 }
 
-V values_of(std::vector<V::Member> inputs, std::vector<V::Member> outputs) {
-  return V::object({{"inputs", V::object(std::move(inputs))}, {"outputs", V::object(std::move(outputs))}});
+V entry(V value, std::optional<V> unit = std::nullopt) {
+  std::vector<Member> members{{"value", std::move(value)}};
+  if (unit) members.emplace_back("unit", std::move(*unit));
+  return obj(std::move(members));
+}
+
+V values_of(std::vector<Member> inputs, std::vector<Member> outputs) {
+  return obj({{"inputs", obj(std::move(inputs))}, {"outputs", obj(std::move(outputs))}});
 }
 
 V outputs_d(V value, std::optional<V> unit) { return values_of({}, {{"d", entry(std::move(value), std::move(unit))}}); }
@@ -31,61 +42,60 @@ TEST(ExplainValueText, ByJsonKind) {
   };
   const Case cases[] = {
       {V::null(), kAbsent},
-      {V::of_bool(true), "yes"},
-      {V::of_bool(false), "no"},
-      {V::number("12"), "12"},
-      {V::number("-0"), "0"},
-      {V::number("-0.0"), "-0"},
-      {V::number("42.195"), "42.195"},
-      {V::number("1234567.891"), "1.23457e+06"},
-      {V::number("1E3"), "1000"},
-      {V::number("12345678901234567890123"), "12345678901234567890123"},
-      {V::number("1e400"), "inf"},
-      {V::number("-1e400"), "-inf"},
-      {V::number("1e-400"), "0"},
-      {V::number("0.00000e999"), "0"},
-      {V::number("1.2.3"), "nan"},
-      {V::string("a {b}"), "a {b}"},
-      {V::array({V::number("1"), V::number("2.5"), V::string("a")}), "[1, 2.5, a]"},
-      {V::array({}), "[]"},
-      {V::array({V::number("1"), V::null()}), kAbsent},
-      {V::object({{"re", V::number("3")}, {"im", V::number("-4")}}), "3 - 4i"},
-      {V::object({{"im", V::number("-2.0")}, {"re", V::number("0.5")}}), "0.5 - 2i"},
-      {V::object({{"re", V::number("3")}, {"im", V::number("4")}}), "3 + 4i"},
-      {V::object({{"re", V::number("1")}, {"im", V::number("-0.0")}}), "1 - 0i"},
-      {V::object({{"re", V::number("1")}, {"im", V::string("4")}}), kAbsent},
-      {V::object({{"re", V::number("1")}, {"im", V::number("2")}, {"x", V::number("0")}}), "{re: 1, im: 2, x: 0}"},
-      {V::object({{"a", V::of_bool(true)}}), "{a: yes}"},
-      {V::object({{"a", V::null()}}), kAbsent},
-      {V::object({}), "{}"},
+      {V::boolean(true), "yes"},
+      {V::boolean(false), "no"},
+      {num("12"), "12"},
+      {num("-0"), "0"},
+      {num("-0.0"), "-0"},
+      {num("42.195"), "42.195"},
+      {num("1234567.891"), "1.23457e+06"},
+      {num("1E3"), "1000"},
+      {num("12345678901234567890123"), "12345678901234567890123"},
+      {num("1e400"), "inf"},
+      {num("-1e400"), "-inf"},
+      {num("1e-400"), "0"},
+      {num("0.00000e999"), "0"},
+      {str("a {b}"), "a {b}"},
+      {arr({num("1"), num("2.5"), str("a")}), "[1, 2.5, a]"},
+      {arr({}), "[]"},
+      {arr({num("1"), V::null()}), kAbsent},
+      {obj({{"re", num("3")}, {"im", num("-4")}}), "3 - 4i"},
+      {obj({{"im", num("-2.0")}, {"re", num("0.5")}}), "0.5 - 2i"},
+      {obj({{"re", num("3")}, {"im", num("4")}}), "3 + 4i"},
+      {obj({{"re", num("1")}, {"im", num("-0.0")}}), "1 - 0i"},
+      {obj({{"re", num("1")}, {"im", str("4")}}), kAbsent},
+      {obj({{"re", num("1")}, {"im", num("2")}, {"x", num("0")}}), "{re: 1, im: 2, x: 0}"},
+      {obj({{"a", V::boolean(true)}}), "{a: yes}"},
+      {obj({{"a", V::null()}}), kAbsent},
+      {obj({}), "{}"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(explain_value_text(c.value), c.expected) << compact_json_text(c.value);
+    EXPECT_EQ(explain_value_text(c.value), c.expected) << json_write(c.value);
   }
 }
 
 TEST(FillExplanation, ValuesWithUnits) {
-  const V m = V::string("m");
-  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::number("42.195"), m)), "42.195 m");
-  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::number("1234567.891"), m)), "1.23457e+06 m");
-  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::number("12"), m)), "12 m");
-  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::number("42.195"), V::string("1"))), "42.195");
-  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::number("42.195"), V::null())), "42.195");
+  const V m = str("m");
+  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(num("42.195"), m)), "42.195 m");
+  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(num("1234567.891"), m)), "1.23457e+06 m");
+  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(num("12"), m)), "12 m");
+  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(num("42.195"), str("1"))), "42.195");
+  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(num("42.195"), V::null())), "42.195");
   // An empty unit adds nothing, not a trailing space.
-  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::number("42.195"), V::string(""))), "42.195");
-  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::number("2"), V::number("5"))), "2 5");
-  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::number("2"), V::array({V::string("m")}))), "2 [\"m\"]");
-  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::object({{"re", V::number("3")}, {"im", V::number("-4")}}), m)),
+  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(num("42.195"), str(""))), "42.195");
+  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(num("2"), num("5"))), "2 5");
+  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(num("2"), arr({str("m")}))), "2 [\"m\"]");
+  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(obj({{"re", num("3")}, {"im", num("-4")}}), m)),
             "3 - 4i m");
   EXPECT_EQ(fill_explanation("The vehicle requires {out:d} to reach {in:v1}.",
-                             values_of({{"v1", entry(V::number("27.7778"), V::string("m/s"))}},
-                                       {{"d", entry(V::number("113.4"), m)}})),
+                             values_of({{"v1", entry(num("27.7778"), str("m/s"))}},
+                                       {{"d", entry(num("113.4"), m)}})),
             "The vehicle requires 113.4 m to reach 27.7778 m/s.");
 }
 
 TEST(FillExplanation, WhereEachPrefixLooks) {
-  const V both = values_of({{"x", entry(V::number("1"))}, {"only_in", entry(V::number("3"))}},
-                           {{"x", entry(V::number("2"))}});
+  const V both = values_of({{"x", entry(num("1"))}, {"only_in", entry(num("3"))}},
+                           {{"x", entry(num("2"))}});
   EXPECT_EQ(fill_explanation("{val:x}", both), "2");
   EXPECT_EQ(fill_explanation("{in:x}", both), "1");
   EXPECT_EQ(fill_explanation("{out:x}", both), "2");
@@ -95,26 +105,26 @@ TEST(FillExplanation, WhereEachPrefixLooks) {
 }
 
 TEST(FillExplanation, UnitPlaceholders) {
-  EXPECT_EQ(fill_explanation("{unit:d}", outputs_d(V::number("1"), V::string("km/h"))), "km/h");
-  EXPECT_EQ(fill_explanation("{unit:d}", outputs_d(V::number("1"), std::nullopt)), kAbsent);
-  EXPECT_EQ(fill_explanation("{unit:d}", outputs_d(V::number("1"), V::null())), kAbsent);
-  EXPECT_EQ(fill_explanation("{unit:d}", outputs_d(V::number("1"), V::string(""))), kAbsent);
-  EXPECT_EQ(fill_explanation("{unit:d}", outputs_d(V::number("1"), V::string("1"))), kAbsent);
+  EXPECT_EQ(fill_explanation("{unit:d}", outputs_d(num("1"), str("km/h"))), "km/h");
+  EXPECT_EQ(fill_explanation("{unit:d}", outputs_d(num("1"), std::nullopt)), kAbsent);
+  EXPECT_EQ(fill_explanation("{unit:d}", outputs_d(num("1"), V::null())), kAbsent);
+  EXPECT_EQ(fill_explanation("{unit:d}", outputs_d(num("1"), str(""))), kAbsent);
+  EXPECT_EQ(fill_explanation("{unit:d}", outputs_d(num("1"), str("1"))), kAbsent);
 }
 
 TEST(FillExplanation, EntriesThatCannotFill) {
-  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::null(), V::string("m"))), kAbsent);
-  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::array({V::null()}), std::nullopt)), kAbsent);
-  EXPECT_EQ(fill_explanation("{out:d}", values_of({}, {{"d", V::number("3")}})), kAbsent);
-  EXPECT_EQ(fill_explanation("{out:d}", values_of({}, {{"d", V::object({{"unit", V::string("m")}})}})), kAbsent);
+  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(V::null(), str("m"))), kAbsent);
+  EXPECT_EQ(fill_explanation("{out:d}", outputs_d(arr({V::null()}), std::nullopt)), kAbsent);
+  EXPECT_EQ(fill_explanation("{out:d}", values_of({}, {{"d", num("3")}})), kAbsent);
+  EXPECT_EQ(fill_explanation("{out:d}", values_of({}, {{"d", obj({{"unit", str("m")}})}})), kAbsent);
   // A values object, or a member, of the wrong kind counts as empty.
-  EXPECT_EQ(fill_explanation("{out:d}", V::array({})), kAbsent);
+  EXPECT_EQ(fill_explanation("{out:d}", arr({})), kAbsent);
   EXPECT_EQ(fill_explanation("plain", V::null()), "plain");
-  EXPECT_EQ(fill_explanation("{in:d}", V::object({{"inputs", V::array({})}})), kAbsent);
+  EXPECT_EQ(fill_explanation("{in:d}", obj({{"inputs", arr({})}})), kAbsent);
 }
 
 TEST(FillExplanation, TextThatIsNoPlaceholderIsCopied) {
-  const V values = outputs_d(V::number("7"), std::nullopt);
+  const V values = outputs_d(num("7"), std::nullopt);
   const char* unchanged[] = {"", "no braces at all", "{x}", "{in:}", "{in:a b}", "{in:1a}", "{IN:a}",
                              "{in:a", "{", "}", "a } b { c", "{in :a}", "{in: a}"};
   for (const char* text : unchanged) EXPECT_EQ(fill_explanation(text, values), text) << text;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "py/error.h"
+#include "py/repr.h"
 #include "py/value.h"
 
 namespace qv::testing {
@@ -85,26 +86,8 @@ inline std::string shortened(std::string text) {
   return text;
 }
 
-inline std::string describe(const PyValue& v) {
-  switch (v.kind()) {
-    case Kind::Bool: return v.as_bool() ? "True" : "False";
-    case Kind::Int: return "Int " + std::to_string(v.as_int());
-    case Kind::Float: {
-      char buf[40];
-      std::snprintf(buf, sizeof buf, "Float %.17g", v.as_float());
-      return buf;
-    }
-    case Kind::Complex: {
-      char buf[80];
-      std::snprintf(buf, sizeof buf, "Complex (%.17g, %.17g)", v.real(), v.imag());
-      return buf;
-    }
-    case Kind::BigInt: return "BigInt " + shortened(v.payload<BigIntObject>().z.get_str());
-    case Kind::Fraction: return "Fraction " + shortened(v.payload<FractionObject>().q.get_str());
-    case Kind::Str: return "Str '" + std::string(str_view(v)) + "'";
-    default: return kind_name(v.kind());
-  }
-}
+// The kind and repr() text of a value, shortened for failure messages.
+inline std::string describe(const PyValue& v) { return std::string(kind_name(v.kind())) + " " + shortened(value_repr(v)); }
 
 template <class T>
 std::string describe_result(const PyResult<T>& r) {

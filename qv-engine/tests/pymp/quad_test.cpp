@@ -13,7 +13,9 @@
 
 #include "pymp/complex.h"
 #include "pymp/quad.h"
+#include "pymath/math_call.h"
 #include "pympf/precision.h"
+#include "py/arith.h"
 #include "py/work_limit.h"
 
 namespace qv {
@@ -278,6 +280,32 @@ TEST(MpQuad, WorkLimitEndsTheIntegrationAndPrecisionIsRestored) {
   EXPECT_EQ(mp_prec(), 53u);
   EXPECT_TRUE(work_limit_take_hit());
   work_limit_disarm();
+}
+
+// exp(-(x * x)) through the runtime's operators, as a procedure writes it.
+PyValue runtime_gaussian() {
+  return new_function_value([](std::span<const PyValue> args) -> PyResult<PyValue> {
+    auto square = py_mul(args[0], args[0]);
+    if (!square) return square;
+    auto negated = py_neg(*square);
+    if (!negated) return negated;
+    return math_call("exp", *negated);
+  });
+}
+
+TEST(MpQuad, RuntimeOperatorsInTheIntegrandCountTheirSteps) {
+  int calls = 0;
+  const std::uint64_t before = work_steps();
+  double value = 0;
+  at_workdps(25, [&] { value = as_double(quad(counted(runtime_gaussian(), calls), points({0.0, 1.0}))); });
+  EXPECT_NEAR(value, 0.746824132812427025399467436132, 1e-15);
+  EXPECT_EQ(work_steps() - before, static_cast<std::uint64_t>(calls));  // one product per call
+
+  work_limit_arm_allowance(static_cast<std::uint64_t>(calls) / 2);
+  at_workdps(25, [&] { EXPECT_EQ(quad(runtime_gaussian(), points({0.0, 1.0})).error(), work_limit_error()); });
+  EXPECT_TRUE(work_limit_take_hit());
+  work_limit_disarm();
+  EXPECT_EQ(mp_prec(), 53u);
 }
 
 TEST(MpQuad, WorkLimitAtAnEndNodeIsNotSwallowed) {

@@ -377,8 +377,16 @@ TEST(MpfConstantsCache, CreatedOnFirstUseAndBorrowedExclusively) {
     EXPECT_TRUE(mpf_constants_cache_created());
     mpz_class expected("-12345678901234567890123");
     EXPECT_EQ(mpfr_cmp_z(parsed.get(), expected.get_mpz_t()), 0);
-    MpfConstantsBorrow first;
-    EXPECT_THROW(MpfConstantsBorrow second, InternalDefect);
+    {
+      MpfConstantsBorrow first;
+      EXPECT_THROW(MpfConstantsBorrow second, InternalDefect);
+      EXPECT_THROW(drop_mpf_constants_cache(), InternalDefect);
+    }
+    drop_mpf_constants_cache();
+    EXPECT_FALSE(mpf_constants_cache_created());
+    MpFloat again = mpf_from_decimal("7", 64);
+    EXPECT_EQ(mpfr_cmp_ui(again.get(), 7), 0);
+    EXPECT_TRUE(mpf_constants_cache_created());
   });
 }
 

@@ -1,0 +1,138 @@
+// The "edges" input type: a network written as "A-B 2.5, B-C 1" or
+// "A B; B C", or given as a JSON array of edges.
+#include "coerce/coerce_internal.h"
+#include "coerce/number_read.h"
+#include "coerce/text_forms.h"
+#include "coerce/text_util.h"
+#include "py/repr.h"
+#include "pyre/match.h"
+#include "pyre/ops.h"
+#include "pyre/pattern.h"
+
+namespace qv::coerce_detail {
+
+namespace {
+
+constexpr std::string_view kSeparator = R"([;,]\s*)";
+constexpr std::string_view kDashForm =
+    "\\s*([^\\s\\-\xE2\x80\x93]+)\\s*[-\xE2\x80\x93]\\s*([^\\s\\-\xE2\x80\x93]+)"
+    "(?:\\s+([-+\xE2\x88\x92]?[\\d.]+(?:[eE][-+]?\\d+)?))?\\s*";
+constexpr std::string_view kSpaceForm =
+    "\\s*(\\S+)\\s+(\\S+)(?:\\s+([-+\xE2\x88\x92]?[\\d.]+(?:[eE][-+]?\\d+)?))?\\s*";
+
+// An edge's parts, or none when the text does not read as an edge. A
+// failure of the pattern module itself is reported as an error.
+PyResult<std::optional<std::vector<RawInput>>> match_edge(const PyValue& dash, const PyValue& space,
+                                                          const PyValue& piece) {
+  PyValue match;
+  for (const PyValue* form : {&dash, &space}) {
+    PyResult<PyValue> found = re_match(*form, MatchMode::Fullmatch, piece, 0);
+    if (!found) return std::move(found).error();
+    if (!found->is(Kind::None)) {
+      match = std::move(found).value();
+      break;
+    }
+  }
+  if (match.is(Kind::None)) return std::optional<std::vector<RawInput>>();
+  PyResult<PyValue> groups = match_attribute(match, "groups", {});
+  if (!groups) return std::move(groups).error();
+  if (!groups->is(Kind::Tuple)) return PyError{PyErrorKind::Other, 0, "groups is not a tuple"};
+  std::vector<RawInput> parts;
+  for (const PyValue& group : groups->payload<TupleObject>().items) {
+    if (group.is(Kind::Str)) parts.push_back(raw_text(std::string(str_view(group))));
+  }
+  return std::optional<std::vector<RawInput>>(std::move(parts));
+}
+
+// The parts of every edge of the text form; a message for a piece that
+// reads as no edge, WrongShape when the pattern module fails.
+std::variant<std::vector<std::vector<RawInput>>, CoerceError> text_edge_parts(std::string_view symbol,
+                                                                              std::string_view text) {
+  PyResult<PyValue> separator = re_compile(kSeparator);
+  PyResult<PyValue> dash = re_compile(kDashForm);
+  PyResult<PyValue> space = re_compile(kSpaceForm);
+  if (!separator || !dash || !space) return CoerceError::wrong_shape();
+  PyResult<PyValue> pieces = re_split(*separator, new_str_value(trim_white_space(text)), 0);
+  if (!pieces || !pieces->is(Kind::List)) return CoerceError::wrong_shape();
+
+  std::vector<std::vector<RawInput>> edges;
+  for (const PyValue& piece : pieces->payload<ListObject>().items) {
+    if (!piece.is(Kind::Str)) return CoerceError::wrong_shape();
+    const std::string_view trimmed = trim_white_space(str_view(piece));
+    if (trimmed.empty()) continue;
+    PyResult<std::optional<std::vector<RawInput>>> parts = match_edge(*dash, *space, new_str_value(trimmed));
+    if (!parts) return CoerceError::wrong_shape();
+    if (!*parts) {
+      return refuse(symbol, concat({": cannot read the edge ", str_repr(trimmed), "; write 'A-B 4' or 'A B 4'"}));
+    }
+    edges.push_back(std::move(**parts));
+  }
+  return edges;
+}
+
+std::optional<std::vector<std::vector<RawInput>>> listed_edge_parts(const RawInput& raw) {
+  std::optional<std::vector<RawInput>> items = raw_input_items(raw);
+  if (!items) return std::nullopt;
+  std::vector<std::vector<RawInput>> edges;
+  edges.reserve(items->size());
+  for (const RawInput& item : *items) {
+    if (const std::string* text = std::get_if<std::string>(&item)) {
+      edges.push_back(character_items(*text));
+      continue;
+    }
+    std::optional<std::vector<RawInput>> parts = raw_input_items(item);
+    if (!parts) return std::nullopt;
+    edges.push_back(std::move(*parts));
+  }
+  return edges;
+}
+
+std::variant<InputEdge, CoerceError> read_edge(std::string_view symbol, const std::vector<RawInput>& parts) {
+  if (parts.size() < 2 || parts.size() > 3) {
+    return refuse(symbol, concat({": each edge is (u, v) or (u, v, weight); got ", raw_list_text(parts)}));
+  }
+  InputEdge edge;
+  edge.u = std::string(trim_white_space(raw_input_plain_text(parts[0])));
+  edge.v = std::string(trim_white_space(raw_input_plain_text(parts[1])));
+  if (edge.u.empty() || edge.v.empty()) {
+    return refuse(symbol, concat({": an edge needs two node names; got ", raw_list_text(parts)}));
+  }
+  if (parts.size() == 3) {
+    TextResult<double> weight = read_number_input(parts[2], symbol);
+    if (!weight) return CoerceError::text(weight.take_error());
+    edge.weight = weight.value();
+  }
+  return edge;
+}
+
+}  // namespace
+
+CoerceResult coerce_edges(const pack::InputSpec& spec, const RawInput& raw) {
+  std::vector<std::vector<RawInput>> edge_parts;
+  if (const std::string* text = std::get_if<std::string>(&raw)) {
+    auto parts = text_edge_parts(spec.symbol, *text);
+    if (auto* error = std::get_if<CoerceError>(&parts)) return std::move(*error);
+    edge_parts = std::move(std::get<0>(parts));
+  } else if (auto parts = listed_edge_parts(raw)) {
+    edge_parts = std::move(*parts);
+  } else {
+    return CoerceError::wrong_shape();
+  }
+
+  InputEdges edges;
+  edges.reserve(edge_parts.size());
+  for (const std::vector<RawInput>& parts : edge_parts) {
+    auto edge = read_edge(spec.symbol, parts);
+    if (auto* error = std::get_if<CoerceError>(&edge)) return std::move(*error);
+    edges.push_back(std::move(std::get<InputEdge>(edge)));
+  }
+  std::size_t weighted = 0;
+  for (const InputEdge& edge : edges) weighted += edge.weight.has_value() ? 1 : 0;
+  if (weighted > 0 && weighted < edges.size()) {
+    return refuse(spec.symbol, ": give a weight for every edge or for none");
+  }
+  if (auto refused = check_length(spec, edges.size())) return *refused;
+  return InputValue(std::in_place_index<6>, std::move(edges));
+}
+
+}  // namespace qv::coerce_detail

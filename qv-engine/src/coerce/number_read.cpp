@@ -1,0 +1,199 @@
+#include "coerce/number_read.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "coerce/text_forms.h"
+#include "coerce/text_util.h"
+
+namespace qv {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// Digits with an optional fraction (or a fraction alone) and an optional
+// exponent, covering the whole text.
+bool is_decimal_body(std::string_view text) {
+  std::size_t at = 0;
+  std::size_t digits = 0;
+  while (at < text.size() && is_digit(text[at])) ++at, ++digits;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && is_digit(text[at])) ++at, ++digits;
+  }
+  if (digits == 0) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    std::size_t exponent_digits = 0;
+    while (at < text.size() && is_digit(text[at])) ++at, ++exponent_digits;
+    if (exponent_digits == 0) return false;
+  }
+  return at == text.size();
+}
+
+// Power of ten of the leading non-zero digit of a decimal body that is out
+// of the double range: positive means overflow, otherwise underflow.
+long long decimal_magnitude(std::string_view body) {
+  long long lead = 0;
+  bool found = false;
+  long long integer_digits = 0;
+  std::size_t at = 0;
+  for (; at < body.size() && is_digit(body[at]); ++at) {
+    if (!found && body[at] != '0') found = true, lead = integer_digits;
+    ++integer_digits;
+  }
+  long long position = integer_digits;  // digits before the point
+  if (at < body.size() && body[at] == '.') {
+    ++at;
+    long long fraction_index = 0;
+    for (; at < body.size() && is_digit(body[at]); ++at) {
+      ++fraction_index;
+      if (!found && body[at] != '0') found = true, lead = integer_digits + fraction_index - 1;
+    }
+  }
+  long long magnitude = position - 1 - lead;
+  if (at < body.size()) {
+    ++at;  // the exponent mark
+    bool negative = false;
+    if (body[at] == '+' || body[at] == '-') negative = body[at++] == '-';
+    long long exponent = 0;
+    for (; at < body.size(); ++at) {
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (body[at] - '0');
+    }
+    magnitude += negative ? -exponent : exponent;
+  }
+  return magnitude;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> parse_int64_text(std::string_view text) {
+  std::size_t at = 0;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  if (at == text.size()) return std::nullopt;
+  for (std::size_t i = at; i < text.size(); ++i) {
+    if (!is_digit(text[i])) return std::nullopt;
+  }
+  // The magnitude is read unsigned so that the most negative value reads too.
+  std::uint64_t magnitude = 0;
+  auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), magnitude);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  constexpr auto kMaxPositive = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (!negative) {
+    if (magnitude > kMaxPositive) return std::nullopt;
+    return static_cast<std::int64_t>(magnitude);
+  }
+  if (magnitude > kMaxPositive + 1) return std::nullopt;
+  if (magnitude == kMaxPositive + 1) return std::numeric_limits<std::int64_t>::min();
+  return -static_cast<std::int64_t>(magnitude);
+}
+
+std::optional<double> read_decimal_text(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  const double sign = negative ? -1.0 : 1.0;
+  const std::string word = text.size() <= 8 ? ascii_lower(text) : std::string();
+  if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
+  if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+  if (!is_decimal_body(text)) return std::nullopt;
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    value = decimal_magnitude(text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (ec != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return sign * value;
+}
+
+std::optional<double> parse_float_text(std::string_view text) {
+  std::string_view rest = trim_white_space(text);
+  bool negative = false;
+  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+    negative = rest[0] == '-';
+    rest.remove_prefix(1);
+  }
+  const double sign = negative ? -1.0 : 1.0;
+  const std::string word = rest.size() <= 8 ? ascii_lower(rest) : std::string();
+  if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
+  if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+
+  // Underscores only between two digits, then dropped.
+  std::string digits;
+  digits.reserve(rest.size());
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '_') {
+      digits.push_back(rest[i]);
+      continue;
+    }
+    if (i == 0 || i + 1 == rest.size() || !is_digit(rest[i - 1]) || !is_digit(rest[i + 1])) return std::nullopt;
+  }
+  bool has_digit = false;
+  for (char c : digits) {
+    if (is_digit(c)) {
+      has_digit = true;
+    } else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') {
+      return std::nullopt;
+    }
+  }
+  if (!has_digit) return std::nullopt;
+  const char first = digits[0];
+  if (first == 'e' || first == 'E' || first == '+' || first == '-') return std::nullopt;
+  std::optional<double> value = read_decimal_text(digits);
+  if (!value) return std::nullopt;
+  return sign * *value;
+}
+
+TextResult<double> read_number_input(const RawInput& raw, std::string_view symbol) {
+  auto message = [&](std::string_view middle, std::string_view tail) {
+    std::string text(symbol);
+    text += middle;
+    text += raw_input_shown_text(raw);
+    text += tail;
+    return text_failure(std::move(text));
+  };
+  auto finite = [&](double x) -> TextResult<double> {
+    if (!std::isfinite(x)) return message(": ", " is not a finite number");
+    return x;
+  };
+  switch (raw_tag(raw)) {
+    case RawTag::Int: return static_cast<double>(std::get<std::int64_t>(raw));
+    case RawTag::Float: return finite(std::get<double>(raw));
+    case RawTag::Text: break;
+    case RawTag::Json: {
+      const JsonValue& json = std::get<JsonValue>(raw);
+      if (json.is_bool()) return message(": expected a number, got ", "");
+      if (json.is_number()) {
+        std::optional<double> x = read_decimal_text(*json.number_text());
+        if (!x || !std::isfinite(*x)) return message(": ", " is not a number");
+        return *x;
+      }
+      if (!json.is_string()) return message(": ", " is not a number");
+      break;
+    }
+  }
+  const std::string& text =
+      raw_tag(raw) == RawTag::Text ? std::get<std::string>(raw) : *std::get<JsonValue>(raw).as_string();
+  std::string cleaned = replace_minus_signs(text);
+  std::erase(cleaned, ',');
+  std::optional<double> x = parse_float_text(cleaned);
+  if (!x) return message(": ", " is not a number");
+  return finite(*x);
+}
+
+}  // namespace qv

@@ -1,0 +1,29 @@
+#pragma once
+// Readers of numbers written as texts or carried by raw inputs.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "coerce/raw_input.h"
+#include "py/text_result.h"
+
+namespace qv {
+
+// Optional "+" or "-" and ASCII digits only, within the signed 64-bit range.
+std::optional<std::int64_t> parse_int64_text(std::string_view text);
+
+// The standard decimal reader: an optional sign, then digits with an optional
+// fraction and exponent (".5" and "5." included), or inf, infinity or nan in
+// any letter case. Nothing else may follow. Correctly rounded; beyond the
+// double range an infinity, below it a signed zero.
+std::optional<double> read_decimal_text(std::string_view text);
+
+// Python's float() of a text: trimmed, underscores between digits allowed.
+std::optional<double> parse_float_text(std::string_view text);
+
+// The reader of list entries, edge weights and non-integer "integer" inputs:
+// a finite double, or the message that names the input.
+TextResult<double> read_number_input(const RawInput& raw, std::string_view symbol);
+
+}  // namespace qv

@@ -1,0 +1,127 @@
+// Reading number inputs: quantities with units, and plain numbers.
+#include <cmath>
+
+#include "coerce/number_read.h"
+#include "coerce/text_forms.h"
+#include "coerce/text_util.h"
+#include "engine/solve.h"
+#include "py/unicode.h"
+#include "py/utf8.h"
+
+namespace qv {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t skip_digits(std::string_view text, std::size_t at) {
+  while (at < text.size() && is_digit(text[at])) ++at;
+  return at;
+}
+
+// The end of the number at the front of `text` (sign, digits with an
+// optional fraction, an optional exponent), or none.
+std::optional<std::size_t> number_prefix_end(std::string_view text) {
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  if (at < text.size() && is_digit(text[at])) {
+    at = skip_digits(text, at);
+    if (at < text.size() && text[at] == '.') at = skip_digits(text, at + 1);
+  } else if (at + 1 < text.size() && text[at] == '.' && is_digit(text[at + 1])) {
+    at = skip_digits(text, at + 1);
+  } else {
+    return std::nullopt;
+  }
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    std::size_t exponent = at + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    // Without a digit the "e" belongs to the unit ("5e m").
+    if (exponent < text.size() && is_digit(text[exponent])) at = skip_digits(text, exponent);
+  }
+  return at;
+}
+
+bool has_letter_other_than_e(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char32_t c = utf8_decode_next(text, at);
+    const bool ascii_letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (ascii_letter && c != 'e' && c != 'E') return true;
+    if (c >= 0xAA && is_alphabetic(c)) return true;
+  }
+  return false;
+}
+
+std::optional<double> read_plain_number_text(std::string_view written) {
+  std::string text;
+  text.reserve(written.size());
+  std::size_t at = 0;
+  while (at < written.size()) {
+    const std::size_t start = at;
+    const char32_t c = utf8_decode_next(written, at);
+    if (!is_white_space(c)) text.append(written.substr(start, at - start));
+  }
+  std::optional<double> value;
+  if (const std::size_t slash = text.find('/'); slash != std::string::npos) {
+    std::optional<double> numerator = read_decimal_text(std::string_view(text).substr(0, slash));
+    std::optional<double> denominator = read_decimal_text(std::string_view(text).substr(slash + 1));
+    if (!numerator || !denominator || *denominator == 0.0) return std::nullopt;
+    // "1/inf" and "1/nan" are no more a number than "inf" is.
+    if (!std::isfinite(*numerator) || !std::isfinite(*denominator)) return std::nullopt;
+    value = *numerator / *denominator;
+  } else if (!has_letter_other_than_e(text)) {
+    value = read_decimal_text(text);
+  }
+  // A written number that is infinite or NaN ("1/nan", "inf/2", "1e308/1e-308",
+  // "1e999") is not a number a procedure can use.
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<Quantity> parse_quantity_text(const RawInput& raw, std::string_view default_unit) {
+  switch (raw_tag(raw)) {
+    case RawTag::Int: return Quantity{static_cast<double>(std::get<std::int64_t>(raw)), std::string(default_unit)};
+    case RawTag::Float: return Quantity{std::get<double>(raw), std::string(default_unit)};
+    case RawTag::Json: return std::nullopt;
+    case RawTag::Text: break;
+  }
+  const std::string& written = std::get<std::string>(raw);
+  std::size_t begin = 0;
+  while (begin < written.size()) {
+    std::size_t next = begin;
+    if (!is_white_space(utf8_decode_next(written, next))) break;
+    begin = next;
+  }
+  const std::string_view text = std::string_view(written).substr(begin);
+  std::optional<std::size_t> end = number_prefix_end(text);
+  if (!end) return std::nullopt;
+  std::optional<double> value = read_decimal_text(text.substr(0, *end));
+  if (!value) return std::nullopt;
+  std::string unit(trim_white_space(text.substr(*end)));
+  if (unit.empty()) unit = default_unit;
+  return Quantity{*value, std::move(unit)};
+}
+
+SolveResponse read_quantity_input(std::string_view name, const RawInput& raw, const pack::Kind& kind) {
+  return make_failure_response("INVALID_INPUT", concat({"cannot read ", name, "=", raw_input_shown_text(raw),
+                                                        ": give a number and a unit of ", underscores_as_spaces(kind.name), " (e.g. '3 ",
+                                                        kind.unit, "')."}));
+}
+
+std::optional<double> read_plain_number(const RawInput& raw) {
+  switch (raw_tag(raw)) {
+    case RawTag::Int: return static_cast<double>(std::get<std::int64_t>(raw));
+    case RawTag::Float: return std::get<double>(raw);
+    case RawTag::Json: {
+      std::optional<bool> b = std::get<JsonValue>(raw).as_bool();
+      if (!b) return std::nullopt;
+      return *b ? 1.0 : 0.0;
+    }
+    case RawTag::Text: break;
+  }
+  return read_plain_number_text(std::get<std::string>(raw));
+}
+
+}  // namespace qv

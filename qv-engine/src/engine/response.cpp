@@ -1,0 +1,222 @@
+#include "engine/response.h"
+
+#include <cmath>
+#include <limits>
+
+#include "json/write.h"
+
+namespace qv {
+
+namespace {
+
+constexpr double kCheckTolerance = 1e-9;
+
+const pack::OutputSpec* find_output(const pack::Procedure& procedure, std::string_view symbol) {
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (output.symbol == symbol) return &output;
+  }
+  return nullptr;
+}
+
+const pack::InputSpec* find_input(const pack::Procedure& procedure, std::string_view symbol) {
+  for (const pack::InputSpec& input : procedure.inputs) {
+    if (input.symbol == symbol) return &input;
+  }
+  return nullptr;
+}
+
+// The primary output's value when it is a number that reads as a finite double.
+std::optional<double> primary_number(const std::vector<OutputValue>& values, std::string_view primary) {
+  for (const OutputValue& value : values) {
+    if (value.name != primary) continue;
+    std::optional<double> number = value.value.as_double();
+    if (number && std::isfinite(*number)) return number;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::vector<GivenInput> given_inputs(const pack::Procedure& procedure, const pack::Pack& pack,
+                                     const std::vector<std::string>& number_order,
+                                     const std::map<std::string, double>& si_values,
+                                     const std::map<std::string, std::string>& text_inputs) {
+  std::vector<GivenInput> given;
+  given.reserve(number_order.size() + text_inputs.size());
+  for (const std::string& symbol : number_order) {
+    const pack::InputSpec* spec = find_input(procedure, symbol);
+    auto found = si_values.find(symbol);
+    const double value = found == si_values.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
+    given.push_back({symbol, spec ? kind_unit(pack, spec->kind) : std::string(), value, std::string()});
+  }
+  for (const auto& [symbol, text] : text_inputs) {
+    given.push_back({symbol, std::string(), std::numeric_limits<double>::quiet_NaN(), text});
+  }
+  return given;
+}
+
+// Members of the JSON form, each preceded by a comma unless it is the first.
+void open_member(std::string& out, std::string_view key, bool first) {
+  if (!first) out.push_back(',');
+  json_write_string(out, key);
+  out.push_back(':');
+}
+
+void write_double(std::string& out, double x) { json_write_to(out, JsonValue::from_double(x)); }
+
+void write_optional_text(std::string& out, const std::optional<std::string>& text) {
+  if (text) {
+    json_write_string(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+}  // namespace
+
+SolveResponse make_failure_response(std::string outcome, std::string message) {
+  SolveResponse response;
+  response.outcome = std::move(outcome);
+  response.message = std::move(message);
+  return response;
+}
+
+SolveResponse invalid_input_response(const pack::Procedure& procedure, const SiList& si, std::string_view message) {
+  std::string text = procedure.name;
+  text += ": ";
+  text += message;
+  text += '.';
+  SolveResponse response = make_failure_response("INVALID_INPUT", std::move(text));
+  response.si = si;
+  response.solved_for = procedure.primary;
+  return response;
+}
+
+SolveResponse internal_error_response() {
+  return make_failure_response("INTERNAL_ERROR", std::string(kEngineDefectMessage));
+}
+
+std::string kind_unit(const pack::Pack& pack, std::string_view kind) {
+  if (kind == "number") return {};
+  auto found = pack.kinds.find(std::string(kind));
+  return found == pack.kinds.end() ? std::string() : found->second.unit;
+}
+
+std::vector<OutputValue> collect_native_outputs(std::vector<OutputRecord>&& records,
+                                                const pack::Procedure& procedure, const pack::Pack& pack) {
+  std::vector<OutputValue> values;
+  values.reserve(records.size());
+  for (OutputRecord& record : records) {
+    const pack::OutputSpec* output = find_output(procedure, record.name);
+    std::string unit = output && !output->kind.empty() ? kind_unit(pack, output->kind) : std::string();
+    values.push_back({std::move(record.name), std::move(record.value), std::move(unit)});
+  }
+  records.clear();
+  return values;
+}
+
+SolveResponse finish_response(const pack::Procedure& procedure, std::vector<OutputValue>&& values, SiList&& si,
+                              const std::vector<std::string>& number_order, double check,
+                              const std::map<std::string, double>& si_values,
+                              const std::map<std::string, std::string>& text_inputs, const pack::Pack& pack) {
+  const pack::OutputSpec* primary_output = find_output(procedure, procedure.primary);
+  // NaN fails this comparison too, so an unverifiable result is never shown.
+  const bool solved = check <= kCheckTolerance;
+
+  SolveResponse response;
+  if (solved) {
+    response.outcome = "SOLVED";
+    response.value = primary_number(values, procedure.primary);
+    response.values = std::move(values);
+  } else {
+    response.outcome = "INTERNAL_ERROR";
+    response.message = std::string(kCheckFailedMessage);
+  }
+  values.clear();
+  response.unit = primary_output ? kind_unit(pack, primary_output->kind) : std::string();
+  response.solved_for = procedure.primary;
+  response.target = procedure.primary;
+  response.si = std::move(si);
+  if (!procedure.outputs.empty()) response.phrase = procedure.outputs.front().meaning;
+  response.assumptions = procedure.assumptions;
+  response.name = procedure.name;
+  response.equation = procedure.method;
+  response.given = given_inputs(procedure, pack, number_order, si_values, text_inputs);
+  return response;
+}
+
+SolveResponse clone_solve_response(const SolveResponse& response) { return response; }
+
+void serialize_assumptions_field(std::string& out, const std::vector<std::string>& assumptions, bool first_member) {
+  open_member(out, "assumptions", first_member);
+  out.push_back('[');
+  for (std::size_t i = 0; i < assumptions.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    json_write_string(out, assumptions[i]);
+  }
+  out.push_back(']');
+}
+
+std::string solve_response_json(const SolveResponse& response) {
+  std::string out = "{";
+  open_member(out, "outcome", true);
+  json_write_string(out, response.outcome);
+  open_member(out, "message", false);
+  json_write_string(out, response.message);
+  open_member(out, "value", false);
+  write_double(out, response.value.value_or(std::numeric_limits<double>::quiet_NaN()));
+  open_member(out, "unit", false);
+  write_optional_text(out, response.unit);
+  if (response.solved_for) {
+    open_member(out, "solved_for", false);
+    json_write_string(out, *response.solved_for);
+  }
+  if (!response.si.empty()) {
+    open_member(out, "si", false);
+    out.push_back('[');
+    for (std::size_t i = 0; i < response.si.size(); ++i) {
+      if (i > 0) out.push_back(',');
+      out.push_back('[');
+      json_write_string(out, response.si[i].symbol);
+      out.push_back(',');
+      write_double(out, response.si[i].value);
+      out.push_back(']');
+    }
+    out.push_back(']');
+  }
+  if (!response.values.empty()) {
+    open_member(out, "values", false);
+    out.push_back('[');
+    for (std::size_t i = 0; i < response.values.size(); ++i) {
+      if (i > 0) out.push_back(',');
+      out.push_back('[');
+      json_write_string(out, response.values[i].name);
+      out.push_back(',');
+      json_write_to(out, response.values[i].value);
+      out.push_back(',');
+      json_write_string(out, response.values[i].unit);
+      out.push_back(']');
+    }
+    out.push_back(']');
+  }
+  if (response.target) {
+    open_member(out, "target", false);
+    json_write_string(out, *response.target);
+  }
+  if (!response.phrase.empty()) {
+    open_member(out, "phrase", false);
+    json_write_string(out, response.phrase);
+  }
+  if (!response.assumptions.empty()) serialize_assumptions_field(out, response.assumptions, false);
+  if (!response.name.empty()) {
+    open_member(out, "name", false);
+    json_write_string(out, response.name);
+  }
+  if (!response.equation.empty()) {
+    open_member(out, "equation", false);
+    json_write_string(out, response.equation);
+  }
+  out.push_back('}');
+  return out;
+}
+
+}  // namespace qv

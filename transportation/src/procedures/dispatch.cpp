@@ -1,0 +1,31 @@
+#include "procedures/dispatch.h"
+
+#include "procedures/outcome.h"
+#include "procedures/table.h"
+#include "py/boundary.h"
+
+namespace transport {
+
+void native_dispatch(qv::NativeResult& result, std::string_view key, const NativeInputs& inputs) {
+  const ProcedureRow* row = find_procedure_row(key);
+  result = row == nullptr ? qv::NativeResult::not_handled() : dispatch_row(*row, inputs);
+}
+
+qv::NativeResult dispatch_row(const ProcedureRow& row, const NativeInputs& inputs) {
+  if (row.procedure.call == nullptr) return qv::NativeResult::not_handled();
+  ProcedureArgs args;
+  args.reserve(row.inputs.size());
+  for (const ProcedureInput& input : row.inputs) {
+    auto given = inputs.find(std::string(input.symbol));
+    if (given != inputs.end()) {
+      args.push_back(qv::value_from_input(given->second));
+    } else if (!input.required()) {
+      args.push_back(input.make_default());
+    } else {
+      return qv::NativeResult::not_handled();  // the values built so far are released with `args`
+    }
+  }
+  return procedure_outcome(row.procedure.call(args));
+}
+
+}  // namespace transport

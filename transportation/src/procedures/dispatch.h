@@ -1,0 +1,27 @@
+#pragma once
+// The model's native runner: from a procedure key and typed inputs to the
+// procedure's outputs, message or not-handled mark.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "coerce/input_value.h"
+#include "engine/native.h"
+
+namespace transport {
+
+// The typed inputs of one request by input symbol, as the solve pipeline
+// hands them to the model's runner.
+using NativeInputs = std::map<std::string, qv::InputValue>;
+
+// Finds the key's row (exact bytes), converts each input in the row's order,
+// gives absent optional inputs a fresh default, calls the procedure and maps
+// its result. An unknown key, a missing required input or a procedure not
+// yet written gives NotHandled. Keeps no state; runs on the calling thread.
+void native_dispatch(qv::NativeResult& result, std::string_view key, const NativeInputs& inputs);
+
+struct ProcedureRow;
+// The part of native_dispatch after the row is found.
+qv::NativeResult dispatch_row(const ProcedureRow& row, const NativeInputs& inputs);
+
+}  // namespace transport

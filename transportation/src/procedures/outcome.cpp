@@ -1,0 +1,86 @@
+#include "procedures/outcome.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+#include "py/boundary.h"
+#include "py/convert.h"
+#include "py/repr.h"
+
+namespace transport {
+
+namespace {
+
+bool is_non_finite_double(const PyResult<double>& d) { return d.ok() && !std::isfinite(*d); }
+
+bool holds_non_finite_number(const PyValue& value) {
+  switch (value.kind()) {
+    case Kind::Float: return !std::isfinite(value.as_float());
+    case Kind::Complex: return !std::isfinite(value.real()) || !std::isfinite(value.imag());
+    case Kind::Fraction:
+    case Kind::Mpf: return is_non_finite_double(qv::value_to_float(value));
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Set:
+    case Kind::Dict: break;
+    default: return false;
+  }
+  qv::DepthGuard depth;
+  if (depth.exceeded()) return true;  // cut off in the JSON form as well
+  if (value.is(Kind::Dict)) {
+    auto& dict = value.payload<qv::DictObject>();
+    qv::ReadBorrow reading(dict.borrow);
+    for (const qv::ValuePair& entry : dict.items) {
+      if (holds_non_finite_number(entry.second)) return true;
+    }
+    return false;
+  }
+  PyResult<qv::ValueVec> items = qv::value_iter_collect(value);
+  if (!items.ok()) return false;
+  for (const PyValue& item : *items) {
+    if (holds_non_finite_number(item)) return true;
+  }
+  return false;
+}
+
+qv::NativeResult outputs_of(const PyValue& dict_value) {
+  std::vector<qv::OutputRecord> records;
+  double check = 0.0;
+  auto& dict = dict_value.payload<qv::DictObject>();
+  qv::ReadBorrow reading(dict.borrow);
+  records.reserve(dict.items.size());
+  for (const qv::ValuePair& entry : dict.items) {
+    records.push_back({qv::value_str(entry.first), qv::value_to_json(entry.second)});
+    // JSON would show a non-finite number as null: never report it as solved.
+    if (holds_non_finite_number(entry.second)) check = std::numeric_limits<double>::infinity();
+  }
+  return qv::NativeResult::outputs(std::move(records), check);
+}
+
+void report_internal_error(const PyError& error) {
+  if (std::getenv("QV_DEBUG") == nullptr) return;
+  std::string line = internal_error_line(error);
+  // One write, so lines of concurrent workers do not interleave.
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+std::string internal_error_line(const PyError& error) { return "internal error: " + error.debug_text() + "\n"; }
+
+qv::NativeResult procedure_outcome(ValueResult result) {
+  if (!result.ok()) {
+    PyError& error = result.error();
+    if (error.kind == PyErrorKind::Value) return qv::NativeResult::message(std::move(error.message));
+    report_internal_error(error);
+    return qv::NativeResult::not_handled();
+  }
+  if (result->is(Kind::Dict)) return outputs_of(*result);
+  return qv::NativeResult::not_handled();
+}
+
+}  // namespace transport

@@ -1,0 +1,205 @@
+#include "procedures/table.h"
+
+#include <algorithm>
+
+namespace transport {
+
+PyValue ProcedureInput::make_default() const {
+  switch (fallback) {
+    case InputDefault::Float: return PyValue::floating(float_value);
+    case InputDefault::Int: return PyValue::integer(int_value);
+    case InputDefault::Bool: return PyValue::boolean(bool_value);
+    case InputDefault::Str: return qv::new_str_value(str_value);
+    case InputDefault::None:
+    case InputDefault::Required: break;
+  }
+  return PyValue::none();
+}
+
+namespace {
+
+ProcedureInput need(std::string_view symbol) {
+  ProcedureInput input;
+  input.symbol = symbol;
+  return input;
+}
+
+ProcedureInput optional(std::string_view symbol, InputDefault fallback) {
+  ProcedureInput input = need(symbol);
+  input.fallback = fallback;
+  return input;
+}
+ProcedureInput or_float(std::string_view symbol, double value) {
+  ProcedureInput input = optional(symbol, InputDefault::Float);
+  input.float_value = value;
+  return input;
+}
+ProcedureInput or_int(std::string_view symbol, std::int64_t value) {
+  ProcedureInput input = optional(symbol, InputDefault::Int);
+  input.int_value = value;
+  return input;
+}
+ProcedureInput or_bool(std::string_view symbol, bool value) {
+  ProcedureInput input = optional(symbol, InputDefault::Bool);
+  input.bool_value = value;
+  return input;
+}
+ProcedureInput or_str(std::string_view symbol, std::string_view value) {
+  ProcedureInput input = optional(symbol, InputDefault::Str);
+  input.str_value = value;
+  return input;
+}
+// The procedure itself decides what an absent value means.
+ProcedureInput or_none(std::string_view symbol) { return optional(symbol, InputDefault::None); }
+
+ProcedureRow row(std::string_view key, std::string_view topic, ProcedureBinding procedure,
+                 std::vector<ProcedureInput> inputs) {
+  return {key, topic, procedure, std::move(inputs)};
+}
+
+// One row per procedure, in byte order of key; inputs in call order. A
+// default of a number input is always a Float, a whole one included.
+std::vector<ProcedureRow> build_table() {
+  std::vector<ProcedureRow> rows{
+      row("transport_acceleration_distance", "vehicle performance", kNotWritten, {need("v1"), need("v2"), need("a")}),
+      row("transport_acceleration_under_power", "vehicle performance", kNotWritten,
+          {need("m"), need("P"), need("v1"), need("v2"), need("C_D"), need("A"), or_float("rho", 1.2),
+           or_float("f_r", 0.015), or_float("G", 0.0), or_float("eta", 1.0), or_float("gamma", 1.0)}),
+      row("transport_all_or_nothing_assignment", "travel demand", kNotWritten, {need("network"), need("od")}),
+      row("transport_bottleneck_queue", "traffic flow", kNotWritten,
+          {need("lam"), need("mu"), need("mu_r"), need("t_r")}),
+      row("transport_braking_distance", "braking and stopping", kNotWritten, {need("v"), need("a")}),
+      row("transport_braking_weight_transfer", "vehicle dynamics", kNotWritten,
+          {need("m"), need("a"), need("h"), need("L"), need("l_f")}),
+      row("transport_braking_with_air_resistance", "braking and stopping", kNotWritten,
+          {need("m"), need("v1"), need("mu"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.01),
+           or_float("G", 0.0), or_float("eta", 1.0), or_float("gamma", 1.04), or_float("v2", 0.0)}),
+      row("transport_clothoid_coordinates", "highway geometry", kNotWritten, {need("R"), need("L_s"), or_none("s")}),
+      row("transport_coast_down", "vehicle performance", kNotWritten,
+          {need("m"), need("v1"), need("v2"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.012),
+           or_float("G", 0.0), or_float("gamma", 1.0)}),
+      row("transport_crest_curve_length", "highway geometry", kNotWritten,
+          {need("g1"), need("g2"), need("S"), or_float("h1", 1.08), or_float("h2", 0.6)}),
+      row("transport_crest_curve_sight_distance", "highway geometry", kNotWritten,
+          {need("g1"), need("g2"), need("L"), or_float("h1", 1.08), or_float("h2", 0.6)}),
+      row("transport_curve_safe_speed", "highway geometry", kNotWritten, {need("R"), need("e"), need("f")}),
+      row("transport_erlang_b_blocking", "queueing", kNotWritten, {need("lam"), need("mu"), need("c")}),
+      row("transport_fastest_route", "route planning", kNotWritten,
+          {need("roads"), need("speeds"), need("origin"), need("destination"), or_bool("directed", false)}),
+      row("transport_fifo_queue_simulation", "queueing", kNotWritten,
+          {need("arrivals"), need("service"), or_int("c", 1)}),
+      row("transport_furness_balancing", "travel demand", kNotWritten, {need("base"), need("O"), need("D")}),
+      row("transport_gap_acceptance_capacity", "unsignalized intersections", kNotWritten,
+          {need("q"), need("t_c"), need("t_f"), or_str("model", "harders")}),
+      row("transport_gravity_model", "travel demand", kNotWritten,
+          {need("O"), need("D"), need("costs"), need("beta"), or_str("deterrence", "exponential")}),
+      row("transport_greenberg_capacity", "traffic flow", kNotWritten, {need("v0"), need("kj")}),
+      row("transport_greenberg_fit", "traffic flow", kNotWritten, {need("speeds"), need("densities")}),
+      row("transport_greenshields_capacity", "traffic flow", kNotWritten, {need("vf"), need("kj")}),
+      row("transport_greenshields_fit", "traffic flow", kNotWritten, {need("speeds"), need("densities")}),
+      row("transport_greenshields_shockwave", "traffic flow", kNotWritten,
+          {need("vf"), need("kj"), need("k1"), need("k2")}),
+      row("transport_greenshields_speed_at_flow", "traffic flow", kNotWritten, {need("vf"), need("kj"), need("q")}),
+      row("transport_headway_probability", "traffic flow", kNotWritten, {need("q"), need("h"), or_float("tau", 0.0)}),
+      row("transport_horizontal_sight_offset", "highway geometry", kNotWritten, {need("R"), need("S")}),
+      row("transport_impact_speed", "braking and stopping", kNotWritten,
+          {need("v"), need("D"), need("t_r"), need("f"), or_float("G", 0.0)}),
+      row("transport_interval_queue", "traffic flow", kNotWritten, {need("arrivals"), need("capacity")}),
+      row("transport_lateral_load_transfer", "vehicle dynamics", kNotWritten,
+          {need("m"), need("a_y"), need("h"), need("t_w")}),
+      row("transport_logit_elasticities", "mode choice", kNotWritten, {need("V"), need("x"), need("beta")}),
+      row("transport_logit_from_attributes", "mode choice", kNotWritten, {need("X"), need("beta"), or_none("asc")}),
+      row("transport_logit_mode_shares", "mode choice", kNotWritten, {need("V")}),
+      row("transport_logsum_user_benefit", "mode choice", kNotWritten, {need("V0"), need("V1"), need("beta_cost")}),
+      row("transport_md1_queue", "queueing", kNotWritten, {need("lam"), need("mu")}),
+      row("transport_minimum_curve_radius", "highway geometry", kNotWritten, {need("v"), need("e"), need("f")}),
+      row("transport_mm1_queue", "queueing", kNotWritten, {need("lam"), need("mu")}),
+      row("transport_mmc_queue", "queueing", kNotWritten, {need("lam"), need("mu"), need("c")}),
+      row("transport_nested_logit", "mode choice", kNotWritten, {need("V"), need("nest"), need("lam")}),
+      row("transport_overtaking_manoeuvre", "vehicle performance", kNotWritten, {need("v"), need("a"), need("s")}),
+      row("transport_passing_sight_distance", "highway geometry", kNotWritten,
+          {need("v"), need("m_diff"), need("a"), need("t1"), need("t2"), need("d3")}),
+      row("transport_poisson_arrivals", "traffic flow", kNotWritten, {need("q"), need("t"), need("n")}),
+      row("transport_quarter_car_frequencies", "vehicle dynamics", kNotWritten,
+          {need("m_s"), need("m_u"), need("k_s"), need("k_t")}),
+      row("transport_quarter_car_transmissibility", "vehicle dynamics", kNotWritten,
+          {need("m_s"), need("m_u"), need("k_s"), need("c_s"), need("k_t"), need("f")}),
+      row("transport_rail_station_headway", "railway operations", kNotWritten,
+          {need("v"), need("a"), need("b"), need("L_t"), need("t_d"), or_float("s_m", 0.0)}),
+      row("transport_rollover_threshold", "vehicle dynamics", kNotWritten,
+          {need("t_w"), need("h"), need("R"), or_float("e", 0.0)}),
+      row("transport_safe_following_gap", "vehicle performance", kNotWritten,
+          {need("v"), need("t_r"), need("a_l"), need("a_f")}),
+      row("transport_sag_curve_headlight", "highway geometry", kNotWritten, {need("g1"), need("g2"), need("S")}),
+      row("transport_shockwave_speed", "traffic flow", kNotWritten, {need("q1"), need("k1"), need("q2"), need("k2")}),
+      row("transport_side_friction_demand", "highway geometry", kNotWritten, {need("v"), need("R"), need("e")}),
+      row("transport_sight_distance_from_offset", "highway geometry", kNotWritten, {need("R"), need("M")}),
+      row("transport_signal_green_splits", "traffic signals", kNotWritten, {need("C"), need("L"), need("y")}),
+      row("transport_signal_queue_shockwave", "traffic signals", kNotWritten,
+          {need("q_a"), need("k_a"), need("k_j"), need("q_s"), need("k_s"), need("r")}),
+      row("transport_signal_queue_uniform_delay", "traffic signals", kNotWritten,
+          {need("lam"), need("s"), need("r"), need("g")}),
+      row("transport_simplified_curve_formula", "highway geometry", kNotWritten,
+          {need("e"), need("f"), or_none("v"), or_none("R")}),
+      row("transport_skid_speed", "braking and stopping", kNotWritten, {need("d"), need("f"), or_float("G", 0.0)}),
+      row("transport_speed_reduction_distance", "braking and stopping", kNotWritten,
+          {need("v1"), need("v2"), need("f"), or_float("G", 0.0)}),
+      row("transport_spot_speed_percentiles", "traffic studies", kNotWritten, {need("speeds")}),
+      row("transport_steady_state_cornering", "vehicle dynamics", kNotWritten,
+          {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r"), need("u"), need("delta")}),
+      row("transport_steer_angle_for_radius", "vehicle dynamics", kNotWritten,
+          {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r"), need("u"), need("R")}),
+      row("transport_stopping_sight_distance", "braking and stopping", kNotWritten,
+          {need("v"), need("t_r"), or_none("f"), or_none("a"), or_float("G", 0.0)}),
+      row("transport_superelevation_required", "highway geometry", kNotWritten, {need("v"), need("R"), need("f")}),
+      row("transport_time_and_space_mean_speed", "traffic studies", kNotWritten, {need("speeds")}),
+      row("transport_top_speed", "vehicle performance", kNotWritten,
+          {need("m"), need("P"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.015),
+           or_float("G", 0.0), or_float("eta", 1.0)}),
+      row("transport_traction_limited_acceleration", "vehicle performance", kNotWritten,
+          {need("m"), need("L"), need("l_f"), need("h"), need("mu"), or_float("f_r", 0.0), or_str("drive", "rear")}),
+      row("transport_train_acceleration", "railway operations", kNotWritten,
+          {need("m"), need("v1"), need("v2"), need("F_max"), need("P"), need("A"), need("B"), need("C"),
+           or_float("G", 0.0), or_float("gamma", 1.08)}),
+      row("transport_train_braking_distance", "railway operations", kNotWritten,
+          {need("m"), need("v1"), need("F_b"), need("A"), need("B"), need("C"), or_float("G", 0.0),
+           or_float("gamma", 1.06), or_float("v2", 0.0)}),
+      row("transport_train_running_time", "railway operations", kNotWritten,
+          {need("D"), need("v_max"), need("a"), need("b")}),
+      row("transport_travel_time_reliability", "traffic flow", kNotWritten, {need("times"), need("t_free")}),
+      row("transport_travel_time_skim", "route planning", kNotWritten,
+          {need("roads"), need("speeds"), or_bool("directed", false)}),
+      row("transport_trip_generation_regression", "travel demand", kNotWritten,
+          {need("X"), need("y"), or_none("x_new")}),
+      row("transport_understeer_gradient", "vehicle dynamics", kNotWritten,
+          {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r")}),
+      row("transport_underwood_capacity", "traffic flow", kNotWritten, {need("vf"), need("k0")}),
+      row("transport_underwood_fit", "traffic flow", kNotWritten, {need("speeds"), need("densities")}),
+      row("transport_vehicle_resistance", "vehicle performance", kNotWritten,
+          {need("m"), need("v"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.015),
+           or_float("G", 0.0)}),
+      row("transport_webster_optimum_cycle", "traffic signals", kNotWritten, {need("L"), need("y")}),
+      row("transport_yaw_natural_frequency", "vehicle dynamics", kNotWritten,
+          {need("m"), need("Iz"), need("L"), need("l_f"), need("C_f"), need("C_r"), need("u")}),
+      row("transport_yellow_change_interval", "traffic signals", kNotWritten,
+          {need("v"), need("t_r"), need("a"), or_float("G", 0.0)}),
+  };
+  return rows;
+}
+
+}  // namespace
+
+std::span<const ProcedureRow> procedure_table() {
+  static const std::vector<ProcedureRow> table = build_table();
+  return table;
+}
+
+const ProcedureRow* find_procedure_row(std::string_view key) {
+  std::span<const ProcedureRow> table = procedure_table();
+  auto at = std::lower_bound(table.begin(), table.end(), key,
+                             [](const ProcedureRow& row, std::string_view k) { return row.key < k; });
+  if (at == table.end() || at->key != key) return nullptr;
+  return &*at;
+}
+
+}  // namespace transport
