@@ -1,57 +1,311 @@
-// The procedure framework's per-call costs: the shared checks, output
-// rounding, and a whole dispatch from typed inputs to output records.
+// The vehicle procedures on their worked examples: the procedure function
+// alone, through the native dispatcher and through the whole solve, beside
+// the braking-distance steps in plain doubles. The closing note sets the ns
+// per call beside CPython running the same steps (bench/python/*_procedures.py,
+// timed with timeit in the same run).
 #include <benchmark/benchmark.h>
 
-#include "procedures/checks.h"
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/solve.h"
+#include "lib/registry.h"
 #include "procedures/dispatch.h"
-#include "procedures/rounding.h"
-#include "procedures/table.h"
-#include "py/arith.h"
+#include "procedures/vehicle/braking.h"
 
 namespace {
 
-using transport::PyValue;
-using transport::ValueResult;
+struct WorkedExample {
+  const char* key;
+  transport::NativeInputs inputs;  // SI values, as the dispatcher receives them
+  std::vector<qv::NamedInput> request;  // the same, as a request writes them
+};
 
-void BM_CheckPositiveTwoInputs(benchmark::State& state) {
-  const PyValue v = PyValue::floating(27.7778);
-  const PyValue a = PyValue::floating(3.4);
-  for (auto _ : state) benchmark::DoNotOptimize(transport::check_positive({{"v", v}, {"a", a}}));
+std::vector<qv::NamedInput> texts(std::initializer_list<std::pair<const char*, const char*>> items) {
+  std::vector<qv::NamedInput> request;
+  for (const auto& [name, text] : items) request.emplace_back(name, qv::raw_text(text));
+  return request;
 }
-BENCHMARK(BM_CheckPositiveTwoInputs);
 
-void BM_RoundResult(benchmark::State& state) {
-  double x = 113.4714960061;
+const std::vector<WorkedExample>& worked_examples() {
+  static const std::vector<WorkedExample> examples{
+      {"transport_braking_distance",
+       {{"v", 27.7778}, {"a", 3.4}},
+       texts({{"v", "27.7778 m/s"}, {"a", "3.4 m/s^2"}})},
+      {"transport_speed_reduction_distance",
+       {{"v1", 25.0}, {"v2", 11.1111}, {"f", 0.4}, {"G", 0.03}},
+       texts({{"v1", "25 m/s"}, {"v2", "11.1111 m/s"}, {"f", "0.4 1"}, {"G", "0.03 1"}})},
+      {"transport_skid_speed", {{"d", 30.0}, {"f", 0.6}}, texts({{"d", "30 m"}, {"f", "0.6 1"}})},
+      {"transport_stopping_sight_distance",
+       {{"v", 27.7778}, {"t_r", 2.5}, {"a", 3.4}},
+       texts({{"v", "27.7778 m/s"}, {"t_r", "2.5 s"}, {"a", "3.4 m/s^2"}})},
+      {"transport_impact_speed",
+       {{"v", 25.0}, {"D", 60.0}, {"t_r", 1.0}, {"f", 0.6}},
+       texts({{"v", "25 m/s"}, {"D", "60 m"}, {"t_r", "1 s"}, {"f", "0.6 1"}})},
+      {"transport_braking_with_air_resistance",
+       {{"m", 1500.0}, {"v1", 33.3333}, {"mu", 0.7}, {"C_D", 0.35}, {"A", 2.2}, {"f_r", 0.012}, {"eta", 0.95}},
+       texts({{"m", "1500 kg"}, {"v1", "33.3333 m/s"}, {"mu", "0.7 1"}, {"C_D", "0.35 1"}, {"A", "2.2 m^2"},
+              {"f_r", "0.012"}, {"eta", "0.95 1"}})},
+      {"transport_coast_down",
+       {{"m", 1400.0}, {"v1", 27.7778}, {"v2", 16.6667}, {"C_D", 0.32}, {"A", 2.2}},
+       texts({{"m", "1400 kg"}, {"v1", "27.7778 m/s"}, {"v2", "16.6667 m/s"}, {"C_D", "0.32 1"}, {"A", "2.2 m^2"}})},
+      // Vehicle dynamics.
+      {"transport_understeer_gradient",
+       {{"m", 1500.0}, {"L", 2.7}, {"l_f", 1.2}, {"C_f", 90000.0}, {"C_r", 85000.0}},
+       texts({{"m", "1500 kg"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}, {"C_f", "90000 N/rad"}, {"C_r", "85000 N/rad"}})},
+      {"transport_steer_angle_for_radius",
+       {{"m", 1500.0}, {"L", 2.7}, {"l_f", 1.2}, {"C_f", 90000.0}, {"C_r", 85000.0}, {"u", 20.0}, {"R", 150.0}},
+       texts({{"m", "1500 kg"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}, {"C_f", "90000 N/rad"}, {"C_r", "85000 N/rad"},
+              {"u", "20 m/s"}, {"R", "150 m"}})},
+      {"transport_steady_state_cornering",
+       {{"m", 1500.0}, {"L", 2.7}, {"l_f", 1.2}, {"C_f", 90000.0}, {"C_r", 85000.0}, {"u", 20.0}, {"delta", 0.0349066}},
+       texts({{"m", "1500 kg"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}, {"C_f", "90000 N/rad"}, {"C_r", "85000 N/rad"},
+              {"u", "20 m/s"}, {"delta", "0.0349066 rad"}})},
+      {"transport_yaw_natural_frequency",
+       {{"m", 1500.0}, {"Iz", 2500.0}, {"L", 2.7}, {"l_f", 1.2}, {"C_f", 90000.0}, {"C_r", 85000.0}, {"u", 20.0}},
+       texts({{"m", "1500 kg"}, {"Iz", "2500 kg*m^2"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}, {"C_f", "90000 N/rad"},
+              {"C_r", "85000 N/rad"}, {"u", "20 m/s"}})},
+      {"transport_braking_weight_transfer",
+       {{"m", 1500.0}, {"a", 7.0}, {"h", 0.55}, {"L", 2.7}, {"l_f", 1.2}},
+       texts({{"m", "1500 kg"}, {"a", "7 m/s^2"}, {"h", "0.55 m"}, {"L", "2.7 m"}, {"l_f", "1.2 m"}})},
+      {"transport_lateral_load_transfer",
+       {{"m", 1500.0}, {"a_y", 0.6}, {"h", 0.55}, {"t_w", 1.55}},
+       texts({{"m", "1500 kg"}, {"a_y", "0.6 m/s^2"}, {"h", "0.55 m"}, {"t_w", "1.55 m"}})},
+      {"transport_rollover_threshold",
+       {{"t_w", 1.55}, {"h", 0.6}, {"R", 100.0}},
+       texts({{"t_w", "1.55 m"}, {"h", "0.6 m"}, {"R", "100 m"}})},
+      {"transport_quarter_car_transmissibility",
+       {{"m_s", 400.0}, {"m_u", 45.0}, {"k_s", 25000.0}, {"c_s", 1800.0}, {"k_t", 200000.0}, {"f", 1.2}},
+       texts({{"m_s", "400 kg"}, {"m_u", "45 kg"}, {"k_s", "25000 N/m"}, {"c_s", "1800 kg/s"}, {"k_t", "200000 N/m"},
+              {"f", "1.2 Hz"}})},
+      {"transport_quarter_car_frequencies",
+       {{"m_s", 400.0}, {"m_u", 45.0}, {"k_s", 25000.0}, {"k_t", 200000.0}},
+       texts({{"m_s", "400 kg"}, {"m_u", "45 kg"}, {"k_s", "25000 N/m"}, {"k_t", "200000 N/m"}})},
+      // Vehicle performance and railway operations.
+      {"transport_acceleration_distance",
+       {{"v1", 11.1111}, {"v2", 27.7778}, {"a", 1.2}},
+       texts({{"v1", "11.1111 m/s"}, {"v2", "27.7778 m/s"}, {"a", "1.2 m/s^2"}})},
+      {"transport_overtaking_manoeuvre",
+       {{"v", 19.4444}, {"a", 1.5}, {"s", 60.0}},
+       texts({{"v", "19.4444 m/s"}, {"a", "1.5 m/s^2"}, {"s", "60 m"}})},
+      {"transport_vehicle_resistance",
+       {{"m", 1500.0}, {"v", 27.7778}, {"C_D", 0.3}, {"A", 2.2}},
+       texts({{"m", "1500 kg"}, {"v", "27.7778 m/s"}, {"C_D", "0.3 1"}, {"A", "2.2 m^2"}})},
+      {"transport_top_speed",
+       {{"m", 1500.0}, {"P", 100000.0}, {"C_D", 0.3}, {"A", 2.2}},
+       texts({{"m", "1500 kg"}, {"P", "100000 W"}, {"C_D", "0.3 1"}, {"A", "2.2 m^2"}})},
+      {"transport_traction_limited_acceleration",
+       {{"m", 1500.0},
+        {"L", 2.7},
+        {"l_f", 1.1},
+        {"h", 0.55},
+        {"mu", 0.8},
+        {"f_r", 0.012},
+        {"drive", std::string("rear")}},
+       texts({{"m", "1500 kg"}, {"L", "2.7 m"}, {"l_f", "1.1 m"}, {"h", "0.55 m"}, {"mu", "0.8 1"}, {"f_r", "0.012"},
+              {"drive", "rear"}})},
+      {"transport_acceleration_under_power",
+       {{"m", 1500.0}, {"P", 75000.0}, {"v1", 5.55556}, {"v2", 27.7778}, {"C_D", 0.32}, {"A", 2.2}},
+       texts({{"m", "1500 kg"}, {"P", "75000 W"}, {"v1", "5.55556 m/s"}, {"v2", "27.7778 m/s"}, {"C_D", "0.32 1"},
+              {"A", "2.2 m^2"}})},
+      {"transport_safe_following_gap",
+       {{"v", 27.7778}, {"t_r", 1.0}, {"a_l", 8.0}, {"a_f", 6.0}},
+       texts({{"v", "27.7778 m/s"}, {"t_r", "1 s"}, {"a_l", "8 m/s^2"}, {"a_f", "6 m/s^2"}})},
+      {"transport_train_running_time",
+       {{"D", 1500.0}, {"v_max", 22.2222}, {"a", 1.0}, {"b", 1.2}},
+       texts({{"D", "1500 m"}, {"v_max", "22.2222 m/s"}, {"a", "1 m/s^2"}, {"b", "1.2 m/s^2"}})},
+      {"transport_rail_station_headway",
+       {{"v", 22.2222}, {"a", 1.0}, {"b", 1.1}, {"L_t", 150.0}, {"t_d", 30.0}, {"s_m", 50.0}},
+       texts({{"v", "22.2222 m/s"}, {"a", "1 m/s^2"}, {"b", "1.1 m/s^2"}, {"L_t", "150 m"}, {"t_d", "30 s"},
+              {"s_m", "50 m"}})},
+      {"transport_train_braking_distance",
+       {{"m", 400000.0}, {"v1", 33.3333}, {"F_b", 320000.0}, {"A", 6000.0}, {"B", 180.0}, {"C", 10.368}},
+       texts({{"m", "400000 kg"}, {"v1", "33.3333 m/s"}, {"F_b", "320000 N"}, {"A", "6000 N"}, {"B", "180 N*s/m"},
+              {"C", "10.368 N*s^2/m^2"}})},
+      {"transport_train_acceleration",
+       {{"m", 400000.0}, {"v1", 0.0}, {"v2", 27.7778}, {"F_max", 150000.0}, {"P", 4000000.0}, {"A", 6000.0},
+        {"B", 180.0}, {"C", 10.368}},
+       texts({{"m", "400000 kg"}, {"v1", "0 m/s"}, {"v2", "27.7778 m/s"}, {"F_max", "150000 N"}, {"P", "4000000 W"},
+              {"A", "6000 N"}, {"B", "180 N*s/m"}, {"C", "10.368 N*s^2/m^2"}})},
+  };
+  return examples;
+}
+
+void BM_NativeDispatch(benchmark::State& state, const WorkedExample* example) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(transport::round_result(PyValue::floating(x)));
-    x += 1e-9;
+    qv::NativeResult result;
+    transport::native_dispatch(result, example->key, example->inputs);
+    benchmark::DoNotOptimize(result);
   }
 }
-BENCHMARK(BM_RoundResult);
 
-// Braking distance in the shared shape, standing in for a bound procedure.
-ValueResult braking_distance(PyValue v, PyValue a) {
-  PROC_CHECK(transport::check_positive({{"v", v}, {"a", a}}));
-  PROC_TRY(PyValue v_squared, qv::py_mul(v, v));
-  PROC_TRY(PyValue two_a, qv::py_mul(PyValue::integer(2), a));
-  PROC_TRY(PyValue d_raw, qv::py_div(v_squared, two_a));
-  PROC_TRY(PyValue d, transport::round_result(d_raw));
-  PROC_TRY(PyValue t_raw, qv::py_div(v, a));
-  PROC_TRY(PyValue t, transport::round_result(t_raw));
-  return transport::outputs({{"d", d}, {"t", t}});
+void BM_Solve(benchmark::State& state, const WorkedExample* example) {
+  const qv::pack::Pack& pack = transport::model_accessor();
+  if (qv::solve(pack, example->key, example->request).outcome != "SOLVED") {
+    state.SkipWithError("the worked example is not solved");
+    return;
+  }
+  for (auto _ : state) {
+    qv::SolveResponse response = qv::solve(pack, example->key, example->request);
+    benchmark::DoNotOptimize(response);
+  }
 }
 
-void BM_DispatchBrakingDistance(benchmark::State& state) {
-  transport::ProcedureRow row = *transport::find_procedure_row("transport_braking_distance");
-  row.procedure = transport::bind_procedure<braking_distance>();
-  const transport::NativeInputs inputs{{"v", 27.7778}, {"a", 3.4}};
-  for (auto _ : state) benchmark::DoNotOptimize(transport::dispatch_row(row, inputs));
+// The procedure function alone, on runtime values.
+void BM_BrakingDistanceFunction(benchmark::State& state) {
+  for (auto _ : state) {
+    auto result = transport::transport_braking_distance(qv::PyValue::floating(27.7778), qv::PyValue::floating(3.4));
+    benchmark::DoNotOptimize(result);
+  }
 }
-BENCHMARK(BM_DispatchBrakingDistance);
+BENCHMARK(BM_BrakingDistanceFunction);
 
-void BM_FindProcedureRow(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(transport::find_procedure_row("transport_yellow_change_interval"));
+// The same steps in plain doubles: the checks, the formula and the rounding
+// to 12 significant digits through text, as the runtime does it.
+double round_12_digits(double x) {
+  if (x == 0.0) return 0.0;
+  if (!std::isfinite(x)) return x;
+  char text[32];
+  std::to_chars_result written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 12);
+  double rounded = x;
+  std::from_chars(text, written.ptr, rounded);
+  return rounded + 0.0;
 }
-BENCHMARK(BM_FindProcedureRow);
+
+bool plain_braking_distance(double v, double a, double& d, double& t) {
+  if (!std::isfinite(v) || !std::isfinite(a) || v <= 0 || a <= 0) return false;
+  d = round_12_digits((v * v) / (2 * a));
+  t = round_12_digits(v / a);
+  return true;
+}
+
+void BM_BrakingDistancePlainDoubles(benchmark::State& state) {
+  double v = 27.7778;
+  double a = 3.4;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(v);
+    benchmark::DoNotOptimize(a);
+    double d = 0.0;
+    double t = 0.0;
+    bool ok = plain_braking_distance(v, a, d, t);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(d);
+    benchmark::DoNotOptimize(t);
+  }
+}
+BENCHMARK(BM_BrakingDistancePlainDoubles);
+
+// The formula alone, without checks or rounding.
+void BM_BrakingDistanceFormulaOnly(benchmark::State& state) {
+  double v = 27.7778;
+  double a = 3.4;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(v);
+    benchmark::DoNotOptimize(a);
+    double d = (v * v) / (2 * a);
+    double t = v / a;
+    benchmark::DoNotOptimize(d);
+    benchmark::DoNotOptimize(t);
+  }
+}
+BENCHMARK(BM_BrakingDistanceFormulaOnly);
+
+// Keeps the time per iteration of every run, by benchmark name.
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0) continue;
+      ns_per_call[run.benchmark_name()] = run.GetAdjustedRealTime() * unit_to_ns(run.time_unit);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> ns_per_call;
+
+ private:
+  static double unit_to_ns(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond: return 1e9;
+      case benchmark::kMillisecond: return 1e6;
+      case benchmark::kMicrosecond: return 1e3;
+      case benchmark::kNanosecond: break;
+    }
+    return 1.0;
+  }
+};
+
+// ns per call of each CPython function, keyed like the worked examples.
+std::map<std::string, double> time_cpython() {
+  std::map<std::string, double> ns;
+  for (const char* name : {"braking_procedures.py", "dynamics_procedures.py", "performance_procedures.py"}) {
+    const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "python" / name;
+    if (!std::filesystem::exists(script)) continue;
+    const std::string command = "python3 '" + script.string() + "' 100000";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) continue;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
+      std::istringstream fields(line);
+      std::string key;
+      double value = 0.0;
+      if (std::getline(fields, key, '\t') && fields >> value) ns[key] = value;
+    }
+  }
+  return ns;
+}
+
+void print_closing_note(const std::map<std::string, double>& engine) {
+  const std::map<std::string, double> cpython = time_cpython();
+  auto find = [](const std::map<std::string, double>& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? NAN : it->second;
+  };
+  double log_ratio_sum = 0.0;
+  int ratios = 0;
+  std::printf("\n%-40s %12s %12s %12s %10s\n", "ns per call", "dispatch", "solve", "CPython", "CPython/dispatch");
+  for (const WorkedExample& example : worked_examples()) {
+    const double dispatch = find(engine, std::string("BM_NativeDispatch/") + example.key);
+    const double solve = find(engine, std::string("BM_Solve/") + example.key);
+    const double python = find(cpython, example.key);
+    std::printf("%-40s %12.1f %12.1f %12.1f %10.1fx\n", example.key, dispatch, solve, python, python / dispatch);
+    if (std::isfinite(python / dispatch) && python / dispatch > 0) {
+      log_ratio_sum += std::log(python / dispatch);
+      ++ratios;
+    }
+  }
+  std::printf("geometric mean of CPython/dispatch over %d procedures: %.2fx\n", ratios,
+              ratios == 0 ? NAN : std::exp(log_ratio_sum / ratios));
+  const double function = find(engine, "BM_BrakingDistanceFunction");
+  const double plain = find(engine, "BM_BrakingDistancePlainDoubles");
+  const double formula = find(engine, "BM_BrakingDistanceFormulaOnly");
+  std::printf("braking distance: procedure function %.1f ns, plain doubles with checks and rounding %.1f ns "
+              "(function/plain %.2fx), formula alone %.1f ns; CPython %.1f ns (CPython/function %.1fx), "
+              "CPython formula alone %.1f ns\n",
+              function, plain, function / plain, formula, find(cpython, "transport_braking_distance"),
+              find(cpython, "transport_braking_distance") / function, find(cpython, "braking_distance_plain"));
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  for (const WorkedExample& example : worked_examples()) {
+    benchmark::RegisterBenchmark((std::string("BM_NativeDispatch/") + example.key).c_str(), BM_NativeDispatch,
+                                 &example);
+    benchmark::RegisterBenchmark((std::string("BM_Solve/") + example.key).c_str(), BM_Solve, &example);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  print_closing_note(reporter.ns_per_call);
+  benchmark::Shutdown();
+  return 0;
+}

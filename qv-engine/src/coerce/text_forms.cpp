@@ -1,9 +1,9 @@
 #include "coerce/text_forms.h"
 
 #include <cmath>
-#include <vector>
 
 #include "coerce/number_read.h"
+#include "json/write.h"
 #include "num/float_text.h"
 #include "num/int_text.h"
 #include "py/repr.h"
@@ -25,13 +25,6 @@ void append_number_text(std::string& out, const std::string& text) {
   append_float_repr(out, *x);
 }
 
-// One open container of the writer: which item comes next. Iterative, so a
-// deeply nested request cannot exhaust the native stack.
-struct Open {
-  const JsonValue* container;
-  std::size_t next = 0;
-};
-
 void append_scalar(std::string& out, const JsonValue& json) {
   switch (json.kind()) {
     case JsonKind::Null: out += "None"; break;
@@ -46,41 +39,10 @@ void append_scalar(std::string& out, const JsonValue& json) {
 }  // namespace
 
 std::string value_text(const JsonValue& json) {
+  static constexpr JsonTextStyle kPythonText{", ", ": ", append_scalar, append_str_repr};
   std::string out;
-  std::vector<Open> open;
-  const JsonValue* pending = &json;
-  for (;;) {
-    if (pending) {
-      if (pending->is_array()) {
-        out.push_back('[');
-        open.push_back({pending});
-      } else if (pending->is_object()) {
-        out.push_back('{');
-        open.push_back({pending});
-      } else {
-        append_scalar(out, *pending);
-      }
-      pending = nullptr;
-    }
-    if (open.empty()) return out;
-    Open& top = open.back();
-    const bool is_array = top.container->is_array();
-    if (top.next == top.container->size()) {
-      out.push_back(is_array ? ']' : '}');
-      open.pop_back();
-      continue;
-    }
-    if (top.next > 0) out += ", ";
-    if (is_array) {
-      pending = &(*top.container->as_array())[top.next];
-    } else {
-      const auto& member = (*top.container->as_object())[top.next];
-      append_str_repr(out, member.first);
-      out += ": ";
-      pending = &member.second;
-    }
-    ++top.next;
-  }
+  json_write_styled(out, json, kPythonText);
+  return out;
 }
 
 std::string raw_input_plain_text(const RawInput& raw) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "coerce/text_util.h"
 #include "engine/relations.h"
 #include "num/sigfig.h"
 
@@ -12,14 +13,6 @@ namespace {
 
 constexpr std::string_view kInconsistentInputsHint =
     "These inputs cannot all hold at once: check each value and its unit.";
-
-std::string spaced(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c == '_') c = ' ';
-  }
-  return out;
-}
 
 // The words and units a message uses for one symbol.
 struct SymbolWords {
@@ -32,7 +25,7 @@ struct SymbolWords {
 
 SymbolWords words_for(const pack::RelationSymbol& symbol, const pack::Pack& pack) {
   SymbolWords words;
-  words.phrase = symbol.desc.empty() ? spaced(symbol.kind) : symbol.desc;
+  words.phrase = symbol.desc.empty() ? underscores_as_spaces(symbol.kind) : symbol.desc;
   auto kind = pack.kinds.find(symbol.kind);
   if (kind != pack.kinds.end() && !kind->second.unit.empty() && kind->second.unit != "1") {
     words.unit_suffix = " " + kind->second.unit;

@@ -80,8 +80,14 @@ class CandidateSearch {
 
   std::vector<Candidate> admissible_;
   std::vector<double> rejected_;
-  std::optional<double> out_of_range_;
-  std::optional<std::pair<double, double>> impossible_sign_;  // sign, magnitude
+  // A later form's flag replaces an earlier one's magnitude.
+  struct Flag {
+    bool set = false;
+    double sign = 1.0;
+    double magnitude = 0.0;
+  };
+  Flag out_of_range_;
+  Flag impossible_sign_;
   bool unreliable_ = false;
 };
 
@@ -102,9 +108,9 @@ void CandidateSearch::analyse_overflow(const pack::RelationForm& form) {
   if (!s) {
     unreliable_ = true;
   } else if ((rule_ == SignRule::Nonnegative && *s < 0.0) || (rule_ == SignRule::Positive && !(*s > 0.0))) {
-    impossible_sign_ = std::pair{*s, *m};
+    impossible_sign_ = {true, *s, *m};
   } else {
-    out_of_range_ = *m;
+    out_of_range_ = {true, 1.0, *m};
   }
 }
 
@@ -146,7 +152,7 @@ bool CandidateSearch::zero_is_out_of_reach(const pack::RelationForm& form, const
     if (rule_ == SignRule::Positive) {
       auto m = expr_magnitude(*found, values_);
       if (m && *m < -307.0) {
-        out_of_range_ = *m;
+        out_of_range_ = {true, 1.0, *m};
       } else {
         unreliable_ = true;
       }
@@ -156,7 +162,7 @@ bool CandidateSearch::zero_is_out_of_reach(const pack::RelationForm& form, const
   if (rule_ == SignRule::Positive) {
     auto m = expr_magnitude(*current.expr, values_);
     if (m && *m < -307.0) {
-      out_of_range_ = *m;
+      out_of_range_ = {true, 1.0, *m};
       return true;
     }
   }
@@ -234,7 +240,7 @@ void CandidateSearch::try_form(const pack::RelationForm& form) {
 
   auto [re, im] = current.value;
   if (std::isfinite(re) && std::isfinite(im) && im == 0.0 && re != 0.0 && std::fabs(re) < kSmallestNormal) {
-    out_of_range_ = float_log10(std::fabs(re));
+    out_of_range_ = {true, 1.0, float_log10(std::fabs(re))};
     return;
   }
   if (re == 0.0 && im == 0.0 && zero_is_out_of_reach(form, current)) return;
@@ -263,8 +269,8 @@ RelationOutcome CandidateSearch::outcome() const {
     }
     return outcome::Solved{x, e};
   }
-  if (out_of_range_) return outcome::OutOfRange{name, *out_of_range_};
-  if (impossible_sign_) return outcome::ImpossibleSign{name, impossible_sign_->first, impossible_sign_->second};
+  if (out_of_range_.set) return outcome::OutOfRange{name, out_of_range_.magnitude};
+  if (impossible_sign_.set) return outcome::ImpossibleSign{name, impossible_sign_.sign, impossible_sign_.magnitude};
   if (unreliable_) return outcome::Unreliable{name};
   if (!rejected_.empty()) return outcome::NoAdmissible{name, rejected_};
   return outcome::NoRealValue{name};

@@ -16,14 +16,6 @@
 namespace qv {
 namespace {
 
-std::string spaced(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c == '_') c = ' ';
-  }
-  return out;
-}
-
 std::string joined(const std::vector<std::string>& items) {
   std::string out;
   for (const std::string& item : items) {
@@ -59,7 +51,7 @@ class RelationSolve {
     return kNone;
   }
   std::string phrase_of(const pack::RelationSymbol& symbol) const {
-    return symbol.desc.empty() ? spaced(symbol.kind) : symbol.desc;
+    return symbol.desc.empty() ? underscores_as_spaces(symbol.kind) : symbol.desc;
   }
   bool has_value(std::string_view name) const { return values_.count(std::string(name)) != 0; }
 
@@ -87,7 +79,7 @@ std::string RelationSolve::quantity_list() const {
   std::vector<std::string> items;
   for (const pack::RelationSymbol& symbol : relation_.symbols) {
     std::string role = symbol.role == "plain" ? std::string() : "/" + symbol.role;
-    items.push_back(symbol.name + " (" + spaced(symbol.kind) + role + ", " + kind_unit_of(symbol) + ")");
+    items.push_back(symbol.name + " (" + underscores_as_spaces(symbol.kind) + role + ", " + kind_unit_of(symbol) + ")");
   }
   return joined(items);
 }
@@ -115,7 +107,7 @@ std::optional<SolveResponse> RelationSolve::read_input(const std::string& name, 
   auto unit = units::parse_unit(quantity->unit);
   if (!unit) return read_quantity_input(name, raw, *kind);
   if (!units::dimension_eq(unit->dim, kind->dim)) {
-    return make_failure_response("INVALID_INPUT", name + " is a " + spaced(kind->name) + ": its unit must be like " +
+    return make_failure_response("INVALID_INPUT", name + " is a " + underscores_as_spaces(kind->name) + ": its unit must be like " +
                                                       kind->unit + ", not '" + quantity->unit + "'.");
   }
   double si_value = quantity->value * unit->scale;
@@ -245,7 +237,7 @@ SolveResponse RelationSolve::answer_solved(double x, double error) const {
   response.assumptions = assumptions_;
   if (!relation_.requirements.empty()) {
     std::vector<std::string> situation;
-    for (const std::string& requirement : relation_.requirements) situation.push_back(spaced(requirement));
+    for (const std::string& requirement : relation_.requirements) situation.push_back(underscores_as_spaces(requirement));
     response.assumptions.push_back("the situation is: " + joined(situation));
   }
   response.name = relation_.name;
@@ -323,7 +315,7 @@ std::optional<std::string> resolve_kind_role(std::span<const pack::RelationSymbo
   for (const pack::RelationSymbol& symbol : symbols) {
     if (symbol.name == text) return symbol.name;
   }
-  std::string words = spaced(lower_text(trim_white_space(text)));
+  std::string words = underscores_as_spaces(lower_text(trim_white_space(text)));
 
   // "kind/role" as written; "kind/" asks for the plain role.
   if (std::size_t slash = text.find('/'); slash != std::string_view::npos) {

@@ -2,6 +2,8 @@
 // Complex kernels of the formula evaluators, on pairs of doubles. None of them
 // fails: out-of-range results are infinities or NaNs.
 
+#include "pymath/hypot.h"
+
 namespace qv {
 
 struct Complex {
@@ -10,9 +12,6 @@ struct Complex {
   bool operator==(const Complex&) const = default;
 };
 
-// sqrt(x^2 + y^2) without spurious overflow or underflow, correctly handling
-// infinities before NaNs (hypot(inf, NaN) is inf).
-double float_hypot(double x, double y);
 inline double modulus(Complex z) { return float_hypot(z.re, z.im); }
 
 // The running product of a formula: real factors stay exactly real.

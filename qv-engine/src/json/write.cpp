@@ -50,9 +50,7 @@ struct Open {
 
 }  // namespace
 
-// Iterative, so that a deeply nested value built in code cannot exhaust the
-// native stack while it is written.
-void json_write_to(std::string& out, const JsonValue& value) {
+void json_write_styled(std::string& out, const JsonValue& value, const JsonTextStyle& style) {
   std::vector<Open> open;
   const JsonValue* pending = &value;
   for (;;) {
@@ -64,7 +62,7 @@ void json_write_to(std::string& out, const JsonValue& value) {
         out.push_back('{');
         open.push_back({pending});
       } else {
-        write_scalar(out, *pending);
+        style.write_scalar(out, *pending);
       }
       pending = nullptr;
     }
@@ -77,7 +75,7 @@ void json_write_to(std::string& out, const JsonValue& value) {
         open.pop_back();
         continue;
       }
-      if (at > 0) out.push_back(',');
+      if (at > 0) out += style.item_separator;
       pending = &(*items)[at];
     } else {
       const JsonObject& members = *top.container->as_object();
@@ -86,12 +84,17 @@ void json_write_to(std::string& out, const JsonValue& value) {
         open.pop_back();
         continue;
       }
-      if (at > 0) out.push_back(',');
-      json_write_string(out, members[at].first);
-      out.push_back(':');
+      if (at > 0) out += style.item_separator;
+      style.write_key(out, members[at].first);
+      out += style.key_separator;
       pending = &members[at].second;
     }
   }
+}
+
+void json_write_to(std::string& out, const JsonValue& value) {
+  static constexpr JsonTextStyle kCompactJson{",", ":", write_scalar, json_write_string};
+  json_write_styled(out, value, kCompactJson);
 }
 
 std::string json_write(const JsonValue& value) {

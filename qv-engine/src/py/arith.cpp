@@ -10,6 +10,7 @@
 #include "py/arith_kinds.h"
 #include "py/compare.h"
 #include "py/convert.h"
+#include "py/text_limits.h"
 
 namespace qv {
 
@@ -191,7 +192,7 @@ std::optional<ValueResult> repetition(const PyValue& a, const PyValue& b) {
   if (sequence->is(Kind::Str)) {
     std::string_view text = str_view(*sequence);
     if (text.empty() || n == 0) return ValueResult(new_str_value(std::string_view()));
-    if (sequence_too_large(n, text.size())) return ValueResult(PyError::overflow());
+    if (!text_fits(text.size(), n)) return ValueResult(PyError::overflow());
     std::string out;
     out.reserve(text.size() * n);
     for (std::uint64_t i = 0; i < n; ++i) out.append(text);
@@ -252,7 +253,7 @@ ValueResult add(const PyValue& a, const PyValue& b) {
   }
   if (float_form_operands(a, b)) return float_form(a, b, [](double x, double y) { return x + y; });
   if (a.is(Kind::Str) && b.is(Kind::Str)) {
-    if (sequence_too_large(str_view(a).size() + str_view(b).size(), 1)) return PyError::overflow();
+    if (!text_fits(str_view(a).size(), 1, str_view(b).size())) return PyError::overflow();
     std::string text(str_view(a));
     text.append(str_view(b));
     return new_str_value(text);

@@ -10,9 +10,9 @@
 
 namespace qv {
 
-// Largest payload (text bytes, or item storage of a sequence) that repetition,
-// concatenation and extension build; a larger request fails with Overflow
-// instead of exhausting memory.
+// Largest item storage of a List or Tuple that repetition, concatenation and
+// extension build (texts have their own bound, text_limits.h); a larger
+// request fails with Overflow instead of exhausting memory.
 inline constexpr std::uint64_t kMaxSequenceBytes = std::uint64_t{1} << 30;
 inline bool sequence_too_large(std::uint64_t count, std::uint64_t item_bytes) {
   return count > kMaxSequenceBytes / item_bytes;

@@ -1,65 +1,25 @@
 #include "py/builtins.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "coerce/number_read.h"
+#include "coerce/text_util.h"
 #include "pympf/arith.h"
 #include "py/arith_kinds.h"
 #include "py/convert.h"
 #include "py/repr.h"
-#include "py/unicode.h"
-#include "py/utf8.h"
 
 namespace qv {
 
 namespace {
-
-// Python's float() of a text: white space around, underscores between digits,
-// "inf", "infinity" and "nan" in any case. Stands in for the input module's
-// reader of float texts until that lands.
-std::optional<double> parse_float_text(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  std::string cleaned;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '_') {
-      cleaned.push_back(text[i]);
-      continue;
-    }
-    const bool between_digits = i > 0 && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
-                                std::isdigit(static_cast<unsigned char>(text[i + 1]));
-    if (!between_digits) return std::nullopt;
-  }
-  // strtod also reads hexadecimal floats and "nan(...)", which float() refuses.
-  if (cleaned.empty() || cleaned.find_first_of("xXpP()") != std::string::npos) return std::nullopt;
-  char* end = nullptr;
-  const double d = std::strtod(cleaned.c_str(), &end);
-  if (end != cleaned.c_str() + cleaned.size()) return std::nullopt;
-  return d;
-}
 
 constexpr std::int64_t kFactorialBound = 200000;
 constexpr std::size_t kIntStringDigitLimit = 4300;
 
 PyError invalid_int_literal(const PyValue& x) {
   return PyError::value("invalid literal for int() with base 10: " + value_repr(x));
-}
-
-// The text without Unicode White_Space at either end.
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t begin = std::string_view::npos;
-  std::size_t end = 0;
-  for (std::size_t offset = 0; offset < text.size();) {
-    const std::size_t start = offset;
-    if (!is_white_space(utf8_decode_next(text, offset))) {
-      if (begin == std::string_view::npos) begin = start;
-      end = offset;
-    }
-  }
-  return begin == std::string_view::npos ? std::string_view() : text.substr(begin, end - begin);
 }
 
 bool valid_digit_part(std::string_view digits) {

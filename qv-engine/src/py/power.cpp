@@ -1,11 +1,11 @@
 #include "py/power.h"
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "py/arith_kinds.h"
 #include "py/convert.h"
+#include "pymath/hypot.h"
 #include "pymath/kernels.h"
 
 namespace qv {
@@ -16,57 +16,6 @@ constexpr std::int64_t kExactPowerBound = 100000;
 constexpr std::int64_t kComplexRepeatBound = 100;
 
 PyError unsupported_pow() { return PyError::type("unsupported operand for **"); }
-
-std::uint64_t bits_of(double x) {
-  std::uint64_t u;
-  std::memcpy(&u, &x, sizeof u);
-  return u;
-}
-
-double from_bits(std::uint64_t u) {
-  double x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
-
-// x·x as an exact pair: the rounded square and its error (split with 2^27 + 1).
-void exact_square(double x, double& hi, double& lo) {
-  const double split = 0x1p27 + 1;
-  const double xc = x * split;
-  const double xh = x - xc + xc;
-  const double xl = x - xh;
-  hi = x * x;
-  lo = xh * xh - hi + 2 * xh * xl + xl * xl;
-}
-
-// The modulus of (x, y) without undue overflow, rounded as the classic
-// split-square method does.
-double modulus(double x, double y) {
-  std::uint64_t ux = bits_of(x) & (~std::uint64_t{0} >> 1);
-  std::uint64_t uy = bits_of(y) & (~std::uint64_t{0} >> 1);
-  if (ux < uy) std::swap(ux, uy);
-  const int ex = static_cast<int>(ux >> 52);
-  const int ey = static_cast<int>(uy >> 52);
-  x = from_bits(ux);
-  y = from_bits(uy);
-  if (ey == 0x7ff) return y;
-  if (ex == 0x7ff || uy == 0) return x;
-  if (ex - ey > 64) return x + y;
-  double z = 1;
-  if (ex > 0x3ff + 510) {
-    z = 0x1p700;
-    x *= 0x1p-700;
-    y *= 0x1p-700;
-  } else if (ey < 0x3ff - 450) {
-    z = 0x1p-700;
-    x *= 0x1p700;
-    y *= 0x1p700;
-  }
-  double hx, lx, hy, ly;
-  exact_square(x, hx, lx);
-  exact_square(y, hy, ly);
-  return z * std::sqrt(ly + lx + hy + hx);
-}
 
 // a to a non-negative integer power by repeated squaring.
 ComplexParts complex_power_unsigned(ComplexParts a, std::uint64_t n) {
@@ -215,7 +164,7 @@ ValueResult py_complex_pow(ComplexParts a, ComplexParts b) {
     if (c < 0.0 || d != 0.0) return PyError::zero_division();
     result = {0.0, 0.0};
   } else {
-    const double m = modulus(p, q);
+    const double m = float_hypot(p, q);
     double length = float_pow(m, c);
     const double theta = std::atan2(q, p);
     double phi = theta * c;

@@ -108,6 +108,10 @@ const std::set<std::string> kAuthoredKeys = {
     "transport_braking_distance",        "transport_speed_reduction_distance", "transport_skid_speed",
     "transport_stopping_sight_distance", "transport_impact_speed",             "transport_braking_with_air_resistance",
     "transport_coast_down",
+    "transport_acceleration_distance",   "transport_overtaking_manoeuvre",      "transport_vehicle_resistance",
+    "transport_top_speed",               "transport_traction_limited_acceleration",
+    "transport_acceleration_under_power", "transport_safe_following_gap",       "transport_train_running_time",
+    "transport_rail_station_headway",    "transport_train_braking_distance",   "transport_train_acceleration",
 };
 
 const Pack& bundled() {
@@ -189,7 +193,9 @@ TEST(BundledDocument, ProceduresMatchTheProcedureTable) {
     }
     for (const OutputSpec& output : procedure.outputs) {
       EXPECT_FALSE(output.expr.has_value()) << procedure.key;
-      EXPECT_TRUE(output.kind == "number" || pack.kinds.count(output.kind)) << procedure.key << " " << output.kind;
+      // A text output ("understeer" or "oversteer") has the unitless kind "text".
+      EXPECT_TRUE(output.kind == "number" || output.kind == "text" || pack.kinds.count(output.kind))
+          << procedure.key << " " << output.kind;
     }
   }
   for (const std::string& key : kAuthoredKeys) EXPECT_TRUE(present.count(key)) << key;

@@ -98,6 +98,10 @@ TEST(SolveRelation, RefusedInputsAndTargets) {
             "kinematics needs u (speed, m/s), a (acceleration, m/s^2), t (duration, s). Example: "
             "solve('kinematics', u='... m/s', a='... m/s^2', t='... s').");
   EXPECT_EQ(run("nothing", {}).message, "unknown capability 'nothing'");
+  // A symbol of a kind the document lacks is the document's defect.
+  EXPECT_EQ(run("mystery", {{"q", "1"}}).outcome, "INTERNAL_ERROR");
+  EXPECT_EQ(run("mystery", {{"z", "1"}}).message,
+            "'z' is not an input of mystery. It takes: q (warp, ), r (length, m).");
 }
 
 TEST(SolveRelation, DefaultsAndRequirements) {
@@ -111,6 +115,14 @@ TEST(SolveRelation, DefaultsAndRequirements) {
   // With everything else given the default fills the last gap...
   EXPECT_EQ(run("weight", {{"W", "98.0665 N"}, {"m", "10"}}).message,
             "every quantity of weight is given; leave out the one to compute (or pass target=).");
+  // A default without an assumption is named by its symbol; a default whose
+  // unit does not read is passed over.
+  SolveResponse gap = run("gap", {{"a", "2"}});
+  EXPECT_EQ(gap.value, 1.5);
+  EXPECT_EQ(gap.assumptions, (std::vector<std::string>{"default b"}));
+  EXPECT_EQ(gap.given.at(1), (GivenInput{"b", "m", 0.5, "default: "}));
+  EXPECT_EQ(run("clearance", {{"a", "2"}}).message,
+            "clearance needs b (inner, m). Example: solve('clearance', a='... m', b='... m').");
   // ...unless it is the target.
   SolveResponse g = run("weight", {{"W", "98.0665 N"}, {"m", "10"}}, "g");
   EXPECT_EQ(g.outcome, "SOLVED");

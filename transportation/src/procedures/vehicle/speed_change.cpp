@@ -1,0 +1,112 @@
+#include "procedures/vehicle/speed_change.h"
+
+#include "procedures/checks.h"
+#include "procedures/rounding.h"
+#include "py/arith.h"
+#include "py/builtins.h"
+#include "py/compare.h"
+#include "py/containers.h"
+#include "pymp/quad.h"
+#include "pympf/precision.h"
+
+namespace transport {
+
+using qv::py_add;
+using qv::py_div;
+using qv::py_mul;
+using qv::value_eq;
+using qv::value_lt;
+
+ValueResult call_at(const PyValue& f, const PyValue& x) { return qv::value_call(f, std::span<const PyValue>(&x, 1)); }
+
+namespace {
+
+const PyValue kZero = PyValue::integer(0);
+
+ValueResult midpoint(const PyValue& lo, const PyValue& hi) {
+  PROC_TRY(PyValue sum, py_add(lo, hi));
+  return py_mul(PyValue::floating(0.5), sum);
+}
+
+ValueResult integrate(const PyValue& integrand, const PyValue& points) {
+  // Each integral walks a list of its own.
+  PROC_TRY(qv::ValueVec speeds, qv::value_iter_collect(points));
+  return qv::mp_quad_points(integrand, qv::new_list_value(std::move(speeds)));
+}
+
+}  // namespace
+
+ValueResult bisect_root(const PyValue& f, PyValue lo, PyValue hi, const PyValue& n) {
+  PROC_TRY(PyValue fa, call_at(f, lo));
+  PROC_TRY(PyValue fb, call_at(f, hi));
+  if (value_eq(fa, kZero)) return lo;
+  if (value_eq(fb, kZero)) return hi;
+  PROC_TRY(PyValue end_product, py_mul(fa, fb));
+  PROC_TRY(bool sign_change, value_lt(end_product, kZero));
+  PROC_CHECK(require(sign_change, "no root in the admissible range"));
+  PROC_TRY(const std::int64_t count, qv::value_as_index(n));
+  for (std::int64_t i = 0; i < count; ++i) {
+    PROC_TRY(PyValue mid, midpoint(lo, hi));
+    // The bracket can no longer be split once the midpoint meets an end.
+    if (value_eq(mid, lo) || value_eq(mid, hi)) break;
+    PROC_TRY(PyValue fm, call_at(f, mid));
+    if (value_eq(fm, kZero)) return mid;
+    PROC_TRY(bool fm_negative, value_lt(fm, kZero));
+    PROC_TRY(bool fa_negative, value_lt(fa, kZero));
+    if (fm_negative == fa_negative) {
+      lo = std::move(mid);
+      fa = std::move(fm);
+    } else {
+      hi = std::move(mid);
+    }
+  }
+  return midpoint(lo, hi);
+}
+
+PyValue time_integrand(PyValue c0, PyValue c1, PyValue F) {
+  return qv::new_function_value([c0 = std::move(c0), c1 = std::move(c1), F = std::move(F)](
+                                    std::span<const PyValue> args) -> ValueResult {
+    const PyValue v = first_argument(args);
+    PROC_TRY(PyValue p, py_mul(c0, c1));
+    PROC_TRY(PyValue force, call_at(F, v));
+    return py_div(p, force);
+  });
+}
+
+PyValue distance_integrand(PyValue c0, PyValue c1, PyValue F) {
+  return qv::new_function_value([c0 = std::move(c0), c1 = std::move(c1), F = std::move(F)](
+                                    std::span<const PyValue> args) -> ValueResult {
+    const PyValue v = first_argument(args);
+    PROC_TRY(PyValue p, py_mul(c0, c1));
+    PROC_TRY(PyValue q, py_mul(p, v));
+    PROC_TRY(PyValue force, call_at(F, v));
+    return py_div(q, force);
+  });
+}
+
+PyResult<std::pair<PyValue, PyValue>> speed_change_integrals(const PyValue& c0, const PyValue& c1, const PyValue& F,
+                                                             const PyValue& points, IntegralOrder order) {
+  PyValue time_integral;
+  PyValue distance_integral;
+  {
+    PROC_TRY(qv::MpPrecisionGuard working_digits, qv::MpPrecisionGuard::enter("workdps", PyValue::integer(25)));
+    if (order == IntegralOrder::TimeFirst) {
+      PROC_TRY(PyValue t, integrate(time_integrand(c0, c1, F), points));
+      PROC_TRY(PyValue d, integrate(distance_integrand(c0, c1, F), points));
+      time_integral = std::move(t);
+      distance_integral = std::move(d);
+    } else {
+      PROC_TRY(PyValue d, integrate(distance_integrand(c0, c1, F), points));
+      PROC_TRY(PyValue t, integrate(time_integrand(c0, c1, F), points));
+      time_integral = std::move(t);
+      distance_integral = std::move(d);
+    }
+  }  // the old precision is back before the conversions
+  PROC_TRY(PyValue t_float, qv::builtin_float(time_integral));
+  PROC_TRY(PyValue d_float, qv::builtin_float(distance_integral));
+  PROC_TRY(PyValue t_out, round_result(t_float));
+  PROC_TRY(PyValue d_out, round_result(d_float));
+  return std::pair<PyValue, PyValue>(std::move(t_out), std::move(d_out));
+}
+
+}  // namespace transport

@@ -1,0 +1,49 @@
+#pragma once
+// Table rows for procedure tests: the SI inputs of one call through the
+// native dispatcher and what must come back, outputs as the texts their
+// numbers print as (12 significant digits at most) or a refusal's message.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/native.h"
+#include "procedures/dispatch.h"
+
+namespace transport::testing {
+
+struct ExpectedOutput {
+  std::string symbol;
+  std::string number;  // the JSON number's text, e.g. "113.471496006" or "25.0"
+};
+
+struct ProcedureCase {
+  std::string label;
+  NativeInputs inputs;
+  std::vector<ExpectedOutput> outputs;    // when the procedure computes
+  std::optional<std::string> message;     // when it refuses
+  std::optional<std::uint64_t> work_steps;  // counted operations, where pinned
+};
+
+inline ProcedureCase solved(std::string label, NativeInputs inputs, std::vector<ExpectedOutput> outputs,
+                            std::optional<std::uint64_t> work_steps = std::nullopt) {
+  return {std::move(label), std::move(inputs), std::move(outputs), std::nullopt, work_steps};
+}
+
+inline ProcedureCase refused(std::string label, NativeInputs inputs, std::string message) {
+  return {std::move(label), std::move(inputs), {}, std::move(message), std::nullopt};
+}
+
+// native_dispatch with a result of its own.
+qv::NativeResult dispatch(std::string_view key, const NativeInputs& inputs);
+
+// Runs the case through native_dispatch and checks every output text, the
+// message byte for byte, and the work steps where the case pins them.
+void expect_case(std::string_view key, const ProcedureCase& c);
+
+// A speed in km/h as the SI value the solve pipeline hands on.
+inline double kmh(double value) { return value / 3.6; }
+
+}  // namespace transport::testing

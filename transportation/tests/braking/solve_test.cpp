@@ -1,0 +1,137 @@
+// Each braking and coasting capability through the whole solve: the record's
+// structured example is solved with the worked example's outputs and units,
+// and one refusal reaches the user as "{display name}: {message}.".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/solve.h"
+#include "lib/registry.h"
+#include "pack/pack.h"
+
+namespace transport::testing {
+namespace {
+
+struct Output {
+  std::string symbol;
+  std::string number;
+  std::string unit;
+};
+
+struct SolveCase {
+  std::string key;
+  std::vector<Output> worked_example;  // the structured example's outputs
+  std::vector<qv::NamedInput> refused_request;
+  std::string refusal;  // the procedure's own message
+};
+
+// The named arguments of a structured example "solve('key', v='27.7778 m/s',
+// f_r=0.012)", quoted ones as texts and bare ones as numbers.
+std::vector<qv::NamedInput> structured_example_inputs(const std::string& example) {
+  std::vector<qv::NamedInput> inputs;
+  std::size_t at = example.find(',');
+  while (at != std::string::npos) {
+    const std::size_t name_start = example.find_first_not_of(", ", at);
+    const std::size_t equals = example.find('=', name_start);
+    if (equals == std::string::npos) break;
+    std::string name = example.substr(name_start, equals - name_start);
+    if (example[equals + 1] == '\'') {
+      const std::size_t close = example.find('\'', equals + 2);
+      inputs.emplace_back(std::move(name), qv::raw_text(example.substr(equals + 2, close - equals - 2)));
+      at = example.find(',', close);
+    } else {
+      const std::size_t end = example.find_first_of(",)", equals);
+      inputs.emplace_back(std::move(name), qv::raw_float(std::stod(example.substr(equals + 1, end - equals - 1))));
+      at = example.find(',', equals);
+    }
+  }
+  return inputs;
+}
+
+const qv::pack::Procedure& record(const std::string& key) {
+  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
+  if (procedure == nullptr) throw std::logic_error("no record for " + key);
+  return *procedure;
+}
+
+std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*, const char*>> texts) {
+  std::vector<qv::NamedInput> inputs;
+  for (const auto& [name, text] : texts) inputs.emplace_back(name, qv::raw_text(text));
+  return inputs;
+}
+
+const std::vector<SolveCase>& solve_cases() {
+  static const std::vector<SolveCase> cases{
+      {"transport_braking_distance",
+       {{"d", "113.471496006", "m"}, {"t", "8.16994117647", "s"}},
+       request({{"v", "100 km/h"}, {"a", "-3 m/s^2"}}),
+       "a must be positive"},
+      {"transport_speed_reduction_distance",
+       {{"d", "59.4485286478", "m"}, {"t", "3.29253490743", "s"}},
+       request({{"v1", "40 km/h"}, {"v2", "90 km/h"}, {"f", "0.4"}}),
+       "the final speed must be below the initial speed"},
+      {"transport_skid_speed",
+       {{"v", "18.792551716", "m/s"}, {"v_kmh", "67.6531861777", "km/h"}},
+       request({{"d", "30 m"}, {"f", "-0.6"}}),
+       "f must be positive"},
+      {"transport_stopping_sight_distance",
+       {{"SSD", "182.915996006", "m"}, {"d_r", "69.4445", "m"}, {"d_b", "113.471496006", "m"}},
+       request({{"v", "100 km/h"}, {"t_r", "2.5 s"}, {"f", "0.3"}, {"G", "-0.4"}}),
+       "the grade is too steep: the vehicle cannot stop (f + G must be positive)"},
+      {"transport_impact_speed",
+       {{"v_impact", "14.5938343145", "m/s"}, {"v_impact_kmh", "52.5378035323", "km/h"},
+        {"d_stop", "78.0920829086", "m"}},
+       request({{"v", "90 km/h"}, {"D", "-60 m"}, {"t_r", "1 s"}, {"f", "0.6"}}),
+       "D must be positive"},
+      {"transport_braking_with_air_resistance",
+       {{"S", "84.8293286498", "m"}, {"t", "5.13281854785", "s"}},
+       request({{"m", "1500 kg"}, {"v1", "120 km/h"}, {"mu", "0.7"}, {"C_D", "0.35"}, {"A", "2.2 m^2"},
+                {"eta", "1.5"}}),
+       "the braking efficiency must not exceed 1"},
+      {"transport_coast_down",
+       {{"t", "42.2500277934", "s"}, {"d", "917.247502842", "m"}},
+       request({{"m", "1400 kg"}, {"v1", "60 km/h"}, {"v2", "100 km/h"}, {"C_D", "0.32"}, {"A", "2.2 m^2"}}),
+       "the final speed must be below the initial speed"},
+  };
+  return cases;
+}
+
+TEST(BrakingSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
+  for (const SolveCase& c : solve_cases()) {
+    SCOPED_TRACE(c.key);
+    const qv::pack::Procedure& procedure = record(c.key);
+    qv::SolveResponse response =
+        qv::solve(model_accessor(), c.key, structured_example_inputs(procedure.structured_example));
+    ASSERT_EQ(response.outcome, "SOLVED") << response.message;
+    ASSERT_EQ(response.values.size(), c.worked_example.size());
+    for (std::size_t i = 0; i < c.worked_example.size(); ++i) {
+      const qv::OutputValue& value = response.values[i];
+      EXPECT_EQ(value.name, c.worked_example[i].symbol);
+      ASSERT_NE(value.value.number_text(), nullptr) << value.name;
+      EXPECT_EQ(*value.value.number_text(), c.worked_example[i].number) << value.name;
+      EXPECT_EQ(value.unit, c.worked_example[i].unit) << value.name;
+    }
+    // The answer's own value is the primary output, the first one.
+    EXPECT_EQ(response.value, response.values.front().value.as_double());
+  }
+}
+
+TEST(BrakingSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
+  for (const SolveCase& c : solve_cases()) {
+    SCOPED_TRACE(c.key);
+    qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.refused_request);
+    EXPECT_EQ(response.outcome, "INVALID_INPUT");
+    EXPECT_EQ(response.message, record(c.key).name + ": " + c.refusal + ".");
+  }
+}
+
+TEST(BrakingSolve, ADistanceBeyondTheFloatRangeIsNotSolved) {
+  qv::SolveResponse response =
+      qv::solve(model_accessor(), "transport_braking_distance", request({{"v", "1e200 m/s"}, {"a", "1e-200 m/s^2"}}));
+  EXPECT_NE(response.outcome, "SOLVED");
+  EXPECT_TRUE(response.values.empty());
+}
+
+}  // namespace
+}  // namespace transport::testing

@@ -1,0 +1,43 @@
+#include "procedure_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "py/work_limit.h"
+
+namespace transport::testing {
+
+void expect_case(std::string_view key, const ProcedureCase& c) {
+  SCOPED_TRACE(std::string(key) + ": " + c.label);
+  qv::NativeResult result;
+  const std::uint64_t steps_before = qv::work_steps();
+  native_dispatch(result, key, c.inputs);
+  const std::uint64_t steps = qv::work_steps() - steps_before;
+
+  if (c.message) {
+    const auto* message = std::get_if<qv::NativeMessage>(&result.state);
+    ASSERT_NE(message, nullptr) << "expected the message: " << *c.message;
+    EXPECT_EQ(message->text, *c.message);
+    return;
+  }
+  const auto* outputs = std::get_if<qv::NativeOutputs>(&result.state);
+  ASSERT_NE(outputs, nullptr) << (std::holds_alternative<qv::NativeMessage>(result.state)
+                                      ? std::get<qv::NativeMessage>(result.state).text
+                                      : std::string("not handled"));
+  EXPECT_EQ(outputs->check, 0.0);
+  ASSERT_EQ(outputs->records.size(), c.outputs.size());
+  for (std::size_t i = 0; i < c.outputs.size(); ++i) {
+    const qv::OutputRecord& record = outputs->records[i];
+    const ExpectedOutput& expected = c.outputs[i];
+    EXPECT_EQ(record.name, expected.symbol);
+    const std::string* text = expected.is_text ? record.value.as_string() : record.value.number_text();
+    ASSERT_NE(text, nullptr) << record.name << (expected.is_text ? " is not a text" : " is not a number");
+    EXPECT_EQ(*text, expected.text) << record.name;
+  }
+  if (c.work_steps) {
+    EXPECT_EQ(steps, *c.work_steps);
+  }
+}
+
+}  // namespace transport::testing
