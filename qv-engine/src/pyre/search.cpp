@@ -4,11 +4,40 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "py/utf8.h"
 
 namespace qv {
+
+namespace {
+
+// Backtracking bounds. Time spent grows with steps times depth, so both are
+// bounded: a pathological pattern such as "(||){,2555}" fails within a second
+// or two instead of running for a minute under the engine's defaults, while a
+// repeated group can still iterate a few thousand times.
+constexpr std::uint32_t kMatchLimit = 1'000'000;
+constexpr std::uint32_t kDepthLimit = 5'000;
+
+struct MatchContext {
+  pcre2_match_context* context = pcre2_match_context_create(nullptr);
+  MatchContext() {
+    if (context == nullptr) throw std::bad_alloc();
+    pcre2_set_match_limit(context, kMatchLimit);
+    pcre2_set_depth_limit(context, kDepthLimit);
+  }
+  ~MatchContext() { pcre2_match_context_free(context); }
+  MatchContext(const MatchContext&) = delete;
+  MatchContext& operator=(const MatchContext&) = delete;
+};
+
+pcre2_match_context* match_context() {
+  thread_local MatchContext holder;
+  return holder.context;
+}
+
+}  // namespace
 
 Searcher::Searcher(const PatternObject& pattern, std::string_view subject)
     : pattern_(pattern),
@@ -22,7 +51,7 @@ Searcher::~Searcher() { pcre2_match_data_free(match_data_); }
 PyResult<bool> Searcher::search(PatternForm form, std::size_t offset, Captures& out) {
   std::uint32_t options = subject_checked_ ? PCRE2_NO_UTF_CHECK : 0;
   int rc = pcre2_match(pattern_.form(form), reinterpret_cast<PCRE2_SPTR>(subject_.data()), subject_.size(), offset,
-                       options, match_data_, nullptr);
+                       options, match_data_, match_context());
   subject_checked_ = true;
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) return re_error_from_engine(rc);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "py/containers.h"
 #include "py/methods.h"
 #include "py/repr.h"
 #include "pyre/pattern.h"
@@ -268,6 +269,8 @@ TEST(MatchMethods, GoToMatchAttributes) {
   EXPECT_EQ(repr(call(m, "span", {i(2)})), "(-1, -1)");
   EXPECT_EQ(repr(call(m, "group", {s("x"), i(0)})), "('a', 'a')");
   EXPECT_EQ(fails(m, "lastindex"), PyError::unsupported("Match.lastindex"));
+  EXPECT_EQ(repr(*value_getitem(m, s("x"))), "'a'");  // m['x'] reads the group too
+  EXPECT_EQ(value_getitem(m, i(3)).error().kind, PyErrorKind::Index);
 }
 
 TEST(SymbolicReceivers, NotYetOffered) {

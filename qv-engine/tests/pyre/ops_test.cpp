@@ -281,6 +281,24 @@ TEST(TextForms, PatternAndMatch) {
   EXPECT_EQ(value_str(m), value_repr(m));
 }
 
+TEST(ReEngine, DeeplyNestedEmptyRepeatsStopAtTheDepthLimit) {
+  // Found by fuzzing: under the engine's default limits this ran for a minute.
+  auto r = re_match(compile("(||){,2555}"), MatchMode::Fullmatch, new_str_value(std::string_view("\0\x10\0", 3)), 0);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), PyError::other("re.error: matching depth limit exceeded"));
+}
+
+TEST(ReEngine, LongSubjectsStillMatch) {
+  std::string words;
+  for (int k = 0; k < 1500; ++k) words += "w" + std::to_string(k) + " ";
+  auto r = re_match(compile("(?:\\w+ )*"), MatchMode::Fullmatch, new_str_value(words), 0);
+  ASSERT_TRUE(r.ok()) << r.error().debug_text();
+  EXPECT_TRUE(r->is(Kind::Match));
+  auto pieces = re_split(compile(",\\s*"), new_str_value(std::string(200000, 'x') + ", y"), 0);
+  ASSERT_TRUE(pieces.ok());
+  EXPECT_EQ(pieces->payload<ListObject>().items.size(), 2u);
+}
+
 TEST(CharSpan, ClampsAndConverts) {
   using Span = std::pair<std::size_t, std::size_t>;
   EXPECT_EQ(char_span_to_bytes("éab", 1), Span(2, 4));
