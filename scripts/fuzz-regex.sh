@@ -6,6 +6,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
+# clang is needed only here, so the ordinary build does not install it.
+if ! command -v clang++ >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends clang
+fi
 out="$root/build/fuzz"
 mkdir -p "$out/corpus"
 cp -n "$root"/qv-engine/fuzz/corpus/* "$out/corpus/" 2>/dev/null || true

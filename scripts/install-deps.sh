@@ -6,7 +6,6 @@ packages=(
   build-essential cmake pkg-config ccache
   libgmp-dev libmpfr-dev libpcre2-dev libicu-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang
   libimgui-dev libsdl2-dev libgl-dev librsvg2-dev libcairo2-dev libstb-dev
   fonts-dejavu-core locales
 )
