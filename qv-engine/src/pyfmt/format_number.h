@@ -11,7 +11,7 @@
 namespace qv {
 
 // What integer formatting made of a spec: the text, the hand-over to float
-// formatting (the spec is no integer presentation), or an error message.
+// formatting (the format is no integer presentation), or an error message.
 struct IntFormatResult {
   enum class Outcome : std::uint8_t { Text, HandOver, Error };
   Outcome outcome;

@@ -26,8 +26,8 @@ inline constexpr std::uint32_t kMaxFormatWidth = 1048576;
 // The parsed spec, or nothing when it is not valid.
 std::optional<FormatSpec> parse_format_spec(std::string_view spec);
 
-// sign + prefix + body padded with the spec's fill to its width, aligned by
-// the spec's align or else by `default_align`. Widths count characters.
+// sign + prefix + body padded with the format's fill to its width, aligned by
+// the format's align or else by `default_align`. Widths count characters.
 std::string pad_to_width(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
                          std::string_view body, char default_align);
 

@@ -13,7 +13,7 @@ using test::json;
 using test::refusal;
 using test::spec_of;
 
-// A refusal case: the spec's type, the raw value, the message it gives.
+// A refusal case: the input's type, the raw value, the message it gives.
 struct Refusal {
   RawInput raw;
   std::string message;

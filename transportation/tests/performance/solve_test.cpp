@@ -1,5 +1,5 @@
 // Each performance and railway capability through the whole solve, and the
-// worked example of every vehicle record solved with its Part's outputs.
+// worked example of every vehicle record solved with its documented outputs.
 #include <gtest/gtest.h>
 
 #include <map>
