@@ -42,7 +42,8 @@ TEST(SpeedDensityFits, RefuseUnusableObservationsAlike) {
 TEST(GreenshieldsFit, Cases) {
   const ProcedureCase cases[] = {
       solved("worked example", observations(kWorkedSpeeds, kWorkedDensities),
-             {{"vf", "95.3537121426"}, {"kj", "120.140541639"}, {"q_max", "2863.96165603"}, {"r2", "0.998689915789"}}),
+             {{"vf", "95.3537121426"}, {"kj", "120.140541639"}, {"q_max", "2863.96165603"}, {"r2", "0.998689915789"}},
+             64),
       solved("second data set", observations({88, 74, 60, 49, 36, 24}, {15, 30, 45, 60, 75, 90}),
              {{"vf", "99.6666666667"}, {"kj", "117.584269663"}, {"q_max", "2929.80805243"}, {"r2", "0.998621605493"}}),
       solved("an exact line", observations({60, 40, 20}, {20, 40, 60}),
@@ -58,7 +59,8 @@ TEST(GreenshieldsFit, Cases) {
 TEST(GreenbergFit, Cases) {
   const ProcedureCase cases[] = {
       solved("worked example", observations(kWorkedSpeeds, kWorkedDensities),
-             {{"v0", "36.43837575"}, {"kj", "197.836221849"}, {"q_max", "2651.98056847"}, {"r2", "0.957329344359"}}),
+             {{"v0", "36.43837575"}, {"kj", "197.836221849"}, {"q_max", "2651.98056847"}, {"r2", "0.957329344359"}},
+             63),
       solved("second data set", observations({88, 74, 60, 49, 36, 24}, {15, 30, 45, 60, 75, 90}),
              {{"v0", "35.0152330975"}, {"kj", "217.043292203"}, {"q_max", "2795.81807493"}, {"r2", "0.950217229164"}}),
       refused("speeds rising with density", observations({20, 30, 40}, {10, 20, 30}),
@@ -73,7 +75,8 @@ TEST(GreenbergFit, Cases) {
 TEST(UnderwoodFit, Cases) {
   const ProcedureCase cases[] = {
       solved("worked example", observations(kWorkedSpeeds, kWorkedDensities),
-             {{"vf", "122.301529724"}, {"k0", "57.3960457026"}, {"q_max", "2582.37542409"}, {"r2", "0.974955848924"}}),
+             {{"vf", "122.301529724"}, {"k0", "57.3960457026"}, {"q_max", "2582.37542409"}, {"r2", "0.974955848924"}},
+             63),
       solved("second data set", observations({88, 74, 60, 49, 36, 24}, {15, 30, 45, 60, 75, 90}),
              {{"vf", "122.435091107"}, {"k0", "59.2512159813"}, {"q_max", "2668.75492853"}, {"r2", "0.972731328793"}}),
       refused("speeds rising with density", observations({30, 40, 50}, {10, 20, 30}),

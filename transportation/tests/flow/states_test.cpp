@@ -24,7 +24,8 @@ TEST(GreenshieldsSpeedAtFlow, Cases) {
   const double kj = 0.12;
   const ProcedureCase cases[] = {
       solved("worked example", {{"vf", vf}, {"kj", kj}, {"q", per_s(2000)}},
-             {{"k_1", "25.3589838486"}, {"v_1", "78.8675134595"}, {"k_2", "94.6410161514"}, {"v_2", "21.1324865405"}}),
+             {{"k_1", "25.3589838486"}, {"v_1", "78.8675134595"}, {"k_2", "94.6410161514"}, {"v_2", "21.1324865405"}},
+             29),
       solved("80 km/h, 140 veh/km, 1500 veh/h", {{"vf", kmh(80)}, {"kj", per_m(140)}, {"q", per_s(1500)}},
              {{"k_1", "22.3030399292"}, {"v_1", "67.2554057548"}, {"k_2", "117.696960071"}, {"v_2", "12.7445942452"}}),
       solved("at capacity: one state twice", {{"vf", vf}, {"kj", kj}, {"q", vf * kj / 4}},
@@ -43,7 +44,7 @@ TEST(GreenshieldsSpeedAtFlow, Cases) {
 TEST(GreenshieldsShockwave, Cases) {
   const ProcedureCase cases[] = {
       solved("worked example", {{"vf", 25.0}, {"kj", 0.13}, {"k1", 0.03}, {"k2", 0.09}},
-             {{"u", "6.92307692308"}, {"u_ms", "1.92307692308"}}),
+             {{"u", "6.92307692308"}, {"u_ms", "1.92307692308"}}, 15),
       solved("100 km/h, 20 into 80 veh/km", {{"vf", kmh(100)}, {"kj", 0.12}, {"k1", 0.02}, {"k2", 0.08}},
              {{"u", "16.6666666667"}, {"u_ms", "4.62962962963"}}),
       solved("moving upstream", {{"vf", 25.0}, {"kj", 0.13}, {"k1", 0.05}, {"k2", 0.1}},
