@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/solve_requests.h"
 #include "engine/solve.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
@@ -25,43 +26,6 @@ struct SolveCase {
   std::vector<qv::NamedInput> refused_request;
   std::string refusal;  // the procedure's own message
 };
-
-// The named arguments of "solve('key', vf='25 m/s', speeds=[82, 70])": quoted
-// values and bracketed lists as the texts a form sends, bare ones as numbers.
-std::vector<qv::NamedInput> structured_example_inputs(const std::string& example) {
-  std::vector<qv::NamedInput> inputs;
-  std::size_t at = example.find(", ");
-  while (at != std::string::npos) {
-    const std::size_t name_start = at + 2;
-    const std::size_t equals = example.find('=', name_start);
-    std::string name = example.substr(name_start, equals - name_start);
-    const char opening = example[equals + 1];
-    std::size_t end;
-    if (opening == '\'' || opening == '[') {
-      end = example.find(opening == '[' ? ']' : '\'', equals + 2) + 1;
-      const std::size_t skip = opening == '\'' ? 1 : 0;
-      inputs.emplace_back(std::move(name),
-                          qv::raw_text(example.substr(equals + 1 + skip, end - equals - 1 - 2 * skip)));
-    } else {
-      end = example.find_first_of(",)", equals);
-      inputs.emplace_back(std::move(name), qv::raw_float(std::stod(example.substr(equals + 1, end - equals - 1))));
-    }
-    at = example.find(", ", end);
-  }
-  return inputs;
-}
-
-const qv::pack::Procedure& record(const std::string& key) {
-  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
-  if (procedure == nullptr) throw std::logic_error("no record for " + key);
-  return *procedure;
-}
-
-std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*, const char*>> texts) {
-  std::vector<qv::NamedInput> inputs;
-  for (const auto& [name, text] : texts) inputs.emplace_back(name, qv::raw_text(text));
-  return inputs;
-}
 
 const std::vector<SolveCase>& solve_cases() {
   static const std::vector<SolveCase> cases{
