@@ -57,6 +57,17 @@ ValueResult exp_of_fit(const PyValue& x, std::string_view beyond_range) {
   return result;
 }
 
+// The four outputs of a fit, each rounded: the model's speed and density
+// parameters under their own symbols, then the capacity and r2.
+ValueResult fit_outputs(std::string_view speed_symbol, const PyValue& speed, std::string_view density_symbol,
+                        const PyValue& density, const PyValue& q_max, const PyValue& r2) {
+  PROC_TRY(PyValue speed_out, round_result(speed));
+  PROC_TRY(PyValue density_out, round_result(density));
+  PROC_TRY(PyValue q_max_out, round_result(q_max));
+  PROC_TRY(PyValue r2_out, round_result(r2));
+  return outputs({{speed_symbol, speed_out}, {density_symbol, density_out}, {"q_max", q_max_out}, {"r2", r2_out}});
+}
+
 }  // namespace
 
 ValueResult transport_greenshields_fit(PyValue speeds, PyValue densities) {
@@ -74,11 +85,7 @@ ValueResult transport_greenshields_fit(PyValue speeds, PyValue densities) {
   PROC_TRY(PyValue kj, py_div(minus_a, line.b));
   PROC_TRY(PyValue vf_kj, py_mul(vf, kj));
   PROC_TRY(PyValue q_max, py_div(vf_kj, PyValue::integer(4)));
-  PROC_TRY(PyValue vf_out, round_result(vf));
-  PROC_TRY(PyValue kj_out, round_result(kj));
-  PROC_TRY(PyValue q_max_out, round_result(q_max));
-  PROC_TRY(PyValue r2_out, round_result(line.r2));
-  return outputs({{"vf", vf_out}, {"kj", kj_out}, {"q_max", q_max_out}, {"r2", r2_out}});
+  return fit_outputs("vf", vf, "kj", kj, q_max, line.r2);
 }
 
 ValueResult transport_greenberg_fit(PyValue speeds, PyValue densities) {
@@ -94,11 +101,7 @@ ValueResult transport_greenberg_fit(PyValue speeds, PyValue densities) {
                                          "large to compute"));
   PROC_TRY(PyValue v0_kj, py_mul(v0, kj));
   PROC_TRY(PyValue q_max, py_div(v0_kj, euler_e()));
-  PROC_TRY(PyValue v0_out, round_result(v0));
-  PROC_TRY(PyValue kj_out, round_result(kj));
-  PROC_TRY(PyValue q_max_out, round_result(q_max));
-  PROC_TRY(PyValue r2_out, round_result(line.r2));
-  return outputs({{"v0", v0_out}, {"kj", kj_out}, {"q_max", q_max_out}, {"r2", r2_out}});
+  return fit_outputs("v0", v0, "kj", kj, q_max, line.r2);
 }
 
 ValueResult transport_underwood_fit(PyValue speeds, PyValue densities) {
@@ -113,11 +116,7 @@ ValueResult transport_underwood_fit(PyValue speeds, PyValue densities) {
   PROC_TRY(PyValue k0, py_div(minus_one, line.b));
   PROC_TRY(PyValue vf_k0, py_mul(vf, k0));
   PROC_TRY(PyValue q_max, py_div(vf_k0, euler_e()));
-  PROC_TRY(PyValue vf_out, round_result(vf));
-  PROC_TRY(PyValue k0_out, round_result(k0));
-  PROC_TRY(PyValue q_max_out, round_result(q_max));
-  PROC_TRY(PyValue r2_out, round_result(line.r2));
-  return outputs({{"vf", vf_out}, {"k0", k0_out}, {"q_max", q_max_out}, {"r2", r2_out}});
+  return fit_outputs("vf", vf, "k0", k0, q_max, line.r2);
 }
 
 }  // namespace transport
