@@ -6,26 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "../support/solve_requests.h"
+#include "../support/solve_cases.h"
 #include "engine/solve.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
 
 namespace transport::testing {
 namespace {
-
-struct Output {
-  std::string symbol;
-  std::string number;
-  std::string unit;
-};
-
-struct SolveCase {
-  std::string key;
-  std::vector<Output> structured_example;  // its outputs
-  std::vector<qv::NamedInput> refused_request;
-  std::string refusal;  // the procedure's own message
-};
 
 const std::vector<SolveCase>& solve_cases() {
   static const std::vector<SolveCase> cases{
@@ -78,29 +65,11 @@ const std::vector<SolveCase>& solve_cases() {
 }
 
 TEST(FlowModelSolve, StructuredExamplesAreSolvedWithTheirOutputsAndUnits) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response =
-        qv::solve(model_accessor(), c.key, structured_example_inputs(record(c.key).structured_example));
-    ASSERT_EQ(response.outcome, "SOLVED") << response.message;
-    ASSERT_EQ(response.values.size(), c.structured_example.size());
-    for (std::size_t i = 0; i < c.structured_example.size(); ++i) {
-      const qv::OutputValue& value = response.values[i];
-      EXPECT_EQ(value.name, c.structured_example[i].symbol);
-      ASSERT_NE(value.value.number_text(), nullptr) << value.name;
-      EXPECT_EQ(*value.value.number_text(), c.structured_example[i].number) << value.name;
-      EXPECT_EQ(value.unit, c.structured_example[i].unit) << value.name;
-    }
-  }
+  for (const SolveCase& c : solve_cases()) expect_structured_example_solved(c);
 }
 
 TEST(FlowModelSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.refused_request);
-    EXPECT_EQ(response.outcome, "INVALID_INPUT");
-    EXPECT_EQ(response.message, record(c.key).name + ": " + c.refusal + ".");
-  }
+  for (const SolveCase& c : solve_cases()) expect_refused_with_display_name(c);
 }
 
 TEST(FlowModelSolve, ObservationListsShorterThanThreeAreRefusedBeforeTheFit) {

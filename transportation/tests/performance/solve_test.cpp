@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/solve_requests.h"
+#include "../support/solve_cases.h"
 #include "engine/solve.h"
 #include "lib/registry.h"
 #include "pack/pack.h"

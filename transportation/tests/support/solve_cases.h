@@ -1,7 +1,10 @@
 #pragma once
-// Requests for tests that go through the whole solve: a procedure's record,
-// the named inputs of its structured example, and a request written as the
-// texts a form sends ("100 km/h").
+// Tests that go through the whole solve: a procedure's record, the named
+// inputs of its structured example, a request written as the texts a form
+// sends ("100 km/h"), and the checks of one capability's solved example and
+// refusal.
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
@@ -58,6 +61,47 @@ inline std::vector<qv::NamedInput> structured_example_inputs(const std::string& 
     at = example.find(',', end);
   }
   return inputs;
+}
+
+struct SolveOutput {
+  std::string symbol;
+  std::string text;  // a number's JSON text ("25.0"), or a text output itself
+  std::string unit;
+};
+
+struct SolveCase {
+  std::string key;
+  std::vector<SolveOutput> worked_example;  // the structured example's outputs
+  std::vector<qv::NamedInput> refused_request;
+  std::string refusal;  // the procedure's own message
+};
+
+// The record's structured example solves to the case's outputs and units,
+// and the answer's own value is the primary output, the first one.
+inline void expect_structured_example_solved(const SolveCase& c) {
+  SCOPED_TRACE(c.key);
+  qv::SolveResponse response =
+      qv::solve(model_accessor(), c.key, structured_example_inputs(record(c.key).structured_example));
+  ASSERT_EQ(response.outcome, "SOLVED") << response.message;
+  ASSERT_EQ(response.values.size(), c.worked_example.size());
+  for (std::size_t i = 0; i < c.worked_example.size(); ++i) {
+    const qv::OutputValue& value = response.values[i];
+    const SolveOutput& expected = c.worked_example[i];
+    EXPECT_EQ(value.name, expected.symbol);
+    const std::string* text = value.value.is_string() ? value.value.as_string() : value.value.number_text();
+    ASSERT_NE(text, nullptr) << value.name;
+    EXPECT_EQ(*text, expected.text) << value.name;
+    EXPECT_EQ(value.unit, expected.unit) << value.name;
+  }
+  EXPECT_EQ(response.value, response.values.front().value.as_double());
+}
+
+// The refused request reaches the user as "{display name}: {message}.".
+inline void expect_refused_with_display_name(const SolveCase& c) {
+  SCOPED_TRACE(c.key);
+  qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.refused_request);
+  EXPECT_EQ(response.outcome, "INVALID_INPUT");
+  EXPECT_EQ(response.message, record(c.key).name + ": " + c.refusal + ".");
 }
 
 }  // namespace transport::testing
