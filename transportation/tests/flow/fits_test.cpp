@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "../braking/procedure_cases.h"
+#include "py/work_limit.h"
 
 namespace transport::testing {
 namespace {
@@ -86,6 +87,20 @@ TEST(UnderwoodFit, Cases) {
               "the fitted free-flow speed is too large to compute: the Underwood model does not fit"),
   };
   for (const ProcedureCase& c : cases) expect_case("transport_underwood_fit", c);
+}
+
+TEST(SpeedDensityFits, TheWorkLimitStopsThemAsAnInternalFailure) {
+  // Under the figure sampler's limit the Unsupported work-limit error passes
+  // through unchanged: it is never taken for a message about the data.
+  for (const char* key : {"transport_greenshields_fit", "transport_greenberg_fit", "transport_underwood_fit"}) {
+    SCOPED_TRACE(key);
+    qv::work_limit_arm_allowance(40);
+    qv::NativeResult result = dispatch(key, observations(kWorkedSpeeds, kWorkedDensities));
+    const bool hit = qv::work_limit_take_hit();
+    qv::work_limit_disarm();
+    EXPECT_TRUE(hit);
+    EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
+  }
 }
 
 }  // namespace
