@@ -1,0 +1,29 @@
+#pragma once
+// What a word is for the index and every lookup: the normalised form (Greek
+// letters by name, plurals folded by suffix rules) and the stop words that
+// are never indexed or looked up.
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace qv::ask {
+
+using StringSet = std::unordered_set<std::string>;
+
+// One of the 110 stop words (byte comparison).
+bool is_stop_word(std::string_view word);
+
+std::string normalize_word(std::string_view word);
+
+// The normalised content words of a text in order, duplicates kept; a
+// hyphenated word also gives its parts right after itself.
+std::vector<std::string> content_words(std::string_view text);
+
+// Inserts the text; true when it was already present.
+bool string_set_insert(StringSet& set, std::string text);
+
+// The lower-case text of a word token with its apostrophes removed.
+std::string without_apostrophes(std::string_view lower);
+
+}  // namespace qv::ask
