@@ -29,7 +29,7 @@ std::optional<float> near_miss(const std::u32string& word, std::string_view term
   const std::size_t b = candidate.size();
   if ((a > b ? a - b : b - a) > bound) return std::nullopt;
   std::optional<std::size_t> distance = edit_distance_within(word, candidate, bound);
-  if (!distance) return std::nullopt;
+  if (!distance) return std::nullopt;  // farther than the bound
   return *distance <= 1 ? kNearMatch : kFarMatch;
 }
 
@@ -65,6 +65,7 @@ std::optional<std::size_t> edit_distance_within(const std::u32string& word, cons
     if (least > bound) return std::nullopt;  // no later row can come back under the bound
     row.swap(next);
   }
+  if (row.back() > bound) return std::nullopt;
   return row.back();
 }
 
