@@ -17,7 +17,7 @@ constexpr const char* kWorkedLinks = "A-B 5, B-A 5, A-C 3, C-A 3, B-D 4, D-B 4, 
 TEST(AllOrNothingAssignment, Cases) {
   const NetworkCase cases[] = {
       solved("worked example", load(kWorkedLinks, "A-D 800, C-B 200, D-A 300"),
-             {{"flows", "[0.0,0.0,800.0,300.0,800.0,300.0,0.0,0.0,300.0,1000.0]"}, {"VHT", "150.0"}}),
+             {{"flows", "[0.0,0.0,800.0,300.0,800.0,300.0,0.0,0.0,300.0,1000.0]"}, {"VHT", "150.0"}}, 196),
       solved("two pairs share the fastest path", load("1-2 4, 2-3 6, 1-3 12, 3-4 3, 2-4 10", "1-4 1000, 2-4 400"),
              {{"flows", "[1000.0,1400.0,0.0,1400.0,0.0]"}, {"VHT", "276.666666667"}}),
       solved("equal paths and links: via the smaller name", load("A-B 2, B-D 2, A-C 1, C-D 3", "A-D 10"),

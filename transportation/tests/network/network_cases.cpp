@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "json/write.h"
+#include "py/work_limit.h"
 
 namespace transport::testing {
 
@@ -28,8 +29,10 @@ qv::InputEdges edges(std::string_view text) {
 
 void expect_case(std::string_view key, const NetworkCase& c) {
   SCOPED_TRACE(std::string(key) + ": " + c.label);
+  const std::uint64_t steps_before = qv::work_steps();
   qv::NativeResult result;
   native_dispatch(result, key, c.inputs);
+  const std::uint64_t steps = qv::work_steps() - steps_before;
   if (c.message) {
     const auto* message = std::get_if<qv::NativeMessage>(&result.state);
     ASSERT_NE(message, nullptr) << "expected the message: " << *c.message;
@@ -44,6 +47,9 @@ void expect_case(std::string_view key, const NetworkCase& c) {
   for (std::size_t i = 0; i < c.outputs.size(); ++i) {
     EXPECT_EQ(outputs->records[i].name, c.outputs[i].first);
     EXPECT_EQ(qv::json_write(outputs->records[i].value), c.outputs[i].second) << c.outputs[i].first;
+  }
+  if (c.work_steps) {
+    EXPECT_EQ(steps, *c.work_steps);
   }
 }
 

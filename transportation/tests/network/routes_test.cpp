@@ -76,7 +76,7 @@ TEST(TravelTimeSkim, SixtyPlacesAreComputed) {
 TEST(FastestRoute, Cases) {
   const NetworkCase cases[] = {
       solved("worked example", route(kWorkedRoads, kWorkedSpeeds, "A", "E"),
-             {{"route", "\"A-C-E\""}, {"time", "9.66666666667"}, {"distance", "12.5"}}),
+             {{"route", "\"A-C-E\""}, {"time", "9.66666666667"}, {"distance", "12.5"}}, 103),
       solved("one-way roads, flag given as a text",
              with(route("P-Q 3, Q-R 4, P-R 9, R-S 2, Q-S 7", {30, 60, 100, 50, 40}, "P", "S"), "directed",
                   std::string("yes")),
