@@ -8,6 +8,7 @@
 #include "procedures/network/furness.h"
 #include "py/boundary.h"
 #include "py/repr.h"
+#include "py/work_limit.h"
 
 namespace transport::testing {
 namespace {
@@ -128,6 +129,17 @@ TEST(CheckTripTotals, AcceptsTotalsWithinOnePartInABillion) {
   ValueResult apart = check_trip_totals(vector({1, 1.000000003}), vector({1, 1}));
   ASSERT_FALSE(apart.ok());
   EXPECT_EQ(apart.error().debug_text(), "Value(\"total productions must equal total attractions\")");
+}
+
+TEST(FurnessBalancing, AWorkLimitStopIsNotTurnedIntoAUserMessage) {
+  // A figure planner arms a limit; the stop inside the iterations must reach
+  // it unchanged, not as a refusal of the inputs.
+  qv::work_limit_arm_allowance(200);
+  qv::NativeResult result;
+  native_dispatch(result, "transport_furness_balancing", balance(kBase, {600, 800, 500}, {550, 600, 750}));
+  qv::work_limit_disarm();
+  EXPECT_TRUE(qv::work_limit_take_hit());
+  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
 }
 
 }  // namespace
