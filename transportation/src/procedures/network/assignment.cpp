@@ -122,17 +122,12 @@ ValueResult transport_all_or_nothing_assignment(PyValue network, PyValue od) {
   }
   PyValue flows = qv::new_list_value(std::move(flow_items));
 
-  PROC_TRY(PyValue flows_and_links, qv::builtin_zip(flows, network));
-  PROC_TRY(qv::ValueVec pairs, qv::value_iter_collect(flows_and_links));
-  qv::ValueVec minutes_loaded;
-  minutes_loaded.reserve(pairs.size());
-  for (const PyValue& pair : pairs) {
-    PROC_TRY(qv::ValueVec flow_and_link, unpack(pair, 2));
-    PROC_TRY(PyValue time, qv::value_getitem(flow_and_link[1], PyValue::integer(2)));
-    PROC_TRY(PyValue product, py_mul(flow_and_link[0], time));
-    minutes_loaded.push_back(std::move(product));
-  }
-  PROC_TRY(PyValue vehicle_minutes, qv::math_fsum(qv::new_list_value(std::move(minutes_loaded))));
+  PROC_TRY(qv::ValueVec minutes_loaded,
+           zip_map(flows, network, [](const PyValue& link_flow, const PyValue& link) -> ValueResult {
+             PROC_TRY(PyValue time, qv::value_getitem(link, PyValue::integer(2)));
+             return py_mul(link_flow, time);
+           }));
+  PROC_TRY(PyValue vehicle_minutes, fsum_of(std::move(minutes_loaded)));
   PROC_TRY(PyValue vht, py_div(vehicle_minutes, PyValue::integer(60)));
   PROC_TRY(PyValue flows_out, round_result(flows));
   PROC_TRY(PyValue vht_out, round_result(vht));

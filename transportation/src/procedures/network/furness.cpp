@@ -85,13 +85,7 @@ ValueResult furness(const PyValue& seed, const PyValue& O, const PyValue& D, con
                     const PyValue& max_iter) {
   PROC_TRY(qv::ValueVec productions, qv::value_iter_collect(O));
   PROC_TRY(qv::ValueVec attractions, qv::value_iter_collect(D));
-  PROC_TRY(qv::ValueVec seed_rows, qv::value_iter_collect(seed));
-  qv::ValueVec rows;
-  rows.reserve(seed_rows.size());
-  for (const PyValue& row : seed_rows) {
-    PROC_TRY(PyValue copy, qv::value_slice(row, std::nullopt, std::nullopt));
-    rows.push_back(std::move(copy));
-  }
+  PROC_TRY(qv::ValueVec rows, copied_rows(seed));
   // The callers pass one seed row per production; a short seed fails as
   // indexing past its end would.
   if (rows.size() < productions.size()) return PyError::index_error(static_cast<std::int64_t>(rows.size()));

@@ -146,13 +146,7 @@ ValueResult least_squares_qr(const PyValue& A, const PyValue& y) {
   PROC_TRY(const std::int64_t m, qv::value_as_index(row_count));
   PROC_TRY(const std::int64_t n, qv::value_as_index(column_count));
 
-  PROC_TRY(qv::ValueVec rows, qv::value_iter_collect(A));
-  qv::ValueVec R;
-  R.reserve(rows.size());
-  for (const PyValue& row : rows) {
-    PROC_TRY(PyValue copy, qv::value_slice(row, std::nullopt, std::nullopt));
-    R.push_back(std::move(copy));
-  }
+  PROC_TRY(qv::ValueVec R, copied_rows(A));
   PROC_TRY(PyValue b, qv::value_slice(y, std::nullopt, std::nullopt));
 
   for (std::int64_t k = 0; k < n; ++k) PROC_CHECK(eliminate_column(R, b, k, m, n));

@@ -17,15 +17,8 @@ namespace {
 
 // sum(a * c) over the pairs of zip(values, coefficients), exactly rounded.
 ValueResult dot(const PyValue& values, const PyValue& coefficients) {
-  PROC_TRY(PyValue pairs, qv::builtin_zip(values, coefficients));
-  PROC_TRY(qv::ValueVec pair_items, qv::value_iter_collect(pairs));
-  qv::ValueVec products;
-  products.reserve(pair_items.size());
-  for (const PyValue& pair : pair_items) {
-    PROC_TRY(qv::ValueVec a_and_c, unpack(pair, 2));
-    PROC_TRY(PyValue product, py_mul(a_and_c[0], a_and_c[1]));
-    products.push_back(std::move(product));
-  }
+  PROC_TRY(qv::ValueVec products,
+           zip_map(values, coefficients, [](const PyValue& a, const PyValue& c) { return py_mul(a, c); }));
   return fsum_of(std::move(products));
 }
 
@@ -41,16 +34,10 @@ ValueResult design_matrix(const PyValue& X) {
 
 // sum((a_i - b_i)^2) over the pairs of zip(a, b).
 ValueResult sum_of_squared_differences(const PyValue& a, const PyValue& b) {
-  PROC_TRY(PyValue pairs, qv::builtin_zip(a, b));
-  PROC_TRY(qv::ValueVec pair_items, qv::value_iter_collect(pairs));
-  qv::ValueVec squares;
-  squares.reserve(pair_items.size());
-  for (const PyValue& pair : pair_items) {
-    PROC_TRY(qv::ValueVec two, unpack(pair, 2));
-    PROC_TRY(PyValue difference, py_sub(two[0], two[1]));
-    PROC_TRY(PyValue square, qv::value_pow(difference, PyValue::integer(2)));
-    squares.push_back(std::move(square));
-  }
+  PROC_TRY(qv::ValueVec squares, zip_map(a, b, [](const PyValue& x, const PyValue& y) -> ValueResult {
+             PROC_TRY(PyValue difference, py_sub(x, y));
+             return qv::value_pow(difference, PyValue::integer(2));
+           }));
   return fsum_of(std::move(squares));
 }
 

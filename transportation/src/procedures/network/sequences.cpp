@@ -28,6 +28,15 @@ PyResult<bool> is_list_of_triples(const PyValue& value) {
   return true;
 }
 
+PyResult<qv::ValueVec> copied_rows(const PyValue& matrix) {
+  PROC_TRY(qv::ValueVec rows, qv::value_iter_collect(matrix));
+  for (PyValue& row : rows) {
+    PROC_TRY(PyValue copy, qv::value_slice(row, std::nullopt, std::nullopt));
+    row = std::move(copy);
+  }
+  return rows;
+}
+
 ValueResult fsum_of(qv::ValueVec terms) { return qv::math_fsum(qv::new_list_value(std::move(terms))); }
 
 }  // namespace transport

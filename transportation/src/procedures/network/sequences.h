@@ -1,6 +1,9 @@
 #pragma once
 // Shapes of the list inputs the network procedures read item by item.
 #include <cstddef>
+#include <utility>
+
+#include "py/containers.h"
 
 #include "procedures/convention.h"
 
@@ -14,6 +17,26 @@ PyResult<qv::ValueVec> unpack(const PyValue& value, std::size_t count);
 // parts: the shape of edges written with a number on each. The length of
 // every item is taken before any is tested.
 PyResult<bool> is_list_of_triples(const PyValue& value);
+
+// A full-slice copy of every row of a matrix, in order: rows of our own that
+// may be changed without touching the caller's.
+PyResult<qv::ValueVec> copied_rows(const PyValue& matrix);
+
+// op(x, y) for every pair (x, y) of zip(a, b), in order; the first error of
+// op, or of the pairing, is returned.
+template <class Op>
+PyResult<qv::ValueVec> zip_map(const PyValue& a, const PyValue& b, Op op) {
+  PROC_TRY(PyValue pairs, qv::builtin_zip(a, b));
+  PROC_TRY(qv::ValueVec pair_items, qv::value_iter_collect(pairs));
+  qv::ValueVec results;
+  results.reserve(pair_items.size());
+  for (const PyValue& pair : pair_items) {
+    PROC_TRY(qv::ValueVec x_and_y, unpack(pair, 2));
+    PROC_TRY(PyValue result, op(x_and_y[0], x_and_y[1]));
+    results.push_back(std::move(result));
+  }
+  return results;
+}
 
 // The exactly rounded sum (math.fsum) of the terms, 0.0 for none.
 ValueResult fsum_of(qv::ValueVec terms);
