@@ -3,80 +3,17 @@
 // one refusal reaches the user as "{display name}: {message}.".
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
-#include "engine/solve.h"
-#include "json/read.h"
-#include "json/write.h"
-#include "lib/registry.h"
-#include "pack/pack.h"
+#include "../support/solve_cases.h"
 
 namespace transport::testing {
 namespace {
 
-// The named arguments of a structured example "solve('key', roads='A-B 4',
-// speeds=[60, 50], beta=0.1)": quoted ones as texts, bracketed ones as JSON
-// lists, bare ones as numbers.
-std::vector<qv::NamedInput> structured_example_inputs(const std::string& example) {
-  std::vector<qv::NamedInput> inputs;
-  std::size_t at = example.find(',');
-  while (at != std::string::npos) {
-    const std::size_t name_start = example.find_first_not_of(", ", at);
-    const std::size_t equals = example.find('=', name_start);
-    if (equals == std::string::npos) break;
-    std::string name = example.substr(name_start, equals - name_start);
-    const char opening = example[equals + 1];
-    std::size_t end = 0;
-    if (opening == '\'') {
-      end = example.find('\'', equals + 2) + 1;
-      inputs.emplace_back(std::move(name), qv::raw_text(example.substr(equals + 2, end - equals - 3)));
-    } else if (opening == '[') {
-      int depth = 0;
-      end = equals + 1;
-      do {
-        depth += example[end] == '[' ? 1 : example[end] == ']' ? -1 : 0;
-        ++end;
-      } while (depth > 0);
-      inputs.emplace_back(std::move(name), qv::raw_json(qv::json_read(example.substr(equals + 1, end - equals - 1)).value));
-    } else {
-      end = example.find_first_of(",)", equals);
-      inputs.emplace_back(std::move(name), qv::raw_float(std::stod(example.substr(equals + 1, end - equals - 1))));
-    }
-    at = example.find(',', end);
-  }
-  return inputs;
-}
-
-struct Output {
-  std::string symbol;
-  std::string json;  // the value's compact JSON text
-  std::string unit;
-};
-
-struct SolveCase {
-  std::string key;
-  std::vector<Output> worked_example;
-  std::vector<qv::NamedInput> refused_request;
-  std::string refusal;
-};
-
-std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*, const char*>> texts) {
-  std::vector<qv::NamedInput> inputs;
-  for (const auto& [name, text] : texts) inputs.emplace_back(name, qv::raw_text(text));
-  return inputs;
-}
-
-const qv::pack::Procedure& record(const std::string& key) {
-  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
-  if (procedure == nullptr) throw std::logic_error("no record for " + key);
-  return *procedure;
-}
-
 const std::vector<SolveCase>& solve_cases() {
   static const std::vector<SolveCase> cases{
       {"transport_travel_time_skim",
-       {{"places", "\"A, B, C, D, E\"", ""},
+       {{"places", "A, B, C, D, E", ""},
         {"times",
          "[[0.0,4.0,3.0,7.75,9.66666666667],[4.0,0.0,1.8,3.75,6.15],[3.0,1.8,0.0,4.8,6.66666666667],"
          "[7.75,3.75,4.8,0.0,2.4],[9.66666666667,6.15,6.66666666667,2.4,0.0]]",
@@ -84,7 +21,7 @@ const std::vector<SolveCase>& solve_cases() {
        request({{"roads", "A-B 4, C-D 3"}, {"speeds", "60, 50"}}),
        "every place must be reachable from every other"},
       {"transport_fastest_route",
-       {{"route", "\"A-C-E\"", ""}, {"time", "9.66666666667", "min"}, {"distance", "12.5", "km"}},
+       {{"route", "A-C-E", ""}, {"time", "9.66666666667", "min"}, {"distance", "12.5", "km"}},
        request({{"roads", "A-B 3"}, {"speeds", "60"}, {"origin", "B"}, {"destination", "A"}, {"directed", "yes"}}),
        "the destination cannot be reached from the origin"},
       {"transport_all_or_nothing_assignment",
@@ -116,29 +53,11 @@ const std::vector<SolveCase>& solve_cases() {
 }
 
 TEST(NetworkSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    const qv::pack::Procedure& procedure = record(c.key);
-    qv::SolveResponse response =
-        qv::solve(model_accessor(), c.key, structured_example_inputs(procedure.structured_example));
-    ASSERT_EQ(response.outcome, "SOLVED") << response.message;
-    ASSERT_EQ(response.values.size(), c.worked_example.size());
-    for (std::size_t i = 0; i < c.worked_example.size(); ++i) {
-      const qv::OutputValue& value = response.values[i];
-      EXPECT_EQ(value.name, c.worked_example[i].symbol);
-      EXPECT_EQ(qv::json_write(value.value), c.worked_example[i].json) << value.name;
-      EXPECT_EQ(value.unit, c.worked_example[i].unit) << value.name;
-    }
-  }
+  for (const SolveCase& c : solve_cases()) expect_structured_example_solved(c);
 }
 
 TEST(NetworkSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.refused_request);
-    EXPECT_EQ(response.outcome, "INVALID_INPUT");
-    EXPECT_EQ(response.message, record(c.key).name + ": " + c.refusal + ".");
-  }
+  for (const SolveCase& c : solve_cases()) expect_refused_with_display_name(c);
 }
 
 }  // namespace
