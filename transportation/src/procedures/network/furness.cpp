@@ -81,6 +81,12 @@ ValueResult check_trip_totals(PyValue O, PyValue D) {
   return qv::new_tuple_value({productions, attractions});
 }
 
+ValueResult read_zone_matrix(std::string_view name, PyValue matrix, const PyValue& O, const PyValue& D) {
+  PROC_TRY(PyValue row_count, qv::value_len(O));
+  PROC_TRY(PyValue column_count, qv::value_len(D));
+  return read_matrix(name, std::move(matrix), row_count, column_count, NonNegative{true}, Positive{false});
+}
+
 ValueResult furness(const PyValue& seed, const PyValue& O, const PyValue& D, const PyValue& tol,
                     const PyValue& max_iter) {
   PROC_TRY(qv::ValueVec productions, qv::value_iter_collect(O));
@@ -114,10 +120,7 @@ ValueResult rounded_rows(const PyValue& matrix) {
 ValueResult transport_furness_balancing(PyValue base, PyValue O, PyValue D) {
   PROC_TRY(PyValue totals, check_trip_totals(std::move(O), std::move(D)));
   PROC_TRY(qv::ValueVec O_and_D, unpack(totals, 2));
-  PROC_TRY(PyValue row_count, qv::value_len(O_and_D[0]));
-  PROC_TRY(PyValue column_count, qv::value_len(O_and_D[1]));
-  PROC_TRY(PyValue base_matrix,
-           read_matrix("base", std::move(base), row_count, column_count, NonNegative{true}, Positive{false}));
+  PROC_TRY(PyValue base_matrix, read_zone_matrix("base", std::move(base), O_and_D[0], O_and_D[1]));
   PROC_TRY(PyValue T, furness(base_matrix, O_and_D[0], O_and_D[1], furness_tolerance(), furness_iteration_cap()));
   PROC_TRY(PyValue trips, rounded_rows(T));
   return outputs({{"trips", trips}});

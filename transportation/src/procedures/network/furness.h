@@ -1,6 +1,8 @@
 #pragma once
 // Balancing a trip matrix to row totals (productions) and column totals
 // (attractions) by alternate row and column scaling (the Furness method).
+#include <string_view>
+
 #include "procedures/convention.h"
 
 namespace transport {
@@ -8,6 +10,10 @@ namespace transport {
 // The productions and attractions as new Lists of positive Floats, as the
 // Tuple (O, D), when their totals agree to 1e-9 of the productions' total.
 ValueResult check_trip_totals(PyValue O, PyValue D);
+
+// A matrix between the zones: one row per production, one column per
+// attraction, every entry zero or above; refusals name it.
+ValueResult read_zone_matrix(std::string_view name, PyValue matrix, const PyValue& O, const PyValue& D);
 
 // The seed (n rows of m non-negative numbers, never changed) scaled until no
 // row total deviates from its production by tol or more, relative, after a

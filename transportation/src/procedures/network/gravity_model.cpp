@@ -3,7 +3,6 @@
 #include "procedures/checks.h"
 #include "procedures/network/furness.h"
 #include "procedures/network/sequences.h"
-#include "procedures/readers.h"
 #include "procedures/runtime_ops.h"
 #include "py/containers.h"
 #include "py/power.h"
@@ -82,10 +81,7 @@ ValueResult seed_of(const Matrix& F, const qv::ValueVec& attractions) {
 ValueResult transport_gravity_model(PyValue O, PyValue D, PyValue costs, PyValue beta, PyValue deterrence) {
   PROC_TRY(PyValue totals, check_trip_totals(std::move(O), std::move(D)));
   PROC_TRY(qv::ValueVec O_and_D, unpack(totals, 2));
-  PROC_TRY(PyValue row_count, qv::value_len(O_and_D[0]));
-  PROC_TRY(PyValue column_count, qv::value_len(O_and_D[1]));
-  PROC_TRY(PyValue cost_matrix,
-           read_matrix("costs", std::move(costs), row_count, column_count, NonNegative{true}, Positive{false}));
+  PROC_TRY(PyValue cost_matrix, read_zone_matrix("costs", std::move(costs), O_and_D[0], O_and_D[1]));
   PROC_CHECK(check_finite({{"beta", beta}}));
   PROC_TRY(bool non_negative, value_le(PyValue::integer(0), beta));
   PROC_CHECK(require(non_negative, "beta must not be negative"));
