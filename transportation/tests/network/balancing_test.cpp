@@ -122,6 +122,14 @@ TEST(Furness, StopsAtTheFirstIterationWithinTheTolerance) {
   EXPECT_EQ(qv::value_repr(seed), "[[100.0, 200.0, 150.0], [300.0, 100.0, 250.0], [50.0, 150.0, 200.0]]");
 }
 
+TEST(FurnessBalancing, TheShapeOfTheBaseIsTestedBeforeItsCounts) {
+  // The form never sends ragged rows; a direct call still gets the message.
+  const PyValue ragged = qv::new_list_value({vector({1, 2, 3}), vector({4, 5})});
+  ValueResult result = transport_furness_balancing(ragged, vector({600, 800, 500}), vector({550, 600, 750}));
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().debug_text(), "Value(\"base must be rectangular\")");
+}
+
 TEST(CheckTripTotals, AcceptsTotalsWithinOnePartInABillion) {
   ValueResult close = check_trip_totals(vector({1, 1.0000000002}), vector({1, 1}));
   ASSERT_TRUE(close.ok());
