@@ -1,10 +1,11 @@
 // Least squares by Householder QR called directly, and the trip generation
 // regression through the native dispatcher.
+#include "procedures/network/regression.h"
+
 #include <gtest/gtest.h>
 
 #include "network_cases.h"
 #include "procedures/network/least_squares.h"
-#include "procedures/network/regression.h"
 #include "py/boundary.h"
 #include "py/repr.h"
 
@@ -27,7 +28,9 @@ TEST(LeastSquaresQr, Cases) {
       {"square system", {{1, 2}, {3, 4}}, {5, 6}, "[-4.000000000000002, 4.5]"},
       {"consistent overdetermined system", {{1, 1}, {1, 2}, {1, 3}, {1, 4}}, {3, 5, 7, 9}, "[1.0, 2.0]"},
       {"zero diagonal at the start of a step", {{0, 1}, {1, 1}, {1, 2}}, {1, 2, 3}, "[0.9999999999999999, 1.0]"},
-      {"a small column above the absolute floor", {{1, 1e-11}, {1, 0}, {1, 0}}, {1, 2, 3},
+      {"a small column above the absolute floor",
+       {{1, 1e-11}, {1, 0}, {1, 0}},
+       {1, 2, 3},
        "[2.5, -149999999999.99997]"},
       {"a column below the absolute floor", {{1, 1e-13}, {1, 0}, {1, 0}}, {1, 2, 3}, kCollinear},
       {"a column of zeros", {{1, 0}, {1, 0}, {1, 0}}, {1, 2, 3}, kCollinear},

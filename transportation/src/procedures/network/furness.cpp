@@ -30,19 +30,19 @@ PyStatus scale_row(PyValue& row, const PyValue& production) {
   return qv::ok_status();
 }
 
-// Column j scaled to its attraction, in place in every row.
-PyStatus scale_column(const qv::ValueVec& rows, const PyValue& j, const PyValue& attraction) {
+// Column j of the first n rows scaled to its attraction, in place.
+PyStatus scale_column(const qv::ValueVec& rows, std::size_t n, const PyValue& j, const PyValue& attraction) {
   qv::ValueVec column;
-  column.reserve(rows.size());
-  for (const PyValue& row : rows) {
-    PROC_TRY(PyValue x, qv::value_getitem(row, j));
+  column.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    PROC_TRY(PyValue x, qv::value_getitem(rows[i], j));
     column.push_back(std::move(x));
   }
   PROC_TRY(PyValue total, fsum_of(column));
   PROC_TRY(bool positive, is_positive(total));
   PROC_CHECK(require(positive, "every destination needs a positive entry"));
   PROC_TRY(PyValue factor, py_div(attraction, total));
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     PROC_TRY(PyValue scaled, py_mul(column[i], factor));
     PROC_CHECK(qv::py_set_item(rows[i], j, std::move(scaled)));
   }
@@ -52,7 +52,7 @@ PyStatus scale_column(const qv::ValueVec& rows, const PyValue& j, const PyValue&
 // The largest relative deviation of a row total from its production.
 ValueResult largest_row_error(const qv::ValueVec& rows, const qv::ValueVec& productions) {
   PyValue err = PyValue::floating(0.0);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  for (std::size_t i = 0; i < productions.size(); ++i) {
     PROC_TRY(PyValue total, qv::math_fsum(rows[i]));
     PROC_TRY(PyValue deviation, py_sub(total, productions[i]));
     PROC_TRY(PyValue magnitude, qv::builtin_abs(deviation));
@@ -99,7 +99,8 @@ ValueResult furness(const PyValue& seed, const PyValue& O, const PyValue& D, con
   for (std::int64_t r = 1; r <= iterations; ++r) {
     for (std::size_t i = 0; i < productions.size(); ++i) PROC_CHECK(scale_row(rows[i], productions[i]));
     for (std::size_t j = 0; j < attractions.size(); ++j) {
-      PROC_CHECK(scale_column(rows, PyValue::integer(static_cast<std::int64_t>(j)), attractions[j]));
+      PROC_CHECK(
+          scale_column(rows, productions.size(), PyValue::integer(static_cast<std::int64_t>(j)), attractions[j]));
     }
     PROC_TRY(PyValue err, largest_row_error(rows, productions));
     PROC_TRY(bool converged, value_lt(err, tol));

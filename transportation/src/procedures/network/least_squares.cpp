@@ -54,7 +54,7 @@ ValueResult column_scale(const qv::ValueVec& R, std::int64_t k, std::int64_t m) 
 }
 
 // target[i] -= (2 sum(v[i] target[i]) / vv) v[i] for i = k .. m-1, where
-// target(i) reads and store(i, value) writes the column being reflected.
+// read(i) gives target[i] and write(i, value) stores it: the column reflected.
 template <class Read, class Write>
 PyStatus reflect(const qv::ValueVec& v, const PyValue& vv, std::int64_t k, std::int64_t m, Read read, Write write) {
   qv::ValueVec products;
@@ -106,7 +106,9 @@ PyStatus eliminate_column(const qv::ValueVec& R, const PyValue& b, std::int64_t 
   for (std::int64_t j = k; j < n; ++j) {
     PROC_CHECK(reflect(
         v, vv, k, m, [&](std::int64_t i) { return entry(R, i, j); },
-        [&](std::int64_t i, PyValue x) { return qv::py_set_item(R[static_cast<std::size_t>(i)], I(j), std::move(x)); }));
+        [&](std::int64_t i, PyValue x) {
+          return qv::py_set_item(R[static_cast<std::size_t>(i)], I(j), std::move(x));
+        }));
   }
   return reflect(
       v, vv, k, m, [&](std::int64_t i) { return qv::value_getitem(b, I(i)); },

@@ -50,8 +50,7 @@ ValueResult read_flag(PyValue x) {
 ValueResult parse_road_network(const PyValue& roads, const PyValue& speeds, const PyValue& directed) {
   PROC_TRY(bool shaped, is_list_of_triples(roads));
   PROC_CHECK(require(shaped, "give every road with its length: 'A-B 2.5' (km)"));
-  PROC_TRY(PyValue speed_list,
-           read_number_list("speeds", speeds, PyValue::none(), Positive{true}, NonNegative{false}));
+  PROC_TRY(PyValue speed_list, read_number_list("speeds", speeds, PyValue::none(), Positive{true}, NonNegative{false}));
   PROC_TRY(PyValue speed_count, qv::value_len(speed_list));
   PROC_TRY(PyValue road_count, qv::value_len(roads));
   PROC_CHECK(require(value_eq(speed_count, road_count), "give one speed for every road, in the same order"));

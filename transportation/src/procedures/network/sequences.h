@@ -3,9 +3,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "py/containers.h"
-
 #include "procedures/convention.h"
+#include "py/containers.h"
 
 namespace transport {
 
