@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "procedures/network/procedures.h"
 #include "procedures/traffic/flow_models.h"
 #include "procedures/vehicle/bicycle.h"
 #include "procedures/vehicle/braking.h"
@@ -76,7 +77,9 @@ std::vector<ProcedureRow> build_table() {
           bind_procedure<transport_acceleration_under_power>(),
           {need("m"), need("P"), need("v1"), need("v2"), need("C_D"), need("A"), or_float("rho", 1.2),
            or_float("f_r", 0.015), or_float("G", 0.0), or_float("eta", 1.0), or_float("gamma", 1.0)}),
-      row("transport_all_or_nothing_assignment", "travel demand", kNotWritten, {need("network"), need("od")}),
+      row("transport_all_or_nothing_assignment", "travel demand",
+          bind_procedure<transport_all_or_nothing_assignment>(),
+          {need("network"), need("od")}),
       row("transport_bottleneck_queue", "traffic flow", kNotWritten,
           {need("lam"), need("mu"), need("mu_r"), need("t_r")}),
       row("transport_braking_distance", "braking and stopping", bind_procedure<transport_braking_distance>(),
@@ -97,14 +100,15 @@ std::vector<ProcedureRow> build_table() {
           {need("g1"), need("g2"), need("L"), or_float("h1", 1.08), or_float("h2", 0.6)}),
       row("transport_curve_safe_speed", "highway geometry", kNotWritten, {need("R"), need("e"), need("f")}),
       row("transport_erlang_b_blocking", "queueing", kNotWritten, {need("lam"), need("mu"), need("c")}),
-      row("transport_fastest_route", "route planning", kNotWritten,
+      row("transport_fastest_route", "route planning", bind_procedure<transport_fastest_route>(),
           {need("roads"), need("speeds"), need("origin"), need("destination"), or_bool("directed", false)}),
       row("transport_fifo_queue_simulation", "queueing", kNotWritten,
           {need("arrivals"), need("service"), or_int("c", 1)}),
-      row("transport_furness_balancing", "travel demand", kNotWritten, {need("base"), need("O"), need("D")}),
+      row("transport_furness_balancing", "travel demand", bind_procedure<transport_furness_balancing>(),
+          {need("base"), need("O"), need("D")}),
       row("transport_gap_acceptance_capacity", "unsignalized intersections", kNotWritten,
           {need("q"), need("t_c"), need("t_f"), or_str("model", "harders")}),
-      row("transport_gravity_model", "travel demand", kNotWritten,
+      row("transport_gravity_model", "travel demand", bind_procedure<transport_gravity_model>(),
           {need("O"), need("D"), need("costs"), need("beta"), or_str("deterrence", "exponential")}),
       row("transport_greenberg_capacity", "traffic flow", bind_procedure<transport_greenberg_capacity>(),
           {need("v0"), need("kj")}),
@@ -192,9 +196,10 @@ std::vector<ProcedureRow> build_table() {
       row("transport_train_running_time", "railway operations", bind_procedure<transport_train_running_time>(),
           {need("D"), need("v_max"), need("a"), need("b")}),
       row("transport_travel_time_reliability", "traffic flow", kNotWritten, {need("times"), need("t_free")}),
-      row("transport_travel_time_skim", "route planning", kNotWritten,
+      row("transport_travel_time_skim", "route planning", bind_procedure<transport_travel_time_skim>(),
           {need("roads"), need("speeds"), or_bool("directed", false)}),
-      row("transport_trip_generation_regression", "travel demand", kNotWritten,
+      row("transport_trip_generation_regression", "travel demand",
+          bind_procedure<transport_trip_generation_regression>(),
           {need("X"), need("y"), or_none("x_new")}),
       row("transport_understeer_gradient", "vehicle dynamics", bind_procedure<transport_understeer_gradient>(),
           {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r")}),
