@@ -175,9 +175,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  const bool written = write_document(argv[1], "model_document.h", "model_document_text",
+  const bool written = write_document(argv[1], "embedded_model_document.h", "model_document_text",
                                       model_document(skeleton, entries)) &&
-                       write_document(argv[2], "catalogue_document.h", "catalogue_document_text",
+                       write_document(argv[2], "embedded_catalogue_document.h", "catalogue_document_text",
                                       catalogue_document(skeleton, entries));
   return written ? 0 : 1;
 }
