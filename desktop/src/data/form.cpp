@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "coerce/text_util.h"
 #include "engine/response.h"
 
 namespace torvyn {
@@ -22,17 +23,12 @@ void fill_example(FormRow& row, const CapData* cap) {
   row.example_unit = row.unit;
 }
 
-std::string kind_label(std::string kind) {
-  std::replace(kind.begin(), kind.end(), '_', ' ');
-  return kind;
-}
-
 CapabilityForm relation_form(const qv::pack::Pack& pack, const qv::pack::Relation& relation, const CapData* cap) {
   CapabilityForm form;
   for (const qv::pack::RelationSymbol& symbol : relation.symbols) {
     FormRow row;
     row.symbol = symbol.name;
-    row.label = symbol.desc.empty() ? kind_label(symbol.kind) : symbol.desc;
+    row.label = symbol.desc.empty() ? qv::underscores_as_spaces(symbol.kind) : symbol.desc;
     row.kind_unit = qv::kind_unit(pack, symbol.kind);
     row.type = "number";
     row.required = !symbol.default_value.has_value();
