@@ -5,6 +5,7 @@
 // keys and names.
 //
 // Usage: assemble_model <model.cpp> <catalogue.cpp> <document.json> <entry.json>...
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -48,6 +49,63 @@ bool canonical(const std::string& where, const Json& source, const char* const (
   return true;
 }
 
+bool is_text_list(const Json& value) {
+  return value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_string(); });
+}
+
+// The rules the desktop's reader applies: an entry it would refuse would make
+// the whole embedded document read as empty, so refuse it here instead.
+bool check_cap(const std::string& path, const Json& cap) {
+  for (const char* text : {"kind", "purpose", "question"}) {
+    if (cap.contains(text) && !cap[text].is_string()) return fail(path, std::string("\"") + text + "\" must be a text");
+  }
+  if (cap.contains("eq")) {
+    if (!cap["eq"].is_array()) return fail(path, "\"eq\" must be a list");
+    for (const Json& run : cap["eq"]) {
+      const bool ok = run.is_array() && run.size() == 2 && run[0].is_string() && run[1].is_number_unsigned() &&
+                      run[1].get<unsigned>() <= 2;
+      if (!ok) return fail(path, "every \"eq\" run is [text, 0, 1 or 2]");
+    }
+  }
+  if (cap.contains("math") && !(cap["math"].is_array() && !cap["math"].empty() && cap["math"][0] == "g")) {
+    return fail(path, "\"math\" must be a tree whose root is a \"g\" node");
+  }
+  if (cap.contains("conditions") && !cap["conditions"].is_array()) return fail(path, "\"conditions\" must be a list");
+  if (cap.contains("cond_math")) {
+    const Json& trees = cap["cond_math"];
+    if (!trees.is_array() || !cap.contains("conditions") || trees.size() != cap["conditions"].size()) {
+      return fail(path, "\"cond_math\" needs one tree or null per condition");
+    }
+    for (const Json& tree : trees) {
+      if (!tree.is_null() && !(tree.is_array() && !tree.empty() && tree[0].is_string())) {
+        return fail(path, "every \"cond_math\" item is a tree or null");
+      }
+    }
+  }
+  if (cap.contains("outputs")) {
+    if (!cap["outputs"].is_array()) return fail(path, "\"outputs\" must be a list");
+    for (const Json& output : cap["outputs"]) {
+      const bool ok = output.is_object() && output.size() == 3 && output.value("symbol", Json()).is_string() &&
+                      output.value("meaning", Json()).is_string() && output.value("unit", Json()).is_string();
+      if (!ok) return fail(path, "every output has the texts \"symbol\", \"meaning\" and \"unit\"");
+    }
+  }
+  if (cap.contains("example")) {
+    if (!cap["example"].is_object()) return fail(path, "\"example\" must be an object");
+    for (const auto& [symbol, value] : cap["example"].items()) {
+      if (!is_text_list(value) || value.size() != 2) return fail(path, "example " + symbol + " must be [value, unit]");
+    }
+  }
+  return true;
+}
+
+bool check_explain(const std::string& path, const Json& explain) {
+  for (const auto& [name, text] : explain.items()) {
+    if (!text.is_string()) return fail(path, "explain \"" + name + "\" must be a text");
+  }
+  return true;
+}
+
 bool read_entry(const std::string& path, std::string& key, Entry& entry) {
   Json file;
   if (!tools::read_json(path, file)) return false;
@@ -58,11 +116,12 @@ bool read_entry(const std::string& path, std::string& key, Entry& entry) {
   if (!file.contains("cap")) return fail(path, "has no \"cap\"");
   if (!canonical(path + " cap", file["cap"], kCapMembers, entry.cap)) return false;
   if (!entry.cap.contains("name") || !entry.cap["name"].is_string()) return fail(path, "cap needs a text \"name\"");
+  if (!check_cap(path, entry.cap)) return false;
   entry.explain = nullptr;
   if (file.contains("explain") && !canonical(path + " explain", file["explain"], kExplainMembers, entry.explain)) {
     return false;
   }
-  return true;
+  return entry.explain.is_null() || check_explain(path, entry.explain);
 }
 
 bool check_topics(const std::string& path, const Json& document) {
