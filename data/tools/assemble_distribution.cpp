@@ -4,7 +4,6 @@
 //
 // Usage: assemble_distribution <output.cpp> <document.json> <kinds.json> <procedure.json>...
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 

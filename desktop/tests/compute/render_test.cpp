@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
+#include <string>
 #include <thread>
 
 #include "compute/render.h"
@@ -138,6 +141,34 @@ TEST(RenderFigure, TextRendersOnSeveralThreadsAtOnce) {
   }
   for (auto& thread : threads) thread.join();
   for (bool ink : inked) EXPECT_TRUE(ink);
+}
+
+}  // namespace
+}  // namespace torvyn
+
+namespace torvyn {
+namespace {
+
+// The renderer finds the program's own copies of the fonts, whatever the
+// machine has installed.
+TEST(RenderFigure, EmbeddedFontsAreRegistered) {
+  render_figure(R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"/>)", false, 1.0f);
+  for (const char* family : {"DejaVu Sans", "DejaVu Sans Mono"}) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    bool embedded = false;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+        embedded = embedded || std::string(reinterpret_cast<const char*>(file)).rfind("/proc/self/fd/", 0) == 0;
+      }
+    }
+    EXPECT_TRUE(embedded) << family;
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+  }
 }
 
 }  // namespace
