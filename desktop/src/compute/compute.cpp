@@ -207,12 +207,7 @@ std::optional<std::string> explanation(const Explain& templates, const std::vect
   qv::JsonObject data;
   data.set("inputs", qv::JsonValue::object(std::move(inputs)));
   data.set("outputs", qv::JsonValue::object(std::move(outputs)));
-  const qv::JsonValue values = qv::JsonValue::object(std::move(data));
-  for (const std::optional<std::string>* candidate : {&templates.standard, &templates.short_text}) {
-    if (!*candidate || (*candidate)->empty()) continue;
-    if (auto filled = qv::fill_explanation(**candidate, values)) return filled;
-  }
-  return std::nullopt;
+  return fill_templates(templates, qv::JsonValue::object(std::move(data)));
 }
 
 Computed stopped_message() {
@@ -297,6 +292,14 @@ qv::JsonValue explanation_input_value(const std::string& type, std::string_view 
   if (auto number = integer_value(text)) return std::move(*number);
   if (auto number = float_value(text)) return std::move(*number);
   return qv::JsonValue::text(std::string(text));
+}
+
+std::optional<std::string> fill_templates(const Explain& templates, const qv::JsonValue& explanation_data) {
+  for (const std::optional<std::string>* candidate : {&templates.standard, &templates.short_text}) {
+    if (!*candidate || (*candidate)->empty()) continue;
+    if (auto filled = qv::fill_explanation(**candidate, explanation_data)) return filled;
+  }
+  return std::nullopt;
 }
 
 std::optional<LastSolve>& last_solve_cache() {

@@ -74,6 +74,11 @@ std::optional<LastSolve>& last_solve_cache();
 // "false" in a boolean row, a number for a finite decimal text, else the text.
 qv::JsonValue explanation_input_value(const std::string& type, std::string_view trimmed);
 
+// The first of the standard and the short template that fills from the
+// explanation data ({"inputs": ..., "outputs": ...}); an absent or empty
+// template is passed over.
+std::optional<std::string> fill_templates(const Explain& templates, const qv::JsonValue& explanation_data);
+
 // The compute request text of a job: {"key", "inputs", "target"}.
 std::string compute_request_text(const ComputeJob& job);
 

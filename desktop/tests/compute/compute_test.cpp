@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "compute/compute.h"
+#include "json/read.h"
 #include "json/write.h"
 
 namespace torvyn {
@@ -101,6 +102,25 @@ TEST(ComputeCapability, TypedValuesOfTheExplanationData) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(qv::json_write(explanation_input_value(c.type, c.text)), c.json) << c.type << " " << c.text;
+  }
+}
+
+TEST(ComputeCapability, TemplatesFallBackFromStandardToShort) {
+  const qv::JsonValue data = qv::json_read(
+      R"({"inputs":{"v":{"value":27.5,"unit":"m/s"}},"outputs":{"d":{"value":113.5,"unit":"m"}}})").value;
+  struct Case {
+    std::optional<std::string> standard, short_text, expected;
+  };
+  const Case cases[] = {
+      {"From {in:v}: {out:d}.", "Short {out:d}.", "From 27.5 m/s: 113.5 m."},
+      {"Needs {in:G}.", "Short {out:d}.", "Short 113.5 m."},
+      {"", "Short {out:d}.", "Short 113.5 m."},
+      {std::nullopt, "Short {out:d}.", "Short 113.5 m."},
+      {"Needs {in:G}.", "Needs {out:t}.", std::nullopt},
+      {std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fill_templates(Explain{c.standard, c.short_text}, data), c.expected) << c.standard.value_or("(none)");
   }
 }
 

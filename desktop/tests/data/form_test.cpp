@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/form.h"
 
 namespace torvyn {
@@ -50,6 +52,18 @@ TEST(CapabilityForm, OptionalChoiceAndDimensionlessRows) {
     EXPECT_EQ(row.value, row.example_value);
     EXPECT_EQ(row.unit, row.example_unit);
   }
+}
+
+TEST(CapabilityForm, AnOptionalInputWithoutExampleStartsEmpty) {
+  const auto form = capability_form("transport_fastest_route");
+  ASSERT_TRUE(form.has_value());
+  const auto directed = std::find_if(form->rows.begin(), form->rows.end(),
+                                     [](const FormRow& row) { return row.symbol == "directed"; });
+  ASSERT_NE(directed, form->rows.end());
+  EXPECT_EQ(directed->type, "boolean");
+  EXPECT_EQ(directed->value, "");
+  EXPECT_EQ(directed->unit, "");
+  EXPECT_FALSE(directed->required);
 }
 
 TEST(CapabilityForm, UnknownKeyGivesNoForm) { EXPECT_FALSE(capability_form("transport_no_such_thing").has_value()); }
