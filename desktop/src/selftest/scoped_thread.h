@@ -1,19 +1,12 @@
 #pragma once
-// Threads of the desktop: each gets a 64 MiB stack, since a procedure may
-// recurse deeply on its runtime values.
-#include <cstddef>
+// A joinable thread with the program's 64 MiB stack, for the self-test's
+// workers, which the self-test waits for before it reads their results.
 #include <functional>
 #include <optional>
 #include <pthread.h>
 
 namespace torvyn {
 
-inline constexpr std::size_t kThreadStackBytes = std::size_t{64} << 20;
-
-// Starts a detached thread; false when the system cannot create it.
-bool start_detached_thread(std::function<void()> body);
-
-// A thread that its starter joins before it reads what the thread produced.
 class ScopedThread {
  public:
   // None when the system cannot create the thread; `error` then holds its code.
