@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/solve_requests.h"
 #include "engine/solve.h"
 #include "explain/explain.h"
 #include "json/read.h"
@@ -59,8 +60,7 @@ TEST(ModelEntries, AgreeWithTheRecordsAndFillTheirExplanations) {
     const qv::JsonValue entry = read_entry(name);
     ASSERT_TRUE(entry.is_object());
     const std::string key = *entry.find("key")->as_string();
-    const qv::pack::Procedure* procedure = qv::pack::find_procedure(pack.procedures, key);
-    ASSERT_NE(procedure, nullptr);
+    const qv::pack::Procedure* procedure = &record(key);
     const qv::JsonValue& cap = *entry.find("cap");
     EXPECT_EQ(member_names(cap), (std::vector<std::string>{"name", "kind", "purpose", "eq", "conditions", "outputs",
                                                            "question", "math", "cond_math", "example"}));

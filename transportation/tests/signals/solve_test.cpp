@@ -3,67 +3,24 @@
 // and units, and one refusal reaches the user as "{display name}: {message}.".
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../support/solve_requests.h"
 #include "engine/solve.h"
 #include "json/read.h"
-#include "json/write.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
 
 namespace transport::testing {
 namespace {
 
-struct Output {
-  std::string symbol;
-  std::string json;  // the value as compact JSON: 12.5, [1.0,2.0] or "S < L"
-  std::string unit;
-};
-
 struct SolveCase {
   std::string key;
-  std::vector<Output> worked_example;  // the structured example's outputs
+  std::vector<SolvedOutput> worked_example;  // the structured example's outputs
   std::vector<qv::NamedInput> refused_request;
   std::string refusal;  // the procedure's own message
 };
-
-// The named arguments of "solve('key', v='13.8889 m/s', y=[0.3, 0.25])":
-// quoted ones as texts, bracketed lists as JSON arrays.
-std::vector<qv::NamedInput> structured_example_inputs(const std::string& example) {
-  std::vector<qv::NamedInput> inputs;
-  std::size_t at = example.find(',');
-  while (at != std::string::npos) {
-    const std::size_t name_start = example.find_first_not_of(", ", at);
-    const std::size_t equals = example.find('=', name_start);
-    if (equals == std::string::npos) break;
-    std::string name = example.substr(name_start, equals - name_start);
-    const bool is_list = example[equals + 1] == '[';
-    const std::size_t close = example.find(is_list ? ']' : '\'', equals + 2);
-    if (is_list) {
-      qv::JsonReadResult list = qv::json_read(example.substr(equals + 1, close - equals));
-      if (!list.ok()) throw std::logic_error("unreadable list in " + example);
-      inputs.emplace_back(std::move(name), qv::raw_json(std::move(list.value)));
-    } else {
-      inputs.emplace_back(std::move(name), qv::raw_text(example.substr(equals + 2, close - equals - 2)));
-    }
-    at = example.find(',', close);
-  }
-  return inputs;
-}
-
-const qv::pack::Procedure& record(const std::string& key) {
-  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
-  if (procedure == nullptr) throw std::logic_error("no record for " + key);
-  return *procedure;
-}
-
-std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*, const char*>> texts) {
-  std::vector<qv::NamedInput> inputs;
-  for (const auto& [name, text] : texts) inputs.emplace_back(name, qv::raw_text(text));
-  return inputs;
-}
 
 std::vector<qv::NamedInput> with_list(std::vector<qv::NamedInput> inputs, const char* name, const char* list) {
   inputs.emplace_back(name, qv::raw_json(qv::json_read(list).value));
@@ -101,15 +58,15 @@ const std::vector<SolveCase>& solve_cases() {
                 {"k_s", "50 1/km"}, {"r", "40 s"}}),
        "the arrival and discharge densities must be below the jam density"},
       {"transport_sag_curve_headlight",
-       {{"L", "222.964169381", "m"}, {"A", "5.0", ""}, {"K", "44.5928338762", ""}, {"case", "\"S < L\"", ""}},
+       {{"L", "222.964169381", "m"}, {"A", "5.0", ""}, {"K", "44.5928338762", ""}, {"case", "S < L", ""}},
        request({{"g1", "3 %"}, {"g2", "-2 %"}, {"S", "185 m"}}),
        "a sag curve needs g2 > g1 (the grade increases)"},
       {"transport_crest_curve_sight_distance",
-       {{"S", "198.694809508", "m"}, {"case", "\"S < L\"", ""}},
+       {{"S", "198.694809508", "m"}, {"case", "S < L", ""}},
        request({{"g1", "3 %"}, {"g2", "-2 %"}, {"L", "300 m"}, {"h2", "0 m"}}),
        "h2 must be positive"},
       {"transport_crest_curve_length",
-       {{"L", "260.070844016", "m"}, {"case", "\"S < L\"", ""}},
+       {{"L", "260.070844016", "m"}, {"case", "S < L", ""}},
        request({{"g1", "-3 %"}, {"g2", "2 %"}, {"S", "185 m"}}),
        "a crest curve needs g1 > g2"},
       {"transport_passing_sight_distance",
@@ -126,30 +83,11 @@ const std::vector<SolveCase>& solve_cases() {
 }
 
 TEST(SignalsAndCurvesSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    const qv::pack::Procedure& procedure = record(c.key);
-    qv::SolveResponse response =
-        qv::solve(model_accessor(), c.key, structured_example_inputs(procedure.structured_example));
-    ASSERT_EQ(response.outcome, "SOLVED") << response.message;
-    ASSERT_EQ(response.values.size(), c.worked_example.size());
-    for (std::size_t i = 0; i < c.worked_example.size(); ++i) {
-      const qv::OutputValue& value = response.values[i];
-      const Output& expected = c.worked_example[i];
-      EXPECT_EQ(value.name, expected.symbol);
-      EXPECT_EQ(qv::json_write(value.value), expected.json) << value.name;
-      EXPECT_EQ(value.unit, expected.unit) << value.name;
-    }
-  }
+  for (const SolveCase& c : solve_cases()) expect_structured_example(c.key, c.worked_example);
 }
 
 TEST(SignalsAndCurvesSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.refused_request);
-    EXPECT_EQ(response.outcome, "INVALID_INPUT");
-    EXPECT_EQ(response.message, record(c.key).name + ": " + c.refusal + ".");
-  }
+  for (const SolveCase& c : solve_cases()) expect_refusal(c.key, c.refused_request, c.refusal);
 }
 
 }  // namespace
