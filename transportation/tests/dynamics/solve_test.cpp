@@ -3,23 +3,17 @@
 // and one refusal reaches the user as "{display name}: {message}.".
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "../support/solve_requests.h"
+#include "../support/solve_cases.h"
 #include "engine/solve.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
 
 namespace transport::testing {
 namespace {
-
-struct SolveCase {
-  std::string key;
-  std::vector<SolvedOutput> worked_example;  // the structured example's outputs
-  std::vector<qv::NamedInput> refused_request;
-  std::string refusal;  // the procedure's own message
-};
 
 std::vector<qv::NamedInput> understeering_car(std::initializer_list<std::pair<const char*, const char*>> more) {
   std::vector<qv::NamedInput> inputs =
@@ -83,11 +77,11 @@ const std::vector<SolveCase>& solve_cases() {
 }
 
 TEST(DynamicsSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
-  for (const SolveCase& c : solve_cases()) expect_structured_example(c.key, c.worked_example);
+  for (const SolveCase& c : solve_cases()) expect_structured_example_solved(c);
 }
 
 TEST(DynamicsSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) expect_refusal(c.key, c.refused_request, c.refusal);
+  for (const SolveCase& c : solve_cases()) expect_refused_with_display_name(c);
 }
 
 }  // namespace

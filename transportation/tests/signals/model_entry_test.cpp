@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/solve_requests.h"
+#include "../support/solve_cases.h"
 #include "engine/solve.h"
 #include "explain/explain.h"
 #include "json/read.h"

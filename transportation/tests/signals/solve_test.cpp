@@ -3,29 +3,12 @@
 // and units, and one refusal reaches the user as "{display name}: {message}.".
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
-#include "../support/solve_requests.h"
-#include "engine/solve.h"
-#include "json/read.h"
-#include "lib/registry.h"
-#include "pack/pack.h"
+#include "../support/solve_cases.h"
 
 namespace transport::testing {
 namespace {
-
-struct SolveCase {
-  std::string key;
-  std::vector<SolvedOutput> worked_example;  // the structured example's outputs
-  std::vector<qv::NamedInput> refused_request;
-  std::string refusal;  // the procedure's own message
-};
-
-std::vector<qv::NamedInput> with_list(std::vector<qv::NamedInput> inputs, const char* name, const char* list) {
-  inputs.emplace_back(name, qv::raw_json(qv::json_read(list).value));
-  return inputs;
-}
 
 const std::vector<SolveCase>& solve_cases() {
   static const std::vector<SolveCase> cases{
@@ -35,11 +18,11 @@ const std::vector<SolveCase>& solve_cases() {
        "a + g G must be positive"},
       {"transport_webster_optimum_cycle",
        {{"C0", "76.6666666667", "s"}, {"Y", "0.7", ""}, {"C_min", "40.0", "s"}, {"green_total", "64.6666666667", "s"}},
-       with_list(request({{"L", "12 s"}}), "y", "[0.5, 0.5]"),
+       request({{"L", "12 s"}, {"y", "[0.5, 0.5]"}}),
        "the sum of the critical flow ratios must be below 0.95 (the intersection is near or over capacity)"},
       {"transport_signal_green_splits",
        {{"g", "[34.2857142857,28.5714285714,17.1428571429]", ""}, {"X_c", "0.7875", ""}},
-       with_list(request({{"C", "90 s"}, {"L", "10 s"}}), "y", "[0.6, 0.5]"),
+       request({{"C", "90 s"}, {"L", "10 s"}, {"y", "[0.6, 0.5]"}}),
        "the critical flow ratios add up to 1 or more: no cycle can serve them"},
       {"transport_signal_queue_uniform_delay",
        {{"Q_max", "6.66668", ""},
@@ -83,11 +66,11 @@ const std::vector<SolveCase>& solve_cases() {
 }
 
 TEST(SignalsAndCurvesSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
-  for (const SolveCase& c : solve_cases()) expect_structured_example(c.key, c.worked_example);
+  for (const SolveCase& c : solve_cases()) expect_structured_example_solved(c);
 }
 
 TEST(SignalsAndCurvesSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) expect_refusal(c.key, c.refused_request, c.refusal);
+  for (const SolveCase& c : solve_cases()) expect_refused_with_display_name(c);
 }
 
 }  // namespace
