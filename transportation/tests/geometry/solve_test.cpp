@@ -6,23 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "../braking/solve_requests.h"
+#include "../braking/solve_cases.h"
 
 namespace transport::testing {
 namespace {
-
-struct Output {
-  std::string symbol;
-  std::string number;
-  std::string unit;
-};
-
-struct SolveCase {
-  std::string key;
-  std::vector<Output> worked_example;  // the structured example's outputs
-  std::vector<qv::NamedInput> refused_request;
-  std::string refusal;  // the procedure's own message
-};
 
 constexpr char kRateMessage[] = "the superelevation rate must lie between -1 and 1 (a decimal or a percentage)";
 
@@ -66,30 +53,13 @@ const std::vector<SolveCase>& solve_cases() {
 
 TEST(GeometrySolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
   for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    const qv::pack::Procedure& procedure = record(c.key);
-    EXPECT_EQ(procedure.topic, "highway geometry");
-    qv::SolveResponse response =
-        qv::solve(model_accessor(), c.key, structured_example_inputs(procedure.structured_example));
-    ASSERT_EQ(response.outcome, "SOLVED") << response.message;
-    ASSERT_EQ(response.values.size(), c.worked_example.size());
-    for (std::size_t i = 0; i < c.worked_example.size(); ++i) {
-      const qv::OutputValue& value = response.values[i];
-      EXPECT_EQ(value.name, c.worked_example[i].symbol);
-      ASSERT_NE(value.value.number_text(), nullptr) << value.name;
-      EXPECT_EQ(*value.value.number_text(), c.worked_example[i].number) << value.name;
-      EXPECT_EQ(value.unit, c.worked_example[i].unit) << value.name;
-    }
+    EXPECT_EQ(record(c.key).topic, "highway geometry");
+    expect_structured_example_solves(c);
   }
 }
 
 TEST(GeometrySolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.refused_request);
-    EXPECT_EQ(response.outcome, "INVALID_INPUT");
-    EXPECT_EQ(response.message, record(c.key).name + ": " + c.refusal + ".");
-  }
+  for (const SolveCase& c : solve_cases()) expect_refusal(c);
 }
 
 TEST(GeometrySolve, ASuperelevationInPercentIsReadAsADecimal) {
