@@ -28,15 +28,35 @@ PyResult<bool> chained_within(const PyValue& lo, bool lo_inclusive, const PyValu
   return hi_inclusive ? value_le(x, hi) : value_lt(x, hi);
 }
 
+// e + f > 0 keeps the radius and the speed real.
+PyStatus check_e_plus_f_positive(const PyValue& e, const PyValue& f) {
+  PROC_TRY(PyValue e_plus_f, py_add(e, f));
+  PROC_TRY(bool holds, value_lt(PyValue::integer(0), e_plus_f));
+  return require(holds, "e + f must be positive");
+}
+
 // The tests the exact balance needs before it is solved: e f < 1 keeps
-// 1 - e f positive, and e + f > 0 keeps the radius and speed real.
+// 1 - e f positive, then e + f > 0.
 PyStatus check_friction_and_superelevation(const PyValue& e, const PyValue& f) {
   PROC_TRY(PyValue e_f, py_mul(e, f));
   PROC_TRY(bool limits, value_lt(e_f, PyValue::integer(1)));
   PROC_CHECK(require(limits, "e f >= 1: friction and superelevation never limit the speed"));
+  return check_e_plus_f_positive(e, f);
+}
+
+// factor (e + f), the sum formed again wherever a formula uses it.
+ValueResult times_e_plus_f(const PyValue& factor, const PyValue& e, const PyValue& f) {
   PROC_TRY(PyValue e_plus_f, py_add(e, f));
-  PROC_TRY(bool holds, value_lt(PyValue::integer(0), e_plus_f));
-  return require(holds, "e + f must be positive");
+  return py_mul(factor, e_plus_f);
+}
+
+// The simplified formula's outputs: the radius, the speed and the speed in
+// km/h, each from its unrounded value.
+ValueResult simplified_outputs(const PyValue& radius, const PyValue& speed) {
+  PROC_TRY(PyValue R_out, round_result(radius));
+  PROC_TRY(PyValue v_out, round_result(speed));
+  PROC_TRY(PyValue v_kmh_out, to_kmh(speed));
+  return outputs({{"R", R_out}, {"v", v_out}, {"v_kmh", v_kmh_out}});
 }
 
 // 1 - e f, formed again wherever a formula uses it.
@@ -104,9 +124,7 @@ ValueResult transport_simplified_curve_formula(PyValue e, PyValue f, PyValue v, 
   PROC_CHECK(require(e_usual, "the superelevation must lie between -10% and 20%"));
   PROC_TRY(bool f_usual, chained_within(PyValue::integer(0), false, f, PyValue::floating(0.5), true));
   PROC_CHECK(require(f_usual, "the side friction factor must lie in (0, 0.5]"));
-  PROC_TRY(PyValue e_plus_f, py_add(e, f));
-  PROC_TRY(bool holds, value_lt(PyValue::integer(0), e_plus_f));
-  PROC_CHECK(require(holds, "e + f must be positive"));
+  PROC_CHECK(check_e_plus_f_positive(e, f));
   // Exactly one of the two; a zero counts as given.
   const bool v_given = !qv::value_is(v, PyValue::none());
   const bool R_given = !qv::value_is(R, PyValue::none());
@@ -116,24 +134,16 @@ ValueResult transport_simplified_curve_formula(PyValue e, PyValue f, PyValue v, 
     PROC_CHECK(check_positive({{"v", v}}));
     // R = v^2 / (g (e + f))
     PROC_TRY(PyValue v_squared, py_mul(v, v));
-    PROC_TRY(PyValue e_plus_f_again, py_add(e, f));
-    PROC_TRY(PyValue g_e_f, py_mul(g, e_plus_f_again));
-    PROC_TRY(PyValue radius, py_div(v_squared, g_e_f));
-    PROC_TRY(PyValue R_out, round_result(radius));
-    PROC_TRY(PyValue v_out, round_result(v));
-    PROC_TRY(PyValue v_kmh_out, to_kmh(v));
-    return outputs({{"R", R_out}, {"v", v_out}, {"v_kmh", v_kmh_out}});
+    PROC_TRY(PyValue denominator, times_e_plus_f(g, e, f));
+    PROC_TRY(PyValue radius, py_div(v_squared, denominator));
+    return simplified_outputs(radius, v);
   }
   PROC_CHECK(check_positive({{"R", R}}));
   // v = sqrt((g R) (e + f))
   PROC_TRY(PyValue g_R, py_mul(g, R));
-  PROC_TRY(PyValue e_plus_f_again, py_add(e, f));
-  PROC_TRY(PyValue radicand, py_mul(g_R, e_plus_f_again));
+  PROC_TRY(PyValue radicand, times_e_plus_f(g_R, e, f));
   PROC_TRY(PyValue speed, math_call("sqrt", radicand));
-  PROC_TRY(PyValue R_out, round_result(R));
-  PROC_TRY(PyValue v_out, round_result(speed));
-  PROC_TRY(PyValue v_kmh_out, to_kmh(speed));
-  return outputs({{"R", R_out}, {"v", v_out}, {"v_kmh", v_kmh_out}});
+  return simplified_outputs(R, speed);
 }
 
 ValueResult transport_minimum_curve_radius(PyValue v, PyValue e, PyValue f) {
@@ -145,8 +155,7 @@ ValueResult transport_minimum_curve_radius(PyValue v, PyValue e, PyValue f) {
   PROC_TRY(PyValue relief, one_minus_e_f(e, f));
   PROC_TRY(PyValue numerator, py_mul(v_squared, relief));
   PROC_TRY(PyValue g, gravity());
-  PROC_TRY(PyValue e_plus_f, py_add(e, f));
-  PROC_TRY(PyValue denominator, py_mul(g, e_plus_f));
+  PROC_TRY(PyValue denominator, times_e_plus_f(g, e, f));
   PROC_TRY(PyValue radius, py_div(numerator, denominator));
   PROC_TRY(PyValue R_min_out, round_result(radius));
   return outputs({{"R_min", R_min_out}});
@@ -159,8 +168,7 @@ ValueResult transport_curve_safe_speed(PyValue R, PyValue e, PyValue f) {
   // v = sqrt(((g R) (e + f)) / (1 - e f))
   PROC_TRY(PyValue g, gravity());
   PROC_TRY(PyValue g_R, py_mul(g, R));
-  PROC_TRY(PyValue e_plus_f, py_add(e, f));
-  PROC_TRY(PyValue numerator, py_mul(g_R, e_plus_f));
+  PROC_TRY(PyValue numerator, times_e_plus_f(g_R, e, f));
   PROC_TRY(PyValue relief, one_minus_e_f(e, f));
   PROC_TRY(PyValue quotient, py_div(numerator, relief));
   PROC_TRY(PyValue speed, math_call("sqrt", quotient));
