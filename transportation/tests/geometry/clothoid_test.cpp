@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <variant>
 
 #include "../braking/procedure_cases.h"
+#include "py/work_limit.h"
 
 namespace transport::testing {
 namespace {
@@ -40,6 +42,17 @@ TEST(ClothoidCoordinates, Cases) {
       refused("R and L_s before the station", {{"R", 300.0}, {"L_s", -80.0}, {"s", 0.0}}, "L_s must be positive"),
   };
   for (const ProcedureCase& c : cases) expect_case("transport_clothoid_coordinates", c);
+}
+
+TEST(ClothoidCoordinates, TheWorkLimitStopsTheSeriesAsAnInternalFailure) {
+  // The worked example takes 130 counted operations, most of them in the
+  // series; stopped halfway, no partial sum may come back as a result.
+  qv::work_limit_arm_allowance(60);
+  qv::NativeResult result = dispatch("transport_clothoid_coordinates", {{"R", 300.0}, {"L_s", 80.0}});
+  const bool hit = qv::work_limit_take_hit();
+  qv::work_limit_disarm();
+  EXPECT_TRUE(hit);
+  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
 }
 
 }  // namespace
