@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "solve_cases.h"
+#include "../support/solve_cases.h"
+#include "engine/solve.h"
+#include "lib/registry.h"
+#include "pack/pack.h"
 
 namespace transport::testing {
 namespace {
@@ -48,11 +51,11 @@ const std::vector<SolveCase>& solve_cases() {
 }
 
 TEST(BrakingSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
-  for (const SolveCase& c : solve_cases()) expect_structured_example_solves(c);
+  for (const SolveCase& c : solve_cases()) expect_structured_example_solved(c);
 }
 
 TEST(BrakingSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) expect_refusal(c);
+  for (const SolveCase& c : solve_cases()) expect_refused_with_display_name(c);
 }
 
 TEST(BrakingSolve, ADistanceBeyondTheFloatRangeIsNotSolved) {

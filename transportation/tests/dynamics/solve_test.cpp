@@ -3,10 +3,14 @@
 // and one refusal reaches the user as "{display name}: {message}.".
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "../braking/solve_cases.h"
+#include "../support/solve_cases.h"
+#include "engine/solve.h"
+#include "lib/registry.h"
+#include "pack/pack.h"
 
 namespace transport::testing {
 namespace {
@@ -73,11 +77,11 @@ const std::vector<SolveCase>& solve_cases() {
 }
 
 TEST(DynamicsSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
-  for (const SolveCase& c : solve_cases()) expect_structured_example_solves(c);
+  for (const SolveCase& c : solve_cases()) expect_structured_example_solved(c);
 }
 
 TEST(DynamicsSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) expect_refusal(c);
+  for (const SolveCase& c : solve_cases()) expect_refused_with_display_name(c);
 }
 
 }  // namespace

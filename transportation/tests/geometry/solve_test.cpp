@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../braking/solve_cases.h"
+#include "../support/solve_cases.h"
 
 namespace transport::testing {
 namespace {
@@ -54,12 +54,12 @@ const std::vector<SolveCase>& solve_cases() {
 TEST(GeometrySolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
   for (const SolveCase& c : solve_cases()) {
     EXPECT_EQ(record(c.key).topic, "highway geometry");
-    expect_structured_example_solves(c);
+    expect_structured_example_solved(c);
   }
 }
 
 TEST(GeometrySolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) expect_refusal(c);
+  for (const SolveCase& c : solve_cases()) expect_refused_with_display_name(c);
 }
 
 TEST(GeometrySolve, ASuperelevationInPercentIsReadAsADecimal) {

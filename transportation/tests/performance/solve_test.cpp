@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../braking/solve_cases.h"
+#include "../support/solve_cases.h"
+#include "engine/solve.h"
+#include "lib/registry.h"
+#include "pack/pack.h"
 
 namespace transport::testing {
 namespace {
