@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "../braking/procedure_cases.h"
-#include "py/work_limit.h"
 
 namespace transport::testing {
 namespace {
@@ -47,12 +46,9 @@ TEST(ClothoidCoordinates, Cases) {
 TEST(ClothoidCoordinates, TheWorkLimitStopsTheSeriesAsAnInternalFailure) {
   // The worked example takes 130 counted operations, most of them in the
   // series; stopped halfway, no partial sum may come back as a result.
-  qv::work_limit_arm_allowance(60);
-  qv::NativeResult result = dispatch("transport_clothoid_coordinates", {{"R", 300.0}, {"L_s", 80.0}});
-  const bool hit = qv::work_limit_take_hit();
-  qv::work_limit_disarm();
-  EXPECT_TRUE(hit);
-  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
+  LimitedDispatch run = dispatch_with_allowance("transport_clothoid_coordinates", {{"R", 300.0}, {"L_s", 80.0}}, 60);
+  EXPECT_TRUE(run.limit_hit);
+  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(run.result.state));
 }
 
 }  // namespace
