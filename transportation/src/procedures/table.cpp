@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "procedures/network/procedures.h"
+#include "procedures/traffic/clothoid.h"
 #include "procedures/traffic/flow_models.h"
+#include "procedures/traffic/horizontal_curves.h"
 #include "procedures/vehicle/bicycle.h"
 #include "procedures/vehicle/braking.h"
 #include "procedures/vehicle/dynamics.h"
@@ -90,7 +92,8 @@ std::vector<ProcedureRow> build_table() {
           bind_procedure<transport_braking_with_air_resistance>(),
           {need("m"), need("v1"), need("mu"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.01),
            or_float("G", 0.0), or_float("eta", 1.0), or_float("gamma", 1.04), or_float("v2", 0.0)}),
-      row("transport_clothoid_coordinates", "highway geometry", kNotWritten, {need("R"), need("L_s"), or_none("s")}),
+      row("transport_clothoid_coordinates", "highway geometry", bind_procedure<transport_clothoid_coordinates>(),
+          {need("R"), need("L_s"), or_none("s")}),
       row("transport_coast_down", "vehicle performance", bind_procedure<transport_coast_down>(),
           {need("m"), need("v1"), need("v2"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.012),
            or_float("G", 0.0), or_float("gamma", 1.0)}),
@@ -98,7 +101,8 @@ std::vector<ProcedureRow> build_table() {
           {need("g1"), need("g2"), need("S"), or_float("h1", 1.08), or_float("h2", 0.6)}),
       row("transport_crest_curve_sight_distance", "highway geometry", kNotWritten,
           {need("g1"), need("g2"), need("L"), or_float("h1", 1.08), or_float("h2", 0.6)}),
-      row("transport_curve_safe_speed", "highway geometry", kNotWritten, {need("R"), need("e"), need("f")}),
+      row("transport_curve_safe_speed", "highway geometry", bind_procedure<transport_curve_safe_speed>(),
+          {need("R"), need("e"), need("f")}),
       row("transport_erlang_b_blocking", "queueing", kNotWritten, {need("lam"), need("mu"), need("c")}),
       row("transport_fastest_route", "route planning", bind_procedure<transport_fastest_route>(),
           {need("roads"), need("speeds"), need("origin"), need("destination"), or_bool("directed", false)}),
@@ -124,7 +128,8 @@ std::vector<ProcedureRow> build_table() {
           bind_procedure<transport_greenshields_speed_at_flow>(),
           {need("vf"), need("kj"), need("q")}),
       row("transport_headway_probability", "traffic flow", kNotWritten, {need("q"), need("h"), or_float("tau", 0.0)}),
-      row("transport_horizontal_sight_offset", "highway geometry", kNotWritten, {need("R"), need("S")}),
+      row("transport_horizontal_sight_offset", "highway geometry", bind_procedure<transport_horizontal_sight_offset>(),
+          {need("R"), need("S")}),
       row("transport_impact_speed", "braking and stopping", bind_procedure<transport_impact_speed>(),
           {need("v"), need("D"), need("t_r"), need("f"), or_float("G", 0.0)}),
       row("transport_interval_queue", "traffic flow", kNotWritten, {need("arrivals"), need("capacity")}),
@@ -135,7 +140,8 @@ std::vector<ProcedureRow> build_table() {
       row("transport_logit_mode_shares", "mode choice", kNotWritten, {need("V")}),
       row("transport_logsum_user_benefit", "mode choice", kNotWritten, {need("V0"), need("V1"), need("beta_cost")}),
       row("transport_md1_queue", "queueing", kNotWritten, {need("lam"), need("mu")}),
-      row("transport_minimum_curve_radius", "highway geometry", kNotWritten, {need("v"), need("e"), need("f")}),
+      row("transport_minimum_curve_radius", "highway geometry", bind_procedure<transport_minimum_curve_radius>(),
+          {need("v"), need("e"), need("f")}),
       row("transport_mm1_queue", "queueing", kNotWritten, {need("lam"), need("mu")}),
       row("transport_mmc_queue", "queueing", kNotWritten, {need("lam"), need("mu"), need("c")}),
       row("transport_nested_logit", "mode choice", kNotWritten, {need("V"), need("nest"), need("lam")}),
@@ -157,14 +163,18 @@ std::vector<ProcedureRow> build_table() {
           {need("v"), need("t_r"), need("a_l"), need("a_f")}),
       row("transport_sag_curve_headlight", "highway geometry", kNotWritten, {need("g1"), need("g2"), need("S")}),
       row("transport_shockwave_speed", "traffic flow", kNotWritten, {need("q1"), need("k1"), need("q2"), need("k2")}),
-      row("transport_side_friction_demand", "highway geometry", kNotWritten, {need("v"), need("R"), need("e")}),
-      row("transport_sight_distance_from_offset", "highway geometry", kNotWritten, {need("R"), need("M")}),
+      row("transport_side_friction_demand", "highway geometry", bind_procedure<transport_side_friction_demand>(),
+          {need("v"), need("R"), need("e")}),
+      row("transport_sight_distance_from_offset", "highway geometry",
+          bind_procedure<transport_sight_distance_from_offset>(),
+          {need("R"), need("M")}),
       row("transport_signal_green_splits", "traffic signals", kNotWritten, {need("C"), need("L"), need("y")}),
       row("transport_signal_queue_shockwave", "traffic signals", kNotWritten,
           {need("q_a"), need("k_a"), need("k_j"), need("q_s"), need("k_s"), need("r")}),
       row("transport_signal_queue_uniform_delay", "traffic signals", kNotWritten,
           {need("lam"), need("s"), need("r"), need("g")}),
-      row("transport_simplified_curve_formula", "highway geometry", kNotWritten,
+      row("transport_simplified_curve_formula", "highway geometry",
+          bind_procedure<transport_simplified_curve_formula>(),
           {need("e"), need("f"), or_none("v"), or_none("R")}),
       row("transport_skid_speed", "braking and stopping", bind_procedure<transport_skid_speed>(),
           {need("d"), need("f"), or_float("G", 0.0)}),
@@ -179,7 +189,8 @@ std::vector<ProcedureRow> build_table() {
       row("transport_stopping_sight_distance", "braking and stopping",
           bind_procedure<transport_stopping_sight_distance>(),
           {need("v"), need("t_r"), or_none("f"), or_none("a"), or_float("G", 0.0)}),
-      row("transport_superelevation_required", "highway geometry", kNotWritten, {need("v"), need("R"), need("f")}),
+      row("transport_superelevation_required", "highway geometry", bind_procedure<transport_superelevation_required>(),
+          {need("v"), need("R"), need("f")}),
       row("transport_time_and_space_mean_speed", "traffic studies", kNotWritten, {need("speeds")}),
       row("transport_top_speed", "vehicle performance", bind_procedure<transport_top_speed>(),
           {need("m"), need("P"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.015),
