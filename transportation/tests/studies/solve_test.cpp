@@ -1,0 +1,158 @@
+// Each capability through the whole solve: the record's structured example
+// is solved with its outputs and units, and one refusal reaches the user as
+// "{display name}: {message}.".
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/solve.h"
+#include "json/write.h"
+#include "lib/registry.h"
+#include "pack/pack.h"
+
+namespace transport::testing {
+namespace {
+
+struct Output {
+  std::string symbol;
+  std::string json;  // the value's JSON text
+  std::string unit;
+};
+
+struct SolveCase {
+  std::string key;
+  std::vector<Output> structured_example;
+  std::vector<qv::NamedInput> refused_request;
+  std::string refusal;  // the procedure's own message
+};
+
+// The named arguments of "solve('key', q='0.1 1/s', n=2, speeds=[52, 61])":
+// quoted ones as texts, bracketed lists as their list texts, bare whole
+// numbers as integers and other bare numbers as floats.
+std::vector<qv::NamedInput> structured_example_inputs(const std::string& example) {
+  std::vector<qv::NamedInput> inputs;
+  std::size_t at = example.find(',');
+  while (at != std::string::npos) {
+    const std::size_t name_start = example.find_first_not_of(", ", at);
+    const std::size_t equals = example.find('=', name_start);
+    if (equals == std::string::npos) break;
+    std::string name = example.substr(name_start, equals - name_start);
+    const char opening = example[equals + 1];
+    if (opening == '\'' || opening == '[') {
+      const std::size_t close = example.find(opening == '[' ? ']' : '\'', equals + 2);
+      inputs.emplace_back(std::move(name), qv::raw_text(example.substr(equals + 2, close - equals - 2)));
+      at = example.find(',', close);
+    } else {
+      const std::size_t end = example.find_first_of(",)", equals);
+      const std::string number = example.substr(equals + 1, end - equals - 1);
+      inputs.emplace_back(std::move(name), number.find('.') == std::string::npos
+                                               ? qv::raw_int(std::stoll(number))
+                                               : qv::raw_float(std::stod(number)));
+      at = example.find(',', equals);
+    }
+  }
+  return inputs;
+}
+
+const qv::pack::Procedure& record(const std::string& key) {
+  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
+  if (procedure == nullptr) throw std::logic_error("no record for " + key);
+  return *procedure;
+}
+
+std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*, const char*>> texts) {
+  std::vector<qv::NamedInput> inputs;
+  for (const auto& [name, text] : texts) inputs.emplace_back(name, qv::raw_text(text));
+  return inputs;
+}
+
+const std::vector<SolveCase>& solve_cases() {
+  static const std::vector<SolveCase> cases{
+      {"transport_time_and_space_mean_speed",
+       {{"TMS", "58.1666666667", "km/h"}, {"SMS", "57.2529499157", "km/h"}, {"s", "8.03533861556", "km/h"}},
+       request({{"speeds", "60, 0"}}),
+       "every entry of speeds must be positive"},
+      {"transport_spot_speed_percentiles",
+       {{"p85", "68.6", "km/h"}, {"p50", "59.5", "km/h"}, {"p15", "50.05", "km/h"}},
+       request({{"speeds", "52, -61, 48"}}),
+       "every entry of speeds must be positive"},
+      {"transport_shockwave_speed",
+       {{"u", "-10.9090909091", "km/h"}, {"u_ms", "-3.0303030303", "m/s"}, {"direction", "\"upstream\"", ""}},
+       request({{"q1", "1800 1/h"}, {"k1", "25 1/km"}, {"q2", "3600 1/h"}, {"k2", "50 1/km"}}),
+       "the two states must differ in density and speed"},
+      {"transport_travel_time_reliability",
+       {{"mean", "26.4", ""},
+        {"t95", "32.75", ""},
+        {"buffer_index", "0.24053030303", ""},
+        {"planning_time_index", "1.81944444444", ""},
+        {"travel_time_index", "1.46666666667", ""}},
+       request({{"times", "10, 12, 0, 15, 20"}, {"t_free", "9"}}),
+       "every travel time must be positive"},
+      {"transport_poisson_arrivals",
+       {{"P_n", "0.224041807655", ""}, {"P_le", "0.423190081127", ""}, {"P_ge", "0.800851726529", ""}},
+       request({{"q", "360 1/h"}, {"t", "3 h"}, {"n", "2"}}),
+       "the expected count q t must be at most 1000"},
+      {"transport_headway_probability",
+       {{"P_ge", "0.263596435191", ""}, {"P_lt", "0.736403564809", ""}},
+       request({{"q", "1200 1/h"}, {"h", "8 s"}, {"tau", "5 s"}}),
+       "the minimum headway must be shorter than the mean headway 1/q"},
+      {"transport_gap_acceptance_capacity",
+       {{"c", "363.101410395", "1/h"}},
+       request({{"q", "800 1/h"}, {"t_c", "1.65 s"}, {"t_f", "3.3 s"}, {"model", "Siegloch"}}),
+       "Siegloch's model needs t_c > t_f / 2"},
+      {"transport_interval_queue",
+       {{"queue", "[0.0,20.0,60.0,70.0,50.0,10.0]", ""},
+        {"Q_max", "70.0", ""},
+        {"served", "[90.0,100.0,100.0,100.0,100.0,100.0]", ""}},
+       request({{"arrivals", "90, 120, 140"}, {"capacity", "100, 90"}}),
+       "give one capacity for every interval (or a single capacity for all)"},
+      {"transport_bottleneck_queue",
+       {{"Q_max", "700.0002", ""}, {"T", "4950.0182251", "s"}, {"T_min", "82.5003037517", "min"},
+        {"D_total", "481.251909385", "h"}},
+       request({{"lam", "3200 1/h"}, {"mu", "3000 1/h"}, {"mu_r", "1800 1/h"}, {"t_r", "30 min"}}),
+       "need reduced capacity < arrival flow < full capacity"},
+  };
+  return cases;
+}
+
+TEST(StudiesSolve, StructuredExamplesAreSolved) {
+  for (const SolveCase& c : solve_cases()) {
+    SCOPED_TRACE(c.key);
+    const qv::pack::Procedure& procedure = record(c.key);
+    qv::SolveResponse response =
+        qv::solve(model_accessor(), c.key, structured_example_inputs(procedure.structured_example));
+    ASSERT_EQ(response.outcome, "SOLVED") << response.message;
+    ASSERT_EQ(response.values.size(), c.structured_example.size());
+    for (std::size_t i = 0; i < c.structured_example.size(); ++i) {
+      const qv::OutputValue& value = response.values[i];
+      EXPECT_EQ(value.name, c.structured_example[i].symbol);
+      EXPECT_EQ(qv::json_write(value.value), c.structured_example[i].json) << value.name;
+      EXPECT_EQ(value.unit, c.structured_example[i].unit) << value.name;
+    }
+  }
+}
+
+TEST(StudiesSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
+  for (const SolveCase& c : solve_cases()) {
+    SCOPED_TRACE(c.key);
+    qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.refused_request);
+    EXPECT_EQ(response.outcome, "INVALID_INPUT");
+    EXPECT_EQ(response.message, record(c.key).name + ": " + c.refusal + ".");
+  }
+}
+
+TEST(StudiesSolve, ListsShorterThanTheRecordAllowsNeverReachTheProcedure) {
+  qv::SolveResponse speeds =
+      qv::solve(model_accessor(), "transport_spot_speed_percentiles", request({{"speeds", "50"}}));
+  EXPECT_EQ(speeds.outcome, "INVALID_INPUT");
+  EXPECT_EQ(speeds.message, "speeds: needs at least 2 entries, got 1.");
+  qv::SolveResponse times = qv::solve(model_accessor(), "transport_travel_time_reliability",
+                                      request({{"times", "10, 12, 11, 15"}, {"t_free", "9"}}));
+  EXPECT_EQ(times.outcome, "INVALID_INPUT");
+  EXPECT_EQ(times.message, "times: needs at least 5 entries, got 4.");
+}
+
+}  // namespace
+}  // namespace transport::testing
