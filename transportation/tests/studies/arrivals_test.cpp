@@ -28,7 +28,8 @@ TEST(PoissonArrivals, Cases) {
              {{"P_n", "0.0"}, {"P_le", "0.0"}, {"P_ge", "1.0"}}),
       solved("expected count 1000, as many arriving", arrivals(1.0, 1000, 1000),
              {{"P_n", "0.0126146113487"}, {"P_le", "0.508409367168"}, {"P_ge", "0.50420524418"}}),
-      solved("a count the tail passes at once", arrivals(0.1, 30, 1000), {{"P_n", "0.0"}, {"P_le", "1.0"}, {"P_ge", "0.0"}}),
+      solved("a count the tail passes at once", arrivals(0.1, 30, 1000),
+             {{"P_n", "0.0"}, {"P_le", "1.0"}, {"P_ge", "0.0"}}),
       // Terms past the expected count that are 0.0 add nothing: the lower
       // sum stops there instead of running to n.
       solved("a count near the largest exact integer", arrivals(0.1, 30, std::int64_t{1} << 52),

@@ -22,17 +22,21 @@ TEST(IntervalQueue, QueueAndServedPerInterval) {
     OutputTexts expected;
   };
   const Case cases[] = {
-      {"worked example, one capacity for all", counts({90, 120, 140, 110, 80, 60}, {100}),
+      {"worked example, one capacity for all",
+       counts({90, 120, 140, 110, 80, 60}, {100}),
        {{"queue", "[0.0,20.0,60.0,70.0,50.0,10.0]"},
         {"Q_max", "70.0"},
         {"served", "[90.0,100.0,100.0,100.0,100.0,100.0]"}}},
-      {"a capacity per interval", counts({30, 55, 70, 40, 20}, {45, 45, 30, 45, 45}),
+      {"a capacity per interval",
+       counts({30, 55, 70, 40, 20}, {45, 45, 30, 45, 45}),
        {{"queue", "[0.0,10.0,50.0,45.0,20.0]"}, {"Q_max", "50.0"}, {"served", "[30.0,45.0,30.0,45.0,45.0]"}}},
-      {"no capacity keeps every vehicle", counts({10, 20, 30}, {0}),
+      {"no capacity keeps every vehicle",
+       counts({10, 20, 30}, {0}),
        {{"queue", "[10.0,30.0,60.0]"}, {"Q_max", "60.0"}, {"served", "[0.0,0.0,0.0]"}}},
       {"one interval, one capacity", counts({5}, {7}), {{"queue", "[0.0]"}, {"Q_max", "0.0"}, {"served", "[5.0]"}}},
       // The unrounded floats differ in their last bits; each item is rounded.
-      {"fractional counts", counts({0.1, 0.2, 0.3}, {0.15}),
+      {"fractional counts",
+       counts({0.1, 0.2, 0.3}, {0.15}),
        {{"queue", "[0.0,0.05,0.2]"}, {"Q_max", "0.2"}, {"served", "[0.1,0.15,0.15]"}}},
   };
   for (const Case& c : cases) {
@@ -70,7 +74,8 @@ TEST(BottleneckQueue, Cases) {
               "need reduced capacity < arrival flow < full capacity"),
       refused("arrival flow equal to the capacity", bottleneck(1.0, 1.0, 0.5, 1800),
               "need reduced capacity < arrival flow < full capacity"),
-      refused("finiteness of all before any sign", bottleneck(-1.0, 1.0, 0.5, kInfinity), "t_r must be a finite number"),
+      refused("finiteness of all before any sign", bottleneck(-1.0, 1.0, 0.5, kInfinity),
+              "t_r must be a finite number"),
       refused("zero reduced capacity", bottleneck(0.8, 1.0, 0.0, 1800), "mu_r must be positive"),
   };
   for (const ProcedureCase& c : cases) expect_case("transport_bottleneck_queue", c);

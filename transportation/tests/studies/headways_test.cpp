@@ -25,7 +25,8 @@ TEST(HeadwayProbability, Cases) {
       solved("h of zero without tau", headway(0.16666666666666666, 0), {{"P_ge", "1.0"}, {"P_lt", "0.0"}}),
       solved("h below tau", headway(1.0 / 3, 0.5, 1), {{"P_ge", "1.0"}, {"P_lt", "0.0"}}),
       // Just above tau: the complement keeps its digits.
-      solved("h just above tau", headway(0.25, 1.000001, 1), {{"P_ge", "0.999999666667"}, {"P_lt", "3.3333327775e-07"}}),
+      solved("h just above tau", headway(0.25, 1.000001, 1),
+             {{"P_ge", "0.999999666667"}, {"P_lt", "3.3333327775e-07"}}),
       refused("tau above the mean headway", headway(1.0 / 3, 4, 5),
               "the minimum headway must be shorter than the mean headway 1/q"),
       refused("tau equal to the mean headway", headway(0.25, 8, 4),

@@ -1,5 +1,7 @@
 // The shock wave between two traffic states and the travel-time reliability
 // indices, through the native dispatcher.
+#include "procedures/traffic/shockwave_reliability.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,7 +9,6 @@
 #include "../braking/procedure_cases.h"
 #include "../helpers/test_values.h"
 #include "output_texts.h"
-#include "procedures/traffic/shockwave_reliability.h"
 
 namespace transport::testing {
 namespace {
@@ -26,16 +27,19 @@ TEST(ShockwaveSpeed, SpeedAndDirection) {
   };
   const Case cases[] = {
       // 1800 veh/h at 25 veh/km meets 1200 veh/h at 80 veh/km.
-      {"worked example", states(0.5, 0.025, 0.3333333333333333, 0.08),
+      {"worked example",
+       states(0.5, 0.025, 0.3333333333333333, 0.08),
        {{"u", "-10.9090909091"}, {"u_ms", "-3.0303030303"}, {"direction", "\"upstream\""}}},
-      {"the states swapped", states(0.3333333333333333, 0.08, 0.5, 0.025),
+      {"the states swapped",
+       states(0.3333333333333333, 0.08, 0.5, 0.025),
        {{"u", "-10.9090909091"}, {"u_ms", "-3.0303030303"}, {"direction", "\"upstream\""}}},
-      {"slower, denser state with more flow", states(0.5, 0.025, 0.6, 0.05),
+      {"slower, denser state with more flow",
+       states(0.5, 0.025, 0.6, 0.05),
        {{"u", "14.4"}, {"u_ms", "4.0"}, {"direction", "\"downstream\""}}},
-      {"equal flows", states(0.5, 0.025, 0.5, 0.05),
-       {{"u", "0.0"}, {"u_ms", "0.0"}, {"direction", "\"stationary\""}}},
+      {"equal flows", states(0.5, 0.025, 0.5, 0.05), {{"u", "0.0"}, {"u_ms", "0.0"}, {"direction", "\"stationary\""}}},
       // u is about 4.4e-15 m/s against a speed scale of 20 m/s.
-      {"a shock within noise of zero", states(0.5, 0.025, 0.5000000000000001, 0.05),
+      {"a shock within noise of zero",
+       states(0.5, 0.025, 0.5000000000000001, 0.05),
        {{"u", "0.0"}, {"u_ms", "0.0"}, {"direction", "\"stationary\""}}},
   };
   for (const Case& c : cases) {
@@ -57,7 +61,9 @@ TEST(ShockwaveSpeed, Refusals) {
   for (const ProcedureCase& c : cases) expect_case("transport_shockwave_speed", c);
 }
 
-NativeInputs trip_times(qv::InputVector times, double t_free) { return {{"times", std::move(times)}, {"t_free", t_free}}; }
+NativeInputs trip_times(qv::InputVector times, double t_free) {
+  return {{"times", std::move(times)}, {"t_free", t_free}};
+}
 
 TEST(TravelTimeReliability, Cases) {
   const ProcedureCase cases[] = {

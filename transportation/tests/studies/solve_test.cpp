@@ -1,13 +1,14 @@
 // Each capability through the whole solve: the record's structured example
 // is solved with its outputs and units, and one refusal reaches the user as
 // "{display name}: {message}.".
+#include "engine/solve.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/solve.h"
 #include "json/write.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
@@ -47,9 +48,8 @@ std::vector<qv::NamedInput> structured_example_inputs(const std::string& example
     } else {
       const std::size_t end = example.find_first_of(",)", equals);
       const std::string number = example.substr(equals + 1, end - equals - 1);
-      inputs.emplace_back(std::move(name), number.find('.') == std::string::npos
-                                               ? qv::raw_int(std::stoll(number))
-                                               : qv::raw_float(std::stod(number)));
+      inputs.emplace_back(std::move(name), number.find('.') == std::string::npos ? qv::raw_int(std::stoll(number))
+                                                                                 : qv::raw_float(std::stod(number)));
       at = example.find(',', equals);
     }
   }
@@ -109,7 +109,9 @@ const std::vector<SolveCase>& solve_cases() {
        request({{"arrivals", "90, 120, 140"}, {"capacity", "100, 90"}}),
        "give one capacity for every interval (or a single capacity for all)"},
       {"transport_bottleneck_queue",
-       {{"Q_max", "700.0002", ""}, {"T", "4950.0182251", "s"}, {"T_min", "82.5003037517", "min"},
+       {{"Q_max", "700.0002", ""},
+        {"T", "4950.0182251", "s"},
+        {"T_min", "82.5003037517", "min"},
         {"D_total", "481.251909385", "h"}},
        request({{"lam", "3200 1/h"}, {"mu", "3000 1/h"}, {"mu_r", "1800 1/h"}, {"t_r", "30 min"}}),
        "need reduced capacity < arrival flow < full capacity"},

@@ -1,10 +1,11 @@
 // The spot-speed reader and the two percentile rules, called directly.
+#include "procedures/traffic/speed_samples.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../helpers/test_values.h"
-#include "procedures/traffic/speed_samples.h"
 
 namespace transport {
 namespace {

@@ -74,7 +74,8 @@ ValueResult transport_shockwave_speed(PyValue q1, PyValue k1, PyValue q2, PyValu
   }
   PROC_TRY(PyValue u_kmh_out, to_kmh(u));
   PROC_TRY(PyValue u_ms_out, round_result(u));
-  return outputs({{"u", u_kmh_out}, {"u_ms", u_ms_out}, {"direction", qv::new_str_value(shock_direction(u, downstream))}});
+  return outputs(
+      {{"u", u_kmh_out}, {"u_ms", u_ms_out}, {"direction", qv::new_str_value(shock_direction(u, downstream))}});
 }
 
 ValueResult transport_travel_time_reliability(PyValue times, PyValue t_free) {

@@ -9,8 +9,8 @@
 namespace transport {
 
 ValueResult read_speeds(PyValue speeds) {
-  PROC_TRY(PyValue v, read_number_list("speeds", std::move(speeds), PyValue::none(), Positive{true},
-                                       NonNegative{false}));
+  PROC_TRY(PyValue v,
+           read_number_list("speeds", std::move(speeds), PyValue::none(), Positive{true}, NonNegative{false}));
   PROC_TRY(PyValue n, qv::value_len(v));
   PROC_TRY(bool enough, value_le(PyValue::integer(2), n));
   PROC_CHECK(require(enough, "give at least two speeds"));
