@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "../braking/procedure_cases.h"
+#include "py/work_limit.h"
 
 namespace transport::testing {
 namespace {
@@ -18,7 +19,7 @@ NativeInputs arrivals(double q, double t, std::int64_t n) { return {{"q", q}, {"
 TEST(PoissonArrivals, Cases) {
   const ProcedureCase cases[] = {
       solved("worked example, 360 veh/h for 30 s", arrivals(0.1, 30, 2),
-             {{"P_n", "0.224041807655"}, {"P_le", "0.423190081127"}, {"P_ge", "0.800851726529"}}),
+             {{"P_n", "0.224041807655"}, {"P_le", "0.423190081127"}, {"P_ge", "0.800851726529"}}, 345),
       solved("no arrivals", arrivals(0.1, 30, 0),
              {{"P_n", "0.0497870683679"}, {"P_le", "0.0497870683679"}, {"P_ge", "1.0"}}),
       // The upper tail is summed, so a small P_ge keeps its digits.
@@ -48,6 +49,17 @@ TEST(PoissonArrivals, Cases) {
 
 TEST(PoissonArrivals, ACountWhoseSuccessorLeavesSixtyFourBitsIsNotHandled) {
   qv::NativeResult result = dispatch("transport_poisson_arrivals", arrivals(0.1, 30, INT64_MAX));
+  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
+}
+
+TEST(PoissonArrivals, TheWorkLimitStopsTheTailAsAnInternalFailure) {
+  // The worked example takes 345 counted operations; the stop falls inside
+  // the closure called for the upper tail and passes up unchanged.
+  qv::work_limit_arm_allowance(300);
+  qv::NativeResult result = dispatch("transport_poisson_arrivals", arrivals(0.1, 30, 2));
+  const bool hit = qv::work_limit_take_hit();
+  qv::work_limit_disarm();
+  EXPECT_TRUE(hit);
   EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
 }
 

@@ -65,7 +65,7 @@ TEST(BottleneckQueue, Cases) {
   const ProcedureCase cases[] = {
       // 3200, 4000 and 1800 veh/h for 30 min.
       solved("worked example", bottleneck(0.8888888888888888, 1.1111111111111112, 0.5, 1800),
-             {{"Q_max", "700.0"}, {"T", "4950.0"}, {"T_min", "82.5"}, {"D_total", "481.25"}}),
+             {{"Q_max", "700.0"}, {"T", "4950.0"}, {"T_min", "82.5"}, {"D_total", "481.25"}}, 19),
       solved("1500, 2000 and 1000 veh/h for 20 min", bottleneck(1500.0 / 3600, 2000.0 / 3600, 1000.0 / 3600, 1200),
              {{"Q_max", "166.666666667"}, {"T", "2400.0"}, {"T_min", "40.0"}, {"D_total", "55.5555555556"}}),
       refused("capacity below the arrival flow", bottleneck(3200.0 / 3600, 3000.0 / 3600, 0.5, 1800),

@@ -18,7 +18,7 @@ NativeInputs headway(double q, double h, double tau) { return {{"q", q}, {"h", h
 TEST(HeadwayProbability, Cases) {
   const ProcedureCase cases[] = {
       solved("worked example, 600 veh/h", headway(0.16666666666666666, 8),
-             {{"P_ge", "0.263597138116"}, {"P_lt", "0.736402861884"}}),
+             {{"P_ge", "0.263597138116"}, {"P_lt", "0.736402861884"}}, 11),
       solved("shifted by a minimum headway", headway(1.0 / 3, 4, 1),
              {{"P_ge", "0.223130160148"}, {"P_lt", "0.776869839852"}}),
       solved("h equal to tau", headway(1.0 / 3, 1, 1), {{"P_ge", "1.0"}, {"P_lt", "0.0"}}),
@@ -45,8 +45,8 @@ NativeInputs gaps(double q, double t_c, double t_f, const char* model) {
 
 TEST(GapAcceptanceCapacity, Cases) {
   const ProcedureCase cases[] = {
-      solved("worked example, Harders by default", gaps(0.2222222222222222, 6.5, 3.3), {{"c", "363.101002924"}}),
-      solved("worked example, Siegloch", gaps(0.2222222222222222, 6.5, 3.3, "siegloch"), {{"c", "371.292023452"}}),
+      solved("worked example, Harders by default", gaps(0.2222222222222222, 6.5, 3.3), {{"c", "363.101002924"}}, 9),
+      solved("worked example, Siegloch", gaps(0.2222222222222222, 6.5, 3.3, "siegloch"), {{"c", "371.292023452"}}, 11),
       solved("600 veh/h, Harders", gaps(1.0 / 6, 5.5, 3, "harders"), {{"c", "609.729318253"}}),
       solved("600 veh/h, Siegloch", gaps(1.0 / 6, 5.5, 3, "siegloch"), {{"c", "616.100542839"}}),
       // A vanishing major stream leaves 3600 / t_f for either formula.

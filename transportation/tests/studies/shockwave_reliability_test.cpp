@@ -72,7 +72,8 @@ TEST(TravelTimeReliability, Cases) {
               {"t95", "32.75"},
               {"buffer_index", "0.24053030303"},
               {"planning_time_index", "1.81944444444"},
-              {"travel_time_index", "1.46666666667"}}),
+              {"travel_time_index", "1.46666666667"}},
+             32),
       // Five times: position 3.8 lies between the two largest.
       solved("five times", trip_times({10, 12, 11, 15, 20}, 9),
              {{"mean", "13.6"},

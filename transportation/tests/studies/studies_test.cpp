@@ -12,7 +12,7 @@ NativeInputs speeds(qv::InputVector values) { return {{"speeds", std::move(value
 TEST(TimeAndSpaceMeanSpeed, Cases) {
   const ProcedureCase cases[] = {
       solved("worked example", speeds({52, 61, 48, 70, 55, 63}),
-             {{"TMS", "58.1666666667"}, {"SMS", "57.2529499157"}, {"s", "8.03533861556"}}),
+             {{"TMS", "58.1666666667"}, {"SMS", "57.2529499157"}, {"s", "8.03533861556"}}, 29),
       solved("the order of the speeds changes nothing", speeds({63, 55, 70, 48, 61, 52}),
              {{"TMS", "58.1666666667"}, {"SMS", "57.2529499157"}, {"s", "8.03533861556"}}),
       solved("two equal speeds", speeds({60, 60}), {{"TMS", "60.0"}, {"SMS", "60.0"}, {"s", "0.0"}}),
@@ -31,7 +31,7 @@ TEST(SpotSpeedPercentiles, Cases) {
   const ProcedureCase cases[] = {
       // Sorted 48 49 52 55 58 61 63 66 70 72: positions 7.65, 4.5 and 1.35.
       solved("worked example", speeds({52, 61, 48, 70, 55, 63, 58, 66, 49, 72}),
-             {{"p85", "68.6"}, {"p50", "59.5"}, {"p15", "50.05"}}),
+             {{"p85", "68.6"}, {"p50", "59.5"}, {"p15", "50.05"}}, 45),
       solved("the order of the speeds changes nothing", speeds({72, 49, 66, 58, 63, 55, 70, 48, 61, 52}),
              {{"p85", "68.6"}, {"p50", "59.5"}, {"p15", "50.05"}}),
       solved("two speeds", speeds({100, 80}), {{"p85", "97.0"}, {"p50", "90.0"}, {"p15", "83.0"}}),
