@@ -3,10 +3,10 @@
 // and one refusal reaches the user as "{display name}: {message}.".
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../braking/solve_requests.h"
 #include "engine/solve.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
@@ -26,35 +26,6 @@ struct SolveCase {
   std::vector<qv::NamedInput> refused_request;
   std::string refusal;  // the procedure's own message
 };
-
-// The quoted named arguments of a structured example
-// "solve('key', m='1500 kg', L='2.7 m')", as texts.
-std::vector<qv::NamedInput> structured_example_inputs(const std::string& example) {
-  std::vector<qv::NamedInput> inputs;
-  std::size_t at = example.find(',');
-  while (at != std::string::npos) {
-    const std::size_t name_start = example.find_first_not_of(", ", at);
-    const std::size_t equals = example.find("='", name_start);
-    if (equals == std::string::npos) break;
-    const std::size_t close = example.find('\'', equals + 2);
-    inputs.emplace_back(example.substr(name_start, equals - name_start),
-                        qv::raw_text(example.substr(equals + 2, close - equals - 2)));
-    at = example.find(',', close);
-  }
-  return inputs;
-}
-
-const qv::pack::Procedure& record(const std::string& key) {
-  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
-  if (procedure == nullptr) throw std::logic_error("no record for " + key);
-  return *procedure;
-}
-
-std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*, const char*>> texts) {
-  std::vector<qv::NamedInput> inputs;
-  for (const auto& [name, text] : texts) inputs.emplace_back(name, qv::raw_text(text));
-  return inputs;
-}
 
 std::vector<qv::NamedInput> understeering_car(std::initializer_list<std::pair<const char*, const char*>> more) {
   std::vector<qv::NamedInput> inputs =

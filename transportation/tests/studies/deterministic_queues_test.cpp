@@ -16,12 +16,7 @@ NativeInputs counts(qv::InputVector arrivals, qv::InputVector capacity) {
 }
 
 TEST(IntervalQueue, QueueAndServedPerInterval) {
-  struct Case {
-    const char* label;
-    NativeInputs inputs;
-    OutputTexts expected;
-  };
-  const Case cases[] = {
+  const OutputCase cases[] = {
       {"worked example, one capacity for all",
        counts({90, 120, 140, 110, 80, 60}, {100}),
        {{"queue", "[0.0,20.0,60.0,70.0,50.0,10.0]"},
@@ -39,10 +34,7 @@ TEST(IntervalQueue, QueueAndServedPerInterval) {
        counts({0.1, 0.2, 0.3}, {0.15}),
        {{"queue", "[0.0,0.05,0.2]"}, {"Q_max", "0.2"}, {"served", "[0.1,0.15,0.15]"}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    expect_output_texts("transport_interval_queue", c.inputs, c.expected);
-  }
+  expect_output_cases("transport_interval_queue", cases);
 }
 
 TEST(IntervalQueue, Refusals) {

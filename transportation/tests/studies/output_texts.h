@@ -3,6 +3,7 @@
 // compared by its JSON text ("[0.0,20.0]", "\"upstream\"", "68.6").
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,12 @@ namespace transport::testing {
 
 using OutputTexts = std::vector<std::pair<std::string, std::string>>;
 
+struct OutputCase {
+  std::string label;
+  NativeInputs inputs;
+  OutputTexts expected;
+};
+
 inline void expect_output_texts(std::string_view key, const NativeInputs& inputs, const OutputTexts& expected) {
   qv::NativeResult result = dispatch(key, inputs);
   const auto* outputs = std::get_if<qv::NativeOutputs>(&result.state);
@@ -26,6 +33,13 @@ inline void expect_output_texts(std::string_view key, const NativeInputs& inputs
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(outputs->records[i].name, expected[i].first);
     EXPECT_EQ(qv::json_write(outputs->records[i].value), expected[i].second) << expected[i].first;
+  }
+}
+
+inline void expect_output_cases(std::string_view key, std::span<const OutputCase> cases) {
+  for (const OutputCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    expect_output_texts(key, c.inputs, c.expected);
   }
 }
 

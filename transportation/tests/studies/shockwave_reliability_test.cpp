@@ -20,12 +20,7 @@ NativeInputs states(double q1, double k1, double q2, double k2) {
 }
 
 TEST(ShockwaveSpeed, SpeedAndDirection) {
-  struct Case {
-    const char* label;
-    NativeInputs inputs;
-    OutputTexts expected;
-  };
-  const Case cases[] = {
+  const OutputCase cases[] = {
       // 1800 veh/h at 25 veh/km meets 1200 veh/h at 80 veh/km.
       {"worked example",
        states(0.5, 0.025, 0.3333333333333333, 0.08),
@@ -42,10 +37,7 @@ TEST(ShockwaveSpeed, SpeedAndDirection) {
        states(0.5, 0.025, 0.5000000000000001, 0.05),
        {{"u", "0.0"}, {"u_ms", "0.0"}, {"direction", "\"stationary\""}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    expect_output_texts("transport_shockwave_speed", c.inputs, c.expected);
-  }
+  expect_output_cases("transport_shockwave_speed", cases);
 }
 
 TEST(ShockwaveSpeed, Refusals) {

@@ -1,14 +1,13 @@
 // Each capability through the whole solve: the record's structured example
 // is solved with its outputs and units, and one refusal reaches the user as
 // "{display name}: {message}.".
-#include "engine/solve.h"
-
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../braking/solve_requests.h"
+#include "engine/solve.h"
 #include "json/write.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
@@ -28,45 +27,6 @@ struct SolveCase {
   std::vector<qv::NamedInput> refused_request;
   std::string refusal;  // the procedure's own message
 };
-
-// The named arguments of "solve('key', q='0.1 1/s', n=2, speeds=[52, 61])":
-// quoted ones as texts, bracketed lists as their list texts, bare whole
-// numbers as integers and other bare numbers as floats.
-std::vector<qv::NamedInput> structured_example_inputs(const std::string& example) {
-  std::vector<qv::NamedInput> inputs;
-  std::size_t at = example.find(',');
-  while (at != std::string::npos) {
-    const std::size_t name_start = example.find_first_not_of(", ", at);
-    const std::size_t equals = example.find('=', name_start);
-    if (equals == std::string::npos) break;
-    std::string name = example.substr(name_start, equals - name_start);
-    const char opening = example[equals + 1];
-    if (opening == '\'' || opening == '[') {
-      const std::size_t close = example.find(opening == '[' ? ']' : '\'', equals + 2);
-      inputs.emplace_back(std::move(name), qv::raw_text(example.substr(equals + 2, close - equals - 2)));
-      at = example.find(',', close);
-    } else {
-      const std::size_t end = example.find_first_of(",)", equals);
-      const std::string number = example.substr(equals + 1, end - equals - 1);
-      inputs.emplace_back(std::move(name), number.find('.') == std::string::npos ? qv::raw_int(std::stoll(number))
-                                                                                 : qv::raw_float(std::stod(number)));
-      at = example.find(',', equals);
-    }
-  }
-  return inputs;
-}
-
-const qv::pack::Procedure& record(const std::string& key) {
-  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
-  if (procedure == nullptr) throw std::logic_error("no record for " + key);
-  return *procedure;
-}
-
-std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*, const char*>> texts) {
-  std::vector<qv::NamedInput> inputs;
-  for (const auto& [name, text] : texts) inputs.emplace_back(name, qv::raw_text(text));
-  return inputs;
-}
 
 const std::vector<SolveCase>& solve_cases() {
   static const std::vector<SolveCase> cases{
