@@ -1,5 +1,7 @@
 #include "solve_requests.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "lib/registry.h"
@@ -40,6 +42,17 @@ const qv::pack::Procedure& record(const std::string& key) {
   const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
   if (procedure == nullptr) throw std::logic_error("no record for " + key);
   return *procedure;
+}
+
+qv::SolveResponse solve_structured_example(const std::string& key) {
+  return qv::solve(model_accessor(), key, structured_example_inputs(record(key).structured_example));
+}
+
+void expect_refusal(const std::string& key, const std::vector<qv::NamedInput>& request, const std::string& message) {
+  SCOPED_TRACE(key);
+  qv::SolveResponse response = qv::solve(model_accessor(), key, request);
+  EXPECT_EQ(response.outcome, "INVALID_INPUT");
+  EXPECT_EQ(response.message, record(key).name + ": " + message + ".");
 }
 
 }  // namespace transport::testing

@@ -1,6 +1,7 @@
 #pragma once
-// Requests for whole-solve tests: a record's structured example read into
-// named inputs, requests written as texts, and the record of a key.
+// Whole-solve tests: a record's structured example read into named inputs
+// and solved, requests written as texts, the record of a key, and the
+// refusal a user sees.
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -21,5 +22,11 @@ std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*,
 
 // The model's record of a key; a missing one is a defect of the test data.
 const qv::pack::Procedure& record(const std::string& key);
+
+// The key's record's structured example, solved.
+qv::SolveResponse solve_structured_example(const std::string& key);
+
+// Solving the request answers INVALID_INPUT with "{display name}: {message}.".
+void expect_refusal(const std::string& key, const std::vector<qv::NamedInput>& request, const std::string& message);
 
 }  // namespace transport::testing

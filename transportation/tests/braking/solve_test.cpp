@@ -66,9 +66,7 @@ const std::vector<SolveCase>& solve_cases() {
 TEST(BrakingSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
   for (const SolveCase& c : solve_cases()) {
     SCOPED_TRACE(c.key);
-    const qv::pack::Procedure& procedure = record(c.key);
-    qv::SolveResponse response =
-        qv::solve(model_accessor(), c.key, structured_example_inputs(procedure.structured_example));
+    qv::SolveResponse response = solve_structured_example(c.key);
     ASSERT_EQ(response.outcome, "SOLVED") << response.message;
     ASSERT_EQ(response.values.size(), c.worked_example.size());
     for (std::size_t i = 0; i < c.worked_example.size(); ++i) {
@@ -84,12 +82,7 @@ TEST(BrakingSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
 }
 
 TEST(BrakingSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.refused_request);
-    EXPECT_EQ(response.outcome, "INVALID_INPUT");
-    EXPECT_EQ(response.message, record(c.key).name + ": " + c.refusal + ".");
-  }
+  for (const SolveCase& c : solve_cases()) expect_refusal(c.key, c.refused_request, c.refusal);
 }
 
 TEST(BrakingSolve, ADistanceBeyondTheFloatRangeIsNotSolved) {
