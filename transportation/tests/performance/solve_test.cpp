@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../braking/solve_requests.h"
+#include "../support/solve_cases.h"
 #include "engine/solve.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
@@ -77,7 +77,8 @@ const std::map<std::string, WorkedExample>& worked_examples() {
 
 void expect_worked_example(const std::string& key, const WorkedExample& expected) {
   SCOPED_TRACE(key);
-  qv::SolveResponse response = solve_structured_example(key);
+  qv::SolveResponse response =
+      qv::solve(model_accessor(), key, structured_example_inputs(record(key).structured_example));
   ASSERT_EQ(response.outcome, "SOLVED") << response.message;
   ASSERT_EQ(response.values.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -152,7 +153,12 @@ TEST(PerformanceSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
                 {"A", "6000 N"}, {"B", "180 N*s/m"}, {"C", "10.368 N*s^2/m^2"}}),
        "the tractive effort does not exceed the resistance up to the final speed"},
   };
-  for (const Refusal& c : refusals) expect_refusal(c.key, c.request, c.message);
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.key);
+    qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.request);
+    EXPECT_EQ(response.outcome, "INVALID_INPUT");
+    EXPECT_EQ(response.message, record(c.key).name + ": " + c.message + ".");
+  }
 }
 
 TEST(PerformanceSolve, AResistancePowerBeyondTheFloatRangeIsNotSolved) {

@@ -6,27 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "../braking/solve_requests.h"
-#include "engine/solve.h"
-#include "json/write.h"
-#include "lib/registry.h"
-#include "pack/pack.h"
+#include "../support/solve_cases.h"
 
 namespace transport::testing {
 namespace {
-
-struct Output {
-  std::string symbol;
-  std::string json;  // the value's JSON text
-  std::string unit;
-};
-
-struct SolveCase {
-  std::string key;
-  std::vector<Output> structured_example;
-  std::vector<qv::NamedInput> refused_request;
-  std::string refusal;  // the procedure's own message
-};
 
 const std::vector<SolveCase>& solve_cases() {
   static const std::vector<SolveCase> cases{
@@ -39,7 +22,7 @@ const std::vector<SolveCase>& solve_cases() {
        request({{"speeds", "52, -61, 48"}}),
        "every entry of speeds must be positive"},
       {"transport_shockwave_speed",
-       {{"u", "-10.9090909091", "km/h"}, {"u_ms", "-3.0303030303", "m/s"}, {"direction", "\"upstream\"", ""}},
+       {{"u", "-10.9090909091", "km/h"}, {"u_ms", "-3.0303030303", "m/s"}, {"direction", "upstream", ""}},
        request({{"q1", "1800 1/h"}, {"k1", "25 1/km"}, {"q2", "3600 1/h"}, {"k2", "50 1/km"}}),
        "the two states must differ in density and speed"},
       {"transport_travel_time_reliability",
@@ -80,22 +63,11 @@ const std::vector<SolveCase>& solve_cases() {
 }
 
 TEST(StudiesSolve, StructuredExamplesAreSolved) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response = solve_structured_example(c.key);
-    ASSERT_EQ(response.outcome, "SOLVED") << response.message;
-    ASSERT_EQ(response.values.size(), c.structured_example.size());
-    for (std::size_t i = 0; i < c.structured_example.size(); ++i) {
-      const qv::OutputValue& value = response.values[i];
-      EXPECT_EQ(value.name, c.structured_example[i].symbol);
-      EXPECT_EQ(qv::json_write(value.value), c.structured_example[i].json) << value.name;
-      EXPECT_EQ(value.unit, c.structured_example[i].unit) << value.name;
-    }
-  }
+  for (const SolveCase& c : solve_cases()) expect_structured_example_solved(c);
 }
 
 TEST(StudiesSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) expect_refusal(c.key, c.refused_request, c.refusal);
+  for (const SolveCase& c : solve_cases()) expect_refused_with_display_name(c);
 }
 
 TEST(StudiesSolve, ListsShorterThanTheRecordAllowsNeverReachTheProcedure) {
