@@ -33,6 +33,8 @@ TEST(PoissonArrivals, Cases) {
              {{"P_n", "0.0"}, {"P_le", "1.0"}, {"P_ge", "0.0"}}),
       // Terms past the expected count that are 0.0 add nothing: the lower
       // sum stops there instead of running to n.
+      solved("expected count 1000, far more arriving", arrivals(1.0, 1000, 3000),
+             {{"P_n", "0.0"}, {"P_le", "1.0"}, {"P_ge", "0.0"}}),
       solved("a count near the largest exact integer", arrivals(0.1, 30, std::int64_t{1} << 52),
              {{"P_n", "0.0"}, {"P_le", "1.0"}, {"P_ge", "0.0"}}),
       refused("zero flow", arrivals(0.0, 30, 2), "q must be positive"),
