@@ -35,7 +35,8 @@ bool is_whole_kind(const PyValue& x) { return x.is(Kind::Bool) || x.is(Kind::Int
 
 // P(k) for k = 0 .. n, summed with compensation. Past the expected count
 // the terms only fall, so once one is 0.0 the rest add nothing: the sum
-// stops there, which keeps a huge n from costing time and memory.
+// stops there, which keeps a huge n from costing time and memory. The test
+// is no counted operation: where it does not fire, the steps are the same.
 ValueResult lower_sum(const PyValue& log_pmf, const PyValue& mu, const PyValue& n) {
   PROC_TRY(PyValue stop, py_add(n, PyValue::integer(1)));
   PROC_TRY(std::int64_t count, qv::value_as_index(stop));
