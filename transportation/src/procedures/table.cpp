@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "procedures/network/procedures.h"
+#include "procedures/traffic/arrivals.h"
 #include "procedures/traffic/clothoid.h"
+#include "procedures/traffic/deterministic_queues.h"
 #include "procedures/traffic/flow_models.h"
+#include "procedures/traffic/headways.h"
 #include "procedures/traffic/horizontal_curves.h"
+#include "procedures/traffic/shockwave_reliability.h"
+#include "procedures/traffic/studies.h"
 #include "procedures/vehicle/bicycle.h"
 #include "procedures/vehicle/braking.h"
 #include "procedures/vehicle/dynamics.h"
@@ -82,7 +87,7 @@ std::vector<ProcedureRow> build_table() {
       row("transport_all_or_nothing_assignment", "travel demand",
           bind_procedure<transport_all_or_nothing_assignment>(),
           {need("network"), need("od")}),
-      row("transport_bottleneck_queue", "traffic flow", kNotWritten,
+      row("transport_bottleneck_queue", "traffic flow", bind_procedure<transport_bottleneck_queue>(),
           {need("lam"), need("mu"), need("mu_r"), need("t_r")}),
       row("transport_braking_distance", "braking and stopping", bind_procedure<transport_braking_distance>(),
           {need("v"), need("a")}),
@@ -110,7 +115,8 @@ std::vector<ProcedureRow> build_table() {
           {need("arrivals"), need("service"), or_int("c", 1)}),
       row("transport_furness_balancing", "travel demand", bind_procedure<transport_furness_balancing>(),
           {need("base"), need("O"), need("D")}),
-      row("transport_gap_acceptance_capacity", "unsignalized intersections", kNotWritten,
+      row("transport_gap_acceptance_capacity", "unsignalized intersections",
+          bind_procedure<transport_gap_acceptance_capacity>(),
           {need("q"), need("t_c"), need("t_f"), or_str("model", "harders")}),
       row("transport_gravity_model", "travel demand", bind_procedure<transport_gravity_model>(),
           {need("O"), need("D"), need("costs"), need("beta"), or_str("deterrence", "exponential")}),
@@ -127,12 +133,14 @@ std::vector<ProcedureRow> build_table() {
       row("transport_greenshields_speed_at_flow", "traffic flow",
           bind_procedure<transport_greenshields_speed_at_flow>(),
           {need("vf"), need("kj"), need("q")}),
-      row("transport_headway_probability", "traffic flow", kNotWritten, {need("q"), need("h"), or_float("tau", 0.0)}),
+      row("transport_headway_probability", "traffic flow", bind_procedure<transport_headway_probability>(),
+          {need("q"), need("h"), or_float("tau", 0.0)}),
       row("transport_horizontal_sight_offset", "highway geometry", bind_procedure<transport_horizontal_sight_offset>(),
           {need("R"), need("S")}),
       row("transport_impact_speed", "braking and stopping", bind_procedure<transport_impact_speed>(),
           {need("v"), need("D"), need("t_r"), need("f"), or_float("G", 0.0)}),
-      row("transport_interval_queue", "traffic flow", kNotWritten, {need("arrivals"), need("capacity")}),
+      row("transport_interval_queue", "traffic flow", bind_procedure<transport_interval_queue>(),
+          {need("arrivals"), need("capacity")}),
       row("transport_lateral_load_transfer", "vehicle dynamics", bind_procedure<transport_lateral_load_transfer>(),
           {need("m"), need("a_y"), need("h"), need("t_w")}),
       row("transport_logit_elasticities", "mode choice", kNotWritten, {need("V"), need("x"), need("beta")}),
@@ -149,7 +157,8 @@ std::vector<ProcedureRow> build_table() {
           {need("v"), need("a"), need("s")}),
       row("transport_passing_sight_distance", "highway geometry", kNotWritten,
           {need("v"), need("m_diff"), need("a"), need("t1"), need("t2"), need("d3")}),
-      row("transport_poisson_arrivals", "traffic flow", kNotWritten, {need("q"), need("t"), need("n")}),
+      row("transport_poisson_arrivals", "traffic flow", bind_procedure<transport_poisson_arrivals>(),
+          {need("q"), need("t"), need("n")}),
       row("transport_quarter_car_frequencies", "vehicle dynamics", bind_procedure<transport_quarter_car_frequencies>(),
           {need("m_s"), need("m_u"), need("k_s"), need("k_t")}),
       row("transport_quarter_car_transmissibility", "vehicle dynamics",
@@ -162,7 +171,8 @@ std::vector<ProcedureRow> build_table() {
       row("transport_safe_following_gap", "vehicle performance", bind_procedure<transport_safe_following_gap>(),
           {need("v"), need("t_r"), need("a_l"), need("a_f")}),
       row("transport_sag_curve_headlight", "highway geometry", kNotWritten, {need("g1"), need("g2"), need("S")}),
-      row("transport_shockwave_speed", "traffic flow", kNotWritten, {need("q1"), need("k1"), need("q2"), need("k2")}),
+      row("transport_shockwave_speed", "traffic flow", bind_procedure<transport_shockwave_speed>(),
+          {need("q1"), need("k1"), need("q2"), need("k2")}),
       row("transport_side_friction_demand", "highway geometry", bind_procedure<transport_side_friction_demand>(),
           {need("v"), need("R"), need("e")}),
       row("transport_sight_distance_from_offset", "highway geometry",
@@ -181,7 +191,8 @@ std::vector<ProcedureRow> build_table() {
       row("transport_speed_reduction_distance", "braking and stopping",
           bind_procedure<transport_speed_reduction_distance>(),
           {need("v1"), need("v2"), need("f"), or_float("G", 0.0)}),
-      row("transport_spot_speed_percentiles", "traffic studies", kNotWritten, {need("speeds")}),
+      row("transport_spot_speed_percentiles", "traffic studies", bind_procedure<transport_spot_speed_percentiles>(),
+          {need("speeds")}),
       row("transport_steady_state_cornering", "vehicle dynamics", bind_procedure<transport_steady_state_cornering>(),
           {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r"), need("u"), need("delta")}),
       row("transport_steer_angle_for_radius", "vehicle dynamics", bind_procedure<transport_steer_angle_for_radius>(),
@@ -191,7 +202,9 @@ std::vector<ProcedureRow> build_table() {
           {need("v"), need("t_r"), or_none("f"), or_none("a"), or_float("G", 0.0)}),
       row("transport_superelevation_required", "highway geometry", bind_procedure<transport_superelevation_required>(),
           {need("v"), need("R"), need("f")}),
-      row("transport_time_and_space_mean_speed", "traffic studies", kNotWritten, {need("speeds")}),
+      row("transport_time_and_space_mean_speed", "traffic studies",
+          bind_procedure<transport_time_and_space_mean_speed>(),
+          {need("speeds")}),
       row("transport_top_speed", "vehicle performance", bind_procedure<transport_top_speed>(),
           {need("m"), need("P"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.015),
            or_float("G", 0.0), or_float("eta", 1.0)}),
@@ -206,7 +219,8 @@ std::vector<ProcedureRow> build_table() {
            or_float("gamma", 1.06), or_float("v2", 0.0)}),
       row("transport_train_running_time", "railway operations", bind_procedure<transport_train_running_time>(),
           {need("D"), need("v_max"), need("a"), need("b")}),
-      row("transport_travel_time_reliability", "traffic flow", kNotWritten, {need("times"), need("t_free")}),
+      row("transport_travel_time_reliability", "traffic flow", bind_procedure<transport_travel_time_reliability>(),
+          {need("times"), need("t_free")}),
       row("transport_travel_time_skim", "route planning", bind_procedure<transport_travel_time_skim>(),
           {need("roads"), need("speeds"), or_bool("directed", false)}),
       row("transport_trip_generation_regression", "travel demand",
