@@ -277,7 +277,7 @@ std::map<std::string, double> time_cpython() {
   std::map<std::string, double> ns;
   for (const char* name : {"braking_procedures.py", "dynamics_procedures.py", "performance_procedures.py",
                            "signals_procedures.py"}) {
-    const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "python" / name;
+    const std::filesystem::path script = std::filesystem::path(TORVYN_BENCH_PYTHON_DIR) / name;
     if (!std::filesystem::exists(script)) continue;
     const std::string command = "python3 '" + script.string() + "' 100000";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
