@@ -39,6 +39,9 @@ TEST(ModelDocument, EmbeddedDocumentReads) {
 
   EXPECT_TRUE(document.explain.at("transport_braking_distance").short_text.has_value());
   EXPECT_FALSE(document.caps.count("transport_no_such_thing"));
+  EXPECT_FALSE(document.explain.count("transport_no_such_thing"));
+  EXPECT_TRUE(document.caps.count("transport_crest_curve_length"));
+  EXPECT_FALSE(document.explain.count("transport_crest_curve_length"));
 }
 
 TEST(ModelDocument, EveryRecordIsConsistent) {
