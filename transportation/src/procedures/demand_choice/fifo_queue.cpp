@@ -1,0 +1,200 @@
+#include "procedures/demand_choice/fifo_queue.h"
+
+#include <span>
+
+#include "procedures/checks.h"
+#include "procedures/demand_choice/server_count.h"
+#include "procedures/readers.h"
+#include "procedures/rounding.h"
+#include "procedures/runtime_ops.h"
+#include "py/builtins.h"
+#include "py/compare.h"
+#include "py/containers.h"
+#include "py/methods.h"
+
+namespace transport {
+
+namespace {
+
+using qv::ValueVec;
+
+PyStatus append(const PyValue& list, PyValue item) {
+  const PyValue argument[] = {std::move(item)};
+  PROC_TRY(PyValue ignored, qv::call_method(list, "append", argument));
+  (void)ignored;
+  return qv::ok_status();
+}
+
+ValueResult larger(const PyValue& first, const PyValue& second) {
+  const PyValue pair[] = {first, second};
+  return qv::builtin_minmax(pair, true);
+}
+
+ValueResult largest(const PyValue& list) { return qv::builtin_minmax(std::span<const PyValue>(&list, 1), true); }
+
+// The two items of a 2-Tuple such as (arrival, service).
+struct Pair {
+  PyValue first;
+  PyValue second;
+};
+
+PyResult<std::vector<Pair>> zipped(const PyValue& a, const PyValue& b) {
+  PROC_TRY(PyValue tuples, qv::builtin_zip(a, b));
+  PROC_TRY(ValueVec items, qv::value_iter_collect(tuples));
+  std::vector<Pair> pairs;
+  pairs.reserve(items.size());
+  for (const PyValue& tuple : items) {
+    const ValueVec& parts = tuple.payload<qv::TupleObject>().items;
+    pairs.push_back({parts[0], parts[1]});
+  }
+  return pairs;
+}
+
+// Every neighbouring pair compared first, then all must hold: equal times pass.
+PyResult<bool> is_non_decreasing(const PyValue& arrivals) {
+  PROC_TRY(PyValue later, qv::value_slice(arrivals, 1, std::nullopt));
+  PROC_TRY(std::vector<Pair> neighbours, zipped(arrivals, later));
+  bool ordered = true;
+  for (const Pair& pair : neighbours) {
+    PROC_TRY(bool in_order, value_le(pair.first, pair.second));
+    ordered = ordered && in_order;
+  }
+  return ordered;
+}
+
+// Servers beyond the number of arrivals are never busy when a customer
+// comes, so the free-time list needs at most one entry per arrival; this
+// also keeps a huge count (such as 10^10) from being built at all.
+PyValue held_servers(const PyValue& c, const PyValue& arrival_count) {
+  if (c.is(Kind::Bool)) return PyValue::integer(1);  // only true passes the count check
+  if (c.is(Kind::Int) && c.as_int() < arrival_count.as_int()) return c;
+  return arrival_count;
+}
+
+struct Replay {
+  PyValue waits;
+  PyValue departures;
+};
+
+// Each customer in arrival order starts at the later of its arrival and the
+// earliest free time; the list is sorted again so free[0] stays earliest.
+PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service, const PyValue& servers) {
+  PROC_TRY(PyValue first_arrival, qv::value_getitem(arrivals, PyValue::integer(0)));
+  PROC_TRY(PyValue free, py_mul(qv::new_list_value({first_arrival}), servers));
+  Replay replay{qv::new_list_value({}), qv::new_list_value({})};
+  PROC_TRY(std::vector<Pair> customers, zipped(arrivals, service));
+  const PyValue earliest = PyValue::integer(0);
+  for (const Pair& customer : customers) {
+    const PyValue& a = customer.first;
+    const PyValue& s = customer.second;
+    PROC_TRY(PyValue earliest_free, qv::value_getitem(free, earliest));
+    PROC_TRY(PyValue start, larger(a, earliest_free));
+    PROC_TRY(PyValue wait, py_sub(start, a));
+    PROC_CHECK(append(replay.waits, std::move(wait)));
+    PROC_TRY(PyValue departure, py_add(start, s));
+    PROC_CHECK(append(replay.departures, std::move(departure)));
+    PROC_TRY(PyValue next_free, py_add(start, s));
+    PROC_CHECK(qv::py_set_item(free, earliest, std::move(next_free)));
+    PROC_TRY(PyValue sorted, qv::list_sort(free));
+    (void)sorted;
+  }
+  return replay;
+}
+
+// The longest line: +1 when a customer who must wait arrives, -1 when it
+// starts service; at equal times starts come first.
+ValueResult longest_line(const PyValue& arrivals, const PyValue& waits) {
+  PROC_TRY(std::vector<Pair> customers, zipped(arrivals, waits));
+  const PyValue zero = PyValue::integer(0);
+  // The joins, then the starts: each list picks the waiting customers by
+  // its own test of the wait.
+  ValueVec joins;
+  for (const Pair& customer : customers) {
+    PROC_TRY(bool waited, value_lt(zero, customer.second));
+    if (waited) joins.push_back(qv::new_tuple_value({customer.first, PyValue::integer(1)}));
+  }
+  ValueVec starts;
+  PROC_TRY(PyValue minus_one, py_neg(PyValue::integer(1)));
+  for (const Pair& customer : customers) {
+    PROC_TRY(bool waited, value_lt(zero, customer.second));
+    if (!waited) continue;
+    PROC_TRY(PyValue start, py_add(customer.first, customer.second));
+    starts.push_back(qv::new_tuple_value({std::move(start), minus_one}));
+  }
+  PROC_TRY(PyValue events, py_add(qv::new_list_value(std::move(joins)), qv::new_list_value(std::move(starts))));
+  PROC_TRY(PyValue ordered, qv::builtin_sorted(events, queue_event_key(), false));
+  PROC_TRY(ValueVec sweep, qv::value_iter_collect(ordered));
+  PyValue q = PyValue::integer(0);
+  PyValue peak = PyValue::integer(0);
+  for (const PyValue& event : sweep) {
+    PROC_TRY(q, qv::value_iadd(q, event.payload<qv::TupleObject>().items[1]));
+    PROC_TRY(peak, larger(peak, q));
+  }
+  return peak;
+}
+
+ValueResult mean_of(const PyValue& values, const PyValue& count) {
+  PROC_TRY(PyValue total, qv::math_fsum(values));
+  return py_div(total, count);
+}
+
+ValueResult times_in_system(const PyValue& waits, const PyValue& service) {
+  PROC_TRY(std::vector<Pair> customers, zipped(waits, service));
+  ValueVec times;
+  times.reserve(customers.size());
+  for (const Pair& customer : customers) {
+    PROC_TRY(PyValue time, py_add(customer.first, customer.second));
+    times.push_back(std::move(time));
+  }
+  return qv::new_list_value(std::move(times));
+}
+
+}  // namespace
+
+PyValue queue_event_key() {
+  return qv::new_function_value([](std::span<const PyValue> args) -> PyResult<PyValue> {
+    const PyValue item = args.empty() ? PyValue::none() : args[0];
+    PROC_TRY(PyValue time, qv::value_getitem(item, PyValue::integer(0)));
+    PROC_TRY(PyValue change, qv::value_getitem(item, PyValue::integer(1)));
+    return qv::new_tuple_value({std::move(time), std::move(change)});
+  });
+}
+
+ValueResult transport_fifo_queue_simulation(PyValue arrivals, PyValue service, PyValue c) {
+  PROC_TRY(arrivals, read_number_list("arrivals", arrivals, PyValue::none(), Positive{false}, NonNegative{true}));
+  PROC_TRY(service, read_number_list("service", service, PyValue::none(), Positive{true}, NonNegative{false}));
+  PROC_TRY(bool whole, is_server_count(c, PyValue::none()));
+  PROC_CHECK(require(whole, "the number of servers must be a whole number >= 1"));
+  PROC_TRY(PyValue n, qv::value_len(arrivals));
+  PROC_TRY(PyValue service_count, qv::value_len(service));
+  if (value_eq(service_count, PyValue::integer(1))) {
+    PROC_TRY(service, py_mul(service, n));
+  }
+  PROC_TRY(PyValue paired_count, qv::value_len(service));
+  PROC_CHECK(require(value_eq(paired_count, n), "give one service time for every arrival (or one for all)"));
+  PROC_TRY(bool ordered, is_non_decreasing(arrivals));
+  PROC_CHECK(require(ordered, "arrival times must be in increasing order"));
+
+  PROC_TRY(Replay replay, serve_in_order(arrivals, service, held_servers(c, n)));
+  PROC_TRY(PyValue peak, longest_line(arrivals, replay.waits));
+
+  PROC_TRY(PyValue waits_out, round_result(replay.waits));
+  PROC_TRY(PyValue mean_wait, mean_of(replay.waits, n));
+  PROC_TRY(PyValue mean_wait_out, round_result(mean_wait));
+  PROC_TRY(PyValue max_wait, largest(replay.waits));
+  PROC_TRY(PyValue max_wait_out, round_result(max_wait));
+  PROC_TRY(PyValue in_system, times_in_system(replay.waits, service));
+  PROC_TRY(PyValue mean_time, mean_of(in_system, n));
+  PROC_TRY(PyValue mean_time_out, round_result(mean_time));
+  PROC_TRY(PyValue last_departure, largest(replay.departures));
+  PROC_TRY(PyValue last_departure_out, round_result(last_departure));
+  PROC_TRY(PyValue max_queue, qv::builtin_float(peak));
+  return outputs({{"waits", waits_out},
+                  {"mean_wait", mean_wait_out},
+                  {"max_wait", max_wait_out},
+                  {"mean_time_in_system", mean_time_out},
+                  {"last_departure", last_departure_out},
+                  {"max_queue", max_queue}});
+}
+
+}  // namespace transport
