@@ -3,13 +3,13 @@
 // and one refusal reaches the user as "{display name}: {message}.".
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/solve.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
+#include "../shared/solve_requests.h"
 
 namespace transport::testing {
 namespace {
@@ -26,35 +26,6 @@ struct SolveCase {
   std::vector<qv::NamedInput> refused_request;
   std::string refusal;  // the procedure's own message
 };
-
-// The quoted named arguments of a structured example
-// "solve('key', m='1500 kg', L='2.7 m')", as texts.
-std::vector<qv::NamedInput> structured_example_inputs(const std::string& example) {
-  std::vector<qv::NamedInput> inputs;
-  std::size_t at = example.find(',');
-  while (at != std::string::npos) {
-    const std::size_t name_start = example.find_first_not_of(", ", at);
-    const std::size_t equals = example.find("='", name_start);
-    if (equals == std::string::npos) break;
-    const std::size_t close = example.find('\'', equals + 2);
-    inputs.emplace_back(example.substr(name_start, equals - name_start),
-                        qv::raw_text(example.substr(equals + 2, close - equals - 2)));
-    at = example.find(',', close);
-  }
-  return inputs;
-}
-
-const qv::pack::Procedure& record(const std::string& key) {
-  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
-  if (procedure == nullptr) throw std::logic_error("no record for " + key);
-  return *procedure;
-}
-
-std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*, const char*>> texts) {
-  std::vector<qv::NamedInput> inputs;
-  for (const auto& [name, text] : texts) inputs.emplace_back(name, qv::raw_text(text));
-  return inputs;
-}
 
 std::vector<qv::NamedInput> understeering_car(std::initializer_list<std::pair<const char*, const char*>> more) {
   std::vector<qv::NamedInput> inputs =
@@ -120,9 +91,7 @@ const std::vector<SolveCase>& solve_cases() {
 TEST(DynamicsSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
   for (const SolveCase& c : solve_cases()) {
     SCOPED_TRACE(c.key);
-    const qv::pack::Procedure& procedure = record(c.key);
-    qv::SolveResponse response =
-        qv::solve(model_accessor(), c.key, structured_example_inputs(procedure.structured_example));
+    qv::SolveResponse response = solve_structured_example(c.key);
     ASSERT_EQ(response.outcome, "SOLVED") << response.message;
     ASSERT_EQ(response.values.size(), c.worked_example.size());
     for (std::size_t i = 0; i < c.worked_example.size(); ++i) {

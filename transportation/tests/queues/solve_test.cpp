@@ -3,7 +3,6 @@
 // as "{display name}: {message}.".
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "json/write.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
+#include "../shared/solve_requests.h"
 
 namespace transport::testing {
 namespace {
@@ -29,55 +29,6 @@ struct SolveCase {
   // The input coercion refuses first, with its own complete message.
   bool refused_before_the_procedure = false;
 };
-
-// The end of a bracketed list starting at `open`, nested brackets included.
-std::size_t closing_bracket(const std::string& text, std::size_t open) {
-  int depth = 0;
-  for (std::size_t at = open; at < text.size(); ++at) {
-    if (text[at] == '[') ++depth;
-    if (text[at] == ']' && --depth == 0) return at;
-  }
-  throw std::logic_error("unbalanced brackets in " + text);
-}
-
-// The named arguments of a structured example "solve('key', lam='0.1 1/s',
-// c=5, V=[-1.2, -0.8])": quoted ones and lists as texts, bare ones as numbers.
-std::vector<qv::NamedInput> structured_example_inputs(const std::string& example) {
-  std::vector<qv::NamedInput> inputs;
-  std::size_t at = example.find(',');
-  while (at != std::string::npos) {
-    const std::size_t name_start = example.find_first_not_of(", ", at);
-    const std::size_t equals = example.find('=', name_start);
-    if (equals == std::string::npos) break;
-    std::string name = example.substr(name_start, equals - name_start);
-    const std::size_t value_start = equals + 1;
-    std::size_t value_end;
-    if (example[value_start] == '\'') {
-      value_end = example.find('\'', value_start + 1);
-      inputs.emplace_back(std::move(name), qv::raw_text(example.substr(value_start + 1, value_end - value_start - 1)));
-    } else if (example[value_start] == '[') {
-      value_end = closing_bracket(example, value_start);
-      inputs.emplace_back(std::move(name), qv::raw_text(example.substr(value_start, value_end - value_start + 1)));
-    } else {
-      value_end = example.find_first_of(",)", value_start);
-      inputs.emplace_back(std::move(name), qv::raw_float(std::stod(example.substr(value_start, value_end - value_start))));
-    }
-    at = example.find(',', value_end);
-  }
-  return inputs;
-}
-
-const qv::pack::Procedure& record(const std::string& key) {
-  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
-  if (procedure == nullptr) throw std::logic_error("no record for " + key);
-  return *procedure;
-}
-
-std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*, const char*>> texts) {
-  std::vector<qv::NamedInput> inputs;
-  for (const auto& [name, text] : texts) inputs.emplace_back(name, qv::raw_text(text));
-  return inputs;
-}
 
 const std::vector<SolveCase>& solve_cases() {
   static const std::vector<SolveCase> cases{
@@ -148,9 +99,7 @@ const std::vector<SolveCase>& solve_cases() {
 TEST(QueueingAndModeChoiceSolve, StructuredExamplesAreSolved) {
   for (const SolveCase& c : solve_cases()) {
     SCOPED_TRACE(c.key);
-    const qv::pack::Procedure& procedure = record(c.key);
-    qv::SolveResponse response =
-        qv::solve(model_accessor(), c.key, structured_example_inputs(procedure.structured_example));
+    qv::SolveResponse response = solve_structured_example(c.key);
     ASSERT_EQ(response.outcome, "SOLVED") << response.message;
     ASSERT_EQ(response.values.size(), c.structured_example.size());
     for (std::size_t i = 0; i < c.structured_example.size(); ++i) {
