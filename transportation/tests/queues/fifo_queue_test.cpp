@@ -40,7 +40,7 @@ TEST(FifoQueueSimulation, Cases) {
               {"mean_time_in_system", "15.8571428571"},
               {"last_departure", "45.0"},
               {"max_queue", "4.0"}},
-             128),
+             122),
       solved("worked example at two servers", worked_example({{"c", whole(2)}}),
              {{"waits", "[0.0,0.0,1.0,0.0,2.0,0.0,2.0]"},
               {"mean_wait", "0.714285714286"},
@@ -56,9 +56,9 @@ TEST(FifoQueueSimulation, Cases) {
               {"mean_time_in_system", "24.125"},
               {"last_departure", "50.0"},
               {"max_queue", "5.0"}},
-             134),
+             128),
       solved("equal arrival times", {{"arrivals", vec({0, 0, 0})}, {"service", vec({5})}, {"c", whole(1)}},
-             three_at_once_one_server(), 55),
+             three_at_once_one_server(), 53),
       solved("as many servers as arrivals", {{"arrivals", vec({0, 0, 0})}, {"service", vec({5})}, {"c", whole(3)}},
              nobody_waits("5.0", "5.0"), 41),
       // Servers beyond the arrivals are never busy: the same replay, and the
@@ -70,6 +70,18 @@ TEST(FifoQueueSimulation, Cases) {
       solved("the largest count", {{"arrivals", vec({0, 0, 0})}, {"service", vec({5})},
                                    {"c", whole(std::numeric_limits<std::int64_t>::max())}},
              nobody_waits("5.0", "5.0"), 41),
+      // 2.9 - 0.7 + 0.7 is one bit above 2.9: the second customer's start,
+      // taken as served, still comes before the third one's arrival at 2.9,
+      // so the line never holds more than one.
+      solved("a start and an arrival at the same decimal instant",
+             {{"arrivals", vec({0, 0.7, 2.9})}, {"service", vec({2.9, 1, 1})}},
+             {{"waits", "[0.0,2.2,1.0]"},
+              {"mean_wait", "1.06666666667"},
+              {"max_wait", "2.2"},
+              {"mean_time_in_system", "2.7"},
+              {"last_departure", "4.9"},
+              {"max_queue", "1.0"}},
+             54),
       solved("nobody waits: no queue events", {{"arrivals", vec({0, 10, 20})}, {"service", vec({5})}},
              nobody_waits("5.0", "25.0")),
       solved("a single arrival", {{"arrivals", vec({4.5})}, {"service", vec({2.25})}},
@@ -79,6 +91,7 @@ TEST(FifoQueueSimulation, Cases) {
               {"mean_time_in_system", "2.25"},
               {"last_departure", "6.75"},
               {"max_queue", "0.0"}}),
+      refused("no arrivals", {{"arrivals", vec({})}, {"service", vec({1})}}, "arrivals must be a list of numbers"),
       refused("arrivals out of order", {{"arrivals", vec({5, 0, 7})}, {"service", vec({8, 6, 9})}},
               "arrival times must be in increasing order"),
       refused("two service times for three arrivals", {{"arrivals", vec({0, 1, 2})}, {"service", vec({3, 4})}},
@@ -101,7 +114,7 @@ TEST(FifoQueueSimulation, Cases) {
 }
 
 TEST(FifoQueueSimulation, TheWorkLimitStopsTheReplayAsAnInternalFailure) {
-  expect_stopped_by_work_limit("transport_fifo_queue_simulation", worked_example(), 127);
+  expect_stopped_by_work_limit("transport_fifo_queue_simulation", worked_example(), 121);
 }
 
 TEST(QueueEventKey, OrdersByTimeThenByChange) {

@@ -74,6 +74,7 @@ PyValue held_servers(const PyValue& c, const PyValue& arrival_count) {
 struct Replay {
   PyValue waits;
   PyValue departures;
+  ValueVec starts;  // service starts, for the line's events
 };
 
 // Each customer in arrival order starts at the later of its arrival and the
@@ -81,7 +82,7 @@ struct Replay {
 PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service, const PyValue& servers) {
   PROC_TRY(PyValue first_arrival, qv::value_getitem(arrivals, PyValue::integer(0)));
   PROC_TRY(PyValue free, py_mul(qv::new_list_value({first_arrival}), servers));
-  Replay replay{qv::new_list_value({}), qv::new_list_value({})};
+  Replay replay{qv::new_list_value({}), qv::new_list_value({}), {}};
   PROC_TRY(std::vector<Pair> customers, zipped(arrivals, service));
   const PyValue earliest = PyValue::integer(0);
   for (const Pair& customer : customers) {
@@ -95,6 +96,7 @@ PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service,
     PROC_CHECK(append(replay.departures, std::move(departure)));
     PROC_TRY(PyValue next_free, py_add(start, s));
     PROC_CHECK(qv::py_set_item(free, earliest, std::move(next_free)));
+    replay.starts.push_back(std::move(start));
     PROC_TRY(PyValue sorted, qv::list_sort(free));
     (void)sorted;
   }
@@ -102,9 +104,11 @@ PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service,
 }
 
 // The longest line: +1 when a customer who must wait arrives, -1 when it
-// starts service; at equal times starts come first.
-ValueResult longest_line(const PyValue& arrivals, const PyValue& waits) {
-  PROC_TRY(std::vector<Pair> customers, zipped(arrivals, waits));
+// starts service; at equal times starts come first. A start is taken as
+// served, not as arrival plus wait: that sum can land one bit late and put
+// a start after an arrival at the same instant, counting one vehicle too many.
+ValueResult longest_line(const PyValue& arrivals, const Replay& replay) {
+  PROC_TRY(std::vector<Pair> customers, zipped(arrivals, replay.waits));
   const PyValue zero = PyValue::integer(0);
   // The joins, then the starts: each list picks the waiting customers by
   // its own test of the wait.
@@ -115,11 +119,9 @@ ValueResult longest_line(const PyValue& arrivals, const PyValue& waits) {
   }
   ValueVec starts;
   PROC_TRY(PyValue minus_one, py_neg(PyValue::integer(1)));
-  for (const Pair& customer : customers) {
-    PROC_TRY(bool waited, value_lt(zero, customer.second));
-    if (!waited) continue;
-    PROC_TRY(PyValue start, py_add(customer.first, customer.second));
-    starts.push_back(qv::new_tuple_value({std::move(start), minus_one}));
+  for (std::size_t i = 0; i < customers.size(); ++i) {
+    PROC_TRY(bool waited, value_lt(zero, customers[i].second));
+    if (waited) starts.push_back(qv::new_tuple_value({replay.starts[i], minus_one}));
   }
   PROC_TRY(PyValue events, py_add(qv::new_list_value(std::move(joins)), qv::new_list_value(std::move(starts))));
   PROC_TRY(PyValue ordered, qv::builtin_sorted(events, queue_event_key(), false));
@@ -176,7 +178,7 @@ ValueResult transport_fifo_queue_simulation(PyValue arrivals, PyValue service, P
   PROC_CHECK(require(ordered, "arrival times must be in increasing order"));
 
   PROC_TRY(Replay replay, serve_in_order(arrivals, service, held_servers(c, n)));
-  PROC_TRY(PyValue peak, longest_line(arrivals, replay.waits));
+  PROC_TRY(PyValue peak, longest_line(arrivals, replay));
 
   PROC_TRY(PyValue waits_out, round_result(replay.waits));
   PROC_TRY(PyValue mean_wait, mean_of(replay.waits, n));
