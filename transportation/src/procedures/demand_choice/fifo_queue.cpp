@@ -3,6 +3,7 @@
 #include <span>
 
 #include "procedures/checks.h"
+#include "procedures/demand_choice/list_items.h"
 #include "procedures/demand_choice/server_count.h"
 #include "procedures/readers.h"
 #include "procedures/rounding.h"
@@ -18,19 +19,10 @@ namespace {
 
 using qv::ValueVec;
 
-PyStatus append(const PyValue& list, PyValue item) {
-  const PyValue argument[] = {std::move(item)};
-  PROC_TRY(PyValue ignored, qv::call_method(list, "append", argument));
-  (void)ignored;
-  return qv::ok_status();
-}
-
 ValueResult larger(const PyValue& first, const PyValue& second) {
   const PyValue pair[] = {first, second};
   return qv::builtin_minmax(pair, true);
 }
-
-ValueResult largest(const PyValue& list) { return qv::builtin_minmax(std::span<const PyValue>(&list, 1), true); }
 
 // The two items of a 2-Tuple such as (arrival, service).
 struct Pair {
@@ -91,9 +83,9 @@ PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service,
     PROC_TRY(PyValue earliest_free, qv::value_getitem(free, earliest));
     PROC_TRY(PyValue start, larger(a, earliest_free));
     PROC_TRY(PyValue wait, py_sub(start, a));
-    PROC_CHECK(append(replay.waits, std::move(wait)));
+    PROC_CHECK(append_item(replay.waits, std::move(wait)));
     PROC_TRY(PyValue departure, py_add(start, s));
-    PROC_CHECK(append(replay.departures, std::move(departure)));
+    PROC_CHECK(append_item(replay.departures, std::move(departure)));
     PROC_TRY(PyValue next_free, py_add(start, s));
     PROC_CHECK(qv::py_set_item(free, earliest, std::move(next_free)));
     replay.starts.push_back(std::move(start));
@@ -183,12 +175,12 @@ ValueResult transport_fifo_queue_simulation(PyValue arrivals, PyValue service, P
   PROC_TRY(PyValue waits_out, round_result(replay.waits));
   PROC_TRY(PyValue mean_wait, mean_of(replay.waits, n));
   PROC_TRY(PyValue mean_wait_out, round_result(mean_wait));
-  PROC_TRY(PyValue max_wait, largest(replay.waits));
+  PROC_TRY(PyValue max_wait, largest_item(replay.waits));
   PROC_TRY(PyValue max_wait_out, round_result(max_wait));
   PROC_TRY(PyValue in_system, times_in_system(replay.waits, service));
   PROC_TRY(PyValue mean_time, mean_of(in_system, n));
   PROC_TRY(PyValue mean_time_out, round_result(mean_time));
-  PROC_TRY(PyValue last_departure, largest(replay.departures));
+  PROC_TRY(PyValue last_departure, largest_item(replay.departures));
   PROC_TRY(PyValue last_departure_out, round_result(last_departure));
   PROC_TRY(PyValue max_queue, qv::builtin_float(peak));
   return outputs({{"waits", waits_out},

@@ -1,7 +1,5 @@
 #include "procedures/demand_choice/logit.h"
 
-#include <span>
-
 #include "procedures/checks.h"
 #include "procedures/demand_choice/list_items.h"
 #include "procedures/readers.h"
@@ -16,7 +14,7 @@ namespace transport {
 using qv::ValueVec;
 
 ValueResult logit_core(const PyValue& V) {
-  PROC_TRY(PyValue m, qv::builtin_minmax(std::span<const PyValue>(&V, 1), true));
+  PROC_TRY(PyValue m, largest_item(V));
   PROC_TRY(ValueVec utilities, qv::value_iter_collect(V));
   ValueVec exponentials;
   exponentials.reserve(utilities.size());

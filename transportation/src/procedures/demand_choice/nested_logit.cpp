@@ -1,7 +1,5 @@
 #include "procedures/demand_choice/nested_logit.h"
 
-#include <span>
-
 #include "procedures/checks.h"
 #include "procedures/demand_choice/list_items.h"
 #include "procedures/demand_choice/logit.h"
@@ -11,15 +9,12 @@
 #include "py/builtins.h"
 #include "py/compare.h"
 #include "py/containers.h"
-#include "py/methods.h"
 
 namespace transport {
 
 namespace {
 
 using qv::ValueVec;
-
-ValueResult largest(const PyValue& list) { return qv::builtin_minmax(std::span<const PyValue>(&list, 1), true); }
 
 // Every number tested before the verdict: k == int(k), then 1 <= k.
 PyResult<bool> all_nest_numbers_whole(const PyValue& nest) {
@@ -62,7 +57,7 @@ ValueResult inclusive_value(const PyValue& V, const PyValue& ks, const PyValue& 
     scaled.push_back(std::move(s));
   }
   PyValue scaled_list = qv::new_list_value(std::move(scaled));
-  PROC_TRY(PyValue m, largest(scaled_list));
+  PROC_TRY(PyValue m, largest_item(scaled_list));
   ValueVec exponentials;
   for (const PyValue& t : list_items(scaled_list)) {
     PROC_TRY(PyValue shifted, py_sub(t, m));
@@ -96,7 +91,7 @@ ValueResult nested_logit_core(PyValue nest, PyValue lam, const PyValue& n) {
     nest_numbers.push_back(std::move(number));
   }
   PyValue ks = qv::new_list_value(std::move(nest_numbers));
-  PROC_TRY(PyValue K, largest(ks));
+  PROC_TRY(PyValue K, largest_item(ks));
   PROC_TRY(lam, read_number_list("lam", lam, K, Positive{false}, NonNegative{false}));
   // lam has K entries, so K fits an index from here on.
   PROC_TRY(PyValue K_plus_one, py_add(K, PyValue::integer(1)));
@@ -123,9 +118,7 @@ ValueResult transport_nested_logit(PyValue V, PyValue nest, PyValue lam) {
   PyValue I = qv::new_list_value({});
   for (std::int64_t k = 1; k <= nest_count; ++k) {
     PROC_TRY(PyValue I_k, inclusive_value(V, ks, parameters, PyValue::integer(k)));
-    const PyValue argument[] = {std::move(I_k)};
-    PROC_TRY(PyValue appended, qv::call_method(I, "append", argument));
-    (void)appended;
+    PROC_CHECK(append_item(I, std::move(I_k)));
   }
   ValueVec nest_utilities;
   for (std::int64_t k = 0; k < nest_count; ++k) {
