@@ -107,7 +107,8 @@ TEST(FifoQueueSimulation, Cases) {
               "the number of servers must be a whole number >= 1"),
       refused("a count that is not a whole number", {{"arrivals", vec({0, 1})}, {"service", vec({1})}, {"c", 2.0}},
               "the number of servers must be a whole number >= 1"),
-      refused("the lists are read before the count", {{"arrivals", vec({0, 1})}, {"service", vec({-1})}, {"c", whole(0)}},
+      refused("the lists are read before the count",
+              {{"arrivals", vec({0, 1})}, {"service", vec({-1})}, {"c", whole(0)}},
               "every entry of service must be positive"),
   };
   for (const ProcedureCase& c : cases) expect_case("transport_fifo_queue_simulation", c);
