@@ -6,26 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "../support/solve_cases.h"
 #include "engine/solve.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
-#include "../shared/solve_requests.h"
 
 namespace transport::testing {
 namespace {
-
-struct Output {
-  std::string symbol;
-  std::string number;
-  std::string unit;
-};
-
-struct SolveCase {
-  std::string key;
-  std::vector<Output> worked_example;  // the structured example's outputs
-  std::vector<qv::NamedInput> refused_request;
-  std::string refusal;  // the procedure's own message
-};
 
 const std::vector<SolveCase>& solve_cases() {
   static const std::vector<SolveCase> cases{
@@ -64,30 +51,11 @@ const std::vector<SolveCase>& solve_cases() {
 }
 
 TEST(BrakingSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response = solve_structured_example(c.key);
-    ASSERT_EQ(response.outcome, "SOLVED") << response.message;
-    ASSERT_EQ(response.values.size(), c.worked_example.size());
-    for (std::size_t i = 0; i < c.worked_example.size(); ++i) {
-      const qv::OutputValue& value = response.values[i];
-      EXPECT_EQ(value.name, c.worked_example[i].symbol);
-      ASSERT_NE(value.value.number_text(), nullptr) << value.name;
-      EXPECT_EQ(*value.value.number_text(), c.worked_example[i].number) << value.name;
-      EXPECT_EQ(value.unit, c.worked_example[i].unit) << value.name;
-    }
-    // The answer's own value is the primary output, the first one.
-    EXPECT_EQ(response.value, response.values.front().value.as_double());
-  }
+  for (const SolveCase& c : solve_cases()) expect_structured_example_solved(c);
 }
 
 TEST(BrakingSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.refused_request);
-    EXPECT_EQ(response.outcome, "INVALID_INPUT");
-    EXPECT_EQ(response.message, record(c.key).name + ": " + c.refusal + ".");
-  }
+  for (const SolveCase& c : solve_cases()) expect_refused_with_display_name(c);
 }
 
 TEST(BrakingSolve, ADistanceBeyondTheFloatRangeIsNotSolved) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "../support/solve_cases.h"
 #include "engine/solve.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
-#include "../shared/solve_requests.h"
 
 namespace transport::testing {
 namespace {
@@ -77,7 +77,8 @@ const std::map<std::string, WorkedExample>& worked_examples() {
 
 void expect_worked_example(const std::string& key, const WorkedExample& expected) {
   SCOPED_TRACE(key);
-  qv::SolveResponse response = solve_structured_example(key);
+  qv::SolveResponse response =
+      qv::solve(model_accessor(), key, structured_example_inputs(record(key).structured_example));
   ASSERT_EQ(response.outcome, "SOLVED") << response.message;
   ASSERT_EQ(response.values.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

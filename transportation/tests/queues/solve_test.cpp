@@ -6,29 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "../support/solve_cases.h"
 #include "engine/solve.h"
 #include "json/write.h"
 #include "lib/registry.h"
-#include "pack/pack.h"
-#include "../shared/solve_requests.h"
 
 namespace transport::testing {
 namespace {
-
-struct Output {
-  std::string symbol;
-  std::string json;  // the value's compact JSON text
-  std::string unit;
-};
-
-struct SolveCase {
-  std::string key;
-  std::vector<Output> structured_example;  // its outputs
-  std::vector<qv::NamedInput> refused_request;
-  std::string refusal;  // the procedure's own message
-  // The input coercion refuses first, with its own complete message.
-  bool refused_before_the_procedure = false;
-};
 
 const std::vector<SolveCase>& solve_cases() {
   static const std::vector<SolveCase> cases{
@@ -71,11 +55,8 @@ const std::vector<SolveCase>& solve_cases() {
        "arrival times must be in increasing order"},
       {"transport_logit_mode_shares",
        {{"P", "[0.345018612617,0.514707287448,0.140274099936]", ""}, {"logsum", "-0.135843086208", ""}},
-       // Every refusal of its own comes after a check the input coercion
-       // makes first (at least two finite utilities).
-       request({{"V", "-1.2"}}),
-       "V: needs at least 2 entries, got 1.",
-       true},
+       {},
+       ""},
       {"transport_logit_from_attributes",
        {{"V", "[-2.5,-3.35,-4.32]", ""}, {"P", "[0.629152135572,0.268909017211,0.101938847218]", ""}},
        request({{"X", "30 2.5; 45 1.5; 60 0.8"}, {"beta", "-0.05"}}),
@@ -100,28 +81,22 @@ const std::vector<SolveCase>& solve_cases() {
 }
 
 TEST(QueueingAndModeChoiceSolve, StructuredExamplesAreSolved) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response = solve_structured_example(c.key);
-    ASSERT_EQ(response.outcome, "SOLVED") << response.message;
-    ASSERT_EQ(response.values.size(), c.structured_example.size());
-    for (std::size_t i = 0; i < c.structured_example.size(); ++i) {
-      const qv::OutputValue& value = response.values[i];
-      EXPECT_EQ(value.name, c.structured_example[i].symbol);
-      EXPECT_EQ(qv::json_write(value.value), c.structured_example[i].json) << value.name;
-      EXPECT_EQ(value.unit, c.structured_example[i].unit) << value.name;
-    }
-  }
+  for (const SolveCase& c : solve_cases()) expect_structured_example_solved(c);
 }
 
 TEST(QueueingAndModeChoiceSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
   for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.refused_request);
-    EXPECT_EQ(response.outcome, "INVALID_INPUT");
-    EXPECT_EQ(response.message,
-              c.refused_before_the_procedure ? c.refusal : record(c.key).name + ": " + c.refusal + ".");
+    if (!c.refused_request.empty()) expect_refused_with_display_name(c);
   }
+}
+
+TEST(QueueingAndModeChoiceSolve, TheUtilitiesAreCheckedBeforeTheSharesProcedureRuns) {
+  // Each refusal of the mode shares' own comes after a check the input
+  // coercion makes first: at least two utilities, every one finite.
+  qv::SolveResponse response =
+      qv::solve(model_accessor(), "transport_logit_mode_shares", request({{"V", "-1.2"}}));
+  EXPECT_EQ(response.outcome, "INVALID_INPUT");
+  EXPECT_EQ(response.message, "V: needs at least 2 entries, got 1.");
 }
 
 TEST(QueueingAndModeChoiceSolve, OptionalInputsTakeTheirDefaults) {
