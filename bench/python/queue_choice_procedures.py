@@ -6,49 +6,28 @@ bench_procedures. Run directly to time each worked example with timeit
 (key, ns per call and the outputs on each line, tab-separated); with "check" to print the outputs.
 """
 import math
+import os
 import sys
 import timeit
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from braking_procedures import check_finite, check_positive, require  # noqa: E402
+from braking_procedures import round_result as round_number  # noqa: E402
+from dynamics_procedures import chop  # noqa: E402
 
 
 def round_result(x):
     if isinstance(x, list):
         return [round_result(item) for item in x]
-    x = float(x)
-    if x == 0.0:
-        return 0.0
-    if not math.isfinite(x):
-        return x
-    return float(format(x, ".12g")) + 0.0
+    return round_number(float(x))
 
 
 def per_hour(x):
     return round_result(x * 3600)
 
 
-def chop(x, scale):
-    return 0.0 if abs(x) <= 1e-12 * abs(scale) else x
-
-
 def is_finite_number(value):
     return not isinstance(value, bool) and isinstance(value, (int, float)) and math.isfinite(value)
-
-
-def check_finite(named):
-    for key, value in named.items():
-        if not is_finite_number(value):
-            raise ValueError(f"{key} must be a finite number")
-
-
-def check_positive(named):
-    check_finite(named)
-    for key, value in named.items():
-        if value <= 0:
-            raise ValueError(f"{key} must be positive")
-
-
-def require(condition, message):
-    if not condition:
-        raise ValueError(str(message))
 
 
 def read_number_list(name, value, length, positive, non_negative):
