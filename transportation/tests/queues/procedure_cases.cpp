@@ -7,25 +7,18 @@
 #include <variant>
 
 #include "../braking/procedure_cases.cpp"  // NOLINT(bugprone-suspicious-include)
-#include "py/work_limit.h"
 
 namespace transport::testing {
 
 void expect_stopped_by_work_limit(std::string_view key, const NativeInputs& inputs, std::uint64_t allowance) {
   SCOPED_TRACE(std::string(key) + " under the work limit");
-  qv::work_limit_arm_allowance(allowance);
-  qv::NativeResult stopped = dispatch(key, inputs);
-  const bool hit = qv::work_limit_take_hit();
-  qv::work_limit_disarm();
-  EXPECT_TRUE(hit);
-  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(stopped.state));
+  const LimitedDispatch stopped = dispatch_with_allowance(key, inputs, allowance);
+  EXPECT_TRUE(stopped.limit_hit);
+  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(stopped.result.state));
 
-  qv::work_limit_arm_allowance(allowance + 1);
-  qv::NativeResult computed = dispatch(key, inputs);
-  const bool hit_again = qv::work_limit_take_hit();
-  qv::work_limit_disarm();
-  EXPECT_FALSE(hit_again);
-  EXPECT_TRUE(std::holds_alternative<qv::NativeOutputs>(computed.state));
+  const LimitedDispatch computed = dispatch_with_allowance(key, inputs, allowance + 1);
+  EXPECT_FALSE(computed.limit_hit);
+  EXPECT_TRUE(std::holds_alternative<qv::NativeOutputs>(computed.result.state));
 }
 
 }  // namespace transport::testing
