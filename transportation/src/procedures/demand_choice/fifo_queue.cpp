@@ -5,13 +5,13 @@
 #include "procedures/checks.h"
 #include "procedures/demand_choice/list_items.h"
 #include "procedures/demand_choice/server_count.h"
+#include "procedures/network/sequences.h"
 #include "procedures/readers.h"
 #include "procedures/rounding.h"
 #include "procedures/runtime_ops.h"
 #include "py/builtins.h"
 #include "py/compare.h"
 #include "py/containers.h"
-#include "py/methods.h"
 
 namespace transport {
 
@@ -24,33 +24,15 @@ ValueResult larger(const PyValue& first, const PyValue& second) {
   return qv::builtin_minmax(pair, true);
 }
 
-// The two items of a 2-Tuple such as (arrival, service).
-struct Pair {
-  PyValue first;
-  PyValue second;
-};
-
-PyResult<std::vector<Pair>> zipped(const PyValue& a, const PyValue& b) {
-  PROC_TRY(PyValue tuples, qv::builtin_zip(a, b));
-  PROC_TRY(ValueVec items, qv::value_iter_collect(tuples));
-  std::vector<Pair> pairs;
-  pairs.reserve(items.size());
-  for (const PyValue& tuple : items) {
-    const ValueVec& parts = tuple.payload<qv::TupleObject>().items;
-    pairs.push_back({parts[0], parts[1]});
-  }
-  return pairs;
-}
-
 // Every neighbouring pair compared first, then all must hold: equal times pass.
 PyResult<bool> is_non_decreasing(const PyValue& arrivals) {
   PROC_TRY(PyValue later, qv::value_slice(arrivals, 1, std::nullopt));
-  PROC_TRY(std::vector<Pair> neighbours, zipped(arrivals, later));
+  PROC_TRY(ValueVec in_order, zip_map(arrivals, later, [](const PyValue& a, const PyValue& next) -> ValueResult {
+             PROC_TRY(bool le, value_le(a, next));
+             return PyValue::boolean(le);
+           }));
   bool ordered = true;
-  for (const Pair& pair : neighbours) {
-    PROC_TRY(bool in_order, value_le(pair.first, pair.second));
-    ordered = ordered && in_order;
-  }
+  for (const PyValue& pair_in_order : in_order) ordered = ordered && pair_in_order.as_bool();
   return ordered;
 }
 
@@ -75,11 +57,8 @@ PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service,
   PROC_TRY(PyValue first_arrival, qv::value_getitem(arrivals, PyValue::integer(0)));
   PROC_TRY(PyValue free, py_mul(qv::new_list_value({first_arrival}), servers));
   Replay replay{qv::new_list_value({}), qv::new_list_value({}), {}};
-  PROC_TRY(std::vector<Pair> customers, zipped(arrivals, service));
   const PyValue earliest = PyValue::integer(0);
-  for (const Pair& customer : customers) {
-    const PyValue& a = customer.first;
-    const PyValue& s = customer.second;
+  auto serve = [&](const PyValue& a, const PyValue& s) -> ValueResult {
     PROC_TRY(PyValue earliest_free, qv::value_getitem(free, earliest));
     PROC_TRY(PyValue start, larger(a, earliest_free));
     PROC_TRY(PyValue wait, py_sub(start, a));
@@ -89,9 +68,10 @@ PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service,
     PROC_TRY(PyValue next_free, py_add(start, s));
     PROC_CHECK(qv::py_set_item(free, earliest, std::move(next_free)));
     replay.starts.push_back(std::move(start));
-    PROC_TRY(PyValue sorted, qv::list_sort(free));
-    (void)sorted;
-  }
+    return qv::list_sort(free);
+  };
+  PROC_TRY(ValueVec served, zip_map(arrivals, service, serve));
+  (void)served;
   return replay;
 }
 
@@ -100,21 +80,26 @@ PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service,
 // served, not as arrival plus wait: that sum can land one bit late and put
 // a start after an arrival at the same instant, counting one vehicle too many.
 ValueResult longest_line(const PyValue& arrivals, const Replay& replay) {
-  PROC_TRY(std::vector<Pair> customers, zipped(arrivals, replay.waits));
   const PyValue zero = PyValue::integer(0);
   // The joins, then the starts: each list picks the waiting customers by
   // its own test of the wait.
   ValueVec joins;
-  for (const Pair& customer : customers) {
-    PROC_TRY(bool waited, value_lt(zero, customer.second));
-    if (waited) joins.push_back(qv::new_tuple_value({customer.first, PyValue::integer(1)}));
-  }
+  auto join = [&](const PyValue& a, const PyValue& wait) -> ValueResult {
+    PROC_TRY(bool waited, value_lt(zero, wait));
+    if (waited) joins.push_back(qv::new_tuple_value({a, PyValue::integer(1)}));
+    return PyValue::none();
+  };
+  PROC_TRY(ValueVec joined, zip_map(arrivals, replay.waits, join));
+  (void)joined;
   ValueVec starts;
   PROC_TRY(PyValue minus_one, py_neg(PyValue::integer(1)));
-  for (std::size_t i = 0; i < customers.size(); ++i) {
-    PROC_TRY(bool waited, value_lt(zero, customers[i].second));
-    if (waited) starts.push_back(qv::new_tuple_value({replay.starts[i], minus_one}));
-  }
+  auto start = [&](const PyValue& start_time, const PyValue& wait) -> ValueResult {
+    PROC_TRY(bool waited, value_lt(zero, wait));
+    if (waited) starts.push_back(qv::new_tuple_value({start_time, minus_one}));
+    return PyValue::none();
+  };
+  PROC_TRY(ValueVec started, zip_map(qv::new_list_value(replay.starts), replay.waits, start));
+  (void)started;
   PROC_TRY(PyValue events, py_add(qv::new_list_value(std::move(joins)), qv::new_list_value(std::move(starts))));
   PROC_TRY(PyValue ordered, qv::builtin_sorted(events, queue_event_key(), false));
   PROC_TRY(ValueVec sweep, qv::value_iter_collect(ordered));
@@ -132,14 +117,9 @@ ValueResult mean_of(const PyValue& values, const PyValue& count) {
   return py_div(total, count);
 }
 
+// Wait plus service, customer by customer.
 ValueResult times_in_system(const PyValue& waits, const PyValue& service) {
-  PROC_TRY(std::vector<Pair> customers, zipped(waits, service));
-  ValueVec times;
-  times.reserve(customers.size());
-  for (const Pair& customer : customers) {
-    PROC_TRY(PyValue time, py_add(customer.first, customer.second));
-    times.push_back(std::move(time));
-  }
+  PROC_TRY(ValueVec times, zip_map(waits, service, [](const PyValue& w, const PyValue& s) { return py_add(w, s); }));
   return qv::new_list_value(std::move(times));
 }
 

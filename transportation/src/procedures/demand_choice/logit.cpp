@@ -2,6 +2,7 @@
 
 #include "procedures/checks.h"
 #include "procedures/demand_choice/list_items.h"
+#include "procedures/network/sequences.h"
 #include "procedures/readers.h"
 #include "procedures/rounding.h"
 #include "procedures/runtime_ops.h"
@@ -23,8 +24,7 @@ ValueResult logit_core(const PyValue& V) {
     PROC_TRY(PyValue e, math_call("exp", shifted));
     exponentials.push_back(std::move(e));
   }
-  PyValue exponential_list = qv::new_list_value(exponentials);
-  PROC_TRY(PyValue s, qv::math_fsum(exponential_list));
+  PROC_TRY(PyValue s, fsum_of(exponentials));
   ValueVec shares;
   shares.reserve(exponentials.size());
   for (const PyValue& e : exponentials) {
@@ -75,7 +75,7 @@ ValueResult transport_logit_from_attributes(PyValue X, PyValue beta, PyValue asc
       PROC_TRY(PyValue term, py_mul(attributes[j], coefficients[j]));
       terms.push_back(std::move(term));
     }
-    PROC_TRY(PyValue weighted, qv::math_fsum(qv::new_list_value(std::move(terms))));
+    PROC_TRY(PyValue weighted, fsum_of(std::move(terms)));
     PROC_TRY(PyValue utility, py_add(constants[i], weighted));
     utilities.push_back(std::move(utility));
   }

@@ -3,6 +3,7 @@
 #include "procedures/checks.h"
 #include "procedures/demand_choice/list_items.h"
 #include "procedures/demand_choice/logit.h"
+#include "procedures/network/sequences.h"
 #include "procedures/readers.h"
 #include "procedures/rounding.h"
 #include "procedures/runtime_ops.h"
@@ -64,7 +65,7 @@ ValueResult inclusive_value(const PyValue& V, const PyValue& ks, const PyValue& 
     PROC_TRY(PyValue e, math_call("exp", shifted));
     exponentials.push_back(std::move(e));
   }
-  PROC_TRY(PyValue total, qv::math_fsum(qv::new_list_value(std::move(exponentials))));
+  PROC_TRY(PyValue total, fsum_of(std::move(exponentials)));
   PROC_TRY(PyValue log_total, math_call("log", total));
   return py_add(m, log_total);
 }
