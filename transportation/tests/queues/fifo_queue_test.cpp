@@ -19,6 +19,12 @@ NativeInputs worked_example(std::initializer_list<std::pair<const std::string, q
   return inputs;
 }
 
+NativeInputs busy_spell(std::int64_t servers) {
+  return {{"arrivals", vec({3.8, 7.4, 12.1, 18.1, 18.6, 20.3, 20.5, 22.4, 23.5, 25.2, 31.7, 37.0})},
+          {"service", vec({6.4, 17.1, 15.4, 5.6, 19.7, 19.5, 14.8, 14.2, 7.4, 5.2, 12.9, 5.9})},
+          {"c", whole(servers)}};
+}
+
 std::vector<ExpectedOutput> three_at_once_one_server() {
   return {{"waits", "[0.0,5.0,10.0]"}, {"mean_wait", "5.0"},      {"max_wait", "10.0"},
           {"mean_time_in_system", "10.0"}, {"last_departure", "15.0"}, {"max_queue", "2.0"}};
@@ -48,6 +54,24 @@ TEST(FifoQueueSimulation, Cases) {
               {"mean_time_in_system", "7.14285714286"},
               {"last_departure", "29.0"},
               {"max_queue", "1.0"}}),
+      // Uneven services keep the servers' free times apart, so the earliest
+      // of three or four must be found anew after every customer.
+      solved("a busy spell at three servers", busy_spell(3),
+             {{"waits", "[0.0,0.0,0.0,0.0,5.1,4.2,7.0,19.9,19.9,18.8,17.5,13.8]"},
+              {"mean_wait", "8.85"},
+              {"max_wait", "19.9"},
+              {"mean_time_in_system", "20.8583333333"},
+              {"last_departure", "62.1"},
+              {"max_queue", "5.0"}},
+             192),
+      solved("the busy spell at four servers", busy_spell(4),
+             {{"waits", "[0.0,0.0,0.0,0.0,0.0,3.4,4.0,5.1,14.8,14.1,10.0,6.2]"},
+              {"mean_wait", "4.8"},
+              {"max_wait", "14.8"},
+              {"mean_time_in_system", "16.8083333333"},
+              {"last_departure", "54.6"},
+              {"max_queue", "4.0"}},
+             187),
       solved("one service time for all at two servers",
              {{"arrivals", vec({0, 2, 3, 5, 9, 10, 11, 15})}, {"service", vec({12})}, {"c", whole(2)}},
              {{"waits", "[0.0,0.0,9.0,9.0,15.0,16.0,25.0,23.0]"},

@@ -51,8 +51,29 @@ struct Replay {
   ValueVec starts;  // service starts, for the line's events
 };
 
+// The free times form a binary min-heap, free[0] the earliest. Once free[0]
+// is replaced by a later time, sifting it down restores that in O(log c)
+// uncounted comparisons, as a sort's are; sorting the whole list again for
+// every customer would cost O(c log c) each and stall on long inputs.
+PyStatus restore_earliest_first(const PyValue& free) {
+  ValueVec& times = free.payload<qv::ListObject>().items;
+  std::size_t at = 0;
+  while (true) {
+    std::size_t earliest = at;
+    for (const std::size_t child : {2 * at + 1, 2 * at + 2}) {
+      if (child >= times.size()) break;
+      PROC_TRY(qv::Ordering order, qv::value_cmp(times[child], times[earliest]));
+      if (order == qv::Ordering::Less) earliest = child;
+    }
+    if (earliest == at) return qv::ok_status();
+    std::swap(times[at], times[earliest]);
+    at = earliest;
+  }
+}
+
 // Each customer in arrival order starts at the later of its arrival and the
-// earliest free time; the list is sorted again so free[0] stays earliest.
+// earliest free time and takes that server; servers are known only by
+// their free times, so which of equally early ones serves is immaterial.
 PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service, const PyValue& servers) {
   PROC_TRY(PyValue first_arrival, qv::value_getitem(arrivals, PyValue::integer(0)));
   PROC_TRY(PyValue free, py_mul(qv::new_list_value({first_arrival}), servers));
@@ -68,7 +89,8 @@ PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service,
     PROC_TRY(PyValue next_free, py_add(start, s));
     PROC_CHECK(qv::py_set_item(free, earliest, std::move(next_free)));
     replay.starts.push_back(std::move(start));
-    return qv::list_sort(free);
+    PROC_CHECK(restore_earliest_first(free));
+    return PyValue::none();
   };
   PROC_TRY(ValueVec served, zip_map(arrivals, service, serve));
   (void)served;
