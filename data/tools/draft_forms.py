@@ -35,8 +35,22 @@ ASSIGNMENT = re.compile(r"(?:^|, | and )([^=,]+?) = (\[[^\]]*\]|[^,]+?)(?=, | an
 NUMBER = re.compile(r"^([-+]?\d+(?:\.\d+)?(?:e[-+]?\d+)?)(?: ?(.*))?$")
 
 
+def stem(word):
+    """Plurals folded as the index folds them."""
+    if len(word) > 4 and word.endswith("ies"):
+        return word[:-3] + "y"
+    if len(word) >= 4 and word.endswith("s") and not word.endswith(("ss", "us", "is")):
+        return word[:-1]
+    return word
+
+
 def words(text):
-    return set(re.findall(r"[a-z0-9]+", text.lower()))
+    return {stem(w) for w in re.findall(r"[a-z0-9]+", text.lower())}
+
+
+def same_word(a, b):
+    """Equal, or sharing a stem of six letters (discharge, discharging)."""
+    return a == b or (len(a) >= 6 and len(b) >= 6 and a[:6] == b[:6])
 
 
 def assignments(question):
@@ -45,16 +59,32 @@ def assignments(question):
     return [(m.group(1).strip(), m.group(2).strip()) for m in ASSIGNMENT.finditer(body)]
 
 
-def input_for(label, inputs):
-    """The input whose meaning (and symbol) shares the most words with the label."""
+def match_score(label, spec):
+    """How well a written label names an input: its symbol, the words its
+    meaning shares with the label, few other words, the meaning's first word."""
     label_words = words(label)
-    def score(spec):
-        symbol = spec["symbol"].lower()
-        meaning = words(spec["meaning"]) | {symbol} | set(symbol.split("_"))
-        common = len(label_words & meaning)
-        return (label.lower() == symbol, common, -len(meaning - label_words))
-    best = max(inputs, key=score)
-    return best if score(best)[1] > 0 else None
+    symbol = spec["symbol"].lower()
+    meaning = words(spec["meaning"]) | {symbol} | set(symbol.split("_"))
+    head = re.findall(r"[a-z0-9]+", spec["meaning"].lower())[:1]
+    common = sum(1 for w in label_words if any(same_word(w, m) for m in meaning))
+    head_named = any(same_word(w, stem(h)) for w in label_words for h in head)
+    return (label.lower() == symbol, common, -len(meaning - label_words), head_named)
+
+
+def inputs_for(labels, inputs, key):
+    """Labels matched to distinct inputs, the strongest pairs first."""
+    pairs = sorted(((match_score(label, spec), i, j) for i, label in enumerate(labels)
+                    for j, spec in enumerate(inputs)), reverse=True)
+    chosen, taken = {}, set()
+    for score, i, j in pairs:
+        if score[1] == 0 or i in chosen or j in taken:
+            continue
+        chosen[i] = inputs[j]
+        taken.add(j)
+    for i, label in enumerate(labels):
+        if i not in chosen:
+            sys.exit("%s: no input for '%s'" % (key, label))
+    return [chosen[i] for i in range(len(labels))]
 
 
 def number_json(text):
@@ -90,18 +120,26 @@ def documented_value(spec, value, kinds):
 
 
 def bump(number_text):
-    """One unit more in the last written digit: 40 -> 41, 1.2 -> 1.3, -3 -> -2."""
+    """One unit more in the last written digit (40 -> 41, 1.2 -> 1.3), or one
+    unit less where one more would reach zero or change the sign (-1 -> -2)."""
     decimals = len(number_text.split(".")[1]) if "." in number_text else 0
-    value = round(float(number_text) + 10 ** -decimals, decimals)
+    old = float(number_text)
+    value = round(old + 10 ** -decimals, decimals)
+    if old != 0 and value * old <= 0:
+        value = round(old - 10 ** -decimals, decimals)
     return ("%.*f" % (decimals, value)) if decimals else str(int(value))
 
 
 def variant_value(value):
-    """The value with one number changed, or None when no check can change it. A
-    list swaps its first two entries, which keeps its total (balanced matrices)."""
+    """The value with one number changed, or None when no check can change it.
+    A list swaps its first two entries, which keeps its total (balanced
+    matrices) and its set of entries (nest numbers); an ascending list of
+    times needs its check written by hand."""
     if value.startswith("["):
         entries = [x.strip() for x in value[1:-1].split(",")]
-        if len(entries) < 2 or entries[0] == entries[1]:
+        if not all(re.fullmatch(r"[-+]?\d+(?:\.\d+)?", x) for x in entries) or len(entries) < 2:
+            return None
+        if entries[0] == entries[1]:
             return None
         entries[0], entries[1] = entries[1], entries[0]
         return "[" + ", ".join(entries) + "]"
@@ -117,10 +155,8 @@ def sorted_inputs(pairs):
 
 def answered(question, record, kinds, log):
     read = {}
-    for label, value in assignments(question):
-        spec = input_for(label, record["inputs"])
-        if spec is None:
-            sys.exit("%s: no input for '%s' in %r" % (record["key"], label, question))
+    stated = assignments(question)
+    for (label, value), spec in zip(stated, inputs_for([l for l, _ in stated], record["inputs"], record["key"])):
         log.write("  %-45s -> %s\n" % (label, spec["symbol"]))
         read[spec["symbol"]] = (label, value, spec)
     inputs = sorted_inputs({s: documented_value(spec, value, kinds) for s, (_, value, spec) in read.items()})
@@ -143,7 +179,8 @@ def answered(question, record, kinds, log):
 def unanswered_outcome(question, record):
     if re.search(r"\bcolour = ", question):
         return "UNRECOGNIZED_FORMAT"
-    stated = {input_for(label, record["inputs"])["symbol"] for label, _ in assignments(question)}
+    labels = [label for label, _ in assignments(question)]
+    stated = {spec["symbol"] for spec in inputs_for(labels, record["inputs"], record["key"])}
     required = {spec["symbol"] for spec in record["inputs"] if spec.get("required", True)}
     return "NEEDS_INPUT" if not required <= stated else "INVALID_INPUT"
 
