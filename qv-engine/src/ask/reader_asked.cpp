@@ -53,14 +53,10 @@ bool is_capitalised(const Token& token, bool needs_letter) {
   return letter || !needs_letter;
 }
 
-void add_symbol_words(StringSet& set, const std::string& symbol, bool pieces) {
-  const std::string lower = utf8_lower(symbol);
-  if (pieces) {
-    for (const std::string& piece : hyphen_pieces_at(lower, '_')) {
-      if (!piece.empty()) set.insert(normalize_word(piece));
-    }
-  }
-  set.insert(normalize_word(lower));
+// The symbol's "_" pieces and the whole symbol, normalised.
+void add_symbol_words(StringSet& set, const std::string& symbol) {
+  for (std::string& piece : symbol_pieces(symbol)) set.insert(std::move(piece));
+  set.insert(normalize_word(utf8_lower(symbol)));
 }
 
 void add_content_words(StringSet& set, std::string_view text) {
@@ -82,17 +78,6 @@ std::vector<bool> unit_tokens(const TokenList& tokens) {
 std::pair<std::size_t, std::size_t> question_span(const TokenList& tokens) { return find_question_word(tokens); }
 
 }  // namespace
-
-std::vector<std::string> hyphen_pieces_at(std::string_view text, char mark) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(mark, start);
-    pieces.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return pieces;
-    start = at + 1;
-  }
-}
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.procedure, ctx.tokens);
@@ -138,7 +123,7 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
     }
     if (token.kind != TokenKind::Word) continue;
     const bool capitalised = is_capitalised(token, false);
-    for (const std::string& piece : hyphen_pieces_at(token.lower, '-')) {
+    for (const std::string& piece : split_text(token.lower, '-')) {
       const std::string word = normalize_word(without_apostrophes(piece));
       if (is_stop_word(word) || utf8_char_count(word) < 2) continue;
       if (capitalised || is_operation_word(word)) {
@@ -235,7 +220,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     for (const pack::OutputSpec& output : procedure.outputs) {
       if (output.symbol != *reading.target) continue;
       add_content_words(vocabulary, output.meaning);
-      add_symbol_words(vocabulary, output.symbol, true);
+      add_symbol_words(vocabulary, output.symbol);
     }
   }
   auto passes = [&](const std::string& piece) {

@@ -33,14 +33,7 @@ bool is_operation_word(std::string_view word) { return kOperationWords.count(wor
 
 StringSet input_word_set(std::string_view meaning, std::string_view symbol) {
   StringSet set = string_set_from_list(content_words(meaning));
-  const std::string lower = utf8_lower(symbol);
-  std::size_t start = 0;
-  while (start <= lower.size()) {
-    std::size_t at = lower.find('_', start);
-    if (at == std::string::npos) at = lower.size();
-    if (at > start) set.insert(normalize_word(lower.substr(start, at - start)));
-    start = at + 1;
-  }
+  for (std::string& piece : symbol_pieces(symbol)) set.insert(std::move(piece));
   return set;
 }
 
@@ -73,13 +66,8 @@ std::optional<std::string> next_missing_word(const std::vector<std::string>& tex
 
 std::vector<std::string> hyphen_pieces(std::string_view word) {
   std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = word.find('-', start);
-    pieces.push_back(normalize_word(word.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
-    if (at == std::string_view::npos) return pieces;
-    start = at + 1;
-  }
+  for (const std::string& piece : split_text(word, '-')) pieces.push_back(normalize_word(piece));
+  return pieces;
 }
 
 std::vector<const pack::InputSpec*> unread_inputs(const pack::Procedure& procedure, const ReadInputMap& read,

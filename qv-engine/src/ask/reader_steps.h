@@ -36,7 +36,4 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
 void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words, Reading& reading);
 void check_asked_quantity(const ReaderContext& ctx, Reading& reading);
 
-// The pieces of a text split at `mark`, empty pieces kept.
-std::vector<std::string> hyphen_pieces_at(std::string_view text, char mark);
-
 }  // namespace qv::ask

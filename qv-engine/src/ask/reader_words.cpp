@@ -58,20 +58,9 @@ bool ends_context(const Token& token) {
   return token.lower == "and";
 }
 
-std::vector<std::string> split_at(std::string_view text, char mark) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(mark, start);
-    pieces.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return pieces;
-    start = at + 1;
-  }
-}
-
 // The normalised pieces of a context word that are not stop words.
 void add_context_word(const Token& token, float weight, std::vector<ContextWord>& out) {
-  for (const std::string& piece : split_at(token.lower, '-')) {
+  for (const std::string& piece : split_text(token.lower, '-')) {
     std::string word = normalize_word(without_apostrophes(piece));
     if (!is_stop_word(word)) out.push_back(ContextWord{std::move(word), weight});
   }
@@ -85,7 +74,7 @@ std::vector<std::string> token_words(const TokenList& tokens) {
   std::vector<std::string> words;
   for (const Token& token : tokens) {
     if (token.kind != TokenKind::Word) continue;
-    for (const std::string& piece : split_at(token.lower, '-')) {
+    for (const std::string& piece : split_text(token.lower, '-')) {
       if (!piece.empty()) words.push_back(without_apostrophes(piece));
     }
   }
@@ -252,7 +241,7 @@ StringSet string_set_from_list(std::vector<std::string> words) {
 }
 
 void insert_split_words(std::string_view text, StringSet& set) {
-  for (const std::string& piece : split_at(text, '_')) set.insert(normalize_word(piece));
+  for (const std::string& piece : split_text(text, '_')) set.insert(normalize_word(piece));
 }
 
 std::optional<RawInput> put_input(ReadInputMap& map, const std::string& name, RawInput value) {

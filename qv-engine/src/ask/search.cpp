@@ -47,12 +47,8 @@ std::vector<MatchList> query_matches(const AskIndex& index, const std::vector<st
     if (!typed && is_stop_word(word)) continue;
     lists.push_back(lookup_term(index.terms, normalize_word(word), typed));
     if (word.find('-') == std::string::npos) continue;
-    std::size_t start = 0;
-    while (start <= word.size()) {
-      std::size_t dash = word.find('-', start);
-      if (dash == std::string::npos) dash = word.size();
-      if (dash - start >= 2) lists.push_back(lookup_term(index.terms, normalize_word(word.substr(start, dash - start)), false));
-      start = dash + 1;
+    for (const std::string& part : split_text(word, '-')) {
+      if (part.size() >= 2) lists.push_back(lookup_term(index.terms, normalize_word(part), false));
     }
   }
   return lists;

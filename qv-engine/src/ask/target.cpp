@@ -25,31 +25,13 @@ std::vector<std::string> asked_head_words(const TokenList& tokens) {
     std::string normal = normalize_word(word);
     if (counts_as_asked(normal)) out.push_back(std::move(normal));
     if (word.find('-') == std::string::npos) continue;
-    std::size_t start = 0;
-    while (start <= word.size()) {
-      std::size_t dash = word.find('-', start);
-      if (dash == std::string::npos) dash = word.size();
-      if (dash > start) {
-        std::string piece = normalize_word(word.substr(start, dash - start));
-        if (counts_as_asked(piece)) out.push_back(std::move(piece));
-      }
-      start = dash + 1;
+    for (const std::string& part : split_text(word, '-')) {
+      if (part.empty()) continue;
+      std::string piece = normalize_word(part);
+      if (counts_as_asked(piece)) out.push_back(std::move(piece));
     }
   }
   return out;
-}
-
-std::vector<std::string> symbol_pieces(const std::string& symbol) {
-  std::vector<std::string> pieces;
-  const std::string lower = utf8_lower(symbol);
-  std::size_t start = 0;
-  while (start <= lower.size()) {
-    std::size_t at = lower.find('_', start);
-    if (at == std::string::npos) at = lower.size();
-    if (at > start) pieces.push_back(normalize_word(lower.substr(start, at - start)));
-    start = at + 1;
-  }
-  return pieces;
 }
 
 StringSet head_branch_words(const pack::OutputSpec& output) {

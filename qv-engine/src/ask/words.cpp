@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ask/tokens.h"
+#include "py/unicode.h"
 #include "py/utf8.h"
 
 namespace qv::ask {
@@ -79,16 +80,30 @@ std::vector<std::string> content_words(std::string_view text) {
     std::string n = normalize_word(w);
     if (!is_stop_word(w) && !is_stop_word(n)) out.push_back(std::move(n));
     if (w.find('-') == std::string::npos) continue;
-    std::size_t start = 0;
-    while (start <= w.size()) {
-      std::size_t dash = w.find('-', start);
-      if (dash == std::string::npos) dash = w.size();
-      std::string_view part(w.data() + start, dash - start);
+    for (const std::string& part : split_text(w, '-')) {
       if (!part.empty() && !is_stop_word(part)) out.push_back(normalize_word(part));
-      start = dash + 1;
     }
   }
   return out;
+}
+
+std::vector<std::string> split_text(std::string_view text, char mark) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = text.find(mark, start);
+    pieces.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return pieces;
+    start = at + 1;
+  }
+}
+
+std::vector<std::string> symbol_pieces(std::string_view symbol) {
+  std::vector<std::string> pieces;
+  for (const std::string& piece : split_text(utf8_lower(symbol), '_')) {
+    if (!piece.empty()) pieces.push_back(normalize_word(piece));
+  }
+  return pieces;
 }
 
 bool string_set_insert(StringSet& set, std::string text) { return !set.insert(std::move(text)).second; }

@@ -23,6 +23,12 @@ std::vector<std::string> content_words(std::string_view text);
 // Inserts the text; true when it was already present.
 bool string_set_insert(StringSet& set, std::string text);
 
+// The pieces of a text between the marks, empty pieces kept ("a--b" gives a, "", b).
+std::vector<std::string> split_text(std::string_view text, char mark);
+
+// The normalised non-empty "_" pieces of a lower-cased symbol (F_max: f, max).
+std::vector<std::string> symbol_pieces(std::string_view symbol);
+
 // The lower-case text of a word token with its apostrophes removed.
 std::string without_apostrophes(std::string_view lower);
 
