@@ -1,11 +1,16 @@
 #pragma once
 // TEMPORARY STAND-IN for the desktop services (documents, forms, compute and
-// figure workers, self-test) that are being written on another branch. It
-// holds the least the interface needs to build and run; delete this file once
-// the real modules are merged and include theirs instead.
+// figure workers, self-test, embedded files) and the engine's question reader
+// and search, which are being written on other branches. It holds the least
+// the interface needs to build and run, under the names those modules use;
+// delete this file once they are merged and include theirs instead.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,8 +18,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/channel.h"
-#include "app/ui_handle.h"
 #include "json/value.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
@@ -55,8 +58,8 @@ struct ModelEntry {
   const qv::pack::Pack& (*model)();
   std::string_view document;
 };
-inline const std::vector<ModelEntry>& model_table() {
-  static const std::vector<ModelEntry> table{{"transportation", &transport::model_accessor, ""}};
+inline std::span<const ModelEntry> model_table() {
+  static const ModelEntry table[] = {{"transportation", &transport::model_accessor, ""}};
   return table;
 }
 inline const ModelDocument& model_document(std::size_t) {
@@ -64,12 +67,12 @@ inline const ModelDocument& model_document(std::size_t) {
   return empty;
 }
 
-struct CapTriple {
+struct CapabilityTriple {
   std::string key, name, kind;
 };
 struct IndexTopic {
   std::string name;
-  std::vector<CapTriple> caps;
+  std::vector<CapabilityTriple> caps;
 };
 struct IndexModel {
   std::string id, display, field, summary, version;
@@ -80,7 +83,7 @@ inline const std::vector<IndexModel>& load_catalog() {
     IndexModel m{"transportation", "Transportation", "Engineering", "", "1.0.3", {}};
     for (const auto& p : transport::model_accessor().procedures) {
       if (m.topics.empty() || m.topics.back().name != p.topic) m.topics.push_back(IndexTopic{p.topic, {}});
-      m.topics.back().caps.push_back(CapTriple{p.key, p.name, "procedure"});
+      m.topics.back().caps.push_back(CapabilityTriple{p.key, p.name, "procedure"});
     }
     return std::vector<IndexModel>{m};
   }();
@@ -128,13 +131,13 @@ struct ComputeOutcome {
   double elapsed_ms = 0;
   bool solved = false;
 };
-struct RgbaImage {
+struct FigureImage {
   std::uint32_t width = 0, height = 0;
   std::vector<std::uint8_t> pixels;
 };
 struct FigureView {
   std::string slug, title, caption, svg;
-  std::shared_ptr<const RgbaImage> image;
+  std::shared_ptr<const FigureImage> image;
 };
 struct Computed {
   ComputeOutcome outcome;
@@ -149,33 +152,75 @@ struct Refigured {
   bool dark = false;
 };
 using ComputeMessage = std::variant<Computed, Refigured>;
-using ResultSender = ChannelSender<ComputeMessage>;
-using ResultReceiver = ChannelReceiver<ComputeMessage>;
 
-struct ComputeJob {
-  ResultSender sender;
-  CapabilityForm form;
-  const ModelEntry* model = nullptr;
-  UiHandle ui;
-  std::uint64_t request_number = 0;
-  bool dark = false;
+template <class Message>
+class Channel {
+  struct State {
+    std::mutex lock;
+    std::deque<Message> queue;
+    bool receiver_alive = true;
+  };
+
+ public:
+  class Sender {
+   public:
+    bool send(Message message) const {
+      std::lock_guard guard(state_->lock);
+      if (!state_->receiver_alive) return false;
+      state_->queue.push_back(std::move(message));
+      return true;
+    }
+
+   private:
+    friend class Channel;
+    explicit Sender(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::shared_ptr<State> state_;
+  };
+  class Receiver {
+   public:
+    Receiver(Receiver&&) = default;
+    Receiver& operator=(Receiver&&) = default;
+    ~Receiver() {
+      if (!state_) return;
+      std::lock_guard guard(state_->lock);
+      state_->receiver_alive = false;
+      state_->queue.clear();
+    }
+    std::optional<Message> try_receive() {
+      std::lock_guard guard(state_->lock);
+      if (state_->queue.empty()) return std::nullopt;
+      Message message = std::move(state_->queue.front());
+      state_->queue.pop_front();
+      return message;
+    }
+
+   private:
+    friend class Channel;
+    explicit Receiver(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::shared_ptr<State> state_;
+  };
+  static std::pair<Sender, Receiver> open() {
+    auto state = std::make_shared<State>();
+    return {Sender(state), Receiver(state)};
+  }
 };
-inline void compute_worker(ComputeJob job) {
+using ResultChannel = Channel<ComputeMessage>;
+using ResultSender = ResultChannel::Sender;
+
+using ComputeJob = CapabilityForm;
+inline void compute_worker(const ModelEntry&, ComputeJob, std::uint64_t request_number, bool dark, ResultSender sender,
+                           std::function<void()> repaint) {
   ComputeOutcome outcome{"INTERNAL_ERROR", "The compute worker is not built yet.", {}, {}, {}, std::nullopt, 0, false};
-  job.sender.send(Computed{std::move(outcome), "", {}, job.request_number, job.dark});
-  job.ui.request_repaint();
+  sender.send(Computed{std::move(outcome), "", {}, request_number, dark});
+  repaint();
 }
 inline void figure_worker(std::vector<FigureView> views, std::uint64_t request_number, bool dark, ResultSender sender,
-                          UiHandle ui) {
+                          std::function<void()> repaint) {
   sender.send(Refigured{std::move(views), request_number, dark});
-  ui.request_repaint();
+  repaint();
 }
 inline int run_selftest() { return 1; }
 
-// The embedded fonts by name ("sans", "bold", "mono", "serif", "serif-it",
-// "serif-bf") and the window icon: none until the data lands.
-inline std::string_view embedded_font(std::string_view) { return {}; }
-inline std::string_view embedded_icon_png() { return {}; }
 
 // The engine's capability search and question reader, not on this branch
 // yet: no hits, and no question is read.
@@ -189,3 +234,9 @@ inline qv::JsonValue answer_question(std::string_view) {
 }
 
 }  // namespace torvyn
+
+namespace qv::data {
+// The embedded fonts by name and the window icon: none until the data lands.
+inline std::string_view embedded_font(std::string_view) { return {}; }
+inline std::string_view window_icon_png() { return {}; }
+}  // namespace qv::data

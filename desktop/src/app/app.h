@@ -58,9 +58,12 @@ struct Page {
 using CapabilityRef = std::pair<std::string_view, std::string>;
 
 struct App {
+  explicit App(std::pair<ResultSender, ResultChannel::Receiver> channel)
+      : result_sender(std::move(channel.first)), result_receiver(std::move(channel.second)) {}
+
   Page page;
   ResultSender result_sender;
-  ResultReceiver result_receiver;
+  ResultChannel::Receiver result_receiver;
   std::string search_text;
   std::string question_text;
   std::optional<AskView> ask_view;

@@ -25,7 +25,7 @@ constexpr int kMinWidth = 760, kMinHeight = 520;
 std::atomic<bool> g_loop_running{false};
 Uint32 g_repaint_event = static_cast<Uint32>(-1);
 
-ImTextureID upload_texture(const RgbaImage& image) {
+ImTextureID upload_texture(const FigureImage& image) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -46,7 +46,7 @@ void release_texture(ImTextureID texture) {
 
 // The embedded window icon as an SDL surface; none when it does not decode.
 void set_icon(SDL_Window* window) {
-  const std::string_view png = embedded_icon_png();
+  const std::string_view png = qv::data::window_icon_png();
   if (png.empty()) return;
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()),

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/threads.h"
+#include "app/ui_handle.h"
 
 namespace torvyn {
 namespace {
@@ -43,10 +44,7 @@ Palette palette_for(bool dark) {
 }
 
 App make_app(bool dark) {
-  auto channel = make_channel<ComputeMessage>();
-  App app;
-  app.result_sender = std::move(channel.sender);
-  app.result_receiver = std::move(channel.receiver);
+  App app(ResultChannel::open());
   app.dark = dark;
   return app;
 }
@@ -83,9 +81,11 @@ void start_compute(App& app) {
   if (page == nullptr) return;
   const std::uint64_t number = ++app.request_number;
   page->computing = true;
-  ComputeJob job{app.result_sender, page->form, page->model, UiHandle{}, number, app.dark};
   // A thread that cannot be started leaves the page computing until a later result.
-  spawn_detached([job = std::move(job)]() mutable { compute_worker(std::move(job)); });
+  spawn_detached([model = page->model, job = ComputeJob(page->form), number, dark = app.dark,
+                  sender = app.result_sender]() mutable {
+    compute_worker(*model, std::move(job), number, dark, std::move(sender), [] { UiHandle{}.request_repaint(); });
+  });
 }
 
 void apply_start_options(App& app, const StartOptions& options) {

@@ -25,7 +25,7 @@ constexpr float kMathBake = 21.0f;
 // Adds one font file to the atlas, merged into the font being built unless it is the first.
 ImFont* add_font(std::string_view name, float size, bool merge) {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-  std::string_view data = embedded_font(name);
+  std::string_view data = qv::data::embedded_font(name);
   ImFontConfig config;
   config.MergeMode = merge;
   config.FontDataOwnedByAtlas = false;  // static data of the program

@@ -14,7 +14,7 @@ TextureBackend& backend() {
 
 void set_texture_backend(TextureBackend b) { backend() = b; }
 
-Texture::Texture(const RgbaImage& image, std::string name)
+Texture::Texture(const FigureImage& image, std::string name)
     : width_(image.width), height_(image.height), name_(std::move(name)) {
   if (backend().create) id_ = backend().create(image);
 }

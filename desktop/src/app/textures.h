@@ -8,17 +8,17 @@
 
 namespace torvyn {
 
-struct RgbaImage;
+struct FigureImage;
 
 struct TextureBackend {
-  ImTextureID (*create)(const RgbaImage& image) = nullptr;
+  ImTextureID (*create)(const FigureImage& image) = nullptr;
   void (*release)(ImTextureID id) = nullptr;
 };
 void set_texture_backend(TextureBackend backend);
 
 class Texture {
  public:
-  Texture(const RgbaImage& image, std::string name);
+  Texture(const FigureImage& image, std::string name);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

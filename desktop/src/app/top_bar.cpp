@@ -6,6 +6,7 @@
 #include "app/rules.h"
 #include "app/style.h"
 #include "app/threads.h"
+#include "app/ui_handle.h"
 #include "py/utf8.h"
 #include "coerce/text_util.h"
 
@@ -26,7 +27,7 @@ void switch_theme(App& app) {
   // A thread that cannot be started leaves the figures drawn for the old theme.
   spawn_detached([views = std::move(views), number = app.request_number, dark = app.dark,
                   sender = app.result_sender]() mutable {
-    figure_worker(std::move(views), number, dark, std::move(sender), UiHandle{});
+    figure_worker(std::move(views), number, dark, std::move(sender), [] { UiHandle{}.request_repaint(); });
   });
 }
 

@@ -147,7 +147,7 @@ TEST(AppState, MessagesArrivingOffACapabilityPageAreDropped) {
 }
 
 TEST(AppState, FiguresWithoutAnImageGetNoTexture) {
-  auto image = std::make_shared<RgbaImage>(RgbaImage{2, 1, std::vector<std::uint8_t>(8, 255)});
+  auto image = std::make_shared<FigureImage>(FigureImage{2, 1, std::vector<std::uint8_t>(8, 255)});
   auto textures = figure_textures({FigureView{"a", "", "", "", image}, FigureView{"b", "", "", "", nullptr},
                                    FigureView{"a", "", "", "", image}});
   ASSERT_EQ(textures.size(), 3u);
@@ -179,7 +179,9 @@ TEST(StartOptions, OpenAndAskAtStartUp) {
     apply_start_options(app, StartOptions{c.open, std::nullopt, c.ask});
     EXPECT_EQ(app.page.kind, c.page) << c.open.value_or("-");
     EXPECT_EQ(app.request_number, c.computations) << c.open.value_or("-");
-    if (c.ask) EXPECT_EQ(app.question_text, *c.ask);
+    if (c.ask) {
+      EXPECT_EQ(app.question_text, *c.ask);
+    }
     wait_for_workers(app, c.computations);
   }
   EXPECT_TRUE(choose_dark(std::string("dark"), false));
