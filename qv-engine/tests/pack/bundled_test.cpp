@@ -112,6 +112,9 @@ const std::set<std::string> kAuthoredKeys = {
     "transport_top_speed",               "transport_traction_limited_acceleration",
     "transport_acceleration_under_power", "transport_safe_following_gap",       "transport_train_running_time",
     "transport_rail_station_headway",    "transport_train_braking_distance",   "transport_train_acceleration",
+    "transport_greenshields_fit", "transport_greenberg_fit", "transport_underwood_fit",
+    "transport_greenshields_speed_at_flow", "transport_greenshields_shockwave", "transport_greenshields_capacity",
+    "transport_greenberg_capacity", "transport_underwood_capacity",
 };
 
 const Pack& bundled() {

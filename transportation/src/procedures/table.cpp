@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "procedures/traffic/flow_models.h"
 #include "procedures/vehicle/bicycle.h"
 #include "procedures/vehicle/braking.h"
 #include "procedures/vehicle/dynamics.h"
@@ -105,13 +106,19 @@ std::vector<ProcedureRow> build_table() {
           {need("q"), need("t_c"), need("t_f"), or_str("model", "harders")}),
       row("transport_gravity_model", "travel demand", kNotWritten,
           {need("O"), need("D"), need("costs"), need("beta"), or_str("deterrence", "exponential")}),
-      row("transport_greenberg_capacity", "traffic flow", kNotWritten, {need("v0"), need("kj")}),
-      row("transport_greenberg_fit", "traffic flow", kNotWritten, {need("speeds"), need("densities")}),
-      row("transport_greenshields_capacity", "traffic flow", kNotWritten, {need("vf"), need("kj")}),
-      row("transport_greenshields_fit", "traffic flow", kNotWritten, {need("speeds"), need("densities")}),
-      row("transport_greenshields_shockwave", "traffic flow", kNotWritten,
+      row("transport_greenberg_capacity", "traffic flow", bind_procedure<transport_greenberg_capacity>(),
+          {need("v0"), need("kj")}),
+      row("transport_greenberg_fit", "traffic flow", bind_procedure<transport_greenberg_fit>(),
+          {need("speeds"), need("densities")}),
+      row("transport_greenshields_capacity", "traffic flow", bind_procedure<transport_greenshields_capacity>(),
+          {need("vf"), need("kj")}),
+      row("transport_greenshields_fit", "traffic flow", bind_procedure<transport_greenshields_fit>(),
+          {need("speeds"), need("densities")}),
+      row("transport_greenshields_shockwave", "traffic flow", bind_procedure<transport_greenshields_shockwave>(),
           {need("vf"), need("kj"), need("k1"), need("k2")}),
-      row("transport_greenshields_speed_at_flow", "traffic flow", kNotWritten, {need("vf"), need("kj"), need("q")}),
+      row("transport_greenshields_speed_at_flow", "traffic flow",
+          bind_procedure<transport_greenshields_speed_at_flow>(),
+          {need("vf"), need("kj"), need("q")}),
       row("transport_headway_probability", "traffic flow", kNotWritten, {need("q"), need("h"), or_float("tau", 0.0)}),
       row("transport_horizontal_sight_offset", "highway geometry", kNotWritten, {need("R"), need("S")}),
       row("transport_impact_speed", "braking and stopping", bind_procedure<transport_impact_speed>(),
@@ -191,8 +198,10 @@ std::vector<ProcedureRow> build_table() {
           {need("X"), need("y"), or_none("x_new")}),
       row("transport_understeer_gradient", "vehicle dynamics", bind_procedure<transport_understeer_gradient>(),
           {need("m"), need("L"), need("l_f"), need("C_f"), need("C_r")}),
-      row("transport_underwood_capacity", "traffic flow", kNotWritten, {need("vf"), need("k0")}),
-      row("transport_underwood_fit", "traffic flow", kNotWritten, {need("speeds"), need("densities")}),
+      row("transport_underwood_capacity", "traffic flow", bind_procedure<transport_underwood_capacity>(),
+          {need("vf"), need("k0")}),
+      row("transport_underwood_fit", "traffic flow", bind_procedure<transport_underwood_fit>(),
+          {need("speeds"), need("densities")}),
       row("transport_vehicle_resistance", "vehicle performance", bind_procedure<transport_vehicle_resistance>(),
           {need("m"), need("v"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.015),
            or_float("G", 0.0)}),

@@ -6,60 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "../support/solve_cases.h"
 #include "engine/solve.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
 
 namespace transport::testing {
 namespace {
-
-struct Output {
-  std::string symbol;
-  std::string number;
-  std::string unit;
-};
-
-struct SolveCase {
-  std::string key;
-  std::vector<Output> worked_example;  // the structured example's outputs
-  std::vector<qv::NamedInput> refused_request;
-  std::string refusal;  // the procedure's own message
-};
-
-// The named arguments of a structured example "solve('key', v='27.7778 m/s',
-// f_r=0.012)", quoted ones as texts and bare ones as numbers.
-std::vector<qv::NamedInput> structured_example_inputs(const std::string& example) {
-  std::vector<qv::NamedInput> inputs;
-  std::size_t at = example.find(',');
-  while (at != std::string::npos) {
-    const std::size_t name_start = example.find_first_not_of(", ", at);
-    const std::size_t equals = example.find('=', name_start);
-    if (equals == std::string::npos) break;
-    std::string name = example.substr(name_start, equals - name_start);
-    if (example[equals + 1] == '\'') {
-      const std::size_t close = example.find('\'', equals + 2);
-      inputs.emplace_back(std::move(name), qv::raw_text(example.substr(equals + 2, close - equals - 2)));
-      at = example.find(',', close);
-    } else {
-      const std::size_t end = example.find_first_of(",)", equals);
-      inputs.emplace_back(std::move(name), qv::raw_float(std::stod(example.substr(equals + 1, end - equals - 1))));
-      at = example.find(',', equals);
-    }
-  }
-  return inputs;
-}
-
-const qv::pack::Procedure& record(const std::string& key) {
-  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
-  if (procedure == nullptr) throw std::logic_error("no record for " + key);
-  return *procedure;
-}
-
-std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*, const char*>> texts) {
-  std::vector<qv::NamedInput> inputs;
-  for (const auto& [name, text] : texts) inputs.emplace_back(name, qv::raw_text(text));
-  return inputs;
-}
 
 const std::vector<SolveCase>& solve_cases() {
   static const std::vector<SolveCase> cases{
@@ -98,32 +51,11 @@ const std::vector<SolveCase>& solve_cases() {
 }
 
 TEST(BrakingSolve, StructuredExamplesAreSolvedWithTheWorkedExampleOutputs) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    const qv::pack::Procedure& procedure = record(c.key);
-    qv::SolveResponse response =
-        qv::solve(model_accessor(), c.key, structured_example_inputs(procedure.structured_example));
-    ASSERT_EQ(response.outcome, "SOLVED") << response.message;
-    ASSERT_EQ(response.values.size(), c.worked_example.size());
-    for (std::size_t i = 0; i < c.worked_example.size(); ++i) {
-      const qv::OutputValue& value = response.values[i];
-      EXPECT_EQ(value.name, c.worked_example[i].symbol);
-      ASSERT_NE(value.value.number_text(), nullptr) << value.name;
-      EXPECT_EQ(*value.value.number_text(), c.worked_example[i].number) << value.name;
-      EXPECT_EQ(value.unit, c.worked_example[i].unit) << value.name;
-    }
-    // The answer's own value is the primary output, the first one.
-    EXPECT_EQ(response.value, response.values.front().value.as_double());
-  }
+  for (const SolveCase& c : solve_cases()) expect_structured_example_solved(c);
 }
 
 TEST(BrakingSolve, RefusalsCarryTheDisplayNameAndAFullStop) {
-  for (const SolveCase& c : solve_cases()) {
-    SCOPED_TRACE(c.key);
-    qv::SolveResponse response = qv::solve(model_accessor(), c.key, c.refused_request);
-    EXPECT_EQ(response.outcome, "INVALID_INPUT");
-    EXPECT_EQ(response.message, record(c.key).name + ": " + c.refusal + ".");
-  }
+  for (const SolveCase& c : solve_cases()) expect_refused_with_display_name(c);
 }
 
 TEST(BrakingSolve, ADistanceBeyondTheFloatRangeIsNotSolved) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/solve_cases.h"
 #include "engine/solve.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
@@ -16,41 +17,6 @@ namespace {
 
 // Numbers as JSON number texts; a text output as the text itself.
 using WorkedExample = std::vector<std::pair<std::string, std::string>>;
-
-// The named arguments of a structured example "solve('key', v='27.7778 m/s',
-// f_r=0.012)", quoted ones as texts and bare ones as numbers.
-std::vector<qv::NamedInput> structured_example_inputs(const std::string& example) {
-  std::vector<qv::NamedInput> inputs;
-  std::size_t at = example.find(',');
-  while (at != std::string::npos) {
-    const std::size_t name_start = example.find_first_not_of(", ", at);
-    const std::size_t equals = example.find('=', name_start);
-    if (equals == std::string::npos) break;
-    std::string name = example.substr(name_start, equals - name_start);
-    if (example[equals + 1] == '\'') {
-      const std::size_t close = example.find('\'', equals + 2);
-      inputs.emplace_back(std::move(name), qv::raw_text(example.substr(equals + 2, close - equals - 2)));
-      at = example.find(',', close);
-    } else {
-      const std::size_t end = example.find_first_of(",)", equals);
-      inputs.emplace_back(std::move(name), qv::raw_float(std::stod(example.substr(equals + 1, end - equals - 1))));
-      at = example.find(',', equals);
-    }
-  }
-  return inputs;
-}
-
-std::vector<qv::NamedInput> request(std::initializer_list<std::pair<const char*, const char*>> texts) {
-  std::vector<qv::NamedInput> inputs;
-  for (const auto& [name, text] : texts) inputs.emplace_back(name, qv::raw_text(text));
-  return inputs;
-}
-
-const qv::pack::Procedure& record(const std::string& key) {
-  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
-  if (procedure == nullptr) throw std::logic_error("no record for " + key);
-  return *procedure;
-}
 
 // The worked example of every vehicle procedure, by key.
 const std::map<std::string, WorkedExample>& worked_examples() {

@@ -1,0 +1,88 @@
+#include "procedures/traffic/speed_density.h"
+
+#include <utility>
+
+#include "procedures/checks.h"
+#include "procedures/readers.h"
+#include "procedures/runtime_ops.h"
+#include "py/builtins.h"
+#include "py/containers.h"
+#include "py/power.h"
+
+namespace transport {
+
+namespace {
+
+// The List of (item - mean) ** 2 over the items of `values`, in order.
+ValueResult squared_deviations(const PyValue& values, const PyValue& mean) {
+  PROC_TRY(qv::ValueVec items, qv::value_iter_collect(values));
+  qv::ValueVec squares;
+  squares.reserve(items.size());
+  for (const PyValue& item : items) {
+    PROC_TRY(PyValue deviation, py_sub(item, mean));
+    PROC_TRY(PyValue square, qv::value_pow(deviation, PyValue::integer(2)));
+    squares.push_back(std::move(square));
+  }
+  return qv::new_list_value(std::move(squares));
+}
+
+// The List of (xi - mx) * (yi - my) over the pairs of zip(x, y).
+ValueResult cross_deviations(const PyValue& x, const PyValue& mx, const PyValue& y, const PyValue& my) {
+  PROC_TRY(PyValue pairs, qv::builtin_zip(x, y));
+  PROC_TRY(qv::ValueVec items, qv::value_iter_collect(pairs));
+  qv::ValueVec products;
+  products.reserve(items.size());
+  for (const PyValue& pair : items) {
+    PROC_TRY(qv::ValueVec xy, qv::value_iter_collect(pair));
+    PROC_TRY(PyValue dx, py_sub(xy[0], mx));
+    PROC_TRY(PyValue dy, py_sub(xy[1], my));
+    PROC_TRY(PyValue product, py_mul(dx, dy));
+    products.push_back(std::move(product));
+  }
+  return qv::new_list_value(std::move(products));
+}
+
+// sum(values) / n, the compensated sum of the runtime.
+ValueResult mean_of(const PyValue& values, const PyValue& n) {
+  PROC_TRY(PyValue total, qv::builtin_sum(values));
+  return py_div(total, n);
+}
+
+}  // namespace
+
+ValueResult read_speed_density(PyValue speeds, PyValue densities) {
+  PROC_TRY(PyValue v, read_number_list("speeds", std::move(speeds), PyValue::none(), Positive{true}, NonNegative{}));
+  PROC_TRY(PyValue k,
+           read_number_list("densities", std::move(densities), PyValue::none(), Positive{true}, NonNegative{}));
+  PROC_TRY(PyValue v_count, qv::value_len(v));
+  PROC_TRY(PyValue k_count, qv::value_len(k));
+  PROC_CHECK(require(value_eq(v_count, k_count), "give one density for every speed"));
+  PROC_TRY(bool enough, value_le(PyValue::integer(3), v_count));
+  PROC_CHECK(require(enough, "give at least three observations"));
+  return qv::new_tuple_value({std::move(v), std::move(k)});
+}
+
+ValueResult fit_line(const PyValue& x, const PyValue& y) {
+  PROC_TRY(PyValue n, qv::value_len(x));
+  PROC_TRY(PyValue mx, mean_of(x, n));
+  PROC_TRY(PyValue my, mean_of(y, n));
+  PROC_TRY(PyValue x_squares, squared_deviations(x, mx));
+  PROC_TRY(PyValue sxx, qv::builtin_sum(x_squares));
+  PROC_TRY(PyValue y_squares, squared_deviations(y, my));
+  PROC_TRY(PyValue syy, qv::builtin_sum(y_squares));
+  PROC_TRY(PyValue cross, cross_deviations(x, mx, y, my));
+  PROC_TRY(PyValue sxy, qv::builtin_sum(cross));
+  PROC_TRY(bool x_spread, value_lt(PyValue::integer(0), sxx));
+  PROC_CHECK(require(x_spread, "the densities must not all be equal"));
+  PROC_TRY(bool y_spread, value_lt(PyValue::integer(0), syy));
+  PROC_CHECK(require(y_spread, "the speeds must not all be equal"));
+  PROC_TRY(PyValue b, py_div(sxy, sxx));
+  PROC_TRY(PyValue b_mx, py_mul(b, mx));
+  PROC_TRY(PyValue a, py_sub(my, b_mx));
+  PROC_TRY(PyValue sxy_squared, py_mul(sxy, sxy));
+  PROC_TRY(PyValue spreads, py_mul(sxx, syy));
+  PROC_TRY(PyValue r2, py_div(sxy_squared, spreads));
+  return qv::new_tuple_value({std::move(a), std::move(b), std::move(r2)});
+}
+
+}  // namespace transport
