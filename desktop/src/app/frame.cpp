@@ -123,7 +123,7 @@ void side_panel(App& app, const Palette& palette, float top, float height) {
 
 }  // namespace
 
-PageCard::PageCard(const char* id, const Palette& palette) : card(id, palette.card, palette.border, 16, 10) {}
+PageCard::PageCard(const char* id, const Palette& palette) : card(id, palette.card, palette.border) {}
 
 std::string_view program_model_id() { return model_table().front().id; }
 

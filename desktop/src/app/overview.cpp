@@ -42,7 +42,7 @@ void model_overview(App& app, const Palette& palette, std::string_view model_id)
           vspace(2);
           for (std::size_t c = 0; c < topic.caps.size(); ++c) {
             ImGui::PushID(static_cast<int>(c));
-            if (link(topic.caps[c].name, palette.accent)) clicked = topic.caps[c].key;
+            if (link(topic.caps[c].name, palette.accent, Family::Proportional, kBodyText, true)) clicked = topic.caps[c].key;
             ImGui::PopID();
           }
         }

@@ -101,7 +101,7 @@ void description_card(const CapabilityPage& page, const Palette& palette) {
   const MathFonts math = fonts.math_fonts();
   if (!cap.eq.empty() || cap.math) {
     vspace(4);
-    Card box("equation", palette.sunken, palette.border, 12, 8);
+    Card box("equation", palette.sunken, palette.border, ImVec2(14, 10), 8);
     std::vector<EquationTextRun> runs;
     for (const auto& run : cap.eq) runs.push_back(EquationTextRun{run.text, run.flag});
     equation_view(cap.math ? &*cap.math : nullptr, runs, palette.text, math, fonts.proportional);

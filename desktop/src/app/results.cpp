@@ -82,7 +82,7 @@ void outcome_card(const ComputeOutcome& outcome, const Palette& palette) {
   for (std::size_t i = 0; i < outcome.rows.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
     {
-      Card box("result", palette.sunken, palette.sunken, 10, 8, false);
+      Card box("result", palette.sunken, palette.sunken, ImVec2(12, 8), 8, false);
       result_line(outcome.rows[i], palette);
     }
     ImGui::PopID();
@@ -99,7 +99,7 @@ void outcome_card(const ComputeOutcome& outcome, const Palette& palette) {
 }
 
 void figure_card(const FigureTexture& figure, const Palette& palette) {
-  Card card("figure", palette.card, palette.border, 16, 10);
+  Card card("figure", palette.card, palette.border);
   const float a = ImGui::GetContentRegionAvail().x;
   label(figure.figure.title, Family::Bold, 15);
   if (!figure.texture || figure.texture->width() == 0) {

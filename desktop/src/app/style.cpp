@@ -183,8 +183,8 @@ void label(std::string_view text, Family family, float size) {
   label(text, family, size, ImGui::GetColorU32(ImGuiCol_Text));
 }
 
-bool link(std::string_view text, ImU32 colour, Family family, float size) {
-  label(text, family, size, colour, false);
+bool link(std::string_view text, ImU32 colour, Family family, float size, bool wrap) {
+  label(text, family, size, colour, wrap);
   const bool hovered = ImGui::IsItemHovered();
   if (hovered) {
     ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
@@ -194,24 +194,20 @@ bool link(std::string_view text, ImU32 colour, Family family, float size) {
   return hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
 }
 
-WrapRow::WrapRow() : left_(ImGui::GetCursorPosX()) {}
-
 void WrapRow::next(float width) {
   if (first_) {
     first_ = false;
     return;
   }
-  const float spacing = ImGui::GetStyle().ItemSpacing.x;
   ImGui::SameLine();
-  if (ImGui::GetContentRegionAvail().x < width + spacing * 0) ImGui::NewLine();
-  (void)left_;
+  if (ImGui::GetContentRegionAvail().x < width) ImGui::NewLine();
 }
 
-Card::Card(const char* id, ImU32 fill, ImU32 border, float padding, float rounding, bool border_line)
+Card::Card(const char* id, ImU32 fill, ImU32 border, ImVec2 padding, float rounding, bool border_line)
     : fill_(fill), border_(border), rounding_(rounding), border_line_(border_line) {
   splitter_.Split(ImGui::GetWindowDrawList(), 2);
   splitter_.SetCurrentChannel(ImGui::GetWindowDrawList(), 1);
-  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(padding, padding));
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, padding);
   open_ = ImGui::BeginTable(id, 1, ImGuiTableFlags_PadOuterX | ImGuiTableFlags_NoSavedSettings,
                             ImVec2(ImGui::GetContentRegionAvail().x, 0));
   ImGui::PopStyleVar();

@@ -48,18 +48,17 @@ void label(std::string_view text, Family family, float size, ImU32 colour, bool 
 // The same in the default text colour.
 void label(std::string_view text, Family family, float size);
 
-// A clickable text in `colour`, underlined while hovered.
-bool link(std::string_view text, ImU32 colour, Family family = Family::Proportional, float size = kBodyText);
+// A clickable text in `colour`, underlined while hovered; wraps at the available width when told.
+bool link(std::string_view text, ImU32 colour, Family family = Family::Proportional, float size = kBodyText,
+          bool wrap = false);
 
 // Lays out items left to right, going to a new line when the next one does not fit.
 class WrapRow {
  public:
-  WrapRow();
   // Call before each item of the given width.
   void next(float width);
 
  private:
-  float left_ = 0;
   bool first_ = true;
 };
 float text_width(std::string_view text, Family family, float size);
@@ -67,7 +66,8 @@ float text_width(std::string_view text, Family family, float size);
 // A framed card: a one-cell table whose background is painted after its contents are known.
 class Card {
  public:
-  Card(const char* id, ImU32 fill, ImU32 border, float padding = 16, float rounding = 10, bool border_line = true);
+  Card(const char* id, ImU32 fill, ImU32 border, ImVec2 padding = ImVec2(16, 16), float rounding = 10,
+       bool border_line = true);
   ~Card();
   Card(const Card&) = delete;
   Card& operator=(const Card&) = delete;
