@@ -41,6 +41,9 @@ struct CapabilityPage {
   const CapData* cap = nullptr;
   bool figures_dark = false;
   bool computing = false;
+  // The application's computation number when the page opened: results of
+  // that number or older belong to an earlier page.
+  std::uint64_t opened_after = 0;
 };
 
 enum class PageKind { Home, Model, Capability };

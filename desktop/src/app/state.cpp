@@ -69,6 +69,7 @@ void open_capability(App& app, std::string_view model_id, std::string_view key, 
   page->form = std::move(*form);
   page->model = model;
   page->figures_dark = app.dark;
+  page->opened_after = app.request_number;
   app.page = Page{PageKind::Capability, model->id, std::move(page)};
   app.reveal = CapabilityRef{model->id, std::string(key)};
   app.asked.reset();
@@ -124,8 +125,11 @@ void drain_results(App& app) {
   while (auto message = app.result_receiver.try_receive()) {
     if (!on_capability) continue;  // released unread
     CapabilityPage& page = *app.page.capability;
+    // A computation still running when this page opened belongs to the page before.
+    if (latest <= page.opened_after) continue;
     if (auto* refigured = std::get_if<Refigured>(&*message)) {
-      if (refigured->request_number != latest) continue;
+      // Figures redrawn for a theme switched away from again would show the wrong theme.
+      if (refigured->request_number != latest || refigured->dark != app.dark) continue;
       page.figures = figure_textures(std::move(refigured->figures));
       page.figures_dark = refigured->dark;
       continue;

@@ -122,6 +122,7 @@ TEST(AppState, DrainingAppliesMessagesOfTheLatestNumberOnly) {
 
   // A redraw for the other theme replaces only the figures.
   page.computing = true;
+  app.dark = true;
   app.result_sender.send(Refigured{{FigureView{"a", "", "", "", nullptr}}, 5, true});
   app.result_sender.send(Refigured{{}, 4, false});
   drain_results(app);
@@ -135,6 +136,42 @@ TEST(AppState, DrainingAppliesMessagesOfTheLatestNumberOnly) {
   drain_results(app);
   EXPECT_TRUE(page.figures.empty());
   EXPECT_EQ(page.outcome->outcome, "NEEDS_INPUT");
+}
+
+TEST(AppState, ARedrawForAThemeSwitchedAwayFromAgainIsDropped) {
+  App app = make_app(true);
+  open_capability(app, "transportation", kBraking, false);
+  app.request_number = 3;
+  CapabilityPage& page = *app.capability();
+  page.figures = figure_textures({FigureView{"a", "", "", "", nullptr}});
+  page.figures_dark = true;
+  // Dark to light started a redraw; back to dark before it arrived started none.
+  app.result_sender.send(Refigured{{FigureView{"light", "", "", "", nullptr}}, 3, false});
+  drain_results(app);
+  ASSERT_EQ(page.figures.size(), 1u);
+  EXPECT_EQ(page.figures[0].figure.slug, "a");
+  EXPECT_TRUE(page.figures_dark);
+}
+
+TEST(AppState, AComputationOfThePreviousPageIsNotShownOnTheNextOne) {
+  App app = make_app(true);
+  open_capability(app, "transportation", kBraking, false);
+  start_compute(app);
+  auto running = wait_for_workers(app, 1);
+  ASSERT_EQ(running.size(), 1u);
+  // Another page opens without computing while that computation still runs.
+  open_capability(app, "transportation", "transport_skid_speed", false);
+  app.result_sender.send(std::move(running[0]));
+  drain_results(app);
+  EXPECT_FALSE(app.capability()->outcome.has_value());
+  // Its own computation is shown.
+  start_compute(app);
+  auto own = wait_for_workers(app, 1);
+  ASSERT_EQ(own.size(), 1u);
+  app.result_sender.send(std::move(own[0]));
+  drain_results(app);
+  EXPECT_TRUE(app.capability()->outcome.has_value());
+  EXPECT_FALSE(app.capability()->computing);
 }
 
 TEST(AppState, MessagesArrivingOffACapabilityPageAreDropped) {
