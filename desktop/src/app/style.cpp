@@ -63,16 +63,6 @@ ImU32 gray(int n, int alpha = 255) { return IM_COL32(n, n, n, alpha); }
 
 ImVec4 colour(ImU32 c) { return ImGui::ColorConvertU32ToFloat4(c); }
 
-// The accent with every channel, alpha included, scaled (premultiplied as the table gives it).
-ImU32 scaled(ImU32 c, float factor) {
-  auto channel = [&](int shift) { return static_cast<int>(((c >> shift) & 0xFF) * factor + 0.5f); };
-  int a = channel(IM_COL32_A_SHIFT);
-  if (a == 0) return 0;
-  // The toolkit blends straight alpha: undo the premultiplication.
-  auto straight = [&](int shift) { return std::min(255, channel(shift) * 255 / a); };
-  return IM_COL32(straight(IM_COL32_R_SHIFT), straight(IM_COL32_G_SHIFT), straight(IM_COL32_B_SHIFT), a);
-}
-
 }  // namespace
 
 void install_fonts() {
@@ -108,7 +98,7 @@ void apply_theme(bool dark) {
   ImGuiStyle& style = ImGui::GetStyle();
   const Palette p = palette_for(dark);
   ImVec4* c = style.Colors;
-  const ImU32 selection = scaled(p.accent, dark ? 0.45f : 0.25f);
+  const ImU32 selection = scaled_colour(p.accent, dark ? 0.45f : 0.25f);
   c[ImGuiCol_Text] = colour(p.text);
   c[ImGuiCol_TextDisabled] = colour(p.weak_text);
   c[ImGuiCol_WindowBg] = colour(p.background);
@@ -227,6 +217,16 @@ Card::~Card() {
     if (border_line_) list->AddRect(min, max, border_, rounding_, 0, 1.0f);
   }
   splitter_.Merge(list);
+}
+
+ImU32 scaled_colour(ImU32 colour, float factor) {
+  auto channel = [&](int shift) {
+    return std::clamp(static_cast<int>(((colour >> shift) & 0xFF) * factor + 0.5f), 0, 255);
+  };
+  const int a = channel(IM_COL32_A_SHIFT);
+  if (a == 0) return 0;
+  auto straight = [&](int shift) { return std::min(255, channel(shift) * 255 / a); };
+  return IM_COL32(straight(IM_COL32_R_SHIFT), straight(IM_COL32_G_SHIFT), straight(IM_COL32_B_SHIFT), a);
 }
 
 void vspace(float points) { ImGui::Dummy(ImVec2(0, points - ImGui::GetStyle().ItemSpacing.y > 0 ? points - ImGui::GetStyle().ItemSpacing.y : 0)); }

@@ -82,4 +82,9 @@ class Card {
 
 void vspace(float points);
 
+// A colour with its four channels, alpha included, multiplied by `factor` as
+// premultiplied values (channel × factor + 0.5, cut to a whole number), given
+// back as the straight-alpha colour the toolkit blends.
+ImU32 scaled_colour(ImU32 colour, float factor);
+
 }  // namespace torvyn

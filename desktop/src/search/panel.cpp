@@ -19,15 +19,6 @@ void keep_last_item_in_view() {
   else if (bottom > view_bottom) ImGui::SetScrollY(ImGui::GetScrollY() + (bottom - view_bottom));
 }
 
-ImU32 selected_fill(ImU32 accent, bool dark) {
-  const float factor = dark ? 0.22f : 0.10f;
-  auto channel = [&](int shift) { return std::clamp(static_cast<int>(((accent >> shift) & 0xFF) * factor + 0.5f), 0, 255); };
-  const int a = channel(IM_COL32_A_SHIFT);
-  if (a == 0) return 0;
-  auto straight = [&](int shift) { return std::min(255, channel(shift) * 255 / a); };
-  return IM_COL32(straight(IM_COL32_R_SHIFT), straight(IM_COL32_G_SHIFT), straight(IM_COL32_B_SHIFT), a);
-}
-
 // One result row; true when clicked.
 bool hit_row(std::size_t index, const SearchHit& hit, bool selected, bool dark, const Palette& palette) {
   const float width = ImGui::GetContentRegionAvail().x;
@@ -38,7 +29,7 @@ bool hit_row(std::size_t index, const SearchHit& hit, bool selected, bool dark, 
   const bool clicked = ImGui::InvisibleButton("hit", ImVec2(width, height));
   ImGui::PopID();
   ImDrawList* list = ImGui::GetWindowDrawList();
-  if (selected) list->AddRectFilled(pos, ImVec2(pos.x + width, pos.y + height), selected_fill(palette.accent, dark), 6);
+  if (selected) list->AddRectFilled(pos, ImVec2(pos.x + width, pos.y + height), scaled_colour(palette.accent, dark ? 0.22f : 0.10f), 6);
   ImFont* font = family_font(Family::Proportional);
   ImGui::PushClipRect(pos, ImVec2(pos.x + width - 8, pos.y + height), true);
   list->AddText(font, kBodyText, ImVec2(pos.x + 8, pos.y + 5), palette.text, hit.name.c_str());

@@ -65,3 +65,30 @@ TEST(Rules, ColumnsAndPageWidth) {
 
 }  // namespace
 }  // namespace torvyn
+
+#include "app/style.h"
+
+namespace torvyn {
+namespace {
+
+TEST(Rules, SelectionFillIsTheAccentScaledAsPremultipliedChannels) {
+  struct Case {
+    ImU32 accent;
+    float factor;
+    int r, g, b, a;  // premultiplied
+  };
+  for (const Case c : {Case{IM_COL32(0xff, 0x5c, 0x93, 0xff), 0.45f, 115, 41, 66, 115},
+                       Case{IM_COL32(0xe0, 0x30, 0x6f, 0xff), 0.25f, 56, 12, 28, 64}}) {
+    const ImU32 fill = scaled_colour(c.accent, c.factor);
+    const int a = (fill >> IM_COL32_A_SHIFT) & 0xFF;
+    EXPECT_EQ(a, c.a);
+    auto premultiplied = [&](int shift) { return (((fill >> shift) & 0xFF) * a + 127) / 255; };
+    EXPECT_NEAR(premultiplied(IM_COL32_R_SHIFT), c.r, 1);
+    EXPECT_NEAR(premultiplied(IM_COL32_G_SHIFT), c.g, 1);
+    EXPECT_NEAR(premultiplied(IM_COL32_B_SHIFT), c.b, 1);
+  }
+  EXPECT_EQ(scaled_colour(IM_COL32(10, 10, 10, 0), 0.5f), 0u);
+}
+
+}  // namespace
+}  // namespace torvyn
