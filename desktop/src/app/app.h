@@ -58,7 +58,7 @@ struct Page {
 };
 
 // A capability of a model: (model id, capability key).
-using CapabilityRef = std::pair<std::string_view, std::string>;
+using ModelCapability = std::pair<std::string_view, std::string>;
 
 struct App {
   explicit App(std::pair<ResultSender, ResultChannel::Receiver> channel)
@@ -72,8 +72,8 @@ struct App {
   std::optional<AskView> ask_view;
   std::optional<AskMiss> ask_miss;
   std::optional<std::string> focus_input;
-  std::optional<CapabilityRef> asked;
-  std::optional<CapabilityRef> reveal;
+  std::optional<ModelCapability> asked;
+  std::optional<ModelCapability> reveal;
   std::size_t selected_hit = 0;
   std::uint64_t request_number = 0;
   bool dark = true;

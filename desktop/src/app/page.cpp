@@ -19,8 +19,8 @@ bool hit_matches(const SearchHit& hit, std::string_view model_id, std::string_vi
 }
 
 // The notice of a question that named no capability; the clicked hit, if any.
-std::optional<CapabilityRef> notice_card(const App& app, const AskMiss& miss, const Palette& palette) {
-  std::optional<CapabilityRef> opened;
+std::optional<ModelCapability> notice_card(const App& app, const AskMiss& miss, const Palette& palette) {
+  std::optional<ModelCapability> opened;
   PageCard card("notice", palette);
   label("Not read", Family::Bold, kBodyText);
   label("Your question: " + trimmed(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
@@ -35,7 +35,7 @@ std::optional<CapabilityRef> notice_card(const App& app, const AskMiss& miss, co
       const std::string text = hit.name + " (" + hit.model_display + ")";
       row.next(text_width(text, Family::Proportional, kBodyText));
       ImGui::PushID(static_cast<int>(i));
-      if (link(text, palette.accent)) opened = CapabilityRef{hit.model_id, hit.key};
+      if (link(text, palette.accent)) opened = ModelCapability{hit.model_id, hit.key};
       ImGui::PopID();
     }
   }
@@ -43,9 +43,9 @@ std::optional<CapabilityRef> notice_card(const App& app, const AskMiss& miss, co
 }
 
 // The reading of the question that led to this page; another reading the user picked, if any.
-std::optional<CapabilityRef> reading_card(const App& app, const CapabilityPage& page, const AskView& view, bool own,
+std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage& page, const AskView& view, bool own,
                                           const Palette& palette) {
-  std::optional<CapabilityRef> chosen;
+  std::optional<ModelCapability> chosen;
   PageCard card("reading", palette);
   WrapRow row;
   row.next(text_width("Read as:", Family::Bold, kBodyText));
@@ -82,7 +82,7 @@ std::optional<CapabilityRef> reading_card(const App& app, const CapabilityPage& 
       std::string text = hit.model_id == model_id ? hit.name : hit.name + " (" + hit.model_display + ")";
       links.next(text_width(text, Family::Proportional, kBodyText));
       ImGui::PushID(static_cast<int>(i));
-      if (link(text, palette.accent)) chosen = CapabilityRef{hit.model_id, hit.key};
+      if (link(text, palette.accent)) chosen = ModelCapability{hit.model_id, hit.key};
       ImGui::PopID();
     }
   }
@@ -155,7 +155,7 @@ void capability_page(App& app, const Palette& palette) {
   std::optional<AskView> reading = app.ask_view;
   std::optional<std::string> focus = std::move(app.focus_input);
   app.focus_input.reset();
-  std::optional<CapabilityRef> chosen;
+  std::optional<ModelCapability> chosen;
   const std::string_view model_id = page.model->id;
   if (app.asked && app.asked->first == model_id && app.asked->second == page.key && reading) {
     bool own = hit_matches(reading->hit, model_id, page.key);
@@ -211,7 +211,7 @@ void centre_page(App& app, float width, const Palette& palette) {
   (void)width;  // the caller's group already has the column's width
   if (app.ask_miss) {
     AskMiss miss = *app.ask_miss;
-    std::optional<CapabilityRef> opened = notice_card(app, miss, palette);
+    std::optional<ModelCapability> opened = notice_card(app, miss, palette);
     vspace(10);
     if (opened) {
       app.ask_miss.reset();

@@ -71,7 +71,7 @@ void open_capability(App& app, std::string_view model_id, std::string_view key, 
   page->figures_dark = app.dark;
   page->opened_after = app.request_number;
   app.page = Page{PageKind::Capability, model->id, std::move(page)};
-  app.reveal = CapabilityRef{model->id, std::string(key)};
+  app.reveal = ModelCapability{model->id, std::string(key)};
   app.asked.reset();
   app.scroll_to_top = true;
   if (compute_now) start_compute(app);

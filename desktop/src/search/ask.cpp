@@ -137,7 +137,7 @@ AskView reading_of_answer(const qv::JsonValue& answer, std::string_view model_id
   return view;
 }
 
-QuestionReading read_question(std::string_view question) {
+AskResult read_question(std::string_view question) {
   const std::string q(qv::trim_white_space(question));
   if (q.empty()) return AskMiss{"Type a question, e.g. one of the worked examples.", {}};
   const ModelEntry& model = model_table().front();
@@ -156,7 +156,7 @@ QuestionReading read_question(std::string_view question) {
 
 void ask_question(App& app) {
   if (qv::trim_white_space(app.question_text).empty()) return;
-  QuestionReading reading = read_question(app.question_text);
+  AskResult reading = read_question(app.question_text);
   if (auto* miss = std::get_if<AskMiss>(&reading)) {
     app.ask_view.reset();
     app.ask_miss = std::move(*miss);
@@ -182,7 +182,7 @@ void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key
   std::string_view static_id = model_id;
   for (const auto& entry : model_table())
     if (entry.id == model_id) static_id = entry.id;
-  app.asked = CapabilityRef{static_id, std::string(key)};
+  app.asked = ModelCapability{static_id, std::string(key)};
   CapabilityPage* page = app.capability();
   if (page == nullptr || page->key != key) return;
   CapabilityForm& form = page->form;

@@ -33,7 +33,7 @@ struct AskMiss {
   std::vector<SearchHit> hits;
 };
 
-using QuestionReading = std::variant<AskView, AskMiss>;
+using AskResult = std::variant<AskView, AskMiss>;
 
 // One value read from a question as the form's value and unit texts.
 ReadInput read_input(std::string name, const qv::JsonValue& value);
@@ -41,7 +41,7 @@ ReadInput read_input(std::string name, const qv::JsonValue& value);
 // The reading of an engine answer that names capability `key` of `model_id`.
 AskView reading_of_answer(const qv::JsonValue& answer, std::string_view model_id, std::string_view key, float score);
 
-QuestionReading read_question(std::string_view question);
+AskResult read_question(std::string_view question);
 void ask_question(App& app);
 void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key);
 

@@ -54,11 +54,11 @@ void result_list(App& app, const std::vector<SearchHit>& hits, const Palette& pa
 }
 
 void model_tree(App& app, const Palette& palette) {
-  std::optional<CapabilityRef> open_page;
-  if (const CapabilityPage* page = app.capability()) open_page = CapabilityRef{page->model->id, page->key};
-  const std::optional<CapabilityRef> reveal = std::move(app.reveal);
+  std::optional<ModelCapability> open_page;
+  if (const CapabilityPage* page = app.capability()) open_page = ModelCapability{page->model->id, page->key};
+  const std::optional<ModelCapability> reveal = std::move(app.reveal);
   app.reveal.reset();
-  std::optional<CapabilityRef> asked_capability;
+  std::optional<ModelCapability> asked_capability;
   std::optional<std::string_view> asked_model;
   for (const auto& model : load_catalog()) {
     if (model.id != program_model_id()) continue;
@@ -83,7 +83,7 @@ void model_tree(App& app, const Palette& palette) {
         for (const auto& cap : topic.caps) {
           const bool selected = open_page && open_page->first == model_id && open_page->second == cap.key;
           ImGui::SetWindowFontScale(13.5f / font->FontSize);
-          if (ImGui::Selectable(cap.name.c_str(), selected)) asked_capability = CapabilityRef{model_id, cap.key};
+          if (ImGui::Selectable(cap.name.c_str(), selected)) asked_capability = ModelCapability{model_id, cap.key};
           ImGui::SetWindowFontScale(1.0f);
           if (selected && reveal) ImGui::SetScrollHereY(0.5f);
         }

@@ -38,7 +38,7 @@ Computed computed(std::uint64_t number, std::string outcome, std::size_t figures
 
 TEST(AppState, OpeningACapabilityBuildsAFreshPageAndStartsItsComputation) {
   App app = make_app(false);
-  app.asked = CapabilityRef{"transportation", "transport_skid_speed"};
+  app.asked = ModelCapability{"transportation", "transport_skid_speed"};
   open_capability(app, "transportation", kBraking, true);
   CapabilityPage* page = app.capability();
   ASSERT_NE(page, nullptr);
