@@ -19,8 +19,15 @@ struct Run {
 ImVec2 layout_runs(const std::vector<Run>& runs, float wrap, bool draw, ImVec2 origin) {
   float x = 0, y = 0, line_height = 0, widest = 0;
   ImDrawList* list = ImGui::GetWindowDrawList();
+  // Runs of different sizes share one baseline.
+  float ascent = 0;
   for (const auto& run : runs) {
     ImFont* font = family_font(run.family);
+    ascent = std::max(ascent, font->Ascent * run.size / font->FontSize);
+  }
+  for (const auto& run : runs) {
+    ImFont* font = family_font(run.family);
+    const float drop = ascent - font->Ascent * run.size / font->FontSize;
     const char* s = run.text.c_str();
     const char* end = s + run.text.size();
     while (s < end) {
@@ -35,7 +42,7 @@ ImVec2 layout_runs(const std::vector<Run>& runs, float wrap, bool draw, ImVec2 o
         fit = s + 1;
       }
       ImVec2 size = font->CalcTextSizeA(run.size, FLT_MAX, 0, s, fit);
-      if (draw) list->AddText(font, run.size, ImVec2(origin.x + x, origin.y + y), run.colour, s, fit);
+      if (draw) list->AddText(font, run.size, ImVec2(origin.x + x, origin.y + y + drop), run.colour, s, fit);
       x += size.x;
       widest = std::max(widest, x);
       line_height = std::max(line_height, run.size * 1.2f);
