@@ -69,7 +69,10 @@ void install_fonts() {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
   atlas->Clear();
   g_fonts.proportional = add_family({"sans"}, kBodyText);
-  g_fonts.monospace = add_family({"mono", "sans"}, kMonoText);
+  // Monospace: "mono", the toolkit's own (monospace) font, then "sans".
+  g_fonts.monospace = add_font("mono", kMonoText, false);
+  add_builtin_fallback(kMonoText);
+  add_font("sans", kMonoText, true);
   g_fonts.bold = add_family({"bold", "sans"}, kHeadingText);
   g_fonts.math = add_family({"serif", "sans"}, kMathBake);
   g_fonts.math_it = add_family({"serif-it", "serif", "sans"}, kMathBake);
