@@ -53,10 +53,12 @@ void top_bar(App& app, ImU32 accent) {
   ImGui::SetWindowFontScale(19.0f / bold->FontSize);
   ImGui::PushStyleColor(ImGuiCol_Text, accent);
   ImGui::PushStyleColor(ImGuiCol_Button, 0);
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, 0);
+  ImGui::PushStyleColor(ImGuiCol_ButtonActive, 0);
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
   const bool home = ImGui::Button("TORVYN");
   ImGui::PopStyleVar();
-  ImGui::PopStyleColor(2);
+  ImGui::PopStyleColor(4);
   ImGui::SetWindowFontScale(1.0f);
   ImGui::PopFont();
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Home");
