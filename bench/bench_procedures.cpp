@@ -1,4 +1,4 @@
-// The vehicle procedures on their worked examples: the procedure function
+// The written procedures on their worked examples: the procedure function
 // alone, through the native dispatcher and through the whole solve, beside
 // the braking-distance steps in plain doubles. The closing note sets the ns
 // per call beside CPython running the same steps (bench/python/*_procedures.py,
@@ -135,6 +135,36 @@ const std::vector<WorkedExample>& worked_examples() {
         {"B", 180.0}, {"C", 10.368}},
        texts({{"m", "400000 kg"}, {"v1", "0 m/s"}, {"v2", "27.7778 m/s"}, {"F_max", "150000 N"}, {"P", "4000000 W"},
               {"A", "6000 N"}, {"B", "180 N*s/m"}, {"C", "10.368 N*s^2/m^2"}})},
+      // Traffic signals, vertical curves and passing sight distance.
+      {"transport_yellow_change_interval",
+       {{"v", 13.8889}, {"t_r", 1.0}, {"a", 3.05}},
+       texts({{"v", "13.8889 m/s"}, {"t_r", "1 s"}, {"a", "3.05 m/s^2"}})},
+      {"transport_webster_optimum_cycle",
+       {{"L", 12.0}, {"y", qv::InputVector{0.3, 0.25, 0.15}}},
+       texts({{"L", "12 s"}, {"y", "0.3, 0.25, 0.15"}})},
+      {"transport_signal_green_splits",
+       {{"C", 90.0}, {"L", 10.0}, {"y", qv::InputVector{0.3, 0.25, 0.15}}},
+       texts({{"C", "90 s"}, {"L", "10 s"}, {"y", "0.3, 0.25, 0.15"}})},
+      {"transport_signal_queue_uniform_delay",
+       {{"lam", 0.166667}, {"s", 0.5}, {"r", 40.0}, {"g", 30.0}},
+       texts({{"lam", "0.166667 1/s"}, {"s", "0.5 1/s"}, {"r", "40 s"}, {"g", "30 s"}})},
+      {"transport_signal_queue_shockwave",
+       {{"q_a", 0.277778}, {"k_a", 0.02}, {"k_j", 0.14}, {"q_s", 0.5}, {"k_s", 0.05}, {"r", 40.0}},
+       texts({{"q_a", "0.277778 1/s"}, {"k_a", "0.02 1/m"}, {"k_j", "0.14 1/m"}, {"q_s", "0.5 1/s"},
+              {"k_s", "0.05 1/m"}, {"r", "40 s"}})},
+      {"transport_sag_curve_headlight",
+       {{"g1", -0.03}, {"g2", 0.02}, {"S", 185.0}},
+       texts({{"g1", "-0.03 1"}, {"g2", "0.02 1"}, {"S", "185 m"}})},
+      {"transport_crest_curve_sight_distance",
+       {{"g1", 0.03}, {"g2", -0.02}, {"L", 300.0}},
+       texts({{"g1", "0.03 1"}, {"g2", "-0.02 1"}, {"L", "300 m"}})},
+      {"transport_crest_curve_length",
+       {{"g1", 0.03}, {"g2", -0.02}, {"S", 185.0}},
+       texts({{"g1", "0.03 1"}, {"g2", "-0.02 1"}, {"S", "185 m"}})},
+      {"transport_passing_sight_distance",
+       {{"v", 25.0}, {"m_diff", 4.16667}, {"a", 0.64}, {"t1", 4.3}, {"t2", 10.4}, {"d3", 60.0}},
+       texts({{"v", "25 m/s"}, {"m_diff", "4.16667 m/s"}, {"a", "0.64 m/s^2"}, {"t1", "4.3 s"}, {"t2", "10.4 s"},
+              {"d3", "60 m"}})},
   };
   return examples;
 }
@@ -245,8 +275,9 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 // ns per call of each CPython function, keyed like the worked examples.
 std::map<std::string, double> time_cpython() {
   std::map<std::string, double> ns;
-  for (const char* name : {"braking_procedures.py", "dynamics_procedures.py", "performance_procedures.py"}) {
-    const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "python" / name;
+  for (const char* name : {"braking_procedures.py", "dynamics_procedures.py", "performance_procedures.py",
+                           "signals_procedures.py"}) {
+    const std::filesystem::path script = std::filesystem::path(TORVYN_BENCH_PYTHON_DIR) / name;
     if (!std::filesystem::exists(script)) continue;
     const std::string command = "python3 '" + script.string() + "' 100000";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);

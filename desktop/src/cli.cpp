@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "standin_services.h"
+#include "data/catalogue.h"
 
 namespace torvyn {
 namespace {

@@ -13,7 +13,10 @@
 #include "app/textures.h"
 #include "cli.h"
 #include "search/ask.h"
-#include "standin_services.h"
+#include "compute/compute.h"
+#include "data/catalogue.h"
+#include "data/form.h"
+#include "data/model_document.h"
 
 namespace torvyn {
 

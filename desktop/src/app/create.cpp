@@ -2,6 +2,7 @@
 
 #include "app/style.h"
 #include "app/threads.h"
+#include "search/engine_standin.h"
 
 namespace torvyn {
 

@@ -14,7 +14,7 @@
 #include "app/frame.h"
 #include "app/textures.h"
 #include "app/ui_handle.h"
-#include "standin_services.h"
+#include "data/embedded_files.h"
 
 namespace torvyn {
 namespace {

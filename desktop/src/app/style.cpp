@@ -6,7 +6,7 @@
 #include <cfloat>
 
 #include "app/app.h"
-#include "standin_services.h"
+#include "data/embedded_files.h"
 
 namespace torvyn {
 namespace {

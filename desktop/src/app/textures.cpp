@@ -1,6 +1,6 @@
 #include "app/textures.h"
 
-#include "standin_services.h"
+#include "compute/render.h"
 
 namespace torvyn {
 namespace {

@@ -1,7 +1,5 @@
 #include "app/threads.h"
 
-#include <pthread.h>
-
 #include <memory>
 
 namespace torvyn {
@@ -15,17 +13,21 @@ void* run_body(void* raw) {
 
 }  // namespace
 
-bool spawn_detached(std::function<void()> body) {
-  auto owned = std::make_unique<std::function<void()>>(std::move(body));
+int start_thread(std::function<void()> body, bool detached, pthread_t& handle) {
   pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return false;
+  if (int error = pthread_attr_init(&attr); error != 0) return error;
   pthread_attr_setstacksize(&attr, kThreadStackBytes);
-  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-  pthread_t thread;
-  const bool started = pthread_create(&thread, &attr, &run_body, owned.get()) == 0;
+  if (detached) pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  auto owned = std::make_unique<std::function<void()>>(std::move(body));
+  const int error = pthread_create(&handle, &attr, &run_body, owned.get());
   pthread_attr_destroy(&attr);
-  if (started) owned.release();
-  return started;
+  if (error == 0) owned.release();
+  return error;
+}
+
+bool spawn_detached(std::function<void()> body) {
+  pthread_t handle;
+  return start_thread(std::move(body), true, handle) == 0;
 }
 
 }  // namespace torvyn

@@ -5,6 +5,7 @@
 #include "app/frame.h"
 #include "app/rules.h"
 #include "app/style.h"
+#include "compute/figures.h"
 #include "app/threads.h"
 #include "app/ui_handle.h"
 #include "py/utf8.h"

@@ -8,7 +8,7 @@
 #include "json/write.h"
 #include "py/unicode.h"
 #include "py/utf8.h"
-#include "standin_services.h"
+#include "search/engine_standin.h"
 
 namespace torvyn {
 namespace {

@@ -9,7 +9,9 @@
 #include "json/read.h"
 #include "py/unicode.h"
 #include "py/utf8.h"
-#include "standin_services.h"
+#include "data/catalogue.h"
+#include "data/model_document.h"
+#include "search/engine_standin.h"
 
 namespace torvyn {
 namespace {

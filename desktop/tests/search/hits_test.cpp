@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "search/hits.h"
-#include "standin_services.h"
+#include "data/catalogue.h"
 
 namespace torvyn {
 namespace {

@@ -15,6 +15,14 @@ qv::NativeResult dispatch(std::string_view key, const NativeInputs& inputs) {
   return result;
 }
 
+LimitedDispatch dispatch_with_allowance(std::string_view key, const NativeInputs& inputs, std::uint64_t allowance) {
+  qv::work_limit_arm_allowance(allowance);
+  LimitedDispatch run{dispatch(key, inputs), false};
+  run.limit_hit = qv::work_limit_take_hit();
+  qv::work_limit_disarm();
+  return run;
+}
+
 void expect_case(std::string_view key, const ProcedureCase& c) {
   SCOPED_TRACE(std::string(key) + ": " + c.label);
   const std::uint64_t steps_before = qv::work_steps();

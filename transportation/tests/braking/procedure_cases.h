@@ -39,6 +39,14 @@ inline ProcedureCase refused(std::string label, NativeInputs inputs, std::string
 // native_dispatch with a result of its own.
 qv::NativeResult dispatch(std::string_view key, const NativeInputs& inputs);
 
+// One call under the figure sampler's limit of `allowance` counted
+// operations, the limit disarmed again afterwards.
+struct LimitedDispatch {
+  qv::NativeResult result;
+  bool limit_hit = false;
+};
+LimitedDispatch dispatch_with_allowance(std::string_view key, const NativeInputs& inputs, std::uint64_t allowance);
+
 // Runs the case through native_dispatch and checks every output text, the
 // message byte for byte, and the work steps where the case pins them.
 void expect_case(std::string_view key, const ProcedureCase& c);

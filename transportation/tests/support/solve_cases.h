@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/solve.h"
+#include "json/write.h"
 #include "lib/registry.h"
 #include "pack/pack.h"
 
@@ -49,8 +50,13 @@ inline std::vector<qv::NamedInput> structured_example_inputs(const std::string& 
       end = close + 1;
       inputs.emplace_back(std::move(name), qv::raw_text(example.substr(value_start + 1, close - value_start - 1)));
     } else if (example[value_start] == '[') {
-      const std::size_t close = example.find(']', value_start);
-      if (close == std::string::npos) break;
+      // The matching bracket: a matrix is a list of bracketed rows.
+      std::size_t close = value_start;
+      for (int depth = 0; close < example.size(); ++close) {
+        depth += example[close] == '[' ? 1 : example[close] == ']' ? -1 : 0;
+        if (depth == 0) break;
+      }
+      if (close == example.size()) break;
       end = close + 1;
       inputs.emplace_back(std::move(name), qv::raw_text(example.substr(value_start, end - value_start)));
     } else {
@@ -65,7 +71,7 @@ inline std::vector<qv::NamedInput> structured_example_inputs(const std::string& 
 
 struct SolveOutput {
   std::string symbol;
-  std::string text;  // a number's JSON text ("25.0"), or a text output itself
+  std::string text;  // a number's JSON text ("25.0"), a list's compact JSON, or a text output itself
   std::string unit;
 };
 
@@ -88,12 +94,18 @@ inline void expect_structured_example_solved(const SolveCase& c) {
     const qv::OutputValue& value = response.values[i];
     const SolveOutput& expected = c.worked_example[i];
     EXPECT_EQ(value.name, expected.symbol);
-    const std::string* text = value.value.is_string() ? value.value.as_string() : value.value.number_text();
-    ASSERT_NE(text, nullptr) << value.name;
-    EXPECT_EQ(*text, expected.text) << value.name;
+    if (value.value.as_array() != nullptr) {
+      EXPECT_EQ(qv::json_write(value.value), expected.text) << value.name;  // "[[0.0,4.0],[4.0,0.0]]"
+    } else {
+      const std::string* text = value.value.is_string() ? value.value.as_string() : value.value.number_text();
+      ASSERT_NE(text, nullptr) << value.name;
+      EXPECT_EQ(*text, expected.text) << value.name;
+    }
     EXPECT_EQ(value.unit, expected.unit) << value.name;
   }
-  EXPECT_EQ(response.value, response.values.front().value.as_double());
+  if (response.values.front().value.number_text() != nullptr) {
+    EXPECT_EQ(response.value, response.values.front().value.as_double());
+  }
 }
 
 // The refused request reaches the user as "{display name}: {message}.".

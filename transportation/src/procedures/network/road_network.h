@@ -1,0 +1,20 @@
+#pragma once
+// A road network from its inputs: roads as (place, place, length in km), a
+// parallel list of speeds in km/h, and a flag that makes every road one-way
+// as written. The network maps each place to its neighbours and each
+// neighbour to the link (time in minutes, length in km).
+#include "procedures/convention.h"
+
+namespace transport {
+
+// Bool true for a Bool true and for any value whose text, stripped and in
+// lower case, is "true", "yes" or "1"; Bool false otherwise.
+ValueResult read_flag(PyValue x);
+
+// The network as a Dict place -> Dict neighbour -> (time, length), places
+// in order of first appearance; of several roads joining two places in one
+// direction the fastest is kept (the first of equally fast ones). A Value
+// error names the first road or speed that cannot be used.
+ValueResult parse_road_network(const PyValue& roads, const PyValue& speeds, const PyValue& directed);
+
+}  // namespace transport

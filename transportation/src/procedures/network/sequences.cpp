@@ -1,0 +1,42 @@
+#include "procedures/network/sequences.h"
+
+#include "py/builtins.h"
+#include "py/compare.h"
+#include "py/containers.h"
+
+namespace transport {
+
+PyResult<qv::ValueVec> unpack(const PyValue& value, std::size_t count) {
+  PROC_TRY(qv::ValueVec items, qv::value_iter_collect(value));
+  if (items.size() != count) return PyError::value("unpack");
+  return items;
+}
+
+PyResult<bool> is_list_of_triples(const PyValue& value) {
+  if (!value.is(Kind::List) || !qv::py_truth(value)) return false;
+  PROC_TRY(qv::ValueVec items, qv::value_iter_collect(value));
+  qv::ValueVec lengths;
+  lengths.reserve(items.size());
+  for (const PyValue& item : items) {
+    PROC_TRY(PyValue length, qv::value_len(item));
+    lengths.push_back(std::move(length));
+  }
+  const PyValue three = PyValue::integer(3);
+  for (const PyValue& length : lengths) {
+    if (!qv::value_eq(length, three)) return false;
+  }
+  return true;
+}
+
+PyResult<qv::ValueVec> copied_rows(const PyValue& matrix) {
+  PROC_TRY(qv::ValueVec rows, qv::value_iter_collect(matrix));
+  for (PyValue& row : rows) {
+    PROC_TRY(PyValue copy, qv::value_slice(row, std::nullopt, std::nullopt));
+    row = std::move(copy);
+  }
+  return rows;
+}
+
+ValueResult fsum_of(qv::ValueVec terms) { return qv::math_fsum(qv::new_list_value(std::move(terms))); }
+
+}  // namespace transport

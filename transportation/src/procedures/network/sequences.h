@@ -1,0 +1,43 @@
+#pragma once
+// Shapes of the list inputs the network procedures read item by item.
+#include <cstddef>
+#include <utility>
+
+#include "procedures/convention.h"
+#include "py/containers.h"
+
+namespace transport {
+
+// The items of a List, Tuple, Set or Dict (its keys), as `a, b, c = value`
+// unpacks them; the Value error "unpack" when their count is not `count`.
+PyResult<qv::ValueVec> unpack(const PyValue& value, std::size_t count);
+
+// Whether the value is a non-empty List whose every item has exactly three
+// parts: the shape of edges written with a number on each. The length of
+// every item is taken before any is tested.
+PyResult<bool> is_list_of_triples(const PyValue& value);
+
+// A full-slice copy of every row of a matrix, in order: rows of our own that
+// may be changed without touching the caller's.
+PyResult<qv::ValueVec> copied_rows(const PyValue& matrix);
+
+// op(x, y) for every pair (x, y) of zip(a, b), in order; the first error of
+// op, or of the pairing, is returned.
+template <class Op>
+PyResult<qv::ValueVec> zip_map(const PyValue& a, const PyValue& b, Op op) {
+  PROC_TRY(PyValue pairs, qv::builtin_zip(a, b));
+  PROC_TRY(qv::ValueVec pair_items, qv::value_iter_collect(pairs));
+  qv::ValueVec results;
+  results.reserve(pair_items.size());
+  for (const PyValue& pair : pair_items) {
+    PROC_TRY(qv::ValueVec x_and_y, unpack(pair, 2));
+    PROC_TRY(PyValue result, op(x_and_y[0], x_and_y[1]));
+    results.push_back(std::move(result));
+  }
+  return results;
+}
+
+// The exactly rounded sum (math.fsum) of the terms, 0.0 for none.
+ValueResult fsum_of(qv::ValueVec terms);
+
+}  // namespace transport
