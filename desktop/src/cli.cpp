@@ -9,9 +9,9 @@ namespace torvyn {
 namespace {
 
 std::optional<std::string> catalogue_display_name(std::string_view model_id) {
-  for (const auto& model : load_catalog())
-    if (model.id == model_id) return model.display;
-  return std::nullopt;
+  const IndexModel* model = find_catalog_model(load_catalog(), model_id);
+  if (model == nullptr) return std::nullopt;
+  return model->display;
 }
 
 bool has_argument(const std::vector<std::string>& args, const char* a, const char* b = nullptr) {

@@ -7,12 +7,7 @@
 namespace torvyn {
 
 void model_overview(App& app, const Palette& palette, std::string_view model_id) {
-  const IndexModel* model = nullptr;
-  for (const auto& m : load_catalog())
-    if (m.id == model_id) {
-      model = &m;
-      break;
-    }
+  const IndexModel* model = find_catalog_model(load_catalog(), model_id);
   if (model == nullptr) return;
   std::optional<std::string> clicked;
   std::size_t total = 0;

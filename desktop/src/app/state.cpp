@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/threads.h"
 #include "app/ui_handle.h"
+#include "search/hits.h"
 
 namespace torvyn {
 namespace {
@@ -13,25 +14,12 @@ ImU32 rgb(unsigned hex) { return IM_COL32((hex >> 16) & 0xFF, (hex >> 8) & 0xFF,
 
 // The model table entry and its position, by id.
 const ModelEntry* find_model(std::string_view id, std::size_t* position = nullptr) {
-  const auto& table = model_table();
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i].id != id) continue;
-    if (position) *position = i;
-    return &table[i];
-  }
-  return nullptr;
+  std::optional<std::size_t> at = model_position(id);
+  if (!at) return nullptr;
+  if (position) *position = *at;
+  return &model_table()[*at];
 }
 
-std::string topic_of(std::string_view model_id, std::string_view key) {
-  for (const auto& model : load_catalog()) {
-    if (model.id != model_id) continue;
-    for (const auto& topic : model.topics)
-      for (const auto& cap : topic.caps)
-        if (cap.key == key) return topic.name;
-    return {};
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -65,7 +53,8 @@ void open_capability(App& app, std::string_view model_id, std::string_view key, 
     page->name = page->key;
     std::replace(page->name.begin(), page->name.end(), '_', ' ');
   }
-  page->topic = topic_of(model->id, key);
+  const IndexTopic* topic = catalogue_topic(model->id, key);
+  page->topic = topic ? topic->name : std::string();
   page->form = std::move(*form);
   page->model = model;
   page->figures_dark = app.dark;

@@ -8,6 +8,7 @@
 #include "json/write.h"
 #include "py/unicode.h"
 #include "py/utf8.h"
+#include "data/model_document.h"
 #include "search/engine_standin.h"
 
 namespace torvyn {
@@ -180,8 +181,7 @@ void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key
   open_capability(app, model_id, key, false);
   // The pair names the model by its static id.
   std::string_view static_id = model_id;
-  for (const auto& entry : model_table())
-    if (entry.id == model_id) static_id = entry.id;
+  if (auto position = model_position(model_id)) static_id = model_table()[*position].id;
   app.asked = ModelCapability{static_id, std::string(key)};
   CapabilityPage* page = app.capability();
   if (page == nullptr || page->key != key) return;

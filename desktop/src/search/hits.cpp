@@ -54,33 +54,31 @@ std::string_view program_model() { return model_table().front().id; }
 
 }  // namespace
 
+const IndexTopic* catalogue_topic(std::string_view model_id, std::string_view key, const CapabilityTriple** entry) {
+  const IndexModel* model = find_catalog_model(load_catalog(), model_id);
+  if (model == nullptr) return nullptr;
+  for (const auto& topic : model->topics)
+    for (const auto& cap : topic.caps)
+      if (cap.key == key) {
+        if (entry) *entry = &cap;
+        return &topic;
+      }
+  return nullptr;
+}
+
 std::string model_display_name(std::string_view model_id) {
-  for (const auto& model : load_catalog())
-    if (model.id == model_id) return model.display;
-  return std::string(model_id);
+  const IndexModel* model = find_catalog_model(load_catalog(), model_id);
+  return model ? model->display : std::string(model_id);
 }
 
 SearchHit make_hit(std::string_view model_id, std::string_view key, std::string_view name, float score,
                    std::string_view topic) {
-  SearchHit hit{std::string(key), {}, {}, {}, model_id, score};
-  bool found = false;
-  for (const auto& model : load_catalog()) {
-    if (model.id != model_id) continue;
-    hit.model_display = model.display;
-    for (const auto& t : model.topics) {
-      for (const auto& cap : t.caps)
-        if (cap.key == key) {
-          hit.name = cap.name;
-          hit.topic = t.name;
-          found = true;
-          break;
-        }
-      if (found) break;
-    }
-    break;
-  }
-  if (hit.model_display.empty()) hit.model_display = model_display_name(model_id);
-  if (!found) {
+  SearchHit hit{std::string(key), {}, {}, model_display_name(model_id), model_id, score};
+  const CapabilityTriple* entry = nullptr;
+  if (const IndexTopic* listed = catalogue_topic(model_id, key, &entry)) {
+    hit.name = entry->name;
+    hit.topic = listed->name;
+  } else {
     hit.name = name.empty() ? std::string(key) : std::string(name);
     hit.topic = std::string(topic);
   }

@@ -16,6 +16,14 @@ struct SearchHit {
   float score = 0;
 };
 
+struct CapabilityTriple;
+struct IndexTopic;
+
+// The first topic of the catalogue model `model_id` that lists `key`, and the
+// capability's entry there; null when there is none.
+const IndexTopic* catalogue_topic(std::string_view model_id, std::string_view key,
+                                  const CapabilityTriple** entry = nullptr);
+
 // The model's display name from the catalogue, else the id itself.
 std::string model_display_name(std::string_view model_id);
 

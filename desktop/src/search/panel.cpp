@@ -60,8 +60,8 @@ void model_tree(App& app, const Palette& palette) {
   app.reveal.reset();
   std::optional<ModelCapability> asked_capability;
   std::optional<std::string_view> asked_model;
-  for (const auto& model : load_catalog()) {
-    if (model.id != program_model_id()) continue;
+  if (const IndexModel* found = find_catalog_model(load_catalog(), program_model_id())) {
+    const IndexModel& model = *found;
     const std::string_view model_id = program_model_id();
     std::size_t total = 0;
     for (const auto& topic : model.topics) total += topic.caps.size();
