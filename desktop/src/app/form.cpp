@@ -41,7 +41,7 @@ void choice_box(std::size_t position, FormRow& row, float width) {
   const std::string closed = !row.value.empty() ? row.value : row.required ? "— choose —" : "— default —";
   ImGui::PushID(static_cast<int>(position));
   ImGui::SetNextItemWidth(width);
-  if (ImGui::BeginCombo(row.symbol.c_str(), closed.c_str())) {
+  if (ImGui::BeginCombo(("##" + row.symbol).c_str(), closed.c_str())) {
     if (!row.required && ImGui::Selectable("— default —", row.value.empty())) row.value.clear();
     for (const auto& choice : choices)
       if (ImGui::Selectable(choice.c_str(), row.value == choice) && row.value != choice) row.value = choice;
