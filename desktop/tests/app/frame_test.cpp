@@ -96,6 +96,25 @@ TEST_F(FrameTest, EveryPageLaysOut) {
   frames(app);
 }
 
+TEST_F(FrameTest, TheFontFamiliesHoldTheGlyphsTheInterfaceWrites) {
+  const UiFonts& fonts = ui_fonts();
+  struct Case {
+    ImFont* font;
+    ImWchar glyph;
+  };
+  for (const Case c : {Case{fonts.proportional, 0x2600 /* ☀ */}, Case{fonts.proportional, 0x263E /* ☾ */},
+                       Case{fonts.proportional, 0x2014 /* — */}, Case{fonts.proportional, 0x2193 /* ↓ */},
+                       Case{fonts.proportional, 0x2026 /* … */}, Case{fonts.bold, 0x00B7 /* · */},
+                       Case{fonts.math, 0x2211 /* ∑ */}, Case{fonts.math, 0x222B /* ∫ */},
+                       Case{fonts.math, 0x2264 /* ≤ */}, Case{fonts.math, 0x27E8 /* ⟨ */},
+                       Case{fonts.math_it, 0x03B8 /* θ */}, Case{fonts.math_bf, 0x0046 /* F */},
+                       Case{fonts.monospace, 0x0041 /* A */}}) {
+    ASSERT_NE(c.font, nullptr);
+    EXPECT_NE(c.font->FindGlyphNoFallback(c.glyph), nullptr) << std::hex << c.glyph;
+  }
+  EXPECT_EQ(ImGui::GetIO().FontDefault, fonts.proportional);
+}
+
 TEST_F(FrameTest, ShortcutsFocusTheSearchAndCompute) {
   App app = make_app(false);
   frame(app, {SDL_SCANCODE_K}, true);
