@@ -155,6 +155,7 @@ ImFont* family_font(Family family) {
 }
 
 float text_width(std::string_view text, Family family, float size) {
+  if (text.empty()) return 0;
   ImFont* font = family_font(family);
   return font->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
 }
@@ -165,7 +166,8 @@ void label(std::string_view text, Family family, float size, ImU32 colour, bool 
   ImGui::SetWindowFontScale(size / font->FontSize);
   ImGui::PushStyleColor(ImGuiCol_Text, colour);
   if (wrap) ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  const char* begin = text.empty() ? "" : text.data();  // the toolkit reads a null end as "up to the NUL"
+  ImGui::TextUnformatted(begin, begin + text.size());
   if (wrap) ImGui::PopTextWrapPos();
   ImGui::PopStyleColor();
   ImGui::SetWindowFontScale(1.0f);

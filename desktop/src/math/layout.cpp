@@ -186,9 +186,9 @@ MathBox layout_text_atom(std::string_view text, MathFamily family, float size, I
   MathBox box;
   float width = 0;
   float baseline = 0.93f * size;
-  if (font != nullptr) {
+  if (font != nullptr && !text.empty()) {  // an empty view may hold no pointer at all
     width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
-    if (!text.empty() && font->FontSize > 0) baseline = font->Ascent * size / font->FontSize;
+    if (font->FontSize > 0) baseline = font->Ascent * size / font->FontSize;
   }
   auto laid = std::make_shared<MathText>(MathText{font, size, colour, std::string(text)});
   add_item(box, TextItem{std::move(laid), ImVec2(0, -baseline)});

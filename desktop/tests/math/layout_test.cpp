@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -225,6 +226,24 @@ TEST_F(DelimiterTest, ColumnVectorAndMatrixShapes) {
   EXPECT_NEAR(rl.width, 4 * one + 2 * 21, kTol);
   MathBox ragged = lay("[\"m\", [[[\"n\",\"1\"],[\"n\",\"1\"]], [[\"n\",\"1\"]]], \"\", \"\"]");
   EXPECT_NEAR(std::get<TextItem>(ragged.items[2]).pos.x, std::get<TextItem>(ragged.items[0]).pos.x, kTol);
+}
+
+}  // namespace
+}  // namespace torvyn
+
+namespace torvyn {
+namespace {
+
+using FaultyTreeTest = MathTest;
+
+// Layout is only given valid trees, but a faulty one must not stop the program.
+TEST_F(FaultyTreeTest, InvalidTreesLayOutAsSomethingHarmless) {
+  for (const char* tree : {R"(["_", ["L", 5, null, null], ["n", "1"]])", R"(["L"])", R"(["f"])", R"(["^_", 1, 2, 3])",
+                           R"(["d"])", R"(["m", 7])", R"(["q"])", R"(["a"])", R"(["i", 5])", R"(["s"])",
+                           R"(["g", [["o"], ["r", 3], ["p"]]])", R"(["xy", 1])", R"([])"}) {
+    MathBox box = lay(tree);
+    EXPECT_TRUE(std::isfinite(box.width)) << tree;
+  }
 }
 
 }  // namespace
