@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "procedures/demand_choice/fifo_queue.h"
+#include "procedures/demand_choice/logit.h"
+#include "procedures/demand_choice/logit_measures.h"
+#include "procedures/demand_choice/markov_queues.h"
+#include "procedures/demand_choice/nested_logit.h"
 #include "procedures/network/procedures.h"
 #include "procedures/traffic/arrivals.h"
 #include "procedures/traffic/clothoid.h"
@@ -113,10 +118,11 @@ std::vector<ProcedureRow> build_table() {
           {need("g1"), need("g2"), need("L"), or_float("h1", 1.08), or_float("h2", 0.6)}),
       row("transport_curve_safe_speed", "highway geometry", bind_procedure<transport_curve_safe_speed>(),
           {need("R"), need("e"), need("f")}),
-      row("transport_erlang_b_blocking", "queueing", kNotWritten, {need("lam"), need("mu"), need("c")}),
+      row("transport_erlang_b_blocking", "queueing", bind_procedure<transport_erlang_b_blocking>(),
+          {need("lam"), need("mu"), need("c")}),
       row("transport_fastest_route", "route planning", bind_procedure<transport_fastest_route>(),
           {need("roads"), need("speeds"), need("origin"), need("destination"), or_bool("directed", false)}),
-      row("transport_fifo_queue_simulation", "queueing", kNotWritten,
+      row("transport_fifo_queue_simulation", "queueing", bind_procedure<transport_fifo_queue_simulation>(),
           {need("arrivals"), need("service"), or_int("c", 1)}),
       row("transport_furness_balancing", "travel demand", bind_procedure<transport_furness_balancing>(),
           {need("base"), need("O"), need("D")}),
@@ -148,16 +154,21 @@ std::vector<ProcedureRow> build_table() {
           {need("arrivals"), need("capacity")}),
       row("transport_lateral_load_transfer", "vehicle dynamics", bind_procedure<transport_lateral_load_transfer>(),
           {need("m"), need("a_y"), need("h"), need("t_w")}),
-      row("transport_logit_elasticities", "mode choice", kNotWritten, {need("V"), need("x"), need("beta")}),
-      row("transport_logit_from_attributes", "mode choice", kNotWritten, {need("X"), need("beta"), or_none("asc")}),
-      row("transport_logit_mode_shares", "mode choice", kNotWritten, {need("V")}),
-      row("transport_logsum_user_benefit", "mode choice", kNotWritten, {need("V0"), need("V1"), need("beta_cost")}),
-      row("transport_md1_queue", "queueing", kNotWritten, {need("lam"), need("mu")}),
+      row("transport_logit_elasticities", "mode choice", bind_procedure<transport_logit_elasticities>(),
+          {need("V"), need("x"), need("beta")}),
+      row("transport_logit_from_attributes", "mode choice", bind_procedure<transport_logit_from_attributes>(),
+          {need("X"), need("beta"), or_none("asc")}),
+      row("transport_logit_mode_shares", "mode choice", bind_procedure<transport_logit_mode_shares>(), {need("V")}),
+      row("transport_logsum_user_benefit", "mode choice", bind_procedure<transport_logsum_user_benefit>(),
+          {need("V0"), need("V1"), need("beta_cost")}),
+      row("transport_md1_queue", "queueing", bind_procedure<transport_md1_queue>(), {need("lam"), need("mu")}),
       row("transport_minimum_curve_radius", "highway geometry", bind_procedure<transport_minimum_curve_radius>(),
           {need("v"), need("e"), need("f")}),
-      row("transport_mm1_queue", "queueing", kNotWritten, {need("lam"), need("mu")}),
-      row("transport_mmc_queue", "queueing", kNotWritten, {need("lam"), need("mu"), need("c")}),
-      row("transport_nested_logit", "mode choice", kNotWritten, {need("V"), need("nest"), need("lam")}),
+      row("transport_mm1_queue", "queueing", bind_procedure<transport_mm1_queue>(), {need("lam"), need("mu")}),
+      row("transport_mmc_queue", "queueing", bind_procedure<transport_mmc_queue>(),
+          {need("lam"), need("mu"), need("c")}),
+      row("transport_nested_logit", "mode choice", bind_procedure<transport_nested_logit>(),
+          {need("V"), need("nest"), need("lam")}),
       row("transport_overtaking_manoeuvre", "vehicle performance", bind_procedure<transport_overtaking_manoeuvre>(),
           {need("v"), need("a"), need("s")}),
       row("transport_passing_sight_distance", "highway geometry", bind_procedure<transport_passing_sight_distance>(),
