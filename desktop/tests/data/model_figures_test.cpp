@@ -109,38 +109,63 @@ TEST(ModelFigures, EveryRecordKeepsMemberOrderWithoutTarget) {
   }
 }
 
-TEST(ModelFigures, PerCapabilityCountsStayInTheirRanges) {
+// Per capability each count spans exactly its stated range; over the document
+// the totals are the stated ones.
+TEST(ModelFigures, CountsAndTheirRanges) {
+  const ModelDocument& doc = document();
+  ASSERT_EQ(doc.caps.size(), 77u);
+  EXPECT_EQ(doc.explain.size(), 75u);
   Range runs, conditions, outputs, question, example;
-  for (const auto& [key, cap] : document().caps) {
+  std::size_t flags[3] = {}, condition_total = 0, trees = 0, nulls = 0, without_trees = 0, output_total = 0,
+              unitless = 0, example_total = 0;
+  for (const auto& [key, cap] : doc.caps) {
     runs.add(cap.eq.size());
     conditions.add(cap.conditions.size());
     outputs.add(cap.outputs.size());
     question.add(characters(cap.question));
     example.add(cap.example.size());
-    for (const EquationRun& run : cap.eq) EXPECT_LE(run.flag, 2) << key;
+    for (const EquationRun& run : cap.eq) {
+      ASSERT_LE(run.flag, 2) << key;
+      ++flags[run.flag];
+    }
     for (const qv::JsonValue& condition : cap.conditions) EXPECT_TRUE(condition.is_string()) << key;
+    condition_total += cap.conditions.size();
+    if (cap.cond_math.empty()) ++without_trees;
+    for (const auto& tree : cap.cond_math) ++(tree ? trees : nulls);
+    output_total += cap.outputs.size();
+    for (const Output& output : cap.outputs) unitless += output.unit.empty();
+    example_total += cap.example.size();
   }
-  EXPECT_GE(runs.low, 1u);
-  EXPECT_LE(runs.high, 24u);
-  EXPECT_GE(conditions.low, 1u);
-  EXPECT_LE(conditions.high, 5u);
-  EXPECT_GE(outputs.low, 1u);
-  EXPECT_LE(outputs.high, 6u);
-  EXPECT_GE(question.low, 54u);
-  EXPECT_LE(question.high, 215u);
-  EXPECT_GE(example.low, 1u);
-  EXPECT_LE(example.high, 8u);
+  EXPECT_EQ(runs.low, 1u);
+  EXPECT_EQ(runs.high, 24u);
+  EXPECT_EQ(flags[0], 336u);
+  EXPECT_EQ(flags[1], 78u);
+  EXPECT_EQ(conditions.low, 1u);
+  EXPECT_EQ(conditions.high, 5u);
+  EXPECT_EQ(condition_total, 166u);
+  EXPECT_EQ(without_trees, 21u);
+  EXPECT_EQ(trees, 105u);
+  EXPECT_EQ(nulls, 28u);
+  EXPECT_EQ(outputs.low, 1u);
+  EXPECT_EQ(outputs.high, 6u);
+  EXPECT_EQ(output_total, 217u);
+  EXPECT_EQ(unitless, 75u);
+  EXPECT_EQ(question.low, 54u);
+  EXPECT_EQ(question.high, 215u);
+  EXPECT_EQ(example.low, 1u);
+  EXPECT_EQ(example.high, 8u);
+  EXPECT_EQ(example_total, 268u);
 
   Range short_text, standard;
-  for (const auto& [key, explain] : document().explain) {
+  for (const auto& [key, explain] : doc.explain) {
     ASSERT_TRUE(explain.short_text && explain.standard) << key;
     short_text.add(characters(*explain.short_text));
     standard.add(characters(*explain.standard));
   }
-  EXPECT_GE(short_text.low, 45u);
-  EXPECT_LE(short_text.high, 173u);
-  EXPECT_GE(standard.low, 308u);
-  EXPECT_LE(standard.high, 704u);
+  EXPECT_EQ(short_text.low, 45u);
+  EXPECT_EQ(short_text.high, 173u);
+  EXPECT_EQ(standard.low, 308u);
+  EXPECT_EQ(standard.high, 704u);
 }
 
 TEST(ModelFigures, UnitsAndFormulaTagsComeFromTheirSets) {
@@ -164,7 +189,7 @@ TEST(ModelFigures, UnitsAndFormulaTagsComeFromTheirSets) {
   for (const auto& [tag, count] : seen) EXPECT_TRUE(tags.count(tag)) << tag;
 }
 
-TEST(ModelFigures, ExplanationsUseOnlyValuePlaceholders) {
+TEST(ModelFigures, ExplanationPlaceholders) {
   Placeholders placeholders;
   for (const auto& [key, explain] : document().explain) {
     ASSERT_TRUE(document().caps.count(key)) << key;
@@ -172,9 +197,13 @@ TEST(ModelFigures, ExplanationsUseOnlyValuePlaceholders) {
     count_placeholders(explain.short_text.value_or(""), cap, placeholders);
     count_placeholders(explain.standard.value_or(""), cap, placeholders);
   }
+  EXPECT_EQ(placeholders.by_prefix["in"], 182u);
+  EXPECT_EQ(placeholders.by_prefix["out"], 348u);
+  EXPECT_EQ(placeholders.by_prefix["val"], 32u);
   EXPECT_EQ(placeholders.by_prefix["unit"], 0u);
-  EXPECT_GT(placeholders.by_prefix["in"], 0u);
-  EXPECT_GT(placeholders.by_prefix["out"], 0u);
+  // Inputs left at their defaults in the worked example: such a template
+  // fills only once the user gives that input.
+  EXPECT_EQ(placeholders.inputs_outside_example, 29u);
 }
 
 }  // namespace
