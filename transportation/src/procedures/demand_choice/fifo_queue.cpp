@@ -3,7 +3,7 @@
 #include <span>
 
 #include "procedures/checks.h"
-#include "procedures/demand_choice/list_items.h"
+#include "procedures/list_items.h"
 #include "procedures/demand_choice/server_count.h"
 #include "procedures/network/sequences.h"
 #include "procedures/readers.h"

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "procedures/checks.h"
+#include "procedures/list_items.h"
 #include "procedures/rounding.h"
 #include "procedures/vehicle/performance.h"
 #include "procedures/vehicle/speed_change.h"
@@ -97,7 +98,7 @@ ValueResult transport_safe_following_gap(PyValue v, PyValue t_r, PyValue a_l, Py
     differences.push_back(std::move(difference));
   }
   const PyValue difference_list = qv::new_list_value(std::move(differences));
-  PROC_TRY(PyValue gap, qv::builtin_minmax(std::span<const PyValue>(&difference_list, 1), true));
+  PROC_TRY(PyValue gap, largest_item(difference_list));
   PROC_TRY(PyValue gap_out, round_result(gap));
   return outputs({{"gap", gap_out}});
 }
