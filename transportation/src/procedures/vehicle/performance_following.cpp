@@ -1,4 +1,3 @@
-#include <array>
 #include <optional>
 
 #include "procedures/checks.h"
@@ -12,15 +11,6 @@
 namespace transport {
 
 namespace {
-
-ValueResult min_of(const PyValue& a, const PyValue& b) {
-  const std::array<PyValue, 2> pair{a, b};
-  return qv::builtin_minmax(pair, false);
-}
-ValueResult max_of(const PyValue& a, const PyValue& b) {
-  const std::array<PyValue, 2> pair{a, b};
-  return qv::builtin_minmax(pair, true);
-}
 
 // Distance of the leader from its start at time t: braking from t = 0 until
 // it stands at T_l.
