@@ -64,7 +64,8 @@ inline void runner(NativeResult& result, std::string_view key, const std::map<st
     // Two lengths of one unit, a count, and a text that changes at x = 3.
     const double x = number(inputs, "x");
     const double k = number(inputs, "k");
-    if (!spend(50 + (x > 1e6 ? 100000 : 0))) return;
+    // Positions from 500 to 600 take far longer than the others.
+    if (!spend(50 + (x >= 500 && x < 600 ? 100000 : 0))) return;
     answer({{"d", JsonValue::from_double(2 * x + k)},
             {"e", JsonValue::from_double(x + 1)},
             {"far", JsonValue::from_double(1000 * (x + 1))},
