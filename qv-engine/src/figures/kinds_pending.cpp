@@ -15,14 +15,11 @@ std::optional<FigureBody> complex_roots_locus(FigureBudget&, const FigureContext
 }
 std::optional<FigureBody> vector_output_figure(const FigureContext&) { return std::nullopt; }
 std::optional<FigureBody> matrix_heat_map(const FigureContext&) { return std::nullopt; }
-std::optional<FigureBody> answer_bars(const FigureContext&, std::size_t) { return std::nullopt; }
-std::optional<FigureBody> same_unit_bars(const FigureContext&, std::size_t) { return std::nullopt; }
 std::optional<FigureBody> letter_shift_bars(const FigureContext&) { return std::nullopt; }
 std::optional<FigureBody> two_input_grid(FigureBudget&, const FigureContext&, const FigureInput&, const FigureInput&) {
   return std::nullopt;
 }
 std::optional<FigureBody> text_prefix_figure(FigureBudget&, const FigureContext&) { return std::nullopt; }
-std::string computed_title(std::string_view label) { return std::string(label); }
 
 std::optional<std::vector<Assignment>> parse_assignments(std::string_view) { return std::nullopt; }
 std::optional<BoolFormula> parse_bool_formula(std::string_view) { return std::nullopt; }

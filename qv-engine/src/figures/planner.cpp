@@ -118,7 +118,9 @@ std::string answer_text_of(const std::vector<FigureValue>& values, const std::ve
   return truncate_label(text, 64);
 }
 
-std::string caption_suffix_of(std::span<const NamedInput> inputs) {
+}  // namespace
+
+std::string figure_caption_suffix(std::span<const NamedInput> inputs) {
   if (inputs.empty()) return {};
   std::string listed;
   for (std::size_t i = 0; i < inputs.size() && i < 8; ++i) {
@@ -129,11 +131,13 @@ std::string caption_suffix_of(std::span<const NamedInput> inputs) {
   return " Your inputs: " + listed + ".";
 }
 
-std::string id_stem(std::string_view key) {
+std::string figure_id_stem(std::string_view key) {
   std::string stem(key);
   std::replace(stem.begin(), stem.end(), '_', '-');
   return stem;
 }
+
+namespace {
 
 // floor(factor * n) as a count, saturating.
 std::uint64_t scaled_count(double factor, std::uint64_t n) {
@@ -142,16 +146,19 @@ std::uint64_t scaled_count(double factor, std::uint64_t n) {
   return x <= 0.0 ? 0 : static_cast<std::uint64_t>(x);
 }
 
+}  // namespace
+
 std::uint64_t first_sweep_points(std::uint64_t n) {
   return std::min<std::uint64_t>(41, std::max(std::min<std::uint64_t>(n, 9), scaled_count(0.4, n)));
 }
 
-// Points of a later sweep, or none when fewer than 5 fit.
 std::optional<std::uint64_t> later_sweep_points(std::uint64_t n) {
   const std::uint64_t points = std::max(std::min<std::uint64_t>(n, 9), scaled_count(0.6, n));
   if (points < 5) return std::nullopt;
   return std::min<std::uint64_t>(points, 29);
 }
+
+namespace {
 
 // One request's figures, drawn phase by phase.
 struct Plan {
@@ -221,6 +228,20 @@ struct Plan {
 
 }  // namespace
 
+std::optional<FigureContext> figure_context(const pack::Pack& pack, std::string_view key,
+                                            std::span<const NamedInput> inputs, const SolveResponse& result) {
+  FigureContext context;
+  context.values = gather_figure_values(pack, key, result);
+  if (context.values.empty()) return std::nullopt;
+  context.main_name = main_name_of(pack, key, result);
+  context.series = series_of(context.values, context.main_name);
+  context.text_output = text_output_of(context.values);
+  context.answer_text = answer_text_of(context.values, context.series);
+  context.input_specs = figure_input_specs(pack, key);
+  context.inputs = inputs;
+  return context;
+}
+
 std::vector<Figure> build_figures(const pack::Pack& pack, std::string_view key, std::span<const NamedInput> inputs,
                                   const std::optional<std::string>& target, std::optional<std::uint64_t> budget_count,
                                   std::optional<double> ms, const std::optional<PriorSolve>& prior) {
@@ -236,17 +257,11 @@ std::vector<Figure> build_figures(const pack::Pack& pack, std::string_view key, 
     result = &*own;
   }
 
-  FigureContext context;
-  context.values = gather_figure_values(pack, key, *result);
-  if (context.values.empty()) return {};
-  context.main_name = main_name_of(pack, key, *result);
-  context.series = series_of(context.values, context.main_name);
-  context.text_output = text_output_of(context.values);
-  context.answer_text = answer_text_of(context.values, context.series);
-  context.input_specs = figure_input_specs(pack, key);
-  context.inputs = inputs;
+  std::optional<FigureContext> prepared = figure_context(pack, key, inputs, *result);
+  if (!prepared) return {};
+  const FigureContext& context = *prepared;
 
-  Plan plan{budget, context, {}, id_stem(key), caption_suffix_of(inputs), {}};
+  Plan plan{budget, context, {}, figure_id_stem(key), figure_caption_suffix(inputs), {}};
   plan.ranked = discover_sweep_inputs(context, budget);
 
   const std::size_t drawn = plan.first_sweep();
