@@ -95,6 +95,12 @@ TEST(SweepDiscovery, NumbersInsideTexts) {
   EXPECT_EQ(c[0].text_number->end, 3u);
   EXPECT_EQ(c[1].value, 7);  // 3.5 and the seven-digit run do not count
   EXPECT_EQ(c[1].lower, 0.0);
+
+  // Truth values and formulas belong to the truth-table figure, not to a sweep.
+  for (const char* text : {"a=1, b=0", "x1 and not x2"}) {
+    const std::vector<NamedInput> truth = named({{"route", text}});
+    EXPECT_TRUE(sweep_candidates(unsolved_context("fig_many", truth)).empty()) << text;
+  }
 }
 
 TEST(SweepDiscovery, AtMostTenCandidatesNumbersFirst) {
