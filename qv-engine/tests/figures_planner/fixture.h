@@ -81,6 +81,21 @@ inline void runner(NativeResult& result, std::string_view key, const std::map<st
     answer({{"y", JsonValue::from_double(number(inputs, "x") * factor + (peak ? 10 : 0))}});
     return;
   }
+  if (key == "fig_zone") {
+    // Inside or outside the circle of radius 5; "labels" many distinct answers when asked.
+    const double x = number(inputs, "x");
+    const double y = number(inputs, "y");
+    if (!spend(20)) return;
+    if (x < 0) {
+      result = NativeResult::message("x must not be negative");
+      return;
+    }
+    const double r = std::sqrt(x * x + y * y);
+    std::string zone = r < 5 ? "inside" : "outside";
+    if (number(inputs, "labels") > 2) zone = "ring " + std::to_string(static_cast<int>(r));
+    answer({{"r", JsonValue::from_double(r)}, {"zone", JsonValue::text(zone)}});
+    return;
+  }
   if (key == "fig_constant") {
     if (!spend(5)) return;
     answer({{"y", JsonValue::from_int(7)}});
@@ -143,6 +158,9 @@ inline const pack::Pack& figure_pack() {
     p.procedures.push_back(procedure("fig_choice", {input("x", "number", "Load"), same, mode,
                                                     input("peak", "boolean", "Peak hour")},
                                      {{"y", "Cost (units)"}}, "y"));
+    p.procedures.push_back(procedure("fig_zone", {input("x", "number", "East"), input("y", "number", "North"),
+                                                  input("labels", "number", "Label count")},
+                                     {{"r", "Radius"}, {"zone", "Zone of the point"}}, "r"));
     std::vector<pack::InputSpec> twelve;
     for (int i = 1; i <= 12; ++i) twelve.push_back(input("x" + std::to_string(i)));
     twelve.push_back(input("vec", "vector", "Volumes"));
