@@ -21,13 +21,6 @@ std::string highlighted_bar_chart(std::span<const std::string> categories, const
                    note);
 }
 
-const FigureInputSpec* spec_named(const FigureContext& context, std::string_view name) {
-  for (const FigureInputSpec& spec : context.input_specs) {
-    if (spec.name == name) return &spec;
-  }
-  return nullptr;
-}
-
 bool answers_differ(const std::vector<std::optional<double>>& answers) {
   std::vector<double> present;
   for (const std::optional<double>& a : answers) {
@@ -44,7 +37,7 @@ std::optional<FigureBody> choice_bars(FigureBudget& budget, const FigureContext&
   if (context.series.empty()) return std::nullopt;
   const ValueRef& quantity = context.series.front();
   for (const NamedInput& input : context.inputs) {
-    const FigureInputSpec* spec = spec_named(context, input.first);
+    const FigureInputSpec* spec = find_input_spec(context, input.first);
     if (spec == nullptr || (spec->type_word != "boolean" && spec->type_word != "choice")) continue;
     const std::vector<std::string>& choices = spec->choices;
     if (choices.size() < 2 || choices.size() > 12 || choices.size() - 1 > remaining_evaluations(budget)) continue;

@@ -39,13 +39,6 @@ struct Point {
   double y = 0.0;
 };
 
-const FigureInputSpec* spec_named(const FigureContext& context, std::string_view name) {
-  for (const FigureInputSpec& spec : context.input_specs) {
-    if (spec.name == name) return &spec;
-  }
-  return nullptr;
-}
-
 template <typename T>
 const T* coerced_as(const FigureInputSpec& spec, const RawInput& raw, CoerceResult& holder) {
   holder = coerce_input(*spec.spec, raw);
@@ -55,7 +48,7 @@ const T* coerced_as(const FigureInputSpec& spec, const RawInput& raw, CoerceResu
 
 std::optional<EdgeSource> edges_from_inputs(const FigureContext& context) {
   for (const NamedInput& input : context.inputs) {
-    const FigureInputSpec* spec = spec_named(context, input.first);
+    const FigureInputSpec* spec = find_input_spec(context, input.first);
     if (spec == nullptr || spec->type_word != "edges" || !spec->spec) continue;
     CoerceResult holder;
     const InputEdges* edges = coerced_as<InputEdges>(*spec, input.second, holder);
@@ -108,7 +101,7 @@ std::optional<std::vector<Point>> given_coordinates(const FigureContext& context
                                                     const std::vector<std::string>& nodes) {
   std::optional<std::vector<Point>> found;
   for (const NamedInput& input : context.inputs) {
-    const FigureInputSpec* spec = spec_named(context, input.first);
+    const FigureInputSpec* spec = find_input_spec(context, input.first);
     if (spec == nullptr || spec->type_word != "matrix" || !spec->spec) continue;
     CoerceResult holder;
     const InputMatrix* matrix = coerced_as<InputMatrix>(*spec, input.second, holder);
@@ -151,7 +144,7 @@ void mark_answer_nodes(const FigureContext& context, const std::vector<std::stri
       for (const JsonValue& item : *items) texts.push_back(item_text(item));
       const bool all_names = std::all_of(texts.begin(), texts.end(), [&](const auto& t) { return t && contains(nodes, *t); });
       const bool all_numbers = std::all_of(items->begin(), items->end(), [](const JsonValue& item) {
-        return item.is_number() && finite_json_number(item).has_value();
+        return finite_json_number(item).has_value();
       });
       if (items->size() == nodes.size() && all_numbers && marks.value_texts.empty() && !all_names) {
         marks.values_label = v.name;
@@ -194,7 +187,7 @@ void mark_input_nodes(const FigureContext& context, const EdgeSource& source, co
                       NodeMarks& marks) {
   for (const NamedInput& input : context.inputs) {
     if (input.first == source.name) continue;
-    const FigureInputSpec* spec = spec_named(context, input.first);
+    const FigureInputSpec* spec = find_input_spec(context, input.first);
     if (spec == nullptr) continue;
     const std::string& type = spec->type_word;
     if (type != "text" && type != "integer" && type != "vector" && type != "number") continue;

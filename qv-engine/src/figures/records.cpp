@@ -55,6 +55,13 @@ std::vector<FigureInputSpec> figure_input_specs(const pack::Pack& pack, std::str
   return specs;
 }
 
+const FigureInputSpec* find_input_spec(const FigureContext& context, std::string_view name) {
+  for (const FigureInputSpec& spec : context.input_specs) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
 std::optional<std::pair<double, double>> json_complex(const JsonValue& value) {
   if (value.is_object()) {
     const JsonValue* re = value.find("re");

@@ -4,6 +4,7 @@
 #include "figures/kinds.h"
 #include "figures/planner.h"
 #include "fixture.h"
+#include "../figures_support/markup.h"
 
 namespace qv::fig {
 namespace {
@@ -22,11 +23,7 @@ FigureContext prepared(const std::vector<NamedInput>& inputs) {
   return *figure_context(test::figure_pack(), "fig_choice", inputs, solved);
 }
 
-int count_of(const std::string& text, const std::string& piece) {
-  int n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
+using test::count_of;
 
 TEST(ChoiceBars, EveryChoiceOfTheFirstInputThatMatters) {
   const std::vector<NamedInput> inputs = named({{"x", "4"}, {"same", "a"}, {"mode", "BUS"}, {"peak", "false"}});

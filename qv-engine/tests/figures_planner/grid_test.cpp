@@ -3,17 +3,14 @@
 
 #include "figures/kinds.h"
 #include "fixture.h"
+#include "../figures_support/markup.h"
 
 namespace qv::fig {
 namespace {
 
 using test::named;
 
-int count_of(const std::string& text, const std::string& piece) {
-  int n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
+using test::count_of;
 
 FigureInput varied(std::string name, double value, std::string label) {
   FigureInput in;
