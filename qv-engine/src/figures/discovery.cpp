@@ -4,7 +4,6 @@
 #include <cmath>
 #include <variant>
 
-#include "coerce/coerce.h"
 #include "coerce/text_util.h"
 #include "figures/axes.h"
 #include "figures/bool_text.h"
@@ -82,10 +81,8 @@ void number_candidate(const FigureInputSpec& spec, const RawInput& raw, bool int
 }
 
 void vector_candidates(const FigureInputSpec& spec, const RawInput& raw, Lists& lists) {
-  if (!spec.spec) return;
-  CoerceResult coerced = coerce_input(*spec.spec, raw);
-  const InputValue* value = std::get_if<InputValue>(&coerced);
-  const InputVector* vector = value ? std::get_if<InputVector>(value) : nullptr;
+  const std::optional<InputValue> value = coerced_input(spec, raw);
+  const InputVector* vector = value ? std::get_if<InputVector>(&*value) : nullptr;
   if (vector == nullptr || vector->empty() || vector->size() > 64) return;
   for (std::size_t i = 0; i < vector->size() && i < 6; ++i) {
     FigureInput in = base_candidate(spec);
@@ -100,10 +97,8 @@ void vector_candidates(const FigureInputSpec& spec, const RawInput& raw, Lists& 
 }
 
 void matrix_candidates(const FigureInputSpec& spec, const RawInput& raw, Lists& lists) {
-  if (!spec.spec) return;
-  CoerceResult coerced = coerce_input(*spec.spec, raw);
-  const InputValue* value = std::get_if<InputValue>(&coerced);
-  const InputMatrix* matrix = value ? std::get_if<InputMatrix>(value) : nullptr;
+  const std::optional<InputValue> value = coerced_input(spec, raw);
+  const InputMatrix* matrix = value ? std::get_if<InputMatrix>(&*value) : nullptr;
   if (matrix == nullptr || matrix->empty()) return;
   const std::size_t columns = matrix->front().size();
   if (columns == 0 || matrix->size() * columns > 400) return;
@@ -183,10 +178,9 @@ std::vector<std::string> node_names(const FigureContext& context) {
   };
   for (const NamedInput& named : context.inputs) {
     const FigureInputSpec* spec = find_input_spec(context, named.first);
-    if (spec == nullptr || spec->type_word != "edges" || !spec->spec) continue;
-    CoerceResult coerced = coerce_input(*spec->spec, named.second);
-    const InputValue* value = std::get_if<InputValue>(&coerced);
-    const InputEdges* edges = value ? std::get_if<InputEdges>(value) : nullptr;
+    if (spec == nullptr || spec->type_word != "edges") continue;
+    const std::optional<InputValue> value = coerced_input(*spec, named.second);
+    const InputEdges* edges = value ? std::get_if<InputEdges>(&*value) : nullptr;
     if (edges == nullptr) continue;
     for (const InputEdge& edge : *edges) {
       add(edge.u);

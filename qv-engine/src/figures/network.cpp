@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "coerce/coerce.h"
 #include "coerce/number_read.h"
 #include "coerce/text_util.h"
 #include "figures/axes.h"
@@ -39,19 +38,12 @@ struct Point {
   double y = 0.0;
 };
 
-template <typename T>
-const T* coerced_as(const FigureInputSpec& spec, const RawInput& raw, CoerceResult& holder) {
-  holder = coerce_input(*spec.spec, raw);
-  const InputValue* value = std::get_if<InputValue>(&holder);
-  return value ? std::get_if<T>(value) : nullptr;
-}
-
 std::optional<EdgeSource> edges_from_inputs(const FigureContext& context) {
   for (const NamedInput& input : context.inputs) {
     const FigureInputSpec* spec = find_input_spec(context, input.first);
-    if (spec == nullptr || spec->type_word != "edges" || !spec->spec) continue;
-    CoerceResult holder;
-    const InputEdges* edges = coerced_as<InputEdges>(*spec, input.second, holder);
+    if (spec == nullptr || spec->type_word != "edges") continue;
+    const std::optional<InputValue> value = coerced_input(*spec, input.second);
+    const InputEdges* edges = value ? std::get_if<InputEdges>(&*value) : nullptr;
     if (edges == nullptr) continue;
     if (edges->empty()) return std::nullopt;
     EdgeSource source{{}, input.first, true};
@@ -102,9 +94,9 @@ std::optional<std::vector<Point>> given_coordinates(const FigureContext& context
   std::optional<std::vector<Point>> found;
   for (const NamedInput& input : context.inputs) {
     const FigureInputSpec* spec = find_input_spec(context, input.first);
-    if (spec == nullptr || spec->type_word != "matrix" || !spec->spec) continue;
-    CoerceResult holder;
-    const InputMatrix* matrix = coerced_as<InputMatrix>(*spec, input.second, holder);
+    if (spec == nullptr || spec->type_word != "matrix") continue;
+    const std::optional<InputValue> value = coerced_input(*spec, input.second);
+    const InputMatrix* matrix = value ? std::get_if<InputMatrix>(&*value) : nullptr;
     if (matrix == nullptr || matrix->empty() || matrix->front().size() != 2) continue;
     std::vector<Point> points;
     for (const std::string& node : nodes) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "coerce/coerce.h"
 #include "engine/relation_solve.h"
 #include "engine/response.h"
 #include "figures/text.h"
@@ -60,6 +61,13 @@ const FigureInputSpec* find_input_spec(const FigureContext& context, std::string
     if (spec.name == name) return &spec;
   }
   return nullptr;
+}
+
+std::optional<InputValue> coerced_input(const FigureInputSpec& spec, const RawInput& raw) {
+  if (!spec.spec) return std::nullopt;
+  CoerceResult coerced = coerce_input(*spec.spec, raw);
+  if (InputValue* value = std::get_if<InputValue>(&coerced)) return std::move(*value);
+  return std::nullopt;
 }
 
 std::optional<std::pair<double, double>> json_complex(const JsonValue& value) {
