@@ -115,6 +115,9 @@ const std::set<std::string> kAuthoredKeys = {
     "transport_greenshields_fit", "transport_greenberg_fit", "transport_underwood_fit",
     "transport_greenshields_speed_at_flow", "transport_greenshields_shockwave", "transport_greenshields_capacity",
     "transport_greenberg_capacity", "transport_underwood_capacity",
+    "transport_superelevation_required", "transport_side_friction_demand", "transport_simplified_curve_formula",
+    "transport_sight_distance_from_offset", "transport_minimum_curve_radius", "transport_curve_safe_speed",
+    "transport_horizontal_sight_offset", "transport_clothoid_coordinates",
 };
 
 const Pack& bundled() {

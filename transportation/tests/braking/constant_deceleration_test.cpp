@@ -7,7 +7,6 @@
 
 #include "procedure_cases.h"
 #include "procedures/dispatch.h"
-#include "py/work_limit.h"
 
 namespace transport::testing {
 namespace {
@@ -43,12 +42,9 @@ TEST(BrakingDistance, AnOverflowingDistanceIsNeverReportedAsSolved) {
 TEST(BrakingDistance, TheWorkLimitStopsItAsAnInternalFailure) {
   // Eight counted operations; with seven allowed the last rounding fails
   // with the Unsupported work-limit error, which is no message for the user.
-  qv::work_limit_arm_allowance(7);
-  qv::NativeResult result = dispatch("transport_braking_distance", {{"v", 27.7778}, {"a", 3.4}});
-  const bool hit = qv::work_limit_take_hit();
-  qv::work_limit_disarm();
-  EXPECT_TRUE(hit);
-  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
+  LimitedDispatch run = dispatch_with_allowance("transport_braking_distance", {{"v", 27.7778}, {"a", 3.4}}, 7);
+  EXPECT_TRUE(run.limit_hit);
+  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(run.result.state));
 }
 
 TEST(SpeedReductionDistance, Cases) {

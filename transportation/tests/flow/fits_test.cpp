@@ -6,7 +6,6 @@
 #include <variant>
 
 #include "../braking/procedure_cases.h"
-#include "py/work_limit.h"
 
 namespace transport::testing {
 namespace {
@@ -94,12 +93,9 @@ TEST(SpeedDensityFits, TheWorkLimitStopsThemAsAnInternalFailure) {
   // through unchanged: it is never taken for a message about the data.
   for (const char* key : {"transport_greenshields_fit", "transport_greenberg_fit", "transport_underwood_fit"}) {
     SCOPED_TRACE(key);
-    qv::work_limit_arm_allowance(40);
-    qv::NativeResult result = dispatch(key, observations(kWorkedSpeeds, kWorkedDensities));
-    const bool hit = qv::work_limit_take_hit();
-    qv::work_limit_disarm();
-    EXPECT_TRUE(hit);
-    EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
+    LimitedDispatch run = dispatch_with_allowance(key, observations(kWorkedSpeeds, kWorkedDensities), 40);
+    EXPECT_TRUE(run.limit_hit);
+    EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(run.result.state));
   }
 }
 

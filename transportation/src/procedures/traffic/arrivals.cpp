@@ -1,0 +1,109 @@
+#include "procedures/traffic/arrivals.h"
+
+#include <cstdint>
+
+#include "procedures/checks.h"
+#include "procedures/rounding.h"
+#include "procedures/runtime_ops.h"
+#include "py/builtins.h"
+#include "py/containers.h"
+
+namespace transport {
+
+namespace {
+
+// The closure k ↦ log P(k) = k log(mu) - mu - lgamma(k + 1), over its own
+// copy of mu.
+PyValue poisson_log_pmf(PyValue mu) {
+  return qv::new_function_value([mu = std::move(mu)](std::span<const PyValue> args) -> ValueResult {
+    const PyValue k = args.empty() ? PyValue::none() : args[0];
+    PROC_TRY(PyValue log_mu, math_call("log", mu));
+    PROC_TRY(PyValue k_log_mu, py_mul(k, log_mu));
+    PROC_TRY(PyValue less_mu, py_sub(k_log_mu, mu));
+    PROC_TRY(PyValue k_plus_one, py_add(k, PyValue::integer(1)));
+    PROC_TRY(PyValue log_factorial, math_call("lgamma", k_plus_one));
+    return py_sub(less_mu, log_factorial);
+  });
+}
+
+ValueResult probability_at(const PyValue& log_pmf, const PyValue& k) {
+  PROC_TRY(PyValue log_p, qv::value_call(log_pmf, std::span<const PyValue>(&k, 1)));
+  return math_call("exp", log_p);
+}
+
+bool is_whole_kind(const PyValue& x) { return x.is(Kind::Bool) || x.is(Kind::Int) || x.is(Kind::BigInt); }
+
+// P(k) for k = 0 .. n, summed with compensation. Past the expected count
+// the terms only fall, so once one is 0.0 the rest add nothing: the sum
+// stops there, which keeps a huge n from costing time and memory. The test
+// is no counted operation: where it does not fire, the steps are the same.
+ValueResult lower_sum(const PyValue& log_pmf, const PyValue& mu, const PyValue& n) {
+  PROC_TRY(PyValue stop, py_add(n, PyValue::integer(1)));
+  PROC_TRY(std::int64_t count, qv::value_as_index(stop));
+  PROC_TRY(PyValue mu_float, qv::builtin_float(mu));
+  const double expected = mu_float.as_float();
+  qv::ValueVec terms;
+  for (std::int64_t k = 0; k < count; ++k) {
+    PROC_TRY(PyValue term, probability_at(log_pmf, PyValue::integer(k)));
+    const bool vanished = term.is(Kind::Float) && term.as_float() == 0.0 && static_cast<double>(k) > expected;
+    terms.push_back(std::move(term));
+    if (vanished) break;
+  }
+  return qv::builtin_sum(qv::new_list_value(std::move(terms)));
+}
+
+// P(k) for k = n + 1, n + 2, ... until k has passed the expected count and
+// a term no longer counts against the tail so far; at most 100000 terms.
+ValueResult upper_tail(const PyValue& log_pmf, const PyValue& mu, const PyValue& n) {
+  PyValue tail = PyValue::floating(0.0);
+  PROC_TRY(PyValue k, py_add(n, PyValue::integer(1)));
+  while (true) {
+    PROC_TRY(PyValue term, probability_at(log_pmf, k));
+    PROC_TRY(tail, qv::value_iadd(tail, term));
+    PROC_TRY(bool past_expected, value_lt(mu, k));
+    if (past_expected) {
+      const PyValue floor_pair[] = {tail, PyValue::floating(1e-300)};
+      PROC_TRY(PyValue reference, qv::builtin_minmax(floor_pair, true));
+      PROC_TRY(PyValue negligible, py_mul(PyValue::floating(1e-18), reference));
+      PROC_TRY(bool converged, value_lt(term, negligible));
+      if (converged) break;
+    }
+    PROC_TRY(k, qv::value_iadd(k, PyValue::integer(1)));
+    PROC_TRY(PyValue last, py_add(n, PyValue::integer(100000)));
+    PROC_TRY(bool capped, value_lt(last, k));
+    if (capped) break;
+  }
+  return tail;
+}
+
+}  // namespace
+
+ValueResult poisson_terms(PyValue mu, PyValue n) {
+  const PyValue log_pmf = poisson_log_pmf(mu);
+  PROC_TRY(PyValue p_n, probability_at(log_pmf, n));
+  PROC_TRY(PyValue p_le, lower_sum(log_pmf, mu, n));
+  PROC_TRY(PyValue tail, upper_tail(log_pmf, mu, n));
+  return qv::new_tuple_value({std::move(p_n), std::move(p_le), std::move(tail)});
+}
+
+ValueResult transport_poisson_arrivals(PyValue q, PyValue t, PyValue n) {
+  PROC_CHECK(check_positive({{"q", q}, {"t", t}}));
+  bool whole = false;
+  if (is_whole_kind(n)) {
+    PROC_TRY(whole, value_le(PyValue::integer(0), n));
+  }
+  PROC_CHECK(require(whole, "n must be a whole number >= 0"));
+  PROC_TRY(PyValue mu, py_mul(q, t));
+  PROC_TRY(bool bounded, value_le(mu, PyValue::integer(1000)));
+  PROC_CHECK(require(bounded, "the expected count q t must be at most 1000"));
+  PROC_TRY(PyValue terms, poisson_terms(mu, n));
+  PROC_TRY(qv::ValueVec parts, qv::value_iter_collect(terms));
+  const PyValue& p_n = parts[0];
+  PROC_TRY(PyValue at_least, py_add(p_n, parts[2]));
+  PROC_TRY(PyValue p_n_out, round_result(p_n));
+  PROC_TRY(PyValue p_le_out, round_result(parts[1]));
+  PROC_TRY(PyValue p_ge_out, round_result(at_least));
+  return outputs({{"P_n", p_n_out}, {"P_le", p_le_out}, {"P_ge", p_ge_out}});
+}
+
+}  // namespace transport

@@ -1,0 +1,67 @@
+#include "procedures/traffic/studies.h"
+
+#include "procedures/rounding.h"
+#include "procedures/runtime_ops.h"
+#include "procedures/traffic/speed_samples.h"
+#include "py/builtins.h"
+#include "py/containers.h"
+#include "py/power.h"
+
+namespace transport {
+
+namespace {
+
+// A new List of term(x) for every item x of a List, in order.
+template <class Term>
+ValueResult map_items(const PyValue& list, Term term) {
+  PROC_TRY(qv::PyIter items, qv::value_iter(list));
+  qv::ValueVec mapped;
+  PyValue x;
+  while (qv::iter_next(items, x)) {
+    PROC_TRY(PyValue y, term(x));
+    mapped.push_back(std::move(y));
+  }
+  return qv::new_list_value(std::move(mapped));
+}
+
+}  // namespace
+
+ValueResult transport_time_and_space_mean_speed(PyValue speeds) {
+  PROC_TRY(PyValue v, read_speeds(std::move(speeds)));
+  PROC_TRY(PyValue n, qv::value_len(v));
+  // Exactly rounded sums: the order of the speeds changes nothing.
+  PROC_TRY(PyValue total, qv::math_fsum(v));
+  PROC_TRY(PyValue tms, py_div(total, n));
+  PROC_TRY(PyValue reciprocals, map_items(v, [](const PyValue& x) { return py_div(PyValue::integer(1), x); }));
+  PROC_TRY(PyValue reciprocal_total, qv::math_fsum(reciprocals));
+  PROC_TRY(PyValue sms, py_div(n, reciprocal_total));
+  auto squared_deviation = [&](const PyValue& x) -> ValueResult {
+    PROC_TRY(PyValue deviation, py_sub(x, tms));
+    return qv::value_pow(deviation, PyValue::integer(2));
+  };
+  PROC_TRY(PyValue squares, map_items(v, squared_deviation));
+  PROC_TRY(PyValue square_total, qv::math_fsum(squares));
+  PROC_TRY(PyValue n_less_one, py_sub(n, PyValue::integer(1)));
+  PROC_TRY(PyValue variance, py_div(square_total, n_less_one));
+  PROC_TRY(PyValue s, math_call("sqrt", variance));
+  // Equal speeds leave rounding noise in s; it is zero against the mean.
+  PROC_TRY(PyValue s_chopped, chop(s, tms));
+  PROC_TRY(PyValue tms_out, round_result(tms));
+  PROC_TRY(PyValue sms_out, round_result(sms));
+  PROC_TRY(PyValue s_out, round_result(s_chopped));
+  return outputs({{"TMS", tms_out}, {"SMS", sms_out}, {"s", s_out}});
+}
+
+ValueResult transport_spot_speed_percentiles(PyValue speeds) {
+  PROC_TRY(PyValue v, read_speeds(std::move(speeds)));
+  PROC_TRY(PyValue w, qv::sorted_values(v, false));
+  PROC_TRY(PyValue p85, percentile(w, PyValue::integer(85)));
+  PROC_TRY(PyValue p50, percentile(w, PyValue::integer(50)));
+  PROC_TRY(PyValue p15, percentile(w, PyValue::integer(15)));
+  PROC_TRY(PyValue p85_out, round_result(p85));
+  PROC_TRY(PyValue p50_out, round_result(p50));
+  PROC_TRY(PyValue p15_out, round_result(p15));
+  return outputs({{"p85", p85_out}, {"p50", p50_out}, {"p15", p15_out}});
+}
+
+}  // namespace transport
