@@ -11,6 +11,5 @@ std::optional<FigureBody> complex_roots_locus(FigureBudget&, const FigureContext
   return std::nullopt;
 }
 std::optional<FigureBody> letter_shift_bars(const FigureContext&) { return std::nullopt; }
-std::optional<FigureBody> text_prefix_figure(FigureBudget&, const FigureContext&) { return std::nullopt; }
 
 }  // namespace qv::fig

@@ -241,6 +241,8 @@ std::optional<FigureContext> figure_context(const pack::Pack& pack, std::string_
 std::vector<Figure> build_figures(const pack::Pack& pack, std::string_view key, std::span<const NamedInput> inputs,
                                   const std::optional<std::string>& target, std::optional<std::uint64_t> budget_count,
                                   std::optional<double> ms, const std::optional<PriorSolve>& prior) {
+  // The desktop sends at most 64 inputs; more are never read.
+  if (inputs.size() > 64) inputs = inputs.first(64);
   FigureBudget budget = make_figure_budget(pack, key, target, budget_count, ms);
   std::optional<SolveResponse> own;
   const SolveResponse* result = nullptr;

@@ -96,6 +96,14 @@ inline void runner(NativeResult& result, std::string_view key, const std::map<st
     answer({{"r", JsonValue::from_double(r)}, {"zone", JsonValue::text(zone)}});
     return;
   }
+  if (key == "fig_word") {
+    // Grows with the length of both texts.
+    const double a = static_cast<double>(std::get<std::string>(inputs.at("name")).size());
+    const double b = static_cast<double>(std::get<std::string>(inputs.at("other")).size());
+    if (!spend(20)) return;
+    answer({{"y", JsonValue::from_double(a + 10 * b)}});
+    return;
+  }
   if (key == "fig_constant") {
     if (!spend(5)) return;
     answer({{"y", JsonValue::from_int(7)}});
@@ -161,6 +169,8 @@ inline const pack::Pack& figure_pack() {
     p.procedures.push_back(procedure("fig_zone", {input("x", "number", "East"), input("y", "number", "North"),
                                                   input("labels", "number", "Label count")},
                                      {{"r", "Radius"}, {"zone", "Zone of the point"}}, "r"));
+    p.procedures.push_back(procedure("fig_word", {input("name", "text", "Place"), input("other", "text", "Other")},
+                                     {{"y", "Score (points)"}}, "y"));
     std::vector<pack::InputSpec> twelve;
     for (int i = 1; i <= 12; ++i) twelve.push_back(input("x" + std::to_string(i)));
     twelve.push_back(input("vec", "vector", "Volumes"));
