@@ -9,6 +9,5 @@ std::vector<FigureBody> genotype_figures(FigureBudget&, const FigureContext&) { 
 std::optional<FigureBody> complex_roots_locus(FigureBudget&, const FigureContext&, std::span<const FigureInput>) {
   return std::nullopt;
 }
-std::optional<FigureBody> letter_shift_bars(const FigureContext&) { return std::nullopt; }
 
 }  // namespace qv::fig
