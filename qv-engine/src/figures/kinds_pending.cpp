@@ -6,8 +6,5 @@ namespace qv::fig {
 
 std::optional<FigureBody> truth_table_figure(FigureBudget&, const FigureContext&) { return std::nullopt; }
 std::vector<FigureBody> genotype_figures(FigureBudget&, const FigureContext&) { return {}; }
-std::optional<FigureBody> complex_roots_locus(FigureBudget&, const FigureContext&, std::span<const FigureInput>) {
-  return std::nullopt;
-}
 
 }  // namespace qv::fig

@@ -104,6 +104,22 @@ inline void runner(NativeResult& result, std::string_view key, const std::map<st
     answer({{"y", JsonValue::from_double(a + 10 * b)}});
     return;
   }
+  if (key == "fig_roots") {
+    // The roots -1 +- sqrt(k) i of s^2 + 2s + 1 + k, five of them named.
+    const double k = number(inputs, "k");
+    if (!spend(20) || k < 0) return;
+    auto root = [](double re, double im) {
+      JsonObject z;
+      z.set("re", JsonValue::from_double(re));
+      z.set("im", JsonValue::from_double(im));
+      return JsonValue::object(std::move(z));
+    };
+    std::vector<OutputRecord> records;
+    for (int i = 0; i < 5; ++i) records.push_back({"s" + std::to_string(i + 1), root(-1 - i, (i % 2 ? -1 : 1) * std::sqrt(k))});
+    records.push_back({"radius", JsonValue::from_double(std::sqrt(1 + k))});
+    answer(std::move(records));
+    return;
+  }
   if (key == "fig_constant") {
     if (!spend(5)) return;
     answer({{"y", JsonValue::from_int(7)}});
@@ -171,6 +187,10 @@ inline const pack::Pack& figure_pack() {
                                      {{"r", "Radius"}, {"zone", "Zone of the point"}}, "r"));
     p.procedures.push_back(procedure("fig_word", {input("name", "text", "Place"), input("other", "text", "Other")},
                                      {{"y", "Score (points)"}}, "y"));
+    p.procedures.push_back(procedure("fig_roots", {input("k", "number", "Gain")},
+                                     {{"s1", "Root"}, {"s2", "Root"}, {"s3", "Root"}, {"s4", "Root"}, {"s5", "Root"},
+                                      {"radius", "Spectral radius"}},
+                                     "radius"));
     std::vector<pack::InputSpec> twelve;
     for (int i = 1; i <= 12; ++i) twelve.push_back(input("x" + std::to_string(i)));
     twelve.push_back(input("vec", "vector", "Volumes"));
