@@ -120,6 +120,16 @@ inline void runner(NativeResult& result, std::string_view key, const std::map<st
     answer(std::move(records));
     return;
   }
+  if (key == "fig_cross") {
+    // Counts the capital letters of both parents.
+    double capitals = 0;
+    for (const char* parent : {"p1", "p2"}) {
+      for (char c : std::get<std::string>(inputs.at(parent))) capitals += c >= 'A' && c <= 'Z';
+    }
+    if (!spend(20)) return;
+    answer({{"share", JsonValue::from_double(capitals / 8)}});
+    return;
+  }
   if (key == "fig_constant") {
     if (!spend(5)) return;
     answer({{"y", JsonValue::from_int(7)}});
@@ -191,6 +201,8 @@ inline const pack::Pack& figure_pack() {
                                      {{"s1", "Root"}, {"s2", "Root"}, {"s3", "Root"}, {"s4", "Root"}, {"s5", "Root"},
                                       {"radius", "Spectral radius"}},
                                      "radius"));
+    p.procedures.push_back(procedure("fig_cross", {input("p1", "text", "First parent"), input("p2", "text", "Second parent")},
+                                     {{"share", "Share of dominant alleles"}}, "share"));
     std::vector<pack::InputSpec> twelve;
     for (int i = 1; i <= 12; ++i) twelve.push_back(input("x" + std::to_string(i)));
     twelve.push_back(input("vec", "vector", "Volumes"));
