@@ -56,4 +56,12 @@ std::optional<std::string> current_value_label(std::span<const FigureValue> valu
 // (around 0) or 10 %, then 6 % margins on both sides.
 Axis padded_linear_axis(double a, double b, double pixel_min, double pixel_max);
 
+// Axes of one scale in both directions around the points (x, y), the data
+// centred in the frame with 8 % of the larger extent to spare on each side.
+struct PlaneAxes {
+  Axis h;
+  Axis v;
+};
+PlaneAxes equal_scale_axes(std::span<const double> xs, std::span<const double> ys);
+
 }  // namespace qv::fig

@@ -13,6 +13,7 @@
 #include "engine/native.h"
 #include "engine/solve.h"
 #include "figures/budget.h"
+#include "figures/planner.h"
 #include "figures/records.h"
 #include "figures/values.h"
 #include "json/read.h"
@@ -236,6 +237,25 @@ inline FigureContext context_of(std::string_view key, const std::vector<NamedInp
   context.input_specs = figure_input_specs(figure_pack(), key);
   context.inputs = inputs;
   return context;
+}
+
+// A solved request with the planner's context and a budget of `count`
+// evaluations whose cost is known, as the builders receive them.
+struct PreparedRequest {
+  std::vector<NamedInput> inputs;
+  FigureContext context;
+  FigureBudget budget;
+};
+
+inline PreparedRequest prepared_request(std::string_view key, std::vector<NamedInput> inputs,
+                                        std::optional<std::uint64_t> count = std::nullopt) {
+  PreparedRequest r{std::move(inputs), {}, {}};
+  const SolveResponse solved = solve(figure_pack(), key, r.inputs);
+  EXPECT_EQ(solved.outcome, "SOLVED") << solved.message;
+  if (std::optional<FigureContext> context = figure_context(figure_pack(), key, r.inputs, solved)) r.context = *context;
+  r.budget = make_figure_budget(figure_pack(), key, std::nullopt, count, std::nullopt);
+  install_prior_cost(r.budget, 2000);
+  return r;
 }
 
 }  // namespace qv::fig::test

@@ -12,24 +12,12 @@ namespace {
 using test::count_of;
 using test::named;
 
-struct Cross {
-  std::vector<NamedInput> inputs;
-  FigureContext context;
-  FigureBudget budget;
-};
-
-Cross cross(const char* p1, const char* p2, std::optional<std::uint64_t> count = std::nullopt) {
-  Cross c{named({{"p1", p1}, {"p2", p2}}), {}, {}};
-  const SolveResponse solved = solve(test::figure_pack(), "fig_cross", c.inputs);
-  EXPECT_EQ(solved.outcome, "SOLVED") << solved.message;
-  c.context = *figure_context(test::figure_pack(), "fig_cross", c.inputs, solved);
-  c.budget = make_figure_budget(test::figure_pack(), "fig_cross", std::nullopt, count, std::nullopt);
-  install_prior_cost(c.budget, 2000);
-  return c;
+test::PreparedRequest cross(const char* p1, const char* p2, std::optional<std::uint64_t> count = std::nullopt) {
+  return test::prepared_request("fig_cross", named({{"p1", p1}, {"p2", p2}}), count);
 }
 
 TEST(GenotypeFigures, BarsForTheLastParentAndTheFirstGeneGrid) {
-  Cross c = cross("AaBb", " aaBB ");
+  test::PreparedRequest c = cross("AaBb", " aaBB ");
   const std::vector<FigureBody> bodies = genotype_figures(c.budget, c.context);
   ASSERT_EQ(bodies.size(), 2u);
   const FigureBody& bars = bodies[0];
@@ -49,7 +37,7 @@ TEST(GenotypeFigures, BarsForTheLastParentAndTheFirstGeneGrid) {
 }
 
 TEST(GenotypeFigures, HeterozygousFormsKeepTheirWriting) {
-  Cross c = cross("aA", "AA");
+  test::PreparedRequest c = cross("aA", "AA");
   const std::vector<FigureBody> bodies = genotype_figures(c.budget, c.context);
   ASSERT_FALSE(bodies.empty());
   EXPECT_NE(bodies[0].svg_body.find(">Aa<"), std::string::npos);  // AA's heterozygous label
@@ -60,17 +48,17 @@ TEST(GenotypeFigures, HeterozygousFormsKeepTheirWriting) {
 TEST(GenotypeFigures, NoFigureWithoutTwoLikeGenotypes) {
   for (const auto& [p1, p2] : std::vector<std::pair<const char*, const char*>>{
            {"AaBb", "Aa"}, {"AaB", "Aa"}, {"Ab", "Aa"}, {"Aa1b", "Aa"}, {"AaBbCcDdEeFfGgHhIi", "Aa"}}) {
-    Cross c = cross(p1, p2);
+    test::PreparedRequest c = cross(p1, p2);
     EXPECT_TRUE(genotype_figures(c.budget, c.context).empty()) << p1 << " " << p2;
   }
 }
 
 TEST(GenotypeFigures, BudgetDecidesWhichFiguresStart) {
-  Cross short_of_grid = cross("AaBb", "aaBB", 11);  // four bars leave seven
+  test::PreparedRequest short_of_grid = cross("AaBb", "aaBB", 11);  // four bars leave seven
   const std::vector<FigureBody> bars_only = genotype_figures(short_of_grid.budget, short_of_grid.context);
   ASSERT_EQ(bars_only.size(), 1u);
   EXPECT_NE(bars_only[0].title.find("each gene"), std::string::npos);
-  Cross grid_only = cross("AaBbCcDdEeFfGgHh", "aaBBccDDeeFFggHH", 10);  // eight genes need 16 for the bars
+  test::PreparedRequest grid_only = cross("AaBbCcDdEeFfGgHh", "aaBBccDDeeFFggHH", 10);  // eight genes need 16 for the bars
   const std::vector<FigureBody> grid = genotype_figures(grid_only.budget, grid_only.context);
   ASSERT_EQ(grid.size(), 1u);
   EXPECT_NE(grid[0].title.find("first gene"), std::string::npos);
