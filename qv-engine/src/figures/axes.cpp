@@ -184,9 +184,7 @@ Axis padded_linear_axis(double a, double b, double pixel_min, double pixel_max) 
   return Axis{a - d, b + d, pixel_min, pixel_max, false};
 }
 
-namespace {
-
-std::pair<double, double> extremes(std::span<const double> values) {
+std::pair<double, double> value_extremes(std::span<const double> values) {
   double lo = INFINITY;
   double hi = -INFINITY;
   for (double v : values) {
@@ -196,6 +194,8 @@ std::pair<double, double> extremes(std::span<const double> values) {
   }
   return {lo, hi};
 }
+
+namespace {
 
 // A degenerate range widened by 1 (around 0) or 10 % on both sides.
 std::pair<double, double> widened(double lo, double hi) {
@@ -210,8 +210,8 @@ std::pair<double, double> widened(double lo, double hi) {
 }  // namespace
 
 PlaneAxes equal_scale_axes(std::span<const double> xs, std::span<const double> ys) {
-  const auto [xmin, xmax] = extremes(xs);
-  const auto [ymin, ymax] = extremes(ys);
+  const auto [xmin, xmax] = value_extremes(xs);
+  const auto [ymin, ymax] = value_extremes(ys);
   const double span = std::max({xmax - xmin, ymax - ymin, 1e-300});
   const double cx = (xmin + xmax) / 2.0;
   const double cy = (ymin + ymax) / 2.0;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "figures/records.h"
@@ -51,6 +52,10 @@ std::vector<double> pick_evenly(std::span<const double> values, std::size_t coun
 // The short label of the named value, when it has one.
 std::optional<std::string> current_value_label(std::span<const FigureValue> values,
                                                const std::optional<std::string>& name);
+
+// The smallest and largest of the values, NaN ignored (infinity and minus
+// infinity when none is left).
+std::pair<double, double> value_extremes(std::span<const double> values);
 
 // An axis of padded ends around [a, b]: a degenerate range widened by 1
 // (around 0) or 10 %, then 6 % margins on both sides.
