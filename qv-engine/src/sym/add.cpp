@@ -2,29 +2,9 @@
 #include <map>
 
 #include "sym/construct.h"
+#include "sym/ordered.h"
 
 namespace qv {
-namespace {
-
-struct ExprLess {
-  bool operator()(const SymExpr& a, const SymExpr& b) const { return sym_less(a, b); }
-};
-
-// Nested sums opened one level (their terms are never sums themselves).
-SymList flatten_terms(SymList terms) {
-  SymList flat;
-  flat.reserve(terms.size());
-  for (auto& t : terms) {
-    if (t.is(SymVariant::Add)) {
-      flat.insert(flat.end(), t.items().begin(), t.items().end());
-    } else {
-      flat.push_back(std::move(t));
-    }
-  }
-  return flat;
-}
-
-}  // namespace
 
 SymExpr sym_with_coefficient(Rational c, SymExpr rest) {
   if (sgn(c) == 0) return SymExpr::integer(0);
@@ -42,7 +22,7 @@ SymExpr sym_with_coefficient(Rational c, SymExpr rest) {
 }
 
 SymExpr sym_add(SymList input) {
-  SymList terms = flatten_terms(std::move(input));
+  SymList terms = flatten_one_level(std::move(input), SymVariant::Add);
   std::size_t infinities = 0;
   for (const auto& t : terms) {
     if (t.is(SymVariant::NaN)) return SymExpr::nan();
@@ -52,7 +32,7 @@ SymExpr sym_add(SymList input) {
   if (infinities == 1) return SymExpr::complex_infinity();
 
   Rational total(0);
-  std::map<SymExpr, Rational, ExprLess> collected;
+  std::map<SymExpr, Rational, SymExprLess> collected;
   for (auto& t : terms) {
     if (t.is_number()) {
       total += t.number_value();

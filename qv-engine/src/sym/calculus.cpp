@@ -66,8 +66,9 @@ SymExpr diff_power(const SymExpr& e, std::string_view name) {
                                           sym_quotient(sym_mul2(x, std::move(db)), b)));
 }
 
-const SymList& terms_of(const SymExpr& e, SymList& single) {
-  if (e.is(SymVariant::Add)) return e.items();
+// The terms of a sum (or factors of a product), or the expression alone.
+const SymList& members_or_self(const SymExpr& e, SymVariant list_variant, SymList& single) {
+  if (e.is(list_variant)) return e.items();
   single = {e};
   return single;
 }
@@ -75,7 +76,7 @@ const SymList& terms_of(const SymExpr& e, SymList& single) {
 // c * F(u) / a for one term c * f(a*x + b0) with f among sin, cos and exp.
 std::optional<SymExpr> function_term_antiderivative(const SymExpr& t, std::string_view name) {
   SymList single;
-  const SymList& factors = t.is(SymVariant::Mul) ? t.items() : (single = {t}, single);
+  const SymList& factors = members_or_self(t, SymVariant::Mul, single);
   SymList constants;
   std::optional<SymExpr> variable;
   for (const auto& f : factors) {
@@ -139,8 +140,8 @@ SymExpr sym_diff(const SymExpr& e, std::string_view name) {
 SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
   SymList single_a;
   SymList single_b;
-  const SymList& ta = terms_of(a, single_a);
-  const SymList& tb = terms_of(b, single_b);
+  const SymList& ta = members_or_self(a, SymVariant::Add, single_a);
+  const SymList& tb = members_or_self(b, SymVariant::Add, single_b);
   SymList products;
   products.reserve(ta.size() * tb.size());
   for (const auto& s : ta) {
@@ -192,7 +193,7 @@ std::optional<SymExpr> sym_antiderivative(const SymExpr& expr, std::string_view 
   SymExpr e = sym_expand(expr);
   if (auto c = coeff_exprs(e, name)) return integrate_coeff_exprs(*c, name);
   SymList single;
-  const SymList& terms = terms_of(e, single);
+  const SymList& terms = members_or_self(e, SymVariant::Add, single);
   SymList polynomial_terms;
   SymList results;
   for (const auto& t : terms) {

@@ -34,21 +34,14 @@ std::optional<SymList> coeff_exprs(const SymExpr& e, std::string_view name) {
   if (!contains_symbol(e, name)) return SymList{e};
   switch (e.variant()) {
     case SymVariant::Symbol: return SymList{SymExpr::integer(0), SymExpr::integer(1)};
-    case SymVariant::Add: {
-      SymList acc{SymExpr::integer(0)};
-      for (const auto& term : e.items()) {
-        auto r = coeff_exprs(term, name);
-        if (!r) return std::nullopt;
-        acc = add_coeff_lists(acc, *r);
-      }
-      return acc;
-    }
+    case SymVariant::Add:
     case SymVariant::Mul: {
-      SymList acc{SymExpr::integer(1)};
-      for (const auto& factor : e.items()) {
-        auto r = coeff_exprs(factor, name);
+      const bool sum = e.is(SymVariant::Add);
+      SymList acc{SymExpr::integer(sum ? 0 : 1)};
+      for (const auto& item : e.items()) {
+        auto r = coeff_exprs(item, name);
         if (!r) return std::nullopt;
-        acc = mul_coeff_lists(acc, *r);
+        acc = sum ? add_coeff_lists(acc, *r) : mul_coeff_lists(acc, *r);
       }
       return acc;
     }

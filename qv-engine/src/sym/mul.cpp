@@ -2,26 +2,10 @@
 #include <map>
 
 #include "sym/construct.h"
+#include "sym/ordered.h"
 
 namespace qv {
 namespace {
-
-struct ExprLess {
-  bool operator()(const SymExpr& a, const SymExpr& b) const { return sym_less(a, b); }
-};
-
-SymList flatten_factors(SymList factors) {
-  SymList flat;
-  flat.reserve(factors.size());
-  for (auto& f : factors) {
-    if (f.is(SymVariant::Mul)) {
-      flat.insert(flat.end(), f.items().begin(), f.items().end());
-    } else {
-      flat.push_back(std::move(f));
-    }
-  }
-  return flat;
-}
 
 // The base and exponent under which a factor merges with equal bases.
 std::pair<SymExpr, SymExpr> base_and_exponent(const SymExpr& f) {
@@ -47,7 +31,7 @@ SymList pow_each(const SymList& factors, const SymExpr& exponent) {
 }
 
 SymExpr sym_mul(SymList input) {
-  SymList factors = flatten_factors(std::move(input));
+  SymList factors = flatten_one_level(std::move(input), SymVariant::Mul);
   bool infinite = false;
   bool zero = false;
   for (const auto& f : factors) {
@@ -59,7 +43,7 @@ SymExpr sym_mul(SymList input) {
   if (zero) return SymExpr::integer(0);
 
   Rational coefficient(1);
-  std::map<SymExpr, SymList, ExprLess> exponents;
+  std::map<SymExpr, SymList, SymExprLess> exponents;
   for (const auto& f : factors) {
     if (f.is_number()) {
       coefficient *= f.number_value();

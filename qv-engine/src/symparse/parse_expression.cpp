@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "coerce/text_util.h"
 #include "py/arith.h"
 #include "py/repr.h"
-#include "py/unicode.h"
 #include "py/utf8.h"
 #include "sym/construct.h"
 #include "sym/evalf.h"
@@ -18,24 +18,6 @@ constexpr std::uint64_t kMaxTreeSize = 159;
 constexpr double kMaxExponentMagnitude = 64.0;
 
 using Evaluated = std::variant<SymExpr, std::string>;
-
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t next = begin;
-    if (!is_white_space(utf8_decode_next(text, next))) break;
-    begin = next;
-  }
-  std::size_t end = text.size();
-  while (end > begin) {
-    std::size_t start = end - 1;
-    while (start > begin && utf8_is_continuation(static_cast<unsigned char>(text[start]))) --start;
-    std::size_t probe = start;
-    if (!is_white_space(utf8_decode_next(text, probe))) break;
-    end = start;
-  }
-  return text.substr(begin, end - begin);
-}
 
 struct FunctionName {
   const char* name;

@@ -237,3 +237,30 @@ TEST(ExprReader, InputLengthLimit) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Texts drawn from the characters the reader treats specially: every one
+// must give an expression or a message, never a crash or a hang.
+TEST(ExprReader, ArbitraryTextsGiveAnAnswer) {
+  const std::vector<std::string> pieces{"x", "y", "e", "pi", "sin", "^", "**", "(", ")", "[", "]", "{", "}", "+", "-",
+                                        "*", "/", "0", "1", "9", ".", "e5", "_", " ", "'", "\"", "#", "\\", "\n",
+                                        "\u03c0", "\u00b2", "\u2212", "sqrt", "log", "0x", "j", "=", ",", ":", "lambda",
+                                        "if", "not", "for", "in", "~", "%", "//", "@", "<", "|", "&", "!"};
+  std::uint64_t state = 12345;
+  auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>(state >> 33);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::size_t count = 1 + next() % 24;
+    for (std::size_t k = 0; k < count; ++k) text += pieces[next() % pieces.size()];
+    auto r = parse_expression(text);
+    if (auto* message = std::get_if<std::string>(&r)) EXPECT_FALSE(message->empty()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace qv
