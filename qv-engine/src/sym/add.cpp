@@ -60,12 +60,7 @@ SymExpr sym_add(SymList input) {
   return SymExpr::raw_add(std::move(built));
 }
 
-SymExpr sym_add2(SymExpr a, SymExpr b) {
-  SymList terms;
-  terms.push_back(std::move(a));
-  terms.push_back(std::move(b));
-  return sym_add(std::move(terms));
-}
+SymExpr sym_add2(SymExpr a, SymExpr b) { return sym_add(two_members(std::move(a), std::move(b))); }
 
 SymExpr sym_sub2(SymExpr a, SymExpr b) { return sym_add2(std::move(a), sym_neg(std::move(b))); }
 

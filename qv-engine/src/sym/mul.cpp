@@ -78,22 +78,14 @@ SymExpr sym_mul(SymList input) {
   if (kept.size() == 1) {
     if (coefficient == 1) return std::move(kept.front());
     if (kept.front().is(SymVariant::Add)) return sym_add(distribute_coefficient(coefficient, kept.front().items()));
-    SymList pair;
-    pair.push_back(SymExpr::number(std::move(coefficient)));
-    pair.push_back(std::move(kept.front()));
-    return SymExpr::raw_mul(std::move(pair));
+    return SymExpr::raw_mul(two_members(SymExpr::number(std::move(coefficient)), std::move(kept.front())));
   }
   std::stable_sort(kept.begin(), kept.end(), sym_less);
   if (coefficient != 1) kept.insert(kept.begin(), SymExpr::number(std::move(coefficient)));
   return SymExpr::raw_mul(std::move(kept));
 }
 
-SymExpr sym_mul2(SymExpr a, SymExpr b) {
-  SymList factors;
-  factors.push_back(std::move(a));
-  factors.push_back(std::move(b));
-  return sym_mul(std::move(factors));
-}
+SymExpr sym_mul2(SymExpr a, SymExpr b) { return sym_mul(two_members(std::move(a), std::move(b))); }
 
 SymExpr sym_neg(SymExpr x) { return sym_mul2(SymExpr::integer(-1), std::move(x)); }
 

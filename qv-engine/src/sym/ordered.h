@@ -24,4 +24,13 @@ inline SymList flatten_one_level(SymList items, SymVariant nested) {
   return flat;
 }
 
+// A two-member list (initializer lists would copy the moved expressions).
+inline SymList two_members(SymExpr a, SymExpr b) {
+  SymList list;
+  list.reserve(2);
+  list.push_back(std::move(a));
+  list.push_back(std::move(b));
+  return list;
+}
+
 }  // namespace qv
