@@ -211,6 +211,64 @@ TEST(BundledDocument, ProceduresMatchTheProcedureTable) {
   }
 }
 
+TEST(BundledDocument, KindNamesAreTheModelsOwn) {
+  const std::set<std::string> names = {
+      "acceleration", "amount", "angle", "angle_deg", "angular_acceleration", "angular_frequency", "angular_momentum",
+      "area", "capacitance", "charge", "cornering_stiffness", "coulomb_constant", "current", "damping",
+      "damping_ratio", "davis_b", "davis_c", "density", "drag_coefficient", "efficiency", "electric_field", "energy",
+      "expansion_coefficient", "flow_rate", "force", "frequency", "friction_coefficient", "gas_constant", "grade",
+      "gravitational_constant", "impulse", "inductance", "intensity", "latent_heat", "length", "length_km",
+      "magnetic_field", "magnetic_flux", "magnification", "mass", "moment_of_inertia", "momentum", "permeability",
+      "permittivity", "planck_constant", "power", "pressure", "refractive_index", "resistance", "resistivity",
+      "service_frequency", "specific_heat", "speed", "speed_kmh", "spring_constant", "superelevation_rate",
+      "temperature", "temperature_difference", "time", "time_min", "torque", "traffic_density", "traffic_flow",
+      "turn_density", "understeer_gradient", "understeer_gradient_deg_per_g", "vehicle_density", "vehicle_flow",
+      "vehicle_hours", "vehicle_seconds", "voltage", "volume", "yaw_rate"};
+  std::set<std::string> present;
+  for (const auto& [name, kind] : bundled().kinds) present.insert(name);
+  EXPECT_EQ(present, names);
+  EXPECT_FALSE(present.count("number"));
+  const std::pair<const char*, const char*> units[] = {
+      {"speed", "m/s"},           {"time_min", "min"},        {"vehicle_hours", "h"},
+      {"service_frequency", "1/h"}, {"traffic_flow", "1/h"},  {"traffic_density", "1/km"},
+      {"length_km", "km"},        {"angle", "rad"},           {"temperature_difference", "K"}};
+  for (const auto& [name, unit] : units) EXPECT_EQ(bundled().kinds.at(name).unit, unit) << name;
+}
+
+// The counts over all records: input types, optional inputs, bounds and outputs.
+TEST(BundledDocument, InputsAndOutputsAddUp) {
+  const Pack& pack = bundled();
+  ASSERT_EQ(pack.procedures.size(), 77u);
+  std::map<std::string, std::size_t> types;
+  std::size_t inputs = 0, optional = 0, outputs = 0;
+  std::vector<std::string> lower_bounded;
+  for (const Procedure& procedure : pack.procedures) {
+    outputs += procedure.outputs.size();
+    for (const InputSpec& input : procedure.inputs) {
+      ++inputs;
+      ++types[input.type];
+      if (!input.required) ++optional;
+      if (input.min) lower_bounded.push_back(procedure.key + "." + input.symbol + ":" + input.type);
+      EXPECT_FALSE(input.max.has_value()) << procedure.key << " " << input.symbol;
+      EXPECT_FALSE(input.max_length.has_value()) << procedure.key << " " << input.symbol;
+      const bool list = input.type == "vector" || input.type == "matrix" || input.type == "edges";
+      if (input.min_length) {
+        EXPECT_TRUE(list) << procedure.key << " " << input.symbol;
+      }
+      EXPECT_EQ(input.choices.empty(), input.type != "choice") << procedure.key << " " << input.symbol;
+    }
+  }
+  EXPECT_EQ(inputs, 311u);
+  EXPECT_EQ(types, (std::map<std::string, std::size_t>{{"number", 259}, {"vector", 33}, {"edges", 4}, {"integer", 4},
+                                                       {"matrix", 4}, {"choice", 3}, {"text", 2}, {"boolean", 2}}));
+  EXPECT_EQ(optional, 53u);
+  EXPECT_EQ(lower_bounded, (std::vector<std::string>{"transport_erlang_b_blocking.c:integer",
+                                                     "transport_fifo_queue_simulation.c:integer",
+                                                     "transport_mmc_queue.c:integer",
+                                                     "transport_poisson_arrivals.n:integer"}));
+  EXPECT_EQ(outputs, 217u);
+}
+
 TEST(BundledDocument, BrakingDistanceRecord) {
   const Procedure* procedure = find_procedure(bundled().procedures, "transport_braking_distance");
   ASSERT_NE(procedure, nullptr);
