@@ -70,6 +70,15 @@ std::optional<Poly> poly_operand(const std::string& generator, const PyValue& v)
 namespace {
 
 constexpr long kMaxPolyPower = 512;
+// Powers whose polynomial would exceed this degree stay symbolic powers:
+// repeated multiplication to such degrees would run for hours.
+constexpr std::size_t kMaxPolyPowerDegree = 4096;
+
+bool poly_power_applies(const Poly& p, const Rational& n) {
+  if (!is_integer(n) || sgn(n) < 0 || n > kMaxPolyPower) return false;
+  const std::size_t degree = p.coeffs.empty() ? 0 : p.coeffs.size() - 1;
+  return degree * n.get_num().get_ui() <= kMaxPolyPowerDegree;
+}
 
 SymExpr expression_op(SymExpr a, SymExpr b, std::string_view op) {
   if (op == "+") return sym_add2(std::move(a), std::move(b));
@@ -92,8 +101,7 @@ std::optional<PyValue> poly_arithmetic(const PyValue& a, const PyValue& b, std::
   }
   if (op == "**" && a.is(Kind::Poly) && !poly_of(a).exprs) {
     auto e = value_to_expr(b);
-    if (e && e->is_number() && is_integer(e->number_value()) && sgn(e->number_value()) >= 0 &&
-        e->number_value() <= kMaxPolyPower) {
+    if (e && e->is_number() && poly_power_applies(poly_of(a), e->number_value())) {
       return poly_value(poly_pow(poly_of(a), static_cast<std::uint32_t>(e->number_value().get_num().get_ui())));
     }
   }

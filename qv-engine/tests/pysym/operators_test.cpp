@@ -80,6 +80,9 @@ TEST(SymOperators, ResultByOperandPair) {
   ASSERT_TRUE(p512);
   EXPECT_EQ(poly_of(*p512).coeffs.size(), 513u);
   EXPECT_TRUE(value_pow(poly({0, 1}), i(513))->is(Kind::Sym));
+  // A power whose polynomial would be of a vast degree stays a symbolic power.
+  EXPECT_TRUE(value_pow(*p512, i(9))->is(Kind::Sym));
+  EXPECT_TRUE(value_pow(*p512, i(8))->is(Kind::Poly));
 }
 
 TEST(SymOperators, EqualityOrderAndConversions) {
