@@ -33,6 +33,7 @@ Poly poly_mul(const Poly& a, const RationalList& b) {
   if (a.coeffs.empty() || b.empty()) return poly_from_coeffs(a.generator, {});
   RationalList product(a.coeffs.size() + b.size() - 1, Rational(0));
   for (std::size_t i = 0; i < a.coeffs.size(); ++i) {
+    if (sgn(a.coeffs[i]) == 0) continue;  // sparse powers stay cheap
     for (std::size_t j = 0; j < b.size(); ++j) product[i + j] += a.coeffs[i] * b[j];
   }
   return poly_from_coeffs(a.generator, std::move(product));
