@@ -36,8 +36,8 @@ struct ProcedureCase {
   std::string label;
   NativeInputs inputs;
   std::vector<ExpectedOutput> outputs;      // when the procedure computes
-  std::optional<std::string> message;       // when it refuses
-  std::optional<std::uint64_t> work_steps;  // counted operations, where pinned
+  std::optional<std::string> message = std::nullopt;       // when it refuses
+  std::optional<std::uint64_t> work_steps = std::nullopt;  // counted operations, where pinned
 };
 
 inline ProcedureCase solved(std::string label, NativeInputs inputs, std::vector<ExpectedOutput> outputs,
