@@ -2,9 +2,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace qv {
 namespace {
+
+// 10^0 .. 10^22: the powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
+
+// magnitude * 10^power in one correctly rounded operation, when 10^|power| is exact.
+std::optional<double> times_power_of_ten(double magnitude, int power) {
+  if (power > kLargestExactPower || power < -kLargestExactPower) return std::nullopt;
+  return power >= 0 ? magnitude * kExactPowersOfTen[power] : magnitude / kExactPowersOfTen[-power];
+}
 
 // The shortest round-trip digits of a finite, non-zero |x|, without leading
 // or trailing zeros, and the decimal exponent of the first digit.
@@ -14,7 +26,31 @@ struct ShortestDigits {
   int exponent = 0;
 };
 
+// Up to this many significant digits, at most one decimal lies within the
+// rounding interval of any double (the digits are spaced wider than 2^-52
+// relative), so such a decimal that reads back as the double is its
+// shortest round-trip text.
+constexpr int kUniqueDigits = 15;
+
+// The shortest digits found in double arithmetic when the double is the
+// nearest to a decimal of at most kUniqueDigits digits (as results rounded
+// for people are); none otherwise.
+std::optional<ShortestDigits> short_decimal_digits(double magnitude) {
+  std::optional<DecimalScaling> scaling = scale_to_digits(magnitude, kUniqueDigits);
+  if (!scaling) return std::nullopt;
+  const double integer = std::nearbyint(scaling->scaled);
+  if (unscale(integer, scaling->exponent) != magnitude) return std::nullopt;
+  char text[24];
+  const char* end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(integer)).ptr;
+  ShortestDigits out;
+  for (const char* p = text; p != end; ++p) out.digits[out.count++] = *p;
+  out.exponent = scaling->exponent + out.count - 1;
+  while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+  return out;
+}
+
 ShortestDigits shortest_digits(double magnitude) {
+  if (std::optional<ShortestDigits> quick = short_decimal_digits(magnitude)) return *quick;
   // to_chars in scientific form without a precision gives the shortest
   // round-trip digits, locale-free: "d[.ddd]e[+-]XX".
   char buffer[32];
@@ -65,6 +101,25 @@ void append_positional_form(std::string& out, const ShortestDigits& d) {
 }
 
 }  // namespace
+
+std::optional<DecimalScaling> scale_to_digits(double magnitude, int digits) {
+  if (digits < 1 || digits > kLargestExactPower) return std::nullopt;
+  // floor(log10 magnitude) is this estimate or one more.
+  const int leading = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+  DecimalScaling out;
+  out.exponent = leading - (digits - 1);
+  std::optional<double> scaled = times_power_of_ten(magnitude, -out.exponent);
+  if (!scaled) return std::nullopt;
+  if (*scaled >= kExactPowersOfTen[digits]) {
+    ++out.exponent;
+    scaled = times_power_of_ten(magnitude, -out.exponent);
+    if (!scaled) return std::nullopt;
+  }
+  out.scaled = *scaled;
+  return out;
+}
+
+double unscale(double integer, int exponent) { return *times_power_of_ten(integer, exponent); }
 
 void append_float_repr(std::string& out, double x) {
   if (std::isnan(x)) {

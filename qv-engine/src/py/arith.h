@@ -38,9 +38,27 @@ ValueResult mul(const PyValue& a, const PyValue& b);
 ValueResult div(const PyValue& a, const PyValue& b);
 }  // namespace arith_forms
 
+// An Int with a Float, in either order, as two doubles: the Int is taken
+// as its nearest double, as the float form of the operators takes it.
+inline bool int_float_operands(const PyValue& a, const PyValue& b, double& x, double& y) {
+  if (a.is(Kind::Float) && b.is(Kind::Int)) {
+    x = a.as_float();
+    y = static_cast<double>(b.as_int());
+    return true;
+  }
+  if (a.is(Kind::Int) && b.is(Kind::Float)) {
+    x = static_cast<double>(a.as_int());
+    y = b.as_float();
+    return true;
+  }
+  return false;
+}
+
 inline ValueResult py_add(const PyValue& a, const PyValue& b) {
   if (work_step_exceeds_limit()) [[unlikely]] return work_limit_error();
   if (a.is(Kind::Float) && b.is(Kind::Float)) return PyValue::floating(a.as_float() + b.as_float());
+  double x, y;
+  if (int_float_operands(a, b, x, y)) return PyValue::floating(x + y);
   std::int64_t r;
   if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_add_overflow(a.as_int(), b.as_int(), &r)) {
     return PyValue::integer(r);
@@ -51,6 +69,8 @@ inline ValueResult py_add(const PyValue& a, const PyValue& b) {
 inline ValueResult py_sub(const PyValue& a, const PyValue& b) {
   if (work_step_exceeds_limit()) [[unlikely]] return work_limit_error();
   if (a.is(Kind::Float) && b.is(Kind::Float)) return PyValue::floating(a.as_float() - b.as_float());
+  double x, y;
+  if (int_float_operands(a, b, x, y)) return PyValue::floating(x - y);
   std::int64_t r;
   if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_sub_overflow(a.as_int(), b.as_int(), &r)) {
     return PyValue::integer(r);
@@ -61,6 +81,8 @@ inline ValueResult py_sub(const PyValue& a, const PyValue& b) {
 inline ValueResult py_mul(const PyValue& a, const PyValue& b) {
   if (work_step_exceeds_limit()) [[unlikely]] return work_limit_error();
   if (a.is(Kind::Float) && b.is(Kind::Float)) return PyValue::floating(a.as_float() * b.as_float());
+  double x, y;
+  if (int_float_operands(a, b, x, y)) return PyValue::floating(x * y);
   std::int64_t r;
   if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_mul_overflow(a.as_int(), b.as_int(), &r)) {
     return PyValue::integer(r);
@@ -73,6 +95,8 @@ inline ValueResult py_div(const PyValue& a, const PyValue& b) {
   if (a.is(Kind::Float) && b.is(Kind::Float) && b.as_float() != 0.0) {
     return PyValue::floating(a.as_float() / b.as_float());
   }
+  double x, y;
+  if (int_float_operands(a, b, x, y) && y != 0.0) return PyValue::floating(x / y);
   return arith_forms::div(a, b);
 }
 

@@ -31,6 +31,8 @@ inline PyResult<bool> value_lt(const PyValue& a, const PyValue& b) {
   if (work_step_exceeds_limit()) [[unlikely]] return work_limit_error();
   if (a.is(Kind::Float) && b.is(Kind::Float)) return a.as_float() < b.as_float();
   if (a.is(Kind::Int) && b.is(Kind::Int)) return a.as_int() < b.as_int();
+  double x, y;
+  if (int_float_operands(a, b, x, y)) return x < y;
   return compare_forms::lt(a, b);
 }
 
@@ -38,6 +40,8 @@ inline PyResult<bool> value_le(const PyValue& a, const PyValue& b) {
   if (work_step_exceeds_limit()) [[unlikely]] return work_limit_error();
   if (a.is(Kind::Float) && b.is(Kind::Float)) return a.as_float() <= b.as_float();
   if (a.is(Kind::Int) && b.is(Kind::Int)) return a.as_int() <= b.as_int();
+  double x, y;
+  if (int_float_operands(a, b, x, y)) return x <= y;
   return compare_forms::le(a, b);
 }
 

@@ -1,5 +1,8 @@
 // The unit grammar: product := factor (("*" | "/") factor)*;
 // factor := ("1" | "(" product ")" | word) [exponent].
+#include <string>
+#include <unordered_map>
+
 #include "pymath/kernels.h"
 #include "units/unit_lexer.h"
 #include "units/unit_table.h"
@@ -114,7 +117,9 @@ TextResult<Unit> parse_unit_product(const std::vector<std::string>& tokens, std:
   return product;
 }
 
-TextResult<Unit> parse_unit(std::string_view text) {
+namespace {
+
+TextResult<Unit> parse_unit_text(std::string_view text) {
   std::u32string normalised = normalise_unit_text(text);
   if (normalised.empty() || normalised.size() > kMaxUnitChars) return text_failure("empty or oversized unit");
   auto tokens = tokenize_unit_text(normalised);
@@ -123,6 +128,23 @@ TextResult<Unit> parse_unit(std::string_view text) {
   TextResult<Unit> unit = parse_unit_product(*tokens, position, text);
   if (unit && position != tokens->size()) return not_a_unit(text);
   return unit;
+}
+
+// Requests give the same few unit texts again and again (a figure re-solves
+// one request hundreds of times), so each thread keeps what it has read.
+// Bounded: emptied when full; texts longer than any unit are not kept.
+constexpr std::size_t kRememberedUnits = 256;
+constexpr std::size_t kLongestRememberedText = 4 * kMaxUnitChars;
+
+}  // namespace
+
+TextResult<Unit> parse_unit(std::string_view text) {
+  if (text.size() > kLongestRememberedText) return parse_unit_text(text);
+  thread_local std::unordered_map<std::string, TextResult<Unit>> remembered;
+  std::string key(text);
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= kRememberedUnits) remembered.clear();
+  return remembered.emplace(std::move(key), parse_unit_text(text)).first->second;
 }
 
 }  // namespace qv::units

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "num/float_text.h"
@@ -53,6 +59,61 @@ TEST(FloatRepr, Layout) {
       {9007199254740993.0, "9007199254740992.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(float_repr(c.x), c.text) << c.text;
+}
+
+// The significant digits and the power of ten of the first one, read from
+// a decimal text ("-1.25e-05", "0.000125", "1250.0").
+std::pair<std::string, int> digits_and_exponent(std::string_view text) {
+  int exponent_part = 0;
+  if (std::size_t e = text.find('e'); e != std::string_view::npos) {
+    std::string_view power = text.substr(e + 1);
+    if (power.front() == '+') power.remove_prefix(1);
+    std::from_chars(power.data(), power.data() + power.size(), exponent_part);
+    text = text.substr(0, e);
+  }
+  std::string digits;
+  int point = -1;
+  for (char c : text) {
+    if (c == '.') point = static_cast<int>(digits.size());
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  }
+  if (point < 0) point = static_cast<int>(digits.size());
+  std::size_t first = digits.find_first_not_of('0');
+  int exponent = exponent_part + point - 1 - static_cast<int>(first);
+  digits = digits.substr(first);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return {digits, exponent};
+}
+
+// The shortest round-trip digits, compared with those of to_chars for
+// doubles of every magnitude, for short decimals (the results people read)
+// and for their neighbours.
+TEST(FloatRepr, ShortestDigitsForMillionsOfRandomDoubles) {
+  std::mt19937_64 random(1212);
+  std::uniform_int_distribution<int> exponent(-30, 45);
+  std::uniform_int_distribution<int> digit_count(1, 17);
+  std::vector<double> xs;
+  for (int i = 0; i < 250000; ++i) {
+    std::uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any) && any != 0.0) xs.push_back(any);
+    const std::uint64_t mantissa = random() % static_cast<std::uint64_t>(std::pow(10.0, digit_count(random)));
+    const double decimal =
+        std::strtod((std::to_string(mantissa + 1) + "e" + std::to_string(exponent(random))).c_str(), nullptr);
+    xs.insert(xs.end(), {decimal, std::nextafter(decimal, 0.0), std::nextafter(decimal, kInf)});
+  }
+  int checked = 0;
+  for (double x : xs) {
+    char shortest[32];
+    const char* end = std::to_chars(shortest, shortest + sizeof shortest, x, std::chars_format::scientific).ptr;
+    const std::string repr = float_repr(x);
+    ASSERT_EQ(digits_and_exponent(repr), digits_and_exponent(std::string_view(shortest, end - shortest)))
+        << repr << " against " << std::string_view(shortest, end - shortest);
+    ASSERT_EQ(repr.front() == '-', x < 0) << repr;
+    ++checked;
+  }
+  EXPECT_GT(checked, 900000);
 }
 
 TEST(ComplexRepr, Layout) {

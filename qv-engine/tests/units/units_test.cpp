@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "units/units.h"
 
@@ -141,6 +143,30 @@ TEST(ParseUnit, Refusals) {
     ASSERT_FALSE(unit.ok()) << text;
     EXPECT_EQ(unit.error(), message) << text;
   }
+}
+
+// Each thread remembers the units it has read: a text read again, after the
+// memory has been emptied for being full, or on another thread, reads the same.
+TEST(ParseUnit, ReadingAgainGivesTheSameUnitOrRefusal) {
+  auto text_of = [](const TextResult<Unit>& unit) {
+    if (!unit) return "refused: " + unit.error();
+    return dim_text(unit->dim) + " scale " + std::to_string(unit->scale) + " offset " + std::to_string(unit->offset);
+  };
+  std::vector<std::string> texts = {"km/h", "m/s^2", "°C", "kg*m^2", "N m", "m/", "", "N*s^2/m^2"};
+  for (int i = 1; i <= 600; ++i) texts.push_back("m^" + std::to_string(i % 40) + "/s^" + std::to_string(i));
+  std::vector<std::string> first;
+  for (const std::string& text : texts) first.push_back(text_of(parse_unit(text)));
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(text_of(parse_unit(texts[i])), first[i]) << texts[i];
+  }
+  std::vector<std::string> elsewhere;
+  std::thread reader([&] {
+    for (const std::string& text : texts) elsewhere.push_back(text_of(parse_unit(text)));
+  });
+  reader.join();
+  EXPECT_EQ(elsewhere, first);
+  EXPECT_EQ(first[0], "m s^-1 scale 0.277778 offset 0.000000");
+  EXPECT_EQ(first[4], "refused: not a unit: N m");
 }
 
 TEST(ParseUnit, LengthCountsCharactersAfterNormalisation) {

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "test_values.h"
 
@@ -83,6 +89,72 @@ TEST(RoundResult, AgreesWithTheGeneralFormatForManyDoubles) {
     ++rows;
   }
   EXPECT_GT(rows, 400);
+}
+
+// The digits of the general format with precision 12, read back: what
+// rounding to 12 significant digits means, done the slow way.
+double twelve_digits_through_text(double x) {
+  char text[32];
+  std::to_chars_result written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 12);
+  double rounded = x;
+  std::from_chars(text, written.ptr, rounded);
+  return rounded + 0.0;
+}
+
+// Doubles of every kind the rounding may meet: any bit pattern, decimals of
+// 12 to 17 digits across the range where plain arithmetic is used, decimals
+// one digit past 12 that end in 5 (the halves) and their neighbours, and the
+// neighbours of powers of ten.
+std::vector<double> doubles_to_round(std::mt19937_64& random) {
+  std::vector<double> xs;
+  std::uniform_int_distribution<int> exponent(-40, 45);
+  std::uniform_int_distribution<int> digit_count(12, 17);
+  for (int i = 0; i < 300000; ++i) {
+    std::uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any) && any != 0.0) xs.push_back(any);
+
+    const int digits = digit_count(random);
+    const std::uint64_t mantissa = random() % 100000000000000000ull;
+    std::string text = std::to_string(mantissa % static_cast<std::uint64_t>(std::pow(10.0, digits))) + "e" +
+                       std::to_string(exponent(random));
+    xs.push_back(std::strtod(text.c_str(), nullptr));
+
+    const std::uint64_t half = (100000000000ull + random() % 900000000000ull) * 10 + 5;
+    const double tie = std::strtod((std::to_string(half) + "e" + std::to_string(exponent(random))).c_str(), nullptr);
+    xs.push_back(tie);
+    xs.push_back(std::nextafter(tie, 0.0));
+    xs.push_back(std::nextafter(tie, kInf));
+  }
+  for (int power = -30; power <= 40; ++power) {
+    const double ten = std::pow(10.0, power);
+    double below = ten, above = ten;
+    for (int step = 0; step < 40; ++step) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, kInf);
+      xs.insert(xs.end(), {below, above});
+    }
+    xs.push_back(ten);
+  }
+  return xs;
+}
+
+TEST(RoundResult, AgreesWithTheGeneralFormatForMillionsOfRandomDoubles) {
+  std::mt19937_64 random(20261212);
+  int checked = 0;
+  for (double x : doubles_to_round(random)) {
+    for (double signed_x : {x, -x}) {
+      ValueResult r = round_result(F(signed_x));
+      ASSERT_TRUE(r.ok());
+      const double expected = twelve_digits_through_text(signed_x);
+      const double got = r->as_float();
+      ASSERT_EQ(std::memcmp(&expected, &got, sizeof expected), 0)
+          << std::hexfloat << signed_x << " gave " << got << " instead of " << expected;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 2000000);
 }
 
 TEST(Scalers, MultiplyThenRound) {
