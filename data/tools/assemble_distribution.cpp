@@ -1,8 +1,10 @@
 // Assembles the distribution document from its readable sources (the document
-// skeleton, the kinds, one file per procedure record) into one compact JSON
-// text, written as a C++ source file that embeds it in the program.
+// skeleton, the kinds, one file per procedure record, one file of documented
+// questions per capability) into one compact JSON text, written as a C++
+// source file that embeds it in the program.
 //
 // Usage: assemble_distribution <output.cpp> <document.json> <kinds.json> <procedure.json>...
+//                              [--forms <forms.json>...]
 #include <map>
 #include <string>
 #include <vector>
@@ -46,11 +48,39 @@ bool check_procedure(const std::string& path, const Json& record) {
   return true;
 }
 
+// A forms file: {"key": capability key, "forms": [documented question, ...]};
+// an answered question names the same key.
+bool check_forms(const std::string& path, const Json& file, const std::map<std::string, Json>& procedures) {
+  if (!file.is_object() || !file.contains("key") || !file["key"].is_string() || !file.contains("forms") ||
+      !file["forms"].is_array()) {
+    std::cerr << path << ": a forms file must be an object with a text \"key\" and a list \"forms\"\n";
+    return false;
+  }
+  const std::string key = file["key"].get<std::string>();
+  if (procedures.count(key) == 0) {
+    std::cerr << path << ": no procedure has the key " << key << "\n";
+    return false;
+  }
+  for (const Json& form : file["forms"]) {
+    if (!form.is_object() || !form.contains("q") || !form["q"].is_string() || !form.contains("outcome") ||
+        !form["outcome"].is_string()) {
+      std::cerr << path << ": every form needs a text \"q\" and a text \"outcome\"\n";
+      return false;
+    }
+    if (form.contains("key") && form["key"] != file["key"]) {
+      std::cerr << path << ": a form names the key " << form["key"].dump() << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::cerr << "usage: assemble_distribution <output.cpp> <document.json> <kinds.json> <procedure.json>...\n";
+    std::cerr << "usage: assemble_distribution <output.cpp> <document.json> <kinds.json> <procedure.json>..."
+                 " [--forms <forms.json>...]\n";
     return 2;
   }
   const std::string output = argv[1];
@@ -63,9 +93,18 @@ int main(int argc, char** argv) {
   }
   if (!check_kinds(argv[3], kinds)) return 1;
 
+  int forms_from = argc;
+  for (int i = 4; i < argc; ++i) {
+    if (std::string(argv[i]) == "--forms") forms_from = i;
+  }
+  if (forms_from < argc && (!document.contains("forms") || document["forms"] != Json::array())) {
+    std::cerr << argv[2] << ": \"forms\" must be an empty list when the forms have files of their own\n";
+    return 1;
+  }
+
   // Procedures stand in the document in the order of their keys.
   std::map<std::string, Json> procedures;
-  for (int i = 4; i < argc; ++i) {
+  for (int i = 4; i < forms_from; ++i) {
     Json record;
     if (!read_json(argv[i], record) || !check_procedure(argv[i], record)) return 1;
     std::string key = record["key"].get<std::string>();
@@ -73,6 +112,26 @@ int main(int argc, char** argv) {
       std::cerr << argv[i] << ": procedure key " << key << " appears twice\n";
       return 1;
     }
+  }
+
+  // Documented questions follow the order of their capability keys, each
+  // file's questions in the order written.
+  std::map<std::string, Json> forms;
+  for (int i = forms_from + 1; i < argc; ++i) {
+    Json file;
+    if (!read_json(argv[i], file) || !check_forms(argv[i], file, procedures)) return 1;
+    std::string key = file["key"].get<std::string>();
+    if (!forms.emplace(key, std::move(file["forms"])).second) {
+      std::cerr << argv[i] << ": the forms of " << key << " appear twice\n";
+      return 1;
+    }
+  }
+  if (forms_from < argc) {
+    Json list = Json::array();
+    for (auto& entry : forms) {
+      for (auto& form : entry.second) list.push_back(std::move(form));
+    }
+    document["forms"] = std::move(list);
   }
 
   document["kinds"] = std::move(kinds);
