@@ -2,7 +2,8 @@
 
 #include "app/style.h"
 #include "app/threads.h"
-#include "search/engine_standin.h"
+#include "ask/search.h"
+#include "data/model_document.h"
 
 namespace torvyn {
 
@@ -13,8 +14,7 @@ bool choose_dark(const std::optional<std::string>& theme, bool fallback_dark) {
 }
 
 void warm_up() {
-  model_table().front().model();
-  (void)search_capabilities("energy", 1);
+  (void)qv::ask::search_capabilities(model_table().front().model(), "energy", 1);
 }
 
 App create_app(const StartOptions& options) {
