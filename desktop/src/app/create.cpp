@@ -2,8 +2,7 @@
 
 #include "app/style.h"
 #include "app/threads.h"
-#include "ask/search.h"
-#include "data/model_document.h"
+#include "search/engine_ask.h"
 
 namespace torvyn {
 
@@ -14,7 +13,8 @@ bool choose_dark(const std::optional<std::string>& theme, bool fallback_dark) {
 }
 
 void warm_up() {
-  (void)qv::ask::search_capabilities(model_table().front().model(), "energy", 1);
+  model_table().front().model();
+  (void)search_capabilities("energy", 1);
 }
 
 App create_app(const StartOptions& options) {

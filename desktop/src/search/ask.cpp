@@ -9,8 +9,7 @@
 #include "py/unicode.h"
 #include "py/utf8.h"
 #include "data/model_document.h"
-#include "ask/answer.h"
-#include "ask/search.h"
+#include "search/engine_ask.h"
 
 namespace torvyn {
 namespace {
@@ -49,7 +48,7 @@ bool starts_with_white_space(std::string_view t) {
 
 // Score of capability `key` in the engine's ranking of the question.
 float search_score(std::string_view question, std::string_view key) {
-  auto read = qv::json_read(qv::ask::search_capabilities(model_table().front().model(), question, 20));
+  auto read = qv::json_read(search_capabilities(question, 20));
   const qv::JsonArray* items = read.ok() ? read.value.as_array() : nullptr;
   if (items == nullptr) return 0;
   for (const auto& item : *items) {
@@ -143,7 +142,8 @@ AskResult read_question(std::string_view question) {
   const std::string q(qv::trim_white_space(question));
   if (q.empty()) return AskMiss{"Type a question, e.g. one of the worked examples.", {}};
   const ModelEntry& model = model_table().front();
-  const qv::JsonValue answer = qv::ask::answer_question(model.model(), q);
+  model.model();
+  const qv::JsonValue answer = answer_question(q);
   if (const qv::JsonValue* cap = answer.find("capability"); cap && cap->is_string())
     return reading_of_answer(answer, model.id, *cap->as_string(), search_score(q, *cap->as_string()));
   AskMiss miss;

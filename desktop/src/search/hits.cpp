@@ -11,7 +11,7 @@
 #include "py/utf8.h"
 #include "data/catalogue.h"
 #include "data/model_document.h"
-#include "ask/search.h"
+#include "search/engine_ask.h"
 
 namespace torvyn {
 namespace {
@@ -114,8 +114,8 @@ std::vector<SearchHit> search_hits(std::string_view query, std::size_t limit) {
     if (cache.entry && std::get<0>(*cache.entry) == q && std::get<1>(*cache.entry) == limit)
       return std::get<2>(*cache.entry);
   }
-  const qv::pack::Pack& pack = model_table().front().model();
-  std::vector<SearchHit> hits = hits_from_reply(qv::ask::search_capabilities(pack, q, limit), limit);
+  model_table().front().model();  // the engine finds the record once it is built
+  std::vector<SearchHit> hits = hits_from_reply(search_capabilities(q, limit), limit);
   std::lock_guard lock(cache.mutex);
   cache.entry.emplace(q, limit, hits);
   return hits;

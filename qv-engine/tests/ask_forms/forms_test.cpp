@@ -216,6 +216,29 @@ TEST(MatchedForm, ReadsEachKindOfSlot) {
   for (const Case& c : cases) EXPECT_EQ(read_through(compile(c.form), c.typed), c.read) << c.form << "\n" << c.typed;
 }
 
+TEST(CompiledForm, RelationValuesAreReadInSIUnits) {
+  pack::Pack pack;
+  pack::Kind speed;
+  speed.dim = units::Dimension::of_integers({0, 1, -1, 0, 0, 0, 0, 0});
+  pack.kinds["speed"] = speed;
+  pack::Relation relation;
+  relation.key = "rel";
+  relation.symbols.push_back(pack::RelationSymbol{"v", "speed", "plain", "any", "speed", std::nullopt});
+  relation.symbols.push_back(pack::RelationSymbol{"u", "speed", "plain", "any", "other speed", std::nullopt});
+  pack.relations.push_back(relation);
+  // The documented value is the negated speed: the slot writes the sign back.
+  std::optional<FormReader> reader = compile_documented_form(
+      json(R"({"q": "Rel with v = 100 km/h and u = 3 m/s.", "outcome": "SOLVED", "key": "rel",
+               "inputs": {"v": {"si": -27.77777777777778}, "u": {"si": 2.5}}})"),
+      pack);
+  ASSERT_TRUE(reader.has_value());
+  EXPECT_EQ(read_through(*reader, "Rel with v = 90 km/h and u = 3 m/s."), R"({"v":"-90 km/h","u":2.5})");
+  EXPECT_FALSE(compile_documented_form(json(R"({"q": "Rel.", "outcome": "SOLVED", "key": "rel",
+                                                "inputs": {"v": 3}})"),
+                                       pack)
+                   .has_value());
+}
+
 TEST(MatchedForm, NegatedTextWithUnit) {
   FormReader reader;
   reader.template_tokens = tokenize_question("v = 3 m/s");

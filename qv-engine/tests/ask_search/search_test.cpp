@@ -148,6 +148,17 @@ TEST(AskIndex, IsBuiltOncePerModelRecord) {
   EXPECT_NE(ask_index_for_model(second).get(), a.get());  // another record, another entry
 }
 
+TEST(AskIndex, CacheKeepsTheLatest64Models) {
+  static std::vector<pack::Pack> packs(66, two_capabilities());  // never resized: the cache keys on addresses
+  const auto first = ask_index_for_model(packs[0]);
+  const auto second = ask_index_for_model(packs[1]);
+  for (std::size_t k = 2; k < packs.size(); ++k) ask_index_for_model(packs[k]);
+  EXPECT_NE(ask_index_for_model(packs[0]).get(), first.get());  // dropped, built again
+  const auto latest = ask_index_for_model(packs[65]);
+  EXPECT_EQ(ask_index_for_model(packs[65]).get(), latest.get());
+  (void)second;
+}
+
 TEST(TermLookup, ForgivesTypingAndSpelling) {
   const std::vector<std::string> terms{"distance", "dt",    "flow",   "flows",   "slowly", "spacing",
                                        "speed",    "speedy", "x",     "xy",      "xyz"};
