@@ -47,15 +47,6 @@ std::vector<Sample> sample_roots(FigureBudget& budget, const FigureContext& cont
   return samples;
 }
 
-std::pair<double, double> widened(double lo, double hi) {
-  if (!(hi > lo && std::isfinite(hi - lo))) {
-    const double p = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
-    lo -= p;
-    hi += p;
-  }
-  return {lo, hi};
-}
-
 }  // namespace
 
 std::optional<FigureBody> complex_roots_locus(FigureBudget& budget, const FigureContext& context,
@@ -92,25 +83,9 @@ std::optional<FigureBody> complex_roots_locus(FigureBudget& budget, const Figure
     res.insert(res.end(), {-1.0, 1.0});
     ims.insert(ims.end(), {-1.0, 1.0});
   }
-  auto extremes = [](const std::vector<double>& xs) {
-    double lo = INFINITY, hi = -INFINITY;
-    for (double x : xs) {
-      if (std::isnan(x)) continue;
-      lo = std::min(lo, x);
-      hi = std::max(hi, x);
-    }
-    return std::pair{lo, hi};
-  };
-  const auto [re_min, re_max] = extremes(res);
-  const auto [im_min, im_max] = extremes(ims);
-  const double span = std::max({re_max - re_min, im_max - im_min, 1e-300});
-  const double half = 0.58 * span;
-  const double re_mid = (re_min + re_max) / 2.0;
-  const double im_mid = (im_min + im_max) / 2.0;
-  const auto [h_lo, h_hi] = widened(re_mid - half * 408.0 / 234.0, re_mid + half * 408.0 / 234.0);
-  const auto [v_lo, v_hi] = widened(im_mid - half, im_mid + half);
-  const Axis h{h_lo, h_hi, 96, 504, false};
-  const Axis v{v_lo, v_hi, 278, 44, false};
+  const PlaneAxes axes = equal_scale_axes(res, ims);
+  const Axis& h = axes.h;
+  const Axis& v = axes.v;
 
   std::string out;
   draw_axes(out, h, v, "Real part", "Imaginary part", context.answer_text);

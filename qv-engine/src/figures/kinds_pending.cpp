@@ -5,6 +5,5 @@
 namespace qv::fig {
 
 std::optional<FigureBody> truth_table_figure(FigureBudget&, const FigureContext&) { return std::nullopt; }
-std::vector<FigureBody> genotype_figures(FigureBudget&, const FigureContext&) { return {}; }
 
 }  // namespace qv::fig
