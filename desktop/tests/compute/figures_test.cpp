@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "compute/compute.h"
 #include "compute/figures.h"
 #include "json/read.h"
 
@@ -33,6 +34,44 @@ TEST(ComputeFigures, UnreadableRequestsAndResultsWithoutFiguresGiveNoViews) {
                   R"({"key":"transport_braking_distance","inputs":{"v":"27.77777777777778 m/s","a":"3.4 m/s^2"},"target":null})",
                   false, 1.0f)
                   .size() <= 4);
+}
+
+TEST(ComputeFigures, SolvedWorkedExamplesGetFiguresThatAreDrawn) {
+  // One capability of each shape of result: numbers, a route on a network,
+  // a matrix, a list per phase.
+  for (const char* key : {"transport_braking_distance", "transport_fastest_route", "transport_gravity_model",
+                          "transport_signal_green_splits"}) {
+    const auto [outcome, request] = compute_capability(model_table()[0], *capability_form(key));
+    ASSERT_TRUE(outcome.solved) << key << ": " << outcome.message;
+    for (const bool dark : {false, true}) {
+      const std::vector<FigureView> views = compute_figures(model_table()[0].model, request, dark, 1.0f);
+      ASSERT_GE(views.size(), 1u) << key;
+      EXPECT_LE(views.size(), 4u) << key;
+      for (const FigureView& view : views) {
+        EXPECT_FALSE(view.slug.empty()) << key;
+        EXPECT_FALSE(view.title.empty()) << key << " " << view.slug;
+        EXPECT_NE(view.svg.find("viewBox=\"0 0 520 340\""), std::string::npos) << key << " " << view.slug;
+        ASSERT_NE(view.image, nullptr) << key << " " << view.slug;
+        EXPECT_EQ(view.image->width, 520u);
+        EXPECT_EQ(view.image->height, 340u);
+      }
+    }
+  }
+}
+
+TEST(ComputeFigures, FiguresWithAndWithoutThePriorSolveShowTheSameResult) {
+  // The cached solve of the same request spares the planner a solve; without
+  // it the planner solves the inputs itself and must reach the same charts.
+  const auto [outcome, request] = compute_capability(model_table()[0], *capability_form("transport_braking_distance"));
+  ASSERT_TRUE(outcome.solved);
+  const std::vector<FigureView> with_prior = compute_figures(model_table()[0].model, request, false, 1.0f);
+  (void)compute_capability(model_table()[0], *capability_form("transport_skid_speed"));  // replaces the cache
+  const std::vector<FigureView> without = compute_figures(model_table()[0].model, request, false, 1.0f);
+  ASSERT_EQ(with_prior.size(), without.size());
+  for (std::size_t i = 0; i < without.size(); ++i) {
+    EXPECT_EQ(with_prior[i].slug, without[i].slug);
+    EXPECT_EQ(with_prior[i].title, without[i].title);
+  }
 }
 
 TEST(FigureWorker, DrawsTheViewsAgainAndSendsThem) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -8,6 +9,7 @@
 
 #include "app/app.h"
 #include "json/read.h"
+#include "data/model_document.h"
 #include "search/ask.h"
 
 namespace torvyn {
@@ -96,6 +98,73 @@ TEST(ReadQuestion, BlankQuestionsAreNotAsked) {
   EXPECT_FALSE(app.ask_miss.has_value());
   EXPECT_FALSE(app.ask_view.has_value());
   EXPECT_EQ(app.question_text, " \t ");
+}
+
+TEST(ReadQuestion, EveryWorkedQuestionReadsAsItsOwnCapability) {
+  // The page gets the capability under its catalogue name and the values
+  // the engine read; the braking question is read completely and solved.
+  for (const auto& [key, cap] : model_document(0).caps) {
+    if (cap.question.empty()) continue;
+    AskResult result = read_question(cap.question);
+    const AskView* view = std::get_if<AskView>(&result);
+    ASSERT_NE(view, nullptr) << key << ": " << std::get<AskMiss>(result).message;
+    EXPECT_EQ(view->hit.key, key) << cap.question;
+    EXPECT_EQ(view->hit.name, cap.name) << key;
+    EXPECT_FALSE(view->inputs.empty()) << key;
+  }
+  AskResult braking = read_question("  Braking distance with speed = 120 km/h and deceleration = 3.4 m/s^2.  ");
+  const AskView* view = std::get_if<AskView>(&braking);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->hit.key, "transport_braking_distance");
+  EXPECT_EQ(view->hit.model_id, "transportation");
+  EXPECT_GT(view->hit.score, 0.0f);
+  EXPECT_EQ(view->outcome, "SOLVED") << view->message;
+  EXPECT_TRUE(view->answered);
+  EXPECT_TRUE(view->needs.empty());
+  std::vector<std::string> names;
+  for (const auto& in : view->inputs) names.push_back(in.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "v"}));
+}
+
+TEST(ReadQuestion, AnUnreadQuestionOffersAtMostSixClosestCapabilities) {
+  for (const char* question : {"queue", "what is the speed of the vehicle", "purple elephants sing"}) {
+    AskResult result = read_question(question);
+    if (const AskMiss* miss = std::get_if<AskMiss>(&result)) {
+      EXPECT_FALSE(miss->message.empty()) << question;
+      EXPECT_LE(miss->hits.size(), 6u) << question;
+      for (const auto& hit : miss->hits) EXPECT_EQ(hit.model_id, "transportation") << question;
+    } else {
+      const AskView& view = std::get<AskView>(result);
+      EXPECT_NE(view.outcome, "SOLVED") << question;
+      EXPECT_FALSE(view.answered) << question;
+    }
+  }
+  AskResult nonsense = read_question("purple elephants sing");
+  ASSERT_TRUE(std::holds_alternative<AskMiss>(nonsense));
+  EXPECT_EQ(std::get<AskMiss>(nonsense).message,
+            "No model reads this question. Try other words, use a worked example's wording, or search on the left.");
+}
+
+TEST(AskQuestion, ATypedQuestionOpensItsCapabilityAndComputesIt) {
+  App app = make_app(false);
+  app.question_text = "Braking distance with speed = 120 km/h and deceleration = 3.4 m/s^2.";
+  ask_question(app);
+  ASSERT_TRUE(app.ask_view.has_value());
+  CapabilityPage* page = app.capability();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->key, "transport_braking_distance");
+  EXPECT_EQ(app.request_number, 1u);
+  for (int i = 0; i < 400 && !(app.capability() && app.capability()->outcome); ++i) {
+    drain_results(app);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(app.capability()->outcome.has_value());
+  EXPECT_TRUE(app.capability()->outcome->solved) << app.capability()->outcome->message;
+  ASSERT_FALSE(app.capability()->outcome->rows.empty());
+  EXPECT_EQ(app.capability()->outcome->rows[0].display_text.rfind("163.39", 0), 0u)
+      << app.capability()->outcome->rows[0].display_text;  // (120/3.6)^2 / (2 * 3.4)
+  EXPECT_FALSE(app.capability()->figures.empty());
 }
 
 // A reading of the braking distance with the given inputs.

@@ -70,5 +70,21 @@ TEST(SearchHits, BlankQueriesAskNothing) {
   for (const char* q : {"", "   ", "\t\n", "\u00a0"}) EXPECT_TRUE(search_hits(q, 60).empty());
 }
 
+TEST(SearchHits, TheEngineFindsACapabilityByItsWordsAndByAWordBeingTyped) {
+  const auto [name, topic] = catalogue_entry("transport_braking_distance");
+  for (const char* query : {"braking distance", "  braking distance", "braking dist"}) {
+    const std::vector<SearchHit> hits = search_hits(query, 60);
+    ASSERT_FALSE(hits.empty()) << query;
+    EXPECT_LE(hits.size(), 60u);
+    EXPECT_EQ(hits[0].key, "transport_braking_distance") << query;
+    EXPECT_EQ(hits[0].name, name);
+    EXPECT_EQ(hits[0].topic, topic);
+    EXPECT_GT(hits[0].score, 0.0f) << query;
+    for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i].score, hits[i - 1].score) << query;
+  }
+  EXPECT_LE(search_hits("distance", 2).size(), 2u);
+  EXPECT_TRUE(search_hits("zzqqxx", 60).empty());
+}
+
 }  // namespace
 }  // namespace torvyn
