@@ -258,7 +258,9 @@ TEST(ExprReader, ArbitraryTextsGiveAnAnswer) {
     const std::size_t count = 1 + next() % 24;
     for (std::size_t k = 0; k < count; ++k) text += pieces[next() % pieces.size()];
     auto r = parse_expression(text);
-    if (auto* message = std::get_if<std::string>(&r)) EXPECT_FALSE(message->empty()) << text;
+    if (auto* message = std::get_if<std::string>(&r)) {
+      EXPECT_FALSE(message->empty()) << text;
+    }
   }
 }
 
