@@ -1,0 +1,27 @@
+// Figure kinds not drawn yet. Each gives no body, so the planner goes on with
+// its other phases; replace them one by one with their own files.
+#include "figures/bool_text.h"
+#include "figures/kinds.h"
+
+namespace qv::fig {
+
+std::optional<FigureBody> choice_bars(FigureBudget&, const FigureContext&) { return std::nullopt; }
+std::optional<FigureBody> truth_table_figure(FigureBudget&, const FigureContext&) { return std::nullopt; }
+std::vector<FigureBody> genotype_figures(FigureBudget&, const FigureContext&) { return {}; }
+std::optional<FigureBody> network_figure(const FigureContext&) { return std::nullopt; }
+std::optional<FigureBody> plane_figure(const FigureContext&) { return std::nullopt; }
+std::optional<FigureBody> complex_roots_locus(FigureBudget&, const FigureContext&, std::span<const FigureInput>) {
+  return std::nullopt;
+}
+std::optional<FigureBody> vector_output_figure(const FigureContext&) { return std::nullopt; }
+std::optional<FigureBody> matrix_heat_map(const FigureContext&) { return std::nullopt; }
+std::optional<FigureBody> letter_shift_bars(const FigureContext&) { return std::nullopt; }
+std::optional<FigureBody> two_input_grid(FigureBudget&, const FigureContext&, const FigureInput&, const FigureInput&) {
+  return std::nullopt;
+}
+std::optional<FigureBody> text_prefix_figure(FigureBudget&, const FigureContext&) { return std::nullopt; }
+
+std::optional<std::vector<Assignment>> parse_assignments(std::string_view) { return std::nullopt; }
+std::optional<BoolFormula> parse_bool_formula(std::string_view) { return std::nullopt; }
+
+}  // namespace qv::fig

@@ -1,0 +1,154 @@
+#pragma once
+// Hand-made procedures for the figure tests: each answers from plain doubles
+// and spends a chosen number of counted work steps, so that budgets, limits
+// and sampled ranges are known exactly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/native.h"
+#include "engine/solve.h"
+#include "figures/budget.h"
+#include "figures/records.h"
+#include "figures/values.h"
+#include "json/read.h"
+#include "pack/pack.h"
+#include "py/work_limit.h"
+
+namespace qv::fig::test {
+
+// Spends `steps` counted steps; false when the work limit stopped it.
+inline bool spend(std::uint64_t steps) {
+  for (std::uint64_t i = 0; i < steps; ++i) {
+    if (work_step_exceeds_limit()) return false;
+  }
+  return true;
+}
+
+inline double number(const std::map<std::string, InputValue>& inputs, const char* name) {
+  const InputValue& v = inputs.at(name);
+  if (const double* d = std::get_if<double>(&v)) return *d;
+  return static_cast<double>(std::get<std::int64_t>(v));
+}
+
+inline void runner(NativeResult& result, std::string_view key, const std::map<std::string, InputValue>& inputs) {
+  auto answer = [&](std::vector<OutputRecord> records) { result = NativeResult::outputs(std::move(records), 0.0); };
+  if (key == "fig_cost") {
+    // Costs as many steps as its input n asks.
+    const double n = number(inputs, "n");
+    if (n < 0) {
+      spend(5);
+      result = NativeResult::message("n must not be negative");
+      return;
+    }
+    if (!spend(static_cast<std::uint64_t>(n))) return;  // stopped: not handled
+    answer({{"y", JsonValue::from_double(n)}});
+    return;
+  }
+  if (key == "fig_window") {
+    // Answers only for 18 <= x <= 22.
+    const double x = number(inputs, "x");
+    if (!spend(10)) return;
+    if (x < 18 || x > 22) {
+      result = NativeResult::message("x must lie between 18 and 22");
+      return;
+    }
+    answer({{"y", JsonValue::from_double(x * x)}});
+    return;
+  }
+  if (key == "fig_lines") {
+    // Two lengths of one unit, a count, and a text that changes at x = 3.
+    const double x = number(inputs, "x");
+    const double k = number(inputs, "k");
+    // Positions from 500 to 600 take far longer than the others.
+    if (!spend(50 + (x >= 500 && x < 600 ? 100000 : 0))) return;
+    answer({{"d", JsonValue::from_double(2 * x + k)},
+            {"e", JsonValue::from_double(x + 1)},
+            {"far", JsonValue::from_double(1000 * (x + 1))},
+            {"level", JsonValue::text(x < 3 ? "low" : "high")}});
+    return;
+  }
+  if (key == "fig_constant") {
+    if (!spend(5)) return;
+    answer({{"y", JsonValue::from_int(7)}});
+    return;
+  }
+}
+
+inline pack::InputSpec input(std::string symbol, std::string type = "number", std::string meaning = "",
+                             std::string kind = "number") {
+  pack::InputSpec spec;
+  spec.symbol = std::move(symbol);
+  spec.kind = std::move(kind);
+  spec.meaning = std::move(meaning);
+  spec.type = std::move(type);
+  return spec;
+}
+
+inline pack::Procedure procedure(std::string key, std::vector<pack::InputSpec> inputs,
+                                 std::vector<std::pair<std::string, std::string>> outputs, std::string primary,
+                                 std::vector<std::string> length_outputs = {}) {
+  pack::Procedure p;
+  p.key = std::move(key);
+  p.name = "Figure demo";
+  p.primary = std::move(primary);
+  p.inputs = std::move(inputs);
+  for (auto& [symbol, meaning] : outputs) {
+    pack::OutputSpec out;
+    out.symbol = symbol;
+    out.kind = std::find(length_outputs.begin(), length_outputs.end(), symbol) != length_outputs.end() ? "length"
+                                                                                                      : "number";
+    out.meaning = meaning;
+    p.outputs.push_back(std::move(out));
+  }
+  p.native = true;
+  return p;
+}
+
+inline const pack::Pack& figure_pack() {
+  static const pack::Pack pack = [] {
+    pack::Pack p;
+    p.model = "demo";
+    p.native_runner = &runner;
+    p.kinds["length"] = pack::Kind{"length", "m", {}, false};
+    p.procedures.push_back(procedure("fig_cost", {input("n", "number", "step count")}, {{"y", "steps spent"}}, "y"));
+    p.procedures.push_back(procedure("fig_window", {input("x", "number", "Position")}, {{"y", "Square"}}, "y"));
+    p.procedures.push_back(procedure("fig_lines", {input("x", "number", "Load"), input("k", "integer", "Count")},
+                                     {{"d", "Deflection"}, {"e", "Extension"}, {"far", ""}, {"level", "Load level"}},
+                                     "d", {"d", "e", "far"}));
+    p.procedures.push_back(procedure("fig_constant", {input("x", "number", "Ignored")}, {{"y", "Seven"}}, "y"));
+    return p;
+  }();
+  return pack;
+}
+
+inline std::vector<NamedInput> named(std::initializer_list<std::pair<const char*, const char*>> texts) {
+  std::vector<NamedInput> out;
+  for (const auto& [name, text] : texts) out.emplace_back(name, raw_text(text));
+  return out;
+}
+
+// A fake monotonic clock that tests move by hand.
+inline FigureClock::time_point& fake_now() {
+  static FigureClock::time_point now{};
+  return now;
+}
+inline FigureClock::time_point read_fake_clock() { return fake_now(); }
+
+// The context a builder gets for a solved request (without the planner's
+// series and answer texts unless a test sets them).
+inline FigureContext context_of(std::string_view key, const std::vector<NamedInput>& inputs) {
+  FigureContext context;
+  SolveResponse response = solve(figure_pack(), key, inputs);
+  EXPECT_EQ(response.outcome, "SOLVED") << response.message;
+  context.values = gather_figure_values(figure_pack(), key, response);
+  context.input_specs = figure_input_specs(figure_pack(), key);
+  context.inputs = inputs;
+  return context;
+}
+
+}  // namespace qv::fig::test
