@@ -1,6 +1,5 @@
 // Figure kinds not drawn yet. Each gives no body, so the planner goes on with
 // its other phases; replace them one by one with their own files.
-#include "figures/bool_text.h"
 #include "figures/kinds.h"
 
 namespace qv::fig {
@@ -20,8 +19,5 @@ std::optional<FigureBody> two_input_grid(FigureBudget&, const FigureContext&, co
   return std::nullopt;
 }
 std::optional<FigureBody> text_prefix_figure(FigureBudget&, const FigureContext&) { return std::nullopt; }
-
-std::optional<std::vector<Assignment>> parse_assignments(std::string_view) { return std::nullopt; }
-std::optional<BoolFormula> parse_bool_formula(std::string_view) { return std::nullopt; }
 
 }  // namespace qv::fig
