@@ -54,4 +54,9 @@ struct LineChartSpec {
 
 std::string line_chart(const LineChartSpec& chart);
 
+// One square cell per entry, pink for non-negative and violet for negative
+// values, opacity by magnitude; at least one row.
+std::string heat_map(std::span<const std::vector<double>> rows, std::span<const std::string> row_labels,
+                     std::span<const std::string> column_labels, std::string_view note);
+
 }  // namespace qv::fig

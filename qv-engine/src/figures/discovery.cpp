@@ -415,10 +415,15 @@ std::optional<double> probe_candidate(const Probe& probe, FigureInput& in) {
 
 }  // namespace
 
-std::vector<FigureInput> discover_sweep_inputs(const FigureContext& context, FigureBudget& budget) {
+std::vector<FigureInput> sweep_candidates(const FigureContext& context) {
   std::vector<FigureInput> candidates = gather_candidates(context);
   const std::vector<std::string> nodes = node_names(context);
   std::erase_if(candidates, [&](const FigureInput& in) { return is_identifier(context, in, nodes); });
+  return candidates;
+}
+
+std::vector<FigureInput> discover_sweep_inputs(const FigureContext& context, FigureBudget& budget) {
+  std::vector<FigureInput> candidates = sweep_candidates(context);
   const std::uint64_t n = remaining_evaluations(budget);
   const std::uint64_t keep = std::max<std::uint64_t>(1, n / 10);
   if (candidates.size() > keep) candidates.resize(static_cast<std::size_t>(keep));

@@ -121,6 +121,17 @@ inline const pack::Pack& figure_pack() {
                                      {{"d", "Deflection"}, {"e", "Extension"}, {"far", ""}, {"level", "Load level"}},
                                      "d", {"d", "e", "far"}));
     p.procedures.push_back(procedure("fig_constant", {input("x", "number", "Ignored")}, {{"y", "Seven"}}, "y"));
+    p.procedures.push_back(procedure("fig_many",
+                                     {input("s", "number", "Speed", "speed"), input("n", "integer", "Lanes"),
+                                      input("vec", "vector", "Volumes"), input("mat", "matrix", "Trips"),
+                                      input("route", "text", "Route"), input("net", "edges", "Roads"),
+                                      input("src", "number", "Source")},
+                                     {{"y", "Anything"}}, "y"));
+    std::vector<pack::InputSpec> twelve;
+    for (int i = 1; i <= 12; ++i) twelve.push_back(input("x" + std::to_string(i)));
+    twelve.push_back(input("vec", "vector", "Volumes"));
+    p.procedures.push_back(procedure("fig_twelve", twelve, {{"y", "Anything"}}, "y"));
+    p.kinds["speed"] = pack::Kind{"speed", "m/s", {}, false};
     return p;
   }();
   return pack;
