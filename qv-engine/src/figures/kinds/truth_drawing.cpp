@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "figures/axes.h"
+#include "figures/kinds/common.h"
 #include "figures/svg.h"
 #include "figures/text.h"
 
@@ -30,15 +31,6 @@ std::uint64_t gray(std::uint64_t k) { return k ^ (k >> 1); }
 std::string gray_label(std::uint64_t code, std::size_t digits) {
   std::string out;
   for (std::size_t d = digits; d > 0; --d) out.push_back(((code >> (d - 1)) & 1u) != 0 ? '1' : '0');
-  return out;
-}
-
-std::string joined(std::span<const std::string> names, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += separator;
-    out += names[i];
-  }
   return out;
 }
 

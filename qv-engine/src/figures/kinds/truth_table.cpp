@@ -6,6 +6,7 @@
 
 #include "figures/bool_text.h"
 #include "figures/kinds.h"
+#include "figures/kinds/common.h"
 #include "figures/kinds/truth_drawing.h"
 #include "figures/text.h"
 #include "figures/values.h"
@@ -15,11 +16,6 @@ namespace qv::fig {
 namespace {
 
 using Cell = std::optional<double>;
-
-struct TextInput {
-  std::string name;
-  std::string text;
-};
 
 struct FormulaInput {
   std::string name;
@@ -35,30 +31,6 @@ Cell cell_value(const JsonValue& value) {
 }
 
 bool is_true_cell(const Cell& c) { return c && *c != 0.0; }
-
-const FigureInputSpec* spec_named(std::span<const FigureInputSpec> specs, std::string_view name) {
-  for (const FigureInputSpec& s : specs) {
-    if (s.name == name) return &s;
-  }
-  return nullptr;
-}
-
-const FigureValue* value_named(std::span<const FigureValue> values, std::string_view name) {
-  for (const FigureValue& v : values) {
-    if (v.name == name) return &v;
-  }
-  return nullptr;
-}
-
-std::vector<TextInput> text_inputs(const FigureContext& context) {
-  std::vector<TextInput> out;
-  for (const auto& [name, raw] : context.inputs) {
-    const FigureInputSpec* spec = spec_named(context.input_specs, name);
-    if (spec == nullptr || spec->type_word != "text") continue;
-    if (std::optional<std::string> text = input_value_text(raw)) out.push_back({name, std::move(*text)});
-  }
-  return out;
-}
 
 // The main output when it qualifies, else the first value that does.
 const FigureValue* chosen_output(const FigureContext& context, bool (*qualifies)(const JsonValue&)) {
@@ -84,14 +56,6 @@ Cell evaluate_cell(FigureBudget& budget, std::span<const NamedInput> inputs, std
 
 bool bit_of(std::uint64_t row, std::size_t n, std::size_t i) { return ((row >> (n - 1 - i)) & 1u) != 0; }
 
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool is_true_literal(std::string_view literal) {
   const std::string lower = ascii_lower(literal);
   return lower == "1" || lower == "t" || lower == "true";
@@ -103,15 +67,6 @@ std::string literal_like(std::string_view written, bool value) {
   if (lower == "0" || lower == "1") return value ? "1" : "0";
   if (lower == "f" || lower == "t") return value ? "t" : "f";
   return value ? "true" : "false";
-}
-
-std::string joined(std::span<const std::string> names, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += separator;
-    out += names[i];
-  }
-  return out;
 }
 
 std::size_t true_cells(std::span<const Cell> cells) {
@@ -129,7 +84,7 @@ std::string drawing(std::span<const std::string> variables, std::span<const Trut
 }
 
 std::optional<FigureBody> assignment_figure(FigureBudget& budget, const FigureContext& context,
-                                            const FigureValue& output, const TextInput& input,
+                                            const FigureValue& output, const NamedText& input,
                                             const std::vector<Assignment>& list) {
   const std::size_t n = list.size();
   const std::uint64_t rows = std::uint64_t{1} << n;
@@ -231,13 +186,13 @@ std::optional<std::uint64_t> ringed_row(const FigureContext& context, std::span<
 }
 
 std::optional<FigureBody> formula_figure(FigureBudget& budget, const FigureContext& context,
-                                         std::span<const TextInput> texts) {
+                                         std::span<const NamedText> texts) {
   const FigureValue* answer = chosen_output(context, is_boolean);
   if (answer == nullptr) return std::nullopt;
   const std::string& f_name = answer->name;
 
   std::vector<FormulaInput> formulas;
-  for (const TextInput& t : texts) {
+  for (const NamedText& t : texts) {
     if (formulas.size() == 3) break;
     if (std::optional<BoolFormula> f = parse_bool_formula(t.text)) {
       formulas.push_back({t.name, t.text, std::move(f->occurrences)});
@@ -344,11 +299,11 @@ std::optional<FigureBody> formula_figure(FigureBudget& budget, const FigureConte
 }  // namespace
 
 std::optional<FigureBody> truth_table_figure(FigureBudget& budget, const FigureContext& context) {
-  const std::vector<TextInput> texts = text_inputs(context);
+  const std::vector<NamedText> texts = text_inputs(context);
   if (texts.empty()) return std::nullopt;
   const FigureValue* output = chosen_output(context, is_answer_cell);
   if (output == nullptr) return std::nullopt;
-  for (const TextInput& t : texts) {
+  for (const NamedText& t : texts) {
     if (std::optional<std::vector<Assignment>> list = parse_assignments(t.text)) {
       return assignment_figure(budget, context, *output, t, *list);
     }
