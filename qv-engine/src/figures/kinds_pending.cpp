@@ -11,7 +11,6 @@ std::optional<FigureBody> plane_figure(const FigureContext&) { return std::nullo
 std::optional<FigureBody> complex_roots_locus(FigureBudget&, const FigureContext&, std::span<const FigureInput>) {
   return std::nullopt;
 }
-std::optional<FigureBody> letter_shift_bars(const FigureContext&) { return std::nullopt; }
 std::optional<FigureBody> two_input_grid(FigureBudget&, const FigureContext&, const FigureInput&, const FigureInput&) {
   return std::nullopt;
 }

@@ -148,6 +148,18 @@ inline void kinds_runner(NativeResult& result, std::string_view key, const std::
     if (!v) return refuse("p must be a formula of literals");
     return answer({{"ok", JsonValue::boolean(*v)}, {"witness", witness()}});
   }
+  if (key == "kt_shift") {
+    // Every letter three places on; "echo" has one letter more than the input.
+    std::string plain = *text_input(inputs, "plain");
+    std::string cipher = plain;
+    for (char& c : cipher) {
+      if (std::isupper(static_cast<unsigned char>(c))) c = static_cast<char>('A' + (c - 'A' + 3) % 26);
+      if (std::islower(static_cast<unsigned char>(c))) c = static_cast<char>('a' + (c - 'a' + 3) % 26);
+    }
+    return answer({{"length", JsonValue::from_int(static_cast<std::int64_t>(plain.size()))},
+                   {"echo", JsonValue::text(plain + "x")},
+                   {"cipher", JsonValue::text(cipher)}});
+  }
 }
 
 inline pack::InputSpec input_spec(std::string symbol, std::string type, std::string meaning = "") {
@@ -190,6 +202,8 @@ inline const pack::Pack& kinds_pack() {
       p.procedures.push_back(kinds_procedure(key, {input_spec("p", "text", "Rule"), q},
                                              {{"ok", "Rule holds"}, {"witness", ""}}, "ok"));
     }
+    p.procedures.push_back(kinds_procedure("kt_shift", {input_spec("plain", "text", "Message")},
+                                           {{"length", ""}, {"echo", ""}, {"cipher", "Coded message"}}, "cipher"));
     return p;
   }();
   return pack;
