@@ -5,7 +5,6 @@
 namespace qv::fig {
 
 std::optional<FigureBody> choice_bars(FigureBudget&, const FigureContext&) { return std::nullopt; }
-std::vector<FigureBody> genotype_figures(FigureBudget&, const FigureContext&) { return {}; }
 std::optional<FigureBody> network_figure(const FigureContext&) { return std::nullopt; }
 std::optional<FigureBody> plane_figure(const FigureContext&) { return std::nullopt; }
 std::optional<FigureBody> complex_roots_locus(FigureBudget&, const FigureContext&, std::span<const FigureInput>) {

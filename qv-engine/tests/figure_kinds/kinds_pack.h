@@ -4,6 +4,7 @@
 // solved with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
@@ -148,6 +149,17 @@ inline void kinds_runner(NativeResult& result, std::string_view key, const std::
     if (!v) return refuse("p must be a formula of literals");
     return answer({{"ok", JsonValue::boolean(*v)}, {"witness", witness()}});
   }
+  if (key == "kt_cross") {
+    // Upper-case letters of p1 count once, of p2 ten times.
+    const std::string& p1 = *text_input(inputs, "p1");
+    const std::string& p2 = *text_input(inputs, "p2");
+    solve_log().push_back(p1 + "|" + p2);
+    if (p1.find('X') != std::string::npos) return refuse("no X");
+    auto uppers = [](const std::string& t) {
+      return static_cast<double>(std::count_if(t.begin(), t.end(), [](char c) { return std::isupper(c) != 0; }));
+    };
+    return answer({{"prob", JsonValue::from_double(uppers(p1) + 10 * uppers(p2))}});
+  }
   if (key == "kt_shift") {
     // Every letter three places on; "echo" has one letter more than the input.
     std::string plain = *text_input(inputs, "plain");
@@ -204,6 +216,10 @@ inline const pack::Pack& kinds_pack() {
     }
     p.procedures.push_back(kinds_procedure("kt_shift", {input_spec("plain", "text", "Message")},
                                            {{"length", ""}, {"echo", ""}, {"cipher", "Coded message"}}, "cipher"));
+    p.procedures.push_back(kinds_procedure("kt_cross",
+                                           {input_spec("p1", "text", "First parent"),
+                                            input_spec("p2", "text", "Second parent")},
+                                           {{"prob", "Dominant letters (count)"}}, "prob"));
     return p;
   }();
   return pack;
@@ -229,6 +245,9 @@ inline Request request(std::string_view key, const std::vector<NamedInput>& inpu
   EXPECT_EQ(response.outcome, "SOLVED") << response.message;
   const pack::Procedure* procedure = pack::find_procedure(kinds_pack().procedures, key);
   r.context.main_name = procedure != nullptr ? procedure->primary : "";
+  if (!response.values.empty() && response.values[0].value.is_number()) {
+    r.context.series.push_back(ValueRef::whole(response.values[0].name));
+  }
   r.context.values = gather_figure_values(kinds_pack(), key, response);
   r.context.input_specs = figure_input_specs(kinds_pack(), key);
   r.context.inputs = inputs;
