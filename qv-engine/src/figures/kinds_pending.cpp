@@ -13,6 +13,5 @@ std::optional<FigureBody> complex_roots_locus(FigureBudget&, const FigureContext
 std::optional<FigureBody> two_input_grid(FigureBudget&, const FigureContext&, const FigureInput&, const FigureInput&) {
   return std::nullopt;
 }
-std::optional<FigureBody> text_prefix_figure(FigureBudget&, const FigureContext&) { return std::nullopt; }
 
 }  // namespace qv::fig

@@ -160,6 +160,15 @@ inline void kinds_runner(NativeResult& result, std::string_view key, const std::
     };
     return answer({{"prob", JsonValue::from_double(uppers(p1) + 10 * uppers(p2))}});
   }
+  if (key == "kt_word") {
+    // The byte lengths of the words, the second ten times; 5 for every word starting with F.
+    const std::string& word = *text_input(inputs, "word");
+    const std::string* second = text_input(inputs, "second");
+    solve_log().push_back(second != nullptr ? word + "|" + *second : word);
+    if (word.starts_with("F")) return answer({{"score", JsonValue::from_int(5)}});
+    const double score = static_cast<double>(word.size() + 10 * (second != nullptr ? second->size() : 0));
+    return answer({{"score", JsonValue::from_double(score)}});
+  }
   if (key == "kt_shift") {
     // Every letter three places on; "echo" has one letter more than the input.
     std::string plain = *text_input(inputs, "plain");
@@ -220,6 +229,10 @@ inline const pack::Pack& kinds_pack() {
                                            {input_spec("p1", "text", "First parent"),
                                             input_spec("p2", "text", "Second parent")},
                                            {{"prob", "Dominant letters (count)"}}, "prob"));
+    pack::InputSpec second = input_spec("second", "text", "Second word");
+    second.required = false;
+    p.procedures.push_back(kinds_procedure("kt_word", {input_spec("word", "text", "Word"), second},
+                                           {{"score", "Word score (points)"}}, "score"));
     return p;
   }();
   return pack;
