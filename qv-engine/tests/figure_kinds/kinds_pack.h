@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -169,6 +170,26 @@ inline void kinds_runner(NativeResult& result, std::string_view key, const std::
     const double score = static_cast<double>(word.size() + 10 * (second != nullptr ? second->size() : 0));
     return answer({{"score", JsonValue::from_double(score)}});
   }
+  if (key == "kt_roots") {
+    // The roots of s^2 + 2s + k, and the larger magnitude as "radius".
+    const double k = number_input(inputs, "k");
+    solve_log().push_back(std::to_string(k));
+    const double d = 1.0 - k;
+    auto root = [](double re, double im) {
+      JsonObject z;
+      z.set("re", JsonValue::from_double(re));
+      z.set("im", JsonValue::from_double(im));
+      return JsonValue::object(std::move(z));
+    };
+    const double s = std::sqrt(std::fabs(d));
+    std::vector<OutputRecord> out;
+    if (d >= 0) {
+      out = {{"r1", root(-1 + s, 0)}, {"r2", root(-1 - s, 0)}, {"radius", JsonValue::from_double(1 + s)}};
+    } else {
+      out = {{"r1", root(-1, s)}, {"r2", root(-1, -s)}, {"radius", JsonValue::from_double(std::sqrt(k))}};
+    }
+    return answer(std::move(out));
+  }
   if (key == "kt_shift") {
     // Every letter three places on; "echo" has one letter more than the input.
     std::string plain = *text_input(inputs, "plain");
@@ -233,6 +254,9 @@ inline const pack::Pack& kinds_pack() {
     second.required = false;
     p.procedures.push_back(kinds_procedure("kt_word", {input_spec("word", "text", "Word"), second},
                                            {{"score", "Word score (points)"}}, "score"));
+    p.procedures.push_back(kinds_procedure("kt_roots", {input_spec("k", "number", "Gain")},
+                                           {{"r1", "First root"}, {"r2", "Second root"}, {"radius", "Spectral radius"}},
+                                           "r1"));
     return p;
   }();
   return pack;

@@ -1,5 +1,9 @@
 #include "figures/kinds/common.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "coerce/coerce.h"
 #include "figures/values.h"
 
@@ -35,6 +39,45 @@ std::optional<InputValue> coerced_input(const FigureContext& context, const Name
   CoerceResult result = coerce_input(*spec->spec, input.second);
   if (InputValue* value = std::get_if<InputValue>(&result)) return std::move(*value);
   return std::nullopt;
+}
+
+namespace {
+
+// Smallest and largest value, NaN ignored; (+inf, -inf) when there is none.
+std::pair<double, double> extent(std::span<const double> values) {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -lo;
+  for (double v : values) {
+    if (std::isnan(v)) continue;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  return {lo, hi};
+}
+
+// A range with no width, or no finite width, gets some on both sides.
+void widen(double& lo, double& hi) {
+  if (hi > lo && std::isfinite(hi - lo)) return;
+  const double pad = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
+  lo -= pad;
+  hi += pad;
+}
+
+}  // namespace
+
+std::pair<Axis, Axis> equal_scale_axes(std::span<const double> xs, std::span<const double> ys) {
+  const auto [x_lo, x_hi] = extent(xs);
+  const auto [y_lo, y_hi] = extent(ys);
+  const double span = std::max({x_hi - x_lo, y_hi - y_lo, 1e-300});
+  const double half = span * 0.58;
+  const double half_x = half * 408.0 / 234.0;
+  const double cx = (x_lo + x_hi) / 2;
+  const double cy = (y_lo + y_hi) / 2;
+  Axis horizontal{cx - half_x, cx + half_x, 96.0, 504.0, false};
+  Axis vertical{cy - half, cy + half, 278.0, 44.0, false};
+  widen(horizontal.min, horizontal.max);
+  widen(vertical.min, vertical.max);
+  return {horizontal, vertical};
 }
 
 std::string joined(std::span<const std::string> parts, std::string_view separator) {
