@@ -6,7 +6,6 @@ namespace qv::fig {
 
 std::optional<FigureBody> choice_bars(FigureBudget&, const FigureContext&) { return std::nullopt; }
 std::optional<FigureBody> network_figure(const FigureContext&) { return std::nullopt; }
-std::optional<FigureBody> plane_figure(const FigureContext&) { return std::nullopt; }
 std::optional<FigureBody> two_input_grid(FigureBudget&, const FigureContext&, const FigureInput&, const FigureInput&) {
   return std::nullopt;
 }

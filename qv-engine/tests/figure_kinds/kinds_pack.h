@@ -190,6 +190,20 @@ inline void kinds_runner(NativeResult& result, std::string_view key, const std::
     }
     return answer(std::move(out));
   }
+  if (key == "kt_points") {
+    // A cluster number per row (by the first column) and three fixed centres.
+    const auto& rows = std::get<InputMatrix>(inputs.at("X"));
+    JsonArray cluster;
+    for (const InputVector& row : rows) cluster.push_back(JsonValue::from_int(row[0] < 0 ? 0 : row[0] < 10 ? 1 : 2));
+    JsonArray centres;
+    for (double c : {0.0, 5.0, 20.0}) {
+      centres.push_back(JsonValue::array({JsonValue::from_double(c), JsonValue::from_double(c)}));
+    }
+    return answer({{"cluster", JsonValue::array(std::move(cluster))}, {"centres", JsonValue::array(std::move(centres))}});
+  }
+  if (key == "kt_vec") {
+    return answer({{"v", JsonValue::array({JsonValue::from_int(3), JsonValue::from_int(4)})}});
+  }
   if (key == "kt_shift") {
     // Every letter three places on; "echo" has one letter more than the input.
     std::string plain = *text_input(inputs, "plain");
@@ -257,6 +271,25 @@ inline const pack::Pack& kinds_pack() {
     p.procedures.push_back(kinds_procedure("kt_roots", {input_spec("k", "number", "Gain")},
                                            {{"r1", "First root"}, {"r2", "Second root"}, {"radius", "Spectral radius"}},
                                            "r1"));
+    auto optional_input = [](std::string symbol, std::string type, std::string kind = "number") {
+      pack::InputSpec spec = input_spec(std::move(symbol), std::move(type));
+      spec.kind = std::move(kind);
+      spec.required = false;
+      return spec;
+    };
+    p.procedures.push_back(kinds_procedure("kt_points",
+                                           {input_spec("X", "matrix", "Data"), optional_input("q", "vector"),
+                                            optional_input("w", "vector"), optional_input("b", "number"),
+                                            optional_input("C", "matrix")},
+                                           {{"cluster", "Cluster of each row"}, {"centres", "Cluster centres"}},
+                                           "cluster"));
+    std::vector<pack::InputSpec> vec_inputs{optional_input("u", "vector", "length"), optional_input("a", "vector"),
+                                            optional_input("z", "vector", "length")};
+    for (const char* extra : {"u2", "u3", "u4", "u5"}) vec_inputs.push_back(optional_input(extra, "vector", "length"));
+    pack::Procedure vec = kinds_procedure("kt_vec", vec_inputs, {{"v", "Resultant"}}, "v");
+    vec.outputs[0].kind = "length";
+    p.procedures.push_back(std::move(vec));
+    p.kinds["length"] = pack::Kind{"length", "m", {}, false};
     return p;
   }();
   return pack;
