@@ -43,9 +43,9 @@ TEST(GenotypeFigures, BarsForTheLastInputAndGridForTheFirstGenes) {
     EXPECT_NE(grid.svg_body.find(label), std::string::npos) << label;
   }
   // Four bars and eight cells evaluated; the user's own cell and bars are not.
-  EXPECT_EQ(solve_log(), (std::vector<std::string>{"AaBb|AABB", "AaBb|AaBB", "AaBb|aaBb", "AaBb|aabb", "AABb|AABB",
-                                                   "AABb|AaBB", "AABb|aaBB", "AaBb|AABB", "AaBb|AaBB", "aaBb|AABB",
-                                                   "aaBb|AaBB", "aaBb|aaBB"}));
+  EXPECT_EQ(solve_log(),
+            (std::vector<std::string>{"AaBb|AABB", "AaBb|AaBB", "AaBb|aaBb", "AaBb|aabb", "AABb|AABB", "AABb|AaBB",
+                                      "AABb|aaBB", "AaBb|AABB", "AaBb|AaBB", "aaBb|AABB", "aaBb|AaBB", "aaBb|aaBB"}));
 }
 
 TEST(GenotypeFigures, HeterozygousFormsAsWritten) {
@@ -61,9 +61,14 @@ TEST(GenotypeFigures, HeterozygousFormsAsWritten) {
 }
 
 TEST(GenotypeFigures, NoFigureWithoutTwoMatchingGenotypes) {
-  for (const auto& [p1, p2] : std::vector<std::pair<const char*, const char*>>{
-           {"AaBb", "Aa"}, {"AaB", "Aa"}, {"Ab", "Aa"}, {"Aa1b", "Aa1b"}, {"Aa Bb", "AaBb"},
-           {"AaBbCcDdEeFfGgHhIi", "AaBbCcDdEeFfGgHhIi"}, {"AaBb", "walk"}}) {
+  for (const auto& [p1, p2] :
+       std::vector<std::pair<const char*, const char*>>{{"AaBb", "Aa"},
+                                                        {"AaB", "Aa"},
+                                                        {"Ab", "Aa"},
+                                                        {"Aa1b", "Aa1b"},
+                                                        {"Aa Bb", "AaBb"},
+                                                        {"AaBbCcDdEeFfGgHhIi", "AaBbCcDdEeFfGgHhIi"},
+                                                        {"AaBb", "walk"}}) {
     SCOPED_TRACE(std::string(p1) + " " + p2);
     const auto inputs = texts({{"p1", p1}, {"p2", p2}});
     auto r = request("kt_cross", inputs);
@@ -108,7 +113,7 @@ TEST(GenotypeFigures, MainValueWithoutNumberLeavesTheUsersPlacesEmpty) {
   ASSERT_EQ(bodies.size(), 2u);
   EXPECT_TRUE(bodies[0].caption.ends_with("which gives prob = ."));
   EXPECT_TRUE(bodies[1].caption.ends_with("; prob = )."));
-  EXPECT_EQ(count_of(bodies[0].svg_body, "<rect class=\"qvp-b"), 2u);  // the user's bar has no value
+  EXPECT_EQ(count_of(bodies[0].svg_body, "<rect class=\"qvp-b"), 2u);    // the user's bar has no value
   EXPECT_EQ(count_of(bodies[1].svg_body, "<rect class=\"qvp-f\""), 1u);  // nor the user's cell
 }
 

@@ -199,7 +199,8 @@ inline void kinds_runner(NativeResult& result, std::string_view key, const std::
     for (double c : {0.0, 5.0, 20.0}) {
       centres.push_back(JsonValue::array({JsonValue::from_double(c), JsonValue::from_double(c)}));
     }
-    return answer({{"cluster", JsonValue::array(std::move(cluster))}, {"centres", JsonValue::array(std::move(centres))}});
+    return answer(
+        {{"cluster", JsonValue::array(std::move(cluster))}, {"centres", JsonValue::array(std::move(centres))}});
   }
   if (key == "kt_vec") {
     return answer({{"v", JsonValue::array({JsonValue::from_int(3), JsonValue::from_int(4)})}});
@@ -255,15 +256,14 @@ inline const pack::Pack& kinds_pack() {
     for (const char* key : {"kt_formula", "kt_formula_words"}) {
       pack::InputSpec q = input_spec("q", "text", "Second rule");
       q.required = false;
-      p.procedures.push_back(kinds_procedure(key, {input_spec("p", "text", "Rule"), q},
-                                             {{"ok", "Rule holds"}, {"witness", ""}}, "ok"));
+      p.procedures.push_back(
+          kinds_procedure(key, {input_spec("p", "text", "Rule"), q}, {{"ok", "Rule holds"}, {"witness", ""}}, "ok"));
     }
     p.procedures.push_back(kinds_procedure("kt_shift", {input_spec("plain", "text", "Message")},
                                            {{"length", ""}, {"echo", ""}, {"cipher", "Coded message"}}, "cipher"));
-    p.procedures.push_back(kinds_procedure("kt_cross",
-                                           {input_spec("p1", "text", "First parent"),
-                                            input_spec("p2", "text", "Second parent")},
-                                           {{"prob", "Dominant letters (count)"}}, "prob"));
+    p.procedures.push_back(kinds_procedure(
+        "kt_cross", {input_spec("p1", "text", "First parent"), input_spec("p2", "text", "Second parent")},
+        {{"prob", "Dominant letters (count)"}}, "prob"));
     pack::InputSpec second = input_spec("second", "text", "Second word");
     second.required = false;
     p.procedures.push_back(kinds_procedure("kt_word", {input_spec("word", "text", "Word"), second},
@@ -277,12 +277,11 @@ inline const pack::Pack& kinds_pack() {
       spec.required = false;
       return spec;
     };
-    p.procedures.push_back(kinds_procedure("kt_points",
-                                           {input_spec("X", "matrix", "Data"), optional_input("q", "vector"),
-                                            optional_input("w", "vector"), optional_input("b", "number"),
-                                            optional_input("C", "matrix")},
-                                           {{"cluster", "Cluster of each row"}, {"centres", "Cluster centres"}},
-                                           "cluster"));
+    p.procedures.push_back(
+        kinds_procedure("kt_points",
+                        {input_spec("X", "matrix", "Data"), optional_input("q", "vector"),
+                         optional_input("w", "vector"), optional_input("b", "number"), optional_input("C", "matrix")},
+                        {{"cluster", "Cluster of each row"}, {"centres", "Cluster centres"}}, "cluster"));
     std::vector<pack::InputSpec> vec_inputs{optional_input("u", "vector", "length"), optional_input("a", "vector"),
                                             optional_input("z", "vector", "length")};
     for (const char* extra : {"u2", "u3", "u4", "u5"}) vec_inputs.push_back(optional_input(extra, "vector", "length"));

@@ -37,8 +37,10 @@ TEST(LetterShiftBars, OneBarPerLetterPairWithItsShift) {
     auto body = letter_shift_bars(r.context);
     ASSERT_TRUE(body);
     EXPECT_EQ(body->title, "How far each letter of plain moves");
-    EXPECT_EQ(body->caption, "For each letter of plain and the same position of cipher: how many places along the "
-                             "alphabet (A to Z, wrapping round) " + c.caption_end);
+    EXPECT_EQ(body->caption,
+              "For each letter of plain and the same position of cipher: how many places along the "
+              "alphabet (A to Z, wrapping round) " +
+                  c.caption_end);
     EXPECT_EQ(count_of(body->svg_body, "<rect class=\"qvp-b\""), c.bars);
     for (const std::string& label : c.labels) EXPECT_NE(body->svg_body.find(label), std::string::npos) << label;
     EXPECT_NE(body->svg_body.find(">Shift in the alphabet</text>"), std::string::npos);

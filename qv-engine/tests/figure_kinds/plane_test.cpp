@@ -70,7 +70,8 @@ TEST(PlaneFigure, StarsSquaresOfInputsAndTheSeparatingLine) {
   const std::string data = rows(6, -3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.w);
-    const auto inputs = texts({{"X", data.c_str()}, {"q", "1.5, 2"}, {"w", c.w}, {"b", "-1"}, {"C", c.squares.c_str()}});
+    const auto inputs =
+        texts({{"X", data.c_str()}, {"q", "1.5, 2"}, {"w", c.w}, {"b", "-1"}, {"C", c.squares.c_str()}});
     auto r = request("kt_points", inputs);
     auto body = plane_figure(r.context);
     ASSERT_TRUE(body);

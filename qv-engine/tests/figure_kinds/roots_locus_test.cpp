@@ -63,7 +63,8 @@ TEST(RootsLocus, WithoutRankedInputOnlyMarkers) {
   const auto inputs = texts({{"k", "2"}});
   auto r = request("kt_roots", inputs);
   r.context.values.pop_back();  // no radius: no circle
-  for (int i = 3; i <= 5; ++i) r.context.values.push_back(FigureValue{"z" + std::to_string(i), "", "", r.context.values[0].value});
+  for (int i = 3; i <= 5; ++i)
+    r.context.values.push_back(FigureValue{"z" + std::to_string(i), "", "", r.context.values[0].value});
   auto body = complex_roots_locus(r.budget, r.context, {});
   ASSERT_TRUE(body);
   EXPECT_TRUE(solve_log().empty());

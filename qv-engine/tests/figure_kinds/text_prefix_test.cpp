@@ -1,12 +1,13 @@
 // Text-prefix figures: a line over the prefixes of one word, a grid over
 // the prefixes of two.
+#include "figures/kinds/text_prefix.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "figures/kinds.h"
-#include "figures/kinds/text_prefix.h"
 #include "kinds_pack.h"
 #include "support.h"
 

@@ -1,4 +1,6 @@
 // Layout of the truth table and the Karnaugh map on the canvas.
+#include "figures/kinds/truth_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "figures/kinds/truth_drawing.h"
 #include "support.h"
 
 namespace qv::fig {
@@ -20,15 +21,17 @@ TEST(TruthTableDrawing, TwoVariablesTwoColumnsLayout) {
   const std::string body = draw_truth_table(vars, columns, 2u, "ok = yes");
 
   EXPECT_TRUE(body.starts_with("<text class=\"qvp-mt\" x=\"96\" y=\"20\">ok = yes</text>"));
-  EXPECT_NE(body.find("<text class=\"qvp-bt\" x=\"152.0\" y=\"141.3\" text-anchor=\"middle\" font-size=\"14\">a</text>"),
-            std::string::npos);
+  EXPECT_NE(
+      body.find("<text class=\"qvp-bt\" x=\"152.0\" y=\"141.3\" text-anchor=\"middle\" font-size=\"14\">a</text>"),
+      std::string::npos);
   EXPECT_NE(body.find("<line class=\"qvp-g\" x1=\"260.0\" y1=\"124.0\" x2=\"260.0\" y2=\"244.0\"/>"
                       "<line class=\"qvp-g\" x1=\"116.0\" y1=\"148.0\" x2=\"404.0\" y2=\"148.0\"/>"),
             std::string::npos);
   // Row 0 of the first column: a nonzero answer in pink.
-  EXPECT_NE(body.find("<rect class=\"qvp-b\" x=\"263.0\" y=\"149.0\" width=\"66.0\" height=\"22.0\"/>"
-                      "<text class=\"qvp-bt\" x=\"296.0\" y=\"165.3\" text-anchor=\"middle\" font-size=\"14\">1</text>"),
-            std::string::npos);
+  EXPECT_NE(
+      body.find("<rect class=\"qvp-b\" x=\"263.0\" y=\"149.0\" width=\"66.0\" height=\"22.0\"/>"
+                "<text class=\"qvp-bt\" x=\"296.0\" y=\"165.3\" text-anchor=\"middle\" font-size=\"14\">1</text>"),
+      std::string::npos);
   EXPECT_NE(body.find("<rect class=\"qvp-b4\" x=\"263.0\" y=\"173.0\""), std::string::npos);
   // Not a number counts as nonzero.
   EXPECT_NE(body.find("<rect class=\"qvp-b\" x=\"263.0\" y=\"221.0\""), std::string::npos);
@@ -62,9 +65,10 @@ TEST(TruthTableDrawing, WidthsFontsAndLabelCuts) {
     SCOPED_TRACE(c.columns);
     std::vector<TruthColumn> columns(c.columns, TruthColumn{"answer", {}});
     const std::string body = draw_truth_table(vars, columns, std::nullopt, "");
-    EXPECT_NE(body.find("<text class=\"qvp-bt\" x=\"" + c.header_x + "\" y=\"46.7\" text-anchor=\"middle\" font-size=\"" +
-                        c.font + "\">" + c.first_header + "</text>"),
-              std::string::npos)
+    EXPECT_NE(
+        body.find("<text class=\"qvp-bt\" x=\"" + c.header_x + "\" y=\"46.7\" text-anchor=\"middle\" font-size=\"" +
+                  c.font + "\">" + c.first_header + "</text>"),
+        std::string::npos)
         << body.substr(0, 300);
     EXPECT_EQ(count_of(body, ">-</text>"), 16u * c.columns);
     EXPECT_EQ(body.find("qvp-k"), std::string::npos);
@@ -102,12 +106,13 @@ TEST(KarnaughMapDrawing, FiveVariablesInGrayCodeOrder) {
     at = close;
   }
   // Eight column labels first, then each row label before its cells.
-  EXPECT_EQ(column_labels, (std::vector<std::string>{"000", "001", "011", "010", "110", "111", "101", "100", "00",
-                                                     "01", "11", "10"}));
+  EXPECT_EQ(column_labels,
+            (std::vector<std::string>{"000", "001", "011", "010", "110", "111", "101", "100", "00", "01", "11", "10"}));
   // Cell index 0 at the top left, cell size 47.5 and font size 14.
-  EXPECT_NE(body.find("<rect class=\"qvp-b4\" x=\"120.0\" y=\"74.0\" width=\"45.5\" height=\"45.5\"/>"
-                      "<text class=\"qvp-bt\" x=\"142.8\" y=\"102.7\" text-anchor=\"middle\" font-size=\"14\">0</text>"),
-            std::string::npos);
+  EXPECT_NE(
+      body.find("<rect class=\"qvp-b4\" x=\"120.0\" y=\"74.0\" width=\"45.5\" height=\"45.5\"/>"
+                "<text class=\"qvp-bt\" x=\"142.8\" y=\"102.7\" text-anchor=\"middle\" font-size=\"14\">0</text>"),
+      std::string::npos);
   // The ring follows cell 5: row 00, column 101 (the seventh).
   EXPECT_NE(body.find(">5</text><rect class=\"qvp-k\" x=\"403.0\" y=\"72.0\" width=\"49.5\" height=\"49.5\"/>"),
             std::string::npos);
@@ -119,9 +124,10 @@ TEST(KarnaughMapDrawing, SixVariablesCellIndexEmptyCellsAndRingOutside) {
   cells[7] = std::nullopt;
   const std::string body = draw_karnaugh_map(vars, cells, 64u, "");
   // Row label 11 is the third row, column label 010 the fourth column.
-  EXPECT_NE(body.find("<rect class=\"qvp-b\" x=\"280.0\" y=\"134.0\" width=\"28.0\" height=\"28.0\"/>"
-                      "<text class=\"qvp-bt\" x=\"294.0\" y=\"153.2\" text-anchor=\"middle\" font-size=\"12\">26</text>"),
-            std::string::npos);
+  EXPECT_NE(
+      body.find("<rect class=\"qvp-b\" x=\"280.0\" y=\"134.0\" width=\"28.0\" height=\"28.0\"/>"
+                "<text class=\"qvp-bt\" x=\"294.0\" y=\"153.2\" text-anchor=\"middle\" font-size=\"12\">26</text>"),
+      std::string::npos);
   EXPECT_EQ(count_of(body, "class=\"qvp-f\""), 1u);
   EXPECT_EQ(body.find("qvp-k"), std::string::npos);
   // A list shorter than the cells leaves the rest as empty frames.

@@ -2,10 +2,10 @@
 // Lookups shared by the figure kinds: records by name, the text inputs of a
 // request, and small text helpers.
 #include <optional>
-#include <utility>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "coerce/input_value.h"

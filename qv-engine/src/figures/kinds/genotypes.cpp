@@ -94,9 +94,9 @@ std::optional<double> answer_of(FigureBudget& budget, std::span<const NamedInput
 struct MainValue {
   ValueRef ref;
   std::optional<double> current;
-  std::string label;     // L
-  std::string stripped;  // S
-  std::string text;      // V
+  std::string label;       // L
+  std::string stripped;    // S
+  std::string text;        // V
   std::string short_text;  // N
 };
 
@@ -129,7 +129,8 @@ std::optional<FigureBody> genotype_bars(FigureBudget& budget, const FigureContex
   body.title = truncate_label(capitalize_first(main.stripped), 50) + " for each genotype of each gene of " + g.name;
   body.caption = "Each bar: " + decapitalize_first(main.stripped) + " with one gene of " + g.name +
                  " changed to the genotype under it, every other gene and input as you entered them. Highlighted: "
-                 "your " + g.name + " = " + g.text + ", which gives " + main.short_text + " = " + main.text + ".";
+                 "your " +
+                 g.name + " = " + g.text + ", which gives " + main.short_text + " = " + main.text + ".";
   return body;
 }
 
@@ -164,9 +165,11 @@ std::optional<FigureBody> genotype_grid(FigureBudget& budget, const FigureContex
   body.title = truncate_label(capitalize_first(main.stripped), 40) + " for every genotype of the first gene of " +
                a.name + " and " + b.name;
   body.caption = "Each cell: " + decapitalize_first(main.stripped) + " with the first gene of " + a.name +
-                 " (row) and of " + b.name + " (column) as labelled, every other gene and input as you entered them "
-                 "(your " + a.name + " = " + a.text + ", " + b.name + " = " + b.text + "; " + main.short_text + " = " +
-                 main.text + ").";
+                 " (row) and of " + b.name +
+                 " (column) as labelled, every other gene and input as you entered them "
+                 "(your " +
+                 a.name + " = " + a.text + ", " + b.name + " = " + b.text + "; " + main.short_text + " = " + main.text +
+                 ").";
   return body;
 }
 

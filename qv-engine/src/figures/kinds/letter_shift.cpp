@@ -46,7 +46,8 @@ std::optional<FigureBody> letter_shift_bars(const FigureContext& context) {
       }
       const std::vector<BarSeries> series{shifts};
       FigureBody body;
-      body.svg_body = bar_chart(categories, series, {}, "Letter (in, out)", "Shift in the alphabet", context.answer_text);
+      body.svg_body =
+          bar_chart(categories, series, {}, "Letter (in, out)", "Shift in the alphabet", context.answer_text);
       body.title = "How far each letter of " + input.name + " moves";
       body.caption = "For each letter of " + input.name + " and the same position of " + v.name +
                      ": how many places along the alphabet (A to Z, wrapping round) it moved" +

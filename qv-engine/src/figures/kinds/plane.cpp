@@ -170,8 +170,9 @@ std::optional<FigureBody> point_form(const FigureContext& context, const InputsR
 
   std::string svg;
   draw_axes(svg, h, v, "First column", "Second column", context.answer_text);
-  svg += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
-         "<g clip-path=\"url(#CLIPID)\">";
+  svg +=
+      "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+      "<g clip-path=\"url(#CLIPID)\">";
   if (w != nullptr && b) separating_line(svg, h, v, w->x, w->y, *b);
   std::vector<std::string> distinct;
   for (std::size_t i = 0; i < read.points.size(); ++i) {
@@ -193,8 +194,8 @@ std::optional<FigureBody> point_form(const FigureContext& context, const InputsR
   for (const PlaneVector* s : stars) {
     const double px = h.position(s->x), py = v.position(s->y);
     svg += "<path class=\"qvp-m\" d=\"M" + f1(px) + "," + f1(py - 9) + " L" + f1(px + 8) + "," + f1(py + 6) + " L" +
-           f1(px - 8) + "," + f1(py - 3) + " L" + f1(px + 8) + "," + f1(py - 3) + " L" + f1(px - 8) + "," +
-           f1(py + 6) + " Z\"/>";
+           f1(px - 8) + "," + f1(py - 3) + " L" + f1(px + 8) + "," + f1(py - 3) + " L" + f1(px - 8) + "," + f1(py + 6) +
+           " Z\"/>";
   }
   svg += "</g>";
   if (key && !distinct.empty() && distinct.size() <= kMaxLegendKeys) {
@@ -210,7 +211,8 @@ std::optional<FigureBody> point_form(const FigureContext& context, const InputsR
                         " as points (first column across, second up)";
   if (key) caption += ", coloured by " + key->label;
   caption += ".";
-  for (const SquareSeries& s : squares) caption += " Squares: " + s.name + " (" + std::to_string(s.pairs.size()) + " points).";
+  for (const SquareSeries& s : squares)
+    caption += " Squares: " + s.name + " (" + std::to_string(s.pairs.size()) + " points).";
   for (const PlaneVector* s : stars) caption += " Star: " + s->name + " = " + coordinates(s->x, s->y) + ".";
   if (w != nullptr && b) caption += " Line: where w.x + b = 0.";
   body.caption = std::move(caption);

@@ -25,9 +25,7 @@ struct Sample {
   std::vector<Root> roots;  // one per root value
 };
 
-bool is_root_value(const FigureValue& v) {
-  return v.value.find("re") != nullptr && v.value.find("im") != nullptr;
-}
+bool is_root_value(const FigureValue& v) { return v.value.find("re") != nullptr && v.value.find("im") != nullptr; }
 
 bool has_unit_circle(std::span<const FigureValue> values) {
   return std::any_of(values.begin(), values.end(), [](const FigureValue& v) {
@@ -46,7 +44,8 @@ std::vector<Sample> sampled_roots(FigureBudget& budget, const FigureContext& con
   std::vector<Sample> samples;
   for (std::size_t index : coarse_to_fine_order(positions.size())) {
     if (!can_evaluate(budget)) break;
-    std::optional<SolveResponse> response = budgeted_evaluate(budget, substitute_sample(context.inputs, x, positions[index]));
+    std::optional<SolveResponse> response =
+        budgeted_evaluate(budget, substitute_sample(context.inputs, x, positions[index]));
     if (!response) continue;
     const std::vector<FigureValue> values = gather_figure_values(*budget.pack, budget.key, *response);
     Sample sample{positions[index], {}};
@@ -104,8 +103,9 @@ std::optional<FigureBody> complex_roots_locus(FigureBudget& budget, const Figure
 
   std::string svg;
   draw_axes(svg, horizontal, vertical, "Real part", "Imaginary part", context.answer_text);
-  svg += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
-         "<g clip-path=\"url(#CLIPID)\">";
+  svg +=
+      "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+      "<g clip-path=\"url(#CLIPID)\">";
   if (circle) {
     const double cx = horizontal.position(0.0);
     const double radius = std::fabs(horizontal.position(1.0) - cx);
@@ -129,8 +129,8 @@ std::optional<FigureBody> complex_roots_locus(FigureBudget& budget, const Figure
     const double py = vertical.position(c.im);
     statements.push_back(c.name + " = " + complex_text(c.re, c.im));
     svg += "<circle class=\"qvp-m\" cx=\"" + f1(px) + "\" cy=\"" + f1(py) + "\" r=\"6\"/><text class=\"qvp-mt\" x=\"" +
-           f1(px + 9) + "\" y=\"" + f1(py + 16.0 * static_cast<double>(i) - 8) + "\">" +
-           xml_escape(statements.back()) + "</text>";
+           f1(px + 9) + "\" y=\"" + f1(py + 16.0 * static_cast<double>(i) - 8) + "\">" + xml_escape(statements.back()) +
+           "</text>";
   }
 
   FigureBody body;

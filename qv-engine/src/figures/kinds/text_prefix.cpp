@@ -75,8 +75,8 @@ std::optional<FigureBody> prefix_line(FigureBudget& budget, const FigureContext&
   LineSeries series;
   for (std::size_t length : spaced_prefix_lengths(n, count)) {
     const std::optional<double> answer =
-        length == n ? q.base : answer_of(budget, substitute_input(context.inputs, word.name, prefix(word.text, length)),
-                                         q.ref);
+        length == n ? q.base
+                    : answer_of(budget, substitute_input(context.inputs, word.name, prefix(word.text, length)), q.ref);
     if (answer) series.points.push_back(PlotPoint{true, static_cast<double>(length), *answer});
   }
   if (series.points.size() < 3 || !q.base) return std::nullopt;
@@ -132,8 +132,8 @@ std::optional<FigureBody> prefix_grid(FigureBudget& budget, const FigureContext&
   if (finite < 4) return std::nullopt;
   const std::string stripped = strip_parenthetical(q.label);
   FigureBody body;
-  body.svg_body = heat_map(grid, prefix_labels(first.text, rows), prefix_labels(second.text, columns),
-                           context.answer_text);
+  body.svg_body =
+      heat_map(grid, prefix_labels(first.text, rows), prefix_labels(second.text, columns), context.answer_text);
   body.title = truncate_label(stripped, 50) + " for the prefixes of " + first.name + " and " + second.name;
   body.caption = "Each cell: " + decapitalize_first(stripped) + " for the first letters of " + first.name +
                  " (row, its last letters shown) and of " + second.name +

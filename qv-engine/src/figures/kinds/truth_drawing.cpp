@@ -95,8 +95,8 @@ std::string draw_truth_table(std::span<const std::string> variables, std::span<c
 
   out += "<line class=\"qvp-g\" x1=\"" + f1(g.xs) + "\" y1=\"" + f1(g.top) + "\" x2=\"" + f1(g.xs) + "\" y2=\"" +
          f1(g.top + g.height) + "\"/>";
-  out += "<line class=\"qvp-g\" x1=\"" + f1(g.left) + "\" y1=\"" + f1(g.top + g.h) + "\" x2=\"" +
-         f1(g.left + g.width) + "\" y2=\"" + f1(g.top + g.h) + "\"/>";
+  out += "<line class=\"qvp-g\" x1=\"" + f1(g.left) + "\" y1=\"" + f1(g.top + g.h) + "\" x2=\"" + f1(g.left + g.width) +
+         "\" y2=\"" + f1(g.top + g.h) + "\"/>";
 
   const std::uint64_t rows = std::uint64_t{1} << n;
   for (std::uint64_t r = 0; r < rows; ++r) {

@@ -74,7 +74,8 @@ std::size_t true_cells(std::span<const Cell> cells) {
 }
 
 std::size_t present_cells(std::span<const Cell> cells) {
-  return static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [](const Cell& c) { return c.has_value(); }));
+  return static_cast<std::size_t>(
+      std::count_if(cells.begin(), cells.end(), [](const Cell& c) { return c.has_value(); }));
 }
 
 std::string drawing(std::span<const std::string> variables, std::span<const TruthColumn> columns,
@@ -94,8 +95,7 @@ std::optional<FigureBody> assignment_figure(FigureBudget& budget, const FigureCo
   std::uint64_t user_row = 0;
   for (const Assignment& a : list) {
     variables.push_back(a.name);
-    const std::string_view literal =
-        std::string_view(input.text).substr(a.value_start, a.value_end - a.value_start);
+    const std::string_view literal = std::string_view(input.text).substr(a.value_start, a.value_end - a.value_start);
     user_row = user_row * 2 + (is_true_literal(literal) ? 1 : 0);
   }
 
@@ -143,8 +143,8 @@ std::string rewritten_formula(const FormulaInput& f, std::span<const std::string
   std::string out;
   std::size_t copied = 0;
   for (const VariableOccurrence& o : f.occurrences) {
-    const std::size_t i = static_cast<std::size_t>(std::find(variables.begin(), variables.end(), o.name) -
-                                                   variables.begin());
+    const std::size_t i =
+        static_cast<std::size_t>(std::find(variables.begin(), variables.end(), o.name) - variables.begin());
     out.append(f.text, copied, o.start - copied);
     out += bit_of(row, n, i) ? true_literal : false_literal;
     copied = o.end;
@@ -213,13 +213,13 @@ std::optional<FigureBody> formula_figure(FigureBudget& budget, const FigureConte
 
   // The procedure decides which literals it reads: 1/0 first, else true/false.
   std::string true_literal = "1", false_literal = "0";
-  Cell reference = evaluate_cell(budget, with_texts(context.inputs, formulas, [](const FormulaInput&) { return "1"; }),
-                                 f_name);
+  Cell reference =
+      evaluate_cell(budget, with_texts(context.inputs, formulas, [](const FormulaInput&) { return "1"; }), f_name);
   if (!reference) {
     true_literal = "true";
     false_literal = "false";
-    reference = evaluate_cell(
-        budget, with_texts(context.inputs, formulas, [](const FormulaInput&) { return "true"; }), f_name);
+    reference =
+        evaluate_cell(budget, with_texts(context.inputs, formulas, [](const FormulaInput&) { return "true"; }), f_name);
     if (!reference) return std::nullopt;
   }
   const double b = *reference;
@@ -248,10 +248,12 @@ std::optional<FigureBody> formula_figure(FigureBudget& budget, const FigureConte
   if (!(formulas.size() == 1 && columns.size() == 1)) {
     TruthColumn column{f_name, std::vector<Cell>(rows)};
     for (std::uint64_t r = 0; r < rows; ++r) {
-      column.cells[r] = evaluate_cell(budget, with_texts(context.inputs, formulas, [&](const FormulaInput& f) {
-                                        return rewritten_formula(f, variables, r, true_literal, false_literal);
-                                      }),
-                                      f_name);
+      column.cells[r] = evaluate_cell(
+          budget,
+          with_texts(
+              context.inputs, formulas,
+              [&](const FormulaInput& f) { return rewritten_formula(f, variables, r, true_literal, false_literal); }),
+          f_name);
     }
     columns.push_back(std::move(column));
   }
@@ -272,18 +274,19 @@ std::optional<FigureBody> formula_figure(FigureBudget& budget, const FigureConte
   body.svg_body = drawing(variables, columns, ring, context.answer_text);
   body.title = "Truth table of " + truncate_label(names, 30) + " over " + truncate_label(vars, 30);
   std::string caption = "Every assignment of true (1) and false (0) to " + vars + " (" + row_count + " " +
-                        (n <= 4 ? "rows" : "cells, ordered as a Karnaugh map") + "), each computed with the variables of " +
-                        names + " replaced by those values. ";
+                        (n <= 4 ? "rows" : "cells, ordered as a Karnaugh map") +
+                        "), each computed with the variables of " + names + " replaced by those values. ";
   std::vector<std::string> others;
   for (const TruthColumn& c : columns) {
     if (c.name != f_name) others.push_back(c.name);
   }
   const std::string k = std::to_string(true_cells(columns.back().cells));
   if (others.size() == 1 && columns.back().name != f_name) {
-    caption += "Column " + others[0] + ": the formula's value in that row; " + k + " of " + row_count +
-               " rows make it true.";
+    caption +=
+        "Column " + others[0] + ": the formula's value in that row; " + k + " of " + row_count + " rows make it true.";
   } else {
-    if (!others.empty() && n <= 4) caption += "Columns " + joined(others, ", ") + ": each formula's value in that row; ";
+    if (!others.empty() && n <= 4)
+      caption += "Columns " + joined(others, ", ") + ": each formula's value in that row; ";
     caption += "column " + decapitalize_first(value_display_name(context.values, f_name)) + " (" + f_name +
                "): the answer for that row's values alone; " + k + " of " + row_count + " rows give true.";
   }
