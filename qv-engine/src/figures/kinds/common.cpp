@@ -80,6 +80,18 @@ std::pair<Axis, Axis> equal_scale_axes(std::span<const double> xs, std::span<con
   return {horizontal, vertical};
 }
 
+std::optional<double> evaluated_number(FigureBudget& budget, std::span<const NamedInput> inputs, const ValueRef& ref) {
+  std::optional<SolveResponse> response = budgeted_evaluate(budget, inputs);
+  if (!response) return std::nullopt;
+  return is_finite_number_value(gather_figure_values(*budget.pack, budget.key, *response), ref);
+}
+
+void open_frame_clip(std::string& svg) {
+  svg +=
+      "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+      "<g clip-path=\"url(#CLIPID)\">";
+}
+
 std::string joined(std::span<const std::string> parts, std::string_view separator) {
   std::string out;
   for (std::size_t i = 0; i < parts.size(); ++i) {

@@ -38,7 +38,6 @@ std::string_view trimmed(std::string_view text) {
   return first < last ? text.substr(first, last - first) : std::string_view();
 }
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -84,12 +83,6 @@ std::vector<GenotypeInput> genotype_inputs(const FigureContext& context) {
   return out;
 }
 
-std::optional<double> answer_of(FigureBudget& budget, std::span<const NamedInput> inputs, const ValueRef& main) {
-  std::optional<SolveResponse> response = budgeted_evaluate(budget, inputs);
-  if (!response) return std::nullopt;
-  return is_finite_number_value(gather_figure_values(*budget.pack, budget.key, *response), main);
-}
-
 // What every caption and title of both figures quotes.
 struct MainValue {
   ValueRef ref;
@@ -114,7 +107,7 @@ std::optional<FigureBody> genotype_bars(FigureBudget& budget, const FigureContex
         highlights.push_back(categories.size());
         value = main.current;
       } else {
-        value = answer_of(budget, substitute_input(context.inputs, g.name, with_gene(g, k, genotype)), main.ref);
+        value = evaluated_number(budget, substitute_input(context.inputs, g.name, with_gene(g, k, genotype)), main.ref);
       }
       categories.push_back(genotype);
       series.values.push_back(value);
@@ -148,7 +141,7 @@ std::optional<FigureBody> genotype_grid(FigureBudget& budget, const FigureContex
         value = main.current;
       } else {
         const auto with_a = substitute_input(context.inputs, a.name, with_gene(a, 0, rows[i]));
-        value = answer_of(budget, substitute_input(with_a, b.name, with_gene(b, 0, columns[j])), main.ref);
+        value = evaluated_number(budget, substitute_input(with_a, b.name, with_gene(b, 0, columns[j])), main.ref);
       }
       if (value) {
         grid[i][j] = *value;

@@ -13,8 +13,6 @@ constexpr std::size_t kMinLetters = 2;
 constexpr std::size_t kMaxLetters = 400;
 constexpr std::size_t kMaxPairs = 40;
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 std::string letters_of(std::string_view text) {
   std::string out;
   for (char c : text) {

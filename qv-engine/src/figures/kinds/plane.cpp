@@ -170,9 +170,7 @@ std::optional<FigureBody> point_form(const FigureContext& context, const InputsR
 
   std::string svg;
   draw_axes(svg, h, v, "First column", "Second column", context.answer_text);
-  svg +=
-      "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
-      "<g clip-path=\"url(#CLIPID)\">";
+  open_frame_clip(svg);
   if (w != nullptr && b) separating_line(svg, h, v, w->x, w->y, *b);
   std::vector<std::string> distinct;
   for (std::size_t i = 0; i < read.points.size(); ++i) {

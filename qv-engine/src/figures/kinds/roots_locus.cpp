@@ -103,9 +103,7 @@ std::optional<FigureBody> complex_roots_locus(FigureBudget& budget, const Figure
 
   std::string svg;
   draw_axes(svg, horizontal, vertical, "Real part", "Imaginary part", context.answer_text);
-  svg +=
-      "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
-      "<g clip-path=\"url(#CLIPID)\">";
+  open_frame_clip(svg);
   if (circle) {
     const double cx = horizontal.position(0.0);
     const double radius = std::fabs(horizontal.position(1.0) - cx);

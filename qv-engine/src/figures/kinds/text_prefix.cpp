@@ -48,12 +48,6 @@ std::optional<NamedText> next_text_input(std::span<const NamedText> texts, std::
   return std::nullopt;
 }
 
-std::optional<double> answer_of(FigureBudget& budget, std::span<const NamedInput> inputs, const ValueRef& quantity) {
-  std::optional<SolveResponse> response = budgeted_evaluate(budget, inputs);
-  if (!response) return std::nullopt;
-  return is_finite_number_value(gather_figure_values(*budget.pack, budget.key, *response), quantity);
-}
-
 std::uint64_t integer_sqrt(std::uint64_t n) {
   auto k = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
   while (k * k > n) --k;
@@ -75,8 +69,9 @@ std::optional<FigureBody> prefix_line(FigureBudget& budget, const FigureContext&
   LineSeries series;
   for (std::size_t length : spaced_prefix_lengths(n, count)) {
     const std::optional<double> answer =
-        length == n ? q.base
-                    : answer_of(budget, substitute_input(context.inputs, word.name, prefix(word.text, length)), q.ref);
+        length == n
+            ? q.base
+            : evaluated_number(budget, substitute_input(context.inputs, word.name, prefix(word.text, length)), q.ref);
     if (answer) series.points.push_back(PlotPoint{true, static_cast<double>(length), *answer});
   }
   if (series.points.size() < 3 || !q.base) return std::nullopt;
@@ -121,7 +116,8 @@ std::optional<FigureBody> prefix_grid(FigureBudget& budget, const FigureContext&
         answer = q.base;
       } else {
         const auto with_first = substitute_input(context.inputs, first.name, prefix(first.text, rows[i]));
-        answer = answer_of(budget, substitute_input(with_first, second.name, prefix(second.text, columns[j])), q.ref);
+        answer =
+            evaluated_number(budget, substitute_input(with_first, second.name, prefix(second.text, columns[j])), q.ref);
       }
       if (answer) {
         grid[i][j] = *answer;
