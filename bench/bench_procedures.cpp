@@ -1,4 +1,4 @@
-// The vehicle procedures on their worked examples: the procedure function
+// The written procedures on their worked examples: the procedure function
 // alone, through the native dispatcher and through the whole solve, beside
 // the braking-distance steps in plain doubles. The closing note sets the ns
 // per call beside CPython running the same steps (bench/python/*_procedures.py,
@@ -135,6 +135,69 @@ const std::vector<WorkedExample>& worked_examples() {
         {"B", 180.0}, {"C", 10.368}},
        texts({{"m", "400000 kg"}, {"v1", "0 m/s"}, {"v2", "27.7778 m/s"}, {"F_max", "150000 N"}, {"P", "4000000 W"},
               {"A", "6000 N"}, {"B", "180 N*s/m"}, {"C", "10.368 N*s^2/m^2"}})},
+      // Queueing and mode choice.
+      {"transport_mm1_queue",
+       {{"lam", 0.1111111111111111}, {"mu", 0.1388888888888889}},
+       texts({{"lam", "400 1/h"}, {"mu", "500 1/h"}})},
+      {"transport_md1_queue",
+       {{"lam", 0.1111111111111111}, {"mu", 0.1388888888888889}},
+       texts({{"lam", "400 1/h"}, {"mu", "500 1/h"}})},
+      {"transport_mmc_queue",
+       {{"lam", 0.4166666666666667}, {"mu", 0.1111111111111111}, {"c", std::int64_t{5}}},
+       texts({{"lam", "1500 1/h"}, {"mu", "400 1/h"}, {"c", "5"}})},
+      {"transport_erlang_b_blocking",
+       {{"lam", 0.016666666666666666}, {"mu", 0.0001388888888888889}, {"c", std::int64_t{120}}},
+       texts({{"lam", "60 1/h"}, {"mu", "0.5 1/h"}, {"c", "120"}})},
+      {"transport_fifo_queue_simulation",
+       {{"arrivals", qv::InputVector{0, 5, 7, 12, 14, 20, 21}}, {"service", qv::InputVector{8, 6, 9, 4, 7, 5, 6}}},
+       texts({{"arrivals", "0, 5, 7, 12, 14, 20, 21"}, {"service", "8, 6, 9, 4, 7, 5, 6"}})},
+      {"transport_logit_mode_shares", {{"V", qv::InputVector{-1.2, -0.8, -2.1}}}, texts({{"V", "-1.2, -0.8, -2.1"}})},
+      {"transport_logit_from_attributes",
+       {{"X", qv::InputMatrix{{30, 2.5}, {45, 1.5}, {60, 0.8}}},
+        {"beta", qv::InputVector{-0.05, -0.4}},
+        {"asc", qv::InputVector{0, -0.5, -1.0}}},
+       texts({{"X", "30 2.5; 45 1.5; 60 0.8"}, {"beta", "-0.05, -0.4"}, {"asc", "0, -0.5, -1.0"}})},
+      {"transport_logit_elasticities",
+       {{"V", qv::InputVector{-1.2, -0.8, -2.1}}, {"x", qv::InputVector{30, 45, 20}}, {"beta", -0.04}},
+       texts({{"V", "-1.2, -0.8, -2.1"}, {"x", "30, 45, 20"}, {"beta", "-0.04"}})},
+      {"transport_logsum_user_benefit",
+       {{"V0", qv::InputVector{-1.2, -0.8, -2.1}}, {"V1", qv::InputVector{-1.2, -0.5, -1.6}}, {"beta_cost", -0.25}},
+       texts({{"V0", "-1.2, -0.8, -2.1"}, {"V1", "-1.2, -0.5, -1.6"}, {"beta_cost", "-0.25"}})},
+      {"transport_nested_logit",
+       {{"V", qv::InputVector{-0.5, -1.2, -1.0}},
+        {"nest", qv::InputVector{1, 2, 2}},
+        {"lam", qv::InputVector{1.0, 0.5}}},
+       texts({{"V", "-0.5, -1.2, -1.0"}, {"nest", "1, 2, 2"}, {"lam", "1.0, 0.5"}})},
+      // Traffic signals, vertical curves and passing sight distance.
+      {"transport_yellow_change_interval",
+       {{"v", 13.8889}, {"t_r", 1.0}, {"a", 3.05}},
+       texts({{"v", "13.8889 m/s"}, {"t_r", "1 s"}, {"a", "3.05 m/s^2"}})},
+      {"transport_webster_optimum_cycle",
+       {{"L", 12.0}, {"y", qv::InputVector{0.3, 0.25, 0.15}}},
+       texts({{"L", "12 s"}, {"y", "0.3, 0.25, 0.15"}})},
+      {"transport_signal_green_splits",
+       {{"C", 90.0}, {"L", 10.0}, {"y", qv::InputVector{0.3, 0.25, 0.15}}},
+       texts({{"C", "90 s"}, {"L", "10 s"}, {"y", "0.3, 0.25, 0.15"}})},
+      {"transport_signal_queue_uniform_delay",
+       {{"lam", 0.166667}, {"s", 0.5}, {"r", 40.0}, {"g", 30.0}},
+       texts({{"lam", "0.166667 1/s"}, {"s", "0.5 1/s"}, {"r", "40 s"}, {"g", "30 s"}})},
+      {"transport_signal_queue_shockwave",
+       {{"q_a", 0.277778}, {"k_a", 0.02}, {"k_j", 0.14}, {"q_s", 0.5}, {"k_s", 0.05}, {"r", 40.0}},
+       texts({{"q_a", "0.277778 1/s"}, {"k_a", "0.02 1/m"}, {"k_j", "0.14 1/m"}, {"q_s", "0.5 1/s"},
+              {"k_s", "0.05 1/m"}, {"r", "40 s"}})},
+      {"transport_sag_curve_headlight",
+       {{"g1", -0.03}, {"g2", 0.02}, {"S", 185.0}},
+       texts({{"g1", "-0.03 1"}, {"g2", "0.02 1"}, {"S", "185 m"}})},
+      {"transport_crest_curve_sight_distance",
+       {{"g1", 0.03}, {"g2", -0.02}, {"L", 300.0}},
+       texts({{"g1", "0.03 1"}, {"g2", "-0.02 1"}, {"L", "300 m"}})},
+      {"transport_crest_curve_length",
+       {{"g1", 0.03}, {"g2", -0.02}, {"S", 185.0}},
+       texts({{"g1", "0.03 1"}, {"g2", "-0.02 1"}, {"S", "185 m"}})},
+      {"transport_passing_sight_distance",
+       {{"v", 25.0}, {"m_diff", 4.16667}, {"a", 0.64}, {"t1", 4.3}, {"t2", 10.4}, {"d3", 60.0}},
+       texts({{"v", "25 m/s"}, {"m_diff", "4.16667 m/s"}, {"a", "0.64 m/s^2"}, {"t1", "4.3 s"}, {"t2", "10.4 s"},
+              {"d3", "60 m"}})},
   };
   return examples;
 }
@@ -245,8 +308,9 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 // ns per call of each CPython function, keyed like the worked examples.
 std::map<std::string, double> time_cpython() {
   std::map<std::string, double> ns;
-  for (const char* name : {"braking_procedures.py", "dynamics_procedures.py", "performance_procedures.py"}) {
-    const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "python" / name;
+  for (const char* name : {"braking_procedures.py", "dynamics_procedures.py", "performance_procedures.py",
+                           "signals_procedures.py", "queue_choice_procedures.py"}) {
+    const std::filesystem::path script = std::filesystem::path(TORVYN_BENCH_PYTHON_DIR) / name;
     if (!std::filesystem::exists(script)) continue;
     const std::string command = "python3 '" + script.string() + "' 100000";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);

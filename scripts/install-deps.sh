@@ -7,7 +7,7 @@ packages=(
   libgmp-dev libmpfr-dev libpcre2-dev libicu-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libimgui-dev libsdl2-dev libgl-dev librsvg2-dev libcairo2-dev libstb-dev
-  fonts-dejavu-core locales
+  fonts-dejavu-core fonts-dejavu-extra locales
 )
 
 missing=()

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/catalogue.h"
+
 namespace torvyn {
 namespace {
 
-// The catalogue's display name of the model; the catalogue document comes later.
-std::optional<std::string> catalogue_display_name(const std::string& model_id) {
-  if (model_id == kModelId) return std::string("Transportation");
-  return std::nullopt;
+std::optional<std::string> catalogue_display_name(std::string_view model_id) {
+  const IndexModel* model = find_catalog_model(load_catalog(), model_id);
+  if (model == nullptr) return std::nullopt;
+  return model->display;
 }
 
 bool has_argument(const std::vector<std::string>& args, const char* a, const char* b = nullptr) {
@@ -37,7 +39,7 @@ StartOptions read_start_options(const std::vector<std::string>& args) {
   return StartOptions{option_value(args, "--open"), option_value(args, "--theme"), option_value(args, "--ask")};
 }
 
-int run_main(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int run_main(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, const MainActions& actions) {
   if (has_argument(args, "-V", "--version")) {
     std::fprintf(out, "%s %s (model %s)\n", window_title().c_str(), kProgramVersion, kModelId);
     return 0;
@@ -49,13 +51,12 @@ int run_main(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
                  app_id().c_str());
     return 0;
   }
-  if (has_argument(args, "--selftest")) {
-    std::fprintf(err, "TORVYN: the self-test is not built yet\n");
+  if (has_argument(args, "--selftest")) return actions.run_selftest();
+  if (auto failure = actions.run_window(read_start_options(args))) {
+    std::fprintf(err, "TORVYN could not open its window: %s\n", failure->c_str());
     return 1;
   }
-  (void)read_start_options(args);
-  std::fprintf(err, "TORVYN: the window is not built yet; only --version and --help work today\n");
-  return 1;
+  return 0;
 }
 
 }  // namespace torvyn

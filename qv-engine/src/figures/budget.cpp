@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "figures/values.h"
 #include "py/work_limit.h"
 
 namespace qv::fig {
@@ -17,13 +18,6 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > kAll
 std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
   if (a != 0 && b > kAllOnes / a) return kAllOnes;
   return a * b;
-}
-
-// Truncation toward zero; beyond the range the largest count, below 0 zero.
-std::uint64_t float_to_count(double x) {
-  if (std::isnan(x) || x <= 0.0) return 0;
-  if (x >= 18446744073709551616.0) return kAllOnes;
-  return static_cast<std::uint64_t>(x);
 }
 
 std::uint64_t steps_left(const FigureBudget& budget, std::uint64_t step_budget) {
@@ -59,7 +53,7 @@ std::optional<std::uint64_t> step_budget(const FigureBudget& budget) {
   if (!budget.cost) return std::nullopt;
   if (budget.ms) {
     double factor = std::min(450.0 / *budget.ms, 400.0);
-    return float_to_count(factor * static_cast<double>(*budget.cost));
+    return count_from_float(factor * static_cast<double>(*budget.cost));
   }
   return saturating_mul(saturating_mul(*budget.cost, budget.max_evaluations), 3) / 2;
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <variant>
 
-#include "coerce/coerce.h"
 #include "coerce/text_util.h"
+#include "figures/axes.h"
 #include "figures/bool_text.h"
 #include "figures/sweep_range.h"
 #include "figures/text.h"
@@ -54,13 +54,6 @@ struct Lists {
   std::vector<FigureInput> c;  // matrix cells
 };
 
-const FigureInputSpec* spec_named(const FigureContext& context, std::string_view name) {
-  for (const FigureInputSpec& spec : context.input_specs) {
-    if (spec.name == name) return &spec;
-  }
-  return nullptr;
-}
-
 FigureInput base_candidate(const FigureInputSpec& spec) {
   FigureInput in;
   in.name = spec.name;
@@ -88,10 +81,8 @@ void number_candidate(const FigureInputSpec& spec, const RawInput& raw, bool int
 }
 
 void vector_candidates(const FigureInputSpec& spec, const RawInput& raw, Lists& lists) {
-  if (!spec.spec) return;
-  CoerceResult coerced = coerce_input(*spec.spec, raw);
-  const InputValue* value = std::get_if<InputValue>(&coerced);
-  const InputVector* vector = value ? std::get_if<InputVector>(value) : nullptr;
+  const std::optional<InputValue> value = coerced_input(spec, raw);
+  const InputVector* vector = value ? std::get_if<InputVector>(&*value) : nullptr;
   if (vector == nullptr || vector->empty() || vector->size() > 64) return;
   for (std::size_t i = 0; i < vector->size() && i < 6; ++i) {
     FigureInput in = base_candidate(spec);
@@ -106,10 +97,8 @@ void vector_candidates(const FigureInputSpec& spec, const RawInput& raw, Lists& 
 }
 
 void matrix_candidates(const FigureInputSpec& spec, const RawInput& raw, Lists& lists) {
-  if (!spec.spec) return;
-  CoerceResult coerced = coerce_input(*spec.spec, raw);
-  const InputValue* value = std::get_if<InputValue>(&coerced);
-  const InputMatrix* matrix = value ? std::get_if<InputMatrix>(value) : nullptr;
+  const std::optional<InputValue> value = coerced_input(spec, raw);
+  const InputMatrix* matrix = value ? std::get_if<InputMatrix>(&*value) : nullptr;
   if (matrix == nullptr || matrix->empty()) return;
   const std::size_t columns = matrix->front().size();
   if (columns == 0 || matrix->size() * columns > 400) return;
@@ -160,7 +149,7 @@ void text_number_candidates(const FigureInputSpec& spec, const RawInput& raw, Li
 std::vector<FigureInput> gather_candidates(const FigureContext& context) {
   Lists lists;
   for (const NamedInput& named : context.inputs) {
-    const FigureInputSpec* spec = spec_named(context, named.first);
+    const FigureInputSpec* spec = find_input_spec(context, named.first);
     if (spec == nullptr) continue;
     const std::string& type = spec->type_word;
     if (type == "number") number_candidate(*spec, named.second, false, lists);
@@ -188,11 +177,10 @@ std::vector<std::string> node_names(const FigureContext& context) {
     if (names.size() < 200 && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
   for (const NamedInput& named : context.inputs) {
-    const FigureInputSpec* spec = spec_named(context, named.first);
-    if (spec == nullptr || spec->type_word != "edges" || !spec->spec) continue;
-    CoerceResult coerced = coerce_input(*spec->spec, named.second);
-    const InputValue* value = std::get_if<InputValue>(&coerced);
-    const InputEdges* edges = value ? std::get_if<InputEdges>(value) : nullptr;
+    const FigureInputSpec* spec = find_input_spec(context, named.first);
+    if (spec == nullptr || spec->type_word != "edges") continue;
+    const std::optional<InputValue> value = coerced_input(*spec, named.second);
+    const InputEdges* edges = value ? std::get_if<InputEdges>(&*value) : nullptr;
     if (edges == nullptr) continue;
     for (const InputEdge& edge : *edges) {
       add(edge.u);
@@ -205,7 +193,7 @@ std::vector<std::string> node_names(const FigureContext& context) {
 // A node number written in a number field names a node; it is no quantity.
 bool is_identifier(const FigureContext& context, const FigureInput& in, const std::vector<std::string>& nodes) {
   if (nodes.empty() || std::floor(in.value) != in.value || std::fabs(in.value) > 9.2e18) return false;
-  const FigureInputSpec* spec = spec_named(context, in.name);
+  const FigureInputSpec* spec = find_input_spec(context, in.name);
   if (spec == nullptr || (spec->type_word != "number" && spec->type_word != "vector")) return false;
   const std::string text = std::to_string(static_cast<long long>(in.value));
   return std::find(nodes.begin(), nodes.end(), text) != nodes.end();
@@ -216,7 +204,7 @@ std::vector<ValueRef> track_list(const FigureContext& context) {
   std::vector<ValueRef> refs;
   for (const FigureValue& v : context.values) {
     if (refs.size() == 12) break;
-    if (v.value.is_number() && finite_json_number(v.value)) refs.push_back(ValueRef::whole(v.name));
+    if (is_number_value(v)) refs.push_back(ValueRef::whole(v.name));
   }
   return refs;
 }
@@ -233,13 +221,6 @@ std::vector<std::string> label_outputs(const FigureContext& context) {
     if (!exact && short_value_label(v.value)) add(v.name);
   }
   return names;
-}
-
-std::optional<std::string> label_of(std::span<const FigureValue> values, const std::string& name) {
-  for (const FigureValue& v : values) {
-    if (v.name == name) return short_value_label(v.value);
-  }
-  return std::nullopt;
 }
 
 void rank_without_probing(std::vector<FigureInput>& candidates, const FigureBudget& budget) {
@@ -341,7 +322,7 @@ SetScore score_set(const Probe& probe, const FigureInput& in, const std::vector<
   bool any_label = false;
   for (std::size_t k = 0; k < probe.label_names.size(); ++k) {
     for (const std::vector<FigureValue>& values : responses) {
-      if (label_of(values, probe.label_names[k]) != probe.base_labels[k]) s.labels_changed[k] = true;
+      if (current_value_label(values, probe.label_names[k]) != probe.base_labels[k]) s.labels_changed[k] = true;
     }
     any_label = any_label || s.labels_changed[k];
   }
@@ -440,7 +421,7 @@ std::vector<FigureInput> discover_sweep_inputs(const FigureContext& context, Fig
 
   const std::vector<std::string> names = label_outputs(context);
   Probe probe{context, budget, names, {}};
-  for (const std::string& name : names) probe.base_labels.push_back(label_of(context.values, name));
+  for (const std::string& name : names) probe.base_labels.push_back(current_value_label(context.values, name));
 
   std::vector<std::pair<double, FigureInput>> accepted;
   for (FigureInput& in : candidates) {

@@ -34,5 +34,7 @@ std::optional<FigureBody> letter_shift_bars(const FigureContext& context);
 std::optional<FigureBody> two_input_grid(FigureBudget& budget, const FigureContext& context, const FigureInput& a,
                                          const FigureInput& b);
 std::optional<FigureBody> text_prefix_figure(FigureBudget& budget, const FigureContext& context);
+// At most `count` prefix lengths spread over 1 to n, first 1 and last n.
+std::vector<std::size_t> spaced_prefix_lengths(std::size_t n, std::size_t count);
 
 }  // namespace qv::fig

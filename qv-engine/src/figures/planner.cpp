@@ -15,8 +15,6 @@
 namespace qv::fig {
 namespace {
 
-bool is_numeric(const FigureValue& v) { return v.value.is_number() && finite_json_number(v.value).has_value(); }
-
 std::string main_name_of(const pack::Pack& pack, std::string_view key, const SolveResponse& result) {
   if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key)) return procedure->primary;
   return result.solved_for.value_or("");
@@ -25,14 +23,14 @@ std::string main_name_of(const pack::Pack& pack, std::string_view key, const Sol
 std::vector<ValueRef> numeric_series(const std::vector<FigureValue>& values, const std::string& main_name) {
   const FigureValue* main = nullptr;
   for (const FigureValue& v : values) {
-    if (is_numeric(v) && v.name == main_name) {
+    if (is_number_value(v) && v.name == main_name) {
       main = &v;
       break;
     }
   }
   if (main == nullptr) {
     for (const FigureValue& v : values) {
-      if (is_numeric(v)) {
+      if (is_number_value(v)) {
         main = &v;
         break;
       }
@@ -43,7 +41,7 @@ std::vector<ValueRef> numeric_series(const std::vector<FigureValue>& values, con
   const double m = std::fabs(*finite_json_number(main->value));
   for (const FigureValue& v : values) {
     if (series.size() >= 3) break;
-    if (!is_numeric(v) || v.name == main->name || v.unit != main->unit) continue;
+    if (!is_number_value(v) || v.name == main->name || v.unit != main->unit) continue;
     const double x = std::fabs(*finite_json_number(v.value));
     // Values of one unit but wildly different sizes would flatten each other.
     if (m > 0.0 && x > 0.0 && std::max(m / x, x / m) <= 30.0) series.push_back(ValueRef::whole(v.name));
@@ -71,7 +69,7 @@ std::vector<ValueRef> array_series(const std::vector<FigureValue>& values, const
 }
 
 std::vector<ValueRef> series_of(const std::vector<FigureValue>& values, const std::string& main_name) {
-  if (std::any_of(values.begin(), values.end(), is_numeric)) return numeric_series(values, main_name);
+  if (std::any_of(values.begin(), values.end(), is_number_value)) return numeric_series(values, main_name);
   return array_series(values, main_name);
 }
 
@@ -97,7 +95,7 @@ std::string answer_text_of(const std::vector<FigureValue>& values, const std::ve
   const std::string a = value_statement(*lead).value_or("");
   const std::size_t a_chars = utf8_char_count(a);
   std::string text = a;
-  if (is_numeric(*lead)) {
+  if (is_number_value(*lead)) {
     for (const FigureValue& v : values) {
       if (v.name == lead->name) continue;
       if (a_chars > 34) break;
@@ -108,7 +106,7 @@ std::string answer_text_of(const std::vector<FigureValue>& values, const std::ve
     }
   } else {
     for (const FigureValue& v : values) {
-      if (v.name == lead->name || !is_numeric(v)) continue;
+      if (v.name == lead->name || !is_number_value(v)) continue;
       std::optional<std::string> b = value_statement(v);
       if (!b) continue;
       text = a_chars + utf8_char_count(*b) < 61 ? a + ";  " + *b : *b + ";  " + a;
@@ -141,9 +139,7 @@ namespace {
 
 // floor(factor * n) as a count, saturating.
 std::uint64_t scaled_count(double factor, std::uint64_t n) {
-  const double x = std::floor(factor * static_cast<double>(n));
-  if (x >= 18446744073709551616.0) return UINT64_MAX;
-  return x <= 0.0 ? 0 : static_cast<std::uint64_t>(x);
+  return count_from_float(std::floor(factor * static_cast<double>(n)));
 }
 
 }  // namespace
@@ -245,6 +241,8 @@ std::optional<FigureContext> figure_context(const pack::Pack& pack, std::string_
 std::vector<Figure> build_figures(const pack::Pack& pack, std::string_view key, std::span<const NamedInput> inputs,
                                   const std::optional<std::string>& target, std::optional<std::uint64_t> budget_count,
                                   std::optional<double> ms, const std::optional<PriorSolve>& prior) {
+  // The desktop sends at most 64 inputs; more are never read.
+  if (inputs.size() > 64) inputs = inputs.first(64);
   FigureBudget budget = make_figure_budget(pack, key, target, budget_count, ms);
   std::optional<SolveResponse> own;
   const SolveResponse* result = nullptr;

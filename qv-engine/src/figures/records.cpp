@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "coerce/coerce.h"
 #include "engine/relation_solve.h"
 #include "engine/response.h"
 #include "figures/text.h"
@@ -53,6 +54,20 @@ std::vector<FigureInputSpec> figure_input_specs(const pack::Pack& pack, std::str
     for (const pack::RelationSymbol& symbol : relation->symbols) specs.push_back(spec_of_relation_symbol(pack, symbol));
   }
   return specs;
+}
+
+const FigureInputSpec* find_input_spec(const FigureContext& context, std::string_view name) {
+  for (const FigureInputSpec& spec : context.input_specs) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+std::optional<InputValue> coerced_input(const FigureInputSpec& spec, const RawInput& raw) {
+  if (!spec.spec) return std::nullopt;
+  CoerceResult coerced = coerce_input(*spec.spec, raw);
+  if (InputValue* value = std::get_if<InputValue>(&coerced)) return std::move(*value);
+  return std::nullopt;
 }
 
 std::optional<std::pair<double, double>> json_complex(const JsonValue& value) {

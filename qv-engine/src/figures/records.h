@@ -107,6 +107,13 @@ struct FigureContext {
   std::span<const NamedInput> inputs;  // borrowed from the request
 };
 
+// The first input record of that name; null when there is none.
+const FigureInputSpec* find_input_spec(const FigureContext& context, std::string_view name);
+
+// The input read by the procedure's own spec; none without a spec or when
+// the value cannot be read as its type.
+std::optional<InputValue> coerced_input(const FigureInputSpec& spec, const RawInput& raw);
+
 // The input records of a procedure (or of a relation's symbols); empty when
 // the key names neither.
 std::vector<FigureInputSpec> figure_input_specs(const pack::Pack& pack, std::string_view key);

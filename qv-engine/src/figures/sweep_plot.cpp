@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/axes.h"
 #include "figures/charts.h"
 #include "figures/sweep_range.h"
 #include "figures/text.h"
@@ -24,19 +25,11 @@ struct SweepSample {
   }
 };
 
-std::optional<std::string> text_label(std::span<const FigureValue> values, const std::optional<std::string>& name) {
-  if (!name) return std::nullopt;
-  for (const FigureValue& v : values) {
-    if (v.name == *name) return short_value_label(v.value);
-  }
-  return std::nullopt;
-}
-
 SweepSample sample_of(std::span<const FigureValue> values, const FigureInput& input, double x) {
   SweepSample s;
   for (const ValueRef& t : input.tracked) s.ys.push_back(is_finite_number_value(values, t));
   s.x = x;
-  s.label = text_label(values, input.text_output);
+  s.label = current_value_label(values, input.text_output);
   return s;
 }
 
@@ -119,11 +112,6 @@ struct Sweep {
     pass(xs, tol);
   }
 };
-
-std::string unit_part(const std::string& unit) {
-  if (unit.empty() || unit == "1") return {};
-  return " " + unit;
-}
 
 std::string value_axis_title(const FigureContext& context, const FigureInput& input, std::size_t series_count) {
   const std::vector<ValueRef>& t = input.tracked;
@@ -219,7 +207,7 @@ std::optional<FigureBody> sweep_plot(FigureBudget& budget, const FigureContext& 
   }
 
   const std::string name = sweep_input_name(input);
-  const std::string units = unit_part(input.unit);
+  const std::string units = unit_suffix(input.unit);
   std::optional<double> user_y;
   if (!tracked.empty()) user_y = is_finite_number_value(context.values, tracked.front());
   const bool marked = !flat && user_y.has_value();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "figures/values.h"
+
 namespace qv::fig {
 
 std::pair<double, double> sweep_range(const FigureInput& input) {
@@ -45,12 +47,6 @@ double user_value_tolerance(double v) { return std::max(std::fabs(v), 1e-300) * 
 
 namespace {
 
-std::uint64_t float_to_count(double x) {
-  if (std::isnan(x) || x <= 0.0) return 0;
-  if (x >= 18446744073709551616.0) return UINT64_MAX;
-  return static_cast<std::uint64_t>(x);
-}
-
 std::vector<double> raw_positions(const FigureInput& input, std::size_t n, double lo, double hi) {
   std::vector<double> xs;
   const double v = input.value;
@@ -70,7 +66,7 @@ std::vector<double> raw_positions(const FigureInput& input, std::size_t n, doubl
     return xs;
   }
   if (input.integer) {
-    const std::uint64_t whole = float_to_count(std::floor(hi - lo));
+    const std::uint64_t whole = count_from_float(std::floor(hi - lo));
     const std::uint64_t span = whole == UINT64_MAX ? whole : whole + 1;
     const std::uint64_t m = std::max<std::uint64_t>(span / n + (span % n != 0 ? 1 : 0), 1);
     for (std::uint64_t j = 0; j < span; j += m) xs.push_back(lo + static_cast<double>(j));

@@ -21,8 +21,6 @@ std::string computed_title(std::string_view label) {
 
 namespace {
 
-bool is_number_value(const FigureValue& v) { return v.value.is_number() && finite_json_number(v.value).has_value(); }
-
 // An object of named numbers that is not a complex number.
 const JsonObject* named_numbers(const FigureValue& v) {
   const JsonObject* object = v.value.as_object();

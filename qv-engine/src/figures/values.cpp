@@ -19,6 +19,10 @@ std::optional<double> finite_json_number(const JsonValue& value) {
   return x;
 }
 
+bool is_number_value(const FigureValue& value) {
+  return value.value.is_number() && finite_json_number(value.value).has_value();
+}
+
 namespace {
 
 const FigureValue* first_named(std::span<const FigureValue> values, std::string_view name) {
@@ -26,12 +30,6 @@ const FigureValue* first_named(std::span<const FigureValue> values, std::string_
     if (v.name == name) return &v;
   }
   return nullptr;
-}
-
-// " m" for a unit, nothing for an empty unit or "1".
-std::string unit_part(std::string_view unit) {
-  if (unit.empty() || unit == "1") return {};
-  return " " + std::string(unit);
 }
 
 std::string relation_meaning(const pack::Pack& pack, std::string_view key, const std::string& symbol) {
@@ -120,7 +118,7 @@ std::optional<std::string> short_value_label(const JsonValue& value) {
 }
 
 std::optional<std::string> value_statement(const FigureValue& value) {
-  std::string unit = unit_part(value.unit);
+  std::string unit = unit_suffix(value.unit);
   if (value.value.is_number()) {
     if (std::optional<double> x = finite_json_number(value.value)) return value.name + " = " + fs4(*x) + unit;
   }
@@ -190,6 +188,17 @@ std::string axis_title(const FigureInput& input) {
   std::string unit;
   if (!input.unit.empty() && input.unit != "1") unit = " (" + input.unit + ")";
   return truncate_label(capitalize_first(input.label), 52) + unit;
+}
+
+std::string unit_suffix(std::string_view unit) {
+  if (unit.empty() || unit == "1") return {};
+  return " " + std::string(unit);
+}
+
+std::uint64_t count_from_float(double x) {
+  if (std::isnan(x) || x <= 0.0) return 0;
+  if (x >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(x);
 }
 
 std::int64_t round_to_int64(double x) {

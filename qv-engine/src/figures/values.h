@@ -18,6 +18,9 @@ namespace qv::fig {
 // A JSON number whose text reads as a finite double (1e400 does not).
 std::optional<double> finite_json_number(const JsonValue& value);
 
+// A value whose JSON value is a number that reads as a finite double.
+bool is_number_value(const FigureValue& value);
+
 std::vector<FigureValue> gather_figure_values(const pack::Pack& pack, std::string_view key,
                                               const SolveResponse& response);
 // The number a reference names, from the first value of that name only.
@@ -50,6 +53,12 @@ std::vector<NamedInput> substitute_sample(std::span<const NamedInput> inputs, co
 // The named inputs with every input of that name set to the text.
 std::vector<NamedInput> substitute_input(std::span<const NamedInput> inputs, std::string_view name,
                                          const std::string& text);
+
+// " m" for a unit; nothing for an empty unit or "1".
+std::string unit_suffix(std::string_view unit);
+
+// x truncated toward zero to a count, saturating; negative and NaN give 0.
+std::uint64_t count_from_float(double x);
 
 // x rounded half away from zero to a signed 64-bit integer, saturating; NaN gives 0.
 std::int64_t round_to_int64(double x);

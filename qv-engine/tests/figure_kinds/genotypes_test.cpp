@@ -6,7 +6,7 @@
 
 #include "figures/kinds.h"
 #include "kinds_pack.h"
-#include "support.h"
+#include "../figures_support/markup.h"
 
 namespace qv::fig {
 namespace {
@@ -30,8 +30,8 @@ TEST(GenotypeFigures, BarsForTheLastInputAndGridForTheFirstGenes) {
     EXPECT_NE(bars.svg_body.find(label), std::string::npos) << label;
   }
   // The user's genotypes aa and BB highlighted, the other four grey.
-  EXPECT_EQ(count_of(bars.svg_body, "<rect class=\"qvp-b\""), 2u);
-  EXPECT_EQ(count_of(bars.svg_body, "<rect class=\"qvp-b4\""), 4u);
+  EXPECT_EQ(count_of(bars.svg_body, "<rect class=\"qvp-b\""), 2);
+  EXPECT_EQ(count_of(bars.svg_body, "<rect class=\"qvp-b4\""), 4);
   EXPECT_NE(bars.svg_body.find(">Genotype of one gene of p2</text>"), std::string::npos);
 
   const FigureBody& grid = bodies[1];
@@ -113,8 +113,8 @@ TEST(GenotypeFigures, MainValueWithoutNumberLeavesTheUsersPlacesEmpty) {
   ASSERT_EQ(bodies.size(), 2u);
   EXPECT_TRUE(bodies[0].caption.ends_with("which gives prob = ."));
   EXPECT_TRUE(bodies[1].caption.ends_with("; prob = )."));
-  EXPECT_EQ(count_of(bodies[0].svg_body, "<rect class=\"qvp-b"), 2u);    // the user's bar has no value
-  EXPECT_EQ(count_of(bodies[1].svg_body, "<rect class=\"qvp-f\""), 1u);  // nor the user's cell
+  EXPECT_EQ(count_of(bodies[0].svg_body, "<rect class=\"qvp-b"), 2);    // the user's bar has no value
+  EXPECT_EQ(count_of(bodies[1].svg_body, "<rect class=\"qvp-f\""), 1);  // nor the user's cell
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "figures/kinds.h"
 #include "kinds_pack.h"
-#include "support.h"
+#include "../figures_support/markup.h"
 
 namespace qv::fig {
 namespace {
@@ -18,7 +18,7 @@ using test::texts;
 TEST(LetterShiftBars, OneBarPerLetterPairWithItsShift) {
   struct Case {
     std::string plain;
-    std::size_t bars;
+    int bars;
     std::vector<std::string> labels;  // some category labels
     std::string caption_end;
   };
@@ -54,7 +54,7 @@ TEST(LetterShiftBars, ShiftsWrapAndIgnoreCase) {
   auto body = letter_shift_bars(r.context);
   ASSERT_TRUE(body);
   // Five bars, each labelled with its shift of 3.
-  EXPECT_EQ(count_of(body->svg_body, "text-anchor=\"middle\">3</text>"), 5u);
+  EXPECT_EQ(count_of(body->svg_body, "text-anchor=\"middle\">3</text>"), 5);
 
   r.context.values[2].value = JsonValue::text("abcde");  // H->a wraps to 19, e->b 23, ...
   body = letter_shift_bars(r.context);

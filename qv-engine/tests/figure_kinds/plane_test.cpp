@@ -6,7 +6,7 @@
 
 #include "figures/kinds.h"
 #include "kinds_pack.h"
-#include "support.h"
+#include "../figures_support/markup.h"
 
 namespace qv::fig {
 namespace {
@@ -35,10 +35,10 @@ TEST(PlaneFigure, PointsColouredByTheComputedListWithCentres) {
   EXPECT_EQ(body->caption,
             "The 50 rows of X as points (first column across, second up), coloured by cluster. Squares: centres (3 "
             "points).");
-  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d\""), 5u);
-  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d2\""), 10u);
-  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d3\""), 35u);
-  EXPECT_EQ(count_of(body->svg_body, "<rect class=\"qvp-k\""), 3u);
+  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d\""), 5);
+  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d2\""), 10);
+  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d3\""), 35);
+  EXPECT_EQ(count_of(body->svg_body, "<rect class=\"qvp-k\""), 3);
   for (const char* entry : {">cluster 0</text>", ">cluster 1</text>", ">cluster 2</text>"}) {
     EXPECT_NE(body->svg_body.find(entry), std::string::npos) << entry;
   }
@@ -51,7 +51,7 @@ TEST(PlaneFigure, PointsColouredByTheComputedListWithCentres) {
   r.context.values[0].value = JsonValue::array(five);
   body = plane_figure(r.context);
   ASSERT_TRUE(body);
-  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d\""), 20u);
+  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d\""), 20);
   EXPECT_EQ(body->svg_body.find("cluster 0"), std::string::npos);
 }
 
@@ -60,7 +60,7 @@ TEST(PlaneFigure, StarsSquaresOfInputsAndTheSeparatingLine) {
     const char* w;
     std::string squares;  // rows of a second matrix input
     bool line_drawn;
-    std::size_t square_count;
+    int square_count;
   };
   const std::vector<Case> cases = {
       {"1, 1", rows(20), true, 23},
@@ -76,8 +76,8 @@ TEST(PlaneFigure, StarsSquaresOfInputsAndTheSeparatingLine) {
     auto body = plane_figure(r.context);
     ASSERT_TRUE(body);
     EXPECT_NE(body->caption.find(" Star: q = (1.5, 2). Line: where w.x + b = 0."), std::string::npos) << body->caption;
-    EXPECT_EQ(count_of(body->svg_body, "stroke-dasharray=\"6 4\""), c.line_drawn ? 1u : 0u);
-    EXPECT_EQ(count_of(body->svg_body, "<path class=\"qvp-m\""), 1u);  // q only: w is never a star
+    EXPECT_EQ(count_of(body->svg_body, "stroke-dasharray=\"6 4\""), c.line_drawn ? 1 : 0);
+    EXPECT_EQ(count_of(body->svg_body, "<path class=\"qvp-m\""), 1);  // q only: w is never a star
     EXPECT_EQ(count_of(body->svg_body, "<rect class=\"qvp-k\""), c.square_count);
   }
 }
@@ -111,8 +111,8 @@ TEST(PlaneFigure, VectorsOfTheAnswersUnit) {
   ASSERT_TRUE(body);
   EXPECT_EQ(body->caption,
             "Each vector drawn from the origin: u = (1, 0), v = (3, 4) (answers drawn bold). Zero (not drawn): z.");
-  EXPECT_EQ(count_of(body->svg_body, "<line class=\"qvp-c4\""), 1u);
-  EXPECT_EQ(count_of(body->svg_body, "<line class=\"qvp-c2\""), 1u);
+  EXPECT_EQ(count_of(body->svg_body, "<line class=\"qvp-c4\""), 1);
+  EXPECT_EQ(count_of(body->svg_body, "<line class=\"qvp-c2\""), 1);
   EXPECT_NE(body->svg_body.find(">v (3, 4)</text>"), std::string::npos);
 
   // Five input vectors before the answer: the answer still takes a place.

@@ -8,7 +8,7 @@
 #include "figures/sweep_range.h"
 #include "figures/text.h"
 #include "kinds_pack.h"
-#include "support.h"
+#include "../figures_support/markup.h"
 
 namespace qv::fig {
 namespace {
@@ -37,10 +37,10 @@ TEST(RootsLocus, MarkersPathsAndTheUnitCircle) {
   EXPECT_EQ(body->caption, "Your inputs give r1 = -1 + 1i, r2 = -1 - 1i. The lines trace each root as k runs from " +
                                fs4(lo) + " to " + fs4(hi) + " (the other inputs as entered). Dashed: the unit circle.");
   EXPECT_EQ(solve_log().size(), 31u);  // 400 evaluations left: the cap of 31 samples
-  EXPECT_EQ(count_of(body->svg_body, "<path class=\"qvp-c\""), 1u);
-  EXPECT_EQ(count_of(body->svg_body, "<path class=\"qvp-c2\""), 1u);
-  EXPECT_EQ(count_of(body->svg_body, "stroke-dasharray=\"5 4\""), 1u);
-  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-m\""), 2u);
+  EXPECT_EQ(count_of(body->svg_body, "<path class=\"qvp-c\""), 1);
+  EXPECT_EQ(count_of(body->svg_body, "<path class=\"qvp-c2\""), 1);
+  EXPECT_EQ(count_of(body->svg_body, "stroke-dasharray=\"5 4\""), 1);
+  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-m\""), 2);
   EXPECT_NE(body->svg_body.find(">r1 = -1 + 1i</text>"), std::string::npos);
   // The clip group holds the circle and the paths, the markers stand outside it.
   const std::size_t group_end = body->svg_body.find("</g>");
@@ -70,7 +70,7 @@ TEST(RootsLocus, WithoutRankedInputOnlyMarkers) {
   EXPECT_TRUE(solve_log().empty());
   EXPECT_EQ(body->title, "The roots in the complex plane");
   EXPECT_EQ(body->caption, "Your inputs give r1 = -1 + 1i, r2 = -1 - 1i, z3 = -1 + 1i, z4 = -1 + 1i.");
-  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-m\""), 4u);
+  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-m\""), 4);
   EXPECT_EQ(body->svg_body.find("<path"), std::string::npos);
   EXPECT_EQ(body->svg_body.find("dasharray"), std::string::npos);
 

@@ -1,6 +1,6 @@
 // Text-prefix figures: a line over the prefixes of one word, a grid over
 // the prefixes of two.
-#include "figures/kinds/text_prefix.h"
+#include "figures/kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "figures/kinds.h"
 #include "kinds_pack.h"
-#include "support.h"
+#include "../figures_support/markup.h"
 
 namespace qv::fig {
 namespace {
@@ -32,8 +32,6 @@ TEST(TextPrefix, SpacedLengthsAndLabels) {
                                          {12, 8, {1, 2, 4, 5, 7, 8, 10, 12}}}) {
     EXPECT_EQ(spaced_prefix_lengths(c.n, c.count), c.lengths) << c.n << " " << c.count;
   }
-  const std::vector<std::size_t> lengths = {1, 6, 7, 9};
-  EXPECT_EQ(prefix_labels("Straßenbahn", lengths), (std::vector<std::string>{"S", "Straße", "..aßen", "..enba"}));
 }
 
 TEST(TextPrefix, OneWordGivesALineEndingAtTheFullInput) {
@@ -45,7 +43,7 @@ TEST(TextPrefix, OneWordGivesALineEndingAtTheFullInput) {
   EXPECT_EQ(body->caption,
             "Word score for the first 1, 2, ... letters of word; the last point is your full input (score = 8).");
   EXPECT_EQ(solve_log(), (std::vector<std::string>{"c", "cr", "cro", "cros", "cross", "crossi", "crossin"}));
-  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d\""), 8u);
+  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d\""), 8);
   EXPECT_NE(body->svg_body.find(">your full input</text>"), std::string::npos);
   EXPECT_NE(body->svg_body.find(">Length of the prefix of word</text>"), std::string::npos);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "../figures_support/markup.h"
 
 namespace qv::fig {
 namespace {
@@ -37,8 +37,8 @@ TEST(TruthTableDrawing, TwoVariablesTwoColumnsLayout) {
   EXPECT_NE(body.find("<rect class=\"qvp-b\" x=\"263.0\" y=\"221.0\""), std::string::npos);
   EXPECT_NE(body.find(">nan</text>"), std::string::npos);
   // One empty cell in the first column, three past the end of the second.
-  EXPECT_EQ(count_of(body, ">-</text>"), 4u);
-  EXPECT_EQ(count_of(body, "class=\"qvp-k\""), 1u);
+  EXPECT_EQ(count_of(body, ">-</text>"), 4);
+  EXPECT_EQ(count_of(body, "class=\"qvp-k\""), 1);
   EXPECT_NE(body.find("<rect class=\"qvp-k\" x=\"114.0\" y=\"196.0\" width=\"292.0\" height=\"24.0\"/>"),
             std::string::npos);
   // Bits: row 2 reads a = 1, b = 0.
@@ -70,7 +70,7 @@ TEST(TruthTableDrawing, WidthsFontsAndLabelCuts) {
                   c.font + "\">" + c.first_header + "</text>"),
         std::string::npos)
         << body.substr(0, 300);
-    EXPECT_EQ(count_of(body, ">-</text>"), 16u * c.columns);
+    EXPECT_EQ(count_of(body, ">-</text>"), 16 * static_cast<int>(c.columns));
     EXPECT_EQ(body.find("qvp-k"), std::string::npos);
     EXPECT_EQ(body.find("qvp-mt"), std::string::npos);
   }
@@ -128,11 +128,11 @@ TEST(KarnaughMapDrawing, SixVariablesCellIndexEmptyCellsAndRingOutside) {
       body.find("<rect class=\"qvp-b\" x=\"280.0\" y=\"134.0\" width=\"28.0\" height=\"28.0\"/>"
                 "<text class=\"qvp-bt\" x=\"294.0\" y=\"153.2\" text-anchor=\"middle\" font-size=\"12\">26</text>"),
       std::string::npos);
-  EXPECT_EQ(count_of(body, "class=\"qvp-f\""), 1u);
+  EXPECT_EQ(count_of(body, "class=\"qvp-f\""), 1);
   EXPECT_EQ(body.find("qvp-k"), std::string::npos);
   // A list shorter than the cells leaves the rest as empty frames.
   const std::string short_body = draw_karnaugh_map(vars, indexed_cells(10), std::nullopt, "");
-  EXPECT_EQ(count_of(short_body, "class=\"qvp-f\""), 54u);
+  EXPECT_EQ(count_of(short_body, "class=\"qvp-f\""), 54);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "figures/kinds.h"
 #include "kinds_pack.h"
-#include "support.h"
+#include "../figures_support/markup.h"
 
 namespace qv::fig {
 namespace {
@@ -34,7 +34,7 @@ TEST(TruthTableFigure, AssignmentListRewritesEachRowInTheUsersForm) {
     ASSERT_TRUE(body);
     EXPECT_EQ(solve_log(), c.solved);
     EXPECT_EQ(body->title, "Truth table: count for every value of x, y");
-    EXPECT_EQ(count_of(body->svg_body, "qvp-k"), 1u);
+    EXPECT_EQ(count_of(body->svg_body, "qvp-k"), 1);
   }
   const auto inputs = texts({{"bits", "x=1, y=0"}});
   auto r = request("kt_assign", inputs);
@@ -64,7 +64,7 @@ TEST(TruthTableFigure, AssignmentBudgetsAndKarnaughMap) {
   EXPECT_EQ(solve_log().size(), 31u);
   EXPECT_NE(body->caption.find(" to a, b, c, d, e (cells ordered as a Karnaugh map), each"), std::string::npos);
   EXPECT_NE(body->caption.find("Ringed cell: your bits (a=1 b=0 c=1 d=0 e=1) gives count = 3."), std::string::npos);
-  EXPECT_EQ(count_of(body->svg_body, "qvp-k"), 1u);
+  EXPECT_EQ(count_of(body->svg_body, "qvp-k"), 1);
 
   // Seven assignments are no list, and no formula either.
   const auto seven = texts({{"bits", "a=1 b=0 c=1 d=0 e=1 f=0 g=1"}});
@@ -84,7 +84,7 @@ TEST(TruthTableFigure, OneFormulaGivesItsColumnAndRingsTheNamedAssignment) {
             "Ringed: witness (a = 1, b = 0).");
   // The literal probe, the test whether p matters, then one row each.
   EXPECT_EQ(solve_log(), (std::vector<std::string>{"1", "0", "0 and 0", "0 and 1", "1 and 0", "1 and 1"}));
-  EXPECT_EQ(count_of(body->svg_body, "qvp-k"), 1u);
+  EXPECT_EQ(count_of(body->svg_body, "qvp-k"), 1);
 }
 
 TEST(TruthTableFigure, TwoFormulasGiveTheirColumnsAndTheAnswer) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../figures_support/markup.h"
 #include "figures/records.h"
 #include "json/read.h"
 
@@ -18,12 +19,6 @@ inline FigureContext context_with(std::vector<FigureValue> values, std::string a
   context.values = std::move(values);
   context.answer_text = std::move(answer_text);
   return context;
-}
-
-inline int count_of(const std::string& text, const std::string& piece) {
-  int n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
 }
 
 }  // namespace qv::fig::test

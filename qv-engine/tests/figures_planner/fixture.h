@@ -72,6 +72,38 @@ inline void runner(NativeResult& result, std::string_view key, const std::map<st
             {"level", JsonValue::text(x < 3 ? "low" : "high")}});
     return;
   }
+  if (key == "fig_choice") {
+    // Bus doubles the load and train triples it; the peak hour adds 10; "same" changes nothing.
+    const std::string& mode = std::get<std::string>(inputs.at("mode"));
+    const double factor = mode == "Car" ? 1 : mode == "bus" ? 2 : 3;
+    const bool peak = std::get<bool>(inputs.at("peak"));
+    if (!spend(20)) return;
+    answer({{"y", JsonValue::from_double(number(inputs, "x") * factor + (peak ? 10 : 0))}});
+    return;
+  }
+  if (key == "fig_zone") {
+    // Inside or outside the circle of radius 5; "labels" many distinct answers when asked.
+    const double x = number(inputs, "x");
+    const double y = number(inputs, "y");
+    if (!spend(20)) return;
+    if (x < 0) {
+      result = NativeResult::message("x must not be negative");
+      return;
+    }
+    const double r = std::sqrt(x * x + y * y);
+    std::string zone = r < 5 ? "inside" : "outside";
+    if (number(inputs, "labels") > 2) zone = "ring " + std::to_string(static_cast<int>(r));
+    answer({{"r", JsonValue::from_double(r)}, {"zone", JsonValue::text(zone)}});
+    return;
+  }
+  if (key == "fig_word") {
+    // Grows with the length of both texts.
+    const double a = static_cast<double>(std::get<std::string>(inputs.at("name")).size());
+    const double b = static_cast<double>(std::get<std::string>(inputs.at("other")).size());
+    if (!spend(20)) return;
+    answer({{"y", JsonValue::from_double(a + 10 * b)}});
+    return;
+  }
   if (key == "fig_constant") {
     if (!spend(5)) return;
     answer({{"y", JsonValue::from_int(7)}});
@@ -127,6 +159,18 @@ inline const pack::Pack& figure_pack() {
                                       input("route", "text", "Route"), input("net", "edges", "Roads"),
                                       input("src", "number", "Source")},
                                      {{"y", "Anything"}}, "y"));
+    pack::InputSpec same = input("same", "choice", "Ignored option");
+    same.choices = {"a", "b"};
+    pack::InputSpec mode = input("mode", "choice", "Travel mode");
+    mode.choices = {"Car", "bus", "train"};
+    p.procedures.push_back(procedure("fig_choice", {input("x", "number", "Load"), same, mode,
+                                                    input("peak", "boolean", "Peak hour")},
+                                     {{"y", "Cost (units)"}}, "y"));
+    p.procedures.push_back(procedure("fig_zone", {input("x", "number", "East"), input("y", "number", "North"),
+                                                  input("labels", "number", "Label count")},
+                                     {{"r", "Radius"}, {"zone", "Zone of the point"}}, "r"));
+    p.procedures.push_back(procedure("fig_word", {input("name", "text", "Place"), input("other", "text", "Other")},
+                                     {{"y", "Score (points)"}}, "y"));
     std::vector<pack::InputSpec> twelve;
     for (int i = 1; i <= 12; ++i) twelve.push_back(input("x" + std::to_string(i)));
     twelve.push_back(input("vec", "vector", "Volumes"));

@@ -133,10 +133,13 @@ TEST(FigurePlanner, AWholeRequestDrawsSweepsOfTheRankedInputs) {
   const std::vector<NamedInput> inputs = named({{"x", "4"}, {"k", "2"}});
   const std::vector<Figure> figures =
       build_figures(figure_pack(), "fig_lines", inputs, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-  ASSERT_EQ(figures.size(), 2u);
-  // x moves d relatively more than k does, so it is swept first.
+  ASSERT_EQ(figures.size(), 3u);
+  // x moves d and the text answer, so it is swept first; the grid maps the text
+  // answer over both inputs, and a further sweep varies k.
   EXPECT_EQ(figures[0].title, "Deflection as load varies");
-  EXPECT_EQ(figures[1].title, "Deflection as count varies");
+  EXPECT_EQ(figures[1].title, "Load level over x and k");
+  EXPECT_EQ(figures[2].title, "Deflection as count varies");
+  EXPECT_EQ(figures[2].slug, "fig-lines-live-3");
   for (const Figure& f : figures) EXPECT_TRUE(f.caption.ends_with(" Your inputs: x = 4, k = 2.")) << f.caption;
 }
 

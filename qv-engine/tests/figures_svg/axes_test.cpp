@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "figures/axes.h"
+#include "../figures_support/markup.h"
 
 namespace qv::fig {
 namespace {
 
-int count_of(const std::string& text, const std::string& piece) {
-  int n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
+using test::count_of;
 
 TEST(FigureAxes, LinearTicks) {
   struct Case {

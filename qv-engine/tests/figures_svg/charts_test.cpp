@@ -5,15 +5,12 @@
 #include <vector>
 
 #include "figures/charts.h"
+#include "../figures_support/markup.h"
 
 namespace qv::fig {
 namespace {
 
-int count_of(const std::string& text, const std::string& piece) {
-  int n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
+using test::count_of;
 
 BarSeries bars(std::string label, std::vector<std::optional<double>> values) {
   return BarSeries{std::move(label), std::move(values)};

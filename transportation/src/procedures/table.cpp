@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "procedures/demand_choice/fifo_queue.h"
+#include "procedures/demand_choice/logit.h"
+#include "procedures/demand_choice/logit_measures.h"
+#include "procedures/demand_choice/markov_queues.h"
+#include "procedures/demand_choice/nested_logit.h"
 #include "procedures/network/procedures.h"
 #include "procedures/traffic/arrivals.h"
 #include "procedures/traffic/clothoid.h"
@@ -9,8 +14,12 @@
 #include "procedures/traffic/flow_models.h"
 #include "procedures/traffic/headways.h"
 #include "procedures/traffic/horizontal_curves.h"
+#include "procedures/traffic/passing_sight.h"
 #include "procedures/traffic/shockwave_reliability.h"
+#include "procedures/traffic/signal_queues.h"
+#include "procedures/traffic/signals.h"
 #include "procedures/traffic/studies.h"
+#include "procedures/traffic/vertical_curves.h"
 #include "procedures/vehicle/bicycle.h"
 #include "procedures/vehicle/braking.h"
 #include "procedures/vehicle/dynamics.h"
@@ -102,16 +111,18 @@ std::vector<ProcedureRow> build_table() {
       row("transport_coast_down", "vehicle performance", bind_procedure<transport_coast_down>(),
           {need("m"), need("v1"), need("v2"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.012),
            or_float("G", 0.0), or_float("gamma", 1.0)}),
-      row("transport_crest_curve_length", "highway geometry", kNotWritten,
+      row("transport_crest_curve_length", "highway geometry", bind_procedure<transport_crest_curve_length>(),
           {need("g1"), need("g2"), need("S"), or_float("h1", 1.08), or_float("h2", 0.6)}),
-      row("transport_crest_curve_sight_distance", "highway geometry", kNotWritten,
+      row("transport_crest_curve_sight_distance", "highway geometry",
+          bind_procedure<transport_crest_curve_sight_distance>(),
           {need("g1"), need("g2"), need("L"), or_float("h1", 1.08), or_float("h2", 0.6)}),
       row("transport_curve_safe_speed", "highway geometry", bind_procedure<transport_curve_safe_speed>(),
           {need("R"), need("e"), need("f")}),
-      row("transport_erlang_b_blocking", "queueing", kNotWritten, {need("lam"), need("mu"), need("c")}),
+      row("transport_erlang_b_blocking", "queueing", bind_procedure<transport_erlang_b_blocking>(),
+          {need("lam"), need("mu"), need("c")}),
       row("transport_fastest_route", "route planning", bind_procedure<transport_fastest_route>(),
           {need("roads"), need("speeds"), need("origin"), need("destination"), or_bool("directed", false)}),
-      row("transport_fifo_queue_simulation", "queueing", kNotWritten,
+      row("transport_fifo_queue_simulation", "queueing", bind_procedure<transport_fifo_queue_simulation>(),
           {need("arrivals"), need("service"), or_int("c", 1)}),
       row("transport_furness_balancing", "travel demand", bind_procedure<transport_furness_balancing>(),
           {need("base"), need("O"), need("D")}),
@@ -143,19 +154,24 @@ std::vector<ProcedureRow> build_table() {
           {need("arrivals"), need("capacity")}),
       row("transport_lateral_load_transfer", "vehicle dynamics", bind_procedure<transport_lateral_load_transfer>(),
           {need("m"), need("a_y"), need("h"), need("t_w")}),
-      row("transport_logit_elasticities", "mode choice", kNotWritten, {need("V"), need("x"), need("beta")}),
-      row("transport_logit_from_attributes", "mode choice", kNotWritten, {need("X"), need("beta"), or_none("asc")}),
-      row("transport_logit_mode_shares", "mode choice", kNotWritten, {need("V")}),
-      row("transport_logsum_user_benefit", "mode choice", kNotWritten, {need("V0"), need("V1"), need("beta_cost")}),
-      row("transport_md1_queue", "queueing", kNotWritten, {need("lam"), need("mu")}),
+      row("transport_logit_elasticities", "mode choice", bind_procedure<transport_logit_elasticities>(),
+          {need("V"), need("x"), need("beta")}),
+      row("transport_logit_from_attributes", "mode choice", bind_procedure<transport_logit_from_attributes>(),
+          {need("X"), need("beta"), or_none("asc")}),
+      row("transport_logit_mode_shares", "mode choice", bind_procedure<transport_logit_mode_shares>(), {need("V")}),
+      row("transport_logsum_user_benefit", "mode choice", bind_procedure<transport_logsum_user_benefit>(),
+          {need("V0"), need("V1"), need("beta_cost")}),
+      row("transport_md1_queue", "queueing", bind_procedure<transport_md1_queue>(), {need("lam"), need("mu")}),
       row("transport_minimum_curve_radius", "highway geometry", bind_procedure<transport_minimum_curve_radius>(),
           {need("v"), need("e"), need("f")}),
-      row("transport_mm1_queue", "queueing", kNotWritten, {need("lam"), need("mu")}),
-      row("transport_mmc_queue", "queueing", kNotWritten, {need("lam"), need("mu"), need("c")}),
-      row("transport_nested_logit", "mode choice", kNotWritten, {need("V"), need("nest"), need("lam")}),
+      row("transport_mm1_queue", "queueing", bind_procedure<transport_mm1_queue>(), {need("lam"), need("mu")}),
+      row("transport_mmc_queue", "queueing", bind_procedure<transport_mmc_queue>(),
+          {need("lam"), need("mu"), need("c")}),
+      row("transport_nested_logit", "mode choice", bind_procedure<transport_nested_logit>(),
+          {need("V"), need("nest"), need("lam")}),
       row("transport_overtaking_manoeuvre", "vehicle performance", bind_procedure<transport_overtaking_manoeuvre>(),
           {need("v"), need("a"), need("s")}),
-      row("transport_passing_sight_distance", "highway geometry", kNotWritten,
+      row("transport_passing_sight_distance", "highway geometry", bind_procedure<transport_passing_sight_distance>(),
           {need("v"), need("m_diff"), need("a"), need("t1"), need("t2"), need("d3")}),
       row("transport_poisson_arrivals", "traffic flow", bind_procedure<transport_poisson_arrivals>(),
           {need("q"), need("t"), need("n")}),
@@ -170,7 +186,8 @@ std::vector<ProcedureRow> build_table() {
           {need("t_w"), need("h"), need("R"), or_float("e", 0.0)}),
       row("transport_safe_following_gap", "vehicle performance", bind_procedure<transport_safe_following_gap>(),
           {need("v"), need("t_r"), need("a_l"), need("a_f")}),
-      row("transport_sag_curve_headlight", "highway geometry", kNotWritten, {need("g1"), need("g2"), need("S")}),
+      row("transport_sag_curve_headlight", "highway geometry", bind_procedure<transport_sag_curve_headlight>(),
+          {need("g1"), need("g2"), need("S")}),
       row("transport_shockwave_speed", "traffic flow", bind_procedure<transport_shockwave_speed>(),
           {need("q1"), need("k1"), need("q2"), need("k2")}),
       row("transport_side_friction_demand", "highway geometry", bind_procedure<transport_side_friction_demand>(),
@@ -178,11 +195,12 @@ std::vector<ProcedureRow> build_table() {
       row("transport_sight_distance_from_offset", "highway geometry",
           bind_procedure<transport_sight_distance_from_offset>(),
           {need("R"), need("M")}),
-      row("transport_signal_green_splits", "traffic signals", kNotWritten, {need("C"), need("L"), need("y")}),
-      row("transport_signal_queue_shockwave", "traffic signals", kNotWritten,
+      row("transport_signal_green_splits", "traffic signals", bind_procedure<transport_signal_green_splits>(),
+          {need("C"), need("L"), need("y")}),
+      row("transport_signal_queue_shockwave", "traffic signals", bind_procedure<transport_signal_queue_shockwave>(),
           {need("q_a"), need("k_a"), need("k_j"), need("q_s"), need("k_s"), need("r")}),
-      row("transport_signal_queue_uniform_delay", "traffic signals", kNotWritten,
-          {need("lam"), need("s"), need("r"), need("g")}),
+      row("transport_signal_queue_uniform_delay", "traffic signals",
+          bind_procedure<transport_signal_queue_uniform_delay>(), {need("lam"), need("s"), need("r"), need("g")}),
       row("transport_simplified_curve_formula", "highway geometry",
           bind_procedure<transport_simplified_curve_formula>(),
           {need("e"), need("f"), or_none("v"), or_none("R")}),
@@ -235,10 +253,11 @@ std::vector<ProcedureRow> build_table() {
       row("transport_vehicle_resistance", "vehicle performance", bind_procedure<transport_vehicle_resistance>(),
           {need("m"), need("v"), need("C_D"), need("A"), or_float("rho", 1.2), or_float("f_r", 0.015),
            or_float("G", 0.0)}),
-      row("transport_webster_optimum_cycle", "traffic signals", kNotWritten, {need("L"), need("y")}),
+      row("transport_webster_optimum_cycle", "traffic signals", bind_procedure<transport_webster_optimum_cycle>(),
+          {need("L"), need("y")}),
       row("transport_yaw_natural_frequency", "vehicle dynamics", bind_procedure<transport_yaw_natural_frequency>(),
           {need("m"), need("Iz"), need("L"), need("l_f"), need("C_f"), need("C_r"), need("u")}),
-      row("transport_yellow_change_interval", "traffic signals", kNotWritten,
+      row("transport_yellow_change_interval", "traffic signals", bind_procedure<transport_yellow_change_interval>(),
           {need("v"), need("t_r"), need("a"), or_float("G", 0.0)}),
   };
   return rows;

@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "json/write.h"
 #include "procedures/dispatch.h"
 #include "py/work_limit.h"
 
@@ -44,9 +45,7 @@ void expect_case(std::string_view key, const ProcedureCase& c) {
   for (std::size_t i = 0; i < c.outputs.size(); ++i) {
     const qv::OutputRecord& record = outputs->records[i];
     EXPECT_EQ(record.name, c.outputs[i].symbol);
-    const std::string* text = record.value.number_text();
-    ASSERT_NE(text, nullptr) << record.name << " is not a number";
-    EXPECT_EQ(*text, c.outputs[i].number) << record.name;
+    EXPECT_EQ(qv::json_write(record.value), c.outputs[i].json) << record.name;
   }
   if (c.work_steps) {
     EXPECT_EQ(steps, *c.work_steps);

@@ -1,7 +1,8 @@
 #pragma once
-// Table rows for procedure tests: the SI inputs of one call through the
-// native dispatcher and what must come back, outputs as the texts their
-// numbers print as (12 significant digits at most) or a refusal's message.
+// Table rows for procedure tests: the inputs of one call through the native
+// dispatcher and what must come back, each output as its compact JSON text
+// (a number at 12 significant digits at most, or a list of them) or a
+// refusal's message.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +17,7 @@ namespace transport::testing {
 
 struct ExpectedOutput {
   std::string symbol;
-  std::string number;  // the JSON number's text, e.g. "113.471496006" or "25.0"
+  std::string json;  // the value's compact JSON text, e.g. "113.471496006", "25.0" or "[0.0,3.0]"
 };
 
 struct ProcedureCase {
@@ -47,8 +48,8 @@ struct LimitedDispatch {
 };
 LimitedDispatch dispatch_with_allowance(std::string_view key, const NativeInputs& inputs, std::uint64_t allowance);
 
-// Runs the case through native_dispatch and checks every output text, the
-// message byte for byte, and the work steps where the case pins them.
+// Runs the case through native_dispatch and checks every output's JSON text,
+// the message byte for byte, and the work steps where the case pins them.
 void expect_case(std::string_view key, const ProcedureCase& c);
 
 // A speed in km/h as the SI value the solve pipeline hands on.

@@ -4,17 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "coerce/coerce.h"
 #include "figures/values.h"
 
 namespace qv::fig {
-
-const FigureInputSpec* input_spec_named(std::span<const FigureInputSpec> specs, std::string_view name) {
-  for (const FigureInputSpec& s : specs) {
-    if (s.name == name) return &s;
-  }
-  return nullptr;
-}
 
 const FigureValue* value_named(std::span<const FigureValue> values, std::string_view name) {
   for (const FigureValue& v : values) {
@@ -26,19 +18,11 @@ const FigureValue* value_named(std::span<const FigureValue> values, std::string_
 std::vector<NamedText> text_inputs(const FigureContext& context) {
   std::vector<NamedText> out;
   for (const auto& [name, raw] : context.inputs) {
-    const FigureInputSpec* spec = input_spec_named(context.input_specs, name);
+    const FigureInputSpec* spec = find_input_spec(context, name);
     if (spec == nullptr || spec->type_word != "text") continue;
     if (std::optional<std::string> text = input_value_text(raw)) out.push_back({name, std::move(*text)});
   }
   return out;
-}
-
-std::optional<InputValue> coerced_input(const FigureContext& context, const NamedInput& input) {
-  const FigureInputSpec* spec = input_spec_named(context.input_specs, input.first);
-  if (spec == nullptr || !spec->spec) return std::nullopt;
-  CoerceResult result = coerce_input(*spec->spec, input.second);
-  if (InputValue* value = std::get_if<InputValue>(&result)) return std::move(*value);
-  return std::nullopt;
 }
 
 namespace {

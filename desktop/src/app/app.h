@@ -1,0 +1,104 @@
+#pragma once
+// The whole state of the desktop program between frames, owned by the UI thread.
+#include <imgui.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/textures.h"
+#include "cli.h"
+#include "search/ask.h"
+#include "compute/compute.h"
+#include "data/catalogue.h"
+#include "data/form.h"
+#include "data/model_document.h"
+
+namespace torvyn {
+
+// The ten colours of the interface in the current theme.
+struct Palette {
+  ImU32 background, panel, card, border, text, weak_text, accent, good, bad, sunken;
+};
+Palette palette_for(bool dark);
+
+// One figure of the page with the texture made from its image.
+struct FigureTexture {
+  std::shared_ptr<Texture> texture;  // none without an image
+  FigureView figure;
+};
+
+struct CapabilityPage {
+  std::string key;
+  std::string name;
+  std::string topic;
+  CapabilityForm form;
+  std::vector<FigureTexture> figures;
+  std::optional<ComputeOutcome> outcome;
+  std::optional<std::string> request;
+  const ModelEntry* model = nullptr;
+  const CapData* cap = nullptr;
+  bool figures_dark = false;
+  bool computing = false;
+  // The application's computation number when the page opened: results of
+  // that number or older belong to an earlier page.
+  std::uint64_t opened_after = 0;
+};
+
+enum class PageKind { Home, Model, Capability };
+
+struct Page {
+  PageKind kind = PageKind::Home;
+  std::string_view model_id;                   // of a model page
+  std::unique_ptr<CapabilityPage> capability;  // of a capability page
+
+  static Page home() { return Page{}; }
+  static Page model(std::string_view id) { return Page{PageKind::Model, id, nullptr}; }
+};
+
+// A capability of a model: (model id, capability key).
+using ModelCapability = std::pair<std::string_view, std::string>;
+
+struct App {
+  explicit App(std::pair<ResultSender, ResultChannel::Receiver> channel)
+      : result_sender(std::move(channel.first)), result_receiver(std::move(channel.second)) {}
+
+  Page page;
+  ResultSender result_sender;
+  ResultChannel::Receiver result_receiver;
+  std::string search_text;
+  std::string question_text;
+  std::optional<AskView> ask_view;
+  std::optional<AskMiss> ask_miss;
+  std::optional<std::string> focus_input;
+  std::optional<ModelCapability> asked;
+  std::optional<ModelCapability> reveal;
+  std::size_t selected_hit = 0;
+  std::uint64_t request_number = 0;
+  bool dark = true;
+  bool focus_search = false;
+  bool about_open = false;
+  bool scroll_to_top = false;
+
+  CapabilityPage* capability() { return page.kind == PageKind::Capability ? page.capability.get() : nullptr; }
+};
+
+// A fresh state with its result channel; the theme is given, nothing is opened.
+App make_app(bool dark);
+
+// Opens a capability page with the worked example; nothing for a model or key the program does not carry.
+void open_capability(App& app, std::string_view model_id, std::string_view key, bool compute_now);
+// Numbers a new computation of the open capability page and starts its worker.
+void start_compute(App& app);
+// Applies `--ask` or `--open` to a new state.
+void apply_start_options(App& app, const StartOptions& options);
+
+// Takes every waiting worker message and applies those of the latest computation.
+void drain_results(App& app);
+std::vector<FigureTexture> figure_textures(std::vector<FigureView> views);
+
+}  // namespace torvyn

@@ -1,0 +1,172 @@
+// The form card: one row per input, the quantity to find, Compute and Reset.
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "app/page_parts.h"
+#include "app/rules.h"
+#include "app/style.h"
+
+namespace torvyn {
+namespace {
+
+bool has_unit_box(const FormRow& row) { return !row.kind_unit.empty() && row.kind_unit != "1"; }
+
+const char* value_hint(const FormRow& row) {
+  if (row.type == "vector") return "e.g. 1, 2, 3";
+  if (row.type == "matrix") return "e.g. [[1, 2], [3, 4]]";
+  if (!row.required) return "leave empty for the default";
+  return nullptr;
+}
+
+bool enter_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), true); }
+
+// A text field that raises a computation when Enter ends its editing.
+void text_field(const char* id, std::string& text, float width, const char* hint, bool focus, FormRequests& requests) {
+  ImGui::PushFont(family_font(Family::Monospace));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6, 4));
+  if (focus) ImGui::SetKeyboardFocusHere();
+  ImGui::SetNextItemWidth(width);
+  if (hint != nullptr)
+    ImGui::InputTextWithHint(id, hint, &text);
+  else
+    ImGui::InputText(id, &text);
+  ImGui::PopStyleVar();
+  ImGui::PopFont();
+  if (ImGui::IsItemDeactivated() && enter_pressed()) requests.compute = true;
+}
+
+void choice_box(std::size_t position, FormRow& row, float width) {
+  static const std::vector<std::string> kBooleans = {"true", "false"};
+  const std::vector<std::string>& choices = row.type == "boolean" ? kBooleans : row.choices;
+  const std::string closed = !row.value.empty() ? row.value : row.required ? "— choose —" : "— default —";
+  ImGui::PushID(static_cast<int>(position));
+  ImGui::SetNextItemWidth(width);
+  if (ImGui::BeginCombo(("##" + row.symbol).c_str(), closed.c_str())) {
+    if (!row.required && ImGui::Selectable("— default —", row.value.empty())) row.value.clear();
+    for (const auto& choice : choices)
+      if (ImGui::Selectable(choice.c_str(), row.value == choice) && row.value != choice) row.value = choice;
+    ImGui::EndCombo();
+  }
+  ImGui::PopID();
+}
+
+void input_row(std::size_t position, FormRow& row, const Palette& palette, const std::optional<std::string>& focus,
+               FormRequests& requests) {
+  ImGui::PushID(static_cast<int>(position));
+  WrapRow head;
+  head.next(text_width(row.symbol, Family::Monospace, kMonoText));
+  label(row.symbol, Family::Monospace, kMonoText, palette.accent, false);
+  const std::string meaning = row.label + (row.required ? "" : " (optional)");
+  head.next(text_width(meaning, Family::Proportional, kBodyText));
+  label(meaning, Family::Proportional, kBodyText, palette.weak_text, false);
+
+  const float u = has_unit_box(row) ? 96.0f : 0.0f;
+  const float v = std::max(ImGui::GetContentRegionAvail().x - u - 8, 60.0f);
+  if (row.type == "choice" || row.type == "boolean") {
+    choice_box(position, row, v);
+  } else {
+    text_field("##value", row.value, v, value_hint(row), focus && *focus == row.symbol, requests);
+  }
+  if (u > 0) {
+    ImGui::SameLine();
+    text_field("##unit", row.unit, u - 12, nullptr, false, requests);
+    if (ImGui::IsItemHovered())
+      ImGui::SetTooltip("Unit (any unit of the same kind, e.g. %s)", row.kind_unit.c_str());
+  }
+  ImGui::PopID();
+}
+
+void chooser_row(CapabilityForm& form) {
+  label("Find", Family::Bold, kBodyText, ImGui::GetColorU32(ImGuiCol_Text), false);
+  ImGui::SameLine();
+  std::string closed;
+  if (form.target) {
+    closed = *form.target;
+    for (const auto& row : form.rows)
+      if (row.symbol == *form.target) {
+        closed = row.symbol + " — " + row.label;
+        break;
+      }
+  }
+  ImGui::SetNextItemWidth(std::min(ImGui::GetContentRegionAvail().x - 8, 460.0f));
+  if (ImGui::BeginCombo(("##find-" + form.key).c_str(), closed.c_str())) {
+    for (std::size_t i = 0; i < form.rows.size(); ++i) {
+      const FormRow& row = form.rows[i];
+      const bool selected = form.target && *form.target == row.symbol;
+      ImGui::PushID(static_cast<int>(i));
+      if (ImGui::Selectable((row.symbol + " — " + row.label).c_str(), selected) && !selected) form.target = row.symbol;
+      ImGui::PopID();
+    }
+    ImGui::EndCombo();
+  }
+}
+
+void buttons_row(bool computing, const Palette& palette, FormRequests& requests) {
+  ImFont* bold = family_font(Family::Bold);
+  ImGui::PushFont(bold);
+  ImGui::SetWindowFontScale(kButtonText / bold->FontSize);
+  ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0xff, 0xff, 0xff, 0xff));
+  ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0xe0, 0x30, 0x6f, 0xff));
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(0xe8, 0x45, 0x80, 0xff));
+  ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(0xc8, 0x25, 0x60, 0xff));
+  if (computing) ImGui::BeginDisabled();
+  if (ImGui::Button("Compute", ImVec2(110, 30))) requests.compute = true;
+  if (computing) ImGui::EndDisabled();
+  ImGui::PopStyleColor(4);
+  ImGui::SetWindowFontScale(1.0f);
+  ImGui::PopFont();
+  if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("Enter");
+  ImGui::SameLine();
+  if (ImGui::Button("Reset", ImVec2(80, 30))) requests.reset = true;
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Back to the worked example");
+  if (computing) {
+    ImGui::SameLine();
+    const float h = ImGui::GetFrameHeight();
+    ImVec2 pos = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(h, h));
+    // The spinner: an arc that turns with time.
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const float t = static_cast<float>(ImGui::GetTime()) * 6.0f;
+    list->PathArcTo(ImVec2(pos.x + h / 2, pos.y + h / 2 + 2), h / 2 - 3, t, t + 4.2f, 24);
+    list->PathStroke(palette.accent, 0, 2.5f);
+  }
+  ImGui::SameLine();
+  label("Runs on this computer, offline.", Family::Proportional, kBodyText, palette.weak_text, false);
+}
+
+}  // namespace
+
+void form_card(CapabilityForm& form, bool computing, const Palette& palette, const std::optional<std::string>& focus,
+               FormRequests& requests) {
+  label("Compute", Family::Bold, 17);
+  label(form.is_relation
+            ? "Choose the quantity to find, fill in the others (any unit of the right kind), then press Compute."
+            : "Fill in the inputs (prefilled with a worked example), then press Compute.",
+        Family::Proportional, kBodyText, palette.weak_text);
+  vspace(6);
+  if (form.is_relation) {
+    chooser_row(form);
+    vspace(4);
+  }
+  std::vector<std::size_t> visible;
+  for (std::size_t i = 0; i < form.rows.size(); ++i)
+    if (!form.target || form.rows[i].symbol != *form.target) visible.push_back(i);
+  const std::size_t n = columns_for(ImGui::GetContentRegionAvail().x, 330);
+  for (std::size_t start = 0; start < visible.size(); start += n) {
+    ImGui::PushID(static_cast<int>(start));
+    if (ImGui::BeginTable("rows", static_cast<int>(n), ImGuiTableFlags_SizingStretchSame | ImGuiTableFlags_NoSavedSettings)) {
+      ImGui::TableNextRow();
+      for (std::size_t k = 0; k < n && start + k < visible.size(); ++k) {
+        ImGui::TableSetColumnIndex(static_cast<int>(k));
+        input_row(visible[start + k], form.rows[visible[start + k]], palette, focus, requests);
+      }
+      ImGui::EndTable();
+    }
+    ImGui::PopID();
+    vspace(4);
+  }
+  vspace(6);
+  buttons_row(computing, palette, requests);
+}
+
+}  // namespace torvyn

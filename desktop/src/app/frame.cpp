@@ -1,0 +1,155 @@
+#include "app/frame.h"
+
+#include <SDL_scancode.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "app/rules.h"
+#include "app/style.h"
+
+namespace torvyn {
+namespace {
+
+constexpr float kSidePanelWidth = 330.0f;
+constexpr float kSidePanelMin = 250.0f;
+constexpr float kSidePanelMax = 560.0f;
+
+// Marks a key press of this frame as seen, so no widget reacts to it.
+void consume_key(int key) { ImGui::GetIO().KeysDownDuration[key] = 1e-6f; }
+
+int key_index(ImGuiKey key) { return ImGui::GetKeyIndex(key); }
+
+// The window layer reports keys by scan code.
+constexpr int kKeyK = SDL_SCANCODE_K;
+
+void handle_shortcuts(App& app) {
+  ImGuiIO& io = ImGui::GetIO();
+  if (io.KeyCtrl && ImGui::IsKeyPressed(kKeyK, false)) {
+    consume_key(kKeyK);
+    app.focus_search = true;
+  }
+  const bool any_focus = ImGui::GetActiveID() != 0;
+  const int enter = key_index(ImGuiKey_Enter);
+  const int keypad_enter = key_index(ImGuiKey_KeyPadEnter);
+  const bool enter_pressed = ImGui::IsKeyPressed(enter, true) || ImGui::IsKeyPressed(keypad_enter, true);
+  if (io.KeyCtrl && enter_pressed) {
+    consume_key(enter);
+    consume_key(keypad_enter);
+    start_compute(app);
+    return;
+  }
+  if (app.page.kind == PageKind::Capability && !any_focus && enter_pressed) start_compute(app);
+}
+
+// Begins a panel window at a fixed place with its frame.
+void begin_panel(const char* id, ImVec2 pos, ImVec2 size, ImU32 fill, ImU32 border, ImVec2 margin, bool bordered) {
+  ImGui::SetNextWindowPos(pos);
+  ImGui::SetNextWindowSize(size);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, fill);
+  ImGui::PushStyleColor(ImGuiCol_Border, border);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, margin);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, bordered ? 1.0f : 0.0f);
+  ImGui::Begin(id, nullptr,
+               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollbar |
+                   ImGuiWindowFlags_NoScrollWithMouse);
+  ImGui::PopStyleVar(3);
+  ImGui::PopStyleColor(2);
+}
+
+float g_top_height = 52.0f;
+float g_side_width = kSidePanelWidth;
+
+void central_view(App& app, const Palette& palette) {
+  ImGui::BeginChild("central-scroll", ImVec2(0, 0), false, ImGuiWindowFlags_None);
+  if (app.scroll_to_top) {
+    app.scroll_to_top = false;
+    ImGui::SetScrollY(0);
+  }
+  const PageColumn column = page_column(ImGui::GetContentRegionAvail().x);
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + column.inset);
+  // A one-cell table holds the column: everything inside lays out to its width.
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(0, 0));
+  const bool open = ImGui::BeginTable("page-column", 1, ImGuiTableFlags_NoSavedSettings, ImVec2(column.width, 0));
+  ImGui::PopStyleVar();
+  if (open) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    centre_page(app, column.width, palette);
+    ImGui::EndTable();
+  }
+  ImGui::EndChild();
+}
+
+void about_window(App& app, const Palette& palette) {
+  bool open = app.about_open;
+  if (open) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(420, 0));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, palette.card);
+    ImGui::PushStyleColor(ImGuiCol_Border, palette.border);
+    const std::string title = "About " + window_title();
+    if (ImGui::Begin(title.c_str(), &open,
+                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize))
+      about_contents(palette.weak_text, palette.accent);
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+  }
+  app.about_open = open;
+}
+
+// The side panel: fixed below the top bar, resizable by dragging its right edge.
+void side_panel(App& app, const Palette& palette, float top, float height) {
+  begin_panel("side-panel", ImVec2(0, top), ImVec2(g_side_width, height), palette.panel, palette.border,
+              ImVec2(12, 12), true);
+  search_panel(app, palette);
+  // The drag handle on the right edge.
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  ImRect edge(ImVec2(window->Pos.x + window->Size.x - 4, window->Pos.y),
+              ImVec2(window->Pos.x + window->Size.x + 4, window->Pos.y + window->Size.y));
+  ImGuiID id = window->GetID("resize-edge");
+  ImGui::KeepAliveID(id);
+  bool hovered = false, held = false;
+  ImGui::ButtonBehavior(edge, id, &hovered, &held, ImGuiButtonFlags_FlattenChildren);
+  if (hovered || held) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+  if (held) g_side_width = std::clamp(ImGui::GetIO().MousePos.x, kSidePanelMin, kSidePanelMax);
+  ImGui::End();
+}
+
+}  // namespace
+
+PageCard::PageCard(const char* id, const Palette& palette) : card(id, palette.card, palette.border) {}
+
+std::string_view program_model_id() { return model_table().front().id; }
+
+void update(App& app) {
+  drain_results(app);
+  const Palette palette = palette_for(app.dark);
+  handle_shortcuts(app);
+
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const ImVec2 origin = viewport->WorkPos, size = viewport->WorkSize;
+
+  begin_panel("top-panel", origin, ImVec2(size.x, g_top_height), palette.panel, palette.border, ImVec2(14, 9), true);
+  top_bar(app, palette.accent);
+  g_top_height = std::max(20.0f, ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + 9);
+  ImGui::End();
+
+  const float below = origin.y + g_top_height;
+  side_panel(app, palette, below, size.y - g_top_height);
+
+  begin_panel("central-panel", ImVec2(origin.x + g_side_width, below),
+              ImVec2(size.x - g_side_width, size.y - g_top_height), palette.background, palette.border,
+              ImVec2(20, 14), false);
+  central_view(app, palette);
+  ImGui::End();
+
+  about_window(app, palette);
+}
+
+}  // namespace torvyn

@@ -1,0 +1,25 @@
+#pragma once
+// The cards of the capability page.
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+
+#include "app/app.h"
+
+namespace torvyn {
+
+// Requests raised by the form while it is drawn, carried out after the page.
+struct FormRequests {
+  bool compute = false;
+  bool reset = false;
+};
+
+void form_card(CapabilityForm& form, bool computing, const Palette& palette, const std::optional<std::string>& focus,
+               FormRequests& requests);
+void outcome_card(const ComputeOutcome& outcome, const Palette& palette);
+void figure_card(const FigureTexture& figure, const Palette& palette);
+// A section heading: the text in upper case, small and bold.
+void section_heading(ImU32 colour, std::string_view text);
+
+}  // namespace torvyn

@@ -1,0 +1,160 @@
+#include "app/shell.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <stb_image.h>
+
+#include <atomic>
+#include <memory>
+
+#include "app/create.h"
+#include "app/frame.h"
+#include "app/textures.h"
+#include "app/ui_handle.h"
+#include "data/embedded_files.h"
+
+namespace torvyn {
+namespace {
+
+constexpr int kInnerWidth = 1320, kInnerHeight = 860;
+constexpr int kMinWidth = 760, kMinHeight = 520;
+
+std::atomic<bool> g_loop_running{false};
+Uint32 g_repaint_event = static_cast<Uint32>(-1);
+
+ImTextureID upload_texture(const FigureImage& image) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id));
+}
+
+void release_texture(ImTextureID texture) {
+  GLuint id = static_cast<GLuint>(reinterpret_cast<intptr_t>(texture));
+  glDeleteTextures(1, &id);
+}
+
+// The embedded window icon as an SDL surface; none when it does not decode.
+void set_icon(SDL_Window* window) {
+  const std::string_view png = qv::data::window_icon_png();
+  if (png.empty()) return;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()),
+                                          &w, &h, &channels, 4);
+  if (pixels == nullptr) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface != nullptr) {
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+  }
+  stbi_image_free(pixels);
+}
+
+struct WindowResources {
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  ~WindowResources() {
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+}  // namespace
+
+void UiHandle::request_repaint() const {
+  if (!g_loop_running.load()) return;
+  SDL_Event event{};
+  event.type = g_repaint_event;
+  SDL_PushEvent(&event);
+}
+
+std::optional<std::string> run_window(const StartOptions& options) {
+  const std::string id = app_id();
+  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", id.c_str());
+  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str());
+  // Only a desktop display will do; never fall back to an off-screen driver.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string(SDL_GetError());
+  g_repaint_event = SDL_RegisterEvents(1);
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  WindowResources res;
+  const std::string title = window_title();
+  res.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInnerWidth,
+                                kInnerHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (res.window == nullptr) return std::string(SDL_GetError());
+  SDL_SetWindowMinimumSize(res.window, kMinWidth, kMinHeight);
+  set_icon(res.window);
+  res.gl = SDL_GL_CreateContext(res.window);
+  if (res.gl == nullptr) return std::string(SDL_GetError());
+  SDL_GL_MakeCurrent(res.window, res.gl);
+  SDL_GL_SetSwapInterval(1);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;  // nothing is saved between runs
+  ImGui::GetIO().LogFilename = nullptr;
+  ImGui_ImplSDL2_InitForOpenGL(res.window, res.gl);
+  ImGui_ImplOpenGL3_Init("#version 130");
+  set_texture_backend(TextureBackend{&upload_texture, &release_texture});
+
+  {
+    App app = create_app(options);
+    g_loop_running = true;
+    bool running = true;
+    int extra_frames = 2;  // the toolkit settles its layout over a frame or two
+    while (running) {
+      SDL_Event event;
+      const bool busy = app.capability() && app.capability()->computing;
+      const int timeout = extra_frames > 0 ? 0 : busy ? 33 : 500;
+      if (SDL_WaitEventTimeout(&event, timeout)) {
+        do {
+          ImGui_ImplSDL2_ProcessEvent(&event);
+          if (event.type == SDL_QUIT) running = false;
+          if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+              event.window.windowID == SDL_GetWindowID(res.window))
+            running = false;
+        } while (SDL_PollEvent(&event));
+        extra_frames = 2;
+      } else if (extra_frames > 0) {
+        --extra_frames;
+      }
+      ImGui_ImplOpenGL3_NewFrame();
+      ImGui_ImplSDL2_NewFrame();
+      ImGui::NewFrame();
+      update(app);
+      ImGui::Render();
+      int width = 0, height = 0;
+      SDL_GL_GetDrawableSize(res.window, &width, &height);
+      glViewport(0, 0, width, height);
+      const ImVec4 clear = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+      glClearColor(clear.x, clear.y, clear.z, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+      SDL_GL_SwapWindow(res.window);
+    }
+    g_loop_running = false;
+  }  // the page's textures go while the context still exists
+  set_texture_backend(TextureBackend{});
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  return std::nullopt;
+}
+
+}  // namespace torvyn

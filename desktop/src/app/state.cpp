@@ -1,0 +1,136 @@
+// The application state: opening capabilities, numbering computations and
+// applying the workers' results.
+#include <algorithm>
+
+#include "app/app.h"
+#include "app/threads.h"
+#include "app/ui_handle.h"
+#include "search/hits.h"
+
+namespace torvyn {
+namespace {
+
+ImU32 rgb(unsigned hex) { return IM_COL32((hex >> 16) & 0xFF, (hex >> 8) & 0xFF, hex & 0xFF, 0xFF); }
+
+// The model table entry and its position, by id.
+const ModelEntry* find_model(std::string_view id, std::size_t* position = nullptr) {
+  std::optional<std::size_t> at = model_position(id);
+  if (!at) return nullptr;
+  if (position) *position = *at;
+  return &model_table()[*at];
+}
+
+
+}  // namespace
+
+Palette palette_for(bool dark) {
+  if (dark)
+    return Palette{rgb(0x121117), rgb(0x17161d), rgb(0x1d1c25), rgb(0x302e3b), rgb(0xe8e6ef),
+                   rgb(0xa09dac), rgb(0xff5c93), rgb(0x3dd69b), rgb(0xff8a7a), rgb(0x14131a)};
+  return Palette{rgb(0xf5f4f8), rgb(0xeeecf3), rgb(0xffffff), rgb(0xe0dee8), rgb(0x1d1b26),
+                 rgb(0x6b6878), rgb(0xe0306f), rgb(0x128a5e), rgb(0xb43a2a), rgb(0xfaf9fc)};
+}
+
+App make_app(bool dark) {
+  App app(ResultChannel::open());
+  app.dark = dark;
+  return app;
+}
+
+void open_capability(App& app, std::string_view model_id, std::string_view key, bool compute_now) {
+  std::size_t position = 0;
+  const ModelEntry* model = find_model(model_id, &position);
+  if (model == nullptr || model->id != kModelId) return;
+  std::optional<CapabilityForm> form = capability_form(key);
+  if (!form) return;
+  auto page = std::make_unique<CapabilityPage>();
+  page->key = std::string(key);
+  const auto& caps = model_document(position).caps;
+  if (auto found = caps.find(page->key); found != caps.end()) {
+    page->cap = &found->second;
+    page->name = found->second.name;
+  } else {
+    page->name = page->key;
+    std::replace(page->name.begin(), page->name.end(), '_', ' ');
+  }
+  const IndexTopic* topic = catalogue_topic(model->id, key);
+  page->topic = topic ? topic->name : std::string();
+  page->form = std::move(*form);
+  page->model = model;
+  page->figures_dark = app.dark;
+  page->opened_after = app.request_number;
+  app.page = Page{PageKind::Capability, model->id, std::move(page)};
+  app.reveal = ModelCapability{model->id, std::string(key)};
+  app.asked.reset();
+  app.scroll_to_top = true;
+  if (compute_now) start_compute(app);
+}
+
+void start_compute(App& app) {
+  CapabilityPage* page = app.capability();
+  if (page == nullptr) return;
+  const std::uint64_t number = ++app.request_number;
+  page->computing = true;
+  // A thread that cannot be started leaves the page computing until a later result.
+  spawn_detached([model = page->model, job = ComputeJob(page->form), number, dark = app.dark,
+                  sender = app.result_sender]() mutable {
+    compute_worker(*model, std::move(job), number, dark, std::move(sender), [] { UiHandle{}.request_repaint(); });
+  });
+}
+
+void apply_start_options(App& app, const StartOptions& options) {
+  if (options.ask) {
+    app.question_text = *options.ask;
+    ask_question(app);
+    return;
+  }
+  if (!options.open) return;
+  const std::string& open = *options.open;
+  const std::size_t slash = open.find('/');
+  const std::string_view model_part = std::string_view(open).substr(0, slash);
+  const std::string_view key = slash == std::string::npos ? std::string_view() : std::string_view(open).substr(slash + 1);
+  if (model_part != kModelId) return;
+  if (!key.empty()) {
+    open_capability(app, model_part, key, true);
+  } else if (const ModelEntry* model = find_model(model_part)) {
+    app.page = Page::model(model->id);
+  }
+}
+
+std::vector<FigureTexture> figure_textures(std::vector<FigureView> views) {
+  std::vector<FigureTexture> out;
+  out.reserve(views.size());
+  for (auto& view : views) {
+    std::shared_ptr<Texture> texture;
+    if (view.image) texture = std::make_shared<Texture>(*view.image, "fig-" + view.slug);
+    out.push_back(FigureTexture{std::move(texture), std::move(view)});
+  }
+  return out;
+}
+
+void drain_results(App& app) {
+  const bool on_capability = app.page.kind == PageKind::Capability;
+  const std::uint64_t latest = app.request_number;
+  while (auto message = app.result_receiver.try_receive()) {
+    if (!on_capability) continue;  // released unread
+    CapabilityPage& page = *app.page.capability;
+    // A computation still running when this page opened belongs to the page before.
+    if (latest <= page.opened_after) continue;
+    if (auto* refigured = std::get_if<Refigured>(&*message)) {
+      // Figures redrawn for a theme switched away from again would show the wrong theme.
+      if (refigured->request_number != latest || refigured->dark != app.dark) continue;
+      page.figures = figure_textures(std::move(refigured->figures));
+      page.figures_dark = refigured->dark;
+      continue;
+    }
+    auto& computed = std::get<Computed>(*message);
+    if (computed.request_number != latest) continue;
+    page.computing = false;
+    page.outcome = std::move(computed.outcome);
+    page.request = std::move(computed.request);
+    page.figures = figure_textures(std::move(computed.figures));
+    page.figures_dark = computed.dark;
+  }
+}
+
+}  // namespace torvyn

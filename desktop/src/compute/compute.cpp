@@ -1,0 +1,356 @@
+#include "compute/compute.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "coerce/text_util.h"
+#include "compute/figures.h"
+#include "engine/solve.h"
+#include "explain/explain.h"
+#include "figures/cache_key.h"
+#include "json/read.h"
+#include "json/write.h"
+#include "lib/json_to_raw_input.h"
+#include "compute/request_read.h"
+#include "py/work_limit.h"
+
+namespace torvyn {
+
+namespace {
+
+constexpr const char* kStoppedMessage = "This computation stopped unexpectedly. Try other inputs.";
+
+// A form row that goes into the request.
+struct SentRow {
+  std::string symbol;
+  std::string value;  // trimmed
+  std::string unit;   // empty when the input has no unit
+  qv::JsonValue typed;  // the value as the explanation data holds it
+};
+
+bool ascii_equals_ignoring_case(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char c = text[at];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[at]) return false;
+  }
+  return true;
+}
+
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::optional<qv::JsonValue> integer_value(std::string_view text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  std::string_view digits = text;
+  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+  if (!all_digits(digits)) return std::nullopt;
+  const std::size_t first = digits.find_first_not_of('0');
+  std::string number = first == std::string_view::npos ? "0" : std::string(digits.substr(first));
+  if (negative) number.insert(0, "-");
+  return qv::JsonValue::from_number_text(number);
+}
+
+std::optional<qv::JsonValue> float_value(std::string_view text) {
+  for (char c : text) {
+    const bool allowed = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+    if (!allowed) return std::nullopt;
+  }
+  std::string_view body = text;
+  const bool negative = !body.empty() && body[0] == '-';
+  if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
+  if (body.empty() || !((body[0] >= '0' && body[0] <= '9') || body[0] == '.')) return std::nullopt;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
+  if (error != std::errc() || end != body.data() + body.size() || !std::isfinite(value)) return std::nullopt;
+  return qv::JsonValue::from_double(negative ? -value : value);
+}
+
+std::vector<SentRow> sent_rows(const ComputeJob& job) {
+  std::vector<SentRow> rows;
+  for (const FormRow& row : job.rows) {
+    if (job.target && row.symbol == *job.target) continue;
+    const std::string_view value = qv::trim_white_space(row.value);
+    if (value.empty()) continue;
+    const bool unitless = row.kind_unit.empty() || row.kind_unit == "1";
+    SentRow sent{row.symbol, std::string(value), unitless ? std::string() : std::string(qv::trim_white_space(row.unit)),
+                 explanation_input_value(row.type, value)};
+    rows.push_back(std::move(sent));
+  }
+  return rows;
+}
+
+std::string request_text(const ComputeJob& job, const std::vector<SentRow>& rows) {
+  qv::JsonObject inputs;
+  for (const SentRow& row : rows) {
+    inputs.set(row.symbol, qv::JsonValue::text(row.unit.empty() ? row.value : row.value + " " + row.unit));
+  }
+  qv::JsonObject request;
+  request.set("key", qv::JsonValue::text(job.key));
+  request.set("inputs", qv::JsonValue::object(std::move(inputs)));
+  request.set("target", job.target ? qv::JsonValue::text(*job.target) : qv::JsonValue::null());
+  return qv::json_write(qv::JsonValue::object(std::move(request)));
+}
+
+std::string unreadable_request_response(const std::string& error) {
+  qv::JsonObject response;
+  response.set("outcome", qv::JsonValue::text("UNRECOGNIZED_FORMAT"));
+  response.set("message", qv::JsonValue::text("not a JSON request: " + error));
+  return qv::json_write(qv::JsonValue::object(std::move(response)));
+}
+
+// Solves the read request and keeps a SOLVED answer for the figure step.
+std::string solve_request(const qv::pack::Pack& pack, const qv::JsonValue& request) {
+  const std::string* key = text_member(request, "key");
+  const std::string* target = text_member(request, "target");
+  const std::vector<qv::NamedInput> inputs = request_inputs(request, SIZE_MAX);
+  const std::uint64_t steps_before = qv::work_steps();
+  qv::SolveResponse response = qv::solve(pack, key ? *key : std::string(), inputs,
+                                         target ? std::optional<std::string>(*target) : std::nullopt);
+  const std::uint64_t steps = qv::work_steps() - steps_before;
+  auto& cache = last_solve_cache();
+  cache.reset();
+  if (response.outcome == "SOLVED") {
+    cache = LastSolve{qv::request_cache_key(request), qv::clone_solve_response(response), steps};
+  }
+  return qv::solve_response_json(response);
+}
+
+struct Triple {
+  std::string name;
+  qv::JsonValue value;
+  std::string unit;
+};
+
+std::vector<Triple> result_triples(const qv::JsonValue& response, const ComputeJob& job) {
+  std::vector<Triple> triples;
+  const qv::JsonValue* values = response.find("values");
+  if (values && values->as_array() && !values->as_array()->empty()) {
+    for (const qv::JsonValue& item : *values->as_array()) {
+      Triple triple;
+      if (const qv::JsonArray* parts = item.as_array()) {
+        if (!parts->empty() && (*parts)[0].is_string()) triple.name = *(*parts)[0].as_string();
+        if (parts->size() >= 2) triple.value = (*parts)[1];
+        if (parts->size() >= 3 && (*parts)[2].is_string()) triple.unit = *(*parts)[2].as_string();
+      }
+      triples.push_back(std::move(triple));
+    }
+    return triples;
+  }
+  const qv::JsonValue* value = response.find("value");
+  if (value && !value->is_null()) {
+    std::string name = "value";
+    if (const std::string* target = text_member(response, "target")) {
+      name = *target;
+    } else if (job.target) {
+      name = *job.target;
+    }
+    triples.push_back(Triple{name, *value, text_or_empty(response, "unit")});
+  }
+  return triples;
+}
+
+std::string display_text(const qv::JsonValue& value) {
+  if (value.is_null()) return "none";
+  if (auto flag = value.as_bool()) return *flag ? "true" : "false";
+  if (auto text = qv::explain_value_text(value)) return *text;
+  return qv::json_write(value);
+}
+
+std::string full_text(const qv::JsonValue& value) {
+  if (const std::string* number = value.number_text()) return *number;
+  if (const std::string* text = value.as_string()) return *text;
+  return qv::json_write(value);
+}
+
+std::string row_meaning(const std::string& name, const ComputeJob& job, const CapData* cap) {
+  for (const FormRow& row : job.rows) {
+    if (row.symbol == name) return row.label;
+  }
+  if (cap) {
+    for (const Output& output : cap->outputs) {
+      if (output.symbol == name) return output.meaning;
+    }
+  }
+  return {};
+}
+
+std::string title_of(const qv::JsonValue& response) {
+  const std::string name = text_or_empty(response, "name");
+  const std::string equation = text_or_empty(response, "equation");
+  if (equation.empty() || equation == name) return name;
+  return name + ": " + equation;
+}
+
+qv::JsonValue value_entry(qv::JsonValue value, std::string unit) {
+  qv::JsonObject entry;
+  entry.set("value", std::move(value));
+  entry.set("unit", qv::JsonValue::text(std::move(unit)));
+  return qv::JsonValue::object(std::move(entry));
+}
+
+std::optional<std::string> explanation(const Explain& templates, const std::vector<SentRow>& rows,
+                                       const std::vector<Triple>& triples) {
+  qv::JsonObject inputs;
+  for (const SentRow& row : rows) inputs.set(row.symbol, value_entry(row.typed, row.unit));
+  qv::JsonObject outputs;
+  for (const Triple& triple : triples) outputs.set(triple.name, value_entry(triple.value, triple.unit));
+  qv::JsonObject data;
+  data.set("inputs", qv::JsonValue::object(std::move(inputs)));
+  data.set("outputs", qv::JsonValue::object(std::move(outputs)));
+  return fill_templates(templates, qv::JsonValue::object(std::move(data)));
+}
+
+Computed stopped_message() {
+  Computed message;
+  message.outcome.outcome = "INTERNAL_ERROR";
+  message.outcome.message = kStoppedMessage;
+  return message;
+}
+
+double milliseconds_since(std::chrono::steady_clock::time_point start) {
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  if (elapsed <= std::chrono::steady_clock::duration::zero()) return 0.0;
+  return std::chrono::duration<double, std::milli>(elapsed).count();
+}
+
+void fill_solved(ComputeOutcome& outcome, const qv::JsonValue& response, const ModelEntry& entry,
+                 const ComputeJob& job, const std::vector<SentRow>& rows) {
+  const std::vector<Triple> triples = result_triples(response, job);
+  const CapData* cap = nullptr;
+  const Explain* templates = nullptr;
+  if (const auto position = model_position(entry.id)) {
+    const ModelDocument& document = model_document(*position);
+    if (auto found = document.caps.find(job.key); found != document.caps.end()) cap = &found->second;
+    if (auto found = document.explain.find(job.key); found != document.explain.end()) templates = &found->second;
+  }
+  for (const Triple& triple : triples) {
+    outcome.rows.push_back(ResultRow{triple.name, row_meaning(triple.name, job, cap), display_text(triple.value),
+                                     full_text(triple.value), triple.unit == "1" ? std::string() : triple.unit});
+  }
+  outcome.title = title_of(response);
+  if (const qv::JsonValue* assumptions = response.find("assumptions"); assumptions && assumptions->as_array()) {
+    for (const qv::JsonValue& item : *assumptions->as_array()) {
+      if (const std::string* text = item.as_string()) outcome.assumptions.push_back(*text);
+    }
+  }
+  if (templates) outcome.explanation = explanation(*templates, rows, triples);
+}
+
+}  // namespace
+
+const std::string* text_member(const qv::JsonValue& object, std::string_view name) {
+  const qv::JsonValue* member = object.find(name);
+  return member ? member->as_string() : nullptr;
+}
+
+std::string text_or_empty(const qv::JsonValue& object, std::string_view name) {
+  const std::string* text = text_member(object, name);
+  return text ? *text : std::string();
+}
+
+// Named inputs from an "inputs" object or a list of [name, value] pairs.
+std::vector<qv::NamedInput> request_inputs(const qv::JsonValue& request, std::size_t limit) {
+  std::vector<qv::NamedInput> named;
+  const qv::JsonValue* inputs = request.find("inputs");
+  if (!inputs) return named;
+  if (const qv::JsonObject* object = inputs->as_object()) {
+    for (const auto& [name, value] : *object) {
+      if (named.size() >= limit) break;
+      named.emplace_back(name, qv::json_to_raw_input(value));
+    }
+  } else if (const qv::JsonArray* list = inputs->as_array()) {
+    for (const qv::JsonValue& item : *list) {
+      if (named.size() >= limit) break;
+      const qv::JsonArray* pair = item.as_array();
+      std::string name;
+      qv::JsonValue value;
+      if (pair) {
+        if (!pair->empty() && (*pair)[0].is_string()) name = *(*pair)[0].as_string();
+        if (pair->size() >= 2) value = (*pair)[1];
+      }
+      named.emplace_back(std::move(name), qv::json_to_raw_input(value));
+    }
+  }
+  return named;
+}
+
+qv::JsonValue explanation_input_value(const std::string& type, std::string_view text) {
+  if (type == "boolean") {
+    if (ascii_equals_ignoring_case(text, "true")) return qv::JsonValue::boolean(true);
+    if (ascii_equals_ignoring_case(text, "false")) return qv::JsonValue::boolean(false);
+  }
+  if (auto number = integer_value(text)) return std::move(*number);
+  if (auto number = float_value(text)) return std::move(*number);
+  return qv::JsonValue::text(std::string(text));
+}
+
+std::optional<std::string> fill_templates(const Explain& templates, const qv::JsonValue& explanation_data) {
+  for (const std::optional<std::string>* candidate : {&templates.standard, &templates.short_text}) {
+    if (!*candidate || (*candidate)->empty()) continue;
+    if (auto filled = qv::fill_explanation(**candidate, explanation_data)) return filled;
+  }
+  return std::nullopt;
+}
+
+std::optional<LastSolve>& last_solve_cache() {
+  thread_local std::optional<LastSolve> cache;
+  return cache;
+}
+
+std::string compute_request_text(const ComputeJob& job) { return request_text(job, sent_rows(job)); }
+
+std::pair<ComputeOutcome, std::string> compute_capability(const ModelEntry& entry, const ComputeJob& job) {
+  const qv::pack::Pack& pack = entry.model();
+  const std::vector<SentRow> rows = sent_rows(job);
+  std::string request = request_text(job, rows);
+
+  const auto start = std::chrono::steady_clock::now();
+  const qv::JsonReadResult read = qv::json_read(request);
+  const std::string response_text =
+      read.ok() ? solve_request(pack, read.value) : unreadable_request_response(read.error);
+  const double elapsed_ms = milliseconds_since(start);
+
+  const qv::JsonReadResult response_read = qv::json_read(response_text);
+  const qv::JsonValue& response = response_read.value;  // null when it does not read back
+  ComputeOutcome outcome;
+  const std::string* code = text_member(response, "outcome");
+  outcome.outcome = code ? *code : "INTERNAL_ERROR";
+  outcome.message = text_or_empty(response, "message");
+  outcome.elapsed_ms = elapsed_ms;
+  outcome.solved = outcome.outcome == "SOLVED";
+  if (outcome.solved) fill_solved(outcome, response, entry, job, rows);
+  return {std::move(outcome), std::move(request)};
+}
+
+void compute_worker(const ModelEntry& entry, ComputeJob job, std::uint64_t request_number, bool dark,
+                    ResultSender sender, std::function<void()> repaint) {
+  Computed message;
+  try {
+    auto [outcome, request] = compute_capability(entry, job);
+    if (outcome.solved) message.figures = compute_figures(entry.model, request, dark, 2.0f);
+    message.outcome = std::move(outcome);
+    message.request = std::move(request);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "computation failed: %s\n", failure.what());
+    message = stopped_message();
+  } catch (...) {
+    std::fprintf(stderr, "computation failed\n");
+    message = stopped_message();
+  }
+  message.request_number = request_number;
+  message.dark = dark;
+  sender.send(ComputeMessage{std::move(message)});
+  if (repaint) repaint();
+}
+
+}  // namespace torvyn

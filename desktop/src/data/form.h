@@ -1,0 +1,44 @@
+#pragma once
+// The input form of one capability: one row per input, prefilled with the
+// worked example of the model document.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/model_document.h"
+#include "pack/pack.h"
+
+namespace torvyn {
+
+struct FormRow {
+  std::string symbol;
+  std::string label;
+  std::string kind_unit;  // empty or "1": the input has no unit
+  std::string type;       // "number", "integer", "vector", "matrix", "edges", "choice", "boolean", "text"
+  std::vector<std::string> choices;
+  std::string value;
+  std::string unit;
+  std::string example_value;
+  std::string example_unit;
+  bool required = true;
+};
+
+struct CapabilityForm {
+  std::string key;
+  std::vector<FormRow> rows;
+  std::optional<std::string> target;
+  std::optional<std::string> example_target;
+  std::string model_id;
+  bool is_relation = false;
+};
+
+// None when the model holds neither a relation nor a procedure with this key.
+std::optional<CapabilityForm> capability_form(std::string_view key);
+
+// The same build from a given model record and display data (null when the
+// capability has none).
+std::optional<CapabilityForm> build_capability_form(const qv::pack::Pack& pack, const CapData* cap,
+                                                    std::string_view key);
+
+}  // namespace torvyn

@@ -1,0 +1,48 @@
+#pragma once
+// Questions in words: the engine's reading of a question, as the page shows it.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "json/value.h"
+#include "search/hits.h"
+
+namespace torvyn {
+
+struct App;
+
+struct ReadInput {
+  std::string name, value, unit;
+};
+
+struct AskView {
+  SearchHit hit;
+  std::vector<ReadInput> inputs;
+  std::vector<SearchHit> alternatives;
+  std::string outcome;
+  std::string message;
+  std::vector<std::string> needs;
+  std::optional<std::string> target;
+  bool answered = false;
+};
+
+struct AskMiss {
+  std::string message;
+  std::vector<SearchHit> hits;
+};
+
+using AskResult = std::variant<AskView, AskMiss>;
+
+// One value read from a question as the form's value and unit texts.
+ReadInput read_input(std::string name, const qv::JsonValue& value);
+
+// The reading of an engine answer that names capability `key` of `model_id`.
+AskView reading_of_answer(const qv::JsonValue& answer, std::string_view model_id, std::string_view key, float score);
+
+AskResult read_question(std::string_view question);
+void ask_question(App& app);
+void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key);
+
+}  // namespace torvyn

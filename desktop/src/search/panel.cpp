@@ -1,0 +1,135 @@
+// The side panel: the search field, its result list and the model's topic tree.
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "app/frame.h"
+#include "app/style.h"
+#include "coerce/text_util.h"
+
+namespace torvyn {
+namespace {
+
+bool pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), true); }
+
+// Scrolls the current window by the least amount that shows the last item whole.
+void keep_last_item_in_view() {
+  const float top = ImGui::GetItemRectMin().y, bottom = ImGui::GetItemRectMax().y;
+  const float view_top = ImGui::GetWindowPos().y, view_bottom = view_top + ImGui::GetWindowHeight();
+  if (top < view_top) ImGui::SetScrollY(ImGui::GetScrollY() - (view_top - top));
+  else if (bottom > view_bottom) ImGui::SetScrollY(ImGui::GetScrollY() + (bottom - view_bottom));
+}
+
+// One result row; true when clicked.
+bool hit_row(std::size_t index, const SearchHit& hit, bool selected, bool dark, const Palette& palette) {
+  const float width = ImGui::GetContentRegionAvail().x;
+  const std::string second = hit.model_display + " · " + hit.topic;
+  const float height = 5 + kBodyText * 1.2f + 2 + kSmallText * 1.2f + 5;
+  const ImVec2 pos = ImGui::GetCursorScreenPos();
+  ImGui::PushID(static_cast<int>(index));
+  const bool clicked = ImGui::InvisibleButton("hit", ImVec2(width, height));
+  ImGui::PopID();
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  if (selected) list->AddRectFilled(pos, ImVec2(pos.x + width, pos.y + height), scaled_colour(palette.accent, dark ? 0.22f : 0.10f), 6);
+  ImFont* font = family_font(Family::Proportional);
+  ImGui::PushClipRect(pos, ImVec2(pos.x + width - 8, pos.y + height), true);
+  list->AddText(font, kBodyText, ImVec2(pos.x + 8, pos.y + 5), palette.text, hit.name.c_str());
+  list->AddText(font, kSmallText, ImVec2(pos.x + 8, pos.y + 5 + kBodyText * 1.2f + 2), palette.weak_text,
+                second.c_str());
+  ImGui::PopClipRect();
+  return clicked;
+}
+
+void result_list(App& app, const std::vector<SearchHit>& hits, const Palette& palette) {
+  if (hits.empty()) {
+    label("Nothing matches. Try fewer or shorter words.", Family::Proportional, kBodyText, palette.weak_text);
+    return;
+  }
+  std::optional<std::size_t> clicked;
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    const bool selected = i == app.selected_hit;
+    if (hit_row(i, hits[i], selected, app.dark, palette)) clicked = i;
+    if (selected && hits.size() > 1) keep_last_item_in_view();
+  }
+  if (clicked) open_capability(app, hits[*clicked].model_id, hits[*clicked].key, true);
+}
+
+void model_tree(App& app, const Palette& palette) {
+  std::optional<ModelCapability> open_page;
+  if (const CapabilityPage* page = app.capability()) open_page = ModelCapability{page->model->id, page->key};
+  const std::optional<ModelCapability> reveal = std::move(app.reveal);
+  app.reveal.reset();
+  std::optional<ModelCapability> asked_capability;
+  std::optional<std::string_view> asked_model;
+  if (const IndexModel* found = find_catalog_model(load_catalog(), program_model_id())) {
+    const IndexModel& model = *found;
+    const std::string_view model_id = program_model_id();
+    std::size_t total = 0;
+    for (const auto& topic : model.topics) total += topic.caps.size();
+    if (link("Overview · " + std::to_string(total) + " capabilities", palette.text, Family::Proportional, kSmallText))
+      asked_model = model_id;
+    for (const auto& topic : model.topics) {
+      bool holds = false;
+      if (reveal && reveal->first == model_id)
+        for (const auto& cap : topic.caps) holds |= cap.key == reveal->second;
+      if (holds) ImGui::SetNextItemOpen(true);
+      ImGui::PushID(model.id.c_str());
+      ImGui::PushStyleColor(ImGuiCol_Text, palette.weak_text);
+      ImFont* font = family_font(Family::Proportional);
+      ImGui::SetWindowFontScale(13.5f / font->FontSize);
+      const bool open = ImGui::TreeNodeEx(topic.name.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth);
+      ImGui::SetWindowFontScale(1.0f);
+      ImGui::PopStyleColor();
+      if (open) {
+        for (const auto& cap : topic.caps) {
+          const bool selected = open_page && open_page->first == model_id && open_page->second == cap.key;
+          ImGui::SetWindowFontScale(13.5f / font->FontSize);
+          if (ImGui::Selectable(cap.name.c_str(), selected)) asked_capability = ModelCapability{model_id, cap.key};
+          ImGui::SetWindowFontScale(1.0f);
+          if (selected && reveal) ImGui::SetScrollHereY(0.5f);
+        }
+        ImGui::TreePop();
+      }
+      ImGui::PopID();
+    }
+  }
+  if (asked_capability) {
+    open_capability(app, asked_capability->first, asked_capability->second, true);
+    app.reveal.reset();
+  } else if (asked_model) {
+    app.page = Page::model(*asked_model);
+    app.scroll_to_top = true;
+  }
+}
+
+}  // namespace
+
+void search_panel(App& app, const Palette& palette) {
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 5));
+  if (app.focus_search) {
+    ImGui::SetKeyboardFocusHere();
+    app.focus_search = false;
+  }
+  ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
+  const bool changed = ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &app.search_text);
+  ImGui::PopStyleVar();
+  const bool focused = ImGui::IsItemActive();
+  const bool left_with_enter = ImGui::IsItemDeactivated() && pressed(ImGuiKey_Enter);
+  if (changed) app.selected_hit = 0;
+  std::vector<SearchHit> hits = search_hits(app.search_text, 60);
+  if (focused) {
+    if (pressed(ImGuiKey_DownArrow) && app.selected_hit + 1 < hits.size()) ++app.selected_hit;
+    if (pressed(ImGuiKey_UpArrow) && app.selected_hit > 0) --app.selected_hit;
+  }
+  if ((focused || ImGui::IsItemDeactivated()) && pressed(ImGuiKey_Escape)) app.search_text.clear();
+  if (left_with_enter && app.selected_hit < hits.size())
+    open_capability(app, hits[app.selected_hit].model_id, hits[app.selected_hit].key, true);
+  vspace(6);
+  ImGui::BeginChild("side-scroll", ImVec2(0, 0), false);
+  if (!qv::trim_white_space(app.search_text).empty())
+    result_list(app, hits, palette);
+  else
+    model_tree(app, palette);
+  ImGui::EndChild();
+}
+
+}  // namespace torvyn

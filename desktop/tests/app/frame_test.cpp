@@ -1,0 +1,143 @@
+// Whole frames of the interface, drawn without a display: every page must lay
+// out without upsetting the toolkit, and the shortcuts must act as described.
+#include <SDL_scancode.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/app.h"
+#include "app/frame.h"
+#include "app/style.h"
+
+namespace torvyn {
+namespace {
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1320, 860);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.KeyMap[ImGuiKey_Enter] = SDL_SCANCODE_RETURN;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = SDL_SCANCODE_KP_ENTER;
+    io.KeyMap[ImGuiKey_Escape] = SDL_SCANCODE_ESCAPE;
+    io.KeyMap[ImGuiKey_UpArrow] = SDL_SCANCODE_UP;
+    io.KeyMap[ImGuiKey_DownArrow] = SDL_SCANCODE_DOWN;
+    install_fonts();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    apply_theme(true);
+  }
+  void TearDown() override { ImGui::DestroyContext(context_); }
+
+  // One frame with the given keys held down from this frame on.
+  void frame(App& app, std::initializer_list<int> keys = {}, bool ctrl = false) {
+    ImGuiIO& io = ImGui::GetIO();
+    for (bool& down : io.KeysDown) down = false;
+    for (int key : keys) io.KeysDown[key] = true;
+    io.KeyCtrl = ctrl;
+    ImGui::NewFrame();
+    update(app);
+    ImGui::Render();
+  }
+  void frames(App& app, int n = 3) {
+    for (int i = 0; i < n; ++i) frame(app);
+  }
+  // Lets the page's running computation arrive.
+  void settle(App& app) {
+    for (int i = 0; i < 400 && app.capability() && app.capability()->computing; ++i) {
+      frame(app);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  ImGuiContext* context_ = nullptr;
+};
+
+TEST_F(FrameTest, EveryPageLaysOut) {
+  App app = make_app(true);
+  frames(app);
+  app.about_open = true;
+  frames(app);
+  EXPECT_TRUE(app.about_open);
+  app.page = Page::model("transportation");
+  frames(app);
+  open_capability(app, "transportation", "transport_braking_distance", true);
+  settle(app);
+  frames(app);
+  ASSERT_TRUE(app.capability()->outcome.has_value());
+  // A notice with its closest capabilities and a reading with its alternatives.
+  app.question_text = "braking";
+  app.ask_miss = AskMiss{"No model reads this question.",
+                         {SearchHit{"transport_skid_speed", "Skid", "", "Transportation", "transportation", 0}}};
+  AskView view;
+  view.hit = SearchHit{"transport_braking_distance", "Braking", "", "Transportation", "transportation", 1};
+  view.inputs = {ReadInput{"v", "100", "km/h"}};
+  view.alternatives = {SearchHit{"transport_impact_speed", "Impact", "", "Transportation", "transportation", 0}};
+  view.message = "Give a deceleration.";
+  app.ask_view = view;
+  app.asked = ModelCapability{"transportation", "transport_braking_distance"};
+  frames(app);
+  // The search list with a selection beyond its end.
+  app.search_text = "brake";
+  app.selected_hit = 7;
+  frames(app);
+  // Figures in both layouts, one without an image.
+  auto image = std::make_shared<FigureImage>(FigureImage{4, 2, std::vector<std::uint8_t>(32, 200)});
+  app.capability()->figures = figure_textures({FigureView{"a", "A", "cap", "", image}, FigureView{"b", "B", "", "", nullptr},
+                                               FigureView{"c", "C", "", "", image}});
+  frames(app);
+  ImGui::GetIO().DisplaySize = ImVec2(760, 520);
+  frames(app);
+}
+
+TEST_F(FrameTest, TheFontFamiliesHoldTheGlyphsTheInterfaceWrites) {
+  const UiFonts& fonts = ui_fonts();
+  struct Case {
+    ImFont* font;
+    ImWchar glyph;
+  };
+  for (const Case c : {Case{fonts.proportional, 0x2600 /* ☀ */}, Case{fonts.proportional, 0x263E /* ☾ */},
+                       Case{fonts.proportional, 0x2014 /* — */}, Case{fonts.proportional, 0x2193 /* ↓ */},
+                       Case{fonts.proportional, 0x2026 /* … */}, Case{fonts.bold, 0x00B7 /* · */},
+                       Case{fonts.math, 0x2211 /* ∑ */}, Case{fonts.math, 0x222B /* ∫ */},
+                       Case{fonts.math, 0x2264 /* ≤ */}, Case{fonts.math, 0x27E8 /* ⟨ */},
+                       Case{fonts.math_it, 0x03B8 /* θ */}, Case{fonts.math_bf, 0x0046 /* F */},
+                       Case{fonts.monospace, 0x0041 /* A */}}) {
+    ASSERT_NE(c.font, nullptr);
+    EXPECT_NE(c.font->FindGlyphNoFallback(c.glyph), nullptr) << std::hex << c.glyph;
+  }
+  EXPECT_EQ(ImGui::GetIO().FontDefault, fonts.proportional);
+}
+
+TEST_F(FrameTest, ShortcutsFocusTheSearchAndCompute) {
+  App app = make_app(false);
+  frame(app, {SDL_SCANCODE_K}, true);
+  EXPECT_FALSE(app.focus_search);  // set and consumed by the side panel in the same frame
+  frame(app, {SDL_SCANCODE_RETURN}, true);
+  frame(app, {SDL_SCANCODE_RETURN});
+  EXPECT_EQ(app.request_number, 0u);  // no capability page: nothing to compute
+
+  open_capability(app, "transportation", "transport_braking_distance", false);
+  frame(app);
+  frame(app, {SDL_SCANCODE_RETURN}, true);
+  EXPECT_EQ(app.request_number, 1u);
+  frame(app);  // still held: no new press
+  EXPECT_EQ(app.request_number, 1u);
+  frame(app, {SDL_SCANCODE_KP_ENTER});
+  EXPECT_EQ(app.request_number, 2u);
+  settle(app);
+  // Enter in a focused text field is the field's, not the page's.
+  frame(app, {SDL_SCANCODE_K}, true);
+  frame(app);
+  frame(app, {SDL_SCANCODE_RETURN});
+  EXPECT_EQ(app.request_number, 2u);
+}
+
+}  // namespace
+}  // namespace torvyn

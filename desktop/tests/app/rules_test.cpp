@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/rules.h"
+
+namespace torvyn {
+namespace {
+
+TEST(Rules, GroupDigitsPutsCommasBetweenThousands) {
+  const std::vector<std::pair<std::uint64_t, std::string>> cases = {
+      {0, "0"}, {999, "999"}, {1000, "1,000"}, {3438, "3,438"}, {1234567, "1,234,567"},
+      {18446744073709551615ull, "18,446,744,073,709,551,615"}};
+  for (const auto& [n, text] : cases) EXPECT_EQ(group_digits(n), text);
+}
+
+TEST(Rules, ElapsedTimeKeepsFewerDecimalsAsItGrows) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {0.4321, "0.43 ms"}, {0.5, "0.50 ms"},    {12.345, "12.3 ms"},  {99.94, "99.9 ms"},
+      {99.96, "100.0 ms"}, {100, "100 ms"},     {250, "250 ms"},      {152.37, "152.37 ms"},
+      {0, "0.00 ms"}};
+  for (const auto& [ms, text] : cases) EXPECT_EQ(elapsed_text(ms), text) << ms;
+}
+
+TEST(Rules, LongValuesAreCutAtFifteenHundredCharacters) {
+  EXPECT_EQ(shown_value_text("12.5"), "12.5");
+  const std::string exact(1500, '7');
+  EXPECT_EQ(shown_value_text(exact), exact);
+  std::string greek;
+  for (int i = 0; i < 2000; ++i) greek += "β";
+  const std::string shown = shown_value_text(greek);
+  EXPECT_EQ(shown.size(), 1500 * 2 + 4);
+  EXPECT_EQ(shown.substr(shown.size() - 4), " …");
+}
+
+TEST(Rules, OutcomeLabels) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"SOLVED", "Answer"},
+      {"UNRECOGNIZED_FORMAT", "Not understood"},
+      {"AMBIGUOUS", "More than one reading"},
+      {"OUT_OF_SCOPE", "Outside this model"},
+      {"INVALID_INPUT", "An input cannot be used"},
+      {"NEEDS_INPUT", "Not computed"},
+      {"INTERNAL_ERROR", "Not computed"},
+      {"solved", "Not computed"}};
+  for (const auto& [code, text] : cases) EXPECT_EQ(outcome_label(code), text);
+}
+
+TEST(Rules, ColumnsAndPageWidth) {
+  // Form rows need 330 points, topics 360, each up to three columns.
+  const std::vector<std::pair<float, std::size_t>> form = {{0, 1}, {659, 1}, {660, 2}, {989, 2}, {990, 3}, {5000, 3}};
+  for (const auto& [a, n] : form) EXPECT_EQ(columns_for(a, 330), n) << a;
+  EXPECT_EQ(columns_for(719, 360), 1u);
+  EXPECT_EQ(columns_for(720, 360), 2u);
+  EXPECT_EQ(columns_for(1080, 360), 3u);
+  PageColumn narrow = page_column(800);
+  EXPECT_FLOAT_EQ(narrow.width, 786);
+  EXPECT_FLOAT_EQ(narrow.inset, 7);
+  PageColumn wide = page_column(1400);
+  EXPECT_FLOAT_EQ(wide.width, 1180);
+  EXPECT_FLOAT_EQ(wide.inset, 110);
+}
+
+}  // namespace
+}  // namespace torvyn
+
+#include "app/style.h"
+
+namespace torvyn {
+namespace {
+
+TEST(Rules, SelectionFillIsTheAccentScaledAsPremultipliedChannels) {
+  struct Case {
+    ImU32 accent;
+    float factor;
+    int r, g, b, a;  // premultiplied
+  };
+  for (const Case c : {Case{IM_COL32(0xff, 0x5c, 0x93, 0xff), 0.45f, 115, 41, 66, 115},
+                       Case{IM_COL32(0xe0, 0x30, 0x6f, 0xff), 0.25f, 56, 12, 28, 64}}) {
+    const ImU32 fill = scaled_colour(c.accent, c.factor);
+    const int a = (fill >> IM_COL32_A_SHIFT) & 0xFF;
+    EXPECT_EQ(a, c.a);
+    auto premultiplied = [&](int shift) { return (((fill >> shift) & 0xFF) * a + 127) / 255; };
+    EXPECT_NEAR(premultiplied(IM_COL32_R_SHIFT), c.r, 1);
+    EXPECT_NEAR(premultiplied(IM_COL32_G_SHIFT), c.g, 1);
+    EXPECT_NEAR(premultiplied(IM_COL32_B_SHIFT), c.b, 1);
+  }
+  EXPECT_EQ(scaled_colour(IM_COL32(10, 10, 10, 0), 0.5f), 0u);
+}
+
+}  // namespace
+}  // namespace torvyn

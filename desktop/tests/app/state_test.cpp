@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/app.h"
+#include "app/create.h"
+
+namespace torvyn {
+namespace {
+
+constexpr std::string_view kBraking = "transport_braking_distance";
+
+// Waits for the messages of `count` workers and takes them out of the channel.
+std::vector<ComputeMessage> wait_for_workers(App& app, std::size_t count) {
+  std::vector<ComputeMessage> messages;
+  for (int tries = 0; messages.size() < count && tries < 6000; ++tries) {
+    if (auto m = app.result_receiver.try_receive())
+      messages.push_back(std::move(*m));
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return messages;
+}
+
+std::uint64_t number_of(const ComputeMessage& m) {
+  return std::visit([](const auto& v) { return v.request_number; }, m);
+}
+
+Computed computed(std::uint64_t number, std::string outcome, std::size_t figures = 0) {
+  Computed c;
+  c.outcome.outcome = outcome;
+  c.outcome.solved = outcome == "SOLVED";
+  c.request_number = number;
+  for (std::size_t i = 0; i < figures; ++i) c.figures.push_back(FigureView{"speed", "t", "c", "<svg/>", nullptr});
+  return c;
+}
+
+TEST(AppState, OpeningACapabilityBuildsAFreshPageAndStartsItsComputation) {
+  App app = make_app(false);
+  app.asked = ModelCapability{"transportation", "transport_skid_speed"};
+  open_capability(app, "transportation", kBraking, true);
+  CapabilityPage* page = app.capability();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->key, kBraking);
+  EXPECT_FALSE(page->name.empty());
+  EXPECT_FALSE(page->form.rows.empty());
+  EXPECT_TRUE(page->computing);
+  EXPECT_FALSE(page->figures_dark);
+  EXPECT_EQ(app.request_number, 1u);
+  ASSERT_TRUE(app.reveal.has_value());
+  EXPECT_EQ(app.reveal->second, kBraking);
+  EXPECT_FALSE(app.asked.has_value());
+  EXPECT_TRUE(app.scroll_to_top);
+  wait_for_workers(app, 1);
+
+  // Opening it again starts over: the outcome is gone until the next result.
+  page->outcome = ComputeOutcome{};
+  page->form.rows[0].value = "edited";
+  open_capability(app, "transportation", kBraking, false);
+  EXPECT_FALSE(app.capability()->outcome.has_value());
+  EXPECT_NE(app.capability()->form.rows[0].value, "edited");
+  EXPECT_FALSE(app.capability()->computing);
+  EXPECT_EQ(app.request_number, 1u);
+}
+
+TEST(AppState, UnknownModelsAndKeysOpenNothing) {
+  App app = make_app(true);
+  open_capability(app, "transportation", kBraking, false);
+  for (auto [model, key] : std::vector<std::pair<std::string_view, std::string_view>>{
+           {"chemistry", kBraking}, {"transportation", "transport_warp_drive"}, {"Transportation", kBraking}}) {
+    open_capability(app, model, key, true);
+    ASSERT_NE(app.capability(), nullptr);
+    EXPECT_EQ(app.capability()->key, kBraking);
+  }
+  EXPECT_EQ(app.request_number, 0u);
+}
+
+TEST(AppState, ComputingNeedsACapabilityPage) {
+  App app = make_app(true);
+  start_compute(app);
+  app.page = Page::model("transportation");
+  start_compute(app);
+  EXPECT_EQ(app.request_number, 0u);
+}
+
+TEST(AppState, OnlyTheLatestComputationsResultIsShown) {
+  App app = make_app(true);
+  open_capability(app, "transportation", kBraking, false);
+  start_compute(app);
+  start_compute(app);
+  EXPECT_EQ(app.request_number, 2u);
+  auto messages = wait_for_workers(app, 2);
+  ASSERT_EQ(messages.size(), 2u);
+  // The first computation finishes last: its result must not replace the second's.
+  std::sort(messages.begin(), messages.end(),
+            [](const auto& a, const auto& b) { return number_of(a) > number_of(b); });
+  for (auto& m : messages) app.result_sender.send(std::move(m));
+  drain_results(app);
+  CapabilityPage& page = *app.capability();
+  EXPECT_FALSE(page.computing);
+  ASSERT_TRUE(page.outcome.has_value());
+}
+
+TEST(AppState, DrainingAppliesMessagesOfTheLatestNumberOnly) {
+  App app = make_app(false);
+  open_capability(app, "transportation", kBraking, false);
+  app.request_number = 5;
+  CapabilityPage& page = *app.capability();
+  page.computing = true;
+
+  app.result_sender.send(computed(4, "SOLVED", 2));  // stale
+  drain_results(app);
+  EXPECT_TRUE(page.computing);
+  EXPECT_FALSE(page.outcome.has_value());
+
+  app.result_sender.send(computed(5, "SOLVED", 2));
+  drain_results(app);
+  EXPECT_FALSE(page.computing);
+  EXPECT_EQ(page.outcome->outcome, "SOLVED");
+  EXPECT_EQ(page.figures.size(), 2u);
+
+  // A redraw for the other theme replaces only the figures.
+  page.computing = true;
+  app.dark = true;
+  app.result_sender.send(Refigured{{FigureView{"a", "", "", "", nullptr}}, 5, true});
+  app.result_sender.send(Refigured{{}, 4, false});
+  drain_results(app);
+  EXPECT_EQ(page.figures.size(), 1u);
+  EXPECT_TRUE(page.figures_dark);
+  EXPECT_TRUE(page.computing);
+  EXPECT_EQ(page.outcome->outcome, "SOLVED");
+
+  // An unsolved result carries no figures: the old ones go.
+  app.result_sender.send(computed(5, "NEEDS_INPUT"));
+  drain_results(app);
+  EXPECT_TRUE(page.figures.empty());
+  EXPECT_EQ(page.outcome->outcome, "NEEDS_INPUT");
+}
+
+TEST(AppState, ARedrawForAThemeSwitchedAwayFromAgainIsDropped) {
+  App app = make_app(true);
+  open_capability(app, "transportation", kBraking, false);
+  app.request_number = 3;
+  CapabilityPage& page = *app.capability();
+  page.figures = figure_textures({FigureView{"a", "", "", "", nullptr}});
+  page.figures_dark = true;
+  // Dark to light started a redraw; back to dark before it arrived started none.
+  app.result_sender.send(Refigured{{FigureView{"light", "", "", "", nullptr}}, 3, false});
+  drain_results(app);
+  ASSERT_EQ(page.figures.size(), 1u);
+  EXPECT_EQ(page.figures[0].figure.slug, "a");
+  EXPECT_TRUE(page.figures_dark);
+}
+
+TEST(AppState, AComputationOfThePreviousPageIsNotShownOnTheNextOne) {
+  App app = make_app(true);
+  open_capability(app, "transportation", kBraking, false);
+  start_compute(app);
+  auto running = wait_for_workers(app, 1);
+  ASSERT_EQ(running.size(), 1u);
+  // Another page opens without computing while that computation still runs.
+  open_capability(app, "transportation", "transport_skid_speed", false);
+  app.result_sender.send(std::move(running[0]));
+  drain_results(app);
+  EXPECT_FALSE(app.capability()->outcome.has_value());
+  // Its own computation is shown.
+  start_compute(app);
+  auto own = wait_for_workers(app, 1);
+  ASSERT_EQ(own.size(), 1u);
+  app.result_sender.send(std::move(own[0]));
+  drain_results(app);
+  EXPECT_TRUE(app.capability()->outcome.has_value());
+  EXPECT_FALSE(app.capability()->computing);
+}
+
+TEST(AppState, MessagesArrivingOffACapabilityPageAreDropped) {
+  App app = make_app(false);
+  app.result_sender.send(computed(0, "SOLVED", 1));
+  drain_results(app);
+  open_capability(app, "transportation", kBraking, false);
+  drain_results(app);
+  EXPECT_FALSE(app.capability()->outcome.has_value());
+}
+
+TEST(AppState, FiguresWithoutAnImageGetNoTexture) {
+  auto image = std::make_shared<FigureImage>(FigureImage{2, 1, std::vector<std::uint8_t>(8, 255)});
+  auto textures = figure_textures({FigureView{"a", "", "", "", image}, FigureView{"b", "", "", "", nullptr},
+                                   FigureView{"a", "", "", "", image}});
+  ASSERT_EQ(textures.size(), 3u);
+  ASSERT_TRUE(textures[0].texture);
+  EXPECT_EQ(textures[0].texture->name(), "fig-a");
+  EXPECT_EQ(textures[0].texture->width(), 2u);
+  EXPECT_FALSE(textures[1].texture);
+  EXPECT_EQ(textures[1].figure.slug, "b");
+  EXPECT_TRUE(textures[2].texture);
+}
+
+TEST(StartOptions, OpenAndAskAtStartUp) {
+  struct Case {
+    std::optional<std::string> open, ask;
+    PageKind page;
+    std::uint64_t computations;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, std::nullopt, PageKind::Home, 0},
+      {"transportation", std::nullopt, PageKind::Model, 0},
+      {"transportation/", std::nullopt, PageKind::Model, 0},
+      {"transportation/transport_braking_distance", std::nullopt, PageKind::Capability, 1},
+      {"transportation/transport_braking_distance/x", std::nullopt, PageKind::Home, 0},
+      {"chemistry/transport_braking_distance", std::nullopt, PageKind::Home, 0},
+      {"transportation/transport_braking_distance", std::string("   "), PageKind::Home, 0},
+  };
+  for (const auto& c : cases) {
+    App app = make_app(true);
+    apply_start_options(app, StartOptions{c.open, std::nullopt, c.ask});
+    EXPECT_EQ(app.page.kind, c.page) << c.open.value_or("-");
+    EXPECT_EQ(app.request_number, c.computations) << c.open.value_or("-");
+    if (c.ask) {
+      EXPECT_EQ(app.question_text, *c.ask);
+    }
+    wait_for_workers(app, c.computations);
+  }
+  EXPECT_TRUE(choose_dark(std::string("dark"), false));
+  EXPECT_FALSE(choose_dark(std::string("light"), true));
+  EXPECT_TRUE(choose_dark(std::string("Dark"), true));
+  EXPECT_FALSE(choose_dark(std::string("Dark"), false));
+  EXPECT_FALSE(choose_dark(std::nullopt, false));
+}
+
+}  // namespace
+}  // namespace torvyn

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "compute/compute.h"
+#include "json/read.h"
+#include "json/write.h"
+
+namespace torvyn {
+namespace {
+
+const ModelEntry& transportation() { return model_table()[0]; }
+
+ComputeJob braking_job() { return *capability_form("transport_braking_distance"); }
+
+TEST(ComputeCapability, WorkedExampleIsSolvedWithRowsTitleAndExplanation) {
+  const auto [outcome, request] = compute_capability(transportation(), braking_job());
+  EXPECT_EQ(request,
+            R"({"key":"transport_braking_distance","inputs":{"v":"27.77777777777778 m/s","a":"3.4 m/s^2"},"target":null})");
+  ASSERT_TRUE(outcome.solved) << outcome.message;
+  EXPECT_EQ(outcome.outcome, "SOLVED");
+  ASSERT_EQ(outcome.rows.size(), 2u);
+  EXPECT_EQ(outcome.rows[0].name, "d");
+  EXPECT_EQ(outcome.rows[0].meaning, "braking distance (m)");
+  EXPECT_EQ(outcome.rows[0].unit, "m");
+  EXPECT_EQ(outcome.rows[0].display_text, "113.471");
+  EXPECT_EQ(outcome.rows[0].full_text.rfind("113.47", 0), 0u);
+  EXPECT_EQ(outcome.rows[1].name, "t");
+  EXPECT_EQ(outcome.title.rfind("Braking distance from speed and deceleration", 0), 0u);
+  ASSERT_TRUE(outcome.explanation.has_value());
+  EXPECT_NE(outcome.explanation->find("27.7778 m/s"), std::string::npos);
+  EXPECT_NE(outcome.explanation->find("113.471 m"), std::string::npos);
+  EXPECT_GE(outcome.elapsed_ms, 0.0);
+
+  const auto& cache = last_solve_cache();
+  ASSERT_TRUE(cache.has_value());
+  EXPECT_EQ(cache->key, R"(["transport_braking_distance",{"v":"27.77777777777778 m/s","a":"3.4 m/s^2"},null])");
+  EXPECT_EQ(cache->response.outcome, "SOLVED");
+}
+
+TEST(ComputeCapability, RowsThatAreSentAndHowTheirUnitsGo) {
+  struct Case {
+    const char* what;
+    std::string v_value, v_unit, v_kind_unit;
+    std::optional<std::string> target;
+    std::string expected_inputs;
+  };
+  const Case cases[] = {
+      {"unit appended", " 30 ", " km/h ", "m/s", std::nullopt, R"({"v":"30 km/h","a":"3.4 m/s^2"})"},
+      {"blank value left out", " \t ", "m/s", "m/s", std::nullopt, R"({"a":"3.4 m/s^2"})"},
+      {"empty unit sends the bare value", "30", "", "m/s", std::nullopt, R"({"v":"30","a":"3.4 m/s^2"})"},
+      {"dimensionless kind ignores the unit field", "30", "km/h", "1", std::nullopt, R"({"v":"30","a":"3.4 m/s^2"})"},
+      {"target row left out", "30", "m/s", "m/s", "v", R"({"a":"3.4 m/s^2"})"},
+  };
+  for (const Case& c : cases) {
+    ComputeJob job = braking_job();
+    job.rows[0].value = c.v_value;
+    job.rows[0].unit = c.v_unit;
+    job.rows[0].kind_unit = c.v_kind_unit;
+    job.target = c.target;
+    const std::string target = c.target ? "\"" + *c.target + "\"" : "null";
+    EXPECT_EQ(compute_request_text(job),
+              R"({"key":"transport_braking_distance","inputs":)" + c.expected_inputs + R"(,"target":)" + target + "}")
+        << c.what;
+  }
+}
+
+TEST(ComputeCapability, MissingInputsReachThePageAsOutcomeOnlyAndEmptyTheCache) {
+  compute_capability(transportation(), braking_job());
+  ASSERT_TRUE(last_solve_cache().has_value());
+  ComputeJob job = braking_job();
+  for (FormRow& row : job.rows) row.value.clear();
+  const auto [outcome, request] = compute_capability(transportation(), job);
+  EXPECT_EQ(request, R"({"key":"transport_braking_distance","inputs":{},"target":null})");
+  EXPECT_EQ(outcome.outcome, "NEEDS_INPUT");
+  EXPECT_FALSE(outcome.solved);
+  EXPECT_FALSE(outcome.message.empty());
+  EXPECT_TRUE(outcome.rows.empty());
+  EXPECT_TRUE(outcome.title.empty());
+  EXPECT_FALSE(outcome.explanation.has_value());
+  EXPECT_FALSE(last_solve_cache().has_value());
+}
+
+TEST(ComputeCapability, UnknownCapabilityIsNotSolved) {
+  ComputeJob job = braking_job();
+  job.key = "transport_no_such_thing";
+  const auto [outcome, request] = compute_capability(transportation(), job);
+  EXPECT_FALSE(outcome.solved);
+  EXPECT_NE(outcome.outcome, "SOLVED");
+}
+
+TEST(ComputeCapability, TypedValuesOfTheExplanationData) {
+  struct Case {
+    std::string type, text, json;
+  };
+  const Case cases[] = {
+      {"boolean", "TRUE", "true"},     {"boolean", "fAlse", "false"},  {"text", "TRUE", "\"TRUE\""},
+      {"number", "+007", "7"},         {"number", "-000", "-0"},       {"number", "000", "0"},
+      {"number", "2.50", "2.5"},       {"number", "-.5e1", "-5"},      {"number", "1e999", "\"1e999\""},
+      {"number", "-", "\"-\""},        {"number", "e5", "\"e5\""},     {"number", "3 m", "\"3 m\""},
+      {"vector", "1, 2", "\"1, 2\""},  {"number", "+", "\"+\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(qv::json_write(explanation_input_value(c.type, c.text)), c.json) << c.type << " " << c.text;
+  }
+}
+
+TEST(ComputeCapability, TemplatesFallBackFromStandardToShort) {
+  const qv::JsonValue data = qv::json_read(
+      R"({"inputs":{"v":{"value":27.5,"unit":"m/s"}},"outputs":{"d":{"value":113.5,"unit":"m"}}})").value;
+  struct Case {
+    std::optional<std::string> standard, short_text, expected;
+  };
+  const Case cases[] = {
+      {"From {in:v}: {out:d}.", "Short {out:d}.", "From 27.5 m/s: 113.5 m."},
+      {"Needs {in:G}.", "Short {out:d}.", "Short 113.5 m."},
+      {"", "Short {out:d}.", "Short 113.5 m."},
+      {std::nullopt, "Short {out:d}.", "Short 113.5 m."},
+      {"Needs {in:G}.", "Needs {out:t}.", std::nullopt},
+      {std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fill_templates(Explain{c.standard, c.short_text}, data), c.expected) << c.standard.value_or("(none)");
+  }
+}
+
+TEST(ComputeWorker, SendsOneComputedMessageAndAsksForARepaint) {
+  auto [sender, receiver] = ResultChannel::open();
+  int repaints = 0;
+  std::thread worker(compute_worker, std::cref(transportation()), braking_job(), 7u, true, sender, [&] { ++repaints; });
+  worker.join();
+  auto message = receiver.try_receive();
+  ASSERT_TRUE(message.has_value());
+  const Computed* computed = std::get_if<Computed>(&*message);
+  ASSERT_NE(computed, nullptr);
+  EXPECT_TRUE(computed->outcome.solved);
+  EXPECT_EQ(computed->request_number, 7u);
+  EXPECT_TRUE(computed->dark);
+  EXPECT_FALSE(computed->request.empty());
+  EXPECT_EQ(repaints, 1);
+  EXPECT_FALSE(receiver.try_receive().has_value());
+}
+
+TEST(ComputeWorker, AClosedChannelDropsTheMessageQuietly) {
+  auto [sender, receiver] = ResultChannel::open();
+  { ResultChannel::Receiver gone = std::move(receiver); }
+  EXPECT_FALSE(sender.send(Refigured{}));
+  compute_worker(transportation(), braking_job(), 1, false, sender, nullptr);
+}
+
+}  // namespace
+}  // namespace torvyn

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "app/app.h"
+#include "json/read.h"
+#include "search/ask.h"
+
+namespace torvyn {
+namespace {
+
+qv::JsonValue json(const std::string& text) {
+  auto read = qv::json_read(text);
+  EXPECT_TRUE(read.ok()) << text;
+  return read.value;
+}
+
+TEST(ReadInput, ValuesAndUnitsOfTheReadInputs) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {R"("100 km/h")", "100", "km/h"},
+      {R"("  100   km/h  ")", "100", "km/h"},
+      {R"("100km/h")", "100km/h", ""},
+      {R"("-.5 s")", "-.5", "s"},
+      {R"("1e3 m")", "1e3", "m"},
+      {R"("1E-3 m")", "1E-3", "m"},
+      {R"("1e m")", "1e m", ""},
+      {R"("+. m")", "+. m", ""},
+      {R"("rear")", "rear", ""},
+      {R"("12")", "12", ""},
+      {R"("12  ")", "12", ""},
+      {R"(27.5)", "27.5", ""},
+      {R"(true)", "true", ""},
+      {R"(null)", "", ""},
+      {R"([1, 2, 3])", "1, 2, 3", ""},
+      {R"(["A", 2.50])", "A, 2.50", ""},
+      {R"([])", "", ""},
+      {R"([[1, 2], [3, 4]])", "[[1,2],[3,4]]", ""},
+      {R"({"re": 1, "im": 2})", R"({"re":1,"im":2})", ""},
+  };
+  for (const auto& [value, text, unit] : cases) {
+    ReadInput in = read_input("x", json(value));
+    EXPECT_EQ(in.value, text) << value;
+    EXPECT_EQ(in.unit, unit) << value;
+  }
+}
+
+TEST(ReadingOfAnswer, KeepsTheEnginesReadingForThePage) {
+  const qv::JsonValue answer = json(R"({
+    "capability": "transport_braking_distance", "name": "Braking",
+    "inputs": {"ignored": "1"},
+    "request": {"key": "transport_braking_distance", "inputs": {"v": "100 km/h", "a": 3.4}, "target": null},
+    "target": "d", "outcome": "SOLVED", "message": "",
+    "alternatives": [{"capability": "transport_braking_distance", "name": "self"},
+                     {"capability": "transport_skid_speed", "name": "Skid"},
+                     {"capability": "transport_skid_speed", "name": "Skid again"},
+                     {"name": "no key"},
+                     {"capability": "a1"}, {"capability": "a2"}, {"capability": "a3"},
+                     {"capability": "a4"}, {"capability": "a5"}, {"capability": "a6"}],
+    "answer": {"outcome": "SOLVED"}, "needs": ["x", 5, "y"]})");
+  AskView view = reading_of_answer(answer, "transportation", "transport_braking_distance", 3.5f);
+  ASSERT_EQ(view.inputs.size(), 2u);
+  EXPECT_EQ(view.inputs[0].name, "v");
+  EXPECT_EQ(view.inputs[0].value, "100");
+  EXPECT_EQ(view.inputs[0].unit, "km/h");
+  EXPECT_EQ(view.inputs[1].value, "3.4");
+  EXPECT_EQ(view.target, "d");
+  ASSERT_EQ(view.alternatives.size(), 6u);
+  EXPECT_EQ(view.alternatives[0].key, "transport_skid_speed");
+  EXPECT_EQ(view.alternatives[5].key, "a5");
+  EXPECT_FLOAT_EQ(view.alternatives[0].score, 0);
+  EXPECT_TRUE(view.answered);
+  EXPECT_FLOAT_EQ(view.hit.score, 3.5f);
+  EXPECT_EQ(view.needs, (std::vector<std::string>{"x", "y"}));
+
+  AskView ambiguous = reading_of_answer(json(R"({"capability":"k","outcome":"AMBIGUOUS","answer":{},"inputs":{"v":1}})"),
+                                        "transportation", "k", 0);
+  EXPECT_FALSE(ambiguous.answered);
+  EXPECT_EQ(ambiguous.inputs.size(), 1u);  // the top-level inputs stand in for a missing request
+  EXPECT_FALSE(reading_of_answer(json(R"({"capability":"k","answer":null})"), "transportation", "k", 0).answered);
+  EXPECT_FALSE(reading_of_answer(json(R"({"capability":"k","target":5})"), "transportation", "k", 0).target);
+}
+
+TEST(ReadQuestion, BlankQuestionsAreNotAsked) {
+  auto reading = read_question("   ");
+  ASSERT_TRUE(std::holds_alternative<AskMiss>(reading));
+  EXPECT_EQ(std::get<AskMiss>(reading).message, "Type a question, e.g. one of the worked examples.");
+  EXPECT_TRUE(std::get<AskMiss>(reading).hits.empty());
+
+  App app = make_app(true);
+  app.question_text = " \t ";
+  ask_question(app);
+  EXPECT_FALSE(app.ask_miss.has_value());
+  EXPECT_FALSE(app.ask_view.has_value());
+  EXPECT_EQ(app.question_text, " \t ");
+}
+
+// A reading of the braking distance with the given inputs.
+AskView braking_reading(std::vector<ReadInput> inputs, bool answered, std::vector<std::string> needs = {}) {
+  AskView v;
+  v.hit = SearchHit{"transport_braking_distance", "Braking", "", "Transportation", "transportation", 1};
+  v.inputs = std::move(inputs);
+  v.answered = answered;
+  v.needs = std::move(needs);
+  v.outcome = answered ? "SOLVED" : "NEEDS_INPUT";
+  return v;
+}
+
+void settle(App& app) {
+  // Let started workers finish so their threads do not outlive the test's state.
+  for (int i = 0; i < 200 && app.request_number > 0; ++i) {
+    drain_results(app);
+    if (app.capability() && !app.capability()->computing) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+TEST(ApplyAskOutcome, AReadingFillsTheFormAndComputesOnlyWhatTheEngineComputed) {
+  App app = make_app(true);
+  app.ask_view = braking_reading({{"v", "100", "km/h"}}, false, {"a"});
+  apply_ask_outcome(app, "transportation", "transport_braking_distance");
+  CapabilityPage* page = app.capability();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.asked.has_value());
+  EXPECT_EQ(app.asked->second, "transport_braking_distance");
+  EXPECT_EQ(app.request_number, 0u);
+  EXPECT_EQ(app.focus_input, "a");
+  const FormRow& v = page->form.rows[0];
+  const FormRow& a = page->form.rows[1];
+  EXPECT_EQ(v.value, "100");
+  EXPECT_EQ(v.unit, "km/h");
+  EXPECT_EQ(a.value, "");  // emptied: the question did not give it
+  EXPECT_EQ(a.unit, a.example_unit);
+
+  app.ask_view = braking_reading({{"v", "100", "km/h"}, {"a", "3.4", ""}}, true);
+  app.focus_input.reset();
+  apply_ask_outcome(app, "transportation", "transport_braking_distance");
+  EXPECT_EQ(app.request_number, 1u);
+  EXPECT_TRUE(app.capability()->computing);
+  EXPECT_EQ(app.capability()->form.rows[1].unit, "");  // the read unit, even when empty
+  EXPECT_FALSE(app.focus_input.has_value());
+  settle(app);
+}
+
+TEST(ApplyAskOutcome, AnotherCapabilityComputesWhenTheReadingCompletesItsForm) {
+  App app = make_app(true);
+  // Nothing in common: the worked example is computed.
+  app.ask_view = braking_reading({{"q", "1", ""}}, true);
+  apply_ask_outcome(app, "transportation", "transport_skid_speed");
+  EXPECT_EQ(app.request_number, 1u);
+  settle(app);
+  // Some names in common but required inputs left empty: no computation, the
+  // focus goes to the first missing one.
+  app.ask_view = braking_reading({{"v", "30", "m/s"}}, true);
+  apply_ask_outcome(app, "transportation", "transport_impact_speed");
+  ASSERT_NE(app.capability(), nullptr);
+  EXPECT_EQ(app.request_number, 1u);
+  EXPECT_EQ(app.focus_input, "D");
+  EXPECT_EQ(app.capability()->form.rows[0].value, "30");
+  EXPECT_EQ(app.capability()->form.rows[1].value, "");
+  // Every required input read: it computes although the engine computed another capability.
+  app.focus_input.reset();
+  app.ask_view = braking_reading({{"v", "30", "m/s"}, {"t_r", "1.5", "s"}}, false);
+  apply_ask_outcome(app, "transportation", "transport_stopping_sight_distance");
+  EXPECT_EQ(app.request_number, 2u);
+  EXPECT_FALSE(app.focus_input.has_value());
+  settle(app);
+}
+
+}  // namespace
+}  // namespace torvyn

@@ -1,0 +1,196 @@
+#include "procedures/demand_choice/fifo_queue.h"
+
+#include <span>
+
+#include "procedures/checks.h"
+#include "procedures/demand_choice/list_items.h"
+#include "procedures/demand_choice/server_count.h"
+#include "procedures/network/sequences.h"
+#include "procedures/readers.h"
+#include "procedures/rounding.h"
+#include "procedures/runtime_ops.h"
+#include "py/builtins.h"
+#include "py/compare.h"
+#include "py/containers.h"
+
+namespace transport {
+
+namespace {
+
+using qv::ValueVec;
+
+ValueResult larger(const PyValue& first, const PyValue& second) {
+  const PyValue pair[] = {first, second};
+  return qv::builtin_minmax(pair, true);
+}
+
+// Every neighbouring pair compared first, then all must hold: equal times pass.
+PyResult<bool> is_non_decreasing(const PyValue& arrivals) {
+  PROC_TRY(PyValue later, qv::value_slice(arrivals, 1, std::nullopt));
+  PROC_TRY(ValueVec in_order, zip_map(arrivals, later, [](const PyValue& a, const PyValue& next) -> ValueResult {
+             PROC_TRY(bool le, value_le(a, next));
+             return PyValue::boolean(le);
+           }));
+  bool ordered = true;
+  for (const PyValue& pair_in_order : in_order) ordered = ordered && pair_in_order.as_bool();
+  return ordered;
+}
+
+// Servers beyond the number of arrivals are never busy when a customer
+// comes, so the free-time list needs at most one entry per arrival; this
+// also keeps a huge count (such as 10^10) from being built at all.
+PyValue held_servers(const PyValue& c, const PyValue& arrival_count) {
+  if (c.is(Kind::Bool)) return PyValue::integer(1);  // only true passes the count check
+  if (c.is(Kind::Int) && c.as_int() < arrival_count.as_int()) return c;
+  return arrival_count;
+}
+
+struct Replay {
+  PyValue waits;
+  PyValue departures;
+  ValueVec starts;  // service starts, for the line's events
+};
+
+// The free times form a binary min-heap, free[0] the earliest. Once free[0]
+// is replaced by a later time, sifting it down restores that in O(log c)
+// uncounted comparisons, as a sort's are; sorting the whole list again for
+// every customer would cost O(c log c) each and stall on long inputs.
+PyStatus restore_earliest_first(const PyValue& free) {
+  ValueVec& times = free.payload<qv::ListObject>().items;
+  std::size_t at = 0;
+  while (true) {
+    std::size_t earliest = at;
+    for (const std::size_t child : {2 * at + 1, 2 * at + 2}) {
+      if (child >= times.size()) break;
+      PROC_TRY(qv::Ordering order, qv::value_cmp(times[child], times[earliest]));
+      if (order == qv::Ordering::Less) earliest = child;
+    }
+    if (earliest == at) return qv::ok_status();
+    std::swap(times[at], times[earliest]);
+    at = earliest;
+  }
+}
+
+// Each customer in arrival order starts at the later of its arrival and the
+// earliest free time and takes that server; servers are known only by
+// their free times, so which of equally early ones serves is immaterial.
+PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service, const PyValue& servers) {
+  PROC_TRY(PyValue first_arrival, qv::value_getitem(arrivals, PyValue::integer(0)));
+  PROC_TRY(PyValue free, py_mul(qv::new_list_value({first_arrival}), servers));
+  Replay replay{qv::new_list_value({}), qv::new_list_value({}), {}};
+  const PyValue earliest = PyValue::integer(0);
+  auto serve = [&](const PyValue& a, const PyValue& s) -> ValueResult {
+    PROC_TRY(PyValue earliest_free, qv::value_getitem(free, earliest));
+    PROC_TRY(PyValue start, larger(a, earliest_free));
+    PROC_TRY(PyValue wait, py_sub(start, a));
+    PROC_CHECK(append_item(replay.waits, std::move(wait)));
+    PROC_TRY(PyValue departure, py_add(start, s));
+    PROC_CHECK(append_item(replay.departures, std::move(departure)));
+    PROC_TRY(PyValue next_free, py_add(start, s));
+    PROC_CHECK(qv::py_set_item(free, earliest, std::move(next_free)));
+    replay.starts.push_back(std::move(start));
+    PROC_CHECK(restore_earliest_first(free));
+    return PyValue::none();
+  };
+  PROC_TRY(ValueVec served, zip_map(arrivals, service, serve));
+  (void)served;
+  return replay;
+}
+
+// The longest line: +1 when a customer who must wait arrives, -1 when it
+// starts service; at equal times starts come first. A start is taken as
+// served, not as arrival plus wait: that sum can land one bit late and put
+// a start after an arrival at the same instant, counting one vehicle too many.
+ValueResult longest_line(const PyValue& arrivals, const Replay& replay) {
+  const PyValue zero = PyValue::integer(0);
+  // The joins, then the starts: each list picks the waiting customers by
+  // its own test of the wait.
+  ValueVec joins;
+  auto join = [&](const PyValue& a, const PyValue& wait) -> ValueResult {
+    PROC_TRY(bool waited, value_lt(zero, wait));
+    if (waited) joins.push_back(qv::new_tuple_value({a, PyValue::integer(1)}));
+    return PyValue::none();
+  };
+  PROC_TRY(ValueVec joined, zip_map(arrivals, replay.waits, join));
+  (void)joined;
+  ValueVec starts;
+  PROC_TRY(PyValue minus_one, py_neg(PyValue::integer(1)));
+  auto start = [&](const PyValue& start_time, const PyValue& wait) -> ValueResult {
+    PROC_TRY(bool waited, value_lt(zero, wait));
+    if (waited) starts.push_back(qv::new_tuple_value({start_time, minus_one}));
+    return PyValue::none();
+  };
+  PROC_TRY(ValueVec started, zip_map(qv::new_list_value(replay.starts), replay.waits, start));
+  (void)started;
+  PROC_TRY(PyValue events, py_add(qv::new_list_value(std::move(joins)), qv::new_list_value(std::move(starts))));
+  PROC_TRY(PyValue ordered, qv::builtin_sorted(events, queue_event_key(), false));
+  PROC_TRY(ValueVec sweep, qv::value_iter_collect(ordered));
+  PyValue q = PyValue::integer(0);
+  PyValue peak = PyValue::integer(0);
+  for (const PyValue& event : sweep) {
+    PROC_TRY(q, qv::value_iadd(q, event.payload<qv::TupleObject>().items[1]));
+    PROC_TRY(peak, larger(peak, q));
+  }
+  return peak;
+}
+
+ValueResult mean_of(const PyValue& values, const PyValue& count) {
+  PROC_TRY(PyValue total, qv::math_fsum(values));
+  return py_div(total, count);
+}
+
+// Wait plus service, customer by customer.
+ValueResult times_in_system(const PyValue& waits, const PyValue& service) {
+  PROC_TRY(ValueVec times, zip_map(waits, service, [](const PyValue& w, const PyValue& s) { return py_add(w, s); }));
+  return qv::new_list_value(std::move(times));
+}
+
+}  // namespace
+
+PyValue queue_event_key() {
+  return qv::new_function_value([](std::span<const PyValue> args) -> PyResult<PyValue> {
+    const PyValue item = args.empty() ? PyValue::none() : args[0];
+    PROC_TRY(PyValue time, qv::value_getitem(item, PyValue::integer(0)));
+    PROC_TRY(PyValue change, qv::value_getitem(item, PyValue::integer(1)));
+    return qv::new_tuple_value({std::move(time), std::move(change)});
+  });
+}
+
+ValueResult transport_fifo_queue_simulation(PyValue arrivals, PyValue service, PyValue c) {
+  PROC_TRY(arrivals, read_number_list("arrivals", arrivals, PyValue::none(), Positive{false}, NonNegative{true}));
+  PROC_TRY(service, read_number_list("service", service, PyValue::none(), Positive{true}, NonNegative{false}));
+  PROC_TRY(bool whole, is_server_count(c, PyValue::none()));
+  PROC_CHECK(require(whole, "the number of servers must be a whole number >= 1"));
+  PROC_TRY(PyValue n, qv::value_len(arrivals));
+  PROC_TRY(PyValue service_count, qv::value_len(service));
+  if (value_eq(service_count, PyValue::integer(1))) {
+    PROC_TRY(service, py_mul(service, n));
+  }
+  PROC_TRY(PyValue paired_count, qv::value_len(service));
+  PROC_CHECK(require(value_eq(paired_count, n), "give one service time for every arrival (or one for all)"));
+  PROC_TRY(bool ordered, is_non_decreasing(arrivals));
+  PROC_CHECK(require(ordered, "arrival times must be in increasing order"));
+
+  PROC_TRY(Replay replay, serve_in_order(arrivals, service, held_servers(c, n)));
+  PROC_TRY(PyValue peak, longest_line(arrivals, replay));
+
+  PROC_TRY(PyValue waits_out, round_result(replay.waits));
+  PROC_TRY(PyValue mean_wait, mean_of(replay.waits, n));
+  PROC_TRY(PyValue mean_wait_out, round_result(mean_wait));
+  PROC_TRY(PyValue max_wait, largest_item(replay.waits));
+  PROC_TRY(PyValue max_wait_out, round_result(max_wait));
+  PROC_TRY(PyValue in_system, times_in_system(replay.waits, service));
+  PROC_TRY(PyValue mean_time, mean_of(in_system, n));
+  PROC_TRY(PyValue mean_time_out, round_result(mean_time));
+  PROC_TRY(PyValue last_departure, largest_item(replay.departures));
+  PROC_TRY(PyValue last_departure_out, round_result(last_departure));
+  PROC_TRY(PyValue max_queue, qv::builtin_float(peak));
+  return outputs({{"waits", waits_out},
+                  {"mean_wait", mean_wait_out},
+                  {"max_wait", max_wait_out},
+                  {"mean_time_in_system", mean_time_out},
+                  {"last_departure", last_departure_out},
+                  {"max_queue", max_queue}});
+}
+
+}  // namespace transport
