@@ -2,7 +2,7 @@
 
 #include "app/style.h"
 #include "app/threads.h"
-#include "search/engine_standin.h"
+#include "search/engine_ask.h"
 
 namespace torvyn {
 

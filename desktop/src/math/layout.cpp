@@ -61,8 +61,9 @@ bool tag_in(std::string_view tag, std::initializer_list<std::string_view> set) {
   return false;
 }
 
-// The class of a laid-out node for the spacing of the next one.
-std::string node_class(const qv::JsonValue& node) {
+// The class of a laid-out node for the spacing of the next one; a view into
+// the node's own tag or a literal, so it lives as long as the formula.
+std::string_view node_class(const qv::JsonValue& node) {
   const std::string& tag = *node_tag(node);
   if (tag == "r") {
     std::string_view text = text_arg(*node.as_array(), 1);
@@ -208,7 +209,7 @@ MathBox layout_row(const qv::JsonArray& nodes, const MathInk& ink, const MathSty
   const bool full = s >= 0.99f * style.base || style.display;
   const float thin = 0.2f * s, punct = 0.17f * s;
   MathBox acc;
-  std::string prev;  // empty: nothing laid out yet
+  std::string_view prev;  // empty: nothing laid out yet
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const qv::JsonValue& node = nodes[i];
     const std::string* tag = node_tag(node);

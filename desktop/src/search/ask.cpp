@@ -9,7 +9,7 @@
 #include "py/unicode.h"
 #include "py/utf8.h"
 #include "data/model_document.h"
-#include "search/engine_standin.h"
+#include "search/engine_ask.h"
 
 namespace torvyn {
 namespace {

@@ -11,7 +11,7 @@
 #include "py/utf8.h"
 #include "data/catalogue.h"
 #include "data/model_document.h"
-#include "search/engine_standin.h"
+#include "search/engine_ask.h"
 
 namespace torvyn {
 namespace {

@@ -46,6 +46,32 @@ TEST(Catalogue, EmbeddedDocumentKeepsTheTransportationModelMatchingTheModelDocum
   EXPECT_EQ(triples, document.caps.size());
 }
 
+TEST(Catalogue, TransportationTopicsFollowTheModelDocumentsOrder) {
+  const IndexModel& model = load_catalog().at(0);
+  EXPECT_EQ(model.summary,
+            "vehicle dynamics, braking and stopping distances, traffic flow, highway geometry, railway operations, "
+            "route planning and transit capacity");
+  const std::pair<const char*, std::size_t> topics[] = {
+      {"Braking and stopping", 6}, {"Highway geometry", 12},   {"Mode choice", 5},         {"Queueing", 5},
+      {"Railway operations", 4},   {"Route planning", 2},      {"Traffic flow", 14},       {"Traffic signals", 5},
+      {"Traffic studies", 2},      {"Travel demand", 4},       {"Unsignalized intersections", 1},
+      {"Vehicle dynamics", 9},     {"Vehicle performance", 8}};
+  ASSERT_EQ(model.topics.size(), std::size(topics));
+  // The model document writes its records in the same order, topic by topic.
+  const std::string_view text = model_table()[0].document;
+  std::size_t previous = 0;
+  for (std::size_t i = 0; i < model.topics.size(); ++i) {
+    EXPECT_EQ(model.topics[i].name, topics[i].first);
+    EXPECT_EQ(model.topics[i].caps.size(), topics[i].second) << topics[i].first;
+    for (const CapabilityTriple& cap : model.topics[i].caps) {
+      const std::size_t at = text.find("\"" + cap.key + "\":{\"name\":");
+      ASSERT_NE(at, std::string_view::npos) << cap.key;
+      EXPECT_GT(at, previous) << cap.key;
+      previous = at;
+    }
+  }
+}
+
 TEST(Catalogue, ReadsOnlyCarriedModelsInOrder) {
   const std::string other = R"({"id":"optics","display":"O","field":"F","summary":"s","version":"1","topics":[]})";
   auto read = read_catalog("[" + other + "," + kModel + "," + kModel + "]");

@@ -184,4 +184,42 @@ Axis padded_linear_axis(double a, double b, double pixel_min, double pixel_max) 
   return Axis{a - d, b + d, pixel_min, pixel_max, false};
 }
 
+std::pair<double, double> value_extremes(std::span<const double> values) {
+  double lo = INFINITY;
+  double hi = -INFINITY;
+  for (double v : values) {
+    if (std::isnan(v)) continue;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  return {lo, hi};
+}
+
+namespace {
+
+// A degenerate range widened by 1 (around 0) or 10 % on both sides.
+std::pair<double, double> widened(double lo, double hi) {
+  if (!(hi > lo && std::isfinite(hi - lo))) {
+    const double p = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
+    lo -= p;
+    hi += p;
+  }
+  return {lo, hi};
+}
+
+}  // namespace
+
+PlaneAxes equal_scale_axes(std::span<const double> xs, std::span<const double> ys) {
+  const auto [xmin, xmax] = value_extremes(xs);
+  const auto [ymin, ymax] = value_extremes(ys);
+  const double span = std::max({xmax - xmin, ymax - ymin, 1e-300});
+  const double cx = (xmin + xmax) / 2.0;
+  const double cy = (ymin + ymax) / 2.0;
+  const double half = span * 0.58;
+  const double half_x = half * 408.0 / 234.0;
+  const auto [x_lo, x_hi] = widened(cx - half_x, cx + half_x);
+  const auto [y_lo, y_hi] = widened(cy - half, cy + half);
+  return PlaneAxes{Axis{x_lo, x_hi, 96, 504, false}, Axis{y_lo, y_hi, 278, 44, false}};
+}
+
 }  // namespace qv::fig

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "figures/records.h"
@@ -52,8 +53,20 @@ std::vector<double> pick_evenly(std::span<const double> values, std::size_t coun
 std::optional<std::string> current_value_label(std::span<const FigureValue> values,
                                                const std::optional<std::string>& name);
 
+// The smallest and largest of the values, NaN ignored (infinity and minus
+// infinity when none is left).
+std::pair<double, double> value_extremes(std::span<const double> values);
+
 // An axis of padded ends around [a, b]: a degenerate range widened by 1
 // (around 0) or 10 %, then 6 % margins on both sides.
 Axis padded_linear_axis(double a, double b, double pixel_min, double pixel_max);
+
+// Axes of one scale in both directions around the points (x, y), the data
+// centred in the frame with 8 % of the larger extent to spare on each side.
+struct PlaneAxes {
+  Axis h;
+  Axis v;
+};
+PlaneAxes equal_scale_axes(std::span<const double> xs, std::span<const double> ys);
 
 }  // namespace qv::fig

@@ -71,13 +71,11 @@ bool can_evaluate(const FigureBudget& budget) {
   return elapsed_micros(budget) < kFigureTimeLimitMicros;
 }
 
-std::optional<SolveResponse> budgeted_evaluate(FigureBudget& budget, std::span<const NamedInput> inputs) {
+std::optional<SolveResponse> budgeted_evaluate(FigureBudget& budget, const std::vector<NamedInput>& inputs) {
   budget.aborted = false;
   if (!can_evaluate(budget)) return std::nullopt;
   budget.evaluations_made += 1;
   const std::uint64_t start_steps = work_steps();
-  // The solve entry takes its inputs as a vector.
-  const std::vector<NamedInput> named(inputs.begin(), inputs.end());
   SolveResponse response;
   if (budget.cost) {
     const std::uint64_t total = *step_budget(budget);
@@ -90,7 +88,7 @@ std::optional<SolveResponse> budgeted_evaluate(FigureBudget& budget, std::span<c
         ~Disarm() { work_limit_disarm(); }
       } disarm;
       work_limit_arm(saturating_add(start_steps, per_call));
-      response = solve(*budget.pack, budget.key, named, budget.target);
+      response = solve(*budget.pack, budget.key, inputs, budget.target);
     }
     const std::uint64_t used = work_steps() - start_steps;
     budget.aborted = work_limit_take_hit();
@@ -99,7 +97,7 @@ std::optional<SolveResponse> budgeted_evaluate(FigureBudget& budget, std::span<c
     budget.limited_count += 1;
     if (budget.aborted) return std::nullopt;
   } else {
-    response = solve(*budget.pack, budget.key, named, budget.target);
+    response = solve(*budget.pack, budget.key, inputs, budget.target);
     const std::uint64_t used = work_steps() - start_steps;
     budget.cost = std::max(used, kMinEvaluationCost);
     budget.steps_used = *budget.cost;

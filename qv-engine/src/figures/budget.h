@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/solve.h"
 #include "pack/pack.h"
@@ -48,7 +49,7 @@ FigureBudget make_figure_budget(const pack::Pack& pack, std::string_view key, st
 void install_prior_cost(FigureBudget& budget, std::uint64_t prior_steps);
 
 // One evaluation of the budget's procedure; the response only when SOLVED.
-std::optional<SolveResponse> budgeted_evaluate(FigureBudget& budget, std::span<const NamedInput> inputs);
+std::optional<SolveResponse> budgeted_evaluate(FigureBudget& budget, const std::vector<NamedInput>& inputs);
 // How many more evaluations the budget admits now.
 std::uint64_t remaining_evaluations(const FigureBudget& budget);
 // True when budgeted_evaluate would not refuse now.

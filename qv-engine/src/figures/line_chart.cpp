@@ -48,13 +48,7 @@ std::vector<double> value_list(const LineChartSpec& chart) {
 std::optional<Axis> value_axis(const LineChartSpec& chart) {
   std::vector<double> ys = value_list(chart);
   if (ys.empty()) return std::nullopt;
-  double lo = INFINITY;
-  double hi = -INFINITY;
-  for (double y : ys) {
-    if (std::isnan(y)) continue;
-    lo = std::min(lo, y);
-    hi = std::max(hi, y);
-  }
+  auto [lo, hi] = value_extremes(ys);
   if (lo > 0.0 && hi / lo > 1000.0) return Axis{lo / 1.3, hi * 1.3, 278, 44, true};
   if (ys.size() >= 10) {
     // Trim far outliers so that one pole does not flatten the rest of the curve.

@@ -201,39 +201,17 @@ std::vector<Point> ellipse_layout(std::size_t n) {
   return points;
 }
 
-// Widens a degenerate range like the chart axes do.
-void widen(double& lo, double& hi) {
-  if (hi > lo && std::isfinite(hi - lo)) return;
-  const double p = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
-  lo -= p;
-  hi += p;
-}
-
 // Given coordinates scaled equally in both directions and centred in the frame.
 std::vector<Point> coordinate_layout(const std::vector<Point>& given) {
-  double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+  std::vector<double> xs;
+  std::vector<double> ys;
   for (const Point& p : given) {
-    if (!std::isnan(p.x)) {
-      xmin = std::min(xmin, p.x);
-      xmax = std::max(xmax, p.x);
-    }
-    if (!std::isnan(p.y)) {
-      ymin = std::min(ymin, p.y);
-      ymax = std::max(ymax, p.y);
-    }
+    xs.push_back(p.x);
+    ys.push_back(p.y);
   }
-  const double span = std::max({xmax - xmin, ymax - ymin, 1e-300});
-  const double cx = (xmin + xmax) / 2.0;
-  const double cy = (ymin + ymax) / 2.0;
-  const double half = span * 0.58;
-  const double half_x = half * 408.0 / 234.0;
-  double x_lo = cx - half_x, x_hi = cx + half_x, y_lo = cy - half, y_hi = cy + half;
-  widen(x_lo, x_hi);
-  widen(y_lo, y_hi);
+  const PlaneAxes axes = equal_scale_axes(xs, ys);
   std::vector<Point> points;
-  for (const Point& p : given) {
-    points.push_back(Point{(p.x - x_lo) / (x_hi - x_lo) * 408.0 + 96.0, 278.0 - (p.y - y_lo) / (y_hi - y_lo) * 234.0});
-  }
+  for (const Point& p : given) points.push_back(Point{axes.h.position(p.x), axes.v.position(p.y)});
   return points;
 }
 

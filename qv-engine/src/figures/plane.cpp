@@ -31,10 +31,7 @@ struct SquareSeries {
   std::vector<XY> pairs;
 };
 
-struct Frame {
-  Axis h;
-  Axis v;
-};
+using Frame = PlaneAxes;
 
 std::vector<XY> pairs_of(const std::vector<std::vector<double>>& rows) {
   std::vector<XY> out;
@@ -44,35 +41,14 @@ std::vector<XY> pairs_of(const std::vector<std::vector<double>>& rows) {
 
 bool two_columns(const InputMatrix& m) { return !m.empty() && m.front().size() == 2; }
 
-// Equal scale in both directions, the data centred in the frame.
 Frame frame_around(const std::vector<XY>& all) {
-  double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+  std::vector<double> xs;
+  std::vector<double> ys;
   for (const XY& p : all) {
-    if (!std::isnan(p.x)) {
-      xmin = std::min(xmin, p.x);
-      xmax = std::max(xmax, p.x);
-    }
-    if (!std::isnan(p.y)) {
-      ymin = std::min(ymin, p.y);
-      ymax = std::max(ymax, p.y);
-    }
+    xs.push_back(p.x);
+    ys.push_back(p.y);
   }
-  const double span = std::max({xmax - xmin, ymax - ymin, 1e-300});
-  const double cx = (xmin + xmax) / 2.0;
-  const double cy = (ymin + ymax) / 2.0;
-  const double half = span * 0.58;
-  const double half_x = half * 408.0 / 234.0;
-  auto range = [](double lo, double hi) {
-    if (!(hi > lo && std::isfinite(hi - lo))) {
-      const double p = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
-      lo -= p;
-      hi += p;
-    }
-    return std::pair{lo, hi};
-  };
-  const auto [x_lo, x_hi] = range(cx - half_x, cx + half_x);
-  const auto [y_lo, y_hi] = range(cy - half, cy + half);
-  return Frame{Axis{x_lo, x_hi, 96, 504, false}, Axis{y_lo, y_hi, 278, 44, false}};
+  return equal_scale_axes(xs, ys);
 }
 
 struct Inputs {

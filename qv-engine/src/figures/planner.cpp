@@ -250,7 +250,7 @@ std::vector<Figure> build_figures(const pack::Pack& pack, std::string_view key, 
     install_prior_cost(budget, prior->second);
     result = &prior->first;
   } else {
-    own = budgeted_evaluate(budget, inputs);
+    own = budgeted_evaluate(budget, std::vector<NamedInput>(inputs.begin(), inputs.end()));
     if (!own) return {};
     result = &*own;
   }

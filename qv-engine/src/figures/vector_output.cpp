@@ -55,18 +55,13 @@ std::string joined_names(const std::vector<const Candidate*>& series, std::strin
 }
 
 FigureBody plotted_against(const FigureContext& context, const Candidate& x, const std::vector<const Candidate*>& ys) {
-  double xlo = INFINITY, xhi = -INFINITY, ylo = 0.0, yhi = 0.0;
-  for (double v : x.entries) {
-    if (std::isnan(v)) continue;
-    xlo = std::min(xlo, v);
-    xhi = std::max(xhi, v);
-  }
+  const auto [xlo, xhi] = value_extremes(x.entries);
+  double ylo = 0.0;  // zero always stands on the value axis
+  double yhi = 0.0;
   for (const Candidate* y : ys) {
-    for (double v : y->entries) {
-      if (std::isnan(v)) continue;
-      ylo = std::min(ylo, v);
-      yhi = std::max(yhi, v);
-    }
+    const auto [lo, hi] = value_extremes(y->entries);
+    ylo = std::min(ylo, lo);
+    yhi = std::max(yhi, hi);
   }
   const Axis h = padded_linear_axis(xlo, xhi, 96, 504);
   const Axis v = padded_linear_axis(ylo, yhi, 278, 44);

@@ -14,6 +14,20 @@ inline FigureValue value(std::string name, const std::string& json, std::string 
   return FigureValue{std::move(name), std::move(unit), std::move(meaning), json_read(json).value};
 }
 
+// An input record with a spec copy of the given type, as the builders read it.
+inline FigureInputSpec typed_spec(std::string name, std::string type, std::string unit = "") {
+  pack::InputSpec input;
+  input.symbol = name;
+  input.kind = "number";
+  input.type = type;
+  FigureInputSpec out;
+  out.spec = input;
+  out.name = std::move(name);
+  out.type_word = std::move(type);
+  out.unit = std::move(unit);
+  return out;
+}
+
 inline FigureContext context_with(std::vector<FigureValue> values, std::string answer_text = "") {
   FigureContext context;
   context.values = std::move(values);

@@ -11,17 +11,7 @@ namespace {
 using test::count_of;
 using test::value;
 
-FigureInputSpec spec(std::string name, std::string type) {
-  pack::InputSpec input;
-  input.symbol = name;
-  input.kind = "number";
-  input.type = type;
-  FigureInputSpec out;
-  out.spec = input;
-  out.name = std::move(name);
-  out.type_word = std::move(type);
-  return out;
-}
+using test::typed_spec;
 
 struct Network {
   std::vector<NamedInput> inputs;
@@ -31,7 +21,8 @@ struct Network {
 Network network(std::vector<std::pair<std::string, std::string>> texts, std::vector<FigureValue> values = {}) {
   Network n;
   for (auto& [name, text] : texts) n.inputs.emplace_back(name, raw_text(text));
-  n.context.input_specs = {spec("roads", "edges"), spec("xy", "matrix"), spec("via", "text"), spec("from", "number")};
+  n.context.input_specs = {typed_spec("roads", "edges"), typed_spec("xy", "matrix"), typed_spec("via", "text"),
+                           typed_spec("from", "number")};
   n.context.values = std::move(values);
   n.context.answer_text = "cost = 5";
   return n;

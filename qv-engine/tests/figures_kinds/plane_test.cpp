@@ -10,18 +10,7 @@ namespace {
 using test::count_of;
 using test::value;
 
-FigureInputSpec spec(std::string name, std::string type, std::string unit = "") {
-  pack::InputSpec input;
-  input.symbol = name;
-  input.kind = "number";
-  input.type = type;
-  FigureInputSpec out;
-  out.spec = input;
-  out.name = std::move(name);
-  out.type_word = std::move(type);
-  out.unit = std::move(unit);
-  return out;
-}
+using test::typed_spec;
 
 struct Plane {
   std::vector<NamedInput> inputs;
@@ -31,9 +20,9 @@ struct Plane {
 Plane plane(std::vector<std::pair<std::string, std::string>> texts, std::vector<FigureValue> values = {}) {
   Plane p;
   for (auto& [name, text] : texts) p.inputs.emplace_back(name, raw_text(text));
-  p.context.input_specs = {spec("X", "matrix"), spec("C", "matrix"), spec("w", "vector"), spec("b", "number"),
-                           spec("q", "vector"), spec("u", "vector", "m"), spec("g", "vector", "s"),
-                           spec("roads", "edges")};
+  p.context.input_specs = {typed_spec("X", "matrix"), typed_spec("C", "matrix"), typed_spec("w", "vector"), typed_spec("b", "number"),
+                           typed_spec("q", "vector"), typed_spec("u", "vector", "m"), typed_spec("g", "vector", "s"),
+                           typed_spec("roads", "edges")};
   p.context.values = std::move(values);
   return p;
 }

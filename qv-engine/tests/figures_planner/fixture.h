@@ -13,6 +13,7 @@
 #include "engine/native.h"
 #include "engine/solve.h"
 #include "figures/budget.h"
+#include "figures/planner.h"
 #include "figures/records.h"
 #include "figures/values.h"
 #include "json/read.h"
@@ -104,6 +105,32 @@ inline void runner(NativeResult& result, std::string_view key, const std::map<st
     answer({{"y", JsonValue::from_double(a + 10 * b)}});
     return;
   }
+  if (key == "fig_roots") {
+    // The roots -1 +- sqrt(k) i of s^2 + 2s + 1 + k, five of them named.
+    const double k = number(inputs, "k");
+    if (!spend(20) || k < 0) return;
+    auto root = [](double re, double im) {
+      JsonObject z;
+      z.set("re", JsonValue::from_double(re));
+      z.set("im", JsonValue::from_double(im));
+      return JsonValue::object(std::move(z));
+    };
+    std::vector<OutputRecord> records;
+    for (int i = 0; i < 5; ++i) records.push_back({"s" + std::to_string(i + 1), root(-1 - i, (i % 2 ? -1 : 1) * std::sqrt(k))});
+    records.push_back({"radius", JsonValue::from_double(std::sqrt(1 + k))});
+    answer(std::move(records));
+    return;
+  }
+  if (key == "fig_cross") {
+    // Counts the capital letters of both parents.
+    double capitals = 0;
+    for (const char* parent : {"p1", "p2"}) {
+      for (char c : std::get<std::string>(inputs.at(parent))) capitals += c >= 'A' && c <= 'Z';
+    }
+    if (!spend(20)) return;
+    answer({{"share", JsonValue::from_double(capitals / 8)}});
+    return;
+  }
   if (key == "fig_constant") {
     if (!spend(5)) return;
     answer({{"y", JsonValue::from_int(7)}});
@@ -171,6 +198,12 @@ inline const pack::Pack& figure_pack() {
                                      {{"r", "Radius"}, {"zone", "Zone of the point"}}, "r"));
     p.procedures.push_back(procedure("fig_word", {input("name", "text", "Place"), input("other", "text", "Other")},
                                      {{"y", "Score (points)"}}, "y"));
+    p.procedures.push_back(procedure("fig_roots", {input("k", "number", "Gain")},
+                                     {{"s1", "Root"}, {"s2", "Root"}, {"s3", "Root"}, {"s4", "Root"}, {"s5", "Root"},
+                                      {"radius", "Spectral radius"}},
+                                     "radius"));
+    p.procedures.push_back(procedure("fig_cross", {input("p1", "text", "First parent"), input("p2", "text", "Second parent")},
+                                     {{"share", "Share of dominant alleles"}}, "share"));
     std::vector<pack::InputSpec> twelve;
     for (int i = 1; i <= 12; ++i) twelve.push_back(input("x" + std::to_string(i)));
     twelve.push_back(input("vec", "vector", "Volumes"));
@@ -204,6 +237,25 @@ inline FigureContext context_of(std::string_view key, const std::vector<NamedInp
   context.input_specs = figure_input_specs(figure_pack(), key);
   context.inputs = inputs;
   return context;
+}
+
+// A solved request with the planner's context and a budget of `count`
+// evaluations whose cost is known, as the builders receive them.
+struct PreparedRequest {
+  std::vector<NamedInput> inputs;
+  FigureContext context;
+  FigureBudget budget;
+};
+
+inline PreparedRequest prepared_request(std::string_view key, std::vector<NamedInput> inputs,
+                                        std::optional<std::uint64_t> count = std::nullopt) {
+  PreparedRequest r{std::move(inputs), {}, {}};
+  const SolveResponse solved = solve(figure_pack(), key, r.inputs);
+  EXPECT_EQ(solved.outcome, "SOLVED") << solved.message;
+  if (std::optional<FigureContext> context = figure_context(figure_pack(), key, r.inputs, solved)) r.context = *context;
+  r.budget = make_figure_budget(figure_pack(), key, std::nullopt, count, std::nullopt);
+  install_prior_cost(r.budget, 2000);
+  return r;
 }
 
 }  // namespace qv::fig::test

@@ -12,20 +12,8 @@ namespace {
 using test::count_of;
 using test::named;
 
-struct Words {
-  std::vector<NamedInput> inputs;
-  FigureContext context;
-  FigureBudget budget;
-};
-
-Words words(const char* name, const char* other, std::uint64_t count) {
-  Words w{named({{"name", name}, {"other", other}}), {}, {}};
-  const SolveResponse solved = solve(test::figure_pack(), "fig_word", w.inputs);
-  EXPECT_EQ(solved.outcome, "SOLVED") << solved.message;
-  w.context = *figure_context(test::figure_pack(), "fig_word", w.inputs, solved);
-  w.budget = make_figure_budget(test::figure_pack(), "fig_word", std::nullopt, count, std::nullopt);
-  install_prior_cost(w.budget, 2000);
-  return w;
+test::PreparedRequest words(const char* name, const char* other, std::uint64_t count) {
+  return test::prepared_request("fig_word", named({{"name", name}, {"other", other}}), count);
 }
 
 TEST(TextPrefix, SpacedLengths) {
@@ -36,7 +24,7 @@ TEST(TextPrefix, SpacedLengths) {
 }
 
 TEST(TextPrefix, OneWordGivesALine) {
-  Words w = words("Gothenburg C", "x1", 8);  // "x1" is no word: it has a digit
+  test::PreparedRequest w = words("Gothenburg C", "x1", 8);  // "x1" is no word: it has a digit
   std::optional<FigureBody> body = text_prefix_figure(w.budget, w.context);
   ASSERT_TRUE(body);
   EXPECT_EQ(w.budget.evaluations_made, 7u);  // eight lengths, the full word free
@@ -48,9 +36,9 @@ TEST(TextPrefix, OneWordGivesALine) {
 }
 
 TEST(TextPrefix, TwoWordsGiveAGrid) {
-  Words eight = words("Gothenburg", "Malmo", 8);
+  test::PreparedRequest eight = words("Gothenburg", "Malmo", 8);
   EXPECT_FALSE(text_prefix_figure(eight.budget, eight.context));
-  Words nine = words("Gothenburg", "Malmo", 9);
+  test::PreparedRequest nine = words("Gothenburg", "Malmo", 9);
   std::optional<FigureBody> body = text_prefix_figure(nine.budget, nine.context);
   ASSERT_TRUE(body);
   EXPECT_EQ(nine.budget.evaluations_made, 8u);  // 3 x 3, the full pair free
@@ -60,7 +48,7 @@ TEST(TextPrefix, TwoWordsGiveAGrid) {
 }
 
 TEST(TextPrefix, NoWordsNoFigure) {
-  Words w = words("ab", "x1", 40);
+  test::PreparedRequest w = words("ab", "x1", 40);
   EXPECT_FALSE(text_prefix_figure(w.budget, w.context));
   EXPECT_EQ(w.budget.evaluations_made, 0u);
 }

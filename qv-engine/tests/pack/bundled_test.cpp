@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/distribution_document.h"
@@ -160,6 +162,156 @@ TEST(BundledDocument, HoldsEveryMember) {
   EXPECT_EQ(document.find("skipped")->size(), 0u);
 }
 
+// The document lists its members in the order the loader reads them.
+TEST(BundledDocument, MembersStandInReadingOrder) {
+  JsonReadResult parsed = json_read(data::distribution_document_text());
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  std::vector<std::string> names;
+  for (const auto& member : *parsed.value.as_object()) names.push_back(member.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"kinds", "relations", "procedures", "labels", "model", "distribution",
+                                             "version", "terms", "forms", "skipped"}));
+}
+
+// A label phrase is compared word by word with the asked words, which are
+// lower case and split at hyphens: a phrase must be written the same way.
+TEST(BundledDocument, LabelsNameKindsAndRoles) {
+  const Pack& pack = bundled();
+  ASSERT_EQ(pack.labels.size(), 317u);
+  std::set<std::string> kinds, roles;
+  std::size_t plain = 0;
+  for (const auto& [phrase, target] : pack.labels) {
+    kinds.insert(target.kind);
+    roles.insert(target.role);
+    if (target.role == "plain") ++plain;
+    EXPECT_TRUE(pack.kinds.count(target.kind)) << phrase << ": " << target.kind;
+    EXPECT_FALSE(phrase.empty());
+    EXPECT_EQ(phrase.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789 "), std::string::npos) << phrase;
+    EXPECT_TRUE(phrase.front() != ' ' && phrase.back() != ' ' && phrase.find("  ") == std::string::npos) << phrase;
+    EXPECT_EQ(target.role.find_first_not_of("abcdefghijklmnopqrstuvwxyz_"), std::string::npos) << target.role;
+  }
+  EXPECT_EQ(kinds.size(), 45u);
+  EXPECT_EQ(roles.size(), 72u);
+  EXPECT_EQ(plain, 92u);
+
+  const std::tuple<const char*, const char*, const char*> examples[] = {
+      {"initial speed", "speed", "initial"},
+      {"acceleration due to gravity", "acceleration", "gravity"},
+      {"absolute pressure", "pressure", "absolute"},
+      {"how far", "length", "distance"},
+      {"how long", "time", "plain"},
+      {"speed", "speed", "plain"},
+      {"how many hours", "time", "plain"},
+  };
+  for (const auto& [phrase, kind, role] : examples) {
+    auto found = pack.labels.find(phrase);
+    ASSERT_NE(found, pack.labels.end()) << phrase;
+    EXPECT_EQ(found->second.kind, kind) << phrase;
+    EXPECT_EQ(found->second.role, role) << phrase;
+  }
+  // "peak" qualifies a speed without naming one of its own.
+  EXPECT_FALSE(pack.labels.count("peak speed"));
+  EXPECT_FALSE(pack.labels.count("peak"));
+}
+
+std::vector<const JsonValue*> terms_list(const char* name) {
+  std::vector<const JsonValue*> items;
+  const JsonValue* list = bundled().terms.find(name);
+  if (list == nullptr || !list->is_array()) return items;
+  for (const JsonValue& item : *list->as_array()) items.push_back(&item);
+  return items;
+}
+
+std::vector<std::string> terms_texts(const char* name) {
+  std::vector<std::string> texts;
+  for (const JsonValue* item : terms_list(name)) {
+    if (const std::string* text = item->as_string()) texts.push_back(*text);
+  }
+  return texts;
+}
+
+std::string member_text_of(const JsonValue& object, const char* name) {
+  const JsonValue* member = object.find(name);
+  const std::string* text = member ? member->as_string() : nullptr;
+  return text ? *text : std::string();
+}
+
+TEST(BundledDocument, TermsListsHaveTheirLengths) {
+  const JsonValue& terms = bundled().terms;
+  ASSERT_TRUE(terms.is_object());
+  std::vector<std::string> keys;
+  for (const auto& member : *terms.as_object()) keys.push_back(member.first);
+  EXPECT_EQ(keys, (std::vector<std::string>{"context", "implied", "kind_tags", "refine", "role_default_tags", "sign",
+                                            "unsupported"}));
+  EXPECT_EQ(terms_list("context").size(), 442u);
+  EXPECT_EQ(terms_list("implied").size(), 20u);
+  EXPECT_EQ(terms.find("kind_tags")->size(), 6u);
+  EXPECT_EQ(terms_texts("refine").size(), 46u);
+  EXPECT_EQ(terms_texts("role_default_tags").size(), 16u);
+  EXPECT_EQ(terms_texts("sign"), (std::vector<std::string>{"brakes at", "decelerat", "slow down at", "slow down by",
+                                                           "slowing down at", "slows down at", "slows down by"}));
+  ASSERT_TRUE(terms.find("unsupported")->is_array());
+  EXPECT_EQ(terms.find("unsupported")->size(), 0u);
+  const std::vector<std::string> refine = terms_texts("refine");
+  EXPECT_EQ(std::set<std::string>(refine.begin(), refine.end()).size(), refine.size());
+  for (const char* phrase : {"maximum height", "time constant"}) {
+    EXPECT_NE(std::find(refine.begin(), refine.end(), phrase), refine.end()) << phrase;
+  }
+}
+
+// Every tag that can note a role default is one the context can state, and
+// every kind tag names a kind of the model.
+TEST(BundledDocument, TermsTagsAgree) {
+  std::set<std::string> tags;
+  std::set<std::pair<std::string, std::string>> entries;
+  for (const JsonValue* entry : terms_list("context")) {
+    const std::string phrase = member_text_of(*entry, "phrase");
+    const std::string tag = member_text_of(*entry, "tag");
+    EXPECT_FALSE(phrase.empty() || tag.empty());
+    EXPECT_EQ(phrase.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789 "), std::string::npos) << phrase;
+    EXPECT_TRUE(entries.emplace(phrase, tag).second) << phrase << " for " << tag << " twice";
+    tags.insert(tag);
+  }
+  EXPECT_EQ(tags.size(), 57u);
+  EXPECT_TRUE(entries.count({"moon", "non_earth"}));
+  for (const std::string& tag : terms_texts("role_default_tags")) EXPECT_TRUE(tags.count(tag)) << tag;
+  EXPECT_TRUE(tags.count("inclined"));
+
+  const JsonValue& kind_tags = *bundled().terms.find("kind_tags");
+  ASSERT_TRUE(kind_tags.is_object());
+  for (const auto& [kind, tag] : *kind_tags.as_object()) {
+    EXPECT_TRUE(bundled().kinds.count(kind)) << kind;
+    EXPECT_TRUE(tag.is_string()) << kind;
+  }
+  EXPECT_EQ(member_text_of(kind_tags, "force"), "force_stated");
+}
+
+// An implied value must be read in its own unit as a quantity of its kind,
+// and fill a (kind, role) the labels can name.
+TEST(BundledDocument, ImpliedValuesFitTheirKinds) {
+  const Pack& pack = bundled();
+  std::set<std::pair<std::string, std::string>> labelled;
+  for (const auto& [phrase, target] : pack.labels) labelled.emplace(target.kind, target.role);
+  for (const JsonValue* entry : terms_list("implied")) {
+    const std::string phrase = member_text_of(*entry, "phrase");
+    const std::string kind = member_text_of(*entry, "kind");
+    ASSERT_TRUE(pack.kinds.count(kind)) << phrase;
+    EXPECT_TRUE(labelled.count({kind, member_text_of(*entry, "role")})) << phrase;
+    auto unit = units::parse_unit(member_text_of(*entry, "unit"));
+    ASSERT_TRUE(unit.ok()) << phrase << ": " << unit.error();
+    EXPECT_TRUE(units::dimension_eq(unit->dim, pack.kinds.at(kind).dim)) << phrase;
+    const JsonValue* value = entry->find("value");
+    ASSERT_TRUE(value != nullptr && value->as_double().has_value()) << phrase;
+  }
+  const std::vector<const JsonValue*> implied = terms_list("implied");
+  ASSERT_FALSE(implied.empty());
+  const JsonValue& from_rest = *implied.front();
+  EXPECT_EQ(member_text_of(from_rest, "phrase"), "from rest");
+  EXPECT_EQ(member_text_of(from_rest, "kind"), "speed");
+  EXPECT_EQ(member_text_of(from_rest, "role"), "initial");
+  EXPECT_EQ(member_text_of(from_rest, "unit"), "m/s");
+  EXPECT_EQ(from_rest.find("value")->as_double(), 0.0);
+}
+
 TEST(BundledDocument, KindsAgreeWithTheirUnits) {
   const Pack& pack = bundled();
   ASSERT_EQ(pack.kinds.size(), 73u);
@@ -209,6 +361,64 @@ TEST(BundledDocument, ProceduresMatchTheProcedureTable) {
   for (std::size_t i = 1; i < pack.procedures.size(); ++i) {
     EXPECT_LT(pack.procedures[i - 1].key, pack.procedures[i].key);
   }
+}
+
+TEST(BundledDocument, KindNamesAreTheModelsOwn) {
+  const std::set<std::string> names = {
+      "acceleration", "amount", "angle", "angle_deg", "angular_acceleration", "angular_frequency", "angular_momentum",
+      "area", "capacitance", "charge", "cornering_stiffness", "coulomb_constant", "current", "damping",
+      "damping_ratio", "davis_b", "davis_c", "density", "drag_coefficient", "efficiency", "electric_field", "energy",
+      "expansion_coefficient", "flow_rate", "force", "frequency", "friction_coefficient", "gas_constant", "grade",
+      "gravitational_constant", "impulse", "inductance", "intensity", "latent_heat", "length", "length_km",
+      "magnetic_field", "magnetic_flux", "magnification", "mass", "moment_of_inertia", "momentum", "permeability",
+      "permittivity", "planck_constant", "power", "pressure", "refractive_index", "resistance", "resistivity",
+      "service_frequency", "specific_heat", "speed", "speed_kmh", "spring_constant", "superelevation_rate",
+      "temperature", "temperature_difference", "time", "time_min", "torque", "traffic_density", "traffic_flow",
+      "turn_density", "understeer_gradient", "understeer_gradient_deg_per_g", "vehicle_density", "vehicle_flow",
+      "vehicle_hours", "vehicle_seconds", "voltage", "volume", "yaw_rate"};
+  std::set<std::string> present;
+  for (const auto& [name, kind] : bundled().kinds) present.insert(name);
+  EXPECT_EQ(present, names);
+  EXPECT_FALSE(present.count("number"));
+  const std::pair<const char*, const char*> units[] = {
+      {"speed", "m/s"},           {"time_min", "min"},        {"vehicle_hours", "h"},
+      {"service_frequency", "1/h"}, {"traffic_flow", "1/h"},  {"traffic_density", "1/km"},
+      {"length_km", "km"},        {"angle", "rad"},           {"temperature_difference", "K"}};
+  for (const auto& [name, unit] : units) EXPECT_EQ(bundled().kinds.at(name).unit, unit) << name;
+}
+
+// The counts over all records: input types, optional inputs, bounds and outputs.
+TEST(BundledDocument, InputsAndOutputsAddUp) {
+  const Pack& pack = bundled();
+  ASSERT_EQ(pack.procedures.size(), 77u);
+  std::map<std::string, std::size_t> types;
+  std::size_t inputs = 0, optional = 0, outputs = 0;
+  std::vector<std::string> lower_bounded;
+  for (const Procedure& procedure : pack.procedures) {
+    outputs += procedure.outputs.size();
+    for (const InputSpec& input : procedure.inputs) {
+      ++inputs;
+      ++types[input.type];
+      if (!input.required) ++optional;
+      if (input.min) lower_bounded.push_back(procedure.key + "." + input.symbol + ":" + input.type);
+      EXPECT_FALSE(input.max.has_value()) << procedure.key << " " << input.symbol;
+      EXPECT_FALSE(input.max_length.has_value()) << procedure.key << " " << input.symbol;
+      const bool list = input.type == "vector" || input.type == "matrix" || input.type == "edges";
+      if (input.min_length) {
+        EXPECT_TRUE(list) << procedure.key << " " << input.symbol;
+      }
+      EXPECT_EQ(input.choices.empty(), input.type != "choice") << procedure.key << " " << input.symbol;
+    }
+  }
+  EXPECT_EQ(inputs, 311u);
+  EXPECT_EQ(types, (std::map<std::string, std::size_t>{{"number", 259}, {"vector", 33}, {"edges", 4}, {"integer", 4},
+                                                       {"matrix", 4}, {"choice", 3}, {"text", 2}, {"boolean", 2}}));
+  EXPECT_EQ(optional, 53u);
+  EXPECT_EQ(lower_bounded, (std::vector<std::string>{"transport_erlang_b_blocking.c:integer",
+                                                     "transport_fifo_queue_simulation.c:integer",
+                                                     "transport_mmc_queue.c:integer",
+                                                     "transport_poisson_arrivals.n:integer"}));
+  EXPECT_EQ(outputs, 217u);
 }
 
 TEST(BundledDocument, BrakingDistanceRecord) {

@@ -46,7 +46,7 @@ bool is_answer_cell(const JsonValue& value) { return value.is_bool() || finite_j
 bool is_boolean(const JsonValue& value) { return value.is_bool(); }
 
 // One evaluation, the named output read as a cell.
-Cell evaluate_cell(FigureBudget& budget, std::span<const NamedInput> inputs, std::string_view output) {
+Cell evaluate_cell(FigureBudget& budget, const std::vector<NamedInput>& inputs, std::string_view output) {
   std::optional<SolveResponse> response = budgeted_evaluate(budget, inputs);
   if (!response) return std::nullopt;
   const std::vector<FigureValue> values = gather_figure_values(*budget.pack, budget.key, *response);

@@ -1,0 +1,269 @@
+#include "ask/answer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <unordered_set>
+
+#include "ask/answer_records.h"
+#include "ask/form_match.h"
+#include "ask/generic_reader.h"
+#include "ask/reader_words.h"
+#include "ask/target.h"
+#include "ask/words.h"
+#include "py/utf8.h"
+
+namespace qv::ask {
+
+namespace {
+
+constexpr std::size_t kMostFormMatches = 17;
+constexpr std::size_t kMostRankingWords = 60;
+constexpr float kCandidateShare = 0.3f;
+constexpr std::size_t kMostCandidatesRead = 12;
+constexpr std::size_t kMostDebugLines = 8;
+constexpr std::size_t kMostAlternatives = 4;
+constexpr float kTopLead = 1.5f;
+
+const std::unordered_set<std::string_view> kNegationWords{
+    "anticlockwise", "arent",   "cannot",    "cant",    "clockwise", "counterclockwise", "doesnt",
+    "dont",          "except",  "excluding", "ignore",  "ignoring",  "instead",          "isnt",
+    "neglect",       "neglecting", "neither", "never",  "no",        "nor",              "not",
+    "omit",          "omitting", "rather",   "shouldnt", "without",  "wont"};
+
+struct FormMatch {
+  const FormReader* reader;
+  NamedInputs values;
+};
+
+JsonValue record(JsonObject object) { return JsonValue::object(std::move(object)); }
+
+JsonObject without_member(const JsonObject& object, std::string_view key) {
+  JsonObject out;
+  for (const auto& [name, value] : object) {
+    if (name != key) out.set(name, value);
+  }
+  return out;
+}
+
+std::string form_key(const FormMatch& match) {
+  return match.reader->key.empty() ? "!" + match.reader->outcome : match.reader->key;
+}
+
+bool same_values(const NamedInputs& a, const NamedInputs& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (a[k].first != b[k].first || raw_input_json(a[k].second) != raw_input_json(b[k].second)) return false;
+  }
+  return true;
+}
+
+std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                                           std::size_t start, std::size_t end) {
+  std::vector<FormMatch> matches;
+  for (const FormReader& reader : index.form_readers) {
+    if (std::optional<NamedInputs> values = match_form_reader(reader, tokens.data() + start, end - start)) {
+      matches.push_back(FormMatch{&reader, std::move(*values)});
+      if (matches.size() == kMostFormMatches) break;
+    }
+  }
+  if (matches.empty()) return std::nullopt;
+  std::vector<std::string> keys;
+  for (const FormMatch& match : matches) keys.push_back(form_key(match));
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  bool agree = keys.size() == 1;
+  for (const FormMatch& match : matches) {
+    agree = agree && match.reader->target == matches.front().reader->target &&
+            same_values(match.values, matches.front().values);
+  }
+  if (!agree) {
+    JsonObject out = outcome_json("AMBIGUOUS",
+                                  "This question matches documented questions of different capabilities, or reads its "
+                                  "values differently: choose one.");
+    std::vector<std::string> named;
+    for (const std::string& key : keys) {
+      if (key.front() != '!') named.push_back(key);
+    }
+    out.set("alternatives", JsonValue::array(alternatives_json(pack, named)));
+    out.set("reading", JsonValue::text("form"));
+    return record(std::move(out));
+  }
+  const FormReader& reader = *matches.front().reader;
+  if (reader.key.empty()) {
+    JsonObject out = outcome_json(reader.outcome.empty() ? "UNRECOGNIZED_FORMAT" : reader.outcome,
+                                  "This documented question is not answered by the package: see the capability's "
+                                  "guide for what it computes.");
+    out.set("reading", JsonValue::text("form"));
+    return record(std::move(out));
+  }
+  Reading reading;
+  reading.capability = reader.key;
+  reading.inputs.assign(matches.front().values.begin(), matches.front().values.end());
+  reading.target = reader.target;
+  if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reader.key)) {
+    reading.target = choose_target(*procedure, tokens);
+  }
+  return record(answer_json(pack, reading, "form", {}));
+}
+
+std::vector<MatchList> ranking_words(const TokenList& tokens, std::size_t start, std::size_t end) {
+  std::vector<MatchList> lists;
+  StringSet taken;
+  for (std::size_t i = start; i < end && lists.size() < kMostRankingWords; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+    if (is_stop_word(word) || string_set_insert(taken, word)) continue;
+    lists.push_back(MatchList{TermMatch{word, kExactMatch}});
+  }
+  return lists;
+}
+
+std::string debug_quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u{%x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out += c == '\n' ? "\\n" : c == '\t' ? "\\t" : c == '\r' ? "\\r" : escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string debug_list(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (std::size_t k = 0; k < texts.size(); ++k) out += (k ? ", " : "") + debug_quoted(texts[k]);
+  return out + "]";
+}
+
+void write_diagnostics(const std::vector<Reading>& readings) {
+  const char* flag = std::getenv("QV_ASK_DEBUG");
+  if (flag == nullptr || std::string_view(flag) != "1") return;
+  for (std::size_t k = 0; k < readings.size() && k < kMostDebugLines; ++k) {
+    const Reading& r = readings[k];
+    std::string key = r.capability;
+    if (utf8_char_count(key) < 40) key.append(40 - utf8_char_count(key), ' ');
+    char score[64];
+    std::snprintf(score, sizeof score, "%7.3f", static_cast<double>(r.score));
+    std::cerr << key << " score " << score << " complete " << (r.complete() ? "true" : "false") << " needs "
+              << debug_list(r.needs) << " unread " << r.unread << " doubt " << debug_list(r.doubts) << " target "
+              << (r.target ? "Some(" + debug_quoted(*r.target) + ")" : std::string("None")) << "\n";
+  }
+}
+
+JsonValue decide(const pack::Pack& pack, std::vector<Reading>& readings) {
+  const Reading& top = readings.front();
+  auto first_complete =
+      std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
+  if (first_complete == readings.end()) {
+    std::vector<std::string> keys;
+    for (std::size_t k = 1; k < readings.size() && keys.size() < kMostAlternatives; ++k) {
+      if (readings[k].capability != top.capability) keys.push_back(readings[k].capability);
+    }
+    return record(answer_json(pack, top, "reader", alternatives_json(pack, keys)));
+  }
+  const Reading& best = *first_complete;
+  std::vector<std::string> competing;
+  for (auto it = first_complete + 1; it != readings.end(); ++it) {
+    if (it->complete() && is_alternative(pack, best, *it)) competing.push_back(it->capability);
+  }
+  if (!competing.empty()) {
+    JsonObject out = answer_json(pack, best, "reader", alternatives_json(pack, competing));
+    std::string keys = best.capability;
+    for (const std::string& key : competing) keys += ", " + key;
+    out.set("outcome", JsonValue::text("AMBIGUOUS"));
+    out = without_member(out, "answer");
+    out.set("message", JsonValue::text("This question can be read by several capabilities (" + keys + "): choose one."));
+    return record(std::move(out));
+  }
+  if (top.capability == best.capability || best.score * kTopLead > top.score) {
+    return record(answer_json(pack, best, "reader", {}));
+  }
+  JsonObject out = answer_json(pack, top, "reader", alternatives_json(pack, {best.capability}));
+  out.set("outcome", JsonValue::text("AMBIGUOUS"));
+  out = without_member(out, "answer");
+  out.set("message", JsonValue::text("This could be " + capability_title(pack, top.capability).name + " or " +
+                                     capability_title(pack, best.capability).name + ": choose one."));
+  return record(std::move(out));
+}
+
+}  // namespace
+
+JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
+  if (utf8_char_count(question) > kLongestQuestion) {
+    return record(outcome_json("INVALID_INPUT", "The question is longer than 2000 characters."));
+  }
+  const TokenList tokens = tokenize_question(question);
+  if (tokens.size() >= kMaxTokens) return record(outcome_json("INVALID_INPUT", "The question is too long to read."));
+  if (tokens.empty()) {
+    return record(outcome_json("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples."));
+  }
+  const std::shared_ptr<const AskIndex> index = ask_index_for_model(pack);
+  const auto [start, end] = trim_question_tokens(tokens);
+  if (std::optional<JsonValue> documented = answer_from_forms(pack, *index, tokens, start, end)) return *documented;
+
+  const std::vector<RankedCapability> candidates = rank_capabilities(*index, ranking_words(tokens, start, end));
+  if (candidates.empty()) {
+    return record(outcome_json("UNRECOGNIZED_FORMAT",
+                               "No capability of this model matches these words. Search the capabilities or use one "
+                               "of the documented examples."));
+  }
+  // Questions about relations are read by the relation reader, which this
+  // model's data never reaches: it holds procedures only.
+  const std::vector<std::string> notes;
+  std::vector<Reading> readings;
+  const float threshold = candidates.front().score * kCandidateShare;
+  for (std::size_t k = 0; k < candidates.size() && k < kMostCandidatesRead; ++k) {
+    if (candidates[k].score < threshold) break;
+    const pack::Procedure* procedure =
+        pack::find_procedure(pack.procedures, index->capabilities[candidates[k].index].key);
+    if (procedure == nullptr) continue;
+    Reading reading = read_with_capability(pack, *index, *procedure, tokens);
+    reading.score = candidates[k].score + reading.fit;
+    for (const std::string& note : notes) {
+      if (note.rfind("the wording", 0) == 0) reading.doubts.push_back(note);
+    }
+    readings.push_back(std::move(reading));
+  }
+  if (readings.size() >= 2) sort_readings(readings);
+  for (const std::string& word : token_words(tokens)) {
+    if (kNegationWords.count(word) == 0) continue;
+    for (Reading& reading : readings) {
+      reading.doubts.push_back("the word '" + word + "' changes the meaning in a way this reader does not read");
+    }
+    break;
+  }
+  if (!pack.relations.empty() && !readings.empty()) {
+    auto is_relation = [&](const Reading& r) { return capability_title(pack, r.capability).kind == "formula"; };
+    for (const Reading& reading : readings) {
+      if (reading.complete() && is_relation(reading)) {
+        readings.erase(std::remove_if(readings.begin(), readings.end(), [&](const Reading& r) { return !is_relation(r); }),
+                       readings.end());
+        break;
+      }
+    }
+  }
+  write_diagnostics(readings);
+  if (readings.empty()) {
+    std::string detail;
+    if (!notes.empty()) {
+      detail = " (";
+      for (std::size_t k = 0; k < notes.size(); ++k) detail += (k ? "; " : "") + notes[k];
+      detail += ")";
+    }
+    JsonObject out = outcome_json("OUT_OF_SCOPE", "No capability of this model reads this question" + detail +
+                                                      ". Search the capabilities, or use a documented example.");
+    out.set("alternatives", JsonValue::array(alternatives_json(pack, candidate_keys(candidates, *index))));
+    return record(std::move(out));
+  }
+  return decide(pack, readings);
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,114 @@
+#include "ask/answer_records.h"
+
+#include "ask/form_match.h"
+#include "engine/solve.h"
+#include "json/read.h"
+
+namespace qv::ask {
+
+namespace {
+
+JsonValue text_or_null(const std::optional<std::string>& text) {
+  return text ? JsonValue::text(*text) : JsonValue::null();
+}
+
+// A name read twice keeps its first position and its later value.
+JsonObject inputs_object(const ReadInputs& inputs) {
+  JsonObject object;
+  for (const auto& [name, raw] : inputs) object.set(name, raw_input_json(raw));
+  return object;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0) out += separator;
+    out += parts[k];
+  }
+  return out;
+}
+
+JsonValue response_json(const SolveResponse& response) {
+  JsonReadResult read = json_read(solve_response_json(response));
+  return read.ok() ? std::move(read.value) : JsonValue::null();
+}
+
+void set_incomplete(JsonObject& record, const Reading& reading, const std::string& name) {
+  std::vector<std::string> parts;
+  if (!reading.needs.empty()) parts.push_back("it needs: " + joined(reading.needs, ", "));
+  if (reading.unread > 0) parts.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
+  parts.insert(parts.end(), reading.doubts.begin(), reading.doubts.end());
+  JsonArray needs;
+  for (const std::string& need : reading.needs) needs.push_back(JsonValue::text(need));
+  record.set("outcome", JsonValue::text("NEEDS_INPUT"));
+  record.set("needs", JsonValue::array(std::move(needs)));
+  record.set("message", JsonValue::text("This looks like " + name + ", but the question could not be read completely (" +
+                                        joined(parts, "; ") + "). Check the inputs and solve it from the form."));
+}
+
+}  // namespace
+
+CapabilityTitle capability_title(const pack::Pack& pack, std::string_view key) {
+  for (const pack::Relation& relation : pack.relations) {
+    if (relation.key == key) return {relation.name, "formula"};
+  }
+  if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key)) {
+    return {procedure->name, "procedure"};
+  }
+  return {};
+}
+
+JsonObject outcome_json(std::string outcome, std::string message) {
+  JsonObject record;
+  record.set("outcome", JsonValue::text(std::move(outcome)));
+  record.set("capability", JsonValue::null());
+  record.set("inputs", JsonValue::object());
+  record.set("target", JsonValue::null());
+  record.set("message", JsonValue::text(std::move(message)));
+  return record;
+}
+
+JsonArray alternatives_json(const pack::Pack& pack, const std::vector<std::string>& keys) {
+  JsonArray out;
+  for (const std::string& key : keys) {
+    JsonObject entry;
+    entry.set("capability", JsonValue::text(key));
+    entry.set("name", JsonValue::text(capability_title(pack, key).name));
+    out.push_back(JsonValue::object(std::move(entry)));
+  }
+  return out;
+}
+
+JsonObject answer_json(const pack::Pack& pack, const Reading& reading, std::string_view reading_word,
+                       JsonArray alternatives) {
+  const CapabilityTitle title = capability_title(pack, reading.capability);
+  const bool formula = title.kind == "formula";
+  const std::optional<std::string> request_target = formula ? reading.target : std::nullopt;
+  const JsonObject inputs = inputs_object(reading.inputs);
+  JsonObject request;
+  request.set("key", JsonValue::text(reading.capability));
+  request.set("inputs", JsonValue::object(inputs));
+  request.set("target", text_or_null(request_target));
+
+  JsonObject record;
+  record.set("capability", JsonValue::text(reading.capability));
+  record.set("name", JsonValue::text(title.name));
+  record.set("kind", JsonValue::text(title.kind));
+  record.set("inputs", JsonValue::object(inputs));
+  record.set("target", text_or_null(reading.target));
+  record.set("request", JsonValue::object(std::move(request)));
+  record.set("reading", JsonValue::text(std::string(reading_word)));
+  if (!alternatives.empty()) record.set("alternatives", JsonValue::array(std::move(alternatives)));
+  if (!reading.complete()) {
+    set_incomplete(record, reading, title.name);
+    return record;
+  }
+  std::vector<NamedInput> named(reading.inputs.begin(), reading.inputs.end());
+  const SolveResponse response = solve(pack, reading.capability, named, request_target);
+  record.set("outcome", JsonValue::text(response.outcome));
+  record.set("message", JsonValue::text(response.outcome == "SOLVED" ? title.name + "." : response.message));
+  record.set("answer", response_json(response));
+  return record;
+}
+
+}  // namespace qv::ask

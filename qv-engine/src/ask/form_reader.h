@@ -1,0 +1,93 @@
+#pragma once
+// A documented question compiled into a reader: its token template, the slots
+// where a typed question may write other numbers, and how each slot's written
+// value becomes an input. Plus the readers of written values shared with the
+// question readers: units after a number, written lists, and the tolerance of
+// written against documented numbers.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ask/tokens.h"
+#include "json/value.h"
+#include "units/units.h"
+
+namespace qv::ask {
+
+// How a slot's number or list is written and what input it gives.
+struct PlainNumber {
+  bool whole_number = false;  // the documented number is an integer literal
+};
+struct Percent {};
+struct TextWithUnit {
+  std::string unit;
+  bool negated = false;
+};
+struct ScaledNumber {
+  std::string unit;  // as written after the number; converted to SI
+};
+struct ListElement {
+  std::size_t index = 0;
+  bool whole_number = false;
+};
+struct NumberList {};
+struct ListText {
+  bool bracketed = false;  // the documented text itself starts with "["
+};
+
+using WrittenValue = std::variant<PlainNumber, Percent, TextWithUnit, ScaledNumber, ListElement, NumberList, ListText>;
+
+struct FormSlot {
+  WrittenValue written;
+  std::size_t position = 0;  // index of the slot's token in the template
+};
+
+// A fixed documented value, or a slot read from the typed question.
+using FormValue = std::variant<JsonValue, FormSlot>;
+
+struct FormInput {
+  std::string name;
+  FormValue value;
+};
+
+struct FormReader {
+  TokenList template_tokens;
+  std::vector<bool> unit_flags;  // tokens of a unit after a slot: compared case-sensitively
+  std::string outcome;           // "SOLVED" for an answered question
+  std::string key;               // empty unless SOLVED
+  std::vector<FormInput> inputs;  // empty unless SOLVED
+  std::optional<std::string> target;
+};
+
+// The slots a compiler selected: input name to (position, written).
+using SlotTable = std::unordered_map<std::string, FormSlot>;
+
+struct UnitReading {
+  std::string text;  // the unit's tokens joined without spaces
+  units::Unit unit;
+  std::size_t used = 0;  // tokens after the number that the unit takes
+};
+
+// The longest run of up to 7 tokens right after the number at `start` that
+// reads as a unit; tokens after the first must be written without spaces.
+std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start);
+
+// A written list of numbers ("[1, 2]", "(1, 2)", "[1., +2,]"), nested at most
+// three levels with at most 2000 entries each.
+std::optional<JsonArray> parse_number_list(std::string_view text);
+
+// Numbers within a relative 1e-9 (finite only); arrays element by element.
+bool json_values_close(const JsonValue& a, const JsonValue& b);
+
+// The finite double of a JSON number; none for anything else.
+std::optional<double> finite_json_number(const JsonValue& value);
+
+// |x - y| <= max(|x|, |y|, 1e-300) * tolerance, both finite.
+bool numbers_close(double x, double y, double tolerance);
+
+}  // namespace qv::ask

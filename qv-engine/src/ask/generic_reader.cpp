@@ -1,0 +1,77 @@
+#include "ask/generic_reader.h"
+
+#include <cmath>
+
+#include "ask/reader_steps.h"
+#include "ask/reader_words.h"
+#include "ask/target.h"
+
+namespace qv::ask {
+
+namespace {
+
+// A word belongs to few capabilities when its weight reaches ln(1 + N / 15).
+float rare_word_threshold(const AskIndex& index) {
+  return std::log(1.0f + static_cast<float>(index.capabilities.size()) / 15.0f);
+}
+
+StringSet question_word_set(const TokenList& tokens) {
+  StringSet words;
+  for (const std::string& word : token_words(tokens)) words.insert(normalize_word(word));
+  return words;
+}
+
+// The read values in input order; required inputs without one are needed, and
+// an optional input whose telling word the question uses is a doubt.
+void collect_reading(const ReaderContext& ctx, const StringSet& question_words, float threshold, ReaderState& state,
+                     Reading& reading) {
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (std::optional<RawInput> value = take_input(state.read_inputs, input.symbol)) {
+      reading.inputs.emplace_back(input.symbol, std::move(*value));
+      continue;
+    }
+    if (input.required) {
+      reading.needs.push_back(input.symbol);
+      continue;
+    }
+    if (input.type == "choice") continue;
+    for (const std::string& word : content_words(input.meaning)) {
+      if (is_generic_data_word(word) || question_words.count(word) == 0) continue;
+      auto weight = ctx.index.term_weights.find(word);
+      if (weight == ctx.index.term_weights.end() || weight->second < threshold) continue;
+      reading.doubts.push_back("the question mentions '" + word + "' of the optional input " + input.symbol +
+                               ", which is not read");
+      break;
+    }
+  }
+  state.read_inputs.clear();
+}
+
+}  // namespace
+
+Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, const pack::Procedure& procedure,
+                             const TokenList& tokens) {
+  const ReaderContext ctx{pack, index, procedure, tokens};
+  Reading reading;
+  reading.capability = procedure.key;
+  ReaderState state;
+  state.used_tokens.assign(tokens.size(), false);
+
+  read_named_values(ctx, state, reading);
+  read_written_lists(ctx, state, reading);
+  read_list_inputs(ctx, state, reading);
+  read_number_inputs(ctx, state, reading);
+  read_choice_inputs(ctx, state, reading);
+
+  const StringSet question_words = question_word_set(tokens);
+  const float threshold = rare_word_threshold(index);
+  collect_reading(ctx, question_words, threshold, state, reading);
+
+  check_asked_output(ctx, question_words, reading);
+  check_asked_part(ctx, threshold, reading);
+  check_same_inputs(ctx, question_words, reading);
+  check_asked_quantity(ctx, reading);
+  return reading;
+}
+
+}  // namespace qv::ask

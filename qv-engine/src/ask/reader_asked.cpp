@@ -1,0 +1,266 @@
+// The steps of the generic reader on what the question asks for: the asked
+// output, words this capability does not have, capabilities with the same
+// inputs, and the asked quantity with its fit.
+#include <algorithm>
+#include <unordered_set>
+
+#include "ask/chars.h"
+#include "ask/form_reader.h"
+#include "ask/reader_sets.h"
+#include "ask/reader_steps.h"
+#include "ask/reader_words.h"
+#include "ask/target.h"
+#include "py/unicode.h"
+#include "py/utf8.h"
+
+namespace qv::ask {
+
+namespace {
+
+constexpr float kPrimaryBonus = 1.5f;
+constexpr std::size_t kMaxSameInputs = 64;
+
+const pack::OutputSpec* output_named(const pack::Procedure& procedure, const std::optional<std::string>& symbol) {
+  if (!symbol) return nullptr;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (output.symbol == *symbol) return &output;
+  }
+  return nullptr;
+}
+
+std::optional<std::size_t> capability_position(const AskIndex& index, const std::string& key) {
+  for (std::size_t k = 0; k < index.capabilities.size(); ++k) {
+    if (index.capabilities[k].key == key) return k;
+  }
+  return std::nullopt;
+}
+
+bool is_operator_sign(const Token& token) {
+  return token.kind == TokenKind::Symbol &&
+         (token.text == "/" || token.text == "+" || token.text == "*" || token.text == "|");
+}
+
+// Every character an uppercase letter or an ASCII digit, at least two of them.
+bool is_capitalised(const Token& token, bool needs_letter) {
+  const std::vector<char32_t> chars = decode_chars(token.text);
+  if (chars.size() < 2) return false;
+  bool letter = false;
+  for (char32_t c : chars) {
+    const bool digit = c >= U'0' && c <= U'9';
+    if (!digit && !is_uppercase(c)) return false;
+    letter |= !digit;
+  }
+  return letter || !needs_letter;
+}
+
+// The symbol's "_" pieces and the whole symbol, normalised.
+void add_symbol_words(StringSet& set, const std::string& symbol) {
+  for (std::string& piece : symbol_pieces(symbol)) set.insert(std::move(piece));
+  set.insert(normalize_word(utf8_lower(symbol)));
+}
+
+void add_content_words(StringSet& set, std::string_view text) {
+  for (std::string& word : content_words(text)) set.insert(std::move(word));
+}
+
+// The tokens of the units written right after numbers.
+std::vector<bool> unit_tokens(const TokenList& tokens) {
+  std::vector<bool> in_unit(tokens.size(), false);
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number) continue;
+    if (std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p)) {
+      for (std::size_t k = 1; k <= unit->used && p + k < tokens.size(); ++k) in_unit[p + k] = true;
+    }
+  }
+  return in_unit;
+}
+
+std::pair<std::size_t, std::size_t> question_span(const TokenList& tokens) { return find_question_word(tokens); }
+
+}  // namespace
+
+void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
+  reading.target = choose_target(ctx.procedure, ctx.tokens);
+  if (!reading.target) {
+    reading.doubts.push_back("the question does not name a result this capability gives");
+    return;
+  }
+  const pack::OutputSpec* output = output_named(ctx.procedure, reading.target);
+  if (output == nullptr) return;
+  const std::vector<std::string> head = meaning_head_words(output->meaning);
+  if (head.size() < 2) return;
+  for (std::size_t k = 0; k + 1 < head.size(); ++k) {
+    if (std::optional<std::string> missing = next_missing_word(hyphen_pieces(head[k]), question_words)) {
+      reading.doubts.push_back("the result is the '" + *missing + "' one, which the question does not say");
+      return;
+    }
+  }
+}
+
+void check_asked_part(const ReaderContext& ctx, float threshold, Reading& reading) {
+  const std::optional<std::size_t> position = capability_position(ctx.index, ctx.procedure.key);
+  if (!position) return;
+  auto foreign = [&](const std::string& word) { return !is_capability_term(ctx.index, *position, word); };
+  auto raise = [&](const std::string& word) {
+    reading.doubts.push_back("the question asks about '" + word + "', which this capability does not mention");
+  };
+  for (const Token& token : ctx.tokens) {
+    if (token.kind != TokenKind::Word || !is_capitalised(token, true)) continue;
+    const std::string word = normalize_word(token.lower);
+    if (ctx.index.term_weights.count(word) != 0 && foreign(word)) {
+      raise(word);
+      return;
+    }
+  }
+  const auto [question, end] = question_span(ctx.tokens);
+  const std::vector<bool> in_unit = unit_tokens(ctx.tokens);
+  for (std::size_t i = question; i < end && i < ctx.tokens.size(); ++i) {
+    const Token& token = ctx.tokens[i];
+    if (in_unit[i]) continue;  // the slash of km/h is no division
+    if (is_operator_sign(token)) {
+      raise(token.text);
+      return;
+    }
+    if (token.kind != TokenKind::Word) continue;
+    const bool capitalised = is_capitalised(token, false);
+    for (const std::string& piece : split_text(token.lower, '-')) {
+      const std::string word = normalize_word(without_apostrophes(piece));
+      if (is_stop_word(word) || utf8_char_count(word) < 2) continue;
+      if (capitalised || is_operation_word(word)) {
+        if (foreign(word)) {
+          raise(word);
+          return;
+        }
+        continue;
+      }
+      auto weight = ctx.index.term_weights.find(word);
+      if (weight != ctx.index.term_weights.end() && weight->second >= threshold && foreign(word)) {
+        raise(word);
+        return;
+      }
+    }
+  }
+}
+
+void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
+  InputSignature all = input_kind_pairs(ctx.procedure.inputs, false);
+  all.emplace_back("*", "all");
+  std::vector<std::string> keys;
+  const InputSignature required = input_kind_pairs(ctx.procedure.inputs, true);
+  const InputSignature* signatures[] = {&required, &all};
+  for (const InputSignature* signature : signatures) {
+    auto found = ctx.index.input_signatures.find(*signature);
+    if (found == ctx.index.input_signatures.end()) continue;
+    for (const std::string& key : found->second) {
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+  }
+  if (keys.size() < 2) return;
+  const StringSet own = name_word_set(ctx.procedure.name);
+  std::size_t examined = 0;
+  for (const std::string& key : keys) {
+    if (key == ctx.procedure.key) continue;
+    if (examined++ == kMaxSameInputs) break;
+    const pack::Procedure* other = pack::find_procedure(ctx.pack.procedures, key);
+    if (other == nullptr) continue;
+    const StringSet theirs = name_word_set(other->name);
+    std::vector<std::string> telling;
+    for (const std::string& word : own) {
+      if (theirs.count(word) == 0) telling.push_back(word);
+    }
+    if (telling.empty()) continue;
+    std::sort(telling.begin(), telling.end());
+    bool said = false;
+    for (const std::string& word : telling) said |= question_words.count(word) != 0;
+    if (!said) {
+      reading.doubts.push_back("the question does not say '" + telling.front() + "', which tells this capability from " +
+                               other->name);
+    }
+  }
+}
+
+void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
+  const TokenList& tokens = ctx.tokens;
+  const pack::Procedure& procedure = ctx.procedure;
+  // Step: the asked quantity and the fit.
+  const auto [question, end] = question_span(tokens);
+  const std::size_t skip = question < tokens.size() && tokens[question].kind == TokenKind::Word &&
+                                   is_question_word(tokens[question].lower)
+                               ? 1
+                               : 0;
+  AskedPhrase phrase;
+  if (!asked_words(tokens).empty()) phrase = asked_phrase_words(tokens, question + skip, end);
+  if (phrase.head.empty()) reading.doubts.push_back("the question does not say which quantity it asks for");
+  StringSet asked;
+  for (const std::string& word : phrase.head) add_asked_word(asked, word);
+  for (const std::string& word : phrase.qualifiers) add_asked_word(asked, word);
+  if (reading.target) {
+    StringSet target_words;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (output.symbol != *reading.target) continue;
+      add_content_words(target_words, output.meaning);
+      target_words.insert(normalize_word(utf8_lower(output.symbol)));
+    }
+    const std::size_t common = count_common_words(asked, target_words);
+    reading.fit = static_cast<float>(common) + (*reading.target == procedure.primary ? kPrimaryBonus : 0.0f);
+    for (const pack::InputSpec& input : procedure.inputs) {
+      if (count_common_words(input_word_set(input), asked) > common) {
+        reading.doubts.push_back("the asked quantity is the input " + input.symbol);
+        break;
+      }
+    }
+  }
+
+  // Step: the head words must be words of this capability.
+  StringSet vocabulary;
+  add_content_words(vocabulary, procedure.name);
+  add_content_words(vocabulary, procedure.topic);
+  for (const std::string& keyword : procedure.keywords) add_content_words(vocabulary, keyword);
+  if (reading.target) {
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (output.symbol != *reading.target) continue;
+      add_content_words(vocabulary, output.meaning);
+      add_symbol_words(vocabulary, output.symbol);
+    }
+  }
+  auto passes = [&](const std::string& piece) {
+    return utf8_char_count(piece) < 3 || is_stop_word(piece) || is_generic_data_word(piece) || vocabulary.count(piece);
+  };
+  for (const std::string& head : phrase.head) {
+    const std::string word = normalize_word(head);
+    if (is_stop_word(word) || is_generic_data_word(word)) continue;
+    if (utf8_char_count(word) < 3) {
+      reading.doubts.push_back("the asked quantity is written as the symbol '" + word + "'");
+      break;
+    }
+    if (vocabulary.count(word) != 0) continue;
+    if (head.find('-') != std::string::npos) {
+      const std::vector<std::string> pieces = hyphen_pieces(head);
+      if (std::all_of(pieces.begin(), pieces.end(), passes)) continue;
+    }
+    reading.doubts.push_back("the asked '" + word + "' is not a word of this capability");
+    break;
+  }
+
+  // Step: the qualifying words must name something of this capability.
+  if (phrase.qualifiers.empty()) return;
+  StringSet names;
+  add_content_words(names, procedure.name);
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    add_content_words(names, output.meaning);
+    names.insert(normalize_word(utf8_lower(output.symbol)));
+  }
+  for (const pack::InputSpec& input : procedure.inputs) add_content_words(names, input.meaning);
+  for (const std::string& keyword : procedure.keywords) add_content_words(names, keyword);
+  for (const std::string& qualifier : phrase.qualifiers) {
+    for (const std::string& piece : hyphen_pieces(qualifier)) {
+      if (is_stop_word(piece) || is_generic_data_word(piece)) continue;
+      if (names.count(piece) == 0) {
+        reading.doubts.push_back("the question asks about a result of '" + piece + "', which this capability does not name");
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,45 @@
+#pragma once
+// The word sets the generic reader compares a question with: an input's or
+// output's words, a capability name's telling words, the asked words; and the
+// walks over the inputs that still have no value.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/index.h"
+#include "ask/reading.h"
+#include "ask/words.h"
+#include "pack/pack.h"
+
+namespace qv::ask {
+
+// Words that turn an asked quantity into a combination of quantities.
+bool is_operation_word(std::string_view word);
+
+// The content words of the meaning and the normalised "_" pieces of the symbol.
+StringSet input_word_set(std::string_view meaning, std::string_view symbol);
+StringSet input_word_set(const pack::InputSpec& input);
+StringSet output_word_set(const pack::OutputSpec& output);
+
+// Content words of at least 3 characters without "-" that do not name data.
+StringSet name_word_set(std::string_view text);
+
+void add_asked_word(StringSet& set, std::string_view word);
+
+// The first text of at least 3 characters that is neither a stop word, a
+// generic data word nor in the set.
+std::optional<std::string> next_missing_word(const std::vector<std::string>& texts, const StringSet& set);
+
+std::vector<std::string> hyphen_pieces(std::string_view word);
+
+enum class InputFamily { Number, List, Choice };
+
+// The inputs of the family without a value yet, in input order.
+std::vector<const pack::InputSpec*> unread_inputs(const pack::Procedure& procedure, const ReadInputMap& read,
+                                                   InputFamily family);
+
+bool is_capability_term(const AskIndex& index, std::size_t position, const std::string& word);
+
+}  // namespace qv::ask

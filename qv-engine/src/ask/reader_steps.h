@@ -1,0 +1,39 @@
+#pragma once
+// The steps of the generic reader, each over the shared working state.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/index.h"
+#include "ask/reading.h"
+#include "ask/tokens.h"
+#include "ask/words.h"
+#include "pack/pack.h"
+#include "units/dimension.h"
+
+namespace qv::ask {
+
+struct ReaderContext {
+  const pack::Pack& pack;
+  const AskIndex& index;
+  const pack::Procedure& procedure;
+  const TokenList& tokens;
+
+  // The input's kind's dimension; none for a dimensionless or unknown kind.
+  std::optional<units::Dimension> kind_dimension(const pack::InputSpec& input) const;
+};
+
+void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+
+// Steps on the asked quantity, after the values are collected.
+void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading);
+void check_asked_part(const ReaderContext& ctx, float threshold, Reading& reading);
+void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words, Reading& reading);
+void check_asked_quantity(const ReaderContext& ctx, Reading& reading);
+
+}  // namespace qv::ask

@@ -1,0 +1,379 @@
+// The value steps of the generic reader: named values, written lists and runs
+// of numbers, list inputs, number inputs and choice inputs.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ask/form_reader.h"
+#include "ask/reader_sets.h"
+#include "ask/reader_steps.h"
+#include "ask/reader_words.h"
+#include "ask/target.h"
+#include "coerce/text_util.h"
+#include "py/unicode.h"
+#include "py/utf8.h"
+
+namespace qv::ask {
+
+namespace {
+
+constexpr float kNumberMargin = 1.5f;
+constexpr float kListMargin = 1.25f;
+constexpr std::size_t kShortestRun = 3;
+constexpr std::size_t kLongestRun = 2000;
+
+bool is_number_type(const std::string& type) { return type.empty() || type == "number" || type == "integer"; }
+
+bool is_end_mark(const Token& token) {
+  return token.text == "!" || token.text == "," || token.text == "." || token.text == ";" || token.text == "?" ||
+         token.lower == "and";
+}
+
+bool follows_caret(const TokenList& tokens, std::size_t p) { return p > 0 && tokens[p - 1].text == "^"; }
+
+std::string with_unit(const Token& number, const UnitReading& unit) { return number.text + " " + unit.text; }
+
+std::size_t list_depth(const JsonValue& value) {
+  const JsonArray* items = value.as_array();
+  if (items == nullptr) return 0;
+  if (items->empty() || !items->front().is_array()) return 1;
+  return 1 + list_depth(items->front());
+}
+
+bool fits(const pack::InputSpec& input, const JsonArray& list) {
+  const std::size_t depth = list_depth(JsonValue::array(list));
+  if (input.type == "vector") return depth == 1;
+  return (input.type == "matrix" || input.type == "edges") && depth == 2;
+}
+
+std::int64_t truncated_int(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+  if (x <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(x);
+}
+
+bool is_whole(double x) { return x - std::trunc(x) == 0.0; }
+
+// The value a named number gives, or none after raising its doubt.
+std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
+                                     ReaderState& state, Reading& reading) {
+  const TokenList& tokens = ctx.tokens;
+  const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), j);
+  if (dim) {
+    if (!unit || !units::dimension_eq(unit->unit.dim, *dim)) {
+      reading.doubts.push_back(input.symbol + " needs a unit of its kind");
+      return std::nullopt;
+    }
+    for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
+    return raw_text(with_unit(tokens[j], *unit));
+  }
+  if (unit && !units::is_dimensionless(unit->unit.dim)) {
+    reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
+    return std::nullopt;
+  }
+  if (j + 1 < tokens.size() && tokens[j + 1].text == "%") {
+    state.used_tokens[j + 1] = true;
+    return raw_float(tokens[j].number / 100.0);
+  }
+  return raw_float(tokens[j].number);
+}
+
+std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
+                                    ReaderState& state, Reading& reading) {
+  const Token& token = ctx.tokens[j];
+  switch (token.kind) {
+    case TokenKind::Word:
+      if (input.type != "choice" && input.type != "text") return std::nullopt;
+      if (j + 1 == ctx.tokens.size() || is_end_mark(ctx.tokens[j + 1])) return raw_text(token.text);
+      reading.doubts.push_back(input.symbol + " is written as an expression this reader does not read");
+      return std::nullopt;
+    case TokenKind::Number:
+      if (!is_number_type(input.type)) return std::nullopt;
+      return named_number(ctx, j, input, state, reading);
+    case TokenKind::List: {
+      if (is_number_type(input.type)) return std::nullopt;
+      std::optional<JsonArray> list = parse_number_list(token.text);
+      if (!list) return std::nullopt;
+      return raw_json(JsonValue::array(std::move(*list)));
+    }
+    case TokenKind::Symbol: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+const pack::InputSpec* input_named(const pack::Procedure& procedure, const std::string& lower) {
+  for (const pack::InputSpec& input : procedure.inputs) {
+    if (utf8_lower(input.symbol) == lower) return &input;
+  }
+  return nullptr;
+}
+
+// A run of bare numbers separated by commas or "and", from position i.
+std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i) {
+  std::vector<std::size_t> run{i};
+  while (run.size() < kLongestRun) {
+    std::size_t k = run.back() + 1;
+    bool comma = false;
+    bool and_seen = false;
+    if (k < tokens.size() && tokens[k].text == ",") {
+      ++k;
+      comma = true;
+    }
+    if (k < tokens.size() && tokens[k].lower == "and") {
+      ++k;
+      and_seen = true;
+      if (k + 1 < tokens.size() && tokens[k + 1].text == ",") break;
+    }
+    if (!comma && !and_seen) break;
+    if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || used[k]) break;
+    run.push_back(k);
+    if (and_seen) break;
+  }
+  return run;
+}
+
+void put_list(ReaderState& state, const pack::InputSpec& input, const JsonArray& list) {
+  put_input(state.read_inputs, input.symbol, raw_json(JsonValue::array(list)));
+}
+
+void place_lists_in_order(ReaderState& state, const std::vector<const pack::InputSpec*>& inputs, Reading& reading) {
+  std::size_t q = 0;
+  for (const auto& [position, list] : state.found_lists) {
+    while (q < inputs.size() && !fits(*inputs[q], list) && !inputs[q]->required) ++q;
+    if (q < inputs.size() && fits(*inputs[q], list)) {
+      put_list(state, *inputs[q], list);
+      ++q;
+    } else {
+      ++reading.unread;
+    }
+  }
+}
+
+// Equal runs of words: the choice's words stand together in the question.
+bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run) {
+  if (run.empty() || run.size() > words.size()) return false;
+  return std::search(words.begin(), words.end(), run.begin(), run.end()) != words.end();
+}
+
+}  // namespace
+
+std::optional<units::Dimension> ReaderContext::kind_dimension(const pack::InputSpec& input) const {
+  auto kind = pack.kinds.find(input.kind);
+  if (kind == pack.kinds.end() || units::is_dimensionless(kind->second.dim)) return std::nullopt;
+  return kind->second.dim;
+}
+
+void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const TokenList& tokens = ctx.tokens;
+  if (tokens.size() < 3) return;
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || (tokens[i + 1].text != "=" && tokens[i + 1].text != ":")) continue;
+    const pack::InputSpec* input = input_named(ctx.procedure, tokens[i].lower);
+    if (input == nullptr) {
+      // A symbol of another capability: its value is stated but cannot be placed here.
+      const TokenKind kind = tokens[i + 2].kind;
+      if (ctx.index.input_symbols.count(tokens[i].lower) != 0 && (kind == TokenKind::Number || kind == TokenKind::List)) {
+        state.used_tokens[i + 2] = true;
+        ++reading.unread;
+      }
+      continue;
+    }
+    std::optional<RawInput> value = named_value(ctx, i + 2, *input, state, reading);
+    if (!value) continue;
+    if (state.read_inputs.count(input->symbol) != 0) reading.doubts.push_back(input->symbol + " is given twice");
+    put_input(state.read_inputs, input->symbol, std::move(*value));
+    state.used_tokens[i] = state.used_tokens[i + 1] = state.used_tokens[i + 2] = true;
+  }
+}
+
+void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const TokenList& tokens = ctx.tokens;
+  bool has_list_input = false;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    has_list_input |= input.type == "vector" || input.type == "matrix" || input.type == "edges";
+  }
+  std::size_t pairs = 0;
+  for (const Token& token : tokens) pairs += token.kind == TokenKind::List && token.text.front() == '(';
+  for (std::size_t i = 0; i < tokens.size();) {
+    const Token& token = tokens[i];
+    if (token.kind == TokenKind::List && !state.used_tokens[i]) {
+      if (token.text.front() == '(' && pairs >= 2) {
+        reading.doubts.push_back("points written as pairs are read only by a documented form");
+      }
+      if (std::optional<JsonArray> list = parse_number_list(token.text)) {
+        state.found_lists.emplace_back(i, std::move(*list));
+      } else {
+        reading.doubts.push_back("a list that is not a list of numbers");
+      }
+      state.used_tokens[i] = true;
+      ++i;
+      continue;
+    }
+    if (token.kind == TokenKind::Number && !state.used_tokens[i] && has_list_input) {
+      const std::vector<std::size_t> run = number_run(tokens, state.used_tokens, i);
+      if (run.size() >= kShortestRun) {
+        JsonArray values;
+        for (std::size_t k : run) {
+          values.push_back(JsonValue::from_double(tokens[k].number));
+          state.used_tokens[k] = true;
+        }
+        state.found_lists.emplace_back(i, std::move(values));
+        i = run.back() + 1;
+        continue;
+      }
+    }
+    ++i;
+  }
+}
+
+void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
+  if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
+    std::vector<StringSet> words;
+    for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
+    ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), state.found_lists.size());
+    bool any_score = false;
+    for (std::size_t r = 0; r < state.found_lists.size(); ++r) {
+      const auto context = context_words_around(ctx.tokens, state.found_lists[r].first, 0);
+      for (std::size_t c = 0; c < inputs.size(); ++c) {
+        if (!fits(*inputs[c], state.found_lists[r].second)) continue;
+        matrix[r][c] = context_score(context, words[c], ctx.index.term_weights);
+        any_score |= matrix[r][c] > 0.0f;
+      }
+    }
+    const Assignment assignment = assign_by_margin(matrix, kListMargin);
+    if (assignment.unassigned_rows.empty() && assignment.pairs.size() == state.found_lists.size()) {
+      for (const auto& [r, c] : assignment.pairs) put_list(state, *inputs[c], state.found_lists[r].second);
+      state.found_lists.clear();
+      return;
+    }
+    if (any_score) reading.doubts.push_back("which list is which is not clear from the words before them");
+  }
+  place_lists_in_order(state, inputs, reading);
+  state.found_lists.clear();
+}
+
+void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const TokenList& tokens = ctx.tokens;
+  std::vector<std::size_t> numbers;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] && !follows_caret(tokens, p)) numbers.push_back(p);
+  }
+  const std::vector<const pack::InputSpec*> inputs =
+      unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
+  std::vector<StringSet> words;
+  for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
+
+  struct Stated {
+    std::optional<UnitReading> unit;
+    bool percent = false;
+    std::vector<ContextWord> context;
+  };
+  std::vector<Stated> stated;
+  for (std::size_t p : numbers) {
+    Stated s;
+    s.unit = read_unit_after(tokens.data(), tokens.size(), p);
+    s.percent = p + 1 < tokens.size() && tokens[p + 1].text == "%";
+    const std::size_t extra = s.percent ? 1 : s.unit ? s.unit->used : 0;
+    s.context = context_words_around(tokens, p, extra);
+    stated.push_back(std::move(s));
+  }
+  auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
+    const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
+    if (dim) return s.unit.has_value() && units::dimension_eq(s.unit->unit.dim, *dim);
+    return !s.unit || units::is_dimensionless(s.unit->unit.dim);
+  };
+  ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), numbers.size());
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    const double x = tokens[numbers[r]].number;
+    for (std::size_t c = 0; c < inputs.size(); ++c) {
+      if (!unit_fits(stated[r], *inputs[c])) continue;
+      if (inputs[c]->type == "integer" && (!is_whole(x) || stated[r].percent)) continue;
+      matrix[r][c] = context_score(stated[r].context, words[c], ctx.index.term_weights);
+    }
+  }
+  Assignment assignment = assign_by_margin(matrix, kNumberMargin);
+
+  // One number with no words left for the one required input that says nothing of its own.
+  std::vector<std::size_t> required_left;
+  for (std::size_t c : assignment.unassigned_columns) {
+    if (inputs[c]->required) required_left.push_back(c);
+  }
+  if (assignment.unassigned_rows.size() == 1 && required_left.size() == 1) {
+    const std::size_t r = assignment.unassigned_rows.front();
+    const std::size_t c = required_left.front();
+    const pack::InputSpec& input = *inputs[c];
+    const double x = tokens[numbers[r]].number;
+    bool all_zero = true;
+    for (float cell : matrix[r]) all_zero &= cell == 0.0f;
+    bool meaning_silent = true;
+    for (const std::string& word : content_words(input.meaning)) {
+      if (!is_generic_data_word(word) && utf8_char_count(word) >= 2) meaning_silent = false;
+    }
+    bool names_output = false;
+    for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+      if (context_score(stated[r].context, string_set_from_list(content_words(output.meaning)),
+                        ctx.index.term_weights) > 0.0f) {
+        names_output = true;
+        break;
+      }
+    }
+    const bool unitless = !stated[r].unit || units::is_dimensionless(stated[r].unit->unit.dim);
+    if (all_zero && !ctx.kind_dimension(input) && (input.type != "integer" || is_whole(x)) && unitless &&
+        meaning_silent && !names_output) {
+      assignment.pairs.emplace_back(r, c);
+      assignment.unassigned_rows.clear();
+    }
+  }
+
+  std::vector<StringSet> output_words;
+  for (const pack::OutputSpec& output : ctx.procedure.outputs) output_words.push_back(output_word_set(output));
+  for (const auto& [r, c] : assignment.pairs) {
+    const float own = context_score(stated[r].context, words[c], ctx.index.term_weights);
+    for (const StringSet& output : output_words) {
+      if (context_score(stated[r].context, output, ctx.index.term_weights) > own) {
+        reading.doubts.push_back("the words before " + tokens[numbers[r]].text + " describe a result, not " +
+                                 inputs[c]->symbol);
+        break;
+      }
+    }
+  }
+  for (const auto& [r, c] : assignment.pairs) {
+    const pack::InputSpec& input = *inputs[c];
+    const Token& number = tokens[numbers[r]];
+    const double x = number.number;
+    RawInput value;
+    if (ctx.kind_dimension(input)) {
+      value = raw_text(with_unit(number, *stated[r].unit));
+    } else if (stated[r].percent) {
+      if (lower_text(input.meaning).find("percent") != std::string::npos) {
+        value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
+      } else {
+        value = raw_float(x / 100.0);
+      }
+    } else {
+      value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
+    }
+    put_input(state.read_inputs, input.symbol, std::move(value));
+  }
+  reading.unread += assignment.unassigned_rows.size();
+}
+
+void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const std::vector<std::string> words = token_words(ctx.tokens);
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Choice)) {
+    std::vector<const std::string*> matches;
+    for (const std::string& choice : input->choices) {
+      if (contains_run(words, phrase_words(choice))) matches.push_back(&choice);
+    }
+    if (matches.size() == 1) {
+      put_input(state.read_inputs, input->symbol, raw_text(*matches.front()));
+    } else if (matches.size() > 1) {
+      reading.doubts.push_back("several values of " + input->symbol + " are written");
+    }
+  }
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,266 @@
+#include "ask/reader_words.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "ask/reading.h"
+
+namespace qv::ask {
+
+namespace {
+
+using WordTable = std::unordered_set<std::string_view>;
+
+const WordTable kQuestionWords{"how",     "what",    "find",    "give",     "which",    "state",    "obtain",
+                               "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine"};
+
+// A question without a question word that opens with one of these asks for nothing.
+const WordTable kOpeners{"verify", "check", "show",  "prove",  "decide", "test",   "confirm", "is",     "are",
+                         "does",   "do",    "can",   "will",   "would",  "should", "could",   "if",     "given",
+                         "suppose", "assume", "consider", "let", "use",  "using",  "with",    "for",    "in",
+                         "a",      "an",    "there", "we",     "i",      "you",    "they",    "it",     "here",
+                         "this",   "that",  "these", "those",  "imagine", "assess", "tell",   "say",    "on",
+                         "at",     "after", "when",  "two",    "three"};
+
+const WordTable kLeadingFillers{"a",      "an",     "be",       "is",       "are",         "its",       "new",
+                                "the",    "was",    "many",     "much",     "that",        "this",      "were",
+                                "will",   "exact",  "their",    "these",    "total",       "value",     "would",
+                                "needed", "values", "expected", "required", "numerical",   "resulting", "approximate",
+                                "corresponding"};
+
+const WordTable kConnectives{"given", "with",  "when",  "if",     "where", "using",  "that",   "which",  "whose",
+                             "assuming", "for", "from", "of",     "in",    "at",     "to",     "by",     "on",
+                             "after", "before", "under", "between", "while", "as",   "than",   "and",    "or",
+                             "is",    "are",   "was",   "were",   "be",    "will",   "does",   "do",     "would",
+                             "should", "can",  "could", "must",   "has",   "have",   "had",    "about",  "around",
+                             "over",  "across", "among", "within", "per",  "versus", "vs",     "into",   "onto",
+                             "through"};
+
+const WordTable kQualifierTriggers{"of", "in", "for", "about", "around"};
+const WordTable kQualifierFillers{"a", "an", "of", "the", "its", "for", "this", "each", "these", "their"};
+
+constexpr std::size_t kMaxHeadWords = 8;
+constexpr std::size_t kMaxQualifiers = 6;
+constexpr std::size_t kWordsBefore = 6;
+constexpr std::size_t kWordsAfter = 3;
+
+bool in(const WordTable& table, std::string_view word) { return table.count(word) != 0; }
+
+bool is_sentence_end(const Token& token) {
+  return token.kind == TokenKind::Symbol &&
+         (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";");
+}
+
+bool ends_context(const Token& token) {
+  if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return true;
+  if (is_sentence_end(token) || (token.kind == TokenKind::Symbol && token.text == ",")) return true;
+  return token.lower == "and";
+}
+
+// The normalised pieces of a context word that are not stop words.
+void add_context_word(const Token& token, float weight, std::vector<ContextWord>& out) {
+  for (const std::string& piece : split_text(token.lower, '-')) {
+    std::string word = normalize_word(without_apostrophes(piece));
+    if (!is_stop_word(word)) out.push_back(ContextWord{std::move(word), weight});
+  }
+}
+
+}  // namespace
+
+bool is_question_word(std::string_view lower) { return in(kQuestionWords, lower); }
+
+std::vector<std::string> token_words(const TokenList& tokens) {
+  std::vector<std::string> words;
+  for (const Token& token : tokens) {
+    if (token.kind != TokenKind::Word) continue;
+    for (const std::string& piece : split_text(token.lower, '-')) {
+      if (!piece.empty()) words.push_back(without_apostrophes(piece));
+    }
+  }
+  return words;
+}
+
+std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
+  std::size_t question = 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower)) question = i;
+  }
+  std::size_t end = tokens.size();
+  for (std::size_t i = question + 1; i < tokens.size(); ++i) {
+    if (is_sentence_end(tokens[i])) {
+      end = i;
+      break;
+    }
+  }
+  return {question, end};
+}
+
+AskedPhrase asked_phrase_words(const TokenList& tokens, std::size_t start, std::size_t end) {
+  end = std::min(end, tokens.size());
+  AskedPhrase phrase;
+  std::size_t i = start;
+  for (; i < end && phrase.head.size() < kMaxHeadWords; ++i) {
+    const Token& token = tokens[i];
+    if (phrase.head.empty()) {
+      if (token.kind == TokenKind::Number) continue;
+      if (token.kind == TokenKind::Symbol && (token.text == "'" || token.text == "%")) continue;
+      if (token.kind != TokenKind::Word) break;
+      std::string word = without_apostrophes(token.lower);
+      if (!in(kLeadingFillers, word)) phrase.head.push_back(std::move(word));
+      continue;
+    }
+    if (token.kind != TokenKind::Word) break;
+    std::string word = without_apostrophes(token.lower);
+    if (in(kConnectives, word)) break;
+    phrase.head.push_back(std::move(word));
+  }
+  if (i < end && in(kQualifierTriggers, tokens[i].lower)) {
+    for (++i; i < end && phrase.qualifiers.size() < kMaxQualifiers; ++i) {
+      if (tokens[i].kind != TokenKind::Word) break;
+      std::string word = without_apostrophes(tokens[i].lower);
+      if (in(kQualifierFillers, word)) continue;
+      if (in(kConnectives, word)) break;
+      phrase.qualifiers.push_back(std::move(word));
+    }
+  }
+  return phrase;
+}
+
+std::vector<std::string> asked_words(const TokenList& tokens) {
+  const auto [question, end] = find_question_word(tokens);
+  if (question < tokens.size() && tokens[question].kind == TokenKind::Word && is_question_word(tokens[question].lower)) {
+    return asked_phrase_words(tokens, question + 1, end).head;
+  }
+  if (tokens.empty() || tokens.front().kind != TokenKind::Word || in(kOpeners, tokens.front().lower)) return {};
+  return asked_phrase_words(tokens, 0, end).head;
+}
+
+std::vector<std::string> phrase_words(std::string_view text) {
+  std::string spaced(text);
+  std::replace(spaced.begin(), spaced.end(), '-', ' ');
+  std::replace(spaced.begin(), spaced.end(), '_', ' ');
+  return token_words(tokenize_question(spaced));
+}
+
+std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra) {
+  std::vector<ContextWord> words;
+  std::size_t taken = 0;
+  for (std::size_t i = position; i > 0 && taken < kWordsBefore; --i) {
+    const Token& token = tokens[i - 1];
+    if (ends_context(token)) break;
+    if (token.kind != TokenKind::Word) continue;
+    add_context_word(token, taken < 2 ? 1.0f : 0.8f, words);
+    ++taken;
+  }
+  taken = 0;
+  for (std::size_t i = position + extra + 1; i < tokens.size() && taken < kWordsAfter; ++i) {
+    const Token& token = tokens[i];
+    if (ends_context(token)) break;
+    if (token.kind != TokenKind::Word) continue;
+    add_context_word(token, taken == 0 ? 1.5f : 0.5f, words);
+    ++taken;
+  }
+  return words;
+}
+
+float context_score(const std::vector<ContextWord>& words, const StringSet& set, const TermWeights& weights) {
+  if (words.empty() || set.empty()) return 0.0f;
+  float total = 0.0f;
+  StringSet scored;
+  for (const ContextWord& word : words) {
+    if (set.count(word.word) == 0 || string_set_insert(scored, word.word)) continue;
+    auto weight = weights.find(word.word);
+    const float factor = weight == weights.end() ? 1.0f : std::max(weight->second, 0.5f);
+    total = total + word.weight * factor;
+  }
+  return total;
+}
+
+ScoreMatrix repeat_score_row(const std::vector<float>& row, std::size_t count) { return ScoreMatrix(count, row); }
+
+Assignment assign_by_margin(const ScoreMatrix& matrix, float margin) {
+  Assignment result;
+  const std::size_t rows = matrix.size();
+  const std::size_t columns = rows == 0 ? 0 : matrix.front().size();
+  std::vector<bool> row_free(rows, true), column_free(columns, true);
+  std::vector<bool> row_aside(rows, false), column_aside(columns, false);
+  for (std::size_t round = 0; columns > 0 && round < rows + columns; ++round) {
+    std::optional<std::pair<std::size_t, std::size_t>> best;
+    float best_value = 0.0f;
+    for (std::size_t r = 0; r < rows; ++r) {
+      if (!row_free[r] || row_aside[r]) continue;
+      for (std::size_t c = 0; c < columns; ++c) {
+        if (!column_free[c] || column_aside[c]) continue;
+        if (matrix[r][c] > best_value) {  // NaN never wins
+          best_value = matrix[r][c];
+          best = std::make_pair(r, c);
+        }
+      }
+    }
+    if (!best) break;
+    const auto [r, c] = *best;
+    float row_runner_up = 0.0f;
+    for (std::size_t k = 0; k < columns; ++k) {
+      if (k != c && matrix[r][k] > row_runner_up) row_runner_up = matrix[r][k];
+    }
+    float column_runner_up = 0.0f;
+    for (std::size_t k = 0; k < rows; ++k) {
+      if (k != r && matrix[k][c] > column_runner_up) column_runner_up = matrix[k][c];
+    }
+    if (row_runner_up * margin > best_value) {
+      row_aside[r] = true;
+    } else if (column_runner_up * margin > best_value) {
+      column_aside[c] = true;
+    } else {
+      result.pairs.emplace_back(r, c);
+      row_free[r] = false;
+      column_free[c] = false;
+    }
+  }
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (row_free[r]) result.unassigned_rows.push_back(r);
+  }
+  for (std::size_t c = 0; c < columns; ++c) {
+    if (column_free[c]) result.unassigned_columns.push_back(c);
+  }
+  return result;
+}
+
+std::size_t count_common_words(const StringSet& a, const StringSet& b) {
+  if (b.empty()) return 0;
+  std::size_t count = 0;
+  for (const std::string& word : a) count += b.count(word);
+  return count;
+}
+
+StringSet string_set_from_list(std::vector<std::string> words) {
+  StringSet set;
+  for (std::string& word : words) set.insert(std::move(word));
+  return set;
+}
+
+void insert_split_words(std::string_view text, StringSet& set) {
+  for (const std::string& piece : split_text(text, '_')) set.insert(normalize_word(piece));
+}
+
+std::optional<RawInput> put_input(ReadInputMap& map, const std::string& name, RawInput value) {
+  auto found = map.find(name);
+  if (found == map.end()) {
+    map.emplace(name, std::move(value));
+    return std::nullopt;
+  }
+  RawInput earlier = std::move(found->second);
+  found->second = std::move(value);
+  return earlier;
+}
+
+std::optional<RawInput> take_input(ReadInputMap& map, const std::string& name) {
+  auto found = map.find(name);
+  if (found == map.end()) return std::nullopt;
+  RawInput value = std::move(found->second);
+  map.erase(found);
+  return value;
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,75 @@
+#pragma once
+// Word-level routines the question readers share: the question word and the
+// phrase of the asked quantity, the weighted words around a stated value,
+// their score against an input's words, and the one-to-one assignment of
+// stated values to inputs with a safety margin.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ask/tokens.h"
+#include "ask/words.h"
+
+namespace qv::ask {
+
+struct ContextWord {
+  std::string word;  // normalised
+  float weight = 0.0f;
+};
+
+struct AskedPhrase {
+  std::vector<std::string> head;        // at most 8
+  std::vector<std::string> qualifiers;  // at most 6
+};
+
+using ScoreMatrix = std::vector<std::vector<float>>;
+
+struct Assignment {
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (row, column) in the order fixed
+  std::vector<std::size_t> unassigned_rows;
+  std::vector<std::size_t> unassigned_columns;
+};
+
+using TermWeights = std::unordered_map<std::string, float>;
+
+bool is_question_word(std::string_view lower);
+
+// The words of the Word tokens, split at "-", apostrophes removed.
+std::vector<std::string> token_words(const TokenList& tokens);
+
+// (position of the last question word or 0, the first sentence end after it or the token count).
+std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens);
+
+AskedPhrase asked_phrase_words(const TokenList& tokens, std::size_t start, std::size_t end);
+
+// The head words of the phrase the question asks for; empty for a question
+// that opens with a checking or stating word and has no question word.
+std::vector<std::string> asked_words(const TokenList& tokens);
+
+// The words of a label phrase ("free-fall_acceleration": free, fall, acceleration).
+std::vector<std::string> phrase_words(std::string_view text);
+
+// Up to six words before the value and three after it (after its `extra`
+// unit tokens), nearest first, with their weights.
+std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra);
+
+float context_score(const std::vector<ContextWord>& words, const StringSet& set, const TermWeights& weights);
+
+ScoreMatrix repeat_score_row(const std::vector<float>& row, std::size_t count);
+
+// Best cells first; a value nearly as good for another input (within the
+// margin) is left unplaced rather than guessed.
+Assignment assign_by_margin(const ScoreMatrix& matrix, float margin);
+
+std::size_t count_common_words(const StringSet& a, const StringSet& b);
+
+StringSet string_set_from_list(std::vector<std::string> words);
+
+// Each "_" piece of the text, normalised, goes into the set.
+void insert_split_words(std::string_view text, StringSet& set);
+
+}  // namespace qv::ask

@@ -1,0 +1,46 @@
+#pragma once
+// One capability's reading of a typed question, and the working state that
+// the steps of the generic reader share while they read.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "coerce/raw_input.h"
+#include "json/value.h"
+
+namespace qv::ask {
+
+using ReadInputs = std::vector<std::pair<std::string, RawInput>>;
+
+struct Reading {
+  std::string capability;
+  ReadInputs inputs;                // in the order of the capability's inputs
+  std::vector<std::string> needs;   // required inputs without a value
+  std::vector<std::string> doubts;  // in the order raised
+  std::optional<std::string> target;
+  std::size_t unread = 0;  // stated values placed on no input
+  float score = 0.0f;
+  float fit = 0.0f;
+
+  // Only a complete reading is ever solved.
+  bool complete() const { return needs.empty() && unread == 0 && doubts.empty(); }
+};
+
+// Input symbol to value while a reader reads; a later value replaces an earlier one.
+using ReadInputMap = std::unordered_map<std::string, RawInput>;
+
+// What the steps of the generic reader share during one call.
+struct ReaderState {
+  std::vector<bool> used_tokens;
+  ReadInputMap read_inputs;
+  std::vector<std::pair<std::size_t, JsonArray>> found_lists;  // (first token, values), in question order
+};
+
+// Replaces and returns the earlier value, if any.
+std::optional<RawInput> put_input(ReadInputMap& map, const std::string& name, RawInput value);
+std::optional<RawInput> take_input(ReadInputMap& map, const std::string& name);
+
+}  // namespace qv::ask

@@ -1,0 +1,42 @@
+#pragma once
+// The one tokenizer of questions, search texts and capability texts: words,
+// numbers, written lists and single symbols, after pasted typography
+// (no-break spaces, dashes, curly quotes, multiplication dots) is made plain.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qv::ask {
+
+enum class TokenKind : std::uint8_t { Word = 0, Number = 1, List = 2, Symbol = 3 };
+
+struct Token {
+  std::string lower;  // Unicode full lower case of `text` (a parenthesised list: its text unchanged)
+  std::string text;   // as written in the normalised text
+  double number = 0.0;  // the value of a Number token; NaN otherwise
+  bool space_before = false;  // first token, or white space right before it
+  TokenKind kind = TokenKind::Symbol;
+};
+
+using TokenList = std::vector<Token>;
+
+// The most characters read and tokens made; callers that must refuse longer
+// input test the length and the count themselves.
+inline constexpr std::size_t kMaxQuestionChars = 2000;
+inline constexpr std::size_t kMaxTokens = 400;
+
+TokenList tokenize_question(std::string_view text);
+
+// The first `n` characters (Unicode scalar values) of the text.
+std::string first_chars(std::string_view text, std::size_t n);
+
+// The half-open range left after leading request phrases ("please", "what is",
+// "compute", ...) and trailing ".", "?" and "!" are removed.
+std::pair<std::size_t, std::size_t> trim_question_tokens(const TokenList& tokens);
+
+TokenList clone_tokens(const Token* first, std::size_t count);
+
+}  // namespace qv::ask

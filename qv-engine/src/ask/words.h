@@ -1,0 +1,35 @@
+#pragma once
+// What a word is for the index and every lookup: the normalised form (Greek
+// letters by name, plurals folded by suffix rules) and the stop words that
+// are never indexed or looked up.
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace qv::ask {
+
+using StringSet = std::unordered_set<std::string>;
+
+// One of the 110 stop words (byte comparison).
+bool is_stop_word(std::string_view word);
+
+std::string normalize_word(std::string_view word);
+
+// The normalised content words of a text in order, duplicates kept; a
+// hyphenated word also gives its parts right after itself.
+std::vector<std::string> content_words(std::string_view text);
+
+// Inserts the text; true when it was already present.
+bool string_set_insert(StringSet& set, std::string text);
+
+// The pieces of a text between the marks, empty pieces kept ("a--b" gives a, "", b).
+std::vector<std::string> split_text(std::string_view text, char mark);
+
+// The normalised non-empty "_" pieces of a lower-cased symbol (F_max: f, max).
+std::vector<std::string> symbol_pieces(std::string_view symbol);
+
+// The lower-case text of a word token with its apostrophes removed.
+std::string without_apostrophes(std::string_view lower);
+
+}  // namespace qv::ask

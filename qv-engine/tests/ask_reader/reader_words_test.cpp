@@ -1,0 +1,121 @@
+// The word routines the question readers share: the asked phrase, the words
+// around a stated value, their score and the assignment with a margin.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ask/reader_words.h"
+#include "ask/reading.h"
+
+namespace qv::ask {
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(ReaderWords, QuestionWordAndAskedPhrase) {
+  struct Case {
+    const char* question;
+    Words head;
+    Words qualifiers;
+  };
+  const Case cases[] = {
+      {"What is the total braking distance of a car given speed = 100 km/h?", {"braking", "distance"}, {"car"}},
+      {"How far does a truck travel before it stops?", {"far"}, {}},
+      {"Calculate the flow rate and what is the density?", {"density"}, {}},
+      {"Is 100 km/h too fast?", {}, {}},
+      {"Braking distance with speed = 90 km/h", {"braking", "distance"}, {}},
+      {"what is a b c d e f g h i j", {"b", "c", "d", "e", "f", "g", "h", "i"}, {}},
+      {"what is x of a b c d e f g h", {"x"}, {"b", "c", "d", "e", "f", "g"}},
+      {"what is the distance of the car given its speed", {"distance"}, {"car"}},
+  };
+  for (const Case& c : cases) {
+    const TokenList tokens = tokenize_question(c.question);
+    EXPECT_EQ(asked_words(tokens), c.head) << c.question;
+    const auto [q, e] = find_question_word(tokens);
+    const std::size_t skip = q < tokens.size() && is_question_word(tokens[q].lower) ? 1 : 0;
+    if (!c.head.empty()) {
+      EXPECT_EQ(asked_phrase_words(tokens, q + skip, e).qualifiers, c.qualifiers) << c.question;
+    }
+  }
+  EXPECT_EQ(find_question_word(tokenize_question("")), std::make_pair(std::size_t{0}, std::size_t{0}));
+  EXPECT_EQ(find_question_word(tokenize_question("find x. what is y; z")), std::make_pair(std::size_t{3}, std::size_t{6}));
+}
+
+TEST(ReaderWords, TokenAndPhraseWords) {
+  EXPECT_EQ(token_words(tokenize_question("counter-clockwise, doesn't 5 m")), (Words{"counter", "clockwise", "doesnt", "m"}));
+  EXPECT_EQ(phrase_words("free-fall_acceleration"), (Words{"free", "fall", "acceleration"}));
+}
+
+TEST(ReaderWords, ContextAroundAValue) {
+  const TokenList tokens = tokenize_question("the initial speed of 20 m/s and a final speed of 30 m/s");
+  const std::vector<ContextWord> words = context_words_around(tokens, 4, 3);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].word, "speed");
+  EXPECT_EQ(words[0].weight, 1.0f);
+  EXPECT_EQ(words[1].word, "initial");
+  EXPECT_EQ(words[1].weight, 0.8f);
+
+  const TokenList after = tokenize_question("give 5 lanes wide road-width plus more");
+  const std::vector<ContextWord> around = context_words_around(after, 1, 0);
+  ASSERT_EQ(around.size(), 4u);  // "give" is a stop word; three words after, the hyphenated one in pieces
+  EXPECT_EQ(around[0].word, "lane");
+  EXPECT_EQ(around[0].weight, 1.5f);
+  EXPECT_EQ(around[2].word, "road");
+  EXPECT_EQ(around[3].word, "width");
+  EXPECT_EQ(around[3].weight, 0.5f);
+
+  const TermWeights weights{{"speed", 2.0f}, {"initial", 0.1f}};
+  EXPECT_EQ(context_score(words, StringSet{"speed", "initial"}, weights), 1.0f * 2.0f + 0.8f * 0.5f);
+  EXPECT_EQ(context_score(words, StringSet{"initial"}, {}), 0.8f);
+  EXPECT_EQ(context_score({}, StringSet{"speed"}, weights), 0.0f);
+  std::vector<ContextWord> twice{{"speed", 1.0f}, {"speed", 1.5f}};
+  EXPECT_EQ(context_score(twice, StringSet{"speed"}, {}), 1.0f);  // a word scores once
+}
+
+TEST(ReaderWords, AssignmentWithAMargin) {
+  struct Case {
+    ScoreMatrix matrix;
+    float margin;
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::vector<std::size_t> rows_left, columns_left;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {{{1.0f, 0.9f}}, 1.25f, {}, {0}, {0, 1}},
+      {{{1.0f, 0.5f}, {0.5f, 1.0f}}, 1.25f, {{0, 0}, {1, 1}}, {}, {}},
+      {{{1.0f}, {0.9f}}, 1.25f, {}, {0, 1}, {0}},
+      {{{0.0f, 0.0f}}, 1.5f, {}, {0}, {0, 1}},
+      {{{nan, 1.0f}, {2.0f, nan}}, 1.5f, {{1, 0}, {0, 1}}, {}, {}},
+      {{}, 1.5f, {}, {}, {}},
+      // Column 0 is set aside for its runner-up, then each row for its better cell there.
+      {{{3.0f, 1.0f}, {2.9f, 0.5f}}, 1.5f, {}, {0, 1}, {0, 1}},
+      {{{3.0f, 1.0f}, {1.0f, 0.5f}}, 1.5f, {{0, 0}}, {1}, {1}},
+  };
+  for (const Case& c : cases) {
+    const Assignment a = assign_by_margin(c.matrix, c.margin);
+    EXPECT_EQ(a.pairs, c.pairs);
+    EXPECT_EQ(a.unassigned_rows, c.rows_left);
+    EXPECT_EQ(a.unassigned_columns, c.columns_left);
+  }
+  EXPECT_EQ(repeat_score_row({1.0f, 2.0f}, 2), (ScoreMatrix{{1.0f, 2.0f}, {1.0f, 2.0f}}));
+  EXPECT_TRUE(repeat_score_row({1.0f}, 0).empty());
+}
+
+TEST(ReaderWords, SetsAndTheReadInputMap) {
+  EXPECT_EQ(count_common_words(StringSet{"a", "b", "c"}, StringSet{"b", "c", "d"}), 2u);
+  EXPECT_EQ(count_common_words(StringSet{"a"}, StringSet{}), 0u);
+  StringSet split;
+  insert_split_words("F_maxs_", split);
+  EXPECT_EQ(split, (StringSet{"F", "max", ""}));
+  ReadInputMap map;
+  EXPECT_FALSE(put_input(map, "v", raw_int(1)).has_value());
+  EXPECT_EQ(std::get<std::int64_t>(*put_input(map, "v", raw_int(2))), 1);
+  EXPECT_EQ(std::get<std::int64_t>(*take_input(map, "v")), 2);
+  EXPECT_FALSE(take_input(map, "v").has_value());
+}
+
+}  // namespace
+}  // namespace qv::ask

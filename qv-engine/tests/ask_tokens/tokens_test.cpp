@@ -1,0 +1,154 @@
+// The question tokenizer, its trimming of request phrases, and the word rules
+// that the index and every lookup share.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ask/tokens.h"
+#include "ask/words.h"
+
+namespace qv::ask {
+namespace {
+
+// Tokens written as kind letter + text: W word, N number, L list, S symbol.
+std::vector<std::string> shape(std::string_view text) {
+  std::vector<std::string> out;
+  for (const Token& token : tokenize_question(text)) {
+    static constexpr char kLetters[] = {'W', 'N', 'L', 'S'};
+    out.push_back(std::string(1, kLetters[static_cast<int>(token.kind)]) + token.text);
+  }
+  return out;
+}
+
+using Shape = std::vector<std::string>;
+
+TEST(Tokenizer, ReadsWordsNumbersListsAndSymbols) {
+  struct Case {
+    const char* text;
+    Shape tokens;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {" \t\n\u3000 ", {}},
+      {"a \u2264 b", {"Wa", "S<", "S=", "Wb"}},
+      {"5 \u00D7 3", {"N5", "S*", "N3"}},
+      {"(1, 2, 3)", {"L(1, 2, 3)"}},
+      {"( 1 ,2,3 )", {"L(1, 2, 3)"}},
+      {"(1)", {"S(", "N1", "S)"}},
+      {"(1, a)", {"S(", "N1", "S,", "Wa", "S)"}},
+      {"(1, (2, 3))", {"S(", "N1", "S,", "L(2, 3)", "S)"}},
+      {"(1e3, 2E5)", {"L(1e3, 2E5)"}},
+      {"[1, [2, 3]]", {"L[1, [2, 3]]"}},
+      {"[1, 2", {"S[", "N1", "S,", "N2"}},
+      {"-3", {"N-3"}},
+      {"x=-3", {"Wx", "S=", "N-3"}},
+      {"(-2, 4)", {"L(-2, 4)"}},
+      {"x-3", {"Wx", "S-", "N3"}},
+      {"3-4", {"N3", "S-", "N4"}},
+      {"1.2.3", {"N1.2", "N.3"}},
+      {"5.", {"N5", "S."}},
+      {"-.5 here", {"N-.5", "Where"}},
+      {"1e", {"N1", "We"}},
+      {"3e8m", {"N3", "We8m"}},
+      {"2E5kg", {"N2", "WE5kg"}},
+      {"m\u00B2", {"Wm\u00B2"}},
+      {"don't x-ray", {"Wdon't", "Wx-ray"}},
+      {"speed-2", {"Wspeed", "S-", "N2"}},
+      {"'quoted'", {"S'", "Wquoted", "S'"}},
+      {"\u201Cq\u201D \u2013 1", {"S\"", "Wq", "S\"", "S-", "N1"}},
+      {"snake_case _x", {"Wsnake_case", "W_x"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shape(c.text), c.tokens) << c.text;
+}
+
+TEST(Tokenizer, KeepsValuesLowerCaseAndSpacing) {
+  const TokenList tokens = tokenize_question("Speed 1e-3 5\u00B73 \u039F\u03A3 2E5kg");
+  ASSERT_EQ(tokens.size(), 8u);
+  EXPECT_EQ(tokens[0].lower, "speed");
+  EXPECT_TRUE(std::isnan(tokens[0].number));
+  EXPECT_DOUBLE_EQ(tokens[1].number, 0.001);
+  EXPECT_TRUE(tokens[2].space_before);
+  EXPECT_FALSE(tokens[3].space_before);  // the multiplication dot
+  EXPECT_EQ(tokens[3].text, "*");
+  EXPECT_FALSE(tokens[4].space_before);
+  EXPECT_EQ(tokens[5].lower, "\u03BF\u03C2");  // final sigma
+  EXPECT_EQ(tokens[7].lower, "e5kg");
+  EXPECT_TRUE(tokenize_question("x")[0].space_before);
+}
+
+TEST(Tokenizer, BoundsCharactersAndTokens) {
+  std::string many;
+  for (int k = 0; k < 450; ++k) many += "a ";
+  EXPECT_EQ(tokenize_question(many).size(), kMaxTokens);
+
+  std::string long_word(1999, 'a');
+  EXPECT_EQ(tokenize_question(long_word + " b").front().text.size(), 1999u);
+  EXPECT_EQ(tokenize_question(long_word + " b").size(), 1u);  // the "b" is the 2001st character
+  EXPECT_EQ(tokenize_question(long_word + "b c").front().text.size(), 2000u);
+
+  // A stray byte reads as one replacement character, never as broken text.
+  const TokenList stray = tokenize_question("ab\xFF");
+  ASSERT_EQ(stray.size(), 2u);
+  EXPECT_EQ(stray[1].text, "\uFFFD");
+}
+
+TEST(Tokenizer, TrimsRequestPhrasesAndEndMarks) {
+  struct Case {
+    const char* text;
+    std::size_t start, end;
+  };
+  const Case cases[] = {
+      {"the", 0, 1},
+      {"please.", 1, 1},
+      {"what is what is x?", 4, 5},
+      {"Please, can you find the stopping distance?", 1, 8},
+      {"Can you please tell me the braking distance.", 6, 8},
+      {"find", 0, 1},
+      {"x?!.", 0, 1},
+      {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(trim_question_tokens(tokenize_question(c.text)), std::make_pair(c.start, c.end)) << c.text;
+  }
+}
+
+TEST(Tokenizer, FirstCharsCountsCharacters) {
+  EXPECT_EQ(first_chars("abc", 2), "ab");
+  EXPECT_EQ(first_chars("ab", 5), "ab");
+  EXPECT_EQ(first_chars("\U0001F600\u00E9x", 2), "\U0001F600\u00E9");
+}
+
+TEST(Words, NormalizeWord) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"speeds", "speed"}, {"queries", "query"}, {"series", "sery"}, {"ties", "tie"},   {"class", "class"},
+      {"radius", "radius"}, {"axis", "axis"},    {"gas", "gas"},     {"times", "times"}, {"lanes", "lane"},
+      {"\u03BC", "mu"},     {"\u00B5", "mu"},    {"\u0394", "delta"}, {"\u03BCs", "\u03BCs"}, {"pies", "pie"},
+  };
+  for (const auto& [word, normal] : cases) EXPECT_EQ(normalize_word(word), normal) << word;
+}
+
+TEST(Words, ContentWords) {
+  using Words = std::vector<std::string>;
+  const std::pair<const char*, Words> cases[] = {
+      {"What's the stopping distance of the vehicles?", {"stopping", "distance", "vehicle"}},
+      {"The driver's reaction-time", {"driver", "reaction-time", "reaction", "time"}},
+      {"per-lane flow", {"per-lane", "lane", "flow"}},
+      {"values and 3 results", {}},
+      {"stop-line stop-line", {"stop-line", "stop", "line", "stop-line", "stop", "line"}},
+  };
+  for (const auto& [text, words] : cases) EXPECT_EQ(content_words(text), words) << text;
+}
+
+TEST(Words, StringSetInsertTellsARepeat) {
+  StringSet set;
+  EXPECT_FALSE(string_set_insert(set, "flow"));
+  EXPECT_TRUE(string_set_insert(set, "flow"));
+  EXPECT_EQ(set.size(), 1u);
+  EXPECT_TRUE(is_stop_word("what's"));
+  EXPECT_FALSE(is_stop_word("What"));
+}
+
+}  // namespace
+}  // namespace qv::ask

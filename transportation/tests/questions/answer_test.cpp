@@ -1,0 +1,102 @@
+// Questions typed in words, answered over the bundled model: documented
+// questions, the generic reader, the choice between readings and refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask/answer.h"
+#include "json/write.h"
+#include "lib/registry.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+
+JsonValue ask(const std::string& question) { return qv::ask::answer_question(model_accessor(), question); }
+
+std::string member(const JsonValue& record, const char* name) {
+  const JsonValue* value = record.find(name);
+  if (value == nullptr) return "<absent>";
+  return value->is_string() ? *value->as_string() : qv::json_write(*value);
+}
+
+TEST(AnswerQuestion, OutcomesOfTypicalQuestions) {
+  struct Case {
+    std::string question;
+    const char* outcome;
+    const char* capability;
+    const char* reading;
+    const char* inputs;
+  };
+  const Case cases[] = {
+      {"Braking distance with speed = 100 km/h and deceleration = 3.4 m/s^2.", "SOLVED", "transport_braking_distance",
+       "form", R"({"a":3.4,"v":27.77777777777778})"},
+      {"Please compute the braking distance with speed = 120 km/h and deceleration = 3.4 m/s^2?", "SOLVED",
+       "transport_braking_distance", "form", R"({"a":3.4,"v":33.333333333333336})"},
+      {"Braking distance with speed = 100 km/h.", "NEEDS_INPUT", "null", "form", "{}"},
+      {"Braking distance with speed = 100 km/h and deceleration = 3.4 m/s^2 and colour = 3.", "UNRECOGNIZED_FORMAT",
+       "null", "form", "{}"},
+      // The refused documented value also fits the slot of the answered question.
+      {"Braking distance with speed = 100 km/h and deceleration = -3 m/s^2.", "AMBIGUOUS", "null", "form", "{}"},
+      {"What is the braking distance with v = 100 km/h and a = 3.4 m/s^2?", "SOLVED", "transport_braking_distance",
+       "reader", R"({"v":"100 km/h","a":"3.4 m/s^2"})"},
+      {"What is the braking distance with a = 3.4 m/s^2?", "NEEDS_INPUT", "transport_braking_distance", "reader",
+       R"({"a":"3.4 m/s^2"})"},
+      {"Without rounding, what is the braking distance with v = 100 km/h and a = 3.4 m/s^2?", "NEEDS_INPUT",
+       "transport_braking_distance", "reader", R"({"v":"100 km/h","a":"3.4 m/s^2"})"},
+      {"the of and", "UNRECOGNIZED_FORMAT", "null", "<absent>", "{}"},
+      {"please compute?", "UNRECOGNIZED_FORMAT", "null", "<absent>", "{}"},
+      {"   ", "UNRECOGNIZED_FORMAT", "null", "<absent>", "{}"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), c.outcome) << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "reading"), c.reading) << c.question;
+    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
+  }
+}
+
+TEST(AnswerQuestion, MessagesSayWhatToChange) {
+  EXPECT_EQ(member(ask("Braking distance with speed = 100 km/h and deceleration = 3.4 m/s^2."), "message"),
+            "Braking distance from speed and deceleration.");
+  EXPECT_EQ(member(ask("Braking distance with speed = 100 km/h."), "message"),
+            "This documented question is not answered by the package: see the capability's guide for what it "
+            "computes.");
+  const JsonValue negated = ask("Without rounding, what is the braking distance with v = 100 km/h and a = 3.4 m/s^2?");
+  EXPECT_EQ(member(negated, "message"),
+            "This looks like Braking distance from speed and deceleration, but the question could not be read "
+            "completely (the word 'without' changes the meaning in a way this reader does not read). Check the "
+            "inputs and solve it from the form.");
+  EXPECT_EQ(member(negated, "needs"), "[]");
+  EXPECT_EQ(member(ask("What is the braking distance with a = 3.4 m/s^2?"), "needs"), R"(["v"])");
+}
+
+TEST(AnswerQuestion, RefusesOverlongQuestions) {
+  EXPECT_EQ(member(ask(std::string(2001, 'a')), "message"), "The question is longer than 2000 characters.");
+  EXPECT_EQ(member(ask(std::string(2001, 'a')), "outcome"), "INVALID_INPUT");
+  std::string accented;
+  for (int k = 0; k < 2000; ++k) accented += "\u00E9";
+  EXPECT_NE(member(ask(accented), "outcome"), "INVALID_INPUT");  // characters are counted, not bytes
+  std::string many;
+  for (int k = 0; k < 400; ++k) many += "x ";
+  EXPECT_EQ(member(ask(many), "message"), "The question is too long to read.");
+  EXPECT_NE(member(ask(many.substr(2)), "message"), "The question is too long to read.");
+}
+
+TEST(AnswerQuestion, RecordKeysKeepTheirOrder) {
+  const JsonValue solved = ask("What is the braking distance with v = 100 km/h and a = 3.4 m/s^2?");
+  std::string keys;
+  for (const auto& member : *solved.as_object()) keys += member.first + " ";
+  EXPECT_EQ(keys, "capability name kind inputs target request reading outcome message answer ");
+  EXPECT_EQ(member(solved, "request"),
+            R"({"key":"transport_braking_distance","inputs":{"v":"100 km/h","a":"3.4 m/s^2"},"target":null})");
+  const JsonValue plain = ask("the of and");
+  keys.clear();
+  for (const auto& member : *plain.as_object()) keys += member.first + " ";
+  EXPECT_EQ(keys, "outcome capability inputs target message ");
+}
+
+}  // namespace
+}  // namespace transport

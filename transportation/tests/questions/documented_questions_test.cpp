@@ -1,0 +1,107 @@
+// The documented questions of the bundled model: every one compiles into a
+// reader, every answered one solves with its documented inputs, reads its own
+// wording back to those inputs, and reads each check variant to the values
+// that the variant documents.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "ask/form_compile.h"
+#include "ask/form_match.h"
+#include "ask/index.h"
+#include "engine/solve.h"
+#include "json/write.h"
+#include "lib/json_to_raw_input.h"
+#include "lib/registry.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+
+qv::ask::TokenList trimmed(const std::string& text) {
+  const qv::ask::TokenList tokens = qv::ask::tokenize_question(text);
+  const auto [start, end] = qv::ask::trim_question_tokens(tokens);
+  return qv::ask::clone_tokens(tokens.data() + start, end - start);
+}
+
+std::vector<qv::NamedInput> documented_inputs(const JsonValue& inputs) {
+  std::vector<qv::NamedInput> out;
+  for (const auto& [name, value] : *inputs.as_object()) out.emplace_back(name, qv::json_to_raw_input(value));
+  return out;
+}
+
+// The inputs read through the reader, as JSON, agree with the documented ones.
+void expect_reads(const qv::ask::FormReader& reader, const std::string& question, const JsonValue& documented) {
+  const qv::ask::TokenList tokens = trimmed(question);
+  std::optional<qv::ask::NamedInputs> read = qv::ask::match_form_reader(reader, tokens.data(), tokens.size());
+  ASSERT_TRUE(read.has_value()) << question;
+  ASSERT_EQ(read->size(), documented.size()) << question;
+  for (const auto& [name, raw] : *read) {
+    const JsonValue* expected = documented.find(name);
+    ASSERT_NE(expected, nullptr) << question << ": " << name;
+    EXPECT_TRUE(qv::ask::values_agree(qv::ask::raw_input_json(raw), *expected, false))
+        << question << ": " << name << " read " << qv::json_write(qv::ask::raw_input_json(raw)) << ", documented "
+        << qv::json_write(*expected);
+  }
+}
+
+TEST(DocumentedQuestions, EachCapabilityHasItsFiveKinds) {
+  const qv::pack::Pack& pack = model_accessor();
+  std::map<std::string, std::multiset<std::string>> outcomes;
+  std::map<std::string, std::size_t> unanswered;
+  for (const JsonValue& form : pack.forms) {
+    const std::string outcome = qv::pack::member_text(form, "outcome");
+    if (outcome == "SOLVED") outcomes[qv::pack::member_text(form, "key")].insert(outcome);
+    else ++unanswered[outcome];
+  }
+  for (const qv::pack::Procedure& procedure : pack.procedures) {
+    if (procedure.questions.empty()) continue;
+    EXPECT_EQ(outcomes[procedure.key].size(), 2u) << procedure.key;
+  }
+  EXPECT_EQ(unanswered["UNRECOGNIZED_FORMAT"], unanswered["INVALID_INPUT"]);
+  EXPECT_EQ(unanswered.size(), 3u);
+}
+
+TEST(DocumentedQuestions, AnsweredOnesSolveAndReadBack) {
+  const qv::pack::Pack& pack = model_accessor();
+  std::size_t slots = 0;
+  for (const JsonValue& form : pack.forms) {
+    std::optional<qv::ask::FormReader> reader = qv::ask::compile_documented_form(form, pack);
+    ASSERT_TRUE(reader.has_value()) << qv::json_write(form);
+    const std::string question = qv::pack::member_text(form, "q");
+    if (reader->outcome != "SOLVED") {
+      expect_reads(*reader, question, JsonValue::object());
+      continue;
+    }
+    const JsonValue& inputs = *form.find("inputs");
+    const qv::SolveResponse response = qv::solve(pack, reader->key, documented_inputs(inputs));
+    EXPECT_EQ(response.outcome, "SOLVED") << question << ": " << response.message;
+    expect_reads(*reader, question, inputs);
+    for (const qv::ask::FormInput& input : reader->inputs) slots += std::holds_alternative<qv::ask::FormSlot>(input.value);
+    if (const JsonValue* checks = form.find("checks")) {
+      for (const JsonValue& check : *checks->as_array()) {
+        const std::string variant = *check.find("q")->as_string();
+        const JsonValue& check_inputs = *check.find("inputs");
+        EXPECT_EQ(qv::solve(pack, reader->key, documented_inputs(check_inputs)).outcome, "SOLVED") << variant;
+        bool changes_a_slot = false;
+        for (const qv::ask::FormInput& input : reader->inputs) {
+          changes_a_slot |= std::holds_alternative<qv::ask::FormSlot>(input.value) &&
+                            !qv::ask::values_agree(*inputs.find(input.name), *check_inputs.find(input.name), false);
+        }
+        if (changes_a_slot) expect_reads(*reader, variant, check_inputs);
+      }
+    }
+  }
+  EXPECT_GT(slots, 0u);
+}
+
+TEST(DocumentedQuestions, TheIndexHoldsAReaderForEveryForm) {
+  const qv::pack::Pack& pack = model_accessor();
+  EXPECT_EQ(qv::ask::ask_index_for_model(pack)->form_readers.size(), pack.forms.size());
+}
+
+}  // namespace
+}  // namespace transport
