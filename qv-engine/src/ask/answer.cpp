@@ -10,6 +10,7 @@
 #include "ask/form_match.h"
 #include "ask/generic_reader.h"
 #include "ask/reader_words.h"
+#include "ask/relation_reader.h"
 #include "ask/target.h"
 #include "ask/words.h"
 #include "py/utf8.h"
@@ -215,10 +216,14 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
                                "No capability of this model matches these words. Search the capabilities or use one "
                                "of the documented examples."));
   }
-  // Questions about relations are read by the relation reader, which this
-  // model's data never reaches: it holds procedures only.
-  const std::vector<std::string> notes;
+  // Relation readings come first; a model without relations has none.
   std::vector<Reading> readings;
+  std::vector<std::string> notes;
+  if (!pack.relations.empty()) {
+    RelationReadings relation_readings = read_context_terms(pack, *index, tokens, candidates);
+    readings = std::move(relation_readings.readings);
+    notes = std::move(relation_readings.notes);
+  }
   const float threshold = candidates.front().score * kCandidateShare;
   for (std::size_t k = 0; k < candidates.size() && k < kMostCandidatesRead; ++k) {
     if (candidates[k].score < threshold) break;

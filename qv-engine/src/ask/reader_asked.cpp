@@ -59,10 +59,6 @@ void add_symbol_words(StringSet& set, const std::string& symbol) {
   set.insert(normalize_word(utf8_lower(symbol)));
 }
 
-void add_content_words(StringSet& set, std::string_view text) {
-  for (std::string& word : content_words(text)) set.insert(std::move(word));
-}
-
 // The tokens of the units written right after numbers.
 std::vector<bool> unit_tokens(const TokenList& tokens) {
   std::vector<bool> in_unit(tokens.size(), false);

@@ -151,12 +151,6 @@ void place_lists_in_order(ReaderState& state, const std::vector<const pack::Inpu
   }
 }
 
-// Equal runs of words: the choice's words stand together in the question.
-bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run) {
-  if (run.empty() || run.size() > words.size()) return false;
-  return std::search(words.begin(), words.end(), run.begin(), run.end()) != words.end();
-}
-
 }  // namespace
 
 std::optional<units::Dimension> ReaderContext::kind_dimension(const pack::InputSpec& input) const {
@@ -366,7 +360,7 @@ void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Choice)) {
     std::vector<const std::string*> matches;
     for (const std::string& choice : input->choices) {
-      if (contains_run(words, phrase_words(choice))) matches.push_back(&choice);
+      if (phrase_occurs(words, choice)) matches.push_back(&choice);
     }
     if (matches.size() == 1) {
       put_input(state.read_inputs, input->symbol, raw_text(*matches.front()));

@@ -143,6 +143,15 @@ std::vector<std::string> phrase_words(std::string_view text) {
   return token_words(tokenize_question(spaced));
 }
 
+bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run) {
+  if (run.empty() || run.size() > words.size()) return false;
+  return std::search(words.begin(), words.end(), run.begin(), run.end()) != words.end();
+}
+
+bool phrase_occurs(const std::vector<std::string>& words, std::string_view phrase) {
+  return contains_run(words, phrase_words(phrase));
+}
+
 std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra) {
   std::vector<ContextWord> words;
   std::size_t taken = 0;

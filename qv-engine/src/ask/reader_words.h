@@ -53,6 +53,12 @@ std::vector<std::string> asked_words(const TokenList& tokens);
 // The words of a label phrase ("free-fall_acceleration": free, fall, acceleration).
 std::vector<std::string> phrase_words(std::string_view text);
 
+// Whether the run stands, word for word and in order, in the words; an empty run never does.
+bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run);
+
+// Whether the words of the phrase (phrase_words) stand together in the words.
+bool phrase_occurs(const std::vector<std::string>& words, std::string_view phrase);
+
 // Up to six words before the value and three after it (after its `extra`
 // unit tokens), nearest first, with their weights.
 std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra);

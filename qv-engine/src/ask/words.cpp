@@ -87,6 +87,10 @@ std::vector<std::string> content_words(std::string_view text) {
   return out;
 }
 
+void add_content_words(StringSet& set, std::string_view text) {
+  for (std::string& word : content_words(text)) set.insert(std::move(word));
+}
+
 std::vector<std::string> split_text(std::string_view text, char mark) {
   std::vector<std::string> pieces;
   std::size_t start = 0;

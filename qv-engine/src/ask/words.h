@@ -20,6 +20,9 @@ std::string normalize_word(std::string_view word);
 // hyphenated word also gives its parts right after itself.
 std::vector<std::string> content_words(std::string_view text);
 
+// The content words of the text go into the set.
+void add_content_words(StringSet& set, std::string_view text);
+
 // Inserts the text; true when it was already present.
 bool string_set_insert(StringSet& set, std::string text);
 

@@ -7,6 +7,8 @@
 
 #include "num/float_text.h"
 #include "pympf/arith.h"
+#include "pysym/values.h"
+#include "sym/construct.h"
 #include "py/arith_kinds.h"
 #include "py/compare.h"
 #include "py/convert.h"
@@ -36,7 +38,7 @@ ValueResult int_from_bigint_capped(const BigInt& z) {
 }
 
 FormResult mpf_binary_form(const PyValue& a, const PyValue& b, const char* op) { return mpf_binary(a, b, op); }
-FormResult sym_binary_form(const PyValue&, const PyValue&, const char*) { return std::nullopt; }
+FormResult sym_binary_form(const PyValue& a, const PyValue& b, const char* op) { return sym_binary(a, b, op); }
 
 namespace {
 
@@ -432,6 +434,8 @@ ValueResult py_neg(const PyValue& a) {
     case Kind::Complex: return PyValue::complex(-a.real(), -a.imag());
     case Kind::Fraction: return new_fraction_value(Rational(-rational_of(a)));
     case Kind::Mpf: return mpf_neg(a);
+    case Kind::Sym: return sym_value(sym_neg(sym_of(a)));
+    case Kind::Poly: return poly_value(poly_neg(poly_of(a)));
     default: return unsupported_operand("unary -");
   }
 }

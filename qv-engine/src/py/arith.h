@@ -26,8 +26,7 @@ PyError integer_too_large_error();
 ValueResult int_from_bigint_capped(const BigInt& z);
 
 // The multi-precision and symbolic forms every operator tries first (the Mpf
-// form is mpf_binary of pympf; the Sym form does not apply until the symbolic
-// algebra has arithmetic of its own).
+// form is mpf_binary of pympf, the Sym form sym_binary of pysym).
 FormResult mpf_binary_form(const PyValue& a, const PyValue& b, const char* op);
 FormResult sym_binary_form(const PyValue& a, const PyValue& b, const char* op);
 

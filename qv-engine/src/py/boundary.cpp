@@ -8,6 +8,8 @@
 #include "num/int_text.h"
 #include "py/convert.h"
 #include "py/repr.h"
+#include "pysym/values.h"
+#include "sym/print.h"
 
 namespace qv {
 
@@ -119,9 +121,7 @@ JsonValue to_json(const PyValue& v) {
       for (const auto& [key, item] : dict.items) members.set(value_str(key), to_json(item));
       return JsonValue::object(std::move(members).finish());
     }
-    // A polynomial becomes the text of its sum of terms once the symbolic
-    // algebra offers that expression.
-    case Kind::Poly: return JsonValue::null();
+    case Kind::Poly: return JsonValue::text(sym_to_string(poly_expression(poly_of(v))));
   }
   return JsonValue::null();
 }

@@ -9,6 +9,7 @@
 #include "pympf/arith.h"
 #include "py/arith_kinds.h"
 #include "py/convert.h"
+#include "pysym/values.h"
 #include "py/repr.h"
 
 namespace qv {
@@ -95,6 +96,8 @@ ValueResult builtin_int(const PyValue& x) {
     case Kind::Fraction: return new_int_value(truncated_quotient(rational_of(x)));
     case Kind::Str: return int_from_text(x);
     case Kind::Sym:
+      if (sym_of(x).is_number()) return new_int_value(truncated_quotient(sym_of(x).number_value()));
+      [[fallthrough]];
     case Kind::Mpf: {
       auto d = value_to_float(x);
       if (!d) return std::move(d).error();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pympf/compare.h"
+#include "pysym/values.h"
 #include "py/arith_kinds.h"
 #include "py/containers.h"
 #include "py/convert.h"
@@ -169,7 +170,14 @@ bool value_eq(const PyValue& a, const PyValue& b) {
   if (ka == Kind::None) return kb == Kind::None;
   if (ka == Kind::Str && kb == Kind::Str) return str_view(a) == str_view(b);
   if (ka == kb && is_container_kind(ka)) return containers_equal(a, b);
+  if (ka == Kind::Poly && kb == Kind::Poly) return poly_equal(poly_of(a), poly_of(b));
   if (mpf_compare_applies(a, b)) return mpf_eq(a, b);
+  if (ka == Kind::Poly || kb == Kind::Poly) return false;
+  if (ka == Kind::Sym || kb == Kind::Sym) {
+    auto x = value_to_expr(a);
+    auto y = value_to_expr(b);
+    return x && y && sym_eq(*x, *y);
+  }
   if (ka == Kind::Complex || kb == Kind::Complex) {
     auto x = value_to_complex(a);
     auto y = value_to_complex(b);
@@ -193,6 +201,13 @@ PyResult<Ordering> value_cmp(const PyValue& a, const PyValue& b) {
   if (is_small_int_kind(ka) && is_small_int_kind(kb)) return ordering_of(small_int_value(a), small_int_value(b));
   if (ka == Kind::Float && kb == Kind::Float) return doubles_cmp(a.as_float(), b.as_float());
   if (mpf_compare_applies(a, b)) return mpf_ordering(a, b);
+  if (ka == Kind::Sym || kb == Kind::Sym) {
+    auto x = value_to_float(a);
+    if (!x) return std::move(x).error();
+    auto y = value_to_float(b);
+    if (!y) return std::move(y).error();
+    return doubles_cmp(*x, *y);
+  }
   if (is_exact_big(ka) || is_exact_big(kb)) {
     auto r = exact_cmp(a, b);
     if (!r) return std::move(r).error();

@@ -2,6 +2,8 @@
 
 #include <mpfr.h>
 
+#include "pysym/values.h"
+
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -95,8 +97,7 @@ PyResult<double> value_to_float_slow(const PyValue& v) {
     }
     case Kind::Fraction: return rational_to_double(v.payload<FractionObject>().q);
     case Kind::Mpf: return v.payload<MpfPayload>().to_f64();
-    // Symbolic evaluation joins when the symbolic algebra provides it.
-    case Kind::Sym: return PyError::type("Cannot convert expression to float");
+    case Kind::Sym: return sym_to_float(sym_of(v));
     default: return PyError::type("a number is required");
   }
 }

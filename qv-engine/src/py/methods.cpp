@@ -6,6 +6,7 @@
 #include "py/method_families.h"
 #include "py/str_methods.h"
 #include "pyre/match.h"
+#include "pysym/module.h"
 
 namespace qv {
 
@@ -71,9 +72,8 @@ PyResult<PyValue> call_method(const PyValue& receiver, std::string_view name, st
     case Kind::Set: return set_method(receiver, name, args);
     case Kind::Pattern: return pattern_method(receiver, name, args);
     case Kind::Match: return match_attribute(receiver, name, args);
-    // The symbolic algebra offers its expression and polynomial methods here.
-    case Kind::Sym: return PyError::unsupported("expression method ." + std::string(name));
-    case Kind::Poly: return PyError::unsupported("polynomial method ." + std::string(name));
+    case Kind::Sym: return sym_method(receiver, name, args);
+    case Kind::Poly: return poly_method(receiver, name, args);
     case Kind::None:
     case Kind::Function:
     case Kind::Mpf: break;

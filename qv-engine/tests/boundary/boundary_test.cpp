@@ -11,6 +11,8 @@
 
 #include "json/write.h"
 #include "py/boundary.h"
+#include "pysym/values.h"
+#include "sym/construct.h"
 
 namespace qv {
 namespace {
@@ -127,18 +129,15 @@ struct FixedMpf : MpfPayload {
   double value;
 };
 
-struct NamedSymbol : SymPayload {
-  explicit NamedSymbol(std::string name) : name(std::move(name)) {}
-  std::string repr() const override { return name; }
-  std::string name;
-};
-
 TEST(ValueToJson, MultiPrecisionAndSymbolicValues) {
   EXPECT_EQ(json_of(PyValue::from_object(Kind::Mpf, new FixedMpf(0.1))), "0.1");
   EXPECT_EQ(json_of(PyValue::from_object(Kind::Mpf, new FixedMpf(-0.0))), "0.0");
   EXPECT_EQ(json_of(PyValue::from_object(Kind::Mpf, new FixedMpf(kNaN))), "null");
   // A symbol has no numeric value: its text.
-  EXPECT_EQ(json_of(PyValue::from_object(Kind::Sym, new NamedSymbol("x_1"))), R"("x_1")");
+  EXPECT_EQ(json_of(sym_value(SymExpr::symbol("x_1"))), R"("x_1")");
+  EXPECT_EQ(json_of(sym_value(sym_sqrt(SymExpr::integer(2)))), "1.4142135623730951");
+  // A polynomial gives the text of its expression, not its Poly(...) form.
+  EXPECT_EQ(json_of(poly_value(poly_from_coeffs("x", {Rational(1), Rational(0), Rational(3)}))), R"("3*x**2 + 1")");
 }
 
 TEST(ValueToJson, BigIntegersWithinTheDigitLimit) {

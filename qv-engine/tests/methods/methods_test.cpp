@@ -5,6 +5,7 @@
 
 #include "py/containers.h"
 #include "py/methods.h"
+#include "pysym/values.h"
 #include "py/repr.h"
 #include "pyre/pattern.h"
 #include "../pyre/value_json.h"  // shared test helper
@@ -273,11 +274,9 @@ TEST(MatchMethods, GoToMatchAttributes) {
   EXPECT_EQ(value_getitem(m, i(3)).error().kind, PyErrorKind::Index);
 }
 
-TEST(SymbolicReceivers, NotYetOffered) {
-  struct FakeSym : SymPayload {};
-  struct FakePoly : PolyPayload {};
-  PyValue sym = PyValue::from_object(Kind::Sym, new FakeSym());
-  PyValue poly = PyValue::from_object(Kind::Poly, new FakePoly());
+TEST(SymbolicReceivers, UnknownNames) {
+  PyValue sym = sym_value(SymExpr::symbol("x"));
+  PyValue poly = poly_value(poly_from_coeffs("x", {Rational(1)}));
   EXPECT_EQ(fails(sym, "frobnicate"), PyError::unsupported("expression method .frobnicate"));
   EXPECT_EQ(fails(poly, "frobnicate"), PyError::unsupported("polynomial method .frobnicate"));
 }

@@ -6,6 +6,7 @@
 
 #include "py/value.h"
 #include "py/work_limit.h"
+#include "pysym/values.h"
 
 namespace qv {
 namespace {
@@ -17,10 +18,6 @@ PyValue fraction(long num, long den) {
   q.canonicalize();
   return new_fraction_value(q);
 }
-
-struct OpaqueFalse : SymPayload {
-  bool truth() const override { return false; }
-};
 
 TEST(PyValueLayout, SizeAndSharing) {
   EXPECT_LE(sizeof(PyValue), 24u);
@@ -70,7 +67,11 @@ TEST(PyValueTruth, EveryKind) {
        true},
       {"Pattern", PyValue::from_object(Kind::Pattern, new PatternPayload()), true},
       {"Match", PyValue::from_object(Kind::Match, new MatchPayload()), true},
-      {"Sym asking its payload", PyValue::from_object(Kind::Sym, new OpaqueFalse()), false},
+      {"Sym zero", sym_value(SymExpr::integer(0)), false},
+      {"Sym symbol", sym_value(SymExpr::symbol("x")), true},
+      {"Sym nan", sym_value(SymExpr::nan()), true},
+      {"Poly zero", poly_value(poly_from_coeffs("x", {})), false},
+      {"Poly constant", poly_value(poly_from_coeffs("x", {Rational(2)})), true},
   };
   for (const auto& c : cases) EXPECT_EQ(py_truth(c.value), c.truth) << c.what;
 }

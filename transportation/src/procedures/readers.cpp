@@ -3,6 +3,7 @@
 #include <string>
 
 #include "procedures/checks.h"  // is_finite_number
+#include "procedures/value_kinds.h"
 #include "py/builtins.h"
 #include "py/compare.h"
 #include "py/containers.h"
@@ -21,8 +22,6 @@ PyError refusal(std::string_view first, std::string_view second, std::string_vie
   text += fourth;
   return PyError::value(std::move(text));
 }
-
-bool is_sequence(const PyValue& value) { return value.is(Kind::List) || value.is(Kind::Tuple); }
 
 // A List or Tuple with 0 < len: the one comparison counts a step.
 PyResult<bool> is_non_empty_sequence(const PyValue& value) {

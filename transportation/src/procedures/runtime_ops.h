@@ -16,4 +16,15 @@ using qv::value_eq;
 using qv::value_le;
 using qv::value_lt;
 
+// max(a, b) and min(a, b): one counted comparison; the first of equal
+// values wins.
+inline qv::PyResult<qv::PyValue> max_of(const qv::PyValue& a, const qv::PyValue& b) {
+  const qv::PyValue pair[] = {a, b};
+  return qv::builtin_minmax(pair, true);
+}
+inline qv::PyResult<qv::PyValue> min_of(const qv::PyValue& a, const qv::PyValue& b) {
+  const qv::PyValue pair[] = {a, b};
+  return qv::builtin_minmax(pair, false);
+}
+
 }  // namespace transport

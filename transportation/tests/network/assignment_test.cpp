@@ -15,7 +15,7 @@ NativeInputs load(std::string_view links, std::string_view trips) {
 constexpr const char* kWorkedLinks = "A-B 5, B-A 5, A-C 3, C-A 3, B-D 4, D-B 4, C-D 7, D-C 7, B-C 1, C-B 1";
 
 TEST(AllOrNothingAssignment, Cases) {
-  const NetworkCase cases[] = {
+  const ProcedureCase cases[] = {
       solved("worked example", load(kWorkedLinks, "A-D 800, C-B 200, D-A 300"),
              {{"flows", "[0.0,0.0,800.0,300.0,800.0,300.0,0.0,0.0,300.0,1000.0]"}, {"VHT", "150.0"}}, 196),
       solved("two pairs share the fastest path", load("1-2 4, 2-3 6, 1-3 12, 3-4 3, 2-4 10", "1-4 1000, 2-4 400"),
@@ -47,7 +47,7 @@ TEST(AllOrNothingAssignment, Cases) {
       refused("a place on no link", load("A-B 1", "A-Z 5"),
               "every trip pair must join two different places of the network"),
   };
-  for (const NetworkCase& c : cases) expect_case("transport_all_or_nothing_assignment", c);
+  for (const ProcedureCase& c : cases) expect_case("transport_all_or_nothing_assignment", c);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ const qv::InputMatrix kBase{{100, 200, 150}, {300, 100, 250}, {50, 150, 200}};
 const qv::InputMatrix kCosts{{5, 12, 20}, {10, 6, 15}, {18, 14, 7}};
 
 TEST(FurnessBalancing, Cases) {
-  const NetworkCase cases[] = {
+  const ProcedureCase cases[] = {
       solved("worked example", balance(kBase, {600, 800, 500}, {550, 600, 750}),
              {{"trips",
                "[[128.005362822,275.799789296,196.194847882],[361.892088736,129.955182633,308.15272863],"
@@ -64,14 +64,14 @@ TEST(FurnessBalancing, Cases) {
       refused("the totals before the base", balance({{-1}}, {600, 0}, {550, 50}),
               "every entry of productions must be positive"),
   };
-  for (const NetworkCase& c : cases) expect_case("transport_furness_balancing", c);
+  for (const ProcedureCase& c : cases) expect_case("transport_furness_balancing", c);
 }
 
 TEST(GravityModel, Cases) {
   const char* const kUniform =
       "[[363.636363636,272.727272727,363.636363636],[545.454545455,409.090909091,545.454545455],"
       "[290.909090909,218.181818182,290.909090909]]";
-  const NetworkCase cases[] = {
+  const ProcedureCase cases[] = {
       solved("worked example", gravity({1000, 1500, 800}, {1200, 900, 1200}, kCosts, 0.1),
              {{"trips",
                "[[585.291609215,216.598390059,198.110000726],[494.749778142,550.037708887,455.212512971],"
@@ -98,7 +98,7 @@ TEST(GravityModel, Cases) {
       refused("costs of the wrong shape",
               gravity({1000, 1500, 800}, {1200, 900, 1200}, {{5, 12, 20}, {10, 6, 15}}, 0.1), "costs must have 3 rows"),
   };
-  for (const NetworkCase& c : cases) expect_case("transport_gravity_model", c);
+  for (const ProcedureCase& c : cases) expect_case("transport_gravity_model", c);
 }
 
 PyValue matrix(qv::InputMatrix rows) { return qv::value_from_input(qv::InputValue(std::move(rows))); }

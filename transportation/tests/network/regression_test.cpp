@@ -68,7 +68,7 @@ const qv::InputMatrix kSevenZones{{120, 300}, {250, 420}, {400, 380}, {180, 600}
 const qv::InputVector kSevenTrips{1450, 2300, 3100, 2050, 4200, 2200, 3600};
 
 TEST(TripGenerationRegression, Cases) {
-  const NetworkCase cases[] = {
+  const ProcedureCase cases[] = {
       solved("worked example", zones(kSevenZones, kSevenTrips, {350, 500}),
              {{"coef", "[258.227672282,5.71819751176,1.38738416969]"},
               {"r2", "0.994433953978"},
@@ -95,7 +95,7 @@ TEST(TripGenerationRegression, Cases) {
       refused("a wrong new zone only after the fit", zones({{1}, {2}, {3}}, {5, 5, 5}, {1, 2}),
               "the trips must not all be equal"),
   };
-  for (const NetworkCase& c : cases) expect_case("transport_trip_generation_regression", c);
+  for (const ProcedureCase& c : cases) expect_case("transport_trip_generation_regression", c);
 }
 
 TEST(TripGenerationRegression, RowsOfDifferentLengthsAreNotRectangular) {

@@ -39,7 +39,7 @@ NativeInputs chain(int count) {
 }
 
 TEST(TravelTimeSkim, Cases) {
-  const NetworkCase cases[] = {
+  const ProcedureCase cases[] = {
       solved("worked example", network(kWorkedRoads, kWorkedSpeeds),
              {{"places", "\"A, B, C, D, E\""},
               {"times",
@@ -56,7 +56,7 @@ TEST(TravelTimeSkim, Cases) {
       refused("a road message passes up", network("A-B 4", {0}), "every entry of speeds must be positive"),
       refused("61 places, before any search", chain(61), "at most 60 places"),
   };
-  for (const NetworkCase& c : cases) expect_case("transport_travel_time_skim", c);
+  for (const ProcedureCase& c : cases) expect_case("transport_travel_time_skim", c);
 }
 
 TEST(TravelTimeSkim, SixtyPlacesAreComputed) {
@@ -74,7 +74,7 @@ TEST(TravelTimeSkim, SixtyPlacesAreComputed) {
 }
 
 TEST(FastestRoute, Cases) {
-  const NetworkCase cases[] = {
+  const ProcedureCase cases[] = {
       solved("worked example", route(kWorkedRoads, kWorkedSpeeds, "A", "E"),
              {{"route", "\"A-C-E\""}, {"time", "9.66666666667"}, {"distance", "12.5"}}, 103),
       solved("one-way roads, flag given as a text",
@@ -97,7 +97,7 @@ TEST(FastestRoute, Cases) {
       refused("roads without lengths", route("A-B, B-C", {60, 60}, "A", "C"),
               "give every road with its length: 'A-B 2.5' (km)"),
   };
-  for (const NetworkCase& c : cases) expect_case("transport_fastest_route", c);
+  for (const ProcedureCase& c : cases) expect_case("transport_fastest_route", c);
 }
 
 }  // namespace

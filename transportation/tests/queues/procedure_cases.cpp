@@ -1,12 +1,9 @@
-// The table-row runner the braking tests use, shared rather than copied,
-// and the work-limit check of the queue and logit tests.
+// The work-limit check of the queue and logit tests.
 #include "procedure_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <variant>
-
-#include "../braking/procedure_cases.cpp"  // NOLINT(bugprone-suspicious-include)
 
 namespace transport::testing {
 

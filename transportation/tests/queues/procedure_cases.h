@@ -1,11 +1,11 @@
 #pragma once
-// The table rows of the procedure tests (shared with the braking tests),
-// with makers for list and whole-number inputs and the work-limit check.
+// The shared table rows of the procedure tests, with makers for list and
+// whole-number inputs and the work-limit check.
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
-#include "../braking/procedure_cases.h"
+#include "../support/procedure_cases.h"
 #include "coerce/input_value.h"
 
 namespace transport::testing {

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "../braking/procedure_cases.h"
-#include "output_texts.h"
 
 namespace transport::testing {
 namespace {
@@ -16,7 +15,7 @@ NativeInputs counts(qv::InputVector arrivals, qv::InputVector capacity) {
 }
 
 TEST(IntervalQueue, QueueAndServedPerInterval) {
-  const OutputCase cases[] = {
+  const ProcedureCase cases[] = {
       {"worked example, one capacity for all",
        counts({90, 120, 140, 110, 80, 60}, {100}),
        {{"queue", "[0.0,20.0,60.0,70.0,50.0,10.0]"},
@@ -34,7 +33,7 @@ TEST(IntervalQueue, QueueAndServedPerInterval) {
        counts({0.1, 0.2, 0.3}, {0.15}),
        {{"queue", "[0.0,0.05,0.2]"}, {"Q_max", "0.2"}, {"served", "[0.1,0.15,0.15]"}}},
   };
-  expect_output_cases("transport_interval_queue", cases);
+  for (const ProcedureCase& c : cases) expect_case("transport_interval_queue", c);
 }
 
 TEST(IntervalQueue, Refusals) {

@@ -8,7 +8,6 @@
 
 #include "../braking/procedure_cases.h"
 #include "../helpers/test_values.h"
-#include "output_texts.h"
 
 namespace transport::testing {
 namespace {
@@ -20,7 +19,7 @@ NativeInputs states(double q1, double k1, double q2, double k2) {
 }
 
 TEST(ShockwaveSpeed, SpeedAndDirection) {
-  const OutputCase cases[] = {
+  const ProcedureCase cases[] = {
       // 1800 veh/h at 25 veh/km meets 1200 veh/h at 80 veh/km.
       {"worked example",
        states(0.5, 0.025, 0.3333333333333333, 0.08),
@@ -37,7 +36,7 @@ TEST(ShockwaveSpeed, SpeedAndDirection) {
        states(0.5, 0.025, 0.5000000000000001, 0.05),
        {{"u", "0.0"}, {"u_ms", "0.0"}, {"direction", "\"stationary\""}}},
   };
-  expect_output_cases("transport_shockwave_speed", cases);
+  for (const ProcedureCase& c : cases) expect_case("transport_shockwave_speed", c);
 }
 
 TEST(ShockwaveSpeed, Refusals) {

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "procedures/checks.h"
-#include "procedures/demand_choice/list_items.h"
+#include "procedures/list_items.h"
 #include "procedures/demand_choice/server_count.h"
 #include "procedures/network/sequences.h"
 #include "procedures/readers.h"
@@ -18,11 +18,6 @@ namespace transport {
 namespace {
 
 using qv::ValueVec;
-
-ValueResult larger(const PyValue& first, const PyValue& second) {
-  const PyValue pair[] = {first, second};
-  return qv::builtin_minmax(pair, true);
-}
 
 // Every neighbouring pair compared first, then all must hold: equal times pass.
 PyResult<bool> is_non_decreasing(const PyValue& arrivals) {
@@ -81,7 +76,7 @@ PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service,
   const PyValue earliest = PyValue::integer(0);
   auto serve = [&](const PyValue& a, const PyValue& s) -> ValueResult {
     PROC_TRY(PyValue earliest_free, qv::value_getitem(free, earliest));
-    PROC_TRY(PyValue start, larger(a, earliest_free));
+    PROC_TRY(PyValue start, max_of(a, earliest_free));
     PROC_TRY(PyValue wait, py_sub(start, a));
     PROC_CHECK(append_item(replay.waits, std::move(wait)));
     PROC_TRY(PyValue departure, py_add(start, s));
@@ -129,7 +124,7 @@ ValueResult longest_line(const PyValue& arrivals, const Replay& replay) {
   PyValue peak = PyValue::integer(0);
   for (const PyValue& event : sweep) {
     PROC_TRY(q, qv::value_iadd(q, event.payload<qv::TupleObject>().items[1]));
-    PROC_TRY(peak, larger(peak, q));
+    PROC_TRY(peak, max_of(peak, q));
   }
   return peak;
 }

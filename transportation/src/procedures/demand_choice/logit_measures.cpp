@@ -1,7 +1,7 @@
 #include "procedures/demand_choice/logit_measures.h"
 
 #include "procedures/checks.h"
-#include "procedures/demand_choice/list_items.h"
+#include "procedures/list_items.h"
 #include "procedures/demand_choice/logit.h"
 #include "procedures/readers.h"
 #include "procedures/rounding.h"

@@ -1,6 +1,7 @@
 #include "procedures/network/regression.h"
 
 #include "procedures/checks.h"
+#include "procedures/deviations.h"
 #include "procedures/network/least_squares.h"
 #include "procedures/network/sequences.h"
 #include "procedures/readers.h"
@@ -54,15 +55,8 @@ ValueResult coefficient_of_determination(const PyValue& A, const PyValue& y, con
   PROC_TRY(PyValue y_total, qv::math_fsum(y));
   PROC_TRY(PyValue zones, qv::value_len(y));
   PROC_TRY(PyValue mean, py_div(y_total, zones));
-  PROC_TRY(qv::ValueVec observed, qv::value_iter_collect(y));
-  qv::ValueVec spread;
-  spread.reserve(observed.size());
-  for (const PyValue& yi : observed) {
-    PROC_TRY(PyValue deviation, py_sub(yi, mean));
-    PROC_TRY(PyValue square, qv::value_pow(deviation, PyValue::integer(2)));
-    spread.push_back(std::move(square));
-  }
-  PROC_TRY(PyValue ss_tot, fsum_of(std::move(spread)));
+  PROC_TRY(PyValue spread, squared_deviations(y, mean));
+  PROC_TRY(PyValue ss_tot, qv::math_fsum(spread));
   PROC_TRY(bool varies, value_lt(PyValue::integer(0), ss_tot));
   PROC_CHECK(require(varies, "the trips must not all be equal"));
   PROC_TRY(PyValue ss_res, sum_of_squared_differences(y, fitted));

@@ -1,6 +1,7 @@
 #include "procedures/network/routes.h"
 
 #include "procedures/checks.h"
+#include "procedures/list_items.h"
 #include "procedures/network/road_network.h"
 #include "procedures/network/sequences.h"
 #include "procedures/network/shortest_paths.h"
@@ -57,9 +58,7 @@ ValueResult transport_travel_time_skim(PyValue roads, PyValue speeds, PyValue di
     PROC_TRY(PyValue reached_count, qv::value_len(reached));
     PROC_CHECK(require(value_eq(reached_count, place_count), "every place must be reachable from every other"));
     PROC_TRY(PyValue row, time_row(reached, place_items));
-    const PyValue append_args[] = {row};
-    PROC_TRY(PyValue appended, qv::call_method(times, "append", append_args));
-    (void)appended;
+    PROC_CHECK(append_item(times, std::move(row)));
   }
   PROC_TRY(PyValue place_names, joined(", ", places));
   return outputs({{"places", place_names}, {"times", times}});

@@ -5,6 +5,7 @@
 #include "procedures/checks.h"
 #include "procedures/rounding.h"
 #include "procedures/runtime_ops.h"
+#include "procedures/value_kinds.h"
 #include "py/builtins.h"
 #include "py/containers.h"
 
@@ -30,8 +31,6 @@ ValueResult probability_at(const PyValue& log_pmf, const PyValue& k) {
   PROC_TRY(PyValue log_p, qv::value_call(log_pmf, std::span<const PyValue>(&k, 1)));
   return math_call("exp", log_p);
 }
-
-bool is_whole_kind(const PyValue& x) { return x.is(Kind::Bool) || x.is(Kind::Int) || x.is(Kind::BigInt); }
 
 // P(k) for k = 0 .. n, summed with compensation. Past the expected count
 // the terms only fall, so once one is 0.0 the rest add nothing: the sum

@@ -1,6 +1,7 @@
 #include "procedures/traffic/deterministic_queues.h"
 
 #include "procedures/checks.h"
+#include "procedures/list_items.h"
 #include "procedures/readers.h"
 #include "procedures/rounding.h"
 #include "procedures/runtime_ops.h"
@@ -13,12 +14,6 @@ namespace {
 
 ValueResult read_counts(std::string_view name, PyValue counts) {
   return read_number_list(name, std::move(counts), PyValue::none(), Positive{false}, NonNegative{true});
-}
-
-PyStatus append(const PyValue& list, const PyValue& item) {
-  PyResult<PyValue> appended = qv::call_method(list, "append", std::span<const PyValue>(&item, 1));
-  if (!appended.ok()) return std::move(appended).error();
-  return qv::ok_status();
 }
 
 }  // namespace
@@ -52,12 +47,11 @@ ValueResult transport_interval_queue(PyValue arrivals, PyValue capacity) {
     PROC_TRY(PyValue remaining, qv::builtin_minmax(candidates, true));
     PROC_TRY(PyValue present_again, py_add(carried, arrived));
     PROC_TRY(PyValue done, py_sub(present_again, remaining));
-    PROC_CHECK(append(served, done));
+    PROC_CHECK(append_item(served, done));
     carried = remaining;
-    PROC_CHECK(append(queue, carried));
+    PROC_CHECK(append_item(queue, carried));
   }
-  const PyValue whole_queue[] = {queue};
-  PROC_TRY(PyValue longest, qv::builtin_minmax(whole_queue, true));
+  PROC_TRY(PyValue longest, largest_item(queue));
   PROC_TRY(PyValue queue_out, round_result(queue));
   PROC_TRY(PyValue longest_out, round_result(longest));
   PROC_TRY(PyValue served_out, round_result(served));

@@ -4,16 +4,13 @@
 #include "procedures/rounding.h"
 #include "procedures/runtime_ops.h"
 #include "procedures/traffic/speed_samples.h"
+#include "procedures/value_kinds.h"
 #include "py/builtins.h"
 #include "py/containers.h"
 
 namespace transport {
 
 namespace {
-
-bool is_number_kind(const PyValue& x) {
-  return x.is(Kind::Bool) || x.is(Kind::Int) || x.is(Kind::BigInt) || x.is(Kind::Float);
-}
 
 const char* shock_direction(const PyValue& u, bool moves_downstream) {
   if (value_eq(u, PyValue::integer(0))) return "stationary";
@@ -23,7 +20,7 @@ const char* shock_direction(const PyValue& u, bool moves_downstream) {
 // "give at least five travel times" unless a List or Tuple of five or more.
 PyStatus require_five_times(const PyValue& times) {
   bool enough = false;
-  if (times.is(Kind::List) || times.is(Kind::Tuple)) {
+  if (is_sequence(times)) {
     PROC_TRY(PyValue count, qv::value_len(times));
     PROC_TRY(enough, value_le(PyValue::integer(5), count));
   }

@@ -4,6 +4,7 @@
 #include "procedures/readers.h"
 #include "procedures/rounding.h"
 #include "procedures/runtime_ops.h"
+#include "procedures/value_kinds.h"
 #include "py/builtins.h"
 #include "py/containers.h"
 
@@ -14,13 +15,9 @@ namespace {
 // Webster reads its ratios itself: a List or Tuple of at least two entries,
 // each a number strictly between 0 and 1 (a NaN or an infinity is neither).
 PyResult<bool> has_two_or_more(const PyValue& y) {
-  if (!y.is(Kind::List) && !y.is(Kind::Tuple)) return false;
+  if (!is_sequence(y)) return false;
   PROC_TRY(PyValue length, qv::value_len(y));
   return value_le(PyValue::integer(2), length);
-}
-
-bool is_number_kind(const PyValue& x) {
-  return x.is(Kind::Bool) || x.is(Kind::Int) || x.is(Kind::BigInt) || x.is(Kind::Float);
 }
 
 PyResult<bool> is_flow_ratio(const PyValue& x) {

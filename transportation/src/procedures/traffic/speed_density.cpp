@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "procedures/checks.h"
+#include "procedures/deviations.h"
 #include "procedures/readers.h"
 #include "procedures/runtime_ops.h"
 #include "py/builtins.h"
@@ -12,19 +13,6 @@
 namespace transport {
 
 namespace {
-
-// The List of (item - mean) ** 2 over the items of `values`, in order.
-ValueResult squared_deviations(const PyValue& values, const PyValue& mean) {
-  PROC_TRY(qv::ValueVec items, qv::value_iter_collect(values));
-  qv::ValueVec squares;
-  squares.reserve(items.size());
-  for (const PyValue& item : items) {
-    PROC_TRY(PyValue deviation, py_sub(item, mean));
-    PROC_TRY(PyValue square, qv::value_pow(deviation, PyValue::integer(2)));
-    squares.push_back(std::move(square));
-  }
-  return qv::new_list_value(std::move(squares));
-}
 
 // The List of (xi - mx) * (yi - my) over the pairs of zip(x, y).
 ValueResult cross_deviations(const PyValue& x, const PyValue& mx, const PyValue& y, const PyValue& my) {

@@ -1,7 +1,7 @@
-#include <array>
 #include <optional>
 
 #include "procedures/checks.h"
+#include "procedures/list_items.h"
 #include "procedures/rounding.h"
 #include "procedures/vehicle/performance.h"
 #include "procedures/vehicle/speed_change.h"
@@ -11,15 +11,6 @@
 namespace transport {
 
 namespace {
-
-ValueResult min_of(const PyValue& a, const PyValue& b) {
-  const std::array<PyValue, 2> pair{a, b};
-  return qv::builtin_minmax(pair, false);
-}
-ValueResult max_of(const PyValue& a, const PyValue& b) {
-  const std::array<PyValue, 2> pair{a, b};
-  return qv::builtin_minmax(pair, true);
-}
 
 // Distance of the leader from its start at time t: braking from t = 0 until
 // it stands at T_l.
@@ -97,7 +88,7 @@ ValueResult transport_safe_following_gap(PyValue v, PyValue t_r, PyValue a_l, Py
     differences.push_back(std::move(difference));
   }
   const PyValue difference_list = qv::new_list_value(std::move(differences));
-  PROC_TRY(PyValue gap, qv::builtin_minmax(std::span<const PyValue>(&difference_list, 1), true));
+  PROC_TRY(PyValue gap, largest_item(difference_list));
   PROC_TRY(PyValue gap_out, round_result(gap));
   return outputs({{"gap", gap_out}});
 }

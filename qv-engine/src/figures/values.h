@@ -1,0 +1,66 @@
+#pragma once
+// Figure values read from a solve response, the short texts that figures
+// show of values and inputs, and the writing of a varied sample back into
+// the request's named inputs. Pure functions; none of them fails.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/solve.h"
+#include "figures/records.h"
+#include "json/value.h"
+#include "pack/pack.h"
+
+namespace qv::fig {
+
+// A JSON number whose text reads as a finite double (1e400 does not).
+std::optional<double> finite_json_number(const JsonValue& value);
+
+// A value whose JSON value is a number that reads as a finite double.
+bool is_number_value(const FigureValue& value);
+
+std::vector<FigureValue> gather_figure_values(const pack::Pack& pack, std::string_view key,
+                                              const SolveResponse& response);
+// The number a reference names, from the first value of that name only.
+std::optional<double> is_finite_number_value(std::span<const FigureValue> values, const ValueRef& ref);
+// Every element a finite number, or nothing; an empty list gives an empty list.
+std::optional<std::vector<double>> json_numbers_to_floats(const JsonArray& items);
+// 1 to 40 rows of 1 to 40 finite numbers each, all rows of one length.
+std::optional<std::vector<std::vector<double>>> json_number_matrix(const JsonValue& value);
+// The meaning of the named value, or the name itself.
+std::string value_display_name(std::span<const FigureValue> values, std::string_view name);
+
+// "yes", "no", or a text of 1 to 48 characters.
+std::optional<std::string> short_value_label(const JsonValue& value);
+// "d = 12.35 m", "z = 1 - 2i", "v = [1, 2, 3, 4, ...] m/s", "ok = yes".
+std::optional<std::string> value_statement(const FigureValue& value);
+// "Lane flow, entry 3 (veh/h)".
+std::string value_ref_label(std::span<const FigureValue> values, const ValueRef& ref);
+// "label: answer" for each pair, "no answer" for an absent one.
+std::vector<std::string> choice_value_texts(std::span<const std::string> labels,
+                                            std::span<const std::optional<double>> answers);
+// The text a user would see of an input; nothing for lists, objects and null.
+std::optional<std::string> input_value_text(const RawInput& raw);
+// "v", "v[1]", "A[2,3]" or "the number in route".
+std::string sweep_input_name(const FigureInput& input);
+// The input's label with its unit: "Speed (km/h)".
+std::string axis_title(const FigureInput& input);
+
+// The named inputs with the sample x written into the quantity `input` varies.
+std::vector<NamedInput> substitute_sample(std::span<const NamedInput> inputs, const FigureInput& input, double x);
+// The named inputs with every input of that name set to the text.
+std::vector<NamedInput> substitute_input(std::span<const NamedInput> inputs, std::string_view name,
+                                         const std::string& text);
+
+// " m" for a unit; nothing for an empty unit or "1".
+std::string unit_suffix(std::string_view unit);
+
+// x truncated toward zero to a count, saturating; negative and NaN give 0.
+std::uint64_t count_from_float(double x);
+
+// x rounded half away from zero to a signed 64-bit integer, saturating; NaN gives 0.
+std::int64_t round_to_int64(double x);
+
+}  // namespace qv::fig

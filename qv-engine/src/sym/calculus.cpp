@@ -1,0 +1,216 @@
+#include "sym/calculus.h"
+
+#include <string>
+
+#include "sym/coeffs.h"
+#include "sym/construct.h"
+
+namespace qv {
+namespace {
+
+constexpr long kMaxExpandedPower = 64;
+
+SymExpr minus_half() { return SymExpr::number(rational_from_ints(-1, 2)); }
+
+// The derivative of f(u) with respect to u.
+SymExpr outer_derivative(FunctionKind kind, const SymExpr& u) {
+  auto f = [&u](FunctionKind k) { return sym_apply(k, u); };
+  auto square = [](SymExpr x) { return sym_pow(std::move(x), SymExpr::integer(2)); };
+  const SymExpr one = SymExpr::integer(1);
+  switch (kind) {
+    case FunctionKind::Sin: return f(FunctionKind::Cos);
+    case FunctionKind::Cos: return sym_neg(f(FunctionKind::Sin));
+    case FunctionKind::Tan: return sym_add2(one, square(f(FunctionKind::Tan)));
+    case FunctionKind::Sec: return sym_mul2(f(FunctionKind::Sec), f(FunctionKind::Tan));
+    case FunctionKind::Csc: return sym_neg(sym_mul2(f(FunctionKind::Cot), f(FunctionKind::Csc)));
+    case FunctionKind::Cot: return sym_neg(sym_add2(one, square(f(FunctionKind::Cot))));
+    case FunctionKind::Asin: return sym_pow(sym_sub2(one, square(u)), minus_half());
+    case FunctionKind::Acos: return sym_neg(sym_pow(sym_sub2(one, square(u)), minus_half()));
+    case FunctionKind::Atan: return sym_pow(sym_add2(one, square(u)), SymExpr::integer(-1));
+    case FunctionKind::Sinh: return f(FunctionKind::Cosh);
+    case FunctionKind::Cosh: return f(FunctionKind::Sinh);
+    case FunctionKind::Tanh: return sym_sub2(one, square(f(FunctionKind::Tanh)));
+    case FunctionKind::Exp: return f(FunctionKind::Exp);
+    case FunctionKind::Log: return sym_pow(u, SymExpr::integer(-1));
+    case FunctionKind::Abs: return sym_mul2(u, sym_pow(f(FunctionKind::Abs), SymExpr::integer(-1)));
+  }
+  return SymExpr::integer(0);
+}
+
+SymExpr diff_product(const SymExpr& e, std::string_view name) {
+  const SymList& factors = e.items();
+  SymList terms;
+  for (std::size_t i = 0; i < factors.size(); ++i) {
+    SymExpr d = sym_diff(factors[i], name);
+    if (is_zero(d)) continue;
+    SymList product;
+    for (std::size_t j = 0; j < factors.size(); ++j) {
+      if (j != i) product.push_back(factors[j]);
+    }
+    product.push_back(std::move(d));
+    terms.push_back(sym_mul(std::move(product)));
+  }
+  return sym_add(std::move(terms));
+}
+
+SymExpr diff_power(const SymExpr& e, std::string_view name) {
+  const SymExpr& b = e.base();
+  const SymExpr& x = e.exponent();
+  SymExpr db = sym_diff(b, name);
+  SymExpr dx = sym_diff(x, name);
+  if (is_zero(dx)) {
+    return sym_mul({x, sym_pow(b, sym_add2(x, SymExpr::integer(-1))), std::move(db)});
+  }
+  SymExpr log_b = sym_apply(FunctionKind::Log, b);
+  return sym_mul2(sym_pow(b, x), sym_add2(sym_mul2(std::move(dx), std::move(log_b)),
+                                          sym_quotient(sym_mul2(x, std::move(db)), b)));
+}
+
+// The terms of a sum (or factors of a product), or the expression alone.
+const SymList& members_or_self(const SymExpr& e, SymVariant list_variant, SymList& single) {
+  if (e.is(list_variant)) return e.items();
+  single = {e};
+  return single;
+}
+
+// c * F(u) / a for one term c * f(a*x + b0) with f among sin, cos and exp.
+std::optional<SymExpr> function_term_antiderivative(const SymExpr& t, std::string_view name) {
+  SymList single;
+  const SymList& factors = members_or_self(t, SymVariant::Mul, single);
+  SymList constants;
+  std::optional<SymExpr> variable;
+  for (const auto& f : factors) {
+    if (!contains_symbol(f, name)) {
+      constants.push_back(f);
+    } else if (variable) {
+      return std::nullopt;
+    } else {
+      variable = f;
+    }
+  }
+  if (!variable) return std::nullopt;
+  SymExpr c = constants.empty() ? SymExpr::integer(1) : sym_mul(std::move(constants));
+  std::optional<FunctionKind> kind;
+  std::optional<SymExpr> u;
+  if (variable->is(SymVariant::Pow) && sym_eq(variable->base(), SymExpr::e())) {
+    kind = FunctionKind::Exp;
+    u = variable->exponent();
+  } else if (variable->is(SymVariant::Apply) &&
+             (variable->function() == FunctionKind::Sin || variable->function() == FunctionKind::Cos ||
+              variable->function() == FunctionKind::Exp)) {
+    kind = variable->function();
+    u = variable->argument();
+  } else {
+    return std::nullopt;
+  }
+  auto linear = coeff_exprs(sym_expand(*u), name);
+  if (!linear || linear->size() != 2 || is_zero((*linear)[1])) return std::nullopt;
+  SymExpr antiderivative = *kind == FunctionKind::Sin   ? sym_neg(sym_apply(FunctionKind::Cos, *u))
+                           : *kind == FunctionKind::Cos ? sym_apply(FunctionKind::Sin, *u)
+                                                        : sym_apply(FunctionKind::Exp, *u);
+  return sym_quotient(sym_mul2(std::move(c), std::move(antiderivative)), (*linear)[1]);
+}
+
+}  // namespace
+
+SymExpr sym_diff(const SymExpr& e, std::string_view name) {
+  switch (e.variant()) {
+    case SymVariant::Number:
+    case SymVariant::Pi:
+    case SymVariant::E: return SymExpr::integer(0);
+    case SymVariant::Symbol: return SymExpr::integer(e.name() == name ? 1 : 0);
+    case SymVariant::ComplexInfinity:
+    case SymVariant::NaN: return SymExpr::nan();
+    case SymVariant::Add: {
+      SymList terms;
+      for (const auto& t : e.items()) terms.push_back(sym_diff(t, name));
+      return sym_add(std::move(terms));
+    }
+    case SymVariant::Mul: return diff_product(e, name);
+    case SymVariant::Pow: return diff_power(e, name);
+    case SymVariant::Apply: {
+      SymExpr du = sym_diff(e.argument(), name);
+      if (is_zero(du)) return SymExpr::integer(0);
+      return sym_mul2(outer_derivative(e.function(), e.argument()), std::move(du));
+    }
+  }
+  return SymExpr::integer(0);
+}
+
+SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
+  SymList single_a;
+  SymList single_b;
+  const SymList& ta = members_or_self(a, SymVariant::Add, single_a);
+  const SymList& tb = members_or_self(b, SymVariant::Add, single_b);
+  SymList products;
+  products.reserve(ta.size() * tb.size());
+  for (const auto& s : ta) {
+    for (const auto& t : tb) products.push_back(sym_mul2(s, t));
+  }
+  return sym_add(std::move(products));
+}
+
+SymExpr sym_expand(const SymExpr& e) {
+  switch (e.variant()) {
+    case SymVariant::Add: {
+      SymList terms;
+      for (const auto& t : e.items()) terms.push_back(sym_expand(t));
+      return sym_add(std::move(terms));
+    }
+    case SymVariant::Mul: {
+      SymExpr acc = SymExpr::integer(1);
+      for (const auto& f : e.items()) acc = expand_product(acc, sym_expand(f));
+      return acc;
+    }
+    case SymVariant::Pow: {
+      SymExpr base = sym_expand(e.base());
+      const SymExpr& x = e.exponent();
+      if (base.is(SymVariant::Add) && x.is_number() && is_integer(x.number_value()) && sgn(x.number_value()) > 0 &&
+          x.number_value() <= kMaxExpandedPower) {
+        SymExpr acc = SymExpr::integer(1);
+        for (long i = 0, n = x.number_value().get_num().get_si(); i < n; ++i) acc = expand_product(acc, base);
+        return acc;
+      }
+      return sym_pow(std::move(base), x);
+    }
+    case SymVariant::Apply: return sym_apply(e.function(), sym_expand(e.argument()));
+    default: return e;
+  }
+}
+
+SymExpr integrate_coeff_exprs(const SymList& coefficients, std::string_view name) {
+  const SymExpr variable = SymExpr::symbol(std::string(name));
+  SymList terms;
+  for (std::size_t k = 0; k < coefficients.size(); ++k) {
+    const auto next = static_cast<std::int64_t>(k + 1);
+    SymExpr scaled = sym_mul2(coefficients[k], SymExpr::number(rational_from_ints(1, static_cast<std::uint64_t>(next))));
+    terms.push_back(sym_mul2(std::move(scaled), sym_pow(variable, SymExpr::integer(next))));
+  }
+  return sym_add(std::move(terms));
+}
+
+std::optional<SymExpr> sym_antiderivative(const SymExpr& expr, std::string_view name) {
+  SymExpr e = sym_expand(expr);
+  if (auto c = coeff_exprs(e, name)) return integrate_coeff_exprs(*c, name);
+  SymList single;
+  const SymList& terms = members_or_self(e, SymVariant::Add, single);
+  SymList polynomial_terms;
+  SymList results;
+  for (const auto& t : terms) {
+    if (coeff_exprs(t, name)) {
+      polynomial_terms.push_back(t);
+      continue;
+    }
+    auto integrated = function_term_antiderivative(t, name);
+    if (!integrated) return std::nullopt;
+    results.push_back(std::move(*integrated));
+  }
+  if (!polynomial_terms.empty()) {
+    auto c = coeff_exprs(sym_add(std::move(polynomial_terms)), name);
+    if (!c) return std::nullopt;
+    results.push_back(integrate_coeff_exprs(*c, name));
+  }
+  return sym_add(std::move(results));
+}
+
+}  // namespace qv

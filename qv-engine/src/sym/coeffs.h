@@ -1,0 +1,29 @@
+#pragma once
+// Expressions seen as polynomials in one named symbol, and substitution.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "sym/expr.h"
+#include "sym/poly.h"
+
+namespace qv {
+
+// Coefficient expressions by degree, lowest first, never empty; each entry is
+// free of the symbol. Nothing when the expression is not a polynomial in it.
+std::optional<SymList> coeff_exprs(const SymExpr& e, std::string_view name);
+SymList mul_coeff_lists(const SymList& a, const SymList& b);
+
+// Why an expression did not become a polynomial with rational coefficients.
+enum class PolyFailure { NotPolynomial, IrrationalCoefficient };
+std::variant<Poly, PolyFailure> expr_to_poly(const SymExpr& e, const std::string& generator);
+
+struct SubsPair {
+  std::string name;
+  SymExpr replacement;
+};
+// Every pair acts at once; the first pair of a name wins.
+SymExpr sym_subs(const SymExpr& e, const std::vector<SubsPair>& pairs);
+
+}  // namespace qv

@@ -1,0 +1,169 @@
+#include "sym/evalf.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "py/convert.h"
+#include "pymath/kernels.h"
+
+namespace qv {
+namespace {
+
+enum class Rules { Strict, Lenient };
+using Outcome = std::variant<double, NumericFailure>;
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kE = 2.718281828459045;
+
+bool failed(const Outcome& o) { return std::holds_alternative<NumericFailure>(o); }
+double value_of(const Outcome& o) { return std::get<double>(o); }
+
+double binary_power(double base, std::int64_t n) {
+  std::uint64_t bits = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  double result = 1.0;
+  double square = base;
+  while (bits != 0) {
+    if ((bits & 1) != 0) result *= square;
+    square *= square;
+    bits >>= 1;
+  }
+  return n < 0 ? 1.0 / result : result;
+}
+
+class Evaluator {
+ public:
+  Evaluator(Rules rules, const SymbolLookup& lookup) : rules_(rules), lookup_(lookup) {}
+
+  Outcome eval(const SymExpr& e) {
+    Outcome o = eval_node(e);
+    if (rules_ == Rules::Strict && !failed(o) && !std::isfinite(value_of(o))) return NumericFailure::Unbound;
+    return o;
+  }
+
+ private:
+  Outcome eval_node(const SymExpr& e) {
+    switch (e.variant()) {
+      case SymVariant::Number: return rational_to_double(e.number_value());
+      case SymVariant::Pi: return kPi;
+      case SymVariant::E: return kE;
+      case SymVariant::Symbol: {
+        auto v = lookup_(e.name());
+        if (!v) return NumericFailure::Unbound;
+        return *v;
+      }
+      case SymVariant::Add:
+      case SymVariant::Mul: return fold(e);
+      case SymVariant::Pow: return power(e);
+      case SymVariant::Apply: return apply(e);
+      default: return NumericFailure::Unbound;
+    }
+  }
+
+  // Strict sums start from 0.0 and products from 1.0; lenient ones from the first member.
+  Outcome fold(const SymExpr& e) {
+    const bool sum = e.is(SymVariant::Add);
+    double acc = sum ? 0.0 : 1.0;
+    bool first = rules_ == Rules::Lenient;
+    for (const auto& item : e.items()) {
+      Outcome v = eval(item);
+      if (failed(v)) return v;
+      if (first) {
+        acc = value_of(v);
+        first = false;
+      } else {
+        acc = sum ? acc + value_of(v) : acc * value_of(v);
+      }
+    }
+    return acc;
+  }
+
+  Outcome power(const SymExpr& e) {
+    Outcome base = eval(e.base());
+    if (failed(base)) return base;
+    const double v = value_of(base);
+    const SymExpr& x = e.exponent();
+    if (x.is_number() && is_integer(x.number_value())) {
+      const mpz_class& z = x.number_value().get_num();
+      std::int64_t n;
+      if (z.fits_sint_p()) {
+        n = z.get_si();
+      } else if (rules_ == Rules::Strict) {
+        return NumericFailure::Unbound;
+      } else {
+        n = sgn(z) < 0 ? INT32_MIN : INT32_MAX;
+      }
+      if (v == 0.0 && n < 0) return NumericFailure::DivisionByZero;
+      return binary_power(v, n);
+    }
+    if (x.is_number() && x.number_value() == rational_from_ints(1, 2)) {
+      if (v < 0) return NumericFailure::Domain;
+      return std::sqrt(v);
+    }
+    Outcome exponent = eval(x);
+    if (failed(exponent)) return exponent;
+    const double w = value_of(exponent);
+    const bool non_integral = std::isnan(w) || (std::isfinite(w) && w != std::trunc(w));
+    if (rules_ == Rules::Strict ? (v < 0 && non_integral) : (v < 0 && !std::isnan(w) && non_integral)) {
+      return NumericFailure::Domain;
+    }
+    if (v == 0.0 && w < 0) return NumericFailure::DivisionByZero;
+    return float_pow(v, w);
+  }
+
+  Outcome apply(const SymExpr& e) {
+    Outcome arg = eval(e.argument());
+    if (failed(arg)) return arg;
+    const double u = value_of(arg);
+    switch (e.function()) {
+      case FunctionKind::Sin: return std::sin(u);
+      case FunctionKind::Cos: return std::cos(u);
+      case FunctionKind::Tan: return std::tan(u);
+      case FunctionKind::Sec: return 1.0 / std::cos(u);
+      case FunctionKind::Csc:
+        if (rules_ == Rules::Lenient && std::sin(u) == 0.0) return NumericFailure::DivisionByZero;
+        return 1.0 / std::sin(u);
+      case FunctionKind::Cot:
+        if (rules_ == Rules::Lenient && std::sin(u) == 0.0) return NumericFailure::DivisionByZero;
+        return std::cos(u) / std::sin(u);
+      case FunctionKind::Asin:
+        if (std::fabs(u) > 1.0) return NumericFailure::Domain;
+        return std::asin(u);
+      case FunctionKind::Acos:
+        if (std::fabs(u) > 1.0) return NumericFailure::Domain;
+        return std::acos(u);
+      case FunctionKind::Atan: return std::atan(u);
+      case FunctionKind::Sinh: return float_sinh(u);
+      case FunctionKind::Cosh: return float_cosh(u);
+      case FunctionKind::Tanh: return float_tanh(u);
+      case FunctionKind::Exp: return float_exp(u);
+      case FunctionKind::Log:
+        if (u < 0) return NumericFailure::Domain;
+        if (u == 0.0) {
+          if (rules_ == Rules::Strict) return NumericFailure::Unbound;
+          return -HUGE_VAL;
+        }
+        return float_log(u);
+      case FunctionKind::Abs: return std::fabs(u);
+    }
+    return NumericFailure::Unbound;
+  }
+
+  Rules rules_;
+  const SymbolLookup& lookup_;
+};
+
+}  // namespace
+
+std::optional<double> no_symbol_values(std::string_view) { return std::nullopt; }
+
+std::variant<double, EvalfFailure> sym_evalf(const SymExpr& e, const SymbolLookup& lookup) {
+  Outcome o = Evaluator(Rules::Strict, lookup).eval(e);
+  if (!failed(o)) return value_of(o);
+  return std::get<NumericFailure>(o) == NumericFailure::Domain ? EvalfFailure::Domain : EvalfFailure::Undefined;
+}
+
+std::variant<double, NumericFailure> numeric_value(const SymExpr& e, const SymbolLookup& lookup) {
+  return Evaluator(Rules::Lenient, lookup).eval(e);
+}
+
+}  // namespace qv

@@ -1,0 +1,119 @@
+// Exact powers of rationals, with exact roots taken out where they exist.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "sym/construct.h"
+
+namespace qv {
+namespace {
+
+// Exact results above this many bits stay unevaluated powers, so that a
+// large exponent cannot exhaust memory (the runtime caps its integers alike).
+constexpr double kExactPowerBitCap = 4194304.0;
+
+std::optional<long> fitting_long(const mpz_class& z) {
+  if (!z.fits_slong_p()) return std::nullopt;
+  return z.get_si();
+}
+
+double bit_length(const mpz_class& z) { return static_cast<double>(mpz_sizeinbase(z.get_mpz_t(), 2)); }
+
+bool power_too_large(const Rational& b, unsigned long n) {
+  const double bits = std::max(bit_length(b.get_num()), bit_length(b.get_den()));
+  return bits * static_cast<double>(n) > kExactPowerBitCap;
+}
+
+// b**n for n >= 0 (square and multiply through GMP).
+Rational rational_power(const Rational& b, unsigned long n) {
+  Rational r;
+  mpz_pow_ui(r.get_num_mpz_t(), b.get_num_mpz_t(), n);
+  mpz_pow_ui(r.get_den_mpz_t(), b.get_den_mpz_t(), n);
+  r.canonicalize();  // a negative base leaves the sign on the numerator already
+  return r;
+}
+
+// b**n for any signed n, b nonzero when n < 0; nothing when too large.
+std::optional<Rational> signed_power(const Rational& b, long n) {
+  const unsigned long magnitude = n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+  if (power_too_large(b, magnitude)) return std::nullopt;
+  if (n < 0) return rational_power(1 / b, magnitude);
+  return rational_power(b, magnitude);
+}
+
+std::optional<SymExpr> integer_power(const Rational& b, const Rational& e) {
+  auto n = fitting_long(e.get_num());
+  if (!n) return std::nullopt;
+  if (sgn(b) == 0) {
+    if (*n > 0) return SymExpr::integer(0);
+    if (*n < 0) return SymExpr::complex_infinity();
+    return SymExpr::integer(1);
+  }
+  auto value = signed_power(b, *n);
+  if (!value) return std::nullopt;
+  return SymExpr::number(std::move(*value));
+}
+
+std::optional<SymExpr> fractional_power(const Rational& b, const Rational& e) {
+  if (sgn(b) == 0) return sgn(e) > 0 ? SymExpr::integer(0) : SymExpr::complex_infinity();
+  if (sgn(b) < 0) return std::nullopt;
+  const mpz_class& p = e.get_num();
+  const mpz_class& d = e.get_den();
+  if (mpz_sizeinbase(d.get_mpz_t(), 2) > 32) return std::nullopt;
+  const auto degree = static_cast<std::uint32_t>(d.get_ui());
+  mpz_class q;
+  mpz_fdiv_q(q.get_mpz_t(), p.get_mpz_t(), d.get_mpz_t());
+  const mpz_class r = p - q * d;
+  auto whole = fitting_long(q);
+  if (!whole) return std::nullopt;
+  auto w = signed_power(b, *whole);
+  if (!w) return std::nullopt;
+  auto [a_n, c_n] = split_perfect_power(b.get_num(), degree);
+  auto [a_d, c_d] = split_perfect_power(b.get_den(), degree);
+  Rational root_part(a_n, a_d);
+  root_part.canonicalize();
+  const unsigned long r_small = r.get_ui();  // 1 <= r < d < 2**32
+  Rational k = *w * rational_power(root_part, r_small);
+  SymList radicals;
+  if (c_n != 1) radicals.push_back(SymExpr::raw_pow(SymExpr::number(Rational(c_n)), SymExpr::number(Rational(r, d))));
+  if (c_d != 1) radicals.push_back(SymExpr::raw_pow(SymExpr::number(Rational(c_d)), SymExpr::number(Rational(-r, d))));
+  if (radicals.empty()) return SymExpr::number(std::move(k));
+  SymExpr rest = radicals.size() == 1 ? std::move(radicals.front()) : SymExpr::raw_mul(std::move(radicals));
+  return sym_with_coefficient(std::move(k), std::move(rest));
+}
+
+}  // namespace
+
+std::optional<SymExpr> rational_pow(const Rational& b, const Rational& e) {
+  if (is_integer(e)) return integer_power(b, e);
+  return fractional_power(b, e);
+}
+
+std::pair<mpz_class, mpz_class> split_perfect_power(const mpz_class& n, std::uint32_t d) {
+  mpz_class a = 1;
+  mpz_class c = n;
+  // Trial factors p with p**d > c cannot divide; stopping there early gives
+  // the same result without forming huge powers for large d.
+  mpz_class pd;
+  for (unsigned long p = 2; p < 100000; ++p) {
+    if (mpz_cmp_ui(c.get_mpz_t(), p * p) < 0) break;
+    if (static_cast<double>(d) * std::log2(static_cast<double>(p)) > bit_length(c) + 1.0) break;
+    mpz_ui_pow_ui(pd.get_mpz_t(), p, d);
+    if (pd > c) break;
+    while (mpz_divisible_p(c.get_mpz_t(), pd.get_mpz_t()) != 0) {
+      mpz_divexact(c.get_mpz_t(), c.get_mpz_t(), pd.get_mpz_t());
+      a *= p;
+    }
+  }
+  mpz_class t;
+  mpz_root(t.get_mpz_t(), c.get_mpz_t(), d);
+  mpz_class check;
+  mpz_pow_ui(check.get_mpz_t(), t.get_mpz_t(), d);
+  if (check == c) {
+    a *= t;
+    c = 1;
+  }
+  return {a, c};
+}
+
+}  // namespace qv

@@ -1,0 +1,163 @@
+// Networks drawn as graphs: edges from an input or computed lists, the
+// layout, and the nodes the answer and the inputs name.
+#include <gtest/gtest.h>
+
+#include "figures/kinds.h"
+#include "kinds_util.h"
+
+namespace qv::fig {
+namespace {
+
+using test::count_of;
+using test::value;
+
+using test::typed_spec;
+
+struct Network {
+  std::vector<NamedInput> inputs;
+  FigureContext context;
+};
+
+Network network(std::vector<std::pair<std::string, std::string>> texts, std::vector<FigureValue> values = {}) {
+  Network n;
+  for (auto& [name, text] : texts) n.inputs.emplace_back(name, raw_text(text));
+  n.context.input_specs = {typed_spec("roads", "edges"), typed_spec("xy", "matrix"), typed_spec("via", "text"),
+                           typed_spec("from", "number")};
+  n.context.values = std::move(values);
+  n.context.answer_text = "cost = 5";
+  return n;
+}
+
+std::optional<FigureBody> draw(Network& n) {
+  n.context.inputs = n.inputs;
+  return network_figure(n.context);
+}
+
+std::string chain(int nodes) {
+  std::string out;
+  for (int i = 1; i < nodes; ++i) out += (i > 1 ? ", " : "") + ("N" + std::to_string(i)) + "-N" + std::to_string(i + 1);
+  return out;
+}
+
+TEST(NetworkFigure, WeightedEdgesOnAnEllipse) {
+  Network n = network({{"roads", "A-B 2, B-C 3, C-A 4.25"}});
+  std::optional<FigureBody> body = draw(n);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->title, "The network of roads (3 nodes, 3 edges)");
+  EXPECT_EQ(body->caption, "The 3 edges as given (weights written on them), drawn with the nodes on a circle.");
+  EXPECT_TRUE(body->svg_body.starts_with("<text class=\"qvp-mt\" x=\"96\" y=\"20\">cost = 5</text>"));
+  // A at the top, B to its lower right, C to its lower left; each line followed by its weight.
+  EXPECT_NE(body->svg_body.find("<line class=\"qvp-k\" x1=\"300.0\" y1=\"56.0\" x2=\"418.0\" y2=\"219.5\"/>"
+                                "<text class=\"qvp-vt\" x=\"363.0\" y=\"133.8\" text-anchor=\"middle\">2</text>"),
+            std::string::npos);
+  EXPECT_NE(body->svg_body.find(">4.25</text>"), std::string::npos);
+  EXPECT_NE(body->svg_body.find("<circle class=\"qvp-d4\" cx=\"300.0\" cy=\"56.0\" r=\"13\"/><text class=\"qvp-bt\" "
+                                "x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>"),
+            std::string::npos);
+}
+
+TEST(NetworkFigure, NodeAndEdgeLimits) {
+  Network seventeen = network({{"roads", chain(17)}, {"via", "N3"}});
+  std::optional<FigureBody> body = draw(seventeen);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(count_of(body->svg_body, "r=\"9\""), 17);
+  EXPECT_EQ(count_of(body->svg_body, "r=\"14.0\""), 1);
+  EXPECT_TRUE(body->caption.ends_with(" Ringed: nodes named in the inputs (N3)."));
+
+  Network many = network({{"roads", chain(33)}});
+  EXPECT_FALSE(draw(many));
+
+  std::string weighted;
+  for (int i = 0; i < 31; ++i) weighted += (i ? ", " : "") + std::string("A-B ") + std::to_string(i + 1);
+  Network dense = network({{"roads", weighted}});
+  body = draw(dense);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(count_of(body->svg_body, "qvp-vt"), 0);
+  EXPECT_EQ(body->caption, "The 31 edges as given, drawn with the nodes on a circle.");
+}
+
+TEST(NetworkFigure, ComputedEdgeLists) {
+  std::string hundred = "[";
+  for (int i = 0; i < 100; ++i) hundred += (i ? ", " : "") + std::string("[") + std::to_string(i % 10) + ", \"b\"]";
+  hundred += "]";
+  Network n = network({}, {value("tree_edges", hundred)});
+  std::optional<FigureBody> body = draw(n);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->title, "The computed tree_edges as a graph");
+  EXPECT_EQ(count_of(body->svg_body, "<line"), 60);
+  EXPECT_TRUE(body->caption.starts_with("The 60 edges as given, drawn with"));
+
+  std::string forty = "[";
+  for (int i = 0; i < 40; ++i) forty += (i ? ", " : "") + std::string("[\"a\", \"b\"]");
+  forty += "]";
+  Network two = network({}, {value("edges_1", forty), value("edges_2", forty)});
+  EXPECT_FALSE(draw(two));
+  Network broken = network({}, {value("edges", "[[\"a\", \"b\"], [\"c\"]]")});
+  EXPECT_FALSE(draw(broken));
+  Network loop = network({{"roads", "Station-Station"}});
+  body = draw(loop);
+  ASSERT_TRUE(body);
+  EXPECT_NE(body->svg_body.find("x1=\"300.0\" y1=\"56.0\" x2=\"300.0\" y2=\"56.0\""), std::string::npos);
+  EXPECT_NE(body->svg_body.find(">S...</text>"), std::string::npos);  // names cut to 4 characters
+}
+
+TEST(NetworkFigure, GivenCoordinates) {
+  Network n = network({{"roads", "0-1, 1-2"}, {"xy", "0 0; 2 0; 2 1"}});
+  std::optional<FigureBody> body = draw(n);
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->caption.ends_with("drawn at the given coordinates."));
+  // Span 2 about (1, 0.5): x from 1 - 2.0222 to 1 + 2.0222 (equal scale), y from -0.66 to 1.66.
+  EXPECT_NE(body->svg_body.find("<line class=\"qvp-k\" x1=\"199.1\" y1=\"211.4\" x2=\"400.9\" y2=\"211.4\"/>"),
+            std::string::npos);
+  for (const char* xy : {"0-1, 1-A", "0-1, 1-3"}) {
+    Network ellipse = network({{"roads", xy}, {"xy", "0 0; 2 0; 2 1"}});
+    EXPECT_TRUE(draw(ellipse)->caption.ends_with("with the nodes on a circle.")) << xy;
+  }
+  Network three_columns = network({{"roads", "0-1"}, {"xy", "0 0 0; 1 1 1"}});
+  EXPECT_TRUE(draw(three_columns)->caption.ends_with("with the nodes on a circle."));
+}
+
+TEST(NetworkFigure, NodesNamedByTheAnswer) {
+  const std::string edges = "A-B, B-C, C-D";
+  Network nearest = network({{"roads", edges}}, {value("nearest_stop", "\"C\""), value("other", "\"B\"")});
+  EXPECT_TRUE(draw(nearest)->caption.ends_with(" Filled: nodes named by the answer (C)."));
+  Network twice = network({{"roads", edges}}, {value("best_node", "\"C\""), value("most_used", "\"C\"")});
+  std::optional<FigureBody> body = draw(twice);
+  EXPECT_TRUE(body->caption.ends_with("(C, C)."));
+  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d\""), 1);
+  Network path = network({{"roads", edges}}, {value("path", "[\"A\", \"C\"]")});
+  EXPECT_TRUE(draw(path)->caption.ends_with("(A, C)."));
+  Network all = network({{"roads", edges}}, {value("path", "[\"A\", \"B\", \"C\", \"D\"]")});
+  EXPECT_EQ(draw(all)->caption.find("Filled"), std::string::npos);
+}
+
+TEST(NetworkFigure, ValuesUnderTheNodes) {
+  Network n = network({{"roads", "A-B, B-C"}}, {value("potential", "[1.2345, 2, 3]"), value("later", "[4, 5, 6]")});
+  std::optional<FigureBody> body = draw(n);
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->caption.ends_with(" Under each node: its potential."));
+  EXPECT_NE(body->svg_body.find("text-anchor=\"middle\">1.23</text>"), std::string::npos);
+  EXPECT_EQ(body->svg_body.find(">4</text>"), std::string::npos);
+}
+
+TEST(NetworkFigure, NodesNamedInTheInputs) {
+  const std::string edges = "A-B, B-C, C-D";
+  for (const char* text : {"A, C", "A;C", "A  C"}) {
+    Network n = network({{"roads", edges}, {"via", text}});
+    EXPECT_TRUE(draw(n)->caption.ends_with(" Ringed: nodes named in the inputs (A, C).")) << text;
+  }
+  for (const char* text : {"A B C D", "A, E"}) {
+    Network n = network({{"roads", edges}, {"via", text}});
+    EXPECT_EQ(draw(n)->caption.find("Ringed"), std::string::npos) << text;
+  }
+  Network number = network({{"roads", edges}, {"from", " B "}});
+  EXPECT_TRUE(draw(number)->caption.ends_with("(B)."));
+}
+
+TEST(NetworkFigure, NothingWithoutEdges) {
+  Network none = network({{"via", "A"}}, {value("x", "1")});
+  EXPECT_FALSE(draw(none));
+}
+
+}  // namespace
+}  // namespace qv::fig

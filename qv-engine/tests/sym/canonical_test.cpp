@@ -1,0 +1,196 @@
+// Canonical sums, products and powers: the tree each construction must give.
+#include <gtest/gtest.h>
+
+#include "sym_support.h"
+
+namespace qv {
+namespace {
+
+using namespace symtest;
+
+struct Case {
+  const char* what;
+  SymExpr got;
+  const char* tree;
+};
+
+void expect_trees(const std::vector<Case>& cases) {
+  for (const auto& c : cases) EXPECT_EQ(tree(c.got), c.tree) << c.what;
+}
+
+TEST(SymOrder, VariantsThenValues) {
+  EXPECT_TRUE(sym_cmp(SymExpr::pi(), SymExpr::pi()) == 0);
+  EXPECT_TRUE(sym_cmp(nan(), nan()) == 0);
+  EXPECT_TRUE(sym_cmp(n(0), SymExpr::pi()) < 0);
+  EXPECT_TRUE(sym_cmp(s("b"), s("a")) > 0);
+  EXPECT_TRUE(sym_cmp(s("X"), s("x")) < 0);
+  EXPECT_TRUE(sym_cmp(s("x"), s("xy")) < 0);
+  EXPECT_TRUE(sym_cmp(fn(FunctionKind::Sin, s("y")), fn(FunctionKind::Cos, s("x"))) < 0);
+  EXPECT_TRUE(sym_cmp(mul({n(-1), s("x")}), mul({n(2), s("x")})) < 0);
+  EXPECT_TRUE(sym_cmp(mul({s("x"), s("y")}), mul({s("x"), s("y"), s("z")})) < 0);
+  EXPECT_TRUE(sym_cmp(add({s("x"), s("y")}), mul({n(2), s("x")})) < 0);  // any Add before any Mul
+}
+
+TEST(SymOrder, SplitCoefficientAndNames) {
+  auto [c1, r1] = sym_split_coefficient(n(3));
+  EXPECT_EQ(c1, 3);
+  EXPECT_EQ(tree(r1), "1");
+  auto [c2, r2] = sym_split_coefficient(mul({n(5), s("x"), s("y")}));
+  EXPECT_EQ(c2, 5);
+  EXPECT_EQ(tree(r2), "Mul[x, y]");
+  auto [c3, r3] = sym_split_coefficient(mul({s("x"), s("y")}));
+  EXPECT_EQ(c3, 1);
+  EXPECT_EQ(tree(r3), "Mul[x, y]");
+
+  std::vector<std::string> names;
+  free_symbol_names(add({s("y"), mul({s("x"), fn(FunctionKind::Sin, s("y"))})}), names);
+  EXPECT_EQ(names, (std::vector<std::string>{"y", "x"}));
+  EXPECT_TRUE(is_symbol_free(mul({n(2), SymExpr::pi()})));
+  EXPECT_EQ(rational_to_integer(rational_from_ints(-7, 2)), -3);
+}
+
+TEST(SymAdd, CollectsAndSorts) {
+  expect_trees({
+      {"empty", add({}), "0"},
+      {"one term", add({s("x")}), "x"},
+      {"a sum again", add({add({n(1), s("x")})}), "Add[1, x]"},
+      {"x + x", add({s("x"), s("x")}), "Mul[2, x]"},
+      {"x - x", add({s("x"), mul({n(-1), s("x")})}), "0"},
+      {"2x - 2x + 3", add({mul({n(2), s("x")}), mul({n(-2), s("x")}), n(3)}), "3"},
+      {"1 + x + 2", add({n(1), s("x"), n(2)}), "Add[3, x]"},
+      {"1/2 + 1/3", add({n(1, 2), n(1, 3)}), "5/6"},
+      {"pi + pi", add({SymExpr::pi(), SymExpr::pi()}), "Mul[2, pi]"},
+      {"y + x", add({s("y"), s("x")}), "Add[x, y]"},
+      {"x**2 + x", add({pw(s("x"), n(2)), s("x")}), "Add[x, Pow(x, 2)]"},
+      {"sin(x) + x", add({fn(FunctionKind::Sin, s("x")), s("x")}), "Add[x, sin(x)]"},
+      {"2x + y", add({mul({n(2), s("x")}), s("y")}), "Add[y, Mul[2, x]]"},
+      {"(x+1) + (x-1)", add({add({s("x"), n(1)}), add({s("x"), n(-1)})}), "Mul[2, x]"},
+      {"x + zoo", add({s("x"), zoo()}), "zoo"},
+      {"zoo + zoo", add({zoo(), zoo()}), "nan"},
+      {"nan + zoo", add({nan(), zoo()}), "nan"},
+      {"1 + nan", add({n(1), nan()}), "nan"},
+  });
+}
+
+TEST(SymMul, MergesBasesAndCoefficients) {
+  SymExpr x = s("x");
+  SymExpr sqrt2 = sym_sqrt(n(2));
+  expect_trees({
+      {"2 x 3", mul({n(2), x, n(3)}), "Mul[6, x]"},
+      {"x 0", mul({x, n(0)}), "0"},
+      {"zoo 0", mul({zoo(), n(0)}), "nan"},
+      {"zoo x", mul({zoo(), x}), "zoo"},
+      {"nan 0", mul({nan(), n(0)}), "nan"},
+      {"1/2 2", mul({n(1, 2), n(2)}), "1"},
+      {"2 1/2 x", mul({n(2), n(1, 2), x}), "x"},
+      {"-1 -1", mul({n(-1), n(-1)}), "1"},
+      {"y x", mul({s("y"), x}), "Mul[x, y]"},
+      {"2 (x+y)", mul({n(2), add({x, s("y")})}), "Add[Mul[2, x], Mul[2, y]]"},
+      {"2 x (x+y)", mul({n(2), x, add({x, s("y")})}), "Mul[2, x, Add[x, y]]"},
+      {"x x", mul({x, x}), "Pow(x, 2)"},
+      {"x / x", mul({x, pw(x, n(-1))}), "1"},
+      {"x x**y", mul({x, pw(x, s("y"))}), "Pow(x, Add[1, y])"},
+      {"x**y x**z", mul({pw(x, s("y")), pw(x, s("z"))}), "Pow(x, Add[y, z])"},
+      {"exp(x) exp(-x)", mul({fn(FunctionKind::Exp, x), fn(FunctionKind::Exp, sym_neg(x))}), "1"},
+      {"E E", mul({SymExpr::e(), SymExpr::e()}), "exp(2)"},
+      {"exp(a) E", mul({fn(FunctionKind::Exp, s("a")), SymExpr::e()}), "exp(Add[1, a])"},
+      {"sqrt2 sqrt2", mul({sqrt2, sqrt2}), "2"},
+      {"sqrt2 sqrt8", mul({sqrt2, sym_sqrt(n(8))}), "4"},
+      {"2 sqrt2", mul({n(2), sqrt2}), "Mul[2, Pow(2, 1/2)]"},
+      {"roots of 12 and 3", mul({pw(n(12), n(1, 3)), pw(n(12), n(1, 6)), pw(n(3), n(1, 3))}),
+       "Mul[2, Pow(3, 1/3), Pow(3, 1/2)]"},
+      {"x**2 x**3", mul({pw(x, n(2)), pw(x, n(3))}), "Pow(x, 5)"},
+      {"neg of a sum", sym_neg(add({x, s("y")})), "Add[Mul[-1, x], Mul[-1, y]]"},
+      {"neg of -x", sym_neg(sym_neg(x)), "x"},
+      {"x / 0", sym_quotient(x, n(0)), "zoo"},
+      {"0 / 0", sym_quotient(n(0), n(0)), "nan"},
+  });
+}
+
+TEST(SymPow, SpecialValuesAndNesting) {
+  SymExpr x = s("x");
+  expect_trees({
+      {"x**0", pw(x, n(0)), "1"},
+      {"zoo**0", pw(zoo(), n(0)), "1"},
+      {"0**0", pw(n(0), n(0)), "1"},
+      {"nan**0", pw(nan(), n(0)), "nan"},
+      {"x**1", pw(x, n(1)), "x"},
+      {"E**0", pw(SymExpr::e(), n(0)), "1"},
+      {"E**1", pw(SymExpr::e(), n(1)), "E"},
+      {"E**2", pw(SymExpr::e(), n(2)), "exp(2)"},
+      {"E**x", pw(SymExpr::e(), x), "exp(x)"},
+      {"1**x", pw(n(1), x), "1"},
+      {"zoo**2", pw(zoo(), n(2)), "zoo"},
+      {"zoo**-1", pw(zoo(), n(-1)), "0"},
+      {"zoo**x", pw(zoo(), x), "nan"},
+      {"0**2", pw(n(0), n(2)), "0"},
+      {"0**-1", pw(n(0), n(-1)), "zoo"},
+      {"0**(1/2)", pw(n(0), n(1, 2)), "0"},
+      {"0**(-1/2)", pw(n(0), n(-1, 2)), "zoo"},
+      {"0**x", pw(n(0), x), "Pow(0, x)"},
+      {"(x**(1/2))**2", pw(pw(x, n(1, 2)), n(2)), "x"},
+      {"(x**2)**(1/2)", pw(pw(x, n(2)), n(1, 2)), "Abs(x)"},
+      {"(x**4)**(1/2)", pw(pw(x, n(4)), n(1, 2)), "Pow(x, 2)"},
+      {"(x**3)**(1/2)", pw(pw(x, n(3)), n(1, 2)), "Pow(Pow(x, 3), 1/2)"},
+      {"(x**2)**(1/3)", pw(pw(x, n(2)), n(1, 3)), "Pow(Pow(x, 2), 1/3)"},
+      {"(2x)**2", pw(mul({n(2), x}), n(2)), "Mul[4, Pow(x, 2)]"},
+      {"(2x)**(1/2)", pw(mul({n(2), x}), n(1, 2)), "Pow(Mul[2, x], 1/2)"},
+      {"exp(x)**2", pw(fn(FunctionKind::Exp, x), n(2)), "exp(Mul[2, x])"},
+      {"Abs(x)**2", pw(fn(FunctionKind::Abs, x), n(2)), "Pow(x, 2)"},
+      {"Abs(x)**3", pw(fn(FunctionKind::Abs, x), n(3)), "Pow(Abs(x), 3)"},
+      {"(pi**2)**(1/2)", pw(pw(SymExpr::pi(), n(2)), n(1, 2)), "Pow(Pow(pi, 2), 1/2)"},
+      {"(x+1)**2", pw(add({x, n(1)}), n(2)), "Pow(Add[1, x], 2)"},
+  });
+}
+
+TEST(SymPow, ExactRationalPowersAndRoots) {
+  expect_trees({
+      {"4**(1/2)", pw(n(4), n(1, 2)), "2"},
+      {"8**(2/3)", pw(n(8), n(2, 3)), "4"},
+      {"8**(-2/3)", pw(n(8), n(-2, 3)), "1/4"},
+      {"4**(-1/2)", pw(n(4), n(-1, 2)), "1/2"},
+      {"(4/9)**(1/2)", pw(n(4, 9), n(1, 2)), "2/3"},
+      {"(1/8)**(1/3)", pw(n(1, 8), n(1, 3)), "1/2"},
+      {"2**-2", pw(n(2), n(-2)), "1/4"},
+      {"(2/3)**-2", pw(n(2, 3), n(-2)), "9/4"},
+      {"(-2)**3", pw(n(-2), n(3)), "-8"},
+      {"12**(1/2)", pw(n(12), n(1, 2)), "Mul[2, Pow(3, 1/2)]"},
+      {"2**(1/2)", pw(n(2), n(1, 2)), "Pow(2, 1/2)"},
+      {"2**(3/2)", pw(n(2), n(3, 2)), "Mul[2, Pow(2, 1/2)]"},
+      {"2**(-1/2)", pw(n(2), n(-1, 2)), "Mul[1/2, Pow(2, 1/2)]"},
+      {"(1/2)**(1/2)", pw(n(1, 2), n(1, 2)), "Pow(2, -1/2)"},
+      {"(3/2)**(1/2)", pw(n(3, 2), n(1, 2)), "Mul[Pow(3, 1/2), Pow(2, -1/2)]"},
+      {"(-8)**(1/3)", pw(n(-8), n(1, 3)), "Pow(-8, 1/3)"},
+      {"(-4)**(1/2)", pw(n(-4), n(1, 2)), "Pow(-4, 1/2)"},
+  });
+}
+
+TEST(SymPow, PerfectPowerSplitting) {
+  struct Split {
+    const char* n;
+    std::uint32_t d;
+    const char* a;
+    const char* c;
+  };
+  for (const auto& t : std::vector<Split>{{"12", 2, "2", "3"},
+                                          {"8", 3, "2", "1"},
+                                          {"16", 3, "2", "2"},
+                                          {"1", 2, "1", "1"},
+                                          {"10000600009", 2, "100003", "1"},  // a prime above the trial bound, squared
+                                          {"1024", 1000000, "1", "1024"}}) {
+    auto [a, c] = split_perfect_power(mpz_class(t.n), t.d);
+    EXPECT_EQ(a.get_str(), t.a) << t.n;
+    EXPECT_EQ(c.get_str(), t.c) << t.n;
+  }
+}
+
+TEST(SymPow, HugeExactPowersStayUnevaluated) {
+  // An exact result of billions of bits is not formed; the power stays symbolic.
+  SymExpr big = pw(n(3), SymExpr::number(Rational(mpz_class("4000000000"))));
+  EXPECT_TRUE(big.is(SymVariant::Pow));
+  EXPECT_EQ(tree(pw(n(2), SymExpr::number(Rational(mpz_class("100000000000000000000"))))),
+            "Pow(2, 100000000000000000000)");
+}
+
+}  // namespace
+}  // namespace qv
