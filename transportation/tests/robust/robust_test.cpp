@@ -168,7 +168,7 @@ std::vector<JsonValue> extreme_values() {
 }
 
 // Answers that still report an engine defect; lower it as procedures learn to refuse.
-constexpr long kKnownDefectAnswers = 7;
+constexpr long kKnownDefectAnswers = 6;
 
 // Each input of a documented solved question replaced by each extreme value.
 // A result that overflows may fail the result check; the answers that report
@@ -218,6 +218,7 @@ TEST(BadInput, ExtremeMagnitudesAreRefusedWithAMessage) {
       {"transport_steady_state_cornering", "u", 5e-324, "the yaw rate is too small to compute the turn radius"},
       {"transport_steady_state_cornering", "u", 1e308, "the yaw rate is too small to compute the turn radius"},
       {"transport_steady_state_cornering", "C_f", 1e-308, "the yaw rate is too small to compute the turn radius"},
+      {"transport_greenshields_speed_at_flow", "vf", 5e-324, "vf kj is too small to compute the capacity"},
   };
   for (const auto& c : cases) {
     const JsonValue* documented = nullptr;
