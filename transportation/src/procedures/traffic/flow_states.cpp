@@ -16,6 +16,7 @@ ValueResult transport_greenshields_speed_at_flow(PyValue vf, PyValue kj, PyValue
   // d = 1 - 4q / (vf kj), the discriminant of q = vf k (1 - k / kj) in k.
   PROC_TRY(PyValue four_q, py_mul(PyValue::integer(4), q));
   PROC_TRY(PyValue vf_kj, py_mul(vf, kj));
+  PROC_CHECK(require(!qv::value_eq(vf_kj, PyValue::integer(0)), "vf kj is too small to compute the capacity"));
   PROC_TRY(PyValue ratio, py_div(four_q, vf_kj));
   PROC_TRY(PyValue d, py_sub(one, ratio));
   // A flow above capacity by rounding noise only still counts as capacity.

@@ -46,6 +46,8 @@ ValueResult transport_steady_state_cornering(PyValue m, PyValue L, PyValue l_f, 
 
   PROC_TRY(PyValue u_delta, py_mul(u, delta));
   PROC_TRY(PyValue r, py_div(u_delta, D));
+  // An extreme speed or stiffness can leave no yaw rate to divide the speed by.
+  PROC_CHECK(require(!qv::value_eq(r, PyValue::integer(0)), "the yaw rate is too small to compute the turn radius"));
   // beta = delta (l_r - m l_f u^2 / (L C_r)) / D
   PROC_TRY(PyValue m_l_f, py_mul(m, l_f));
   PROC_TRY(PyValue m_l_f_u, py_mul(m_l_f, u));

@@ -35,6 +35,9 @@ ValueResult transport_yaw_natural_frequency(PyValue m, PyValue Iz, PyValue L, Py
   PROC_TRY(PyValue m_Iz, py_mul(m, Iz));
   PROC_TRY(PyValue m_Iz_u, py_mul(m_Iz, u));
   PROC_TRY(PyValue m_Iz_u_u, py_mul(m_Iz_u, u));
+  // A speed near zero can leave nothing to divide by.
+  const bool divisible = !qv::value_eq(m_Iz_u_u, PyValue::integer(0));
+  PROC_CHECK(require(divisible, "m Iz u^2 is too small to compute the natural frequency"));
   PROC_TRY(PyValue A, py_div(C_f_C_r_L_L, m_Iz_u_u));
   PROC_TRY(PyValue K_u, py_mul(model.K, u));
   PROC_TRY(PyValue K_u_u, py_mul(K_u, u));
