@@ -9,6 +9,8 @@ import math
 import sys
 import timeit
 
+from braking_procedures import check_finite, check_non_negative, check_positive, gravity, require  # noqa: E402
+
 PI = 3.141592653589793
 
 
@@ -29,35 +31,6 @@ def to_kmh(x):
 
 def chop(x, scale):
     return 0.0 if abs(x) <= 1e-12 * abs(scale) else x
-
-
-def gravity():
-    return 9.81
-
-
-def check_finite(named):
-    for key, value in named.items():
-        if isinstance(value, bool) or not isinstance(value, (int, float)) or not math.isfinite(value):
-            raise ValueError(f"{key} must be a finite number")
-
-
-def check_positive(named):
-    check_finite(named)
-    for key, value in named.items():
-        if value <= 0:
-            raise ValueError(f"{key} must be positive")
-
-
-def check_non_negative(named):
-    check_finite(named)
-    for key, value in named.items():
-        if value < 0:
-            raise ValueError(f"{key} must not be negative")
-
-
-def require(condition, message):
-    if not condition:
-        raise ValueError(str(message))
 
 
 def check_axle_position(L, l_f):
