@@ -44,7 +44,7 @@ TEST(SweepDiscovery, NumberInputsKeepTheirWrittenUnit) {
   EXPECT_TRUE(c[1].integer);
   EXPECT_EQ(c[1].unit, "");
   EXPECT_EQ(c[2].value, -4.5);
-  EXPECT_EQ(c[2].unit, "");  // the spec's own kind is plain
+  EXPECT_EQ(c[2].unit, "");  // the input's own kind is plain
   EXPECT_EQ(c[2].label, "Source");
 }
 
