@@ -166,15 +166,20 @@ WORKED_EXAMPLES = {
 }
 
 
-def main():
+def time_worked_examples(examples):
+    """Times each (function, positional arguments) entry; "check" prints the outputs only."""
     if len(sys.argv) > 1 and sys.argv[1] == "check":
-        for key, (function, args) in WORKED_EXAMPLES.items():
+        for key, (function, args) in examples.items():
             print(key, function(*args))
         return
     number = int(sys.argv[1]) if len(sys.argv) > 1 else 100000
-    for key, (function, args) in WORKED_EXAMPLES.items():
+    for key, (function, args) in examples.items():
         seconds = min(timeit.repeat(lambda: function(*args), number=number, repeat=3))
         print(f"{key}\t{seconds / number * 1e9:.1f} ns\t{function(*args)}")
+
+
+def main():
+    time_worked_examples(WORKED_EXAMPLES)
 
 
 if __name__ == "__main__":

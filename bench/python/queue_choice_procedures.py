@@ -8,12 +8,11 @@ bench_procedures. Run directly to time each worked example with timeit
 import math
 import os
 import sys
-import timeit
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from braking_procedures import check_finite, check_positive, require  # noqa: E402
 from braking_procedures import round_result as round_number  # noqa: E402
-from dynamics_procedures import chop  # noqa: E402
+from dynamics_procedures import chop, time_worked_examples  # noqa: E402
 
 
 def round_result(x):
@@ -233,14 +232,7 @@ WORKED_EXAMPLES = {
 
 
 def main():
-    if len(sys.argv) > 1 and sys.argv[1] == "check":
-        for key, (function, args) in WORKED_EXAMPLES.items():
-            print(key, function(*args))
-        return
-    number = int(sys.argv[1]) if len(sys.argv) > 1 else 100000
-    for key, (function, args) in WORKED_EXAMPLES.items():
-        seconds = min(timeit.repeat(lambda: function(*args), number=number, repeat=3))
-        print(f"{key}\t{seconds / number * 1e9:.1f} ns\t{function(*args)}")
+    time_worked_examples(WORKED_EXAMPLES)
 
 
 if __name__ == "__main__":
