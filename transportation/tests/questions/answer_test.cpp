@@ -37,8 +37,10 @@ TEST(AnswerQuestion, OutcomesOfTypicalQuestions) {
       {"Braking distance with speed = 100 km/h.", "NEEDS_INPUT", "null", "form", "{}"},
       {"Braking distance with speed = 100 km/h and deceleration = 3.4 m/s^2 and colour = 3.", "UNRECOGNIZED_FORMAT",
        "null", "form", "{}"},
-      // The refused documented value also fits the slot of the answered question.
-      {"Braking distance with speed = 100 km/h and deceleration = -3 m/s^2.", "AMBIGUOUS", "null", "form", "{}"},
+      // A refused value in the slot of an answered question is refused by the capability.
+      {"Braking distance with speed = 100 km/h and deceleration = -3 m/s^2.", "INVALID_INPUT",
+       "transport_braking_distance", "form", R"({"a":-3,"v":27.77777777777778})"},
+      {"Braking distance with deceleration = -3 m/s^2 and speed = 100 km/h.", "INVALID_INPUT", "null", "form", "{}"},
       {"What is the braking distance with v = 100 km/h and a = 3.4 m/s^2?", "SOLVED", "transport_braking_distance",
        "reader", R"({"v":"100 km/h","a":"3.4 m/s^2"})"},
       {"What is the braking distance with a = 3.4 m/s^2?", "NEEDS_INPUT", "transport_braking_distance", "reader",
@@ -61,6 +63,8 @@ TEST(AnswerQuestion, OutcomesOfTypicalQuestions) {
 TEST(AnswerQuestion, MessagesSayWhatToChange) {
   EXPECT_EQ(member(ask("Braking distance with speed = 100 km/h and deceleration = 3.4 m/s^2."), "message"),
             "Braking distance from speed and deceleration.");
+  EXPECT_EQ(member(ask("Braking distance with speed = 100 km/h and deceleration = -3 m/s^2."), "message"),
+            "Braking distance from speed and deceleration: a must be positive.");
   EXPECT_EQ(member(ask("Braking distance with speed = 100 km/h."), "message"),
             "This documented question is not answered by the package: see the capability's guide for what it "
             "computes.");

@@ -1,13 +1,15 @@
 // The documented questions of the bundled model: every one compiles into a
 // reader, every answered one solves with its documented inputs, reads its own
 // wording back to those inputs, and reads each check variant to the values
-// that the variant documents.
+// that the variant documents. Typed as written, each gets its documented
+// outcome from the question box, and each check variant solves there.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
 
+#include "ask/answer.h"
 #include "ask/form_compile.h"
 #include "ask/form_match.h"
 #include "ask/index.h"
@@ -49,19 +51,29 @@ void expect_reads(const qv::ask::FormReader& reader, const std::string& question
 }
 
 TEST(DocumentedQuestions, EachCapabilityHasItsFiveKinds) {
+  // Two answered forms per capability, one refused and one unrecognised; a
+  // question that asks for more input only where a capability needs more
+  // than one input.
   const qv::pack::Pack& pack = model_accessor();
-  std::map<std::string, std::multiset<std::string>> outcomes;
+  std::map<std::string, std::size_t> answered;
   std::map<std::string, std::size_t> unanswered;
   for (const JsonValue& form : pack.forms) {
     const std::string outcome = qv::pack::member_text(form, "outcome");
-    if (outcome == "SOLVED") outcomes[qv::pack::member_text(form, "key")].insert(outcome);
+    if (outcome == "SOLVED") ++answered[qv::pack::member_text(form, "key")];
     else ++unanswered[outcome];
   }
+  std::size_t single_input = 0;
   for (const qv::pack::Procedure& procedure : pack.procedures) {
-    if (procedure.questions.empty()) continue;
-    EXPECT_EQ(outcomes[procedure.key].size(), 2u) << procedure.key;
+    EXPECT_EQ(answered[procedure.key], 2u) << procedure.key;
+    std::size_t required = 0;
+    for (const qv::pack::InputSpec& input : procedure.inputs) required += input.required;
+    single_input += required == 1;
   }
-  EXPECT_EQ(unanswered["UNRECOGNIZED_FORMAT"], unanswered["INVALID_INPUT"]);
+  EXPECT_EQ(answered.size(), pack.procedures.size());
+  EXPECT_EQ(pack.forms.size(), 382u);
+  EXPECT_EQ(unanswered["UNRECOGNIZED_FORMAT"], pack.procedures.size());
+  EXPECT_EQ(unanswered["INVALID_INPUT"], pack.procedures.size());
+  EXPECT_EQ(unanswered["NEEDS_INPUT"], pack.procedures.size() - single_input);
   EXPECT_EQ(unanswered.size(), 3u);
 }
 
@@ -96,6 +108,52 @@ TEST(DocumentedQuestions, AnsweredOnesSolveAndReadBack) {
     }
   }
   EXPECT_GT(slots, 0u);
+}
+
+std::string member_of(const JsonValue& record, const char* name) {
+  const JsonValue* value = record.find(name);
+  if (value == nullptr) return "<absent>";
+  return value->is_string() ? *value->as_string() : qv::json_write(*value);
+}
+
+// The answer to `question` solves `key` with the documented inputs.
+void expect_solved_as(const std::string& question, const std::string& key, const JsonValue& documented) {
+  const JsonValue answer = qv::ask::answer_question(model_accessor(), question);
+  ASSERT_EQ(member_of(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  ASSERT_EQ(member_of(answer, "capability"), key) << question;
+  const JsonValue* read = answer.find("inputs");
+  ASSERT_TRUE(read != nullptr && read->is_object()) << question;
+  EXPECT_EQ(read->size(), documented.size()) << question << "\n" << qv::json_write(*read);
+  for (const auto& [name, expected] : *documented.as_object()) {
+    const JsonValue* value = read->find(name);
+    ASSERT_NE(value, nullptr) << question << ": " << name << " not read";
+    EXPECT_TRUE(qv::ask::values_agree(*value, expected, false))
+        << question << ": " << name << " read " << qv::json_write(*value) << ", documented "
+        << qv::json_write(expected);
+  }
+}
+
+TEST(DocumentedQuestions, TypedAsWrittenEachGetsItsOutcome) {
+  const qv::pack::Pack& pack = model_accessor();
+  std::size_t variants = 0;
+  for (const JsonValue& form : pack.forms) {
+    const std::string question = qv::pack::member_text(form, "q");
+    const std::string outcome = qv::pack::member_text(form, "outcome");
+    if (outcome != "SOLVED") {
+      const JsonValue answer = qv::ask::answer_question(pack, question);
+      EXPECT_EQ(member_of(answer, "outcome"), outcome) << question << "\n" << qv::json_write(answer);
+      continue;
+    }
+    const std::string key = qv::pack::member_text(form, "key");
+    expect_solved_as(question, key, *form.find("inputs"));
+    if (const JsonValue* checks = form.find("checks")) {
+      for (const JsonValue& check : *checks->as_array()) {
+        expect_solved_as(*check.find("q")->as_string(), key, *check.find("inputs"));
+        ++variants;
+      }
+    }
+  }
+  EXPECT_GT(variants, pack.forms.size());
 }
 
 TEST(DocumentedQuestions, TheIndexHoldsAReaderForEveryForm) {
