@@ -102,7 +102,7 @@ TEST(ReadQuestion, BlankQuestionsAreNotAsked) {
 
 TEST(ReadQuestion, EveryWorkedQuestionReadsAsItsOwnCapability) {
   // The page gets the capability under its catalogue name and the values
-  // the engine read; the braking question is read completely and solved.
+  // the engine read; every worked question is complete and solved.
   for (const auto& [key, cap] : model_document(0).caps) {
     if (cap.question.empty()) continue;
     AskResult result = read_question(cap.question);
@@ -111,6 +111,9 @@ TEST(ReadQuestion, EveryWorkedQuestionReadsAsItsOwnCapability) {
     EXPECT_EQ(view->hit.key, key) << cap.question;
     EXPECT_EQ(view->hit.name, cap.name) << key;
     EXPECT_FALSE(view->inputs.empty()) << key;
+    EXPECT_EQ(view->outcome, "SOLVED") << cap.question << ": " << view->message;
+    EXPECT_TRUE(view->answered) << key;
+    EXPECT_TRUE(view->needs.empty()) << key;
   }
   AskResult braking = read_question("  Braking distance with speed = 120 km/h and deceleration = 3.4 m/s^2.  ");
   const AskView* view = std::get_if<AskView>(&braking);
