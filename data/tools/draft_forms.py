@@ -11,11 +11,21 @@ further questions become unanswered forms: a question that states fewer inputs
 than the capability requires asks for input, the one that adds "colour" is not
 recognised, the last states a value the capability refuses.
 
+Each value must stay a slot of its answered form, one that a typed question may
+change: a value that another number of the question would also explain (30 min =
+1800 s beside 1800 veh/h), or that reads as a plain number in both answered forms
+(0 km/h), is documented as text with its unit in both; a number written twice, or
+also written in a list, is reported. The refused question states its
+refused value first, so that the answered forms' template, which takes any
+number in its slots, does not match it; a capability that needs a single input
+gets no question that asks for more.
+
 The output is a draft: read the mapping it prints on standard error and correct
 the file by hand where a label was matched to the wrong input.
 """
 import json
 import math
+import os
 import re
 import sys
 
@@ -149,17 +159,95 @@ def variant_value(value):
     return bump(m.group(1)) + value[len(m.group(1)):]
 
 
+def written_numbers(question):
+    """The numbers written in a question outside its lists, without exponents."""
+    outside = re.sub(r"\[[^\]]*\]", " ", question)
+    return re.findall(r"(?<![\^\w.])[-+]?\d+(?:\.\d+)?(?:e[-+]?\d+)?(?![\w.]*\d)", outside)
+
+
+def close(x, y):
+    return abs(x - y) <= max(abs(x), abs(y), 1e-300) * 1e-9
+
+
+def unslotted_reading(spec, value_text, documented, question, kinds):
+    """Why the documented number of this value would not be a slot read through
+    its unit: "other" when another number of the question explains it too,
+    "plain" when its own number read plainly does while a changed number would
+    not read plainly (0 km/h), else None."""
+    if not isinstance(documented, float):
+        return None
+    number, unit = NUMBER.match(value_text).group(1), NUMBER.match(value_text).group(2)
+    others = written_numbers(question)
+    if number in others:
+        others.remove(number)
+    if any(close(float(n), documented) for n in others):
+        return "other"
+    changed = bump(number)
+    changed_si = documented_value(spec, "%s %s" % (changed, unit), kinds)
+    if close(float(number), documented) and not (isinstance(changed_si, float) and close(changed_si, float(changed))):
+        return "plain"
+    return None
+
+
+def as_text_with_unit(value_text):
+    m = NUMBER.match(value_text)
+    return "%s %s" % (m.group(1), m.group(2)) if m and m.group(2) else None
+
+
 def sorted_inputs(pairs):
     return dict(sorted(pairs.items(), key=lambda item: item[0].encode()))
 
 
-def answered(question, record, kinds, log):
+def read_values(question, record, log):
+    """Each stated input's label, written value and record, by symbol."""
     read = {}
     stated = assignments(question)
     for (label, value), spec in zip(stated, inputs_for([l for l, _ in stated], record["inputs"], record["key"])):
         log.write("  %-45s -> %s\n" % (label, spec["symbol"]))
         read[spec["symbol"]] = (label, value, spec)
-    inputs = sorted_inputs({s: documented_value(spec, value, kinds) for s, (_, value, spec) in read.items()})
+    return read
+
+
+def warn_unslotted(question, read, log):
+    for number in set(n for n in written_numbers(question) if written_numbers(question).count(n) > 1):
+        log.write("  the number %s is written twice: neither is a slot; write one differently\n" % number)
+    entries = [x.strip() for l in re.findall(r"\[([^\]]*)\]", question) for x in re.split(r"[,;\s]+", l) if x.strip()]
+    plain = r"[-+]?\d+(?:\.\d+)?"
+    for symbol, (_, value, spec) in read.items():
+        if re.fullmatch(plain, value) and any(close(float(value), float(e)) for e in entries if re.fullmatch(plain, e)):
+            log.write("  %s = %s is also an entry of a written list: neither is a slot; change one\n" % (symbol, value))
+
+
+def symbols_as_text(questions, record, kinds):
+    """Inputs documented as text in every answered form: those whose number
+    another number of a question would also explain, and those that read as a
+    plain number in every answered form (another form's slot would read them
+    otherwise)."""
+    quiet = open(os.devnull, "w")
+    other, plain = set(), []
+    for question in questions:
+        found = set()
+        for symbol, (_, value, spec) in read_values(question, record, quiet).items():
+            reason = as_text_with_unit(value) and \
+                unslotted_reading(spec, value, documented_value(spec, value, kinds), question, kinds)
+            if reason == "other":
+                other.add(symbol)
+            elif reason == "plain":
+                found.add(symbol)
+        plain.append(found)
+    return other | set.intersection(*plain) if plain else other
+
+
+def answered(question, record, kinds, as_text, log):
+    """An answered form; the inputs of `as_text` are documented as text in every
+    answered form alike, so that two forms that match one question agree."""
+    read = read_values(question, record, log)
+    warn_unslotted(question, read, log)
+
+    def documented_as(symbol, spec, value):
+        return as_text_with_unit(value) if symbol in as_text else documented_value(spec, value, kinds)
+
+    inputs = sorted_inputs({s: documented_as(s, spec, value) for s, (_, value, spec) in read.items()})
     checks = []
     for symbol, (label, value, spec) in read.items():
         changed = variant_value(value)
@@ -168,7 +256,7 @@ def answered(question, record, kinds, log):
         old = "%s = %s" % (label, value)
         new = "%s = %s" % (label, changed)
         variant = dict(inputs)
-        variant[symbol] = documented_value(spec, changed, kinds)
+        variant[symbol] = documented_as(symbol, spec, changed)
         checks.append({"q": question.replace(old, new, 1), "inputs": variant})
     form = {"q": question, "outcome": "SOLVED", "key": record["key"], "inputs": inputs}
     if checks:
@@ -185,13 +273,46 @@ def unanswered_outcome(question, record):
     return "NEEDS_INPUT" if not required <= stated else "INVALID_INPUT"
 
 
+def refused_first(question, answered_questions):
+    """The refused question with its refused value stated first (last when it
+    is first already): the labels then differ from the answered template."""
+    pairs = assignments(question)
+    stated = [dict(assignments(q)) for q in answered_questions]
+    refused = [i for i, (label, value) in enumerate(pairs) if all(s.get(label) != value for s in stated)]
+    if len(pairs) < 2 or not refused:
+        sys.stderr.write("  word the refused question apart from the answered ones by hand\n")
+        return question
+    negative = [i for i in refused if re.match(r"\[?-", pairs[i][1])]
+    i = (negative or refused)[0] if negative else refused[-1]
+    moved = pairs[:i] + pairs[i + 1:]
+    moved = moved + [pairs[i]] if i == 0 else [pairs[i]] + moved
+    texts = ["%s = %s" % pair for pair in moved]
+    head = question[:question.index(" with ") + len(" with ")]
+    return head + ", ".join(texts[:-1]) + " and " + texts[-1] + "."
+
+
+def unanswered(question, record, answered_questions):
+    outcome = unanswered_outcome(question, record)
+    if outcome == "INVALID_INPUT":
+        return {"q": refused_first(question, answered_questions), "outcome": outcome}
+    required = [spec for spec in record["inputs"] if spec.get("required", True)]
+    if outcome == "NEEDS_INPUT" and len(required) == 1:
+        sys.stderr.write("  left out, the capability needs a single input: %s\n" % question)
+        return None
+    return {"q": question, "outcome": outcome}
+
+
 def main():
     record = json.load(open(sys.argv[1]))
     kinds = json.load(open(sys.argv[2])) if len(sys.argv) > 2 else {}
     questions = record.get("questions", [])
     sys.stderr.write("%s\n" % record["key"])
-    forms = [answered(q, record, kinds, sys.stderr) for q in questions[:2]]
-    forms += [{"q": q, "outcome": unanswered_outcome(q, record)} for q in questions[2:]]
+    as_text = symbols_as_text(questions[:2], record, kinds)
+    for symbol in sorted(as_text):
+        sys.stderr.write("  %s is documented as text, which keeps it a slot of its answered forms\n" % symbol)
+    forms = [answered(q, record, kinds, as_text, sys.stderr) for q in questions[:2]]
+    drafted = (unanswered(q, record, questions[:2]) for q in questions[2:])
+    forms += [form for form in drafted if form is not None]
     text = json.dumps({"key": record["key"], "forms": forms}, indent=1, ensure_ascii=False)
     sys.stdout.write(text + "\n")
 
