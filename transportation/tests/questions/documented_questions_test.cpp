@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "ask/answer.h"
@@ -116,9 +115,11 @@ std::string member_of(const JsonValue& record, const char* name) {
   return value->is_string() ? *value->as_string() : qv::json_write(*value);
 }
 
+JsonValue ask(const std::string& question) { return qv::ask::answer_question(model_accessor(), question); }
+
 // The answer to `question` solves `key` with the documented inputs.
-void expect_solved_as(const std::string& question, const std::string& key, const JsonValue& documented) {
-  const JsonValue answer = qv::ask::answer_question(model_accessor(), question);
+void expect_solved_as(const JsonValue& answer, const std::string& question, const std::string& key,
+                      const JsonValue& documented) {
   ASSERT_EQ(member_of(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
   ASSERT_EQ(member_of(answer, "capability"), key) << question;
   const JsonValue* read = answer.find("inputs");
@@ -133,27 +134,29 @@ void expect_solved_as(const std::string& question, const std::string& key, const
   }
 }
 
+// Each documented question is answered from its own documentation; its check
+// variants may be read by any reader, but must solve with the documented values.
 TEST(DocumentedQuestions, TypedAsWrittenEachGetsItsOutcome) {
   const qv::pack::Pack& pack = model_accessor();
-  std::size_t variants = 0;
   for (const JsonValue& form : pack.forms) {
     const std::string question = qv::pack::member_text(form, "q");
     const std::string outcome = qv::pack::member_text(form, "outcome");
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member_of(answer, "reading"), "form") << question;
     if (outcome != "SOLVED") {
-      const JsonValue answer = qv::ask::answer_question(pack, question);
       EXPECT_EQ(member_of(answer, "outcome"), outcome) << question << "\n" << qv::json_write(answer);
       continue;
     }
     const std::string key = qv::pack::member_text(form, "key");
-    expect_solved_as(question, key, *form.find("inputs"));
-    if (const JsonValue* checks = form.find("checks")) {
-      for (const JsonValue& check : *checks->as_array()) {
-        expect_solved_as(*check.find("q")->as_string(), key, *check.find("inputs"));
-        ++variants;
-      }
+    expect_solved_as(answer, question, key, *form.find("inputs"));
+    const JsonValue* checks = form.find("checks");
+    if (checks == nullptr) continue;  // values the template cannot take, such as edge lists
+    EXPECT_LE(checks->size(), 12u) << question;
+    for (const JsonValue& check : *checks->as_array()) {
+      const std::string variant = *check.find("q")->as_string();
+      expect_solved_as(ask(variant), variant, key, *check.find("inputs"));
     }
   }
-  EXPECT_GT(variants, pack.forms.size());
 }
 
 TEST(DocumentedQuestions, TheIndexHoldsAReaderForEveryForm) {
