@@ -1,5 +1,7 @@
 #include "procedures/vehicle/speed_change.h"
 
+#include <cmath>
+
 #include "procedures/checks.h"
 #include "procedures/rounding.h"
 #include "procedures/runtime_ops.h"
@@ -19,6 +21,14 @@ const PyValue kZero = PyValue::integer(0);
 ValueResult midpoint(const PyValue& lo, const PyValue& hi) {
   PROC_TRY(PyValue sum, py_add(lo, hi));
   return py_mul(PyValue::floating(0.5), sum);
+}
+
+// F(v) for an integrand: a force that overflowed to an infinity would make
+// the integrand a silent zero, and a speed change of 0 s over 0 m.
+ValueResult force_at(const PyValue& F, const PyValue& v) {
+  PROC_TRY(PyValue force, call_at(F, v));
+  if (force.is(Kind::Float) && std::isinf(force.as_float())) return PyError::overflow();
+  return force;
 }
 
 ValueResult integrate(const PyValue& integrand, const PyValue& points) {
@@ -61,7 +71,7 @@ PyValue time_integrand(PyValue c0, PyValue c1, PyValue F) {
                                     std::span<const PyValue> args) -> ValueResult {
     const PyValue v = first_argument(args);
     PROC_TRY(PyValue p, py_mul(c0, c1));
-    PROC_TRY(PyValue force, call_at(F, v));
+    PROC_TRY(PyValue force, force_at(F, v));
     return py_div(p, force);
   });
 }
@@ -72,7 +82,7 @@ PyValue distance_integrand(PyValue c0, PyValue c1, PyValue F) {
     const PyValue v = first_argument(args);
     PROC_TRY(PyValue p, py_mul(c0, c1));
     PROC_TRY(PyValue q, py_mul(p, v));
-    PROC_TRY(PyValue force, call_at(F, v));
+    PROC_TRY(PyValue force, force_at(F, v));
     return py_div(q, force);
   });
 }

@@ -16,7 +16,7 @@ ValueResult bisect_root(const PyValue& f, PyValue lo, PyValue hi, const PyValue&
 
 // (c0 c1) / F(v) and (c0 c1) v / F(v): integrated over v they give the time
 // and the distance of a speed change under the force F, with c0 the mass
-// factor and c1 the mass.
+// factor and c1 the mass. A force that overflows to an infinity is Overflow.
 PyValue time_integrand(PyValue c0, PyValue c1, PyValue F);
 PyValue distance_integrand(PyValue c0, PyValue c1, PyValue F);
 
