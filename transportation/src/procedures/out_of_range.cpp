@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -17,7 +18,7 @@ namespace {
 // 1e15 or below 1e-15 in SI units): such a failure with every input of
 // ordinary size is a fault of the procedure, and stays an internal error.
 constexpr double kExtremeDecades = 15.0;
-// Inputs this close to the most extreme one, on the same side, share the blame.
+// Inputs this close to the most extreme one share the blame.
 constexpr double kSharedBlameDecades = 1.0;
 
 // The math functions' refusal of a zero or negative argument; after an
@@ -118,7 +119,8 @@ bool is_list(const qv::InputValue& input) {
   return tag == qv::InputTag::Vector || tag == qv::InputTag::Matrix || tag == qv::InputTag::Edges;
 }
 
-// The given inputs of extreme magnitude that share the blame, in input order.
+// The given inputs of extreme magnitude that share the blame, in input order:
+// the most extreme one and those nearly as far from 1, on either side.
 std::vector<Blamed> blamed_inputs(const ProcedureRow& row, const NativeInputs& inputs) {
   std::vector<Blamed> extreme;
   for (const ProcedureInput& input : row.inputs) {
@@ -129,13 +131,9 @@ std::vector<Blamed> blamed_inputs(const ProcedureRow& row, const NativeInputs& i
       extreme.push_back({input.symbol, is_list(given->second), *magnitude});
     }
   }
-  if (extreme.empty()) return extreme;
-  const Magnitude top = std::max_element(extreme.begin(), extreme.end(), [](const Blamed& a, const Blamed& b) {
-                          return a.magnitude.decades < b.magnitude.decades;
-                        })->magnitude;
-  std::erase_if(extreme, [&](const Blamed& b) {
-    return b.magnitude.large != top.large || b.magnitude.decades < top.decades - kSharedBlameDecades;
-  });
+  double top = 0.0;
+  for (const Blamed& b : extreme) top = std::max(top, b.magnitude.decades);
+  std::erase_if(extreme, [&](const Blamed& b) { return b.magnitude.decades < top - kSharedBlameDecades; });
   return extreme;
 }
 
@@ -149,22 +147,40 @@ std::string joined(const std::vector<std::string>& parts) {
   return out;
 }
 
-std::string message_for(Fault fault, const std::vector<Blamed>& blamed) {
-  const bool large = blamed.front().magnitude.large;
+std::vector<Blamed> on_side(const std::vector<Blamed>& blamed, bool large) {
+  std::vector<Blamed> side;
+  std::copy_if(blamed.begin(), blamed.end(), std::back_inserter(side),
+               [&](const Blamed& b) { return b.magnitude.large == large; });
+  return side;
+}
+
+// "v is too large", "an entry of y is too small", "A and rho are too small".
+std::string too_far_clause(const std::vector<Blamed>& side, bool large) {
   std::vector<std::string> names;
-  for (const Blamed& b : blamed) {
-    const std::string symbol(b.symbol);
-    if (fault == Fault::InfiniteResult) names.push_back(b.list ? "entries of " + symbol : symbol);
-    else names.push_back(b.list ? "an entry of " + symbol : symbol);
+  for (const Blamed& b : side) names.push_back(b.list ? "an entry of " + std::string(b.symbol) : std::string(b.symbol));
+  return joined(names) + (side.size() == 1 ? " is" : " are") + (large ? " too large" : " too small");
+}
+
+// "a smaller v", "larger entries of speeds", "smaller A and rho".
+std::string change_phrase(const std::vector<Blamed>& side, bool large) {
+  const std::string change = large ? "smaller " : "larger ";
+  if (side.size() == 1 && !side.front().list) return "a " + change + std::string(side.front().symbol);
+  std::vector<std::string> names;
+  for (const Blamed& b : side) names.push_back(b.list ? "entries of " + std::string(b.symbol) : std::string(b.symbol));
+  return change + joined(names);
+}
+
+std::string message_for(Fault fault, const std::vector<Blamed>& blamed) {
+  std::vector<std::string> parts;
+  for (bool large : {true, false}) {
+    const std::vector<Blamed> side = on_side(blamed, large);
+    if (side.empty()) continue;
+    parts.push_back(fault == Fault::InfiniteResult ? change_phrase(side, large) : too_far_clause(side, large));
   }
   if (fault == Fault::InfiniteResult) {
-    const std::string change = large ? "smaller" : "larger";
-    const bool one_number = blamed.size() == 1 && !blamed.front().list;
-    return "the result is too large for these inputs: use " + std::string(one_number ? "a " : "") + change + " " +
-           joined(names);
+    return "the result is too large for these inputs: use " + parts.front() + (parts.size() > 1 ? " or " + parts.back() : "");
   }
-  return joined(names) + (blamed.size() == 1 ? " is" : " are") + (large ? " too large" : " too small") +
-         " to compute with";
+  return parts.front() + (parts.size() > 1 ? " and " + parts.back() : "") + " to compute with";
 }
 
 }  // namespace

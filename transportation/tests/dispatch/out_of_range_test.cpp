@@ -66,12 +66,15 @@ TEST(OutOfRange, ArithmeticFailuresNameTheMostExtremeInput) {
        "message: the result is too large for these inputs: use a smaller v"},
       {output_d(PyValue::complex(1.0, kInf)), {{"v", 1e300}, {"a", 5.0}},
        "message: the result is too large for these inputs: use a smaller v"},
-      // Blame is shared only by inputs as extreme, on the same side.
+      // Blame is shared only by inputs nearly as extreme.
       {PyError::zero_division(), {{"v", 1e-300}, {"a", 3e-300}}, "message: v and a are too small to compute with"},
       {PyError::overflow(), {{"v", 1e20}, {"a", 1e-300}}, "message: a is too small to compute with"},
-      {PyError::overflow(), {{"v", 1e300}, {"a", 1e-300}}, "message: v is too large to compute with"},
+      {PyError::overflow(), {{"v", 1e300}, {"a", 1e-300}},
+       "message: v is too large and a is too small to compute with"},
       {output_d(PyValue::floating(kInf)), {{"v", 1e300}, {"a", 1e299}},
        "message: the result is too large for these inputs: use smaller v and a"},
+      {output_d(PyValue::floating(kInf)), {{"v", 1e200}, {"a", 1e-200}},
+       "message: the result is too large for these inputs: use a smaller v or a larger a"},
       // With every input of ordinary size the procedure is at fault.
       {PyError::overflow(), {{"v", 1e14}, {"a", 5.0}}, "not handled"},
       {PyError::zero_division(), {{"v", 0.0}, {"a", 5.0}}, "not handled"},

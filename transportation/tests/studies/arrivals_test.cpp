@@ -44,7 +44,8 @@ TEST(PoissonArrivals, Cases) {
       refused("an expected count that overflows", arrivals(1e200, 1e200, 2),
               "the expected count q t must be at most 1000"),
       // q t underflows to 0.0: its logarithm is undefined.
-      refused("an expected count that underflows", arrivals(1e-200, 1e-200, 2), "math domain error"),
+      refused("an expected count that underflows", arrivals(1e-200, 1e-200, 2),
+              "q and t are too small to compute with"),
   };
   for (const ProcedureCase& c : cases) expect_case("transport_poisson_arrivals", c);
 }
