@@ -1,5 +1,6 @@
 #include "procedures/vehicle/speed_change.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "procedures/checks.h"
@@ -31,10 +32,37 @@ ValueResult force_at(const PyValue& F, const PyValue& v) {
   return force;
 }
 
+// Tanh-sinh resolves an interval only down to about 1e-29 of its width, so
+// from speeds beyond about 1e20 m/s the force law's low-speed part was lost
+// (braking from 1e50 m/s came out 40 % short, in 1e-17 s). Pieces that grow
+// by at most this ratio keep every part within reach.
+constexpr double kPieceRatio = 1e15;
+
+// The speeds with a break at each power of kPieceRatio strictly between two
+// neighbours, in the direction they run. Ordinary speeds get none, so their
+// integrals are the same to the last bit.
+qv::ValueVec with_breaks_between_decades(const qv::ValueVec& speeds) {
+  qv::ValueVec out;
+  for (std::size_t i = 0; i < speeds.size(); ++i) {
+    if (i > 0 && speeds[i - 1].is(Kind::Float) && speeds[i].is(Kind::Float)) {
+      const double a = speeds[i - 1].as_float();
+      const double b = speeds[i].as_float();
+      qv::ValueVec breaks;
+      for (double p = kPieceRatio; std::isfinite(p) && p < std::fmax(a, b); p *= kPieceRatio) {
+        if (std::fmin(a, b) < p) breaks.push_back(PyValue::floating(p));
+      }
+      if (b < a) std::reverse(breaks.begin(), breaks.end());
+      out.insert(out.end(), breaks.begin(), breaks.end());
+    }
+    out.push_back(speeds[i]);
+  }
+  return out;
+}
+
 ValueResult integrate(const PyValue& integrand, const PyValue& points) {
   // Each integral walks a list of its own.
   PROC_TRY(qv::ValueVec speeds, qv::value_iter_collect(points));
-  return qv::mp_quad_points(integrand, qv::new_list_value(std::move(speeds)));
+  return qv::mp_quad_points(integrand, qv::new_list_value(with_breaks_between_decades(speeds)));
 }
 
 }  // namespace
