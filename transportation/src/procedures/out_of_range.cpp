@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "procedures/table.h"
+#include "py/arith.h"
 #include "py/containers.h"
 
 namespace transport {
@@ -27,7 +28,7 @@ constexpr std::string_view kMathDomainError = "math domain error";
 
 enum class Fault {
   InfiniteResult,  // an output came out infinite
-  OutOfRange,      // overflowed, divided by zero, domain error, or an output is NaN
+  OutOfRange,      // overflowed (a float, or an integer past 64 bits), divided by zero, domain error, or NaN output
 };
 
 struct Magnitude {
@@ -66,7 +67,8 @@ std::optional<Fault> fault_of(const ValueResult& result, const qv::NativeResult&
   if (!result.ok()) {
     const PyError& error = result.error();
     const bool out_of_range = error.kind == PyErrorKind::Overflow || error.kind == PyErrorKind::ZeroDivision ||
-                              (error.kind == PyErrorKind::Value && error.message == kMathDomainError);
+                              (error.kind == PyErrorKind::Value && error.message == kMathDomainError) ||
+                              error == qv::integer_too_large_error();
     if (out_of_range) return Fault::OutOfRange;
     return std::nullopt;
   }

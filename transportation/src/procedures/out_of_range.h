@@ -1,8 +1,8 @@
 #pragma once
-// Inputs beyond what double arithmetic can carry: a procedure whose
-// arithmetic overflowed, divided by a value that underflowed to zero, took
-// the logarithm of one, or left a non-finite output was given an input of
-// extreme magnitude. That is the user's to change, so the answer names the
+// Inputs beyond what the arithmetic can carry: a procedure whose arithmetic
+// overflowed (a float, or an integer past 64 bits), divided by a value that
+// underflowed to zero, took the logarithm of one, or left a non-finite
+// output was given an input of extreme magnitude. That is the user's to change, so the answer names the
 // input instead of reporting an engine defect.
 #include <optional>
 #include <string>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "procedures/dispatch.h"
 #include "procedures/table.h"
+#include "py/arith.h"
 #include "py/containers.h"
 #include "py/work_limit.h"
 
@@ -57,6 +59,8 @@ TEST(OutOfRange, ArithmeticFailuresNameTheMostExtremeInput) {
       {PyError::overflow(), {{"v", 1e308}, {"a", 5.0}}, "message: v is too large to compute with"},
       {PyError::zero_division(), {{"v", 20.0}, {"a", 5e-324}}, "message: a is too small to compute with"},
       {PyError::value("math domain error"), {{"v", 20.0}, {"a", 1e-320}}, "message: a is too small to compute with"},
+      {qv::integer_too_large_error(), {{"v", std::int64_t{INT64_MAX}}, {"a", 5.0}},
+       "message: v is too large to compute with"},
       {output_d(PyValue::floating(kInf)), {{"v", 1e200}, {"a", 5.0}},
        "message: the result is too large for these inputs: use a smaller v"},
       {output_d(PyValue::floating(-kInf)), {{"v", 20.0}, {"a", 1e-300}},

@@ -25,12 +25,14 @@ using qv::JsonValue;
 
 JsonValue json(const char* text) { return qv::json_read(text).value; }
 
-// Numbers at and past the ends of the double range, and large integers.
+// Numbers at and past the ends of the double range, those whose squares
+// leave it, and large integers.
 const std::vector<JsonValue>& extreme_numbers() {
   static const std::vector<JsonValue> numbers = {
-      json("0"),     json("-0.0"),   json("-1"),     json("1e308"), json("-1e308"),
-      json("5e-324"), json("1e-308"), json("1e300"), json("-1e300"),
-      json("9223372036854775808"), json("-9223372036854775808"), json("1000000000000000000000000000000")};
+      json("0"),       json("-0.0"),   json("-1"),     json("1e308"),  json("-1e308"), json("5e-324"),
+      json("1e-308"),  json("1e300"),  json("-1e300"), json("1e154"),  json("1e-162"),
+      json("9223372036854775807"), json("9223372036854775808"), json("-9223372036854775808"),
+      json("1000000000000000000000000000000")};
   return numbers;
 }
 

@@ -50,9 +50,9 @@ TEST(PoissonArrivals, Cases) {
   for (const ProcedureCase& c : cases) expect_case("transport_poisson_arrivals", c);
 }
 
-TEST(PoissonArrivals, ACountWhoseSuccessorLeavesSixtyFourBitsIsNotHandled) {
-  qv::NativeResult result = dispatch("transport_poisson_arrivals", arrivals(0.1, 30, INT64_MAX));
-  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
+TEST(PoissonArrivals, ACountWhoseSuccessorLeavesSixtyFourBitsIsRefused) {
+  expect_case("transport_poisson_arrivals",
+              refused("n + 1 past 64 bits", arrivals(0.1, 30, INT64_MAX), "n is too large to compute with"));
 }
 
 TEST(PoissonArrivals, TheWorkLimitStopsTheTailAsAnInternalFailure) {
