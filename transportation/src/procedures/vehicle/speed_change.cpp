@@ -41,7 +41,7 @@ constexpr double kPieceRatio = 1e15;
 // The speeds with a break at each power of kPieceRatio strictly between two
 // neighbours, in the direction they run. Ordinary speeds get none, so their
 // integrals are the same to the last bit.
-qv::ValueVec with_breaks_between_decades(const qv::ValueVec& speeds) {
+qv::ValueVec with_breaks_in_wide_ranges(const qv::ValueVec& speeds) {
   qv::ValueVec out;
   for (std::size_t i = 0; i < speeds.size(); ++i) {
     if (i > 0 && speeds[i - 1].is(Kind::Float) && speeds[i].is(Kind::Float)) {
@@ -62,7 +62,7 @@ qv::ValueVec with_breaks_between_decades(const qv::ValueVec& speeds) {
 ValueResult integrate(const PyValue& integrand, const PyValue& points) {
   // Each integral walks a list of its own.
   PROC_TRY(qv::ValueVec speeds, qv::value_iter_collect(points));
-  return qv::mp_quad_points(integrand, qv::new_list_value(with_breaks_between_decades(speeds)));
+  return qv::mp_quad_points(integrand, qv::new_list_value(with_breaks_in_wide_ranges(speeds)));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ enum class IntegralOrder { TimeFirst, DistanceFirst };
 
 // The rounded time and distance of a speed change along the points (in
 // their order; a falling list gives the integral its sign), integrated at 25
-// working digits. The thread's working precision is back at its old value
+// working digits; a stretch beyond 1e15 m/s is integrated in pieces. The thread's working precision is back at its old value
 // on every way out.
 PyResult<std::pair<PyValue, PyValue>> speed_change_integrals(const PyValue& c0, const PyValue& c1, const PyValue& F,
                                                              const PyValue& points, IntegralOrder order);
