@@ -30,9 +30,11 @@ qv::NativeResult dispatch_row(const ProcedureRow& row, const NativeInputs& input
       return qv::NativeResult::not_handled();  // the values built so far are released with `args`
     }
   }
+  const FloatOverflowWatch watch;
   ValueResult result = row.procedure.call(args);
+  const bool overflowed = watch.overflowed();
   qv::NativeResult outcome = procedure_outcome(result);
-  if (std::optional<std::string> refusal = out_of_range_message(result, outcome, row, inputs)) {
+  if (std::optional<std::string> refusal = out_of_range_message(result, outcome, overflowed, row, inputs)) {
     return qv::NativeResult::message(std::move(*refusal));
   }
   return outcome;

@@ -1,6 +1,7 @@
 #include "procedures/out_of_range.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <iterator>
 #include <string_view>
@@ -63,7 +64,7 @@ bool holds_infinite_output(const PyValue& dict_value) {
                      [](const qv::ValuePair& entry) { return holds_infinity(entry.second); });
 }
 
-std::optional<Fault> fault_of(const ValueResult& result, const qv::NativeResult& outcome) {
+std::optional<Fault> fault_of(const ValueResult& result, const qv::NativeResult& outcome, bool overflowed) {
   if (!result.ok()) {
     const PyError& error = result.error();
     const bool out_of_range = error.kind == PyErrorKind::Overflow || error.kind == PyErrorKind::ZeroDivision ||
@@ -72,10 +73,12 @@ std::optional<Fault> fault_of(const ValueResult& result, const qv::NativeResult&
     if (out_of_range) return Fault::OutOfRange;
     return std::nullopt;
   }
-  // The outcome adapter gives outputs that are not finite numbers a check that never passes.
   const auto* outputs = std::get_if<qv::NativeOutputs>(&outcome.state);
-  if (outputs == nullptr || outputs->check == 0.0 || !result->is(Kind::Dict)) return std::nullopt;
-  return holds_infinite_output(*result) ? Fault::InfiniteResult : Fault::OutOfRange;
+  if (outputs == nullptr || !result->is(Kind::Dict)) return std::nullopt;
+  // The outcome adapter gives outputs that are not finite numbers a check that never passes.
+  if (outputs->check != 0.0) return holds_infinite_output(*result) ? Fault::InfiniteResult : Fault::OutOfRange;
+  if (overflowed) return Fault::OutOfRange;
+  return std::nullopt;
 }
 
 std::optional<Magnitude> magnitude_of(double x) {
@@ -187,9 +190,14 @@ std::string message_for(Fault fault, const std::vector<Blamed>& blamed) {
 
 }  // namespace
 
+FloatOverflowWatch::FloatOverflowWatch() { std::feclearexcept(FE_OVERFLOW); }
+
+bool FloatOverflowWatch::overflowed() const { return std::fetestexcept(FE_OVERFLOW) != 0; }
+
 std::optional<std::string> out_of_range_message(const ValueResult& result, const qv::NativeResult& outcome,
-                                                const ProcedureRow& row, const NativeInputs& inputs) {
-  const std::optional<Fault> fault = fault_of(result, outcome);
+                                                bool overflowed, const ProcedureRow& row,
+                                                const NativeInputs& inputs) {
+  const std::optional<Fault> fault = fault_of(result, outcome, overflowed);
   if (!fault) return std::nullopt;
   const std::vector<Blamed> blamed = blamed_inputs(row, inputs);
   if (blamed.empty()) return std::nullopt;

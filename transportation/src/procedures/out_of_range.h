@@ -13,11 +13,23 @@
 
 namespace transport {
 
+// Float arithmetic that overflows gives an infinity without an error, and a
+// later step can turn it into a finite number that is wrong (a mass of 1e308
+// kg coasting to rest in 0 s). This watches the calling thread's overflow
+// flag over one procedure call.
+class FloatOverflowWatch {
+ public:
+  FloatOverflowWatch();
+  bool overflowed() const;
+};
+
 // The message for the user when `result` (with `outcome`, what the outcome
-// adapter made of it) is such a failure and one of the given inputs is of
-// extreme magnitude: it names the most extreme input(s) and says which way
-// to change them. None otherwise, and the outcome stands.
+// adapter made of it) is such a failure, or outputs computed after a silent
+// overflow, and one of the given inputs is of extreme magnitude: it names
+// the most extreme input(s) and says which way to change them. None
+// otherwise, and the outcome stands.
 std::optional<std::string> out_of_range_message(const ValueResult& result, const qv::NativeResult& outcome,
-                                                const ProcedureRow& row, const NativeInputs& inputs);
+                                                bool overflowed, const ProcedureRow& row,
+                                                const NativeInputs& inputs);
 
 }  // namespace transport

@@ -94,6 +94,29 @@ TEST(OutOfRange, ArithmeticFailuresNameTheMostExtremeInput) {
   }
 }
 
+// 1 / (x x) for an x whose square overflows: a finite zero, silently wrong.
+ValueResult reciprocal_of_an_overflowed_square(PyValue, PyValue) {
+  volatile double x = 1e200;
+  return output_d(PyValue::floating(1.0 / (x * x)));
+}
+
+TEST(OutOfRange, OutputsComputedAfterASilentOverflowAreRefused) {
+  const ProcedureRow row{"transport_test", "test", bind_procedure<&reciprocal_of_an_overflowed_square>(),
+                         {required_input("v"), required_input("a")}};
+  const auto answer_for = [&](NativeInputs inputs) {
+    const qv::NativeResult native = dispatch_row(row, inputs);
+    const auto* message = std::get_if<qv::NativeMessage>(&native.state);
+    return message ? message->text : std::string("outputs");
+  };
+  EXPECT_EQ(answer_for({{"v", 1e200}, {"a", 5.0}}), "v is too large to compute with");
+  // With ordinary inputs an overflow inside is the procedure's own affair.
+  EXPECT_EQ(answer_for({{"v", 20.0}, {"a", 5.0}}), "outputs");
+  // A flag left over from an earlier overflow does not count.
+  volatile double earlier = 1e200;
+  earlier = earlier * earlier;
+  EXPECT_EQ(answer(output_d(PyValue::floating(1.0)), row_with("v", "a"), {{"v", 1e200}, {"a", 5.0}}), "outputs");
+}
+
 TEST(OutOfRange, ListsAndEdgeWeightsAreSearchedEntryByEntry) {
   const ProcedureRow lists = row_with("speeds", "roads");
   const NativeInputs huge_speed{{"speeds", qv::InputVector{20.0, 1e300}}, {"roads", qv::InputEdges{{"A", "B", 4.0}}}};

@@ -237,6 +237,10 @@ TEST(ExtremeInputs, ArithmeticOutOfRangeNamesTheInput) {
       {"transport_train_braking_distance", "v1", "1e308", "v1 is too large to compute with"},
       {"transport_train_braking_distance", "v1", "1e300", "v1 is too large to compute with"},
       {"transport_train_braking_distance", "C", "1e308", "C is too large to compute with"},
+      // Once answered with the finite but wrong result of a silent overflow.
+      {"transport_coast_down", "m", "1e308", "m is too large to compute with"},
+      {"transport_braking_with_air_resistance", "m", "1e308", "m is too large to compute with"},
+      {"transport_logsum_user_benefit", "V0", "[1e308,-0.8,-2.1]", "an entry of V0 is too large to compute with"},
       // Once the bare "math domain error" of a logarithm of zero.
       {"transport_poisson_arrivals", "t", "5e-324", "t is too small to compute with"},
       // Refused by the procedures' own rules before any arithmetic fails.
