@@ -183,7 +183,8 @@ std::string message_for(Fault fault, const std::vector<Blamed>& blamed) {
     parts.push_back(fault == Fault::InfiniteResult ? change_phrase(side, large) : too_far_clause(side, large));
   }
   if (fault == Fault::InfiniteResult) {
-    return "the result is too large for these inputs: use " + parts.front() + (parts.size() > 1 ? " or " + parts.back() : "");
+    return "the result is too large for these inputs: use " + parts.front() +
+           (parts.size() > 1 ? " or " + parts.back() : "");
   }
   return parts.front() + (parts.size() > 1 ? " and " + parts.back() : "") + " to compute with";
 }
