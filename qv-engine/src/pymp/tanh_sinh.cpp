@@ -93,8 +93,11 @@ double level_error(const std::vector<QuadPair>& results, double absolute_sum, co
 }  // namespace
 
 PyResult<QuadPair> quad_tanh_sinh(const PyValue& f, double a, double b, const QuadSettings& settings) {
-  const double mid = (a + b) * 0.5;
-  const double half = (b - a) * 0.5;  // negative when b < a
+  double mid = (a + b) * 0.5;
+  double half = (b - a) * 0.5;  // negative when b < a
+  // Ends far apart or both near the largest double: halve before adding.
+  if (std::isinf(mid)) mid = a * 0.5 + b * 0.5;
+  if (std::isinf(half)) half = b * 0.5 - a * 0.5;
   std::vector<QuadPair> results;
   double previous_absolute = 0.0;
   for (int k = 1; k <= settings.max_level; ++k) {
@@ -115,7 +118,13 @@ PyResult<QuadPair> quad_tanh_sinh(const PyValue& f, double a, double b, const Qu
       const double d = 2.0 / (float_exp(2.0 * u) + 1.0);  // 1 - tanh(u)
       if (d <= settings.tol) break;
       const double cu = float_cosh(u);
-      const double w = half * kHalfPi * float_cosh(t) / (cu * cu);
+      double w = half * kHalfPi * float_cosh(t) / (cu * cu);
+      // Over an interval near the width of the double range the product
+      // overflows before the division brings it back; an infinite weight
+      // times a zero (the imaginary part of a real integrand) would make the
+      // integral NaN. A weight that is itself beyond the range is Overflow.
+      if (std::isinf(w)) w = half * (kHalfPi * float_cosh(t) / (cu * cu));
+      if (std::isinf(w)) return PyError::overflow();
       const double s = half * d;
       auto upper = quad_integrand_guarded(f, a, b, b - s);
       if (!upper) return std::move(upper).error();

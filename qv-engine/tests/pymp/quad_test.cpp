@@ -226,6 +226,22 @@ TEST(MpQuad, ResultKindAndInputErrors) {
   for (const auto& c : cases) EXPECT_EQ(quad(c.f, c.pts).error(), c.expected);
 }
 
+TEST(MpQuad, IntervalsNearTheWidthOfTheDoubleRangeStayReal) {
+  // Node weights there exceed the largest double unless formed with care; a
+  // real integrand must still give a finite Float, not NaN parts, and an
+  // interval whose weights cannot be held at all is Overflow.
+  PyValue tiny = real_function([](double) { return 1e-308; });
+  for (int digits : {15, 25}) {
+    at_workdps(digits, [&] {
+      EXPECT_NEAR(as_double(quad(tiny, points({0.0, 1e308}))), 1.0, 1e-12);
+      EXPECT_NEAR(as_double(quad(tiny, points({1e308, 1.7e308}))), 0.7, 1e-12);
+      EXPECT_NEAR(as_double(quad(tiny, points({-1e308, -0.9e308}))), 0.1, 1e-12);
+      EXPECT_EQ(quad(tiny, points({-1.5e308, 1.5e308})).error(), PyError::overflow());
+      EXPECT_NEAR(as_double(quad(tiny, points({0.0, 1e308, 1.7e308}))), 1.7, 1e-12);
+    });
+  }
+}
+
 TEST(MpQuad, NanPointGivesNanComplex) {
   int calls = 0;
   auto r = quad(real_function([](double) { return 1.0; }, &calls), points({NAN, 1.0}));

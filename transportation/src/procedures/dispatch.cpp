@@ -1,5 +1,10 @@
 #include "procedures/dispatch.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "procedures/out_of_range.h"
 #include "procedures/outcome.h"
 #include "procedures/table.h"
 #include "py/boundary.h"
@@ -25,7 +30,14 @@ qv::NativeResult dispatch_row(const ProcedureRow& row, const NativeInputs& input
       return qv::NativeResult::not_handled();  // the values built so far are released with `args`
     }
   }
-  return procedure_outcome(row.procedure.call(args));
+  const FloatOverflowWatch watch;
+  ValueResult result = row.procedure.call(args);
+  const bool overflowed = watch.overflowed();
+  qv::NativeResult outcome = procedure_outcome(result);
+  if (std::optional<std::string> refusal = out_of_range_message(result, outcome, overflowed, row, inputs)) {
+    return qv::NativeResult::message(std::move(*refusal));
+  }
+  return outcome;
 }
 
 }  // namespace transport

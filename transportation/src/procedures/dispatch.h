@@ -17,7 +17,9 @@ using NativeInputs = std::map<std::string, qv::InputValue>;
 // Finds the key's row (exact bytes), converts each input in the row's order,
 // gives absent optional inputs a fresh default, calls the procedure and maps
 // its result. An unknown key, a missing required input or a procedure not
-// yet written gives NotHandled. Keeps no state; runs on the calling thread.
+// yet written gives NotHandled; arithmetic that ran out of range on an input
+// of extreme magnitude gives a message naming it (out_of_range.h). Keeps no
+// state; runs on the calling thread.
 void native_dispatch(qv::NativeResult& result, std::string_view key, const NativeInputs& inputs);
 
 struct ProcedureRow;

@@ -29,14 +29,11 @@ TEST(BrakingDistance, Cases) {
   for (const ProcedureCase& c : cases) expect_case("transport_braking_distance", c);
 }
 
-TEST(BrakingDistance, AnOverflowingDistanceIsNeverReportedAsSolved) {
-  // 1e400 m does not fit a double: the distance is infinite.
-  qv::NativeResult result = dispatch("transport_braking_distance", {{"v", 1e200}, {"a", 1e-200}});
-  const auto* outputs = std::get_if<qv::NativeOutputs>(&result.state);
-  ASSERT_NE(outputs, nullptr);
-  EXPECT_FALSE(outputs->check <= 1e-9);
-  ASSERT_EQ(outputs->records.size(), 2u);
-  EXPECT_TRUE(outputs->records[0].value.is_null());
+TEST(BrakingDistance, AnOverflowingDistanceIsRefusedNamingTheInputs) {
+  // 1e400 m does not fit a double: the distance is infinite, never solved.
+  expect_case("transport_braking_distance",
+              refused("1e400 m", {{"v", 1e200}, {"a", 1e-200}},
+                      "the result is too large for these inputs: use a smaller v or a larger a"));
 }
 
 TEST(BrakingDistance, TheWorkLimitStopsItAsAnInternalFailure) {

@@ -71,12 +71,12 @@ TEST(CoastDown, Cases) {
   for (const ProcedureCase& c : cases) expect_case("transport_coast_down", c);
 }
 
-TEST(CoastDown, DragFactorUnderflowingToZeroIsAnInternalFailure) {
+TEST(CoastDown, DragFactorUnderflowingToZeroIsRefusedNamingTheInputs) {
   // rho C_D A / 2 = 1e-600 / 2 is 0.0 in doubles: the division by K fails.
-  qv::NativeResult result = dispatch(
-      "transport_coast_down",
-      {{"m", 1400.0}, {"v1", 27.7778}, {"v2", 16.6667}, {"C_D", 1e-200}, {"A", 1e-200}, {"rho", 1e-200}});
-  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
+  expect_case("transport_coast_down",
+              refused("drag factor 1e-600",
+                      {{"m", 1400.0}, {"v1", 27.7778}, {"v2", 16.6667}, {"C_D", 1e-200}, {"A", 1e-200}, {"rho", 1e-200}},
+                      "C_D, A and rho are too small to compute with"));
 }
 
 std::string repr_or_error(const ValueResult& result) {

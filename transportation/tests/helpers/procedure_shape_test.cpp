@@ -69,9 +69,10 @@ TEST(ProcedureShape, BrakingDistanceFromRequestToResult) {
 }
 
 // An overflowing result would show as null: it must never pass as solved.
-TEST(ProcedureShape, NonFiniteResultFailsTheCheck) {
+TEST(ProcedureShape, NonFiniteResultIsRefusedNamingTheInputs) {
   ProcedureRow row = bound_row("transport_braking_distance", bind_procedure<braking_distance>());
-  EXPECT_EQ(shown(dispatch_row(row, {{"v", 1e200}, {"a", 1e-200}})), "check inf: d=null t=null");
+  EXPECT_EQ(shown(dispatch_row(row, {{"v", 1e200}, {"a", 1e-200}})),
+            "message: the result is too large for these inputs: use a smaller v or a larger a");
 }
 
 TEST(ProcedureShape, DomainRuleAfterTheNamedChecks) {

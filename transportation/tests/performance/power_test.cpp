@@ -69,13 +69,12 @@ TEST(AccelerationUnderPower, TheWorkingPrecisionIsBackAfterEveryCall) {
   EXPECT_EQ(qv::mp_prec(), before);
 }
 
-TEST(AccelerationUnderPower, ACubeBeyondTheFloatRangeIsNotHandled) {
+TEST(AccelerationUnderPower, ACubeBeyondTheFloatRangeIsRefusedNamingTheInput) {
   // Power so large against so little drag that the balance stays positive
   // through every doubling, until v^3 overflows at 2^342.
   const NativeInputs inputs{{"m", 1.0},       {"P", 1e300},   {"v1", 1.0},  {"v2", 2.0},
                             {"C_D", 1e-100},  {"A", 1e-100},  {"rho", 1e-100}, {"f_r", 0.0}};
-  qv::NativeResult result = dispatch(kKey, inputs);
-  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
+  expect_case(kKey, refused("v^3 beyond 2^1024", inputs, "P is too large to compute with"));
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ TEST(TrainBrakingDistance, Cases) {
       refused("standing", braking({{"v1", 0.0}}), "v1 must be positive"),
       refused("negative Davis A", braking({{"A", -1.0}}), "A must not be negative"),
       refused("negative final speed", braking({{"v2", -1.0}}), "v2 must not be negative"),
+      // Far beyond any train, checked against the closed form of the integrals.
+      solved("from 1e20 m/s", braking({{"v1", 1e20}}), {{"S", "1668483.72447"}, {"t", "351.394298416"}}),
+      solved("from 1e50 m/s", braking({{"v1", 1e50}}), {{"S", "4493414.50986"}, {"t", "351.394298416"}}),
+      solved("from 1e150 m/s", braking({{"v1", 1e150}}), {{"S", "13909850.4611"}, {"t", "351.394298416"}}),
+      refused("resistance beyond the float range", braking({{"v1", 1e300}}), "v1 is too large to compute with"),
+      refused("at the top of the float range", braking({{"v1", 1e308}}), "v1 is too large to compute with"),
   };
   for (const ProcedureCase& c : cases) expect_case(kBraking, c);
   // Zero Davis coefficients are accepted.

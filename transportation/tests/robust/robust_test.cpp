@@ -1,7 +1,7 @@
-// Bad input on the paths a user reaches: mutated questions, odd text and
-// extreme input values always get an outcome code and a message, never a
-// crash, a hang or an answer that is not valid JSON. The mutations are
-// seeded, so every run tries the same inputs.
+// Bad input on the paths a user reaches: mutated questions and odd text
+// always get an outcome code and a message, never a crash, a hang or an
+// answer that is not valid JSON. The mutations are seeded, so every run
+// tries the same inputs. Extreme input values: extreme_inputs_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +14,8 @@
 
 #include "ask/answer.h"
 #include "ask/search.h"
-#include "engine/response.h"
-#include "engine/solve.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "lib/json_to_raw_input.h"
 #include "lib/registry.h"
 
 namespace transport {
@@ -123,10 +120,7 @@ void expect_valid_answer(const std::string& question, double& slowest, std::stri
   EXPECT_TRUE(outcome_codes().count(*outcome->as_string())) << question << "\n" << written;
   const JsonValue* message = answer.find("message");
   ASSERT_TRUE(message != nullptr && message->is_string() && !message->as_string()->empty()) << question;
-  // A result that overflows fails the result check; anything else internal is a defect.
-  if (*outcome->as_string() == "INTERNAL_ERROR") {
-    EXPECT_EQ(*message->as_string(), qv::kCheckFailedMessage) << question << "\n" << written;
-  }
+  EXPECT_NE(*outcome->as_string(), "INTERNAL_ERROR") << question << "\n" << written;
 }
 
 TEST(BadInput, MutatedAndOddQuestionsGetAnAnswer) {
@@ -148,95 +142,6 @@ TEST(BadInput, MutatedAndOddQuestionsGetAnAnswer) {
   }
   RecordProperty("slowest_seconds", std::to_string(slowest));
   EXPECT_LT(slowest, 5.0) << slowest_question;
-}
-
-// Values a request may carry for any input, numbers or lists.
-std::vector<JsonValue> extreme_values() {
-  const auto read = [](const char* text) { return qv::json_read(text).value; };
-  std::vector<JsonValue> values = {
-      read("0"), read("-0"), read("-0.0"), read("1e-308"), read("5e-324"), read("1e308"), read("-1e308"),
-      read("1e999"), read("99999999999999999999999999999"), read("-9223372036854775808"), read("\"inf\""),
-      read("\"-inf m\""), read("\"nan\""), read("\"1e999 m\""), read("\"\""), read("\"3 parsecs\""),
-      read("\"km/h/s\""), read("\"word\""), read("null"), read("true"), read("[]"), read("{}"), read("[[]]"),
-      read("[[1,2],[3]]"), read("[[1,2,3],[4,5],[6]]"), read("[[0,1],[1,1],[0,1],[1,0]]"),
-      read("[[\"a\",\"a\",1],[\"a\",\"b\",1],[\"a\",\"b\",1]]"), read("[-1,0,1e308]"), read("[\"x\", null, []]"),
-      read("{\"a\":{\"a\":1}}")};
-  JsonValue many = JsonValue::array();
-  for (int k = 0; k < 10000; ++k) many.as_array()->push_back(JsonValue::from_int(k % 7));
-  values.push_back(many);
-  return values;
-}
-
-// Answers that still report an engine defect; lower it as procedures learn to refuse.
-constexpr long kKnownDefectAnswers = 6;
-
-// Each input of a documented solved question replaced by each extreme value.
-// A result that overflows may fail the result check; the answers that report
-// an engine defect are listed (they are faults of the procedure's arithmetic
-// at extreme magnitudes, to be turned into refusals one by one).
-TEST(BadInput, ExtremeInputValuesGetAnOutcome) {
-  const qv::pack::Pack& pack = model_accessor();
-  const std::vector<JsonValue> extremes = extreme_values();
-  std::set<std::string> done;
-  std::string internal_errors;
-  for (const JsonValue& form : pack.forms) {
-    const std::string key = qv::pack::member_text(form, "key");
-    if (qv::pack::member_text(form, "outcome") != "SOLVED" || !done.insert(key).second) continue;
-    const JsonValue& documented = *form.find("inputs");
-    for (const auto& [name, unused] : *documented.as_object()) {
-      for (const JsonValue& extreme : extremes) {
-        std::vector<qv::NamedInput> inputs;
-        for (const auto& [other, value] : *documented.as_object()) {
-          inputs.emplace_back(other, qv::json_to_raw_input(other == name ? extreme : value));
-        }
-        const qv::SolveResponse response = qv::solve(pack, key, inputs);
-        EXPECT_TRUE(outcome_codes().count(response.outcome)) << key << " " << name << " = " << qv::json_write(extreme);
-        EXPECT_FALSE(response.message.empty() && response.outcome != "SOLVED") << key << " " << name;
-        if (response.outcome == "INTERNAL_ERROR" && response.message != qv::kCheckFailedMessage) {
-          std::string shown = qv::json_write(extreme);
-          if (shown.size() > 60) shown = shown.substr(0, 60) + "...";
-          internal_errors += key + " " + name + " = " + shown + ": " + response.message + "\n";
-        }
-      }
-    }
-  }
-  EXPECT_EQ(done.size(), pack.procedures.size());
-  EXPECT_LE(std::count(internal_errors.begin(), internal_errors.end(), '\n'), kKnownDefectAnswers) << internal_errors;
-}
-
-// Documented inputs with one value replaced, where the arithmetic once divided by zero.
-TEST(BadInput, ExtremeMagnitudesAreRefusedWithAMessage) {
-  const qv::pack::Pack& pack = model_accessor();
-  const struct {
-    const char* key;
-    const char* name;
-    double value;
-    const char* message;
-  } cases[] = {
-      {"transport_yaw_natural_frequency", "u", 1e-308, "m Iz u^2 is too small to compute the natural frequency"},
-      {"transport_yaw_natural_frequency", "u", 5e-324, "m Iz u^2 is too small to compute the natural frequency"},
-      {"transport_steady_state_cornering", "u", 5e-324, "the yaw rate is too small to compute the turn radius"},
-      {"transport_steady_state_cornering", "u", 1e308, "the yaw rate is too small to compute the turn radius"},
-      {"transport_steady_state_cornering", "C_f", 1e-308, "the yaw rate is too small to compute the turn radius"},
-      {"transport_greenshields_speed_at_flow", "vf", 5e-324, "vf kj is too small to compute the capacity"},
-  };
-  for (const auto& c : cases) {
-    const JsonValue* documented = nullptr;
-    for (const JsonValue& form : pack.forms) {
-      if (qv::pack::member_text(form, "key") == c.key && qv::pack::member_text(form, "outcome") == "SOLVED") {
-        documented = form.find("inputs");
-        break;
-      }
-    }
-    ASSERT_NE(documented, nullptr) << c.key;
-    std::vector<qv::NamedInput> inputs;
-    for (const auto& [name, value] : *documented->as_object()) {
-      inputs.emplace_back(name, name == c.name ? qv::raw_float(c.value) : qv::json_to_raw_input(value));
-    }
-    const qv::SolveResponse response = qv::solve(pack, c.key, inputs);
-    EXPECT_EQ(response.outcome, "INVALID_INPUT") << c.key << " " << c.name << " = " << c.value;
-    EXPECT_NE(response.message.find(c.message), std::string::npos) << c.key << ": " << response.message;
-  }
 }
 
 }  // namespace

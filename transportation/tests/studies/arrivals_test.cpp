@@ -44,14 +44,15 @@ TEST(PoissonArrivals, Cases) {
       refused("an expected count that overflows", arrivals(1e200, 1e200, 2),
               "the expected count q t must be at most 1000"),
       // q t underflows to 0.0: its logarithm is undefined.
-      refused("an expected count that underflows", arrivals(1e-200, 1e-200, 2), "math domain error"),
+      refused("an expected count that underflows", arrivals(1e-200, 1e-200, 2),
+              "q and t are too small to compute with"),
   };
   for (const ProcedureCase& c : cases) expect_case("transport_poisson_arrivals", c);
 }
 
-TEST(PoissonArrivals, ACountWhoseSuccessorLeavesSixtyFourBitsIsNotHandled) {
-  qv::NativeResult result = dispatch("transport_poisson_arrivals", arrivals(0.1, 30, INT64_MAX));
-  EXPECT_TRUE(std::holds_alternative<qv::NativeNotHandled>(result.state));
+TEST(PoissonArrivals, ACountWhoseSuccessorLeavesSixtyFourBitsIsRefused) {
+  expect_case("transport_poisson_arrivals",
+              refused("n + 1 past 64 bits", arrivals(0.1, 30, INT64_MAX), "n is too large to compute with"));
 }
 
 TEST(PoissonArrivals, TheWorkLimitStopsTheTailAsAnInternalFailure) {

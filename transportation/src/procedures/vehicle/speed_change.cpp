@@ -1,5 +1,8 @@
 #include "procedures/vehicle/speed_change.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "procedures/checks.h"
 #include "procedures/rounding.h"
 #include "procedures/runtime_ops.h"
@@ -21,10 +24,45 @@ ValueResult midpoint(const PyValue& lo, const PyValue& hi) {
   return py_mul(PyValue::floating(0.5), sum);
 }
 
+// F(v) for an integrand: a force that overflowed to an infinity would make
+// the integrand a silent zero, and a speed change of 0 s over 0 m.
+ValueResult force_at(const PyValue& F, const PyValue& v) {
+  PROC_TRY(PyValue force, call_at(F, v));
+  if (force.is(Kind::Float) && std::isinf(force.as_float())) return PyError::overflow();
+  return force;
+}
+
+// Tanh-sinh resolves an interval only down to about 1e-29 of its width, so
+// from speeds beyond about 1e20 m/s the force law's low-speed part was lost
+// (braking from 1e50 m/s came out 40 % short, in 1e-17 s). Pieces that grow
+// by at most this ratio keep every part within reach.
+constexpr double kPieceRatio = 1e15;
+
+// The speeds with a break at each power of kPieceRatio strictly between two
+// neighbours, in the direction they run. Ordinary speeds get none, so their
+// integrals are the same to the last bit.
+qv::ValueVec with_breaks_in_wide_ranges(const qv::ValueVec& speeds) {
+  qv::ValueVec out;
+  for (std::size_t i = 0; i < speeds.size(); ++i) {
+    if (i > 0 && speeds[i - 1].is(Kind::Float) && speeds[i].is(Kind::Float)) {
+      const double a = speeds[i - 1].as_float();
+      const double b = speeds[i].as_float();
+      qv::ValueVec breaks;
+      for (double p = kPieceRatio; std::isfinite(p) && p < std::fmax(a, b); p *= kPieceRatio) {
+        if (std::fmin(a, b) < p) breaks.push_back(PyValue::floating(p));
+      }
+      if (b < a) std::reverse(breaks.begin(), breaks.end());
+      out.insert(out.end(), breaks.begin(), breaks.end());
+    }
+    out.push_back(speeds[i]);
+  }
+  return out;
+}
+
 ValueResult integrate(const PyValue& integrand, const PyValue& points) {
   // Each integral walks a list of its own.
   PROC_TRY(qv::ValueVec speeds, qv::value_iter_collect(points));
-  return qv::mp_quad_points(integrand, qv::new_list_value(std::move(speeds)));
+  return qv::mp_quad_points(integrand, qv::new_list_value(with_breaks_in_wide_ranges(speeds)));
 }
 
 }  // namespace
@@ -61,7 +99,7 @@ PyValue time_integrand(PyValue c0, PyValue c1, PyValue F) {
                                     std::span<const PyValue> args) -> ValueResult {
     const PyValue v = first_argument(args);
     PROC_TRY(PyValue p, py_mul(c0, c1));
-    PROC_TRY(PyValue force, call_at(F, v));
+    PROC_TRY(PyValue force, force_at(F, v));
     return py_div(p, force);
   });
 }
@@ -72,7 +110,7 @@ PyValue distance_integrand(PyValue c0, PyValue c1, PyValue F) {
     const PyValue v = first_argument(args);
     PROC_TRY(PyValue p, py_mul(c0, c1));
     PROC_TRY(PyValue q, py_mul(p, v));
-    PROC_TRY(PyValue force, call_at(F, v));
+    PROC_TRY(PyValue force, force_at(F, v));
     return py_div(q, force);
   });
 }

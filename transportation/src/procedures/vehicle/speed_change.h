@@ -16,7 +16,7 @@ ValueResult bisect_root(const PyValue& f, PyValue lo, PyValue hi, const PyValue&
 
 // (c0 c1) / F(v) and (c0 c1) v / F(v): integrated over v they give the time
 // and the distance of a speed change under the force F, with c0 the mass
-// factor and c1 the mass.
+// factor and c1 the mass. A force that overflows to an infinity is Overflow.
 PyValue time_integrand(PyValue c0, PyValue c1, PyValue F);
 PyValue distance_integrand(PyValue c0, PyValue c1, PyValue F);
 
@@ -25,7 +25,7 @@ enum class IntegralOrder { TimeFirst, DistanceFirst };
 
 // The rounded time and distance of a speed change along the points (in
 // their order; a falling list gives the integral its sign), integrated at 25
-// working digits. The thread's working precision is back at its old value
+// working digits; a stretch beyond 1e15 m/s is integrated in pieces. The thread's working precision is back at its old value
 // on every way out.
 PyResult<std::pair<PyValue, PyValue>> speed_change_integrals(const PyValue& c0, const PyValue& c1, const PyValue& F,
                                                              const PyValue& points, IntegralOrder order);
