@@ -8,6 +8,7 @@
 #include <stb_image.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 #include "app/create.h"
@@ -79,9 +80,10 @@ void UiHandle::request_repaint() const {
 }
 
 std::optional<std::string> run_window(const StartOptions& options) {
+  // The window layer reads the class and app id from the environment only, not from its hints.
   const std::string id = app_id();
-  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", id.c_str());
-  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str());
+  setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 1);
   // Only a desktop display will do; never fall back to an off-screen driver.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string(SDL_GetError());
