@@ -10,9 +10,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/create.h"
 #include "app/frame.h"
+#include "app/key_batch.h"
 #include "app/textures.h"
 #include "app/ui_handle.h"
 #include "data/embedded_files.h"
@@ -59,6 +61,14 @@ void set_icon(SDL_Window* window) {
     SDL_FreeSurface(surface);
   }
   stbi_image_free(pixels);
+}
+
+void apply_modifiers(Uint16 mod) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyShift = (mod & KMOD_SHIFT) != 0;
+  io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+  io.KeyAlt = (mod & KMOD_ALT) != 0;
+  io.KeySuper = (mod & KMOD_GUI) != 0;
 }
 
 struct WindowResources {
@@ -120,18 +130,25 @@ std::optional<std::string> run_window(const StartOptions& options) {
     g_loop_running = true;
     bool running = true;
     int extra_frames = 2;  // the toolkit settles its layout over a frame or two
+    std::vector<SDL_Event> pending;  // key events held for a later frame
     while (running) {
       SDL_Event event;
       const bool busy = app.capability() && app.capability()->computing;
-      const int timeout = extra_frames > 0 ? 0 : busy ? 33 : 500;
+      const int timeout = extra_frames > 0 || !pending.empty() ? 0 : busy ? 33 : 500;
       if (SDL_WaitEventTimeout(&event, timeout)) {
-        do {
-          ImGui_ImplSDL2_ProcessEvent(&event);
-          if (event.type == SDL_QUIT) running = false;
-          if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
-              event.window.windowID == SDL_GetWindowID(res.window))
+        do pending.push_back(event);
+        while (SDL_PollEvent(&event));
+      }
+      if (!pending.empty()) {
+        for (SDL_Event& taken : take_frame_events(pending)) {
+          ImGui_ImplSDL2_ProcessEvent(&taken);
+          // The toolkit's layer reads modifiers as they are now, not as they were at the key.
+          if (taken.type == SDL_KEYDOWN || taken.type == SDL_KEYUP) apply_modifiers(taken.key.keysym.mod);
+          if (taken.type == SDL_QUIT) running = false;
+          if (taken.type == SDL_WINDOWEVENT && taken.window.event == SDL_WINDOWEVENT_CLOSE &&
+              taken.window.windowID == SDL_GetWindowID(res.window))
             running = false;
-        } while (SDL_PollEvent(&event));
+        }
         extra_frames = 2;
       } else if (extra_frames > 0) {
         --extra_frames;

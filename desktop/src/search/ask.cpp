@@ -1,5 +1,6 @@
 #include "search/ask.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/app.h"
@@ -45,6 +46,13 @@ bool starts_with_white_space(std::string_view t) {
   std::size_t at = 0;
   return qv::is_white_space(qv::utf8_decode_next(t, at));
 }
+
+bool is_plain_number(std::string_view t) {
+  bool has_digit = false;
+  return number_prefix(t, has_digit) == t.size() && has_digit;
+}
+
+bool has_unit_box(const FormRow& row) { return !row.kind_unit.empty() && row.kind_unit != "1"; }
 
 // Score of capability `key` in the engine's ranking of the question.
 float search_score(std::string_view question, std::string_view key) {
@@ -113,6 +121,21 @@ ReadInput read_input(std::string name, const qv::JsonValue& value) {
   return in;
 }
 
+std::string read_unit(const ReadInput& in, const FormRow& row) {
+  if (!in.unit.empty() || !has_unit_box(row)) return in.unit;
+  return is_plain_number(in.value) ? row.kind_unit : std::string();
+}
+
+void order_like_form(std::vector<ReadInput>& inputs, const CapabilityForm& form) {
+  auto position = [&](const ReadInput& in) {
+    std::size_t at = 0;
+    while (at < form.rows.size() && form.rows[at].symbol != in.name) ++at;
+    return at;
+  };
+  std::stable_sort(inputs.begin(), inputs.end(),
+                   [&](const ReadInput& a, const ReadInput& b) { return position(a) < position(b); });
+}
+
 AskView reading_of_answer(const qv::JsonValue& answer, std::string_view model_id, std::string_view key, float score) {
   AskView view;
   const qv::JsonValue* request = answer.find("request");
@@ -159,11 +182,22 @@ void ask_question(App& app) {
   if (qv::trim_white_space(app.question_text).empty()) return;
   AskResult reading = read_question(app.question_text);
   if (auto* miss = std::get_if<AskMiss>(&reading)) {
+    // A page that showed the previous question's reading (its form holding what
+    // that question gave, often emptied) means nothing under this notice.
+    const CapabilityPage* page = app.capability();
+    if (page != nullptr && app.asked && app.asked->first == page->model->id && app.asked->second == page->key) {
+      app.page = Page::home();
+      app.asked.reset();
+      app.scroll_to_top = true;
+    }
     app.ask_view.reset();
     app.ask_miss = std::move(*miss);
     return;
   }
   AskView& view = std::get<AskView>(reading);
+  // Readers give their values in an order of their own (some by name); the page
+  // lists them as the form does.
+  if (std::optional<CapabilityForm> form = capability_form(view.hit.key)) order_like_form(view.inputs, *form);
   app.ask_miss.reset();
   const std::string_view model_id = view.hit.model_id;
   const std::string key = view.hit.key;
@@ -206,7 +240,7 @@ void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key
     if (!takes_part(row)) continue;
     if (const ReadInput* in = read_value(row)) {
       row.value = in->value;
-      if (!row.kind_unit.empty() && row.kind_unit != "1") row.unit = in->unit;
+      if (has_unit_box(row)) row.unit = read_unit(*in, row);
     } else {
       row.value.clear();
     }

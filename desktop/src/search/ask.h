@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "data/form.h"
 #include "json/value.h"
 #include "search/hits.h"
 
@@ -40,6 +41,13 @@ ReadInput read_input(std::string name, const qv::JsonValue& value);
 
 // The reading of an engine answer that names capability `key` of `model_id`.
 AskView reading_of_answer(const qv::JsonValue& answer, std::string_view model_id, std::string_view key, float score);
+
+// The unit a read value takes in a form row: the one typed with it, or, for a
+// bare number (the reader's SI value), the unit of the row's kind.
+std::string read_unit(const ReadInput& in, const FormRow& row);
+// Puts read values in the order of the form's inputs; values that no input
+// takes keep their order after them.
+void order_like_form(std::vector<ReadInput>& inputs, const CapabilityForm& form);
 
 AskResult read_question(std::string_view question);
 void ask_question(App& app);
