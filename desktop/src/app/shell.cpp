@@ -8,6 +8,8 @@
 #include <stb_image.h>
 
 #include <atomic>
+#include <cfloat>
+#include <optional>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -71,6 +73,15 @@ void apply_modifiers(Uint16 mod) {
   io.KeySuper = (mod & KMOD_GUI) != 0;
 }
 
+void follow_pointer(const SDL_Event& event, std::optional<ImVec2>& pointer) {
+  if (event.type == SDL_MOUSEMOTION)
+    pointer = ImVec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+  else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+    pointer = ImVec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+  else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE)
+    pointer.reset();
+}
+
 struct WindowResources {
   SDL_Window* window = nullptr;
   SDL_GLContext gl = nullptr;
@@ -131,6 +142,7 @@ std::optional<std::string> run_window(const StartOptions& options) {
     bool running = true;
     int extra_frames = 2;  // the toolkit settles its layout over a frame or two
     std::vector<SDL_Event> pending;  // key events held for a later frame
+    std::optional<ImVec2> pointer;   // where the events last put the pointer
     while (running) {
       SDL_Event event;
       const bool busy = app.capability() && app.capability()->computing;
@@ -144,6 +156,7 @@ std::optional<std::string> run_window(const StartOptions& options) {
           ImGui_ImplSDL2_ProcessEvent(&taken);
           // The toolkit's layer reads modifiers as they are now, not as they were at the key.
           if (taken.type == SDL_KEYDOWN || taken.type == SDL_KEYUP) apply_modifiers(taken.key.keysym.mod);
+          follow_pointer(taken, pointer);
           if (taken.type == SDL_QUIT) running = false;
           if (taken.type == SDL_WINDOWEVENT && taken.window.event == SDL_WINDOWEVENT_CLOSE &&
               taken.window.windowID == SDL_GetWindowID(res.window))
@@ -155,6 +168,10 @@ std::optional<std::string> run_window(const StartOptions& options) {
       }
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplSDL2_NewFrame();
+      // The layer asks the X server's pointer through a cache that a pointer
+      // moved while a button is held does not always refresh; the events do
+      // carry every move, so a drag follows them.
+      if (pointer && ImGui::GetIO().MousePos.x != -FLT_MAX) ImGui::GetIO().MousePos = *pointer;
       ImGui::NewFrame();
       update(app);
       ImGui::Render();
