@@ -79,6 +79,10 @@ class Child {
   }
   ~Child() {
     if (pid_ <= 0) return;
+    // Asked first, so an X server removes its lock and socket files.
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 100 && !ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (pid_ <= 0) return;
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
@@ -222,10 +226,10 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, OpensComputesReadsAQuestionSwitchesThemeAndCloses) {
-  for (const char* tool : {"xdotool", "xprop", "xwininfo", "import"})
-    ASSERT_TRUE(on_path(tool)) << tool << " is missing: scripts/install-deps.sh installs it";
   const std::optional<std::string> display = start_server();
   if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
+  for (const char* tool : {"xdotool", "xprop", "xwininfo", "import"})
+    ASSERT_TRUE(on_path(tool)) << tool << " is missing: scripts/install-deps.sh installs it";
   setenv("DISPLAY", display->c_str(), 1);
 
   // The sanitizers' leak check stays on; the session-bus library keeps memory
