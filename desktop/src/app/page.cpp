@@ -63,12 +63,11 @@ std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage
   if (own && !view.inputs.empty()) {
     std::string read = "Read from the question: ";
     for (std::size_t i = 0; i < view.inputs.size(); ++i) {
-      const ReadInput& in = view.inputs[i];
-      std::string unit = in.unit;
+      ReadInput in = view.inputs[i];
       for (const auto& row : page.form.rows)
-        if (row.symbol == in.name) unit = read_unit(in, row);
+        if (row.symbol == in.name) in = in_form_terms(view.inputs[i], row);
       if (i > 0) read += ", ";
-      read += in.name + " = " + in.value + (unit.empty() ? "" : " " + unit);
+      read += in.name + " = " + in.value + (in.unit.empty() ? "" : " " + in.unit);
     }
     label(read + ".", Family::Proportional, kBodyText, palette.weak_text);
   }

@@ -1,6 +1,7 @@
 #include "search/ask.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "app/app.h"
@@ -50,6 +51,20 @@ bool starts_with_white_space(std::string_view t) {
 bool is_plain_number(std::string_view t) {
   bool has_digit = false;
   return number_prefix(t, has_digit) == t.size() && has_digit;
+}
+
+// The shortest text of a number in an exponent form, written without the
+// exponent while that stays short enough to read.
+std::string plain_decimal(const std::string& text) {
+  if (text.find_first_of("eE") == std::string::npos) return text;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data() + (text[0] == '+'), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return text;
+  const double size = std::fabs(value);
+  if (!(size == 0 || (size >= 1e-6 && size < 1e15))) return text;
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return written.ec == std::errc() ? std::string(buffer, written.ptr) : text;
 }
 
 bool has_unit_box(const FormRow& row) { return !row.kind_unit.empty() && row.kind_unit != "1"; }
@@ -121,9 +136,12 @@ ReadInput read_input(std::string name, const qv::JsonValue& value) {
   return in;
 }
 
-std::string read_unit(const ReadInput& in, const FormRow& row) {
-  if (!in.unit.empty() || !has_unit_box(row)) return in.unit;
-  return is_plain_number(in.value) ? row.kind_unit : std::string();
+ReadInput in_form_terms(const ReadInput& in, const FormRow& row) {
+  if (!in.unit.empty() || !is_plain_number(in.value)) return in;
+  ReadInput shown = in;
+  if (has_unit_box(row)) shown.unit = row.kind_unit;
+  shown.value = plain_decimal(in.value);
+  return shown;
 }
 
 void order_like_form(std::vector<ReadInput>& inputs, const CapabilityForm& form) {
@@ -238,9 +256,10 @@ void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key
   }
   for (auto& row : form.rows) {
     if (!takes_part(row)) continue;
-    if (const ReadInput* in = read_value(row)) {
-      row.value = in->value;
-      if (has_unit_box(row)) row.unit = read_unit(*in, row);
+    if (const ReadInput* read = read_value(row)) {
+      const ReadInput in = in_form_terms(*read, row);
+      row.value = in.value;
+      if (has_unit_box(row)) row.unit = in.unit;
     } else {
       row.value.clear();
     }

@@ -243,23 +243,30 @@ TEST(ApplyAskOutcome, AnotherCapabilityComputesWhenTheReadingCompletesItsForm) {
   settle(app);
 }
 
-TEST(ReadUnit, TypedUnitsStayAndBareNumbersTakeTheUnitOfTheirKind) {
+TEST(InFormTerms, TypedUnitsStayAndBareNumbersTakeTheUnitOfTheirKind) {
   FormRow speed;
   speed.kind_unit = "m/s";
   FormRow ratio;
   ratio.kind_unit = "1";
   FormRow count;  // kind "number": no unit
-  const std::vector<std::tuple<ReadInput, const FormRow*, std::string>> cases = {
-      {{"v", "100", "km/h"}, &speed, "km/h"},
-      {{"v", "27.77777777777778", ""}, &speed, "m/s"},
-      {{"v", "1e+05", ""}, &speed, "m/s"},
-      {{"v", "-.5", ""}, &speed, "m/s"},
-      {{"v", "fast", ""}, &speed, ""},
-      {{"v", "", ""}, &speed, ""},
-      {{"mu", "0.7", ""}, &ratio, ""},
-      {{"n", "3", ""}, &count, ""},
+  const std::vector<std::tuple<ReadInput, const FormRow*, std::string, std::string>> cases = {
+      {{"v", "100", "km/h"}, &speed, "100", "km/h"},
+      {{"v", "1e3", "km/h"}, &speed, "1e3", "km/h"},  // as typed
+      {{"v", "27.77777777777778", ""}, &speed, "27.77777777777778", "m/s"},
+      {{"P", "1e+05", ""}, &speed, "100000", "m/s"},
+      {{"v", "2.5e-3", ""}, &speed, "0.0025", "m/s"},
+      {{"v", "1e+300", ""}, &speed, "1e+300", "m/s"},
+      {{"v", "-.5", ""}, &speed, "-.5", "m/s"},
+      {{"v", "fast", ""}, &speed, "fast", ""},
+      {{"v", "", ""}, &speed, "", ""},
+      {{"mu", "0.7", ""}, &ratio, "0.7", ""},
+      {{"n", "3E+2", ""}, &count, "300", ""},
   };
-  for (const auto& [in, row, unit] : cases) EXPECT_EQ(read_unit(in, *row), unit) << in.value;
+  for (const auto& [in, row, value, unit] : cases) {
+    const ReadInput shown = in_form_terms(in, *row);
+    EXPECT_EQ(shown.value, value) << in.value;
+    EXPECT_EQ(shown.unit, unit) << in.value;
+  }
 }
 
 TEST(OrderLikeForm, ReadValuesFollowTheFormsInputs) {
