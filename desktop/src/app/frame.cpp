@@ -11,7 +11,6 @@
 namespace torvyn {
 namespace {
 
-
 // Marks a key press of this frame as seen, so no widget reacts to it.
 void consume_key(int key) { ImGui::GetIO().KeysDownDuration[key] = 1e-6f; }
 

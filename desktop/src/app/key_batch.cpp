@@ -1,7 +1,5 @@
 #include "app/key_batch.h"
 
-#include <algorithm>
-
 namespace torvyn {
 namespace {
 
@@ -14,20 +12,16 @@ bool is_key_or_text(const SDL_Event& event) {
 
 std::vector<SDL_Event> take_frame_events(std::vector<SDL_Event>& pending) {
   std::vector<SDL_Event> now, held;
-  std::vector<SDL_Scancode> pressed;
-  bool holding = false;
+  bool pressed = false, holding = false;
   for (const SDL_Event& event : pending) {
+    // A release after a press, of that key or of a modifier held with it, would
+    // undo the press before the frame sees it.
+    holding = holding || (pressed && event.type == SDL_KEYUP);
     if (holding && is_key_or_text(event)) {
       held.push_back(event);
       continue;
     }
-    if (event.type == SDL_KEYDOWN) pressed.push_back(event.key.keysym.scancode);
-    if (event.type == SDL_KEYUP &&
-        std::find(pressed.begin(), pressed.end(), event.key.keysym.scancode) != pressed.end()) {
-      holding = true;
-      held.push_back(event);
-      continue;
-    }
+    pressed = pressed || event.type == SDL_KEYDOWN;
     now.push_back(event);
   }
   pending = std::move(held);

@@ -37,6 +37,16 @@ TEST(KeyBatch, AKeyPressedAndReleasedBetweenTwoFramesIsReleasedInTheNextFrame) {
   EXPECT_TRUE(pending.empty());
 }
 
+TEST(KeyBatch, AModifierReleasedAfterTheKeyItHeldWaitsForTheNextFrame) {
+  // Ctrl went down a frame ago; A is pressed, then Ctrl and A are released.
+  std::vector<SDL_Event> pending = {key(SDL_KEYDOWN, SDL_SCANCODE_A), key(SDL_KEYUP, SDL_SCANCODE_LCTRL),
+                                    key(SDL_KEYUP, SDL_SCANCODE_A)};
+  const std::vector<SDL_Event> now = take_frame_events(pending);
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_EQ(now[0].key.keysym.scancode, SDL_SCANCODE_A);
+  EXPECT_EQ(types(pending), (std::vector<Uint32>{SDL_KEYUP, SDL_KEYUP}));
+}
+
 TEST(KeyBatch, ReleasesOfKeysPressedInEarlierFramesPassAtOnce) {
   std::vector<SDL_Event> pending = {key(SDL_KEYUP, SDL_SCANCODE_A), motion(), key(SDL_KEYDOWN, SDL_SCANCODE_B)};
   EXPECT_EQ(take_frame_events(pending).size(), 3u);
