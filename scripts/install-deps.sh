@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libimgui-dev libsdl2-dev libgl-dev librsvg2-dev libcairo2-dev libstb-dev
   fonts-dejavu-core fonts-dejavu-extra locales
+  xvfb x11-utils xdotool imagemagick libx11-dev
 )
 
 missing=()

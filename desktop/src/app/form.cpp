@@ -53,12 +53,15 @@ void choice_box(std::size_t position, FormRow& row, float width) {
 void input_row(std::size_t position, FormRow& row, const Palette& palette, const std::optional<std::string>& focus,
                FormRequests& requests) {
   ImGui::PushID(static_cast<int>(position));
-  WrapRow head;
-  head.next(text_width(row.symbol, Family::Monospace, kMonoText));
   label(row.symbol, Family::Monospace, kMonoText, palette.accent, false);
-  const std::string meaning = row.label + (row.required ? "" : " (optional)");
-  head.next(text_width(meaning, Family::Proportional, kBodyText));
-  label(meaning, Family::Proportional, kBodyText, palette.weak_text, false);
+  // The label follows the symbol and wraps inside the column; it starts a line
+  // of its own only when too little room is left beside the symbol.
+  constexpr float kShortestRun = 90.0f;
+  const std::string meaning = input_label(row.label, row.required);
+  ImGui::SameLine();
+  if (ImGui::GetContentRegionAvail().x < std::min(text_width(meaning, Family::Proportional, kBodyText), kShortestRun))
+    ImGui::NewLine();
+  label(meaning, Family::Proportional, kBodyText, palette.weak_text);
 
   const float u = has_unit_box(row) ? 96.0f : 0.0f;
   const float v = std::max(ImGui::GetContentRegionAvail().x - u - 8, 60.0f);
@@ -130,8 +133,11 @@ void buttons_row(bool computing, const Palette& palette, FormRequests& requests)
     list->PathArcTo(ImVec2(pos.x + h / 2, pos.y + h / 2 + 2), h / 2 - 3, t, t + 4.2f, 24);
     list->PathStroke(palette.accent, 0, 2.5f);
   }
+  const char* note = "Runs on this computer, offline.";
   ImGui::SameLine();
-  label("Runs on this computer, offline.", Family::Proportional, kBodyText, palette.weak_text, false);
+  if (ImGui::GetContentRegionAvail().x < std::min(text_width(note, Family::Proportional, kBodyText), 90.0f))
+    ImGui::NewLine();
+  label(note, Family::Proportional, kBodyText, palette.weak_text);
 }
 
 }  // namespace
@@ -157,7 +163,7 @@ void form_card(CapabilityForm& form, bool computing, const Palette& palette, con
     if (ImGui::BeginTable("rows", static_cast<int>(n), ImGuiTableFlags_SizingStretchSame | ImGuiTableFlags_NoSavedSettings)) {
       ImGui::TableNextRow();
       for (std::size_t k = 0; k < n && start + k < visible.size(); ++k) {
-        ImGui::TableSetColumnIndex(static_cast<int>(k));
+        begin_cell(static_cast<int>(k));
         input_row(visible[start + k], form.rows[visible[start + k]], palette, focus, requests);
       }
       ImGui::EndTable();

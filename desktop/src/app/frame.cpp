@@ -11,10 +11,6 @@
 namespace torvyn {
 namespace {
 
-constexpr float kSidePanelWidth = 330.0f;
-constexpr float kSidePanelMin = 250.0f;
-constexpr float kSidePanelMax = 560.0f;
-
 // Marks a key press of this frame as seen, so no widget reacts to it.
 void consume_key(int key) { ImGui::GetIO().KeysDownDuration[key] = 1e-6f; }
 
@@ -61,7 +57,7 @@ void begin_panel(const char* id, ImVec2 pos, ImVec2 size, ImU32 fill, ImU32 bord
 }
 
 float g_top_height = 52.0f;
-float g_side_width = kSidePanelWidth;
+float g_side_width = kSidePanelWidth;  // the user's width is kept for the run
 
 void central_view(App& app, const Palette& palette) {
   ImGui::BeginChild("central-scroll", ImVec2(0, 0), false, ImGuiWindowFlags_None);
@@ -103,21 +99,30 @@ void about_window(App& app, const Palette& palette) {
   app.about_open = open;
 }
 
-// The side panel: fixed below the top bar, resizable by dragging its right edge.
+// The side panel: fixed below the top bar; its right edge is dragged by `side_panel_edge`.
 void side_panel(App& app, const Palette& palette, float top, float height) {
   begin_panel("side-panel", ImVec2(0, top), ImVec2(g_side_width, height), palette.panel, palette.border,
               ImVec2(12, 12), true);
   search_panel(app, palette);
-  // The drag handle on the right edge.
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
-  ImRect edge(ImVec2(window->Pos.x + window->Size.x - 4, window->Pos.y),
-              ImVec2(window->Pos.x + window->Size.x + 4, window->Pos.y + window->Size.y));
-  ImGuiID id = window->GetID("resize-edge");
-  ImGui::KeepAliveID(id);
-  bool hovered = false, held = false;
-  ImGui::ButtonBehavior(edge, id, &hovered, &held, ImGuiButtonFlags_FlattenChildren);
-  if (hovered || held) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
-  if (held) g_side_width = std::clamp(ImGui::GetIO().MousePos.x, kSidePanelMin, kSidePanelMax);
+  ImGui::End();
+}
+
+// A thin window of its own over the side panel's right edge, above both panels,
+// so the pointer finds it on either side of the line; dragging it sets the width.
+void side_panel_edge(float left, float top, float height) {
+  constexpr float kGrip = 8;
+  ImGui::SetNextWindowPos(ImVec2(left + g_side_width - kGrip / 2, top));
+  ImGui::SetNextWindowSize(ImVec2(kGrip, height));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
+  ImGui::Begin("side-panel-edge", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::PopStyleVar(3);
+  ImGui::InvisibleButton("drag", ImVec2(kGrip, height));
+  if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+  if (ImGui::IsItemActive()) g_side_width = side_panel_width(ImGui::GetIO().MousePos.x - left);
   ImGui::End();
 }
 
@@ -148,6 +153,7 @@ void update(App& app) {
               ImVec2(20, 14), false);
   central_view(app, palette);
   ImGui::End();
+  side_panel_edge(origin.x, below, size.y - g_top_height);
 
   about_window(app, palette);
 }

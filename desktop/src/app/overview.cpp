@@ -29,7 +29,7 @@ void model_overview(App& app, const Palette& palette, std::string_view model_id)
       ImGui::TableNextRow();
       for (std::size_t k = 0; k < n && start + k < model->topics.size(); ++k) {
         const IndexTopic& topic = model->topics[start + k];
-        ImGui::TableSetColumnIndex(static_cast<int>(k));
+        begin_cell(static_cast<int>(k));
         ImGui::PushID(static_cast<int>(k));
         {
           PageCard card("topic", palette);

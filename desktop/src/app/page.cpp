@@ -3,6 +3,7 @@
 
 #include "app/frame.h"
 #include "app/page_parts.h"
+#include "app/rules.h"
 #include "app/style.h"
 #include "coerce/text_util.h"
 #include "math/tree.h"
@@ -23,8 +24,8 @@ std::optional<ModelCapability> notice_card(const App& app, const AskMiss& miss, 
   std::optional<ModelCapability> opened;
   PageCard card("notice", palette);
   label("Not read", Family::Bold, kBodyText);
-  label("Your question: " + trimmed(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
-  label(miss.message, Family::Proportional, kBodyText, palette.bad);
+  slanted_label("Your question: " + trimmed(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
+  label(page_message(miss.message, {}, {}), Family::Proportional, kBodyText, palette.bad);
   if (!miss.hits.empty()) {
     WrapRow row;
     const char* lead = "Closest capabilities:";
@@ -35,7 +36,7 @@ std::optional<ModelCapability> notice_card(const App& app, const AskMiss& miss, 
       const std::string text = hit.name + " (" + hit.model_display + ")";
       row.next(text_width(text, Family::Proportional, kBodyText));
       ImGui::PushID(static_cast<int>(i));
-      if (link(text, palette.accent)) opened = ModelCapability{hit.model_id, hit.key};
+      if (link(text, palette.accent, Family::Proportional, kBodyText, true)) opened = ModelCapability{hit.model_id, hit.key};
       ImGui::PopID();
     }
   }
@@ -51,18 +52,20 @@ std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage
   row.next(text_width("Read as:", Family::Bold, kBodyText));
   label("Read as:", Family::Bold, kBodyText, ImGui::GetColorU32(ImGuiCol_Text), false);
   row.next(text_width(page.name, Family::Bold, kBodyText));
-  label(page.name, Family::Bold, kBodyText, palette.accent, false);
+  label(page.name, Family::Bold, kBodyText, palette.accent);
   if (!own) {
     row.next(text_width("(your choice)", Family::Proportional, kBodyText));
     label("(your choice)", Family::Proportional, kBodyText, palette.weak_text, false);
   }
-  label("Your question: " + trimmed(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
+  slanted_label("Your question: " + trimmed(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
   if (own && !view.answered && !view.message.empty())
-    label(view.message, Family::Proportional, kBodyText, palette.bad);
+    label(page_message(view.message, page.key, page.name), Family::Proportional, kBodyText, palette.bad);
   if (own && !view.inputs.empty()) {
     std::string read = "Read from the question: ";
     for (std::size_t i = 0; i < view.inputs.size(); ++i) {
-      const ReadInput& in = view.inputs[i];
+      ReadInput in = view.inputs[i];
+      for (const auto& row : page.form.rows)
+        if (row.symbol == in.name) in = in_form_terms(view.inputs[i], row);
       if (i > 0) read += ", ";
       read += in.name + " = " + in.value + (in.unit.empty() ? "" : " " + in.unit);
     }
@@ -82,7 +85,7 @@ std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage
       std::string text = hit.model_id == model_id ? hit.name : hit.name + " (" + hit.model_display + ")";
       links.next(text_width(text, Family::Proportional, kBodyText));
       ImGui::PushID(static_cast<int>(i));
-      if (link(text, palette.accent)) chosen = ModelCapability{hit.model_id, hit.key};
+      if (link(text, palette.accent, Family::Proportional, kBodyText, true)) chosen = ModelCapability{hit.model_id, hit.key};
       ImGui::PopID();
     }
   }
@@ -138,7 +141,7 @@ void figures_section(const CapabilityPage& page, const Palette& palette) {
     if (ImGui::BeginTable("figures", static_cast<int>(n), ImGuiTableFlags_SizingStretchSame | ImGuiTableFlags_NoSavedSettings)) {
       ImGui::TableNextRow();
       for (std::size_t k = 0; k < n && start + k < page.figures.size(); ++k) {
-        ImGui::TableSetColumnIndex(static_cast<int>(k));
+        begin_cell(static_cast<int>(k));
         ImGui::PushID(static_cast<int>(k));
         figure_card(page.figures[start + k], palette);
         ImGui::PopID();
@@ -177,7 +180,7 @@ void capability_page(App& app, const Palette& palette) {
   if (page.outcome) {
     {
       PageCard card("outcome", palette);
-      outcome_card(*page.outcome, palette);
+      outcome_card(*page.outcome, page_message(page.outcome->message, page.key, page.name), palette);
     }
     vspace(10);
     if (page.outcome->solved && page.outcome->explanation) {

@@ -17,7 +17,8 @@ struct FormRequests {
 
 void form_card(CapabilityForm& form, bool computing, const Palette& palette, const std::optional<std::string>& focus,
                FormRequests& requests);
-void outcome_card(const ComputeOutcome& outcome, const Palette& palette);
+// `message` is the outcome's message as the page words it.
+void outcome_card(const ComputeOutcome& outcome, std::string_view message, const Palette& palette);
 void figure_card(const FigureTexture& figure, const Palette& palette);
 // A section heading: the text in upper case, small and bold.
 void section_heading(ImU32 colour, std::string_view text);

@@ -80,10 +80,10 @@ void result_line(const ResultRow& row, const Palette& palette) {
 
 }  // namespace
 
-void outcome_card(const ComputeOutcome& outcome, const Palette& palette) {
+void outcome_card(const ComputeOutcome& outcome, std::string_view message, const Palette& palette) {
   label(outcome_label(outcome.outcome), Family::Bold, 17, outcome.solved ? palette.good : palette.bad);
   if (!outcome.solved) {
-    label(outcome.message, Family::Proportional, kBodyText);
+    label(message, Family::Proportional, kBodyText);
     return;
   }
   for (std::size_t i = 0; i < outcome.rows.size(); ++i) {

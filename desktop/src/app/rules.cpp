@@ -58,4 +58,42 @@ PageColumn page_column(float available) {
   return PageColumn{width, std::max((available - width) / 2, 0.0f)};
 }
 
+float side_panel_width(float dragged_to) {
+  constexpr float kNarrowest = 250.0f, kWidest = 560.0f;
+  return std::isnan(dragged_to) ? kSidePanelWidth : std::clamp(dragged_to, kNarrowest, kWidest);
+}
+
+std::string input_label(std::string_view label, bool required) {
+  constexpr std::string_view kOptional = "(optional)";
+  const bool marked = label.size() >= kOptional.size() && label.substr(label.size() - kOptional.size()) == kOptional;
+  if (required || marked) return std::string(label);
+  return std::string(label) + " (optional)";
+}
+
+namespace {
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+std::string page_message(std::string_view message, std::string_view key, std::string_view name) {
+  std::string text(message);
+  // "… needs v (initial speed). Example: solve('…', v='…', …)." keeps only its first sentence.
+  if (const std::size_t example = text.find("Example: solve("); example != std::string::npos) {
+    text.erase(example);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (!text.empty() && text.back() != '.') text += '.';
+  }
+  if (!key.empty() && !name.empty()) {
+    replace_all(text, "'" + std::string(key) + "'", name);
+    if (text.rfind(key, 0) == 0 && (text.size() == key.size() || text[key.size()] == ' '))
+      text.replace(0, key.size(), name);
+  }
+  return text;
+}
+
 }  // namespace torvyn

@@ -30,4 +30,15 @@ struct PageColumn {
 };
 PageColumn page_column(float available);
 
+// The side panel's width: 330 points at first, dragged within 250 to 560.
+inline constexpr float kSidePanelWidth = 330.0f;
+float side_panel_width(float dragged_to);
+
+// The label of a form input, marked " (optional)" once when the input may be left empty.
+std::string input_label(std::string_view label, bool required);
+
+// An engine message as the page shows it: the capability is named by its
+// title, not its key, and the call example written for programmers is left out.
+std::string page_message(std::string_view message, std::string_view key, std::string_view name);
+
 }  // namespace torvyn

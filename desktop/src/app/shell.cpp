@@ -8,10 +8,15 @@
 #include <stb_image.h>
 
 #include <atomic>
+#include <cfloat>
+#include <optional>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/create.h"
 #include "app/frame.h"
+#include "app/key_batch.h"
 #include "app/textures.h"
 #include "app/ui_handle.h"
 #include "data/embedded_files.h"
@@ -60,6 +65,23 @@ void set_icon(SDL_Window* window) {
   stbi_image_free(pixels);
 }
 
+void apply_modifiers(Uint16 mod) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyShift = (mod & KMOD_SHIFT) != 0;
+  io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+  io.KeyAlt = (mod & KMOD_ALT) != 0;
+  io.KeySuper = (mod & KMOD_GUI) != 0;
+}
+
+void follow_pointer(const SDL_Event& event, std::optional<ImVec2>& pointer) {
+  if (event.type == SDL_MOUSEMOTION)
+    pointer = ImVec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+  else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+    pointer = ImVec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+  else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE)
+    pointer.reset();
+}
+
 struct WindowResources {
   SDL_Window* window = nullptr;
   SDL_GLContext gl = nullptr;
@@ -79,9 +101,10 @@ void UiHandle::request_repaint() const {
 }
 
 std::optional<std::string> run_window(const StartOptions& options) {
+  // The window layer reads the class and app id from the environment only, not from its hints.
   const std::string id = app_id();
-  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", id.c_str());
-  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str());
+  setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 1);
   // Only a desktop display will do; never fall back to an off-screen driver.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string(SDL_GetError());
@@ -118,24 +141,37 @@ std::optional<std::string> run_window(const StartOptions& options) {
     g_loop_running = true;
     bool running = true;
     int extra_frames = 2;  // the toolkit settles its layout over a frame or two
+    std::vector<SDL_Event> pending;  // key events held for a later frame
+    std::optional<ImVec2> pointer;   // where the events last put the pointer
     while (running) {
       SDL_Event event;
       const bool busy = app.capability() && app.capability()->computing;
-      const int timeout = extra_frames > 0 ? 0 : busy ? 33 : 500;
+      const int timeout = extra_frames > 0 || !pending.empty() ? 0 : busy ? 33 : 500;
       if (SDL_WaitEventTimeout(&event, timeout)) {
-        do {
-          ImGui_ImplSDL2_ProcessEvent(&event);
-          if (event.type == SDL_QUIT) running = false;
-          if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
-              event.window.windowID == SDL_GetWindowID(res.window))
+        do pending.push_back(event);
+        while (SDL_PollEvent(&event));
+      }
+      if (!pending.empty()) {
+        for (SDL_Event& taken : take_frame_events(pending)) {
+          ImGui_ImplSDL2_ProcessEvent(&taken);
+          // The toolkit's layer reads modifiers as they are now, not as they were at the key.
+          if (taken.type == SDL_KEYDOWN || taken.type == SDL_KEYUP) apply_modifiers(taken.key.keysym.mod);
+          follow_pointer(taken, pointer);
+          if (taken.type == SDL_QUIT) running = false;
+          if (taken.type == SDL_WINDOWEVENT && taken.window.event == SDL_WINDOWEVENT_CLOSE &&
+              taken.window.windowID == SDL_GetWindowID(res.window))
             running = false;
-        } while (SDL_PollEvent(&event));
+        }
         extra_frames = 2;
       } else if (extra_frames > 0) {
         --extra_frames;
       }
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplSDL2_NewFrame();
+      // The layer asks the X server's pointer through a cache that a pointer
+      // moved while a button is held does not always refresh; the events do
+      // carry every move, so a drag follows them.
+      if (pointer && ImGui::GetIO().MousePos.x != -FLT_MAX) ImGui::GetIO().MousePos = *pointer;
       ImGui::NewFrame();
       update(app);
       ImGui::Render();

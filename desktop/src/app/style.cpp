@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <string>
 
 #include "app/app.h"
 #include "data/embedded_files.h"
@@ -160,6 +162,21 @@ float text_width(std::string_view text, Family family, float size) {
   return font->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
 }
 
+std::string fitted_text(std::string_view text, Family family, float size, float width) {
+  if (text_width(text, family, size) <= width) return std::string(text);
+  constexpr std::string_view kEllipsis = "…";
+  std::size_t end = text.size();
+  while (end > 0) {
+    do --end;  // back to the start of the previous character
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+    std::string cut = std::string(text.substr(0, end));
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    cut += kEllipsis;
+    if (text_width(cut, family, size) <= width) return cut;
+  }
+  return std::string(kEllipsis);
+}
+
 void label(std::string_view text, Family family, float size, ImU32 colour, bool wrap) {
   ImFont* font = family_font(family);
   ImGui::PushFont(font);
@@ -172,6 +189,23 @@ void label(std::string_view text, Family family, float size, ImU32 colour, bool 
   ImGui::PopStyleColor();
   ImGui::SetWindowFontScale(1.0f);
   ImGui::PopFont();
+}
+
+void slanted_label(std::string_view text, Family family, float size, ImU32 colour) {
+  constexpr float kSlant = 0.2f;  // about 11 degrees, as oblique faces lean
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  const int first = list->VtxBuffer.Size;
+  label(text, family, size, colour);
+  const ImFont* font = family_font(family);
+  const float top = ImGui::GetItemRectMin().y;
+  const float ascent = font->Ascent * size / font->FontSize;
+  // Each glyph is a quad of four vertices; it leans about the baseline of its own line.
+  for (int quad = first; quad + 3 < list->VtxBuffer.Size; quad += 4) {
+    ImDrawVert* v = &list->VtxBuffer[quad];
+    const float middle = (v[0].pos.y + v[2].pos.y) / 2;
+    const float line_top = top + std::floor((middle - top) / size) * size;
+    for (int k = 0; k < 4; ++k) v[k].pos.x += (line_top + ascent - v[k].pos.y) * kSlant;
+  }
 }
 
 void label(std::string_view text, Family family, float size) {
@@ -235,5 +269,12 @@ ImU32 scaled_colour(ImU32 colour, float factor) {
 }
 
 void vspace(float points) { ImGui::Dummy(ImVec2(0, points - ImGui::GetStyle().ItemSpacing.y > 0 ? points - ImGui::GetStyle().ItemSpacing.y : 0)); }
+
+void begin_cell(int index) {
+  ImGui::TableSetColumnIndex(index);
+  // The toolkit lines a cell's first text up with the framed widgets of the
+  // columns before it, which would push this column's first line down.
+  ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0;
+}
 
 }  // namespace torvyn

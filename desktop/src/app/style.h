@@ -45,6 +45,8 @@ ImFont* family_font(Family family);
 
 // A label in the given family, size and colour; wraps at the available width unless told not to.
 void label(std::string_view text, Family family, float size, ImU32 colour, bool wrap = true);
+// The same, slanted like italics: the toolkit has no italic face of the proportional family.
+void slanted_label(std::string_view text, Family family, float size, ImU32 colour);
 // The same in the default text colour.
 void label(std::string_view text, Family family, float size);
 
@@ -62,6 +64,8 @@ class WrapRow {
   bool first_ = true;
 };
 float text_width(std::string_view text, Family family, float size);
+// `text` cut to fit `width` points, ending with "…" when it was cut.
+std::string fitted_text(std::string_view text, Family family, float size, float width);
 
 // A framed card: a one-cell table whose background is painted after its contents are known.
 class Card {
@@ -81,6 +85,10 @@ class Card {
 };
 
 void vspace(float points);
+
+// Moves to column `index` of the current table row so that its first line
+// starts at the row's top, whatever the columns before it held.
+void begin_cell(int index);
 
 // A colour with its four channels, alpha included, multiplied by `factor` as
 // premultiplied values (channel × factor + 0.5, cut to a whole number), given

@@ -66,6 +66,7 @@ void top_bar(App& app, ImU32 accent) {
   if (home) {
     app.page = Page::home();
     app.ask_view.reset();
+    app.scroll_to_top = true;  // the central area keeps one scroll offset for every page
   }
   ImGui::SameLine(0, 10);
 

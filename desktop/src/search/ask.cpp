@@ -1,5 +1,7 @@
 #include "search/ask.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "app/app.h"
@@ -45,6 +47,27 @@ bool starts_with_white_space(std::string_view t) {
   std::size_t at = 0;
   return qv::is_white_space(qv::utf8_decode_next(t, at));
 }
+
+bool is_plain_number(std::string_view t) {
+  bool has_digit = false;
+  return number_prefix(t, has_digit) == t.size() && has_digit;
+}
+
+// The shortest text of a number in an exponent form, written without the
+// exponent while that stays short enough to read.
+std::string plain_decimal(const std::string& text) {
+  if (text.find_first_of("eE") == std::string::npos) return text;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data() + (text[0] == '+'), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return text;
+  const double size = std::fabs(value);
+  if (!(size == 0 || (size >= 1e-6 && size < 1e15))) return text;
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return written.ec == std::errc() ? std::string(buffer, written.ptr) : text;
+}
+
+bool has_unit_box(const FormRow& row) { return !row.kind_unit.empty() && row.kind_unit != "1"; }
 
 // Score of capability `key` in the engine's ranking of the question.
 float search_score(std::string_view question, std::string_view key) {
@@ -113,6 +136,24 @@ ReadInput read_input(std::string name, const qv::JsonValue& value) {
   return in;
 }
 
+ReadInput in_form_terms(const ReadInput& in, const FormRow& row) {
+  if (!in.unit.empty() || !is_plain_number(in.value)) return in;
+  ReadInput shown = in;
+  if (has_unit_box(row)) shown.unit = row.kind_unit;
+  shown.value = plain_decimal(in.value);
+  return shown;
+}
+
+void order_like_form(std::vector<ReadInput>& inputs, const CapabilityForm& form) {
+  auto position = [&](const ReadInput& in) {
+    std::size_t at = 0;
+    while (at < form.rows.size() && form.rows[at].symbol != in.name) ++at;
+    return at;
+  };
+  std::stable_sort(inputs.begin(), inputs.end(),
+                   [&](const ReadInput& a, const ReadInput& b) { return position(a) < position(b); });
+}
+
 AskView reading_of_answer(const qv::JsonValue& answer, std::string_view model_id, std::string_view key, float score) {
   AskView view;
   const qv::JsonValue* request = answer.find("request");
@@ -159,11 +200,22 @@ void ask_question(App& app) {
   if (qv::trim_white_space(app.question_text).empty()) return;
   AskResult reading = read_question(app.question_text);
   if (auto* miss = std::get_if<AskMiss>(&reading)) {
+    // A page that showed the previous question's reading (its form holding what
+    // that question gave, often emptied) means nothing under this notice.
+    const CapabilityPage* page = app.capability();
+    if (page != nullptr && app.asked && app.asked->first == page->model->id && app.asked->second == page->key) {
+      app.page = Page::home();
+      app.asked.reset();
+      app.scroll_to_top = true;
+    }
     app.ask_view.reset();
     app.ask_miss = std::move(*miss);
     return;
   }
   AskView& view = std::get<AskView>(reading);
+  // Readers give their values in an order of their own (some by name); the page
+  // lists them as the form does.
+  if (std::optional<CapabilityForm> form = capability_form(view.hit.key)) order_like_form(view.inputs, *form);
   app.ask_miss.reset();
   const std::string_view model_id = view.hit.model_id;
   const std::string key = view.hit.key;
@@ -204,9 +256,10 @@ void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key
   }
   for (auto& row : form.rows) {
     if (!takes_part(row)) continue;
-    if (const ReadInput* in = read_value(row)) {
-      row.value = in->value;
-      if (!row.kind_unit.empty() && row.kind_unit != "1") row.unit = in->unit;
+    if (const ReadInput* read = read_value(row)) {
+      const ReadInput in = in_form_terms(*read, row);
+      row.value = in.value;
+      if (has_unit_box(row)) row.unit = in.unit;
     } else {
       row.value.clear();
     }

@@ -32,9 +32,11 @@ bool hit_row(std::size_t index, const SearchHit& hit, bool selected, bool dark, 
   if (selected) list->AddRectFilled(pos, ImVec2(pos.x + width, pos.y + height), scaled_colour(palette.accent, dark ? 0.22f : 0.10f), 6);
   ImFont* font = family_font(Family::Proportional);
   ImGui::PushClipRect(pos, ImVec2(pos.x + width - 8, pos.y + height), true);
-  list->AddText(font, kBodyText, ImVec2(pos.x + 8, pos.y + 5), palette.text, hit.name.c_str());
+  const std::string name = fitted_text(hit.name, Family::Proportional, kBodyText, width - 16);
+  const std::string where = fitted_text(second, Family::Proportional, kSmallText, width - 16);
+  list->AddText(font, kBodyText, ImVec2(pos.x + 8, pos.y + 5), palette.text, name.c_str());
   list->AddText(font, kSmallText, ImVec2(pos.x + 8, pos.y + 5 + kBodyText * 1.2f + 2), palette.weak_text,
-                second.c_str());
+                where.c_str());
   ImGui::PopClipRect();
   return clicked;
 }
@@ -82,8 +84,11 @@ void model_tree(App& app, const Palette& palette) {
       if (open) {
         for (const auto& cap : topic.caps) {
           const bool selected = open_page && open_page->first == model_id && open_page->second == cap.key;
+          // A name too long for the panel ends with an ellipsis rather than at the edge.
+          const std::string shown =
+              fitted_text(cap.name, Family::Proportional, 13.5f, ImGui::GetContentRegionAvail().x) + "##" + cap.key;
           ImGui::SetWindowFontScale(13.5f / font->FontSize);
-          if (ImGui::Selectable(cap.name.c_str(), selected)) asked_capability = ModelCapability{model_id, cap.key};
+          if (ImGui::Selectable(shown.c_str(), selected)) asked_capability = ModelCapability{model_id, cap.key};
           ImGui::SetWindowFontScale(1.0f);
           if (selected && reveal) ImGui::SetScrollHereY(0.5f);
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,39 @@ TEST(Rules, SelectionFillIsTheAccentScaledAsPremultipliedChannels) {
     EXPECT_NEAR(premultiplied(IM_COL32_B_SHIFT), c.b, 1);
   }
   EXPECT_EQ(scaled_colour(IM_COL32(10, 10, 10, 0), 0.5f), 0u);
+}
+
+TEST(Rules, PageMessagesNameTheCapabilityAndLeaveOutTheCallExample) {
+  const std::string key = "transport_braking_distance", name = "Braking distance from speed and deceleration";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"transport_braking_distance needs v (initial speed). Example: solve('transport_braking_distance', "
+       "v='27.7778 m/s', a='3.4 m/s^2').",
+       "Braking distance from speed and deceleration needs v (initial speed)."},
+      {"transport_braking_distance needs v, a. Example: solve('transport_braking_distance', v='... m/s')",
+       "Braking distance from speed and deceleration needs v, a."},
+      {"unknown capability 'transport_braking_distance'", "unknown capability Braking distance from speed and deceleration"},
+      {"a must be greater than 0", "a must be greater than 0"},
+      {"transport_braking_distances is another key", "transport_braking_distances is another key"},
+      {"", ""},
+  };
+  for (const auto& [message, shown] : cases) EXPECT_EQ(page_message(message, key, name), shown) << message;
+  EXPECT_EQ(page_message("x needs y. Example: solve('x', y='1')", "", ""), "x needs y.");
+}
+
+TEST(Rules, OptionalInputsAreMarkedOnce) {
+  EXPECT_EQ(input_label("initial speed", true), "initial speed");
+  EXPECT_EQ(input_label("grade", false), "grade (optional)");
+  EXPECT_EQ(input_label("predictors of a zone to forecast (optional)", false),
+            "predictors of a zone to forecast (optional)");
+  EXPECT_EQ(input_label("", false), " (optional)");
+}
+
+TEST(Rules, TheSidePanelIsDraggedWithinItsLimits) {
+  EXPECT_EQ(kSidePanelWidth, 330.0f);
+  EXPECT_EQ(side_panel_width(100), 250.0f);
+  EXPECT_EQ(side_panel_width(400), 400.0f);
+  EXPECT_EQ(side_panel_width(5000), 560.0f);
+  EXPECT_EQ(side_panel_width(std::nanf("")), 330.0f);
 }
 
 }  // namespace

@@ -212,7 +212,11 @@ TEST(ApplyAskOutcome, AReadingFillsTheFormAndComputesOnlyWhatTheEngineComputed) 
   apply_ask_outcome(app, "transportation", "transport_braking_distance");
   EXPECT_EQ(app.request_number, 1u);
   EXPECT_TRUE(app.capability()->computing);
-  EXPECT_EQ(app.capability()->form.rows[1].unit, "");  // the read unit, even when empty
+  EXPECT_EQ(app.capability()->form.rows[1].unit, "m/s^2");  // a bare number is the reader's SI value
+  // A value that is no bare number keeps the read unit, even when empty.
+  app.ask_view = braking_reading({{"v", "100", "km/h"}, {"a", "3.4 m/s^2 or so", ""}}, false);
+  apply_ask_outcome(app, "transportation", "transport_braking_distance");
+  EXPECT_EQ(app.capability()->form.rows[1].unit, "");
   EXPECT_FALSE(app.focus_input.has_value());
   settle(app);
 }
@@ -240,6 +244,69 @@ TEST(ApplyAskOutcome, AnotherCapabilityComputesWhenTheReadingCompletesItsForm) {
   EXPECT_EQ(app.request_number, 2u);
   EXPECT_FALSE(app.focus_input.has_value());
   settle(app);
+}
+
+TEST(InFormTerms, TypedUnitsStayAndBareNumbersTakeTheUnitOfTheirKind) {
+  FormRow speed;
+  speed.kind_unit = "m/s";
+  FormRow ratio;
+  ratio.kind_unit = "1";
+  FormRow count;  // kind "number": no unit
+  const std::vector<std::tuple<ReadInput, const FormRow*, std::string, std::string>> cases = {
+      {{"v", "100", "km/h"}, &speed, "100", "km/h"},
+      {{"v", "1e3", "km/h"}, &speed, "1e3", "km/h"},  // as typed
+      {{"v", "27.77777777777778", ""}, &speed, "27.77777777777778", "m/s"},
+      {{"P", "1e+05", ""}, &speed, "100000", "m/s"},
+      {{"v", "2.5e-3", ""}, &speed, "0.0025", "m/s"},
+      {{"v", "1e+300", ""}, &speed, "1e+300", "m/s"},
+      {{"v", "-.5", ""}, &speed, "-.5", "m/s"},
+      {{"v", "fast", ""}, &speed, "fast", ""},
+      {{"v", "", ""}, &speed, "", ""},
+      {{"mu", "0.7", ""}, &ratio, "0.7", ""},
+      {{"n", "3E+2", ""}, &count, "300", ""},
+  };
+  for (const auto& [in, row, value, unit] : cases) {
+    const ReadInput shown = in_form_terms(in, *row);
+    EXPECT_EQ(shown.value, value) << in.value;
+    EXPECT_EQ(shown.unit, unit) << in.value;
+  }
+}
+
+TEST(OrderLikeForm, ReadValuesFollowTheFormsInputs) {
+  CapabilityForm form;
+  for (const char* symbol : {"m", "P", "v1", "v2", "C_D", "A"}) {
+    FormRow row;
+    row.symbol = symbol;
+    form.rows.push_back(row);
+  }
+  std::vector<ReadInput> read = {{"A", "2.2", ""}, {"zz", "1", ""}, {"C_D", "0.32", ""}, {"P", "75000", ""},
+                                 {"m", "1500", ""}, {"aa", "2", ""}, {"v1", "5.5", ""}};
+  order_like_form(read, form);
+  std::vector<std::string> names;
+  for (const auto& in : read) names.push_back(in.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"m", "P", "v1", "C_D", "A", "zz", "aa"}));
+}
+
+TEST(AskQuestion, AnUnreadQuestionLeavesNoPageOfThePreviousReading) {
+  App app = make_app(true);
+  app.question_text = "What is the braking distance from 100 km/h?";
+  ask_question(app);
+  ASSERT_NE(app.capability(), nullptr);
+  ASSERT_TRUE(app.asked.has_value());
+  app.question_text = "purple elephants sing";
+  ask_question(app);
+  EXPECT_TRUE(app.ask_miss.has_value());
+  EXPECT_EQ(app.page.kind, PageKind::Home);
+  EXPECT_TRUE(app.scroll_to_top);
+  EXPECT_FALSE(app.asked.has_value());
+  settle(app);
+
+  // A page the user opened by other means keeps its form under the notice.
+  open_capability(app, "transportation", "transport_braking_distance", false);
+  app.capability()->form.rows[0].value = "42";
+  ask_question(app);
+  ASSERT_NE(app.capability(), nullptr);
+  EXPECT_EQ(app.capability()->form.rows[0].value, "42");
 }
 
 }  // namespace

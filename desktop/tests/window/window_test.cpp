@@ -1,0 +1,319 @@
+// The program's window in a real X server: it starts, computes, reads a typed
+// question, switches the theme and closes cleanly. Every wait polls for a
+// condition with a generous limit, so a slow or loaded machine only takes longer.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "close_window.h"
+
+extern char** environ;
+
+namespace torvyn {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::seconds kPatience{180};
+constexpr const char* kShotPath = TORVYN_WINDOW_SHOT;
+
+bool on_path(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a shell command and gives back what it printed.
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+// Polls `done` until it holds or the patience runs out.
+bool wait_for(const std::function<bool()>& done) {
+  const auto limit = Clock::now() + kPatience;
+  while (Clock::now() < limit) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return done();
+}
+
+// A child process that is ended when the test leaves, unless it ended itself.
+class Child {
+ public:
+  // Other open descriptors are inherited as they are (the X server reports its display through one).
+  Child(const std::vector<std::string>& args, const std::string& log) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> argv;
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() {
+    if (pid_ <= 0) return;
+    // Asked first, so an X server removes its lock and socket files.
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 100 && !ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // The exit status once the process has ended.
+  std::optional<int> ended() {
+    if (pid_ <= 0) return status_;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return std::nullopt;
+    pid_ = -1;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Rgb {
+  int r, g, b;
+};
+constexpr Rgb hex(unsigned v) { return Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}; }
+
+// Colours of the two themes that the checks look for.
+struct Theme {
+  Rgb background, good, accent;
+};
+constexpr Theme kDark{hex(0x121117), hex(0x3dd69b), hex(0xff5c93)};
+constexpr Theme kLight{hex(0xf5f4f8), hex(0x128a5e), hex(0xe0306f)};
+constexpr Rgb kComputeFill = hex(0xe0306f);
+constexpr Rgb kDarkButton{60, 60, 60};
+
+struct Rect {
+  int x, y, w, h;
+};
+
+class Screenshot {
+ public:
+  bool take(const std::string& path) {
+    if (std::system(("import -window root " + path + " >/dev/null 2>&1").c_str()) != 0) return false;
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &width_, &height_, &channels, 3);
+    if (data == nullptr) return false;
+    pixels_.assign(data, data + static_cast<std::size_t>(width_) * height_ * 3);
+    stbi_image_free(data);
+    return true;
+  }
+  Rgb at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Rgb{-1, -1, -1};
+    const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 3;
+    return Rgb{pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  static bool near(Rgb a, Rgb b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  }
+  int count(Rect area, Rgb colour, int tolerance = 6) const {
+    int n = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+      for (int x = area.x; x < area.x + area.w; ++x) n += near(at(x, y), colour, tolerance);
+    return n;
+  }
+  // The bounding box of every pixel of `colour` in `area`.
+  std::optional<Rect> box_of(Rect area, Rgb colour) const {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    for (int y = area.y; y < area.y + area.h; ++y)
+      for (int x = area.x; x < area.x + area.w; ++x)
+        if (near(at(x, y), colour, 2)) {
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    if (x1 < 0) return std::nullopt;
+    return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<unsigned char> pixels_;
+};
+
+// The whole number printed after `label` in a tool's report; -1 without one.
+int number_after(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) return -1;
+  char* end = nullptr;
+  const char* begin = text.c_str() + at + label.size();
+  const long n = std::strtol(begin, &end, 10);
+  return end == begin ? -1 : static_cast<int>(n);
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("torvyn-window-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    app_.reset();
+    server_.reset();
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Starts a private X server; the display name, or none when no server can start here.
+  std::optional<std::string> start_server() {
+    if (!on_path("Xvfb")) return std::nullopt;
+    std::string xvfb = output_of("command -v Xvfb");
+    xvfb = xvfb.substr(0, xvfb.find('\n'));
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    server_ = std::make_unique<Child>(std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen",
+                                                               "0", "1600x1000x24", "-nolisten", "tcp"},
+                                      (dir_ / "xvfb.log").string());
+    close(fds[1]);
+    std::string number;
+    pollfd readable{fds[0], POLLIN, 0};
+    const auto limit = Clock::now() + kPatience;
+    while (server_->started() && Clock::now() < limit && number.find('\n') == std::string::npos) {
+      if (poll(&readable, 1, 250) > 0) {
+        char c;
+        if (read(fds[0], &c, 1) != 1) break;
+        number += c;
+      }
+      if (server_->ended()) break;
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) return std::nullopt;
+    return ":" + number.substr(0, number.find('\n'));
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Child> server_;
+  std::unique_ptr<Child> app_;
+};
+
+TEST_F(WindowTest, OpensComputesReadsAQuestionSwitchesThemeAndCloses) {
+  const std::optional<std::string> display = start_server();
+  if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
+  for (const char* tool : {"xdotool", "xprop", "xwininfo", "import"})
+    ASSERT_TRUE(on_path(tool)) << tool << " is missing: scripts/install-deps.sh installs it";
+  setenv("DISPLAY", display->c_str(), 1);
+
+  // The sanitizers' leak check stays on; the session-bus library keeps memory
+  // of its own until the process ends.
+  std::ofstream(dir_ / "lsan.supp") << "leak:libdbus-1.so\n";
+  const std::string lsan = "suppressions=" + (dir_ / "lsan.supp").string();
+  setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+  const std::string log = (dir_ / "torvyn.log").string();
+  app_ = std::make_unique<Child>(
+      std::vector<std::string>{TORVYN_BINARY, "--open", "transportation/transport_braking_distance"}, log);
+  ASSERT_TRUE(app_->started());
+
+  unsigned long window = 0;
+  ASSERT_TRUE(wait_for([&] {
+    if (app_->ended()) return true;
+    window = std::strtoul(output_of("xdotool search --classname '^torvyn-transportation$'").c_str(), nullptr, 10);
+    return window != 0;
+  }));
+  ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
+  const std::string id = std::to_string(window);
+
+  // Title, class, icon and size.
+  const std::string props = output_of("xprop -id " + id + " WM_CLASS _NET_WM_NAME");
+  EXPECT_NE(props.find(R"(WM_CLASS(STRING) = "torvyn-transportation", "torvyn-transportation")"), std::string::npos)
+      << props;
+  EXPECT_NE(props.find(R"(_NET_WM_NAME(UTF8_STRING) = "TORVYN Transportation")"), std::string::npos) << props;
+  EXPECT_NE(output_of("xprop -id " + id + " -notype -len 8 _NET_WM_ICON").find("Icon (256 x 256)"), std::string::npos);
+  const std::string info = output_of("xwininfo -id " + id);
+  EXPECT_EQ(number_after(info, "Width:"), 1320) << info;
+  EXPECT_EQ(number_after(info, "Height:"), 860) << info;
+  const int left = number_after(info, "Absolute upper-left X:"), top = number_after(info, "Absolute upper-left Y:");
+  ASSERT_GE(left, 0);
+  ASSERT_GE(top, 0);
+
+  // Regions of the window: the top bar, and the central panel right of the side panel.
+  const Rect top_bar{left, top, 1320, 46};
+  const Rect centre{left + 340, top + 50, 1320 - 340, 860 - 50};
+  const Rect reading_band{left + 340, top + 60, 1320 - 340, 40};
+  const std::string shot = (dir_ / "shot.png").string();
+  Screenshot screen;
+  auto shows_answer = [&](const Theme& theme) {
+    return screen.take(shot) && Screenshot::near(screen.at(left + 335, top + 840), theme.background) &&
+           screen.count(centre, theme.good, 10) >= 20;
+  };
+
+  // The worked example is computed at once; Compute computes it again.
+  ASSERT_TRUE(wait_for([&] { return shows_answer(kDark); })) << read_file(log);
+  const std::optional<Rect> compute = screen.box_of(centre, kComputeFill);
+  ASSERT_TRUE(compute.has_value()) << "no Compute button on the page";
+  run("xdotool mousemove " + std::to_string(compute->x + compute->w / 2) + " " +
+      std::to_string(compute->y + compute->h / 2) + " click 1");
+  ASSERT_TRUE(wait_for([&] { return shows_answer(kDark); })) << read_file(log);
+
+  // A question typed into the top bar: the page reads it ("Read as:" and the
+  // name in the accent colour on top) and shows its answer.
+  EXPECT_LT(screen.count(reading_band, kDark.accent, 10), 20);
+  run("xdotool mousemove " + std::to_string(left + 500) + " " + std::to_string(top + 21) + " click 1");
+  run("xdotool type --delay 20 'Braking distance with speed = 120 km/h and deceleration = 3.4 m/s^2.'");
+  run("xdotool key Return");
+  ASSERT_TRUE(wait_for([&] { return shows_answer(kDark) && screen.count(reading_band, kDark.accent, 10) >= 20; }))
+      << read_file(log);
+
+  // The theme switch: the button left of About in the top bar.
+  std::vector<std::pair<int, int>> buttons;  // runs of button fill along a line through the buttons' tops
+  const int y = top + 12;
+  for (int x = left + 1320 - 1; x > left + 1000; --x) {
+    if (!Screenshot::near(screen.at(x, y), kDarkButton, 4)) continue;
+    if (buttons.empty() || buttons.back().first - x > 3) buttons.push_back({x, x});
+    buttons.back().first = x;
+  }
+  ASSERT_GE(buttons.size(), 2u) << "no theme button in the top bar";
+  const int theme_x = (buttons[1].first + buttons[1].second) / 2;
+  EXPECT_LT(screen.count(top_bar, kLight.background, 2), 50);
+  run("xdotool mousemove " + std::to_string(theme_x) + " " + std::to_string(top + 21) + " click 1");
+  ASSERT_TRUE(wait_for([&] { return shows_answer(kLight); })) << read_file(log);
+  EXPECT_GE(screen.count(reading_band, kLight.accent, 10), 20);
+  std::error_code copied;
+  fs::copy_file(shot, kShotPath, fs::copy_options::overwrite_existing, copied);
+
+  // Closing the window ends the program normally.
+  ASSERT_TRUE(send_close(*display, window));
+  ASSERT_TRUE(wait_for([&] { return app_->ended().has_value(); })) << "the window did not close";
+  EXPECT_EQ(app_->ended(), 0) << read_file(log);
+}
+
+}  // namespace
+}  // namespace torvyn
