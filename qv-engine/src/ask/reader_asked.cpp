@@ -126,15 +126,27 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
   if (output == nullptr) return;
   const std::vector<std::string> head = meaning_head_words(output->meaning);
   if (head.size() < 2) return;
-  // The qualifying word tells this result from another only when another
-  // output (not the same quantity in another unit) has the same head noun.
+  // The qualifying words tell this result from another only when another
+  // output (not the same quantity in another unit) has the same head noun; a
+  // question that names the result by its symbol, asks for several results,
+  // or says one of the words that only this result has, has told them apart.
   const std::string noun = normalize_word(head.back());
+  StringSet others;
   bool shared = false;
   for (const pack::OutputSpec& other : ctx.procedure.outputs) {
-    if (&other == output || same_quantity(other, *output)) continue;
-    shared |= meaning_head_noun(other) == noun;
+    if (&other == output || same_quantity(other, *output) || meaning_head_noun(other) != noun) continue;
+    shared = true;
+    add_content_words(others, other.meaning);
   }
-  if (!shared) return;
+  if (!shared || question_words.count(normalize_word(utf8_lower(output->symbol))) != 0 ||
+      is_plural_head(ctx.tokens, noun)) {
+    return;
+  }
+  for (std::size_t k = 0; k + 1 < head.size(); ++k) {
+    for (const std::string& piece : hyphen_pieces(head[k])) {
+      if (question_words.count(piece) != 0 && others.count(piece) == 0) return;
+    }
+  }
   for (std::size_t k = 0; k + 1 < head.size(); ++k) {
     if (std::optional<std::string> missing = next_missing_word(hyphen_pieces(head[k]), question_words)) {
       reading.doubts.push_back("the result is the '" + *missing + "' one, which the question does not say");

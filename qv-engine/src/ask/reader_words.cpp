@@ -56,7 +56,18 @@ bool is_sentence_end(const Token& token) {
 
 // The marks that end the clause an asked phrase without a question word is read from.
 bool is_clause_mark(const Token& token) {
-  return is_sentence_end(token) || (token.kind == TokenKind::Symbol && (token.text == "," || token.text == ":"));
+  if (token.kind != TokenKind::Symbol) return false;
+  return is_sentence_end(token) || token.text == "," || token.text == ":" || (token.text == "-" && token.space_before);
+}
+
+// "what", "which" and "how" ask wherever they stand; a verb such as "find" or
+// "state" asks only when it opens a sentence or clause ("steady state" does not).
+bool asks_here(const TokenList& tokens, std::size_t i) {
+  const std::string& word = tokens[i].lower;
+  if (word == "what" || word == "which" || word == "how") return true;
+  if (i == 0 || is_clause_mark(tokens[i - 1])) return true;
+  static const std::unordered_set<std::string_view> kBefore{"please", "and", "then", "to", "you", "also", "now", "me"};
+  return tokens[i - 1].kind == TokenKind::Word && kBefore.count(tokens[i - 1].lower) != 0;
 }
 
 bool is_unit_symbol(const Token& token) {
@@ -118,7 +129,7 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
   std::optional<std::size_t> found;
   std::optional<std::size_t> last_question_mark;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower)) found = i;
+    if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower) && asks_here(tokens, i)) found = i;
     if (tokens[i].kind == TokenKind::Symbol && tokens[i].text == "?") last_question_mark = i;
   }
   if (!found && last_question_mark) {
@@ -225,7 +236,8 @@ std::size_t asked_phrase_end(const TokenList& tokens, std::size_t start, std::si
 
 std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
   const auto [question, end] = find_question_word(tokens);
-  if (question < tokens.size() && tokens[question].kind == TokenKind::Word && is_question_word(tokens[question].lower)) {
+  if (question < tokens.size() && tokens[question].kind == TokenKind::Word && is_question_word(tokens[question].lower) &&
+      asks_here(tokens, question)) {
     return question + 1;
   }
   if (question >= tokens.size() || tokens[question].kind != TokenKind::Word || in(kOpeners, tokens[question].lower)) {

@@ -36,13 +36,16 @@ std::vector<std::string> asked_head_words(const TokenList& tokens) {
   return out;
 }
 
-// Whether the asked head noun is written in the plural ("frequencies").
+}  // namespace
+
 bool is_plural_head(const TokenList& tokens, const std::string& head) {
   for (const std::string& word : asked_words(tokens)) {
     if (normalize_word(word) == head && word != head) return true;
   }
   return false;
 }
+
+namespace {
 
 StringSet head_branch_words(const pack::OutputSpec& output) {
   StringSet set = string_set_from_list(content_words(output.meaning));
@@ -132,6 +135,12 @@ std::optional<std::string> by_head_word(const pack::Procedure& procedure, const 
       if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
     }
     return procedure.outputs[best.front()].symbol;
+  }
+  if (best.size() > 1 && names_the_capability(procedure, head)) {
+    // "quarter car transmissibility": the capability's own name asks for its primary result.
+    for (std::size_t k : best) {
+      if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
+    }
   }
   if (!best.empty()) return among_tied(procedure, best);
   if (names_the_capability(procedure, head)) return primary_or_only(procedure);

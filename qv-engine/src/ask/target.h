@@ -32,6 +32,10 @@ struct HowLabel {
 };
 std::optional<HowLabel> how_label(const pack::Pack& pack, const TokenList& tokens);
 
+// Whether the asked head noun is written in the plural ("frequencies"): the
+// question asks for several results.
+bool is_plural_head(const TokenList& tokens, const std::string& head);
+
 // One quantity in two units: the symbols v and v_kmh (one the other followed
 // by "_" and more) with meanings of the same asked phrase ("initial speed").
 bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b);
