@@ -221,9 +221,17 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
   }
   if (keys.size() < 2) return;
   const StringSet own = name_word_set(ctx.procedure.name);
+  // The result the question itself names (its asked head noun is the
+  // target's), not one chosen for it.
   std::optional<std::vector<std::string>> asked_head;
   if (const pack::OutputSpec* target = output_named(ctx.procedure, reading.target)) {
-    asked_head = normalised_head(target->meaning);
+    std::string noun;
+    for (const std::string& word : asked_words(ctx.tokens)) {
+      const std::string normal = normalize_word(word);
+      if (utf8_char_count(normal) > 1 && !is_stop_word(normal) && !is_generic_data_word(normal)) noun = normal;
+    }
+    const std::vector<std::string> head = normalised_head(target->meaning);
+    if (!noun.empty() && !head.empty() && head.back() == noun) asked_head = head;
   }
   std::size_t examined = 0;
   for (const std::string& key : keys) {
@@ -238,7 +246,12 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
         })) {
       continue;
     }
-    const StringSet theirs = name_word_set(other->name);
+    // A word the other capability also uses (in its keywords or the meanings
+    // of its inputs and outputs) does not tell the two apart.
+    StringSet theirs = name_word_set(other->name);
+    for (const std::string& keyword : other->keywords) add_content_words(theirs, keyword);
+    for (const pack::InputSpec& input : other->inputs) add_content_words(theirs, input.meaning);
+    for (const pack::OutputSpec& output : other->outputs) add_content_words(theirs, output.meaning);
     std::vector<std::string> telling;
     for (const std::string& word : own) {
       if (theirs.count(word) == 0) telling.push_back(word);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "ask/form_reader.h"
+#include "ask/chars.h"
 #include "ask/reading.h"
 #include "units/units.h"
 
@@ -178,7 +179,13 @@ namespace {
 bool names_a_value(const TokenList& tokens, std::size_t i) {
   if (i + 1 >= tokens.size()) return false;
   const Token& next = tokens[i + 1];
-  return next.text == "=" || next.kind == TokenKind::Number;
+  if (next.text == "=") return true;
+  if (next.kind != TokenKind::Number) return false;
+  // Before a bare number only a symbol names a value ("lf 1.1 m"); a word
+  // ("braking distance 25 m/s") still belongs to the asked phrase.
+  const std::string& text = tokens[i].text;
+  if (text.find('_') != std::string::npos || decode_chars(text).size() <= 2) return true;
+  return std::any_of(text.begin() + 1, text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 struct PhraseWalk {
