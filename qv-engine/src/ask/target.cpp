@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ask/reader_words.h"
@@ -256,8 +257,13 @@ bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b) {
 }
 
 std::vector<std::string> meaning_head_words(std::string_view meaning) {
+  // Meanings and names are few and asked for again and again: each thread keeps them.
+  thread_local std::unordered_map<std::string, std::vector<std::string>> remembered;
+  std::string key(meaning);
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= 4096) remembered.clear();
   const TokenList tokens = tokenize_question(meaning);
-  return asked_phrase_words(tokens, 0, tokens.size()).head;
+  return remembered.emplace(std::move(key), asked_phrase_words(tokens, 0, tokens.size()).head).first->second;
 }
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
