@@ -139,7 +139,7 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     add_content_words(others, other.meaning);
   }
   if (!shared || question_words.count(normalize_word(utf8_lower(output->symbol))) != 0 ||
-      is_plural_head(ctx.tokens, noun)) {
+      is_plural_head(ctx.tokens, noun) || !question_names_output(ctx.tokens, *output)) {
     return;
   }
   for (std::size_t k = 0; k + 1 < head.size(); ++k) {
@@ -225,13 +225,7 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
   // target's), not one chosen for it.
   std::optional<std::vector<std::string>> asked_head;
   if (const pack::OutputSpec* target = output_named(ctx.procedure, reading.target)) {
-    std::string noun;
-    for (const std::string& word : asked_words(ctx.tokens)) {
-      const std::string normal = normalize_word(word);
-      if (utf8_char_count(normal) > 1 && !is_stop_word(normal) && !is_generic_data_word(normal)) noun = normal;
-    }
-    const std::vector<std::string> head = normalised_head(target->meaning);
-    if (!noun.empty() && !head.empty() && head.back() == noun) asked_head = head;
+    if (question_names_output(ctx.tokens, *target)) asked_head = normalised_head(target->meaning);
   }
   std::size_t examined = 0;
   for (const std::string& key : keys) {
@@ -290,7 +284,11 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     }
     const std::size_t common = count_common_words(asked, target_words);
     reading.fit = static_cast<float>(common) + (*reading.target == procedure.primary ? kPrimaryBonus : 0.0f);
+    // A question that asks for the capability by its name asks for no input.
+    const std::optional<std::string> noun = asked_head_noun(tokens);
+    const bool names_capability = noun && names_the_capability(procedure, *noun);
     for (const pack::InputSpec& input : procedure.inputs) {
+      if (names_capability) break;
       if (count_common_words(input_word_set(input), asked) > common) {
         reading.doubts.push_back("the asked quantity is the input " + input.symbol);
         break;
@@ -317,11 +315,11 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const std::string& head : phrase.head) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
+    if (vocabulary.count(word) != 0) continue;  // "Erlang B": a name, not a symbol
     if (utf8_char_count(word) < 3) {
       reading.doubts.push_back("the asked quantity is written as the symbol '" + word + "'");
       break;
     }
-    if (vocabulary.count(word) != 0) continue;
     if (head.find('-') != std::string::npos) {
       const std::vector<std::string> pieces = hyphen_pieces(head);
       if (std::all_of(pieces.begin(), pieces.end(), passes)) continue;

@@ -381,15 +381,22 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const double x = tokens[numbers[r]].number;
     // A value whose unit's dimension fits exactly one empty input goes there
     // unless its words clearly say otherwise (Part 9.112, step 7b).
+    // Among several, the one required input it fits is the one when the others are optional.
     std::size_t fitting = 0;
+    std::size_t fitting_required = 0;
     if (!units::is_dimensionless(stated[r].dim)) {
-      for (const pack::InputSpec* input : inputs) fitting += unit_fits(stated[r], *input);
+      for (const pack::InputSpec* input : inputs) {
+        fitting += unit_fits(stated[r], *input);
+        fitting_required += input->required && unit_fits(stated[r], *input);
+      }
     }
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       if (!unit_fits(stated[r], *inputs[c])) continue;
       if (inputs[c]->type == "integer" && (!is_whole(x) || stated[r].percent)) continue;
       matrix[r][c] = context_score(stated[r].context, words[c], ctx.index.term_weights);
-      if (fitting == 1) matrix[r][c] = matrix[r][c] + kOnlyFittingInputBonus;
+      if (fitting == 1 || (fitting_required == 1 && inputs[c]->required)) {
+        matrix[r][c] = matrix[r][c] + kOnlyFittingInputBonus;
+      }
     }
   }
   Assignment assignment = assign_by_margin(matrix, kNumberMargin);

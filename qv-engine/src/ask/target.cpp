@@ -92,7 +92,7 @@ std::optional<std::string> among_tied(const pack::Procedure& procedure, const st
 // The asked head noun names the capability itself when it ends the asked
 // phrase of its name or of one of its keywords ("Greenberg fit", "spot speed
 // percentiles"): its primary output (or its only one) is the result.
-bool names_the_capability(const pack::Procedure& procedure, const std::string& head) {
+bool names_capability(const pack::Procedure& procedure, const std::string& head) {
   auto ends_with_head = [&](std::string_view text) {
     const std::vector<std::string> words = meaning_head_words(text);
     return !words.empty() && normalize_word(words.back()) == head;
@@ -109,9 +109,15 @@ std::optional<std::string> by_head_word(const pack::Procedure& procedure, const 
   }
   if (candidates.empty()) {
     // No output is named by the head noun, but the capability is ("signal
-    // queue shock wave"): a word deeper in some output's meaning does not
-    // make that output the asked one.
-    if (names_the_capability(procedure, head)) return primary_or_only(procedure);
+    // queue shock wave"): a word deeper in some output's meaning does not make
+    // that output the asked one, unless its words hold every asked word
+    // ("critical speed": characteristic or critical speed).
+    bool covered = false;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      const StringSet words = head_branch_words(output);
+      covered |= std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return words.count(w) != 0; });
+    }
+    if (!covered && names_capability(procedure, head)) return primary_or_only(procedure);
     for (const pack::OutputSpec& output : procedure.outputs) candidates.push_back(&output);
   }
   std::vector<std::size_t> best;
@@ -137,14 +143,14 @@ std::optional<std::string> by_head_word(const pack::Procedure& procedure, const 
     }
     return procedure.outputs[best.front()].symbol;
   }
-  if (best.size() > 1 && names_the_capability(procedure, head)) {
+  if (best.size() > 1 && names_capability(procedure, head)) {
     // "quarter car transmissibility": the capability's own name asks for its primary result.
     for (std::size_t k : best) {
       if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
     }
   }
   if (!best.empty()) return among_tied(procedure, best);
-  if (names_the_capability(procedure, head)) return primary_or_only(procedure);
+  if (names_capability(procedure, head)) return primary_or_only(procedure);
   return std::nullopt;
 }
 
@@ -236,6 +242,24 @@ std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Proc
 }  // namespace
 
 bool is_generic_data_word(std::string_view word) { return kGenericDataWords.count(word) != 0; }
+
+bool names_the_capability(const pack::Procedure& procedure, const std::string& head) {
+  return names_capability(procedure, head);
+}
+
+std::optional<std::string> asked_head_noun(const TokenList& tokens) {
+  const std::vector<std::string> asked = asked_head_words(tokens);
+  if (asked.size() == 1) return asked.front();
+  for (auto it = asked.rbegin(); it != asked.rend(); ++it) {
+    if (utf8_char_count(*it) > 1) return *it;
+  }
+  return std::nullopt;
+}
+
+bool question_names_output(const TokenList& tokens, const pack::OutputSpec& output) {
+  const std::optional<std::string> noun = asked_head_noun(tokens);
+  return noun && head_branch_words(output).count(*noun) != 0;
+}
 
 bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b) {
   const std::string& shorter = a.symbol.size() < b.symbol.size() ? a.symbol : b.symbol;

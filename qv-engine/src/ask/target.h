@@ -32,6 +32,17 @@ struct HowLabel {
 };
 std::optional<HowLabel> how_label(const pack::Pack& pack, const TokenList& tokens);
 
+// The head noun of the asked phrase, normalised ("braking distance": distance).
+std::optional<std::string> asked_head_noun(const TokenList& tokens);
+
+// Whether the asked head noun is a word of the output (its meaning or symbol):
+// the question names that result rather than having it chosen for it.
+bool question_names_output(const TokenList& tokens, const pack::OutputSpec& output);
+
+// Whether the head noun ends the asked phrase of the capability's name or of
+// one of its keywords: the question asks for the capability itself.
+bool names_the_capability(const pack::Procedure& procedure, const std::string& head);
+
 // Whether the asked head noun is written in the plural ("frequencies"): the
 // question asks for several results.
 bool is_plural_head(const TokenList& tokens, const std::string& head);
