@@ -142,10 +142,8 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
       is_plural_head(ctx.tokens, noun) || !question_names_output(ctx.tokens, *output)) {
     return;
   }
-  for (std::size_t k = 0; k + 1 < head.size(); ++k) {
-    for (const std::string& piece : hyphen_pieces(head[k])) {
-      if (question_words.count(piece) != 0 && others.count(piece) == 0) return;
-    }
+  for (const std::string& word : content_words(output->meaning)) {
+    if (question_words.count(word) != 0 && others.count(word) == 0) return;  // "harmonic" mean speed
   }
   for (std::size_t k = 0; k + 1 < head.size(); ++k) {
     if (std::optional<std::string> missing = next_missing_word(hyphen_pieces(head[k]), question_words)) {

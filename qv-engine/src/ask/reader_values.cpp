@@ -221,13 +221,55 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
   }
 }
 
+namespace {
+
+// "utilities from [-1, -1.5] to [-1, -1.2]": the two lists on the initial and
+// final list inputs they fit.
+bool read_from_to_lists(const ReaderContext& ctx, ReaderState& state, std::size_t from) {
+  const TokenList& tokens = ctx.tokens;
+  const std::size_t first = from + 1;
+  const std::size_t second = from + 3;
+  if (second >= tokens.size() || tokens[first].kind != TokenKind::List || tokens[second].kind != TokenKind::List ||
+      tokens[first + 1].lower != "to" || state.used_tokens[first] || state.used_tokens[second]) {
+    return false;
+  }
+  const std::optional<JsonArray> a = parse_number_list(tokens[first].text);
+  const std::optional<JsonArray> b = parse_number_list(tokens[second].text);
+  if (!a || !b) return false;
+  const pack::InputSpec* initial = nullptr;
+  const pack::InputSpec* final = nullptr;
+  std::size_t initials = 0;
+  std::size_t finals = 0;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (!fits(*input, *a) || !fits(*input, *b)) continue;
+    const StringSet words = input_word_set(*input);
+    if (words.count("initial") != 0) {
+      initial = input;
+      ++initials;
+    }
+    if (words.count("final") != 0) {
+      final = input;
+      ++finals;
+    }
+  }
+  if (initials != 1 || finals != 1 || initial == final) return false;
+  put_list(state, *initial, *a);
+  put_list(state, *final, *b);
+  state.used_tokens[first] = state.used_tokens[second] = true;
+  return true;
+}
+
+}  // namespace
+
 void read_from_to(const ReaderContext& ctx, ReaderState& state) {
   const TokenList& tokens = ctx.tokens;
   auto free_number = [&](std::size_t p) {
     return p < tokens.size() && tokens[p].kind == TokenKind::Number && !state.used_tokens[p];
   };
   for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "from" || !free_number(i + 1)) continue;
+    if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "from") continue;
+    if (read_from_to_lists(ctx, state, i)) continue;
+    if (!free_number(i + 1)) continue;
     const std::size_t first = i + 1;
     const std::optional<UnitReading> first_unit = read_unit_after(tokens.data(), tokens.size(), first);
     std::size_t k = first + 1 + (first_unit ? first_unit->used : 0);

@@ -51,6 +51,9 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        "transport_speed_reduction_distance", R"({"v1":"70 mph","v2":"40 mph","f":0.3,"G":0.04})", "d"},
       {"time to accelerate from 0 to 60 mph at 3 m/s^2", "transport_acceleration_distance",
        R"({"v1":"0 mph","v2":"60 mph","a":"3 m/s^2"})", "t"},
+      {"User benefit per trip of an improvement that changes the utilities from [-1.0, -1.5, -2.0] to "
+       "[-1.0, -1.2, -1.6] with a cost coefficient of -0.2",
+       "transport_logsum_user_benefit", R"({"V0":[-1.0,-1.5,-2.0],"V1":[-1.0,-1.2,-1.6],"beta_cost":-0.2})", "dCS"},
       // How long / how fast choose the output of that kind.
       {"A truck at 90 km/h brakes with a deceleration of 3 m/s^2. How long does it take to stop?",
        "transport_braking_distance", R"({"v":"90 km/h","a":"3 m/s^2"})", "t"},
@@ -58,6 +61,9 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        "transport_skid_speed", R"({"d":"42 m","f":0.7})", "v"},
       // v and v_kmh are one quantity: the primary answers, and no other speed makes "initial" telling.
       {"speed from skid marks d = 25 m, f = 0.55", "transport_skid_speed", R"({"d":"25 m","f":0.55})", "v"},
+      // A word that only this result has tells it from the others of the same head noun.
+      {"What is the harmonic mean speed of 80, 90, 75 and 85 km/h?", "transport_time_and_space_mean_speed",
+       R"({"speeds":[80,90,75,85]})", "SMS"},
       // The words after a value, and words of another dimension, do not make it a result.
       {"A driver going 90 km/h sees an obstacle 50 m ahead; reaction time 1.5 s, friction 0.65. At what speed does "
        "the car hit it?",
