@@ -252,6 +252,12 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
     std::sort(telling.begin(), telling.end());
     bool said = false;
     for (const std::string& word : telling) said |= question_words.count(word) != 0;
+    // A keyword of this capability that the other does not use tells them apart too ("markovian").
+    for (const std::string& keyword : ctx.procedure.keywords) {
+      for (const std::string& word : content_words(keyword)) {
+        said |= theirs.count(word) == 0 && question_words.count(word) != 0;
+      }
+    }
     if (!said) {
       reading.doubts.push_back("the question does not say '" + telling.front() + "', which tells this capability from " +
                                other->name);
