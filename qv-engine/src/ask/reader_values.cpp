@@ -422,7 +422,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (std::size_t r = 0; r < numbers.size(); ++r) {
     const double x = tokens[numbers[r]].number;
     // A value whose unit's dimension fits exactly one empty input goes there
-    // unless its words clearly say otherwise (Part 9.112, step 7b).
+    // unless its words clearly say otherwise, as the relation reader places quantities.
     // Among several, the one required input it fits is the one when the others are optional.
     std::size_t fitting = 0;
     std::size_t fitting_required = 0;
