@@ -191,8 +191,11 @@ std::optional<units::Dimension> ReaderContext::kind_dimension(const pack::InputS
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   if (tokens.size() < 3) return;
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Number && !state.used_tokens[i + 1]) {
+    // The "h" of "60 km/h 2 s" ends a unit; it names no input.
+    if (tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Number && !state.used_tokens[i + 1] &&
+        !unit_text[i]) {
       const pack::InputSpec* input = input_symbol_before_value(ctx.procedure, tokens[i]);
       if (input == nullptr || state.read_inputs.count(input->symbol) != 0) continue;
       if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state)) {

@@ -114,6 +114,9 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
        "NEEDS_INPUT", "the word 'not' changes the meaning"},
       // Two capabilities take the same inputs; the question does not say which.
       {"queue with arrivals 300 veh/h and service 400 veh/h", "NEEDS_INPUT", "could not be read completely"},
+      // The h of km/h ends a unit: it does not name the height h of the next value.
+      {"lateral load transfer, mass 1300 kg, a_y = 4 m/s^2 at 50 km/h 0.5 m, track width 1.5 m", "NEEDS_INPUT",
+       "it needs: h"},
       // Two grades that the words do not tell apart are not guessed.
       {"Minimum length of a crest vertical curve for grades of +4% and -3% and a sight distance of 200 m?",
        "NEEDS_INPUT", "could not be placed"},
