@@ -39,7 +39,7 @@ TEST(CapabilityForm, OptionalChoiceAndDimensionlessRows) {
   EXPECT_EQ(mu.kind_unit, "1");
   EXPECT_EQ(mu.unit, "1");
   const FormRow& f_r = form->rows[5];
-  EXPECT_EQ(f_r.label, "rolling resistance coefficient (default 0)");
+  EXPECT_EQ(f_r.label, "rolling resistance coefficient (Crr)");
   EXPECT_EQ(f_r.kind_unit, "");
   EXPECT_EQ(f_r.value, "0.012");
   EXPECT_FALSE(f_r.required);

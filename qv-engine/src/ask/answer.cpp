@@ -9,10 +9,12 @@
 #include "ask/answer_records.h"
 #include "ask/form_match.h"
 #include "ask/generic_reader.h"
+#include "ask/reader_sets.h"
 #include "ask/reader_words.h"
 #include "ask/relation_reader.h"
 #include "ask/target.h"
 #include "ask/words.h"
+#include "py/unicode.h"
 #include "py/utf8.h"
 
 namespace qv::ask {
@@ -104,7 +106,7 @@ std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskInde
   reading.inputs.assign(matches.front().values.begin(), matches.front().values.end());
   reading.target = reader.target;
   if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reader.key)) {
-    reading.target = choose_target(*procedure, tokens);
+    reading.target = choose_target(pack, *procedure, tokens);
   }
   return record(answer_json(pack, reading, "form", {}));
 }
@@ -159,11 +161,61 @@ void write_diagnostics(const std::vector<Reading>& readings) {
   }
 }
 
-JsonValue decide(const pack::Pack& pack, std::vector<Reading>& readings) {
+JsonValue out_of_scope(const pack::Pack& pack, const AskIndex& index, const std::vector<RankedCapability>& candidates,
+                       const std::string& detail) {
+  JsonObject out = outcome_json("OUT_OF_SCOPE", "No capability of this model reads this question" + detail +
+                                                    ". Search the capabilities, or use a documented example.");
+  out.set("alternatives", JsonValue::array(alternatives_json(pack, candidate_keys(candidates, index))));
+  return record(std::move(out));
+}
+
+// A question whose readings placed no value and whose asked words name
+// nothing of the capabilities read is not a question of this model, whatever
+// words it shares with one ("the melting point of iron").
+bool is_off_topic(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                  const std::vector<Reading>& readings) {
+  for (const Reading& reading : readings) {
+    if (!reading.inputs.empty()) return false;
+  }
+  AskedPhrase phrase;
+  if (const std::optional<std::size_t> start = asked_phrase_start(tokens)) {
+    const std::vector<bool> unit_text = unit_text_tokens(tokens);
+    phrase = asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text);
+  }
+  std::vector<std::string> asked;
+  for (const std::vector<std::string>* words : {&phrase.head, &phrase.qualifiers}) {
+    for (const std::string& word : *words) {
+      for (const std::string& piece : split_text(word, '-')) {
+        std::string normal = normalize_word(piece);
+        if (!normal.empty() && !is_stop_word(normal) && !is_generic_data_word(normal)) asked.push_back(std::move(normal));
+      }
+    }
+  }
+  // The asked words name nothing of any capability read (its terms or symbols).
+  for (const Reading& reading : readings) {
+    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+    std::optional<std::size_t> position;
+    for (std::size_t k = 0; k < index.capabilities.size() && !position; ++k) {
+      if (index.capabilities[k].key == reading.capability) position = k;
+    }
+    if (procedure == nullptr || !position) return false;
+    StringSet own;
+    for (const pack::InputSpec& input : procedure->inputs) own.insert(normalize_word(utf8_lower(input.symbol)));
+    for (const pack::OutputSpec& output : procedure->outputs) own.insert(normalize_word(utf8_lower(output.symbol)));
+    for (const std::string& word : asked) {
+      if (is_capability_term(index, *position, word) || own.count(word) != 0) return false;
+    }
+  }
+  return true;
+}
+
+JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                 const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   const Reading& top = readings.front();
   auto first_complete =
       std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
   if (first_complete == readings.end()) {
+    if (is_off_topic(pack, index, tokens, readings)) return out_of_scope(pack, index, candidates, "");
     std::vector<std::string> keys;
     for (std::size_t k = 1; k < readings.size() && keys.size() < kMostAlternatives; ++k) {
       if (readings[k].capability != top.capability) keys.push_back(readings[k].capability);
@@ -263,12 +315,9 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
       for (std::size_t k = 0; k < notes.size(); ++k) detail += (k ? "; " : "") + notes[k];
       detail += ")";
     }
-    JsonObject out = outcome_json("OUT_OF_SCOPE", "No capability of this model reads this question" + detail +
-                                                      ". Search the capabilities, or use a documented example.");
-    out.set("alternatives", JsonValue::array(alternatives_json(pack, candidate_keys(candidates, *index))));
-    return record(std::move(out));
+    return out_of_scope(pack, *index, candidates, detail);
   }
-  return decide(pack, readings);
+  return decide(pack, *index, tokens, candidates, readings);
 }
 
 }  // namespace qv::ask

@@ -25,6 +25,16 @@ StringSet question_word_set(const TokenList& tokens) {
 // an optional input whose telling word the question uses is a doubt.
 void collect_reading(const ReaderContext& ctx, const StringSet& question_words, float threshold, ReaderState& state,
                      Reading& reading) {
+  // Words that name the capability itself ("air resistance", "braking") do
+  // not mention an optional input.
+  StringSet names_capability;
+  add_content_words(names_capability, ctx.procedure.name);
+  add_content_words(names_capability, ctx.procedure.topic);
+  for (const std::string& keyword : ctx.procedure.keywords) add_content_words(names_capability, keyword);
+  // Nor do the words of an input that has its value ("eye height" of h1 is not h2's "height").
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (state.read_inputs.count(input.symbol) != 0) add_content_words(names_capability, input.meaning);
+  }
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     if (std::optional<RawInput> value = take_input(state.read_inputs, input.symbol)) {
       reading.inputs.emplace_back(input.symbol, std::move(*value));
@@ -36,7 +46,7 @@ void collect_reading(const ReaderContext& ctx, const StringSet& question_words, 
     }
     if (input.type == "choice") continue;
     for (const std::string& word : content_words(input.meaning)) {
-      if (is_generic_data_word(word) || question_words.count(word) == 0) continue;
+      if (is_generic_data_word(word) || question_words.count(word) == 0 || names_capability.count(word) != 0) continue;
       auto weight = ctx.index.term_weights.find(word);
       if (weight == ctx.index.term_weights.end() || weight->second < threshold) continue;
       reading.doubts.push_back("the question mentions '" + word + "' of the optional input " + input.symbol +
@@ -58,6 +68,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   state.used_tokens.assign(tokens.size(), false);
 
   read_named_values(ctx, state, reading);
+  read_from_to(ctx, state);
   read_written_lists(ctx, state, reading);
   read_list_inputs(ctx, state, reading);
   read_number_inputs(ctx, state, reading);

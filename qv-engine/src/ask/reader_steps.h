@@ -25,6 +25,9 @@ struct ReaderContext {
 };
 
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// "from 40 km/h to 100 km/h" ("from A down to B"): A and B on the initial and
+// final inputs of their dimension.
+void read_from_to(const ReaderContext& ctx, ReaderState& state);
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);

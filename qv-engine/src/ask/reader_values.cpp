@@ -18,6 +18,7 @@ namespace qv::ask {
 namespace {
 
 constexpr float kNumberMargin = 1.5f;
+constexpr float kOnlyFittingInputBonus = 1.0f;
 constexpr float kListMargin = 1.25f;
 constexpr std::size_t kShortestRun = 3;
 constexpr std::size_t kLongestRun = 2000;
@@ -73,11 +74,28 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
     reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
     return std::nullopt;
   }
-  if (j + 1 < tokens.size() && tokens[j + 1].text == "%") {
-    state.used_tokens[j + 1] = true;
-    return raw_float(tokens[j].number / 100.0);
+  if (unit) {  // "5 %", "5 percent", "3 veh"
+    for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
+    return raw_float(tokens[j].number * unit->unit.scale);
   }
   return raw_float(tokens[j].number);
+}
+
+// A symbol written straight before its value, without "=" ("C_D 0.29",
+// "l_f 1.1 m"): the value only when its unit fits the input, and no doubt.
+std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
+                                     ReaderState& state) {
+  const TokenList& tokens = ctx.tokens;
+  if (!is_number_type(input.type)) return std::nullopt;
+  const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), j);
+  if (dim && (!unit || !units::dimension_eq(unit->unit.dim, *dim))) return std::nullopt;
+  if (!dim && unit && !units::is_dimensionless(unit->unit.dim)) return std::nullopt;
+  if (unit) {
+    for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
+  }
+  if (dim) return raw_text(with_unit(tokens[j], *unit));
+  return raw_float(tokens[j].number * (unit ? unit->unit.scale : 1.0));
 }
 
 std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
@@ -106,6 +124,17 @@ std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, con
 const pack::InputSpec* input_named(const pack::Procedure& procedure, const std::string& lower) {
   for (const pack::InputSpec& input : procedure.inputs) {
     if (utf8_lower(input.symbol) == lower) return &input;
+  }
+  return nullptr;
+}
+
+// The input a word written straight before a number names: a one-letter
+// symbol as written ("A", not "a"), a longer one in any case; never a stop word.
+const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedure, const Token& word) {
+  if (is_stop_word(word.text)) return nullptr;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    const bool one_letter = utf8_char_count(input.symbol) == 1;
+    if (one_letter ? input.symbol == word.text : utf8_lower(input.symbol) == word.lower) return &input;
   }
   return nullptr;
 }
@@ -162,7 +191,20 @@ std::optional<units::Dimension> ReaderContext::kind_dimension(const pack::InputS
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   if (tokens.size() < 3) return;
-  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    // The "h" of "60 km/h 2 s" ends a unit; it names no input.
+    if (tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Number && !state.used_tokens[i + 1] &&
+        !unit_text[i]) {
+      const pack::InputSpec* input = input_symbol_before_value(ctx.procedure, tokens[i]);
+      if (input == nullptr || state.read_inputs.count(input->symbol) != 0) continue;
+      if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state)) {
+        put_input(state.read_inputs, input->symbol, std::move(*value));
+        state.used_tokens[i] = state.used_tokens[i + 1] = true;
+      }
+      continue;
+    }
+    if (i + 2 >= tokens.size()) break;
     if (tokens[i].kind != TokenKind::Word || (tokens[i + 1].text != "=" && tokens[i + 1].text != ":")) continue;
     const pack::InputSpec* input = input_named(ctx.procedure, tokens[i].lower);
     if (input == nullptr) {
@@ -179,6 +221,99 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     if (state.read_inputs.count(input->symbol) != 0) reading.doubts.push_back(input->symbol + " is given twice");
     put_input(state.read_inputs, input->symbol, std::move(*value));
     state.used_tokens[i] = state.used_tokens[i + 1] = state.used_tokens[i + 2] = true;
+  }
+}
+
+namespace {
+
+// "utilities from [-1, -1.5] to [-1, -1.2]": the two lists on the initial and
+// final list inputs they fit.
+bool read_from_to_lists(const ReaderContext& ctx, ReaderState& state, std::size_t from) {
+  const TokenList& tokens = ctx.tokens;
+  const std::size_t first = from + 1;
+  const std::size_t second = from + 3;
+  if (second >= tokens.size() || tokens[first].kind != TokenKind::List || tokens[second].kind != TokenKind::List ||
+      tokens[first + 1].lower != "to" || state.used_tokens[first] || state.used_tokens[second]) {
+    return false;
+  }
+  const std::optional<JsonArray> a = parse_number_list(tokens[first].text);
+  const std::optional<JsonArray> b = parse_number_list(tokens[second].text);
+  if (!a || !b) return false;
+  const pack::InputSpec* initial = nullptr;
+  const pack::InputSpec* final = nullptr;
+  std::size_t initials = 0;
+  std::size_t finals = 0;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (!fits(*input, *a) || !fits(*input, *b)) continue;
+    const StringSet words = input_word_set(*input);
+    if (words.count("initial") != 0) {
+      initial = input;
+      ++initials;
+    }
+    if (words.count("final") != 0) {
+      final = input;
+      ++finals;
+    }
+  }
+  if (initials != 1 || finals != 1 || initial == final) return false;
+  put_list(state, *initial, *a);
+  put_list(state, *final, *b);
+  state.used_tokens[first] = state.used_tokens[second] = true;
+  return true;
+}
+
+}  // namespace
+
+void read_from_to(const ReaderContext& ctx, ReaderState& state) {
+  const TokenList& tokens = ctx.tokens;
+  auto free_number = [&](std::size_t p) {
+    return p < tokens.size() && tokens[p].kind == TokenKind::Number && !state.used_tokens[p];
+  };
+  for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "from") continue;
+    if (read_from_to_lists(ctx, state, i)) continue;
+    if (!free_number(i + 1)) continue;
+    const std::size_t first = i + 1;
+    const std::optional<UnitReading> first_unit = read_unit_after(tokens.data(), tokens.size(), first);
+    std::size_t k = first + 1 + (first_unit ? first_unit->used : 0);
+    if (k < tokens.size() && (tokens[k].lower == "down" || tokens[k].lower == "up")) ++k;
+    if (k >= tokens.size() || tokens[k].lower != "to" || !free_number(k + 1)) continue;
+    const std::size_t second = k + 1;
+    const std::optional<UnitReading> second_unit = read_unit_after(tokens.data(), tokens.size(), second);
+    // "from 40 to 100 km/h": the first value takes the second's unit.
+    if (!second_unit) continue;
+    if (first_unit && !units::dimension_eq(first_unit->unit.dim, second_unit->unit.dim)) continue;
+    const UnitReading& unit_a = first_unit ? *first_unit : *second_unit;
+    const units::Dimension& dim = second_unit->unit.dim;
+    const bool dimensionless = units::is_dimensionless(dim);
+
+    const pack::InputSpec* initial = nullptr;
+    const pack::InputSpec* final = nullptr;
+    std::size_t initials = 0;
+    std::size_t finals = 0;
+    for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
+      const std::optional<units::Dimension> kind = ctx.kind_dimension(*input);
+      if (dimensionless ? (kind.has_value() || input->type == "integer") : (!kind || !units::dimension_eq(*kind, dim))) {
+        continue;
+      }
+      const StringSet words = input_word_set(*input);
+      if (words.count("initial") != 0) {
+        initial = input;
+        ++initials;
+      }
+      if (words.count("final") != 0) {
+        final = input;
+        ++finals;
+      }
+    }
+    if (initials != 1 || finals != 1 || initial == final) continue;
+    auto value = [&](std::size_t p, const UnitReading& unit) {
+      return dimensionless ? raw_float(tokens[p].number * unit.unit.scale) : raw_text(with_unit(tokens[p], unit));
+    };
+    put_input(state.read_inputs, initial->symbol, value(first, unit_a));
+    put_input(state.read_inputs, final->symbol, value(second, *second_unit));
+    for (std::size_t p = first; p < second; ++p) state.used_tokens[p] = true;
+    for (std::size_t q = 0; q <= second_unit->used && second + q < tokens.size(); ++q) state.used_tokens[second + q] = true;
   }
 }
 
@@ -259,19 +394,26 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
   std::vector<StringSet> words;
   for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
 
   struct Stated {
     std::optional<UnitReading> unit;
-    bool percent = false;
+    bool percent = false;   // "%" or "percent"
+    double scale = 1.0;     // of a unit without dimension ("%", "veh")
+    units::Dimension dim;   // of the unit; all zero for a bare number
     std::vector<ContextWord> context;
   };
   std::vector<Stated> stated;
   for (std::size_t p : numbers) {
     Stated s;
     s.unit = read_unit_after(tokens.data(), tokens.size(), p);
-    s.percent = p + 1 < tokens.size() && tokens[p + 1].text == "%";
-    const std::size_t extra = s.percent ? 1 : s.unit ? s.unit->used : 0;
-    s.context = context_words_around(tokens, p, extra);
+    if (s.unit) {
+      s.dim = s.unit->unit.dim;
+      if (units::is_dimensionless(s.dim)) s.scale = s.unit->unit.scale;
+    }
+    s.percent = (p + 1 < tokens.size() && tokens[p + 1].text == "%") || (s.unit && s.scale == 0.01);
+    const std::size_t extra = s.unit ? s.unit->used : s.percent ? 1 : 0;
+    s.context = context_words_around(tokens, p, extra, &unit_text);
     stated.push_back(std::move(s));
   }
   auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
@@ -282,10 +424,24 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), numbers.size());
   for (std::size_t r = 0; r < numbers.size(); ++r) {
     const double x = tokens[numbers[r]].number;
+    // A value whose unit's dimension fits exactly one empty input goes there
+    // unless its words clearly say otherwise, as the relation reader places quantities.
+    // Among several, the one required input it fits is the one when the others are optional.
+    std::size_t fitting = 0;
+    std::size_t fitting_required = 0;
+    if (!units::is_dimensionless(stated[r].dim)) {
+      for (const pack::InputSpec* input : inputs) {
+        fitting += unit_fits(stated[r], *input);
+        fitting_required += input->required && unit_fits(stated[r], *input);
+      }
+    }
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       if (!unit_fits(stated[r], *inputs[c])) continue;
       if (inputs[c]->type == "integer" && (!is_whole(x) || stated[r].percent)) continue;
       matrix[r][c] = context_score(stated[r].context, words[c], ctx.index.term_weights);
+      if (fitting == 1 || (fitting_required == 1 && inputs[c]->required)) {
+        matrix[r][c] = matrix[r][c] + kOnlyFittingInputBonus;
+      }
     }
   }
   Assignment assignment = assign_by_margin(matrix, kNumberMargin);
@@ -322,12 +478,28 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
   }
 
+  // The words written before a value (not those after it, nor those of the
+  // asked phrase) describe a result only when they fit a result of the value's
+  // dimension better than the input.
+  std::vector<bool> before_stop = unit_text;
+  if (const std::optional<std::size_t> start = asked_phrase_start(tokens)) {
+    const std::size_t end = asked_phrase_end(tokens, *start, find_question_word(tokens).second, &unit_text);
+    for (std::size_t i = *start; i < end && i < before_stop.size(); ++i) before_stop[i] = true;
+  }
   std::vector<StringSet> output_words;
-  for (const pack::OutputSpec& output : ctx.procedure.outputs) output_words.push_back(output_word_set(output));
+  std::vector<units::Dimension> output_dims;
+  for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+    output_words.push_back(output_word_set(output));
+    auto kind = ctx.pack.kinds.find(output.kind);
+    output_dims.push_back(kind == ctx.pack.kinds.end() ? units::Dimension{} : kind->second.dim);
+  }
   for (const auto& [r, c] : assignment.pairs) {
-    const float own = context_score(stated[r].context, words[c], ctx.index.term_weights);
-    for (const StringSet& output : output_words) {
-      if (context_score(stated[r].context, output, ctx.index.term_weights) > own) {
+    const std::size_t p = numbers[r];
+    const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &before_stop);
+    const float own = context_score(before, words[c], ctx.index.term_weights);
+    for (std::size_t o = 0; o < output_words.size(); ++o) {
+      if (!units::dimension_eq(output_dims[o], stated[r].dim)) continue;
+      if (context_score(before, output_words[o], ctx.index.term_weights) > own) {
         reading.doubts.push_back("the words before " + tokens[numbers[r]].text + " describe a result, not " +
                                  inputs[c]->symbol);
         break;
@@ -341,12 +513,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     RawInput value;
     if (ctx.kind_dimension(input)) {
       value = raw_text(with_unit(number, *stated[r].unit));
-    } else if (stated[r].percent) {
-      if (lower_text(input.meaning).find("percent") != std::string::npos) {
-        value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
-      } else {
-        value = raw_float(x / 100.0);
-      }
+    } else if (stated[r].percent && lower_text(input.meaning).find("percent") != std::string::npos) {
+      value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
+    } else if (stated[r].scale != 1.0) {
+      value = raw_float(x * stated[r].scale);
     } else {
       value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
     }

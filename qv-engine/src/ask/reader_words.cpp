@@ -4,7 +4,10 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "ask/form_reader.h"
+#include "ask/chars.h"
 #include "ask/reading.h"
+#include "units/units.h"
 
 namespace qv::ask {
 
@@ -52,6 +55,48 @@ bool is_sentence_end(const Token& token) {
          (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";");
 }
 
+// The marks that end the clause an asked phrase without a question word is read from.
+bool is_clause_mark(const Token& token) {
+  if (token.kind != TokenKind::Symbol) return false;
+  return is_sentence_end(token) || token.text == "," || token.text == ":" || (token.text == "-" && token.space_before);
+}
+
+// "what", "which" and "how" ask wherever they stand; a verb such as "find" or
+// "state" asks only when it opens a sentence or clause ("steady state" does not).
+bool asks_here(const TokenList& tokens, std::size_t i) {
+  const std::string& word = tokens[i].lower;
+  if (word == "what" || word == "which" || word == "how") return true;
+  if (i == 0 || is_clause_mark(tokens[i - 1])) return true;
+  static const std::unordered_set<std::string_view> kBefore{"please", "and", "then", "to", "you", "also", "now", "me"};
+  return tokens[i - 1].kind == TokenKind::Word && kBefore.count(tokens[i - 1].lower) != 0;
+}
+
+bool is_unit_symbol(const Token& token) {
+  return token.kind == TokenKind::Symbol && token.text.size() == 1 && std::string_view("/^*()-").find(token.text) != std::string_view::npos;
+}
+
+// The tokens from `start` written together (no space after the first) that
+// read as a unit: their count, or 0. With `needs_operator` the unit must hold
+// "/", "^" or "*" (km/h, m/s^2, N*s/m), so that a lone word is not read as one.
+std::size_t unit_run_at(const TokenList& tokens, std::size_t start, bool needs_operator) {
+  if (tokens[start].kind != TokenKind::Word) return 0;
+  std::string buffer;
+  std::size_t best = 0;
+  bool operator_seen = false;
+  for (std::size_t i = start; i < tokens.size() && i - start < 12; ++i) {
+    const Token& token = tokens[i];
+    if (i > start && token.space_before) break;
+    const bool exponent = token.kind == TokenKind::Number && i > start && tokens[i - 1].text == "^";
+    if (token.kind != TokenKind::Word && !is_unit_symbol(token) && !exponent) break;
+    operator_seen |= token.text == "/" || token.text == "^" || token.text == "*";
+    buffer += token.text;
+    const char last = buffer.back();
+    if (last == '(' || last == '*' || last == '-' || last == '/' || last == '^') continue;
+    if ((operator_seen || !needs_operator) && units::parse_unit(buffer).ok()) best = i - start + 1;
+  }
+  return best;
+}
+
 bool ends_context(const Token& token) {
   if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return true;
   if (is_sentence_end(token) || (token.kind == TokenKind::Symbol && token.text == ",")) return true;
@@ -82,10 +127,23 @@ std::vector<std::string> token_words(const TokenList& tokens) {
 }
 
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
-  std::size_t question = 0;
+  std::optional<std::size_t> found;
+  std::optional<std::size_t> last_question_mark;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower)) question = i;
+    if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower) && asks_here(tokens, i)) found = i;
+    if (tokens[i].kind == TokenKind::Symbol && tokens[i].text == "?") last_question_mark = i;
   }
+  if (!found && last_question_mark) {
+    // A clause that states values ("..., clearance 75 m?") asks nothing of its own.
+    std::size_t start = *last_question_mark;
+    bool states_values = false;
+    while (start > 0 && !is_clause_mark(tokens[start - 1])) {
+      --start;
+      states_values |= tokens[start].kind == TokenKind::Number || tokens[start].kind == TokenKind::List;
+    }
+    if (start < *last_question_mark && !states_values) return {start, *last_question_mark};
+  }
+  const std::size_t question = found.value_or(0);
   std::size_t end = tokens.size();
   for (std::size_t i = question + 1; i < tokens.size(); ++i) {
     if (is_sentence_end(tokens[i])) {
@@ -96,44 +154,110 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
   return {question, end};
 }
 
-AskedPhrase asked_phrase_words(const TokenList& tokens, std::size_t start, std::size_t end) {
-  end = std::min(end, tokens.size());
+std::vector<bool> unit_text_tokens(const TokenList& tokens) {
+  std::vector<bool> in_unit(tokens.size(), false);
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number) continue;
+    if (std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p)) {
+      for (std::size_t k = 1; k <= unit->used && p + k < tokens.size(); ++k) in_unit[p + k] = true;
+    }
+  }
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (in_unit[i] || tokens[i].kind != TokenKind::Word) continue;
+    const bool after_in = i > 0 && tokens[i - 1].lower == "in";
+    const std::size_t run = unit_run_at(tokens, i, !after_in);
+    for (std::size_t k = 0; k < run; ++k) in_unit[i + k] = true;
+    if (run > 0) i += run - 1;
+  }
+  return in_unit;
+}
+
+namespace {
+
+// "v = 25 m/s", "l_f 1.1 m": a name written before its value starts a stated
+// value, not more of the asked phrase.
+bool names_a_value(const TokenList& tokens, std::size_t i) {
+  if (i + 1 >= tokens.size()) return false;
+  const Token& next = tokens[i + 1];
+  if (next.text == "=") return true;
+  if (next.kind != TokenKind::Number) return false;
+  // Before a bare number only a symbol names a value ("lf 1.1 m"); a word
+  // ("braking distance 25 m/s") still belongs to the asked phrase.
+  const std::string& text = tokens[i].text;
+  if (text.find('_') != std::string::npos || decode_chars(text).size() <= 2) return true;
+  return std::any_of(text.begin() + 1, text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+struct PhraseWalk {
   AskedPhrase phrase;
+  std::size_t end = 0;
+};
+
+PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::size_t end,
+                             const std::vector<bool>* unit_text) {
+  end = std::min(end, tokens.size());
+  auto is_unit = [&](std::size_t i) { return unit_text != nullptr && i < unit_text->size() && (*unit_text)[i]; };
+  PhraseWalk walk;
+  AskedPhrase& phrase = walk.phrase;
   std::size_t i = start;
   for (; i < end && phrase.head.size() < kMaxHeadWords; ++i) {
     const Token& token = tokens[i];
     if (phrase.head.empty()) {
-      if (token.kind == TokenKind::Number) continue;
+      if (token.kind == TokenKind::Number || is_unit(i)) continue;
       if (token.kind == TokenKind::Symbol && (token.text == "'" || token.text == "%")) continue;
       if (token.kind != TokenKind::Word) break;
       std::string word = without_apostrophes(token.lower);
       if (!in(kLeadingFillers, word)) phrase.head.push_back(std::move(word));
       continue;
     }
-    if (token.kind != TokenKind::Word) break;
+    if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
     std::string word = without_apostrophes(token.lower);
     if (in(kConnectives, word)) break;
     phrase.head.push_back(std::move(word));
   }
   if (i < end && in(kQualifierTriggers, tokens[i].lower)) {
     for (++i; i < end && phrase.qualifiers.size() < kMaxQualifiers; ++i) {
-      if (tokens[i].kind != TokenKind::Word) break;
+      if (is_unit(i)) continue;
+      if (tokens[i].kind != TokenKind::Word || names_a_value(tokens, i)) break;
       std::string word = without_apostrophes(tokens[i].lower);
       if (in(kQualifierFillers, word)) continue;
       if (in(kConnectives, word)) break;
       phrase.qualifiers.push_back(std::move(word));
     }
   }
-  return phrase;
+  walk.end = i;
+  return walk;
+}
+
+}  // namespace
+
+AskedPhrase asked_phrase_words(const TokenList& tokens, std::size_t start, std::size_t end,
+                               const std::vector<bool>* unit_text) {
+  return walk_asked_phrase(tokens, start, end, unit_text).phrase;
+}
+
+std::size_t asked_phrase_end(const TokenList& tokens, std::size_t start, std::size_t end,
+                             const std::vector<bool>* unit_text) {
+  return walk_asked_phrase(tokens, start, end, unit_text).end;
+}
+
+std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
+  const auto [question, end] = find_question_word(tokens);
+  if (question < tokens.size() && tokens[question].kind == TokenKind::Word && is_question_word(tokens[question].lower) &&
+      asks_here(tokens, question)) {
+    return question + 1;
+  }
+  if (question >= tokens.size() || tokens[question].kind != TokenKind::Word || in(kOpeners, tokens[question].lower)) {
+    return std::nullopt;
+  }
+  return question;
 }
 
 std::vector<std::string> asked_words(const TokenList& tokens) {
-  const auto [question, end] = find_question_word(tokens);
-  if (question < tokens.size() && tokens[question].kind == TokenKind::Word && is_question_word(tokens[question].lower)) {
-    return asked_phrase_words(tokens, question + 1, end).head;
-  }
-  if (tokens.empty() || tokens.front().kind != TokenKind::Word || in(kOpeners, tokens.front().lower)) return {};
-  return asked_phrase_words(tokens, 0, end).head;
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (!start) return {};
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
+  return asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text).head;
 }
 
 std::vector<std::string> phrase_words(std::string_view text) {
@@ -152,12 +276,14 @@ bool phrase_occurs(const std::vector<std::string>& words, std::string_view phras
   return contains_run(words, phrase_words(phrase));
 }
 
-std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra) {
+std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,
+                                              const std::vector<bool>* unit_text) {
   std::vector<ContextWord> words;
   std::size_t taken = 0;
   for (std::size_t i = position; i > 0 && taken < kWordsBefore; --i) {
     const Token& token = tokens[i - 1];
     if (ends_context(token)) break;
+    if (unit_text != nullptr && (*unit_text)[i - 1]) break;  // the unit of an earlier value
     if (token.kind != TokenKind::Word) continue;
     add_context_word(token, taken < 2 ? 1.0f : 0.8f, words);
     ++taken;

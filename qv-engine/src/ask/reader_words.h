@@ -41,10 +41,31 @@ bool is_question_word(std::string_view lower);
 // The words of the Word tokens, split at "-", apostrophes removed.
 std::vector<std::string> token_words(const TokenList& tokens);
 
-// (position of the last question word or 0, the first sentence end after it or the token count).
+// (position of the last question word, the first sentence end after it or the
+// token count). Without a question word the asked phrase is the last clause
+// that ends in "?": (its first token, the "?"); with neither, (0, the first
+// sentence end).
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens);
 
-AskedPhrase asked_phrase_words(const TokenList& tokens, std::size_t start, std::size_t end);
+// One flag per token: the token is unit text, either the unit written after a
+// number or a unit written on its own with "/", "^" or "*" (km/h, m/s^2) or
+// after "in" ("in m"). Unit text is never an asked word, and its "/" is no
+// division.
+std::vector<bool> unit_text_tokens(const TokenList& tokens);
+
+// With unit flags, unit text is passed over before the head, ends the head,
+// and is left out of the qualifiers.
+AskedPhrase asked_phrase_words(const TokenList& tokens, std::size_t start, std::size_t end,
+                               const std::vector<bool>* unit_text = nullptr);
+
+// Where asked_phrase_words stops: the token that ended the phrase, or `end`.
+std::size_t asked_phrase_end(const TokenList& tokens, std::size_t start, std::size_t end,
+                             const std::vector<bool>* unit_text = nullptr);
+
+// The first token of the asked phrase: after the question word, or the start
+// of the clause that ends in "?"; none for a question that opens with a
+// checking or stating word and has no question word.
+std::optional<std::size_t> asked_phrase_start(const TokenList& tokens);
 
 // The head words of the phrase the question asks for; empty for a question
 // that opens with a checking or stating word and has no question word.
@@ -61,7 +82,9 @@ bool phrase_occurs(const std::vector<std::string>& words, std::string_view phras
 
 // Up to six words before the value and three after it (after its `extra`
 // unit tokens), nearest first, with their weights.
-std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra);
+// With unit flags the walk back stops at the unit of an earlier value.
+std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,
+                                              const std::vector<bool>* unit_text = nullptr);
 
 float context_score(const std::vector<ContextWord>& words, const StringSet& set, const TermWeights& weights);
 

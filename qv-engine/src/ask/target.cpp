@@ -1,10 +1,13 @@
 #include "ask/target.h"
 
 #include <algorithm>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ask/reader_words.h"
 #include "ask/words.h"
+#include "units/dimension.h"
 #include "py/unicode.h"
 #include "py/utf8.h"
 
@@ -34,6 +37,17 @@ std::vector<std::string> asked_head_words(const TokenList& tokens) {
   return out;
 }
 
+}  // namespace
+
+bool is_plural_head(const TokenList& tokens, const std::string& head) {
+  for (const std::string& word : asked_words(tokens)) {
+    if (normalize_word(word) == head && word != head) return true;
+  }
+  return false;
+}
+
+namespace {
+
 StringSet head_branch_words(const pack::OutputSpec& output) {
   StringSet set = string_set_from_list(content_words(output.meaning));
   for (std::string& piece : symbol_pieces(output.symbol)) set.insert(std::move(piece));
@@ -59,38 +73,91 @@ std::optional<std::string> primary_or_only(const pack::Procedure& procedure) {
   return std::nullopt;
 }
 
+// The outputs that tie for the best score name one of them only when they are
+// one quantity in two units (v and v_kmh): then the primary, else the first.
+std::optional<std::string> among_tied(const pack::Procedure& procedure, const std::vector<std::size_t>& tied) {
+  if (tied.empty()) return std::nullopt;
+  if (tied.size() == 1) return procedure.outputs[tied.front()].symbol;
+  for (std::size_t a = 0; a < tied.size(); ++a) {
+    for (std::size_t b = a + 1; b < tied.size(); ++b) {
+      if (!same_quantity(procedure.outputs[tied[a]], procedure.outputs[tied[b]])) return std::nullopt;
+    }
+  }
+  for (std::size_t k : tied) {
+    if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
+  }
+  return procedure.outputs[tied.front()].symbol;
+}
+
+// The asked head noun names the capability itself when it ends the asked
+// phrase of its name or of one of its keywords ("Greenberg fit", "spot speed
+// percentiles"): its primary output (or its only one) is the result.
+bool names_capability(const pack::Procedure& procedure, const std::string& head) {
+  auto ends_with_head = [&](std::string_view text) {
+    const std::vector<std::string> words = meaning_head_words(text);
+    return !words.empty() && normalize_word(words.back()) == head;
+  };
+  if (ends_with_head(procedure.name)) return true;
+  return std::any_of(procedure.keywords.begin(), procedure.keywords.end(), ends_with_head);
+}
+
 std::optional<std::string> by_head_word(const pack::Procedure& procedure, const std::vector<std::string>& asked,
-                                        const std::string& head) {
+                                        const std::string& head, bool plural) {
   std::vector<const pack::OutputSpec*> candidates;
   for (const pack::OutputSpec& output : procedure.outputs) {
     if (names_head(output, head)) candidates.push_back(&output);
   }
   if (candidates.empty()) {
+    // No output is named by the head noun, but the capability is ("signal
+    // queue shock wave"): a word deeper in some output's meaning does not make
+    // that output the asked one, unless its words hold every asked word
+    // ("critical speed": characteristic or critical speed).
+    bool covered = false;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      const StringSet words = head_branch_words(output);
+      covered |= std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return words.count(w) != 0; });
+    }
+    if (!covered && names_capability(procedure, head)) return primary_or_only(procedure);
     for (const pack::OutputSpec& output : procedure.outputs) candidates.push_back(&output);
   }
-  std::optional<std::size_t> best;
+  std::vector<std::size_t> best;
   std::size_t best_count = 0;
-  bool scored = false;
   for (const pack::OutputSpec* output : candidates) {
     const StringSet words = head_branch_words(*output);
     if (words.count(head) == 0) continue;
     std::size_t score = 0;
     for (const std::string& word : asked) score += words.count(word);
-    if (!scored || score > best_count) {
+    const auto index = static_cast<std::size_t>(output - procedure.outputs.data());
+    if (best.empty() || score > best_count) {
       best_count = score;
-      best = static_cast<std::size_t>(output - procedure.outputs.data());
-      scored = true;
+      best.assign(1, index);
     } else if (score == best_count) {
-      best.reset();  // a tie between outputs names none
+      best.push_back(index);
     }
   }
-  if (scored) return best ? std::optional<std::string>(procedure.outputs[*best].symbol) : std::nullopt;
-  const std::vector<std::string> name_head = meaning_head_words(procedure.name);
-  if (!name_head.empty() && normalize_word(name_head.back()) == head) return primary_or_only(procedure);
+  if (best.size() > 1 && plural) {
+    // "natural frequencies", "elasticities": several results are asked for;
+    // the answer shows them all, led by the primary when it is one of them.
+    for (std::size_t k : best) {
+      if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
+    }
+    return procedure.outputs[best.front()].symbol;
+  }
+  if (best.size() > 1 && names_capability(procedure, head)) {
+    // "quarter car transmissibility": the capability's own name asks for its primary result.
+    for (std::size_t k : best) {
+      if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
+    }
+  }
+  if (!best.empty()) return among_tied(procedure, best);
+  if (names_capability(procedure, head)) return primary_or_only(procedure);
   return std::nullopt;
 }
 
-std::optional<std::string> by_question_words(const pack::Procedure& procedure, const TokenList& tokens) {
+// Among the given outputs (all when empty), the one the words of the asked
+// sentence name most.
+std::optional<std::string> by_question_words(const pack::Procedure& procedure, const TokenList& tokens,
+                                             const std::vector<std::size_t>& among = {}) {
   auto [question, end] = find_question_word(tokens);
   StringSet q;
   for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
@@ -101,23 +168,134 @@ std::optional<std::string> by_question_words(const pack::Procedure& procedure, c
   if (procedure.outputs.empty()) return std::nullopt;
   std::vector<std::pair<std::size_t, std::size_t>> scores;  // (score, output index)
   for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+    if (!among.empty() && std::find(among.begin(), among.end(), k) == among.end()) continue;
     StringSet words = string_set_from_list(content_words(procedure.outputs[k].meaning));
     words.insert(normalize_word(utf8_lower(procedure.outputs[k].symbol)));
     scores.emplace_back(count_common_words(q, words), k);
   }
+  if (scores.empty()) return std::nullopt;
   std::stable_sort(scores.begin(), scores.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   if (scores.front().first == 0) return std::nullopt;
-  if (scores.size() > 1 && scores[1].first >= scores.front().first) return std::nullopt;
-  return procedure.outputs[scores.front().second].symbol;
+  std::vector<std::size_t> tied;
+  for (const auto& [score, k] : scores) {
+    if (score == scores.front().first) tied.push_back(k);
+  }
+  return among_tied(procedure, tied);
+}
+
+}  // namespace
+
+std::optional<HowLabel> how_label(const pack::Pack& pack, const TokenList& tokens) {
+  const auto [question, end] = find_question_word(tokens);
+  if (question >= tokens.size() || tokens[question].lower != "how") return std::nullopt;
+  const TokenList span(tokens.begin() + static_cast<std::ptrdiff_t>(question),
+                       tokens.begin() + static_cast<std::ptrdiff_t>(std::min(end, tokens.size())));
+  const std::vector<std::string> words = token_words(span);
+  std::optional<HowLabel> found;
+  for (const auto& [phrase, target] : pack.labels) {
+    std::vector<std::string> label = phrase_words(phrase);
+    if (label.size() < 2 || label.front() != "how" || label.size() > words.size()) continue;
+    if (!std::equal(label.begin(), label.end(), words.begin())) continue;
+    const bool longer = !found || label.size() > found->words.size();
+    // Equal lengths: the smaller kind, so that no map order decides.
+    const bool same_length_first = found && label.size() == found->words.size() &&
+                                   std::tie(target.kind, target.role) < std::tie(found->target.kind, found->target.role);
+    if (longer || same_length_first) found = HowLabel{target, std::move(label)};
+  }
+  return found;
+}
+
+namespace {
+
+std::optional<units::Dimension> kind_dimension(const pack::Pack& pack, const std::string& kind) {
+  auto found = pack.kinds.find(kind);
+  if (found == pack.kinds.end() || units::is_dimensionless(found->second.dim)) return std::nullopt;
+  return found->second.dim;
+}
+
+// The outputs of the asked label's kind, else of its dimension; among
+// several, the one the asked sentence names, else the primary.
+std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Procedure& procedure,
+                                        const pack::LabelTarget& label, const TokenList& tokens) {
+  std::vector<std::size_t> of_kind;
+  for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+    if (procedure.outputs[k].kind == label.kind) of_kind.push_back(k);
+  }
+  if (of_kind.empty()) {
+    if (const std::optional<units::Dimension> dim = kind_dimension(pack, label.kind)) {
+      for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+        const std::optional<units::Dimension> own = kind_dimension(pack, procedure.outputs[k].kind);
+        if (own && units::dimension_eq(*own, *dim)) of_kind.push_back(k);
+      }
+    }
+  }
+  if (of_kind.empty()) return std::nullopt;
+  if (of_kind.size() == 1) return procedure.outputs[of_kind.front()].symbol;
+  if (std::optional<std::string> named = by_question_words(procedure, tokens, of_kind)) return named;
+  if (std::optional<std::string> one = among_tied(procedure, of_kind)) return one;
+  for (std::size_t k : of_kind) {
+    if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 bool is_generic_data_word(std::string_view word) { return kGenericDataWords.count(word) != 0; }
 
+bool names_the_capability(const pack::Procedure& procedure, const std::string& head) {
+  return names_capability(procedure, head);
+}
+
+std::optional<std::string> asked_head_noun(const TokenList& tokens) {
+  const std::vector<std::string> asked = asked_head_words(tokens);
+  if (asked.size() == 1) return asked.front();
+  for (auto it = asked.rbegin(); it != asked.rend(); ++it) {
+    if (utf8_char_count(*it) > 1) return *it;
+  }
+  return std::nullopt;
+}
+
+bool question_names_output(const TokenList& tokens, const pack::OutputSpec& output) {
+  const std::optional<std::string> noun = asked_head_noun(tokens);
+  return noun && head_branch_words(output).count(*noun) != 0;
+}
+
+bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b) {
+  const std::string& shorter = a.symbol.size() < b.symbol.size() ? a.symbol : b.symbol;
+  const std::string& longer = a.symbol.size() < b.symbol.size() ? b.symbol : a.symbol;
+  if (longer.size() <= shorter.size() + 1 || longer.compare(0, shorter.size(), shorter) != 0 ||
+      longer[shorter.size()] != '_') {
+    return false;
+  }
+  const TokenList ta = tokenize_question(a.meaning);
+  const TokenList tb = tokenize_question(b.meaning);
+  const AskedPhrase pa = asked_phrase_words(ta, 0, ta.size());
+  const AskedPhrase pb = asked_phrase_words(tb, 0, tb.size());
+  auto normalised = [](std::vector<std::string> words) {
+    for (std::string& word : words) word = normalize_word(word);
+    return words;
+  };
+  return !pa.head.empty() && normalised(pa.head) == normalised(pb.head) &&
+         normalised(pa.qualifiers) == normalised(pb.qualifiers);
+}
+
 std::vector<std::string> meaning_head_words(std::string_view meaning) {
+  // Meanings and names are few and asked for again and again: each thread keeps them.
+  thread_local std::unordered_map<std::string, std::vector<std::string>> remembered;
+  std::string key(meaning);
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= 4096) remembered.clear();
   const TokenList tokens = tokenize_question(meaning);
-  return asked_phrase_words(tokens, 0, tokens.size()).head;
+  return remembered.emplace(std::move(key), asked_phrase_words(tokens, 0, tokens.size()).head).first->second;
+}
+
+std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
+                                         const TokenList& tokens) {
+  if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
+    if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;
+  }
+  return choose_target(procedure, tokens);
 }
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
@@ -134,7 +312,7 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
         }
       }
     }
-    if (head) return by_head_word(procedure, asked, *head);
+    if (head) return by_head_word(procedure, asked, *head, is_plural_head(tokens, *head));
   }
   return by_question_words(procedure, tokens);
 }

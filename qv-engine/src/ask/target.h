@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ask/tokens.h"
 #include "pack/pack.h"
@@ -16,6 +17,39 @@ bool is_generic_data_word(std::string_view word);
 
 // The symbol of the asked output, or none when the question does not single one out.
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens);
+
+// As above, and a question opened by "how far", "how long", "how fast", "how
+// many minutes" (the "how" label phrases of the model) asks for the output of
+// that label's kind.
+std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
+                                         const TokenList& tokens);
+
+// A question opened by a "how" label phrase of the model ("how far"): the
+// label and its words.
+struct HowLabel {
+  pack::LabelTarget target;
+  std::vector<std::string> words;
+};
+std::optional<HowLabel> how_label(const pack::Pack& pack, const TokenList& tokens);
+
+// The head noun of the asked phrase, normalised ("braking distance": distance).
+std::optional<std::string> asked_head_noun(const TokenList& tokens);
+
+// Whether the asked head noun is a word of the output (its meaning or symbol):
+// the question names that result rather than having it chosen for it.
+bool question_names_output(const TokenList& tokens, const pack::OutputSpec& output);
+
+// Whether the head noun ends the asked phrase of the capability's name or of
+// one of its keywords: the question asks for the capability itself.
+bool names_the_capability(const pack::Procedure& procedure, const std::string& head);
+
+// Whether the asked head noun is written in the plural ("frequencies"): the
+// question asks for several results.
+bool is_plural_head(const TokenList& tokens, const std::string& head);
+
+// One quantity in two units: the symbols v and v_kmh (one the other followed
+// by "_" and more) with meanings of the same asked phrase ("initial speed").
+bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b);
 
 // The head words of a meaning's asked phrase ("stopping distance (m)": stopping, distance).
 std::vector<std::string> meaning_head_words(std::string_view meaning);

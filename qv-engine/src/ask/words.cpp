@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 #include "ask/tokens.h"
@@ -72,7 +73,9 @@ std::string without_apostrophes(std::string_view lower) {
   return out;
 }
 
-std::vector<std::string> content_words(std::string_view text) {
+namespace {
+
+std::vector<std::string> read_content_words(std::string_view text) {
   std::vector<std::string> out;
   for (const Token& token : tokenize_question(text)) {
     if (token.kind != TokenKind::Word) continue;
@@ -85,6 +88,22 @@ std::vector<std::string> content_words(std::string_view text) {
     }
   }
   return out;
+}
+
+// The readers ask for the words of the same names, meanings and keywords
+// many times per question, so each thread keeps the short texts it has read.
+constexpr std::size_t kRememberedTexts = 4096;
+constexpr std::size_t kLongestRememberedText = 1000;
+
+}  // namespace
+
+std::vector<std::string> content_words(std::string_view text) {
+  if (text.size() > kLongestRememberedText) return read_content_words(text);
+  thread_local std::unordered_map<std::string, std::vector<std::string>> remembered;
+  std::string key(text);
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= kRememberedTexts) remembered.clear();
+  return remembered.emplace(std::move(key), read_content_words(text)).first->second;
 }
 
 void add_content_words(StringSet& set, std::string_view text) {

@@ -13,7 +13,7 @@ namespace qv::ask {
 
 namespace {
 
-constexpr std::size_t kMaxUnitTokens = 7;
+constexpr std::size_t kMaxUnitTokens = 12;  // N*s^2/m^2 takes 9
 constexpr std::size_t kMaxListEntries = 2000;
 constexpr std::size_t kMaxLenientDepth = 3;
 constexpr std::size_t kMaxElementDepth = 2;

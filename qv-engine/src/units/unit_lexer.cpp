@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "units/unit_table.h"
 #include "units/units.h"
 
 namespace qv::units {
@@ -74,6 +75,36 @@ bool is_lone_one(std::u32string_view text, std::size_t i) {
   if (i + 1 >= text.size()) return true;
   char32_t next = text[i + 1];
   return !is_unicode_alphanumeric(next) && next != U'.' && next != U'_';
+}
+
+bool is_length_entry(const std::optional<UnitEntry>& entry) {
+  if (!entry) return false;
+  for (int i = 0; i < kBaseCount; ++i) {
+    if (entry->exps[i] != (i == 1 ? 1 : 0)) return false;
+  }
+  return true;
+}
+
+// "m", "km", "ft", "mi": a length, with or without a prefix.
+bool is_length_word(std::u32string_view word) {
+  const std::string text = encode_utf8(word);
+  if (is_length_entry(unit_symbol(text))) return true;
+  if (word.size() < 2 || !prefix_scale(encode_utf8(word.substr(0, 1)))) return false;
+  const std::optional<UnitEntry> rest = unit_symbol(encode_utf8(word.substr(1)));
+  return rest && rest->prefixable && is_length_entry(rest);
+}
+
+// "m2", "km2", "m3" and "s2" after a "/" (m/s2): a digit 2 or 3 written
+// straight after a length or a divisor, and ending the word, is its exponent.
+bool digit_is_exponent(std::u32string_view text, std::size_t word_start, std::size_t digit,
+                       const std::vector<std::string>& tokens) {
+  if (digit >= text.size() || (text[digit] != U'2' && text[digit] != U'3')) return false;
+  if (digit + 1 < text.size() && (is_unicode_alphanumeric(text[digit + 1]) || text[digit + 1] == U'.' ||
+                                  text[digit + 1] == U'_')) {
+    return false;
+  }
+  const bool divisor = !tokens.empty() && tokens.back() == "/";
+  return divisor || is_length_word(text.substr(word_start, digit - word_start));
 }
 
 }  // namespace
@@ -158,8 +189,13 @@ std::optional<std::vector<std::string>> tokenize_unit_text(std::u32string_view t
     } else if (is_word_char(c)) {
       std::size_t end = i;
       while (end < text.size() && is_word_char(text[end])) ++end;
+      const bool exponent = digit_is_exponent(text, i, end, tokens);
       tokens.push_back(encode_utf8(text.substr(i, end - i)));
       i = end;
+      if (exponent) {
+        tokens.push_back(std::string("^") + static_cast<char>(text[end]));
+        ++i;
+      }
     } else if (c == U'^') {
       auto end = scan_exponent(text, i);
       if (!end) return std::nullopt;

@@ -41,8 +41,9 @@ constexpr Exps kMagneticField  {1,  0, -2, -1,  0, 0, 0, 0};
 constexpr bool P = true;   // an SI prefix may stand in front
 constexpr bool NP = false;
 
-// 49 symbols. Whole symbols such as "mi", "min", "mph", "mmHg" and "cd" are
-// found here before any prefix is considered.
+// 54 symbols. Whole symbols such as "mi", "min", "mph", "mmHg" and "cd" are
+// found here before any prefix is considered. The counts of traffic, "veh" and
+// "pcu", are numbers (veh/h is a flow, veh/km a density); "percent" is "%".
 constexpr SymbolRow kSymbols[] = {
     {"m", {kLength, 1, P}},           {"ft", {kLength, 0.3048, NP}},
     {"yd", {kLength, 0.9144, NP}},    {"mi", {kLength, 1609.344, NP}},
@@ -69,8 +70,11 @@ constexpr SymbolRow kSymbols[] = {
     {"S", {kConductance, 1, P}},      {"mho", {kConductance, 1, NP}},
     {"F", {kCapacitance, 1, P}},      {"H", {kInductance, 1, P}},
     {"Wb", {kMagneticFlux, 1, P}},    {"T", {kMagneticField, 1, P}},
+    {"tonne", {kMass, 1000, NP}},     {"tonnes", {kMass, 1000, NP}},
+    {"veh", {kNone, 1, NP}},          {"pcu", {kNone, 1, NP}},
+    {"percent", {kNone, 0.01, NP}},
 };
-static_assert(std::size(kSymbols) == 49);
+static_assert(std::size(kSymbols) == 54);
 
 struct PrefixRow {
   std::string_view character;

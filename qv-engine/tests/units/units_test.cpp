@@ -87,6 +87,12 @@ TEST(ParseUnit, ScalesAndDimensions) {
 TEST(ParseUnit, EquivalentSpellings) {
   const std::pair<const char*, const char*> same[] = {
       {"m/s\u00B2", "m/s^2"}, {"m/s**2", "m/s^2"}, {"N\u00B7m", "N*m"}, {"N\u22C5m", "N*m"}, {"m\u00B3", "m^3"},
+      // A 2 or 3 straight after a length, or after a divisor, is its exponent.
+      {"m2", "m^2"}, {"m3", "m^3"}, {"kg/m3", "kg/m^3"}, {"N/m2", "N/m^2"}, {"ft2", "ft^2"}, {"cm3", "cm^3"},
+      {"m/s2", "m/s^2"}, {"ft/s2", "ft/s^2"},
+      // What the model's data tells users to write.
+      {"veh/h", "1/h"}, {"veh/km", "1/km"}, {"veh/mi", "1/mi"}, {"veh/s", "1/s"}, {"pcu/h", "1/h"},
+      {"tonne", "t"}, {"tonnes", "t"}, {"percent", "%"},
   };
   for (auto [a, b] : same) {
     auto ua = parse_unit(a);
@@ -106,7 +112,11 @@ TEST(ParseUnit, Refusals) {
       {"degC^2", "an offset unit cannot be raised to a power"},
       {"(\u00B0C)^2", "an offset unit cannot be raised to a power"},
       {"N m", "not a unit: N m"},
-      {"m2", "not a unit: m2"},
+      {"m23", "not a unit: m23"},
+      {"m4", "not a unit: m4"},
+      {"g2", "not a unit: g2"},
+      {"h2", "not a unit: h2"},
+      {"m2x", "not a unit: m2x"},
       {"(m", "unbalanced parenthesis"},
       {"m)", "not a unit: m)"},
       {"m/", "not a unit: m/"},

@@ -1,0 +1,60 @@
+// The question box: building the ask index, answering a documented question,
+// answering a question the generic reader reads (and solves), and one search
+// keystroke. A generic reading should stay within about 2 ms and a keystroke
+// within 0.5 ms so that the box keeps up with typing.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "ask/answer.h"
+#include "ask/index.h"
+#include "ask/search.h"
+#include "lib/registry.h"
+
+namespace {
+
+const qv::pack::Pack& pack() { return transport::model_accessor(); }
+
+void BM_BuildAskIndex(benchmark::State& state) {
+  for (auto _ : state) {
+    qv::ask::AskIndex index = qv::ask::build_ask_index(pack());
+    benchmark::DoNotOptimize(index);
+  }
+}
+BENCHMARK(BM_BuildAskIndex)->Unit(benchmark::kMillisecond);
+
+void answer(benchmark::State& state, const std::string& question) {
+  benchmark::DoNotOptimize(qv::ask::answer_question(pack(), question));  // the shared index is built once
+  for (auto _ : state) {
+    qv::JsonValue record = qv::ask::answer_question(pack(), question);
+    benchmark::DoNotOptimize(record);
+  }
+}
+
+void BM_AnswerDocumentedQuestion(benchmark::State& state) {
+  answer(state, "Braking distance with speed = 100 km/h and deceleration = 3.4 m/s^2.");
+}
+BENCHMARK(BM_AnswerDocumentedQuestion)->Unit(benchmark::kMicrosecond);
+
+void BM_AnswerGenericReading(benchmark::State& state) {
+  answer(state, "What is the braking distance of a car travelling at 100 km/h if it decelerates at 3.4 m/s^2?");
+}
+BENCHMARK(BM_AnswerGenericReading)->Unit(benchmark::kMicrosecond);
+
+void BM_AnswerGenericReadingOfManyValues(benchmark::State& state) {
+  answer(state,
+         "What steering angle does a 1700 kg car with a 2.9 m wheelbase, the CG 1.3 m behind the front axle, front "
+         "cornering stiffness 100 kN/rad and rear cornering stiffness 110 kN/rad need for a 200 m radius at 90 km/h?");
+}
+BENCHMARK(BM_AnswerGenericReadingOfManyValues)->Unit(benchmark::kMicrosecond);
+
+void BM_SearchKeystroke(benchmark::State& state) {
+  benchmark::DoNotOptimize(qv::ask::search_capabilities(pack(), "braking dist", 60));
+  for (auto _ : state) {
+    std::string hits = qv::ask::search_capabilities(pack(), "braking dist", 60);
+    benchmark::DoNotOptimize(hits);
+  }
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

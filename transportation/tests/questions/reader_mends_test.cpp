@@ -1,0 +1,154 @@
+// What the question reader reads of the way engineers write: traffic and
+// everyday units, values whose unit fits one input, "from A to B", symbols
+// written before their values, "how far / how long", results that are one
+// quantity in two units, the asked phrase alone judged, and questions that are
+// not of this model. And what it still refuses: missing values, negations,
+// real ambiguity.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask/answer.h"
+#include "engine/solve.h"
+#include "json/write.h"
+#include "lib/registry.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+
+JsonValue ask(const std::string& question) { return qv::ask::answer_question(model_accessor(), question); }
+
+std::string member(const JsonValue& record, const char* name) {
+  const JsonValue* value = record.find(name);
+  if (value == nullptr) return "<absent>";
+  return value->is_string() ? *value->as_string() : qv::json_write(*value);
+}
+
+struct Solved {
+  const char* question;
+  const char* capability;
+  const char* inputs;  // as read, in input order
+  const char* target;
+};
+
+TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
+  const Solved cases[] = {
+      // Traffic counts, tonnes, percent, m2 and m3, s2 after a divisor.
+      {"Capacity of a Greenshields traffic stream with free-flow speed 90 km/h and jam density 140 veh/km?",
+       "transport_greenshields_capacity", R"({"vf":"90 km/h","kj":"140 veh/km"})", "q_max"},
+      {"Top speed of a car of 1.3 tonnes with 80 kW, Cd 0.32 and frontal area 2.0 m2", "transport_top_speed",
+       R"({"m":"1.3 tonnes","P":"80 kW","C_D":0.32,"A":"2.0 m2"})", "v_max"},
+      {"How fast can a car take a 500 ft radius curve banked at 5 percent with side friction 0.14?",
+       "transport_curve_safe_speed", R"({"R":"500 ft","e":0.05,"f":0.14})", "v"},
+      // A value whose dimension fits one empty input goes there without words.
+      {"braking distance 25 m/s 6 m/s2", "transport_braking_distance", R"({"v":"25 m/s","a":"6 m/s2"})", "d"},
+      // "from A to B", "from A down to B", and the first value taking the second's unit.
+      {"How far does a car travel accelerating from 30 km/h to 90 km/h at 1.5 m/s^2?",
+       "transport_acceleration_distance", R"({"v1":"30 km/h","v2":"90 km/h","a":"1.5 m/s^2"})", "d"},
+      {"How far must a car brake to slow from 70 mph down to 40 mph if the friction coefficient is 0.3 on a +4 % grade?",
+       "transport_speed_reduction_distance", R"({"v1":"70 mph","v2":"40 mph","f":0.3,"G":0.04})", "d"},
+      {"time to accelerate from 0 to 60 mph at 3 m/s^2", "transport_acceleration_distance",
+       R"({"v1":"0 mph","v2":"60 mph","a":"3 m/s^2"})", "t"},
+      {"User benefit per trip of an improvement that changes the utilities from [-1.0, -1.5, -2.0] to "
+       "[-1.0, -1.2, -1.6] with a cost coefficient of -0.2",
+       "transport_logsum_user_benefit", R"({"V0":[-1.0,-1.5,-2.0],"V1":[-1.0,-1.2,-1.6],"beta_cost":-0.2})", "dCS"},
+      // How long / how fast choose the output of that kind.
+      {"A truck at 90 km/h brakes with a deceleration of 3 m/s^2. How long does it take to stop?",
+       "transport_braking_distance", R"({"v":"90 km/h","a":"3 m/s^2"})", "t"},
+      {"Skid marks of 42 m were measured and the friction coefficient is 0.7. How fast was the car going?",
+       "transport_skid_speed", R"({"d":"42 m","f":0.7})", "v"},
+      // v and v_kmh are one quantity: the primary answers, and no other speed makes "initial" telling.
+      {"speed from skid marks d = 25 m, f = 0.55", "transport_skid_speed", R"({"d":"25 m","f":0.55})", "v"},
+      // A word that only this result has tells it from the others of the same head noun.
+      {"What is the harmonic mean speed of 80, 90, 75 and 85 km/h?", "transport_time_and_space_mean_speed",
+       R"({"speeds":[80,90,75,85]})", "SMS"},
+      // The words after a value, and words of another dimension, do not make it a result.
+      {"A driver going 90 km/h sees an obstacle 50 m ahead; reaction time 1.5 s, friction 0.65. At what speed does "
+       "the car hit it?",
+       "transport_impact_speed", R"({"v":"90 km/h","D":"50 m","t_r":"1.5 s","f":0.65})", "v_impact"},
+      // Only the asked phrase is judged; without a question word the clause ending in "?" is asked.
+      {"What is the braking distance of a car travelling at 100 km/h if it decelerates at 3.4 m/s^2?",
+       "transport_braking_distance", R"({"v":"100 km/h","a":"3.4 m/s^2"})", "d"},
+      {"80 km/h initial speed, 4.5 m/s\u00B2 deceleration: braking distance?", "transport_braking_distance",
+       R"({"v":"80 km/h","a":"4.5 m/s²"})", "d"},
+      // The capability's own symbols are its terms; a symbol before its value names it.
+      {"SSD at 60 mph, PRT 2.5 s, decel 11.2 ft/s^2", "transport_stopping_sight_distance",
+       R"({"v":"60 mph","t_r":"2.5 s","a":"11.2 ft/s^2"})", "SSD"},
+      {"bicycle model steer angle, m 1200 kg, L 2.5 m, lf 1 m, Cf 60000 N/rad, Cr 65000 N/rad, u 50 km/h, R 40 m",
+       "transport_steer_angle_for_radius",
+       R"({"m":"1200 kg","L":"2.5 m","l_f":"1 m","C_f":"60000 N/rad","C_r":"65000 N/rad","u":"50 km/h","R":"40 m"})",
+       "delta"},
+      // A unit of nine tokens.
+      {"braking distance of a train m = 350000 kg, v1 = 30 m/s, F_b = 250000 N, A = 5000 N, B = 160 N*s/m, "
+       "C = 9.5 N*s^2/m^2",
+       "transport_train_braking_distance",
+       R"({"m":"350000 kg","v1":"30 m/s","F_b":"250000 N","A":"5000 N","B":"160 N*s/m","C":"9.5 N*s^2/m^2"})", "S"},
+      // "steady state" does not ask; the clause "turn radius?" does.
+      {"steady state turning response: mass 1300 kg, wheelbase 2.5 m, lf 1.0 m, Cf 70000 N/rad, Cr 75000 N/rad, "
+       "speed 60 km/h, steer 3 deg, turn radius?",
+       "transport_steady_state_cornering",
+       R"({"m":"1300 kg","L":"2.5 m","l_f":"1.0 m","C_f":"70000 N/rad","C_r":"75000 N/rad","u":"60 km/h","delta":"3 deg"})",
+       "R"},
+  };
+  for (const Solved& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
+TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
+  struct Case {
+    const char* question;
+    const char* outcome;
+    const char* in_message;
+  };
+  const Case cases[] = {
+      {"What is the braking distance of a car at 100 km/h?", "NEEDS_INPUT", "it needs: a"},
+      {"Stopping sight distance at 100 km/h, reaction 2.5 s and deceleration 3.4 m/s^2, not counting the reaction "
+       "distance",
+       "NEEDS_INPUT", "the word 'not' changes the meaning"},
+      // Two capabilities take the same inputs; the question does not say which.
+      {"queue with arrivals 300 veh/h and service 400 veh/h", "NEEDS_INPUT", "could not be read completely"},
+      // The h of km/h ends a unit: it does not name the height h of the next value.
+      {"lateral load transfer, mass 1300 kg, a_y = 4 m/s^2 at 50 km/h 0.5 m, track width 1.5 m", "NEEDS_INPUT",
+       "it needs: h"},
+      // Two grades that the words do not tell apart are not guessed.
+      {"Minimum length of a crest vertical curve for grades of +4% and -3% and a sight distance of 200 m?",
+       "NEEDS_INPUT", "could not be placed"},
+      // Off-topic questions that share words with some capability.
+      {"What is the melting point of iron in kelvin?", "OUT_OF_SCOPE", "No capability of this model reads this question"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), c.outcome) << c.question << "\n" << member(answer, "message");
+    EXPECT_NE(member(answer, "message").find(c.in_message), std::string::npos)
+        << c.question << "\n" << member(answer, "message");
+  }
+  // Out of scope offers the closest capabilities.
+  EXPECT_NE(member(ask("What is the melting point of iron in kelvin?"), "alternatives"), "<absent>");
+}
+
+TEST(ReaderMends, TheFormReadsTheSameUnits) {
+  const qv::pack::Pack& pack = model_accessor();
+  const qv::SolveResponse typed = qv::solve(
+      pack, "transport_greenshields_capacity", {{"vf", qv::raw_text("100 km/h")}, {"kj", qv::raw_text("120 veh/km")}});
+  const qv::SolveResponse si = qv::solve(
+      pack, "transport_greenshields_capacity", {{"vf", qv::raw_text("100 km/h")}, {"kj", qv::raw_text("0.12 1/m")}});
+  ASSERT_EQ(typed.outcome, "SOLVED") << typed.message;
+  EXPECT_EQ(qv::solve_response_json(typed), qv::solve_response_json(si));
+  const qv::SolveResponse grade = qv::solve(pack, "transport_skid_speed",
+                                            {{"d", qv::raw_text("30 m")}, {"f", qv::raw_text("0.6")}, {"G", qv::raw_text("-2 percent")}});
+  ASSERT_EQ(grade.outcome, "SOLVED") << grade.message;
+  const qv::SolveResponse mass = qv::solve(pack, "transport_top_speed",
+                                           {{"m", qv::raw_text("1.5 tonnes")}, {"P", qv::raw_text("100 kW")},
+                                            {"C_D", qv::raw_text("0.3")}, {"A", qv::raw_text("2.2 m2")}});
+  EXPECT_EQ(mass.outcome, "SOLVED") << mass.message;
+}
+
+}  // namespace
+}  // namespace transport

@@ -1,0 +1,190 @@
+// Questions written the way a new user types them (typed_questions.tsv): terse
+// notes, full sentences, symbols, imperial and traffic units, values before or
+// after their names. No question may be answered SOLVED with a wrong
+// capability, wrong values or a wrong asked output; the share read right is
+// printed. Rows whose capability is "-" must not compute.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ask/answer.h"
+#include "ask/form_match.h"
+#include "ask/target.h"
+#include "json/read.h"
+#include "json/write.h"
+#include "lib/registry.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+
+struct TypedQuestion {
+  std::string key;     // "-" for a question that must not compute
+  std::string target;  // the asked output, or the class of a "-" row
+  std::vector<std::pair<std::string, std::string>> inputs;  // name, SI value as written
+  std::string question;
+};
+
+std::vector<std::string> split(const std::string& text, const std::string& by) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = text.find(by, from);
+    parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return parts;
+    from = at + by.size();
+  }
+}
+
+std::vector<TypedQuestion> load_questions() {
+  std::ifstream in(std::string(TORVYN_TEST_DATA_DIR) + "/typed_questions.tsv");
+  std::vector<TypedQuestion> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line.front() == '#') continue;
+    const std::vector<std::string> fields = split(line, "\t");
+    if (fields.size() != 4) {
+      ADD_FAILURE() << "a row needs four tab-separated fields: " << line;
+      continue;
+    }
+    TypedQuestion row{fields[0], fields[1], {}, fields[3]};
+    if (!fields[2].empty()) {
+      for (const std::string& item : split(fields[2], "; ")) {
+        const std::size_t eq = item.find('=');
+        row.inputs.emplace_back(item.substr(0, eq), item.substr(eq + 1));
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string member_text(const JsonValue& record, const char* name) {
+  const JsonValue* value = record.find(name);
+  if (value == nullptr) return "<absent>";
+  return value->is_string() ? *value->as_string() : qv::json_write(*value);
+}
+
+bool close(double x, double y) { return std::fabs(x - y) <= std::max({std::fabs(x), std::fabs(y), 1e-12}) * 1e-6; }
+
+// The SI value the solve used for an input: its "si" entry, else the read value.
+std::optional<double> solved_si_value(const JsonValue& answer, const std::string& name) {
+  if (const JsonValue* solved = answer.find("answer")) {
+    if (const JsonValue* pairs = solved->find("si")) {
+      for (const JsonValue& pair : *pairs->as_array()) {
+        const qv::JsonArray& items = *pair.as_array();
+        if (*items[0].as_string() == name) return items[1].as_double();
+      }
+    }
+  }
+  const JsonValue* read = answer.find("inputs")->find(name);
+  if (read != nullptr && read->is_number()) return read->as_double();
+  return std::nullopt;
+}
+
+// One quantity in two units (v and v_kmh) answers the same question.
+bool same_quantity(const std::string& key, const std::string& a, const std::string& b) {
+  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
+  const qv::pack::OutputSpec* first = nullptr;
+  const qv::pack::OutputSpec* second = nullptr;
+  for (const qv::pack::OutputSpec& output : procedure->outputs) {
+    if (output.symbol == a) first = &output;
+    if (output.symbol == b) second = &output;
+  }
+  return first != nullptr && second != nullptr && qv::ask::same_quantity(*first, *second);
+}
+
+// Empty when the solved answer reads the row right, else what differs.
+std::string misread(const TypedQuestion& row, const JsonValue& answer) {
+  if (row.key == "-") return "computed a question that states too little or is not one of this model";
+  const std::string capability = member_text(answer, "capability");
+  if (capability != row.key) return "read as " + capability;
+  const JsonValue& inputs = *answer.find("inputs");
+  std::set<std::string> expected;
+  for (const auto& [name, value] : row.inputs) expected.insert(name);
+  for (const auto& [name, value] : *inputs.as_object()) {
+    if (expected.count(name) == 0) return "read an input the question does not state: " + name;
+  }
+  for (const auto& [name, text] : row.inputs) {
+    const JsonValue* read = inputs.find(name);
+    if (read == nullptr) return "did not read " + name;
+    if (text.front() == '[' || text.front() == '"') {
+      std::optional<JsonValue> documented = qv::json_read(text).ok() ? std::optional<JsonValue>(qv::json_read(text).value)
+                                                                     : std::nullopt;
+      if (!documented || !qv::ask::values_agree(*read, *documented, false)) {
+        return name + " read as " + qv::json_write(*read) + ", stated " + text;
+      }
+      continue;
+    }
+    const std::optional<double> value = solved_si_value(answer, name);
+    if (!value || !close(*value, std::stod(text))) {
+      return name + " read as " + qv::json_write(*read) + " (SI " + (value ? std::to_string(*value) : "none") +
+             "), stated " + text;
+    }
+  }
+  const std::string target = member_text(answer, "target");
+  if (!row.target.empty() && target != row.target && !same_quantity(row.key, row.target, target)) {
+    return "answers " + target + " where the question asks for " + row.target;
+  }
+  return "";
+}
+
+bool read_right(const TypedQuestion& row, const std::string& outcome) {
+  if (row.key != "-") return outcome == "SOLVED";
+  if (row.target == "missing") return outcome != "SOLVED";
+  return outcome == "OUT_OF_SCOPE" || outcome == "UNRECOGNIZED_FORMAT";
+}
+
+TEST(TypedQuestions, NoneIsSolvedWrongAndTheShareReadRightIsPrinted) {
+  const std::vector<TypedQuestion> rows = load_questions();
+  std::map<std::string, std::size_t> per_capability;
+  std::size_t must_not_compute = 0;
+  for (const TypedQuestion& row : rows) {
+    if (row.key == "-") ++must_not_compute;
+    else ++per_capability[row.key];
+  }
+  const qv::pack::Pack& pack = model_accessor();
+  for (const qv::pack::Procedure& procedure : pack.procedures) {
+    EXPECT_GE(per_capability[procedure.key], 3u) << procedure.key;
+  }
+  EXPECT_GE(rows.size() - must_not_compute, 300u);
+  EXPECT_GE(must_not_compute, 40u);
+
+  std::size_t right = 0;
+  std::map<std::string, std::size_t> outcomes;
+  std::ostringstream missed;
+  for (const TypedQuestion& row : rows) {
+    const JsonValue answer = qv::ask::answer_question(pack, row.question);
+    const std::string outcome = member_text(answer, "outcome");
+    ++outcomes[(row.key == "-" ? "must not compute: " : "computes: ") + outcome];
+    if (outcome == "SOLVED") {
+      const std::string wrong = misread(row, answer);
+      EXPECT_EQ(wrong, "") << row.question << "\n" << qv::json_write(answer);
+    }
+    if (read_right(row, outcome)) {
+      ++right;
+    } else {
+      missed << "  " << outcome << ": " << row.question << "\n      " << member_text(answer, "message") << "\n";
+    }
+  }
+  const double share = 100.0 * static_cast<double>(right) / static_cast<double>(rows.size());
+  std::cout << "Typed questions read right: " << right << " of " << rows.size() << " (" << std::fixed
+            << std::setprecision(1) << share << " %)\n";
+  for (const auto& [outcome, count] : outcomes) std::cout << "  " << outcome << ": " << count << "\n";
+  if (std::getenv("TORVYN_TYPED_QUESTIONS_VERBOSE") != nullptr) std::cout << "Not read right:\n" << missed.str();
+  RecordProperty("read_right", static_cast<int>(right));
+  RecordProperty("questions", static_cast<int>(rows.size()));
+}
+
+}  // namespace
+}  // namespace transport
