@@ -204,6 +204,7 @@ std::optional<FigureBody> sweep_plot(FigureBudget& budget, const FigureContext& 
   }
   if (shade) {
     for (const SweepSample& s : samples) chart.bands.push_back(BandSample{s.x, s.label});
+    chart.category_order = context.category_order.get();
   }
 
   const std::string name = sweep_input_name(input);
