@@ -46,13 +46,16 @@ TEST(NetworkFigure, WeightedEdgesOnAnEllipse) {
   EXPECT_EQ(body->title, "The network of roads (3 nodes, 3 edges)");
   EXPECT_EQ(body->caption, "The 3 edges as given (weights written on them), drawn with the nodes on a circle.");
   EXPECT_TRUE(body->svg_body.starts_with("<text class=\"qvp-mt\" x=\"96\" y=\"20\">cost = 5</text>"));
-  // A at the top, B to its lower right, C to its lower left; each line followed by its weight.
-  EXPECT_NE(body->svg_body.find("<line class=\"qvp-k\" x1=\"300.0\" y1=\"56.0\" x2=\"418.0\" y2=\"219.5\"/>"
-                                "<text class=\"qvp-vt\" x=\"363.0\" y=\"133.8\" text-anchor=\"middle\">2</text>"),
+  // A at the top, B to its lower right, C to its lower left; the lines first,
+  // then each weight beside its line, clear of it (on the left of A to B).
+  EXPECT_NE(body->svg_body.find("<line class=\"qvp-k\" x1=\"300.0\" y1=\"56.0\" x2=\"418.0\" y2=\"219.5\"/>"),
             std::string::npos);
+  EXPECT_NE(body->svg_body.find("<text class=\"qvp-vt\" x=\"368.0\" y=\"136.3\" text-anchor=\"middle\">2</text>"),
+            std::string::npos);
+  EXPECT_LT(body->svg_body.rfind("<line"), body->svg_body.find("<text class=\"qvp-vt\""));
   EXPECT_NE(body->svg_body.find(">4.25</text>"), std::string::npos);
   EXPECT_NE(body->svg_body.find("<circle class=\"qvp-d4\" cx=\"300.0\" cy=\"56.0\" r=\"13\"/><text class=\"qvp-bt\" "
-                                "x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>"),
+                                "style=\"fill:#1d1b22\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>"),
             std::string::npos);
 }
 
