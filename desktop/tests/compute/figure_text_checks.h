@@ -47,13 +47,26 @@ inline std::vector<std::string> bare_words(const std::string& text) {
   return words;
 }
 
-// The first unit that a text writes twice in a row ("min min", "(m) (m)"),
-// or, for a label (one quantity), that it writes in brackets twice.
+// A unit written out in words, as its symbol.
+inline std::string unit_symbol_of(const std::string& word) {
+  static const std::pair<const char*, const char*> spelled[] = {
+      {"second", "s"}, {"seconds", "s"},       {"minute", "min"},     {"minutes", "min"}, {"hour", "h"},
+      {"hours", "h"},  {"metres", "m"},        {"meters", "m"},       {"kilometres", "km"}, {"degrees", "deg"}};
+  for (const auto& [long_form, symbol] : spelled) {
+    if (word == long_form) return symbol;
+  }
+  return word;
+}
+
+// The first unit that a text writes twice in a row ("min min", "(m) (m)",
+// "8 s seconds"), or, for a label (one quantity), that it writes in brackets
+// twice.
 inline std::optional<std::string> repeated_unit(const std::string& text, const std::set<std::string>& units,
                                                 bool label = false) {
   const std::vector<std::string> words = bare_words(text);
   for (std::size_t i = 1; i < words.size(); ++i) {
-    if (words[i] == words[i - 1] && units.count(words[i])) return words[i];
+    const std::string unit = unit_symbol_of(words[i]);
+    if (unit == unit_symbol_of(words[i - 1]) && units.count(unit)) return unit;
   }
   for (const std::string& unit : units) {
     if (!label) break;
