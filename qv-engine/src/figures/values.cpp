@@ -143,25 +143,29 @@ std::optional<std::string> value_statement(const FigureValue& value) {
 
 namespace {
 
-// Counting words that name no unit of their own ("veh/h" is a rate per hour).
-std::string counts_as_one(std::string_view text) {
+// A unit text with its counting words left out ("veh/h" is a rate per hour,
+// "veh h" a time): what remains is the unit proper.
+std::string without_counting_words(std::string_view text) {
   std::string out;
   std::size_t at = 0;
   while (at <= text.size()) {
     std::size_t end = text.find_first_of(" /*", at);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view word = text.substr(at, end - at);
-    out += (word == "veh" || word == "vehicles" || word == "trains") ? std::string_view("1") : word;
-    if (end < text.size()) out += text[end];
+    const bool counting = word == "veh" || word == "vehicles" || word == "trains";
+    if (!counting) out += word;
+    if (end < text.size() && !(counting && text[end] == ' ')) out += text[end];
     at = end + 1;
   }
+  if (!out.empty() && out.front() == '/') out.insert(out.begin(), '1');
   return out;
 }
 
 // A bracketed text that is a unit: "m", "veh/h", "min", "veh h", "degrees".
 bool reads_as_unit(std::string_view text) {
   if (text.empty() || text.find_first_of("0123456789") == 0) return false;
-  return text == "degrees" || units::parse_unit(counts_as_one(text)).ok();
+  const std::string unit = without_counting_words(text);
+  return unit.empty() || unit == "degrees" || units::parse_unit(unit).ok();
 }
 
 }  // namespace

@@ -59,6 +59,34 @@ TEST(NetworkFigure, WeightedEdgesOnAnEllipse) {
             std::string::npos);
 }
 
+// What the answer found is drawn over the graph: the route a text names, or
+// the links a per-link list loads; the names read dark on their discs.
+TEST(NetworkFigure, TheRouteOrTheLoadedLinksAreColoured) {
+  Network routed = network({{"roads", "A-B 4, A-C 2.5, B-C 1.2, C-E 10, B-E 2"}},
+                           {value("route", "\"A-C-E\""), value("time", "9.7", "min")});
+  std::optional<FigureBody> body = draw(routed);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(count_of(body->svg_body, "<line class=\"qvp-c\""), 2);  // A-C and C-E
+  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d\""), 3);
+  EXPECT_NE(body->caption.find(" Coloured: the route the answer names (A-C-E)."), std::string::npos);
+  EXPECT_EQ(count_of(body->svg_body, "style=\"fill:#1d1b22\""), 4);
+
+  Network loaded = network({{"roads", "A-B 5, B-A 5, A-C 3, C-A 3"}}, {value("flows", "[0, 800, 300, 0]")});
+  body = draw(loaded);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(count_of(body->svg_body, "<line class=\"qvp-c\""), 2);
+  EXPECT_NE(body->caption.find(" Coloured: the links with a non-zero flows."), std::string::npos);
+  // The two directions of one pair put their weights on opposite sides.
+  const std::size_t first = body->svg_body.find(">5</text>");
+  EXPECT_NE(body->svg_body.find(">5</text>", first + 1), std::string::npos);
+  EXPECT_NE(body->svg_body.substr(first - 40, 40), body->svg_body.substr(body->svg_body.find(">5</text>", first + 1) - 40, 40));
+
+  Network not_a_route = network({{"roads", "A-B 1, B-C 1"}}, {value("route", "\"A-X\"")});
+  body = draw(not_a_route);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->svg_body.find("qvp-c"), std::string::npos);
+}
+
 TEST(NetworkFigure, NodeAndEdgeLimits) {
   Network seventeen = network({{"roads", chain(17)}, {"via", "N3"}});
   std::optional<FigureBody> body = draw(seventeen);

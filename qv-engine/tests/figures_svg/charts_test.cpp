@@ -167,6 +167,16 @@ TEST(LineChart, MarkerLabelPlacement) {
   chart.marker_label = std::string(40, 'm');
   out = line_chart(chart);
   EXPECT_NE(out.find("x=\"300.0\" y=\"151.0\" text-anchor=\"middle\""), std::string::npos);
+
+  // A rising line would cross the label above and to the right of the point,
+  // so it stands above and to the left, clear of the line.
+  chart.marker = ChartMarker{true, 5, 5};
+  chart.marker_label = "d = 5 at v = 5";
+  out = line_chart(chart);
+  EXPECT_NE(out.find("<circle class=\"qvp-m\" cx=\"300.0\" cy=\"161.0\" r=\"6\"/><text class=\"qvp-mt\" x=\"290.0\" "
+                     "y=\"151.0\" text-anchor=\"end\">d = 5 at v = 5</text>"),
+            std::string::npos)
+      << out.substr(out.find("<circle class=\"qvp-m\""));
 }
 
 TEST(LineChart, LegendAndBands) {
