@@ -257,6 +257,68 @@ TEST(FigureLayout, LegendSwatchesHaveTheColourOfTheirSeries) {
   }
 }
 
+// The segments of every drawn series line, in view-box units.
+std::vector<std::array<double, 4>> line_segments(const std::string& svg) {
+  std::vector<std::array<double, 4>> out;
+  for (std::size_t at = svg.find("<path class=\"qvp-c"); at != std::string::npos;
+       at = svg.find("<path class=\"qvp-c", at + 1)) {
+    const std::string tag = svg.substr(at, svg.find('>', at) - at + 1);
+    std::istringstream d(attribute(tag, "d"));
+    std::string token;
+    bool have = false;
+    double px = 0, py = 0;
+    while (d >> token) {
+      const char command = token[0];
+      const std::size_t comma = token.find(',');
+      const double x = std::stod(token.substr(1, comma - 1));
+      const double y = std::stod(token.substr(comma + 1));
+      if (command == 'L' && have) out.push_back({px, py, x, y});
+      have = true;
+      px = x;
+      py = y;
+    }
+  }
+  return out;
+}
+
+bool crosses(const std::array<double, 4>& s, const TextBox& box) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = s[2] - s[0], dy = s[3] - s[1];
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {s[0] - box.x0, box.x1 - s[0], s[1] - box.y0, box.y1 - s[1]};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// The user's point is labelled where no line strikes the label through.
+TEST(FigureLayout, NoLineCrossesTheMarkerLabel) {
+  for (const Drawn& d : every_figure()) {
+    if (d.dark) continue;
+    const std::vector<std::array<double, 4>> segments = line_segments(d.view.svg);
+    if (segments.empty()) continue;
+    for (const TextBox& box : text_boxes(d.view.svg)) {
+      if (box.cls != "qvp-mt" || box.y1 < 30) continue;  // the top note stands above the frame
+      const TextBox inner{box.cls, box.text, box.x0 + 1, box.y0 + 1, box.x1 - 1, box.y1 - 1};
+      for (const auto& segment : segments) {
+        if (crosses(segment, inner)) {
+          ADD_FAILURE() << where(d) << ": a line crosses \"" << box.text << "\" from " << segment[0] << ","
+                        << segment[1] << " to " << segment[2] << "," << segment[3];
+          break;
+        }
+      }
+    }
+  }
+}
+
 // A category (a band or a grid cell's answer) keeps its colour in every
 // figure of one page.
 TEST(FigureLayout, ACategoryKeepsItsColourOnAPage) {

@@ -159,23 +159,43 @@ TEST(LineChart, MarkerLabelPlacement) {
   chart.marker = ChartMarker{true, 10, 10};
   chart.marker_label = std::string(20, 'm');
   std::string out = line_chart(chart);
-  EXPECT_NE(out.find("text-anchor=\"end\">" + std::string(20, 'm')), std::string::npos);
-  EXPECT_NE(out.find("<circle class=\"qvp-m\" cx=\"504.0\" cy=\"56.5\" r=\"6\"/>"), std::string::npos);
-  EXPECT_NE(out.find("y=\"78.5\" text-anchor=\"end\""), std::string::npos);  // near the top: 22 below
+  // At the top right end of a rising line: no room to the right or above,
+  // and the line crosses the nearer rows under it, so the label takes the
+  // nearest row the line leaves free.
+  EXPECT_NE(out.find("<circle class=\"qvp-m\" cx=\"504.0\" cy=\"56.5\" r=\"6\"/><text class=\"qvp-mt\" x=\"330.0\" "
+                     "y=\"178.5\" text-anchor=\"start\">" + std::string(20, 'm')),
+            std::string::npos)
+      << out.substr(out.find("<circle class=\"qvp-m\""));
 
+  // A long label finds its free row above the line's left end.
   chart.marker = ChartMarker{true, 5, 5};
   chart.marker_label = std::string(40, 'm');
   out = line_chart(chart);
-  EXPECT_NE(out.find("x=\"300.0\" y=\"151.0\" text-anchor=\"middle\""), std::string::npos);
+  EXPECT_NE(out.find("x=\"102.0\" y=\"71.0\" text-anchor=\"start\""), std::string::npos)
+      << out.substr(out.find("<circle class=\"qvp-m\""));
 
-  // A rising line would cross the label above and to the right of the point,
-  // so it stands above and to the left, clear of the line.
+  // A rising line would cross the label above and to the right of the point
+  // and on its row, so it stands under the line.
+  chart.series = {series("", {0, 10}, {0, 10})};
   chart.marker = ChartMarker{true, 5, 5};
   chart.marker_label = "d = 5 at v = 5";
   out = line_chart(chart);
-  EXPECT_NE(out.find("<circle class=\"qvp-m\" cx=\"300.0\" cy=\"161.0\" r=\"6\"/><text class=\"qvp-mt\" x=\"290.0\" "
-                     "y=\"151.0\" text-anchor=\"end\">d = 5 at v = 5</text>"),
+  EXPECT_NE(out.find("<circle class=\"qvp-m\" cx=\"300.0\" cy=\"161.0\" r=\"6\"/><text class=\"qvp-mt\" x=\"310.0\" "
+                     "y=\"183.0\" text-anchor=\"start\">d = 5 at v = 5</text>"),
             std::string::npos)
+      << out.substr(out.find("<circle class=\"qvp-m\""));
+
+  // Lines everywhere leave no free place: the plain rule, centred above.
+  std::vector<double> xs;
+  std::vector<double> ys;
+  for (int i = 0; i <= 200; ++i) {
+    xs.push_back(i * 0.05);
+    ys.push_back(i % 2 == 0 ? 0 : 10);
+  }
+  chart.series = {series("", xs, ys)};
+  chart.marker_label = std::string(40, 'm');
+  out = line_chart(chart);
+  EXPECT_NE(out.find("x=\"300.0\" y=\"151.0\" text-anchor=\"middle\""), std::string::npos)
       << out.substr(out.find("<circle class=\"qvp-m\""));
 }
 
