@@ -163,12 +163,14 @@ float text_width(std::string_view text, Family family, float size) {
 }
 
 const char* keep_numbers_whole(const char* begin, const char* fit, const char* end) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (fit - begin < 2 || fit >= end || !digit(*fit) || !digit(fit[-2]) || (fit[-1] != '.' && fit[-1] != ',')) return fit;
+  // The toolkit may break right after a full stop or comma even inside a
+  // token: "113." / "471 m", "of." / "..". Such a break goes back to the last
+  // space; a break after punctuation followed by a space is a real one.
+  if (fit - begin < 1 || fit >= end || *fit == ' ' || *fit == '\n' || (fit[-1] != '.' && fit[-1] != ',')) return fit;
   for (const char* at = fit - 1; at > begin; --at) {
     if (*at == ' ') return at;
   }
-  return fit;  // a number wider than the line: nothing better to do
+  return fit;  // one token wider than the line: nothing better to do
 }
 
 std::string wrapped_text(std::string_view text, float width,

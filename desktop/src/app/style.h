@@ -45,8 +45,9 @@ inline constexpr bool kFallbackDark = true;
 enum class Family { Proportional, Monospace, Bold };
 ImFont* family_font(Family family);
 
-// A wrap position moved back to the space before the number it would break
-// at its decimal point or digit group ("113." / "471 m").
+// A wrap position moved back to the space before the token it would break
+// after a full stop or comma: a number at its decimal point ("113." / "471 m")
+// or an ellipsis ("of." / "..").
 const char* keep_numbers_whole(const char* begin, const char* fit, const char* end);
 // The text with a line break at every wrap position that `wrap_position`
 // gives for the width (the toolkit's word wrap), numbers kept whole.

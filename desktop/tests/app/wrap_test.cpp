@@ -30,8 +30,10 @@ TEST(WrappedText, NumbersAreNeverBrokenAtTheirDecimalPoint) {
       // The toolkit would break after "113."; the number moves to the next line whole.
       {"distance 113.471 m", 13, "distance\n113.471 m"},
       {"flows 1,200 and 800", 8, "flows\n1,200\nand 800"},
-      // A sentence's full stop is still a place to break.
-      {"It stops.Then it waits", 10, "It stops.\nThen it\nwaits"},
+      // Nor is an ellipsis torn apart.
+      {"centre of... varies", 11, "centre\nof...\nvaries"},
+      // A sentence's full stop before a space is still a place to break.
+      {"It stops. Then it waits", 10, "It stops.\nThen it\nwaits"},
       {"short", 40, "short"},
       {"line one\nline two", 40, "line one\nline two"},
   };
