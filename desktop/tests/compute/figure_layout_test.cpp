@@ -281,6 +281,19 @@ std::vector<std::array<double, 4>> line_segments(const std::string& svg) {
   return out;
 }
 
+// The edges of a network figure: lines with the outline or a series class.
+std::vector<std::array<double, 4>> edge_lines(const std::string& svg) {
+  std::vector<std::array<double, 4>> out;
+  for (std::size_t at = svg.find("<line class=\"qvp-"); at != std::string::npos;
+       at = svg.find("<line class=\"qvp-", at + 1)) {
+    const std::string tag = svg.substr(at, svg.find('>', at) - at + 1);
+    if (attribute(tag, "class") == "qvp-g") continue;  // grid and stems
+    out.push_back({std::stod(attribute(tag, "x1")), std::stod(attribute(tag, "y1")), std::stod(attribute(tag, "x2")),
+                   std::stod(attribute(tag, "y2"))});
+  }
+  return out;
+}
+
 bool crosses(const std::array<double, 4>& s, const TextBox& box) {
   double t0 = 0.0, t1 = 1.0;
   const double dx = s[2] - s[0], dy = s[3] - s[1];
@@ -299,14 +312,19 @@ bool crosses(const std::array<double, 4>& s, const TextBox& box) {
   return true;
 }
 
-// The user's point is labelled where no line strikes the label through.
-TEST(FigureLayout, NoLineCrossesTheMarkerLabel) {
+// The user's point is labelled, and a network's edges weighed, where no line
+// strikes the text through.
+TEST(FigureLayout, NoLineCrossesTheMarkerLabelOrAWeight) {
   for (const Drawn& d : every_figure()) {
     if (d.dark) continue;
-    const std::vector<std::array<double, 4>> segments = line_segments(d.view.svg);
+    std::vector<std::array<double, 4>> segments = line_segments(d.view.svg);
+    const std::vector<std::array<double, 4>> edges = edge_lines(d.view.svg);
+    segments.insert(segments.end(), edges.begin(), edges.end());
     if (segments.empty()) continue;
     for (const TextBox& box : text_boxes(d.view.svg)) {
-      if (box.cls != "qvp-mt" || box.y1 < 30) continue;  // the top note stands above the frame
+      const bool marker_label = box.cls == "qvp-mt" && box.y1 >= 30;  // the top note stands above the frame
+      const bool weight = box.cls == "qvp-vt" && !edges.empty();
+      if (!marker_label && !weight) continue;
       const TextBox inner{box.cls, box.text, box.x0 + 1, box.y0 + 1, box.x1 - 1, box.y1 - 1};
       for (const auto& segment : segments) {
         if (crosses(segment, inner)) {

@@ -143,29 +143,30 @@ void draw_axes(std::string& out, const std::optional<Axis>& horizontal, const st
   out += "<rect class=\"qvp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
   if (!horizontal_title.empty()) {
     out += "<text class=\"qvp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
-           xml_escape(fit_label(truncate_label(horizontal_title, 62), kHorizontalTitleWidth, Face::Bold, kTitleFont)) +
+           xml_escape(fit_label(horizontal_title, 62, kHorizontalTitleWidth, Face::Bold, kTitleFont)) +
            "</text>";
   }
   if (!vertical_title.empty()) {
     out += "<text class=\"qvp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-           xml_escape(fit_label(truncate_label(vertical_title, 34), kVerticalTitleWidth, Face::Bold, kTitleFont)) +
+           xml_escape(fit_label(vertical_title, 34, kVerticalTitleWidth, Face::Bold, kTitleFont)) +
            "</text>";
   }
   draw_top_note(out, note);
 }
 
-std::string fit_label(std::string_view label, double max_width, Face face, double size) {
-  if (text_width(label, face, size) <= max_width) return std::string(label);
+std::string fit_label(std::string_view label, std::size_t max_chars, double max_width, Face face, double size) {
   // A closing bracketed unit stays whole; the words before it are shortened.
   if (!label.empty() && label.back() == ')') {
     const std::size_t open = label.rfind(" (");
-    if (open != std::string_view::npos && open > 0) {
+    const std::size_t unit_chars = open == std::string_view::npos ? 0 : utf8_char_count(label.substr(open));
+    if (open != std::string_view::npos && open > 0 && unit_chars + 8 < max_chars) {
       const std::string_view unit = label.substr(open);
       const double room = max_width - text_width(unit, face, size);
-      if (room > max_width / 2.0) return fit_width(label.substr(0, open), room, face, size) + std::string(unit);
+      const std::string body = truncate_label(label.substr(0, open), max_chars - unit_chars);
+      if (room > max_width / 2.0) return fit_width(body, room, face, size) + std::string(unit);
     }
   }
-  return fit_width(label, max_width, face, size);
+  return fit_width(truncate_label(label, max_chars), max_width, face, size);
 }
 
 void draw_top_note(std::string& out, std::string_view note) {

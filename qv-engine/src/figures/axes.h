@@ -52,9 +52,9 @@ void legend_entry(std::string& out, std::span<const LegendItem> items);
 // A tick's label: four significant digits, whole numbers below a million in
 // plain digits.
 std::string tick_label(double tick);
-// A label shortened at a word boundary to a width, a closing bracketed unit
-// kept whole.
-std::string fit_label(std::string_view label, double max_width, Face face, double size);
+// A label shortened at a word boundary to at most max_chars characters and a
+// width, a closing bracketed unit kept whole.
+std::string fit_label(std::string_view label, std::size_t max_chars, double max_width, Face face, double size);
 void draw_top_note(std::string& out, std::string_view note);
 // At most `count` elements, evenly spaced, first and last included.
 std::vector<double> pick_evenly(std::span<const double> values, std::size_t count);

@@ -180,10 +180,43 @@ bool on_route(const std::vector<std::string>& route, const std::string& from, co
   return false;
 }
 
-// An edge's weight beside the middle of its line, on the left of the edge's
-// direction and far enough out that the line does not strike it through; the
-// two directions of a pair of nodes so stand on opposite sides.
-std::string weight_text(const Point& a, const Point& b, double weight) {
+struct LabelBox {
+  double x0, y0, x1, y1;
+};
+
+// Whether the segment from a to b passes through the box.
+bool segment_crosses(const Point& a, const Point& b, const LabelBox& box) {
+  double t0 = 0.0;
+  double t1 = 1.0;
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - box.x0, box.x1 - a.x, a.y - box.y0, box.y1 - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// An edge's weight beside its line, on the left of the edge's direction and
+// far enough out that its own line does not strike it through (the two
+// directions of a pair of nodes so stand on opposite sides). Along the edge
+// it takes the place nearest the middle where no other line, no disc and no
+// weight already placed is in its way.
+std::string weight_text(const std::vector<Point>& ends, std::size_t edge, const std::vector<Point>& discs, double r,
+                        double weight, std::vector<LabelBox>& placed) {
+  const Point& a = ends[2 * edge];
+  const Point& b = ends[2 * edge + 1];
   const std::string text = fs4(weight);
   const double w = text_width(text, Face::Mono, 13.0);
   constexpr double kHeight = 10.0;  // digits of the 13 px monospace face
@@ -197,8 +230,35 @@ std::string weight_text(const Point& a, const Point& b, double weight) {
     ny = -dx / length;
   }
   const double d = w / 2.0 * std::fabs(nx) + kHeight / 2.0 * std::fabs(ny) + 5.0;
-  const double cx = (a.x + b.x) / 2.0 + nx * d;
-  const double cy = (a.y + b.y) / 2.0 + ny * d;
+  auto box_at = [&](double t) {
+    const double cx = a.x + dx * t + nx * d;
+    const double cy = a.y + dy * t + ny * d;
+    return LabelBox{cx - w / 2.0 - 1.0, cy - kHeight / 2.0 - 1.0, cx + w / 2.0 + 1.0, cy + kHeight / 2.0 + 1.0};
+  };
+  auto free = [&](const LabelBox& box) {
+    for (std::size_t k = 0; 2 * k + 1 < ends.size(); ++k) {
+      if (k != edge && segment_crosses(ends[2 * k], ends[2 * k + 1], box)) return false;
+    }
+    for (const Point& p : discs) {
+      const double nearest_x = std::clamp(p.x, box.x0, box.x1);
+      const double nearest_y = std::clamp(p.y, box.y0, box.y1);
+      if (std::hypot(p.x - nearest_x, p.y - nearest_y) < r + 1.0) return false;
+    }
+    for (const LabelBox& other : placed) {
+      if (box.x0 < other.x1 && other.x0 < box.x1 && box.y0 < other.y1 && other.y0 < box.y1) return false;
+    }
+    return true;
+  };
+  LabelBox chosen = box_at(0.5);
+  for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.25, 0.75}) {
+    if (free(box_at(t))) {
+      chosen = box_at(t);
+      break;
+    }
+  }
+  placed.push_back(chosen);
+  const double cx = (chosen.x0 + chosen.x1) / 2.0;
+  const double cy = (chosen.y0 + chosen.y1) / 2.0;
   return "<text class=\"qvp-vt\" x=\"" + f1(cx) + "\" y=\"" + f1(cy + kHeight / 2.0) + "\" text-anchor=\"middle\">" +
          xml_escape(text) + "</text>";
 }
@@ -341,8 +401,14 @@ std::optional<FigureBody> network_figure(const FigureContext& context) {
     out += "<line class=\"" + std::string(found ? "qvp-c" : "qvp-k") + "\" x1=\"" + f1(a.x) + "\" y1=\"" + f1(a.y) +
            "\" x2=\"" + f1(b.x) + "\" y2=\"" + f1(b.y) + "\"/>";
   }
+  std::vector<Point> ends;
   for (const Edge& e : edges) {
-    if (edges.size() <= 30 && e.weight) out += weight_text(at[index_of(e.from)], at[index_of(e.to)], *e.weight);
+    ends.push_back(at[index_of(e.from)]);
+    ends.push_back(at[index_of(e.to)]);
+  }
+  std::vector<LabelBox> placed;
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    if (edges.size() <= 30 && edges[k].weight) out += weight_text(ends, k, at, r, *edges[k].weight, placed);
   }
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const Point& p = at[i];
