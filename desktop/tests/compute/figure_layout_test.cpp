@@ -337,6 +337,22 @@ TEST(FigureLayout, NoLineCrossesTheMarkerLabelOrAWeight) {
   }
 }
 
+// Titles and texts speak of quantities, never of the runtime's kinds of value.
+TEST(FigureLayout, NoKindNameIsShown) {
+  for (const Drawn& d : every_figure()) {
+    if (d.dark) continue;
+    std::vector<std::string> texts = {d.view.title, d.view.caption};
+    for (const TextBox& box : number_texts(d.view.svg).second) texts.push_back(box.text);
+    for (const std::string& text : texts) {
+      for (const std::string& word : bare_words(text)) {
+        for (const char* kind : {"List", "Dict", "Tuple", "BigInt", "Float", "Str", "NoneType"}) {
+          EXPECT_NE(word, kind) << where(d) << ": \"" << text << "\"";
+        }
+      }
+    }
+  }
+}
+
 // A category (a band or a grid cell's answer) keeps its colour in every
 // figure of one page.
 TEST(FigureLayout, ACategoryKeepsItsColourOnAPage) {
