@@ -155,11 +155,12 @@ void draw_axes(std::string& out, const std::optional<Axis>& horizontal, const st
 }
 
 std::string fit_label(std::string_view label, std::size_t max_chars, double max_width, Face face, double size) {
-  // A closing bracketed unit stays whole; the words before it are shortened.
+  // A closing bracketed unit (short, unlike a note such as "(positive
+  // uphill)") stays whole; the words before it are shortened.
   if (!label.empty() && label.back() == ')') {
     const std::size_t open = label.rfind(" (");
     const std::size_t unit_chars = open == std::string_view::npos ? 0 : utf8_char_count(label.substr(open));
-    if (open != std::string_view::npos && open > 0 && unit_chars + 8 < max_chars) {
+    if (open != std::string_view::npos && open > 0 && unit_chars <= 14 && unit_chars + 8 < max_chars) {
       const std::string_view unit = label.substr(open);
       const double room = max_width - text_width(unit, face, size);
       const std::string body = truncate_label(label.substr(0, open), max_chars - unit_chars);

@@ -104,6 +104,19 @@ TEST(FigureAxes, LegendRowRunsRightToLeft) {
   EXPECT_LT(five.find(">f</text>"), five.find(">b</text>"));  // the last item stands rightmost, written first
 }
 
+// A title too long for its place is cut at a word boundary; a closing unit
+// stays whole, a closing note does not count as one.
+TEST(FigureAxes, TitlesFitTheirPlaceAndKeepTheirUnit) {
+  EXPECT_EQ(fit_label("Flow on each link in the order given (veh)", 34, 310.0, Face::Bold, 15.0),
+            "Flow on each link in the... (veh)");
+  EXPECT_EQ(fit_label("Grade before the curve, decimal (positive uphill)", 34, 310.0, Face::Bold, 15.0),
+            "Grade before the curve, decimal...");
+  EXPECT_EQ(fit_label("Braking distance (m)", 34, 310.0, Face::Bold, 15.0), "Braking distance (m)");
+  const std::string cut = fit_label(std::string(30, 'W') + " (m)", 62, 200.0, Face::Bold, 15.0);
+  EXPECT_TRUE(cut.ends_with("... (m)")) << cut;
+  EXPECT_LE(text_width(cut, Face::Bold, 15.0), 200.0);
+}
+
 TEST(FigureAxes, PickEvenlyKeepsBothEnds) {
   std::vector<double> values;
   for (int i = 0; i < 25; ++i) values.push_back(i);
