@@ -31,7 +31,8 @@ ImVec2 layout_runs(const std::vector<Run>& runs, float wrap, bool draw, ImVec2 o
     const char* s = run.text.c_str();
     const char* end = s + run.text.size();
     while (s < end) {
-      const char* fit = font->CalcWordWrapPositionA(run.size / font->FontSize, s, end, std::max(wrap - x, 1.0f));
+      const char* fit = keep_numbers_whole(
+          s, font->CalcWordWrapPositionA(run.size / font->FontSize, s, end, std::max(wrap - x, 1.0f)), end);
       if (fit == s) {
         if (x > 0) {  // nothing fits on this line: go to the next one
           x = 0;

@@ -1,5 +1,7 @@
 #include "app/style.h"
 
+#include <functional>
+
 #include <imgui_internal.h>
 
 #include <algorithm>
@@ -177,12 +179,47 @@ std::string fitted_text(std::string_view text, Family family, float size, float 
   return std::string(kEllipsis);
 }
 
+const char* keep_numbers_whole(const char* begin, const char* fit, const char* end) {
+  // The toolkit may break right after a full stop or comma even inside a
+  // token: "113." / "471 m", "of." / "..". Such a break goes back to the last
+  // space; a break after punctuation followed by a space is a real one.
+  if (fit - begin < 1 || fit >= end || *fit == ' ' || *fit == '\n' || (fit[-1] != '.' && fit[-1] != ',')) return fit;
+  for (const char* at = fit - 1; at > begin; --at) {
+    if (*at == ' ') return at;
+  }
+  return fit;  // one token wider than the line: nothing better to do
+}
+
+std::string wrapped_text(std::string_view text, float width,
+                         const std::function<const char*(const char*, const char*, float)>& wrap_position) {
+  std::string out;
+  const char* s = text.data();
+  const char* end = s + text.size();
+  while (s < end) {
+    const char* fit = wrap_position(s, end, width);
+    if (fit < end && *fit != '\n') fit = keep_numbers_whole(s, fit, end);
+    if (fit == s) fit = s + 1;  // never stand still
+    out.append(s, fit);
+    if (fit >= end) break;
+    out += '\n';
+    s = fit;
+    if (*s == '\n') ++s;
+    while (s < end && *s == ' ') ++s;
+  }
+  return out;
+}
+
 void label(std::string_view text, Family family, float size, ImU32 colour, bool wrap) {
   ImFont* font = family_font(family);
   ImGui::PushFont(font);
   ImGui::SetWindowFontScale(size / font->FontSize);
   ImGui::PushStyleColor(ImGuiCol_Text, colour);
   if (wrap) ImGui::PushTextWrapPos(0.0f);
+  // The lines are broken here rather than by the toolkit, which would break a
+  // number after its decimal point.
+  const std::string lines = !wrap ? std::string() : wrapped_text(text, ImGui::GetContentRegionAvail().x,
+      [&](const char* s, const char* e, float w) { return font->CalcWordWrapPositionA(size / font->FontSize, s, e, w); });
+  if (wrap) text = lines;
   const char* begin = text.empty() ? "" : text.data();  // the toolkit reads a null end as "up to the NUL"
   ImGui::TextUnformatted(begin, begin + text.size());
   if (wrap) ImGui::PopTextWrapPos();

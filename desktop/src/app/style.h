@@ -2,6 +2,8 @@
 // Fonts, themes and the small drawing helpers every panel uses.
 #include <imgui.h>
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "math/layout.h"
@@ -42,6 +44,15 @@ inline constexpr bool kFallbackDark = true;
 
 enum class Family { Proportional, Monospace, Bold };
 ImFont* family_font(Family family);
+
+// A wrap position moved back to the space before the token it would break
+// after a full stop or comma: a number at its decimal point ("113." / "471 m")
+// or an ellipsis ("of." / "..").
+const char* keep_numbers_whole(const char* begin, const char* fit, const char* end);
+// The text with a line break at every wrap position that `wrap_position`
+// gives for the width (the toolkit's word wrap), numbers kept whole.
+std::string wrapped_text(std::string_view text, float width,
+                         const std::function<const char*(const char*, const char*, float)>& wrap_position);
 
 // A label in the given family, size and colour; wraps at the available width unless told not to.
 void label(std::string_view text, Family family, float size, ImU32 colour, bool wrap = true);

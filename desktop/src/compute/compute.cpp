@@ -172,13 +172,23 @@ std::string full_text(const qv::JsonValue& value) {
   return qv::json_write(value);
 }
 
-std::string row_meaning(const std::string& name, const ComputeJob& job, const CapData* cap) {
+// The meaning without a closing "(unit)" that repeats the row's own unit:
+// the value beside it already writes it ("d = 113.471 m", "braking distance").
+std::string without_own_unit(std::string meaning, const std::string& unit) {
+  const std::string bracketed = " (" + unit + ")";
+  if (!unit.empty() && unit != "1" && meaning.size() > bracketed.size() && meaning.ends_with(bracketed)) {
+    meaning.resize(meaning.size() - bracketed.size());
+  }
+  return meaning;
+}
+
+std::string row_meaning(const std::string& name, const std::string& unit, const ComputeJob& job, const CapData* cap) {
   for (const FormRow& row : job.rows) {
-    if (row.symbol == name) return row.label;
+    if (row.symbol == name) return without_own_unit(row.label, unit);
   }
   if (cap) {
     for (const Output& output : cap->outputs) {
-      if (output.symbol == name) return output.meaning;
+      if (output.symbol == name) return without_own_unit(output.meaning, unit);
     }
   }
   return {};
@@ -234,7 +244,7 @@ void fill_solved(ComputeOutcome& outcome, const qv::JsonValue& response, const M
     if (auto found = document.explain.find(job.key); found != document.explain.end()) templates = &found->second;
   }
   for (const Triple& triple : triples) {
-    outcome.rows.push_back(ResultRow{triple.name, row_meaning(triple.name, job, cap), display_text(triple.value),
+    outcome.rows.push_back(ResultRow{triple.name, row_meaning(triple.name, triple.unit, job, cap), display_text(triple.value),
                                      full_text(triple.value), triple.unit == "1" ? std::string() : triple.unit});
   }
   outcome.title = title_of(response);

@@ -27,12 +27,13 @@ namespace {
 
 constexpr std::uint32_t kLargestSide = 4096;
 
-// The generic families and the renderer's own default all resolve to the
-// embedded faces, so a figure looks the same on every machine.
+// The generic families, the root's own "system-ui" and the renderer's default
+// all resolve to the embedded faces, so a figure looks the same on every machine.
 constexpr const char* kFontAliases = R"(<?xml version="1.0"?>
 <fontconfig>
   <alias binding="same"><family>serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
   <alias binding="same"><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>system-ui</family><prefer><family>DejaVu Sans</family></prefer></alias>
   <alias binding="same"><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
   <alias binding="same"><family>Times New Roman</family><prefer><family>DejaVu Sans</family></prefer></alias>
 </fontconfig>
@@ -40,7 +41,7 @@ constexpr const char* kFontAliases = R"(<?xml version="1.0"?>
 
 // Hands one embedded font to the font database without a file on disk: an
 // anonymous in-memory file that stays open for the life of the process.
-void add_embedded_font(std::string_view bytes) {
+void add_embedded_font(FcConfig* config, std::string_view bytes) {
   if (bytes.empty()) return;
   const int fd = memfd_create("torvyn-font", 0);
   if (fd < 0) return;
@@ -54,21 +55,26 @@ void add_embedded_font(std::string_view bytes) {
     written += static_cast<std::size_t>(n);
   }
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()));
+  FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
 }
 
 struct SvgOptions {
   bool fonts_ready = false;
 };
 
+// A font configuration of its own, made current before anything asks for the
+// default one: the system's configuration files, font directories and caches
+// are never read, so the embedded faces are the only fonts there are.
 const SvgOptions& svg_options() {
   static std::once_flag guard;
   static SvgOptions options;
   std::call_once(guard, [] {
-    FcInit();
-    for (std::string_view name : {"sans", "bold", "mono"}) add_embedded_font(qv::data::embedded_font(name));
-    FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kFontAliases), FcTrue);
-    options.fonts_ready = true;
+    FcConfig* config = FcConfigCreate();
+    if (!config) return;
+    for (std::string_view name : {"sans", "bold", "mono"}) add_embedded_font(config, qv::data::embedded_font(name));
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontAliases), FcTrue);
+    options.fonts_ready = FcConfigSetCurrent(config) == FcTrue;
+    FcConfigDestroy(config);  // the current configuration holds its own reference
   });
   return options;
 }

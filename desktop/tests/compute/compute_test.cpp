@@ -21,7 +21,7 @@ TEST(ComputeCapability, WorkedExampleIsSolvedWithRowsTitleAndExplanation) {
   EXPECT_EQ(outcome.outcome, "SOLVED");
   ASSERT_EQ(outcome.rows.size(), 2u);
   EXPECT_EQ(outcome.rows[0].name, "d");
-  EXPECT_EQ(outcome.rows[0].meaning, "braking distance (m)");
+  EXPECT_EQ(outcome.rows[0].meaning, "braking distance");  // "(m)" stands beside the value already
   EXPECT_EQ(outcome.rows[0].unit, "m");
   EXPECT_EQ(outcome.rows[0].display_text, "113.471");
   EXPECT_EQ(outcome.rows[0].full_text.rfind("113.47", 0), 0u);

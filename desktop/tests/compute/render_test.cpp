@@ -171,5 +171,32 @@ TEST(RenderFigure, EmbeddedFontsAreRegistered) {
   }
 }
 
+// Nothing of the machine's own font set-up is read: no configuration file, no
+// font directory, no cache; every font the renderer knows is an embedded one.
+TEST(RenderFigure, OnlyTheEmbeddedFontsAreKnown) {
+  render_figure(R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"/>)", false, 1.0f);
+  FcConfig* config = FcConfigGetCurrent();
+  FcStrList* files = FcConfigGetConfigFiles(config);
+  EXPECT_EQ(FcStrListNext(files), nullptr) << "a configuration file was read";
+  FcStrListDone(files);
+  FcStrList* dirs = FcConfigGetFontDirs(config);
+  EXPECT_EQ(FcStrListNext(dirs), nullptr) << "a font directory was scanned";
+  FcStrListDone(dirs);
+
+  FcPattern* all = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FAMILY, nullptr);
+  FcFontSet* fonts = FcFontList(config, all, objects);
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(fonts->nfont, 3);
+  for (int i = 0; i < fonts->nfont; ++i) {
+    FcChar8* file = nullptr;
+    ASSERT_EQ(FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file), FcResultMatch);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file)).rfind("/proc/self/fd/", 0), 0u) << file;
+  }
+  FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(all);
+}
+
 }  // namespace
 }  // namespace torvyn

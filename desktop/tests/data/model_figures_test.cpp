@@ -197,13 +197,13 @@ TEST(ModelFigures, ExplanationPlaceholders) {
     count_placeholders(explain.short_text.value_or(""), cap, placeholders);
     count_placeholders(explain.standard.value_or(""), cap, placeholders);
   }
-  EXPECT_EQ(placeholders.by_prefix["in"], 182u);
-  EXPECT_EQ(placeholders.by_prefix["out"], 348u);
-  EXPECT_EQ(placeholders.by_prefix["val"], 32u);
+  EXPECT_EQ(placeholders.by_prefix["in"], 179u);
+  EXPECT_EQ(placeholders.by_prefix["out"], 349u);
+  EXPECT_EQ(placeholders.by_prefix["val"], 33u);
   EXPECT_EQ(placeholders.by_prefix["unit"], 0u);
   // Inputs left at their defaults in the worked example: such a template
   // fills only once the user gives that input.
-  EXPECT_EQ(placeholders.inputs_outside_example, 29u);
+  EXPECT_EQ(placeholders.inputs_outside_example, 25u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "figures/svg.h"
 #include "figures/text.h"
 #include "figures/values.h"
+#include "num/sigfig.h"
 #include "py/utf8.h"
 
 namespace qv::fig {
@@ -80,38 +81,99 @@ std::vector<double> linear_ticks(const Axis& axis) {
 
 std::vector<double> nice_ticks(const Axis& axis) { return axis.log ? log_ticks(axis) : linear_ticks(axis); }
 
+namespace {
+
+constexpr double kTickFont = 14.0;   // qvp-t, monospace
+constexpr double kTitleFont = 15.0;  // qvp-l, bold
+constexpr double kNoteFont = 15.0;   // qvp-mt, monospace
+constexpr double kLegendFont = 13.0; // qvp-lt
+
+// The widest a centred horizontal title can be inside the view box, and the
+// longest a vertical title centred on y 161 can be.
+constexpr double kHorizontalTitleWidth = 2.0 * (520.0 - 300.0) - 8.0;
+constexpr double kVerticalTitleWidth = 2.0 * 161.0 - 12.0;
+
+// Horizontal tick labels: kept inside the view box, and every other one left
+// out while neighbours would touch.
+void draw_horizontal_ticks(std::string& out, const Axis& axis) {
+  const std::vector<double> ticks = nice_ticks(axis);
+  std::vector<std::pair<double, std::string>> labels;
+  double widest = 0.0;
+  for (double tick : ticks) {
+    labels.emplace_back(axis.position(tick), tick_label(tick));
+    widest = std::max(widest, text_width(labels.back().second, Face::Mono, kTickFont));
+  }
+  std::size_t every = 1;
+  if (labels.size() > 1) {
+    const double spacing = std::fabs(labels[1].first - labels[0].first);
+    while (every < labels.size() && spacing * static_cast<double>(every) < widest + 6.0) ++every;
+  }
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const std::string px = f1(labels[i].first);
+    out += "<line class=\"qvp-g\" x1=\"" + px + "\" y1=\"44\" x2=\"" + px + "\" y2=\"278\"/>";
+    if (i % every != 0) continue;
+    const double half = text_width(labels[i].second, Face::Mono, kTickFont) / 2.0;
+    const double x = std::clamp(labels[i].first, 2.0 + half, 518.0 - half);
+    out += "<text class=\"qvp-t\" x=\"" + f1(x) + "\" y=\"298\" text-anchor=\"middle\">" +
+           xml_escape(labels[i].second) + "</text>";
+  }
+}
+
+}  // namespace
+
+std::string tick_label(double tick) {
+  // Whole numbers below a million read better in plain digits than as 6e+04.
+  if (std::fabs(tick) < 1e6 && std::fabs(tick) >= 1e4 && tick == std::trunc(tick)) {
+    return format_significant(6, tick);
+  }
+  return fs4(tick);
+}
+
 void draw_axes(std::string& out, const std::optional<Axis>& horizontal, const std::optional<Axis>& vertical,
                std::string_view horizontal_title, std::string_view vertical_title, std::string_view note) {
-  if (horizontal) {
-    for (double tick : nice_ticks(*horizontal)) {
-      const std::string px = f1(horizontal->position(tick));
-      out += "<line class=\"qvp-g\" x1=\"" + px + "\" y1=\"44\" x2=\"" + px + "\" y2=\"278\"/><text class=\"qvp-t\" x=\"" +
-             px + "\" y=\"298\" text-anchor=\"middle\">" + xml_escape(fs4(tick)) + "</text>";
-    }
-  }
+  if (horizontal) draw_horizontal_ticks(out, *horizontal);
   if (vertical) {
     for (double tick : nice_ticks(*vertical)) {
       const double py = vertical->position(tick);
       out += "<line class=\"qvp-g\" x1=\"96\" y1=\"" + f1(py) + "\" x2=\"504\" y2=\"" + f1(py) +
-             "\"/><text class=\"qvp-t\" x=\"90\" y=\"" + f1(py + 5) + "\" text-anchor=\"end\">" + xml_escape(fs4(tick)) +
-             "</text>";
+             "\"/><text class=\"qvp-t\" x=\"90\" y=\"" + f1(py + 5) + "\" text-anchor=\"end\">" +
+             xml_escape(tick_label(tick)) + "</text>";
     }
   }
   out += "<rect class=\"qvp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
   if (!horizontal_title.empty()) {
     out += "<text class=\"qvp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
-           xml_escape(truncate_label(horizontal_title, 62)) + "</text>";
+           xml_escape(fit_label(horizontal_title, 62, kHorizontalTitleWidth, Face::Bold, kTitleFont)) +
+           "</text>";
   }
   if (!vertical_title.empty()) {
     out += "<text class=\"qvp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-           xml_escape(truncate_label(vertical_title, 34)) + "</text>";
+           xml_escape(fit_label(vertical_title, 34, kVerticalTitleWidth, Face::Bold, kTitleFont)) +
+           "</text>";
   }
   draw_top_note(out, note);
 }
 
+std::string fit_label(std::string_view label, std::size_t max_chars, double max_width, Face face, double size) {
+  // A closing bracketed unit (short, unlike a note such as "(positive
+  // uphill)") stays whole; the words before it are shortened.
+  if (!label.empty() && label.back() == ')') {
+    const std::size_t open = label.rfind(" (");
+    const std::size_t unit_chars = open == std::string_view::npos ? 0 : utf8_char_count(label.substr(open));
+    if (open != std::string_view::npos && open > 0 && unit_chars <= 14 && unit_chars + 8 < max_chars) {
+      const std::string_view unit = label.substr(open);
+      const double room = max_width - text_width(unit, face, size);
+      const std::string body = truncate_label(label.substr(0, open), max_chars - unit_chars);
+      if (room > max_width / 2.0) return fit_width(body, room, face, size) + std::string(unit);
+    }
+  }
+  return fit_width(truncate_label(label, max_chars), max_width, face, size);
+}
+
 void draw_top_note(std::string& out, std::string_view note) {
   if (note.empty()) return;
-  out += "<text class=\"qvp-mt\" x=\"96\" y=\"20\">" + xml_escape(note) + "</text>";
+  out += "<text class=\"qvp-mt\" x=\"96\" y=\"20\">" + xml_escape(fit_width(note, 520.0 - 96.0 - 6.0, Face::Mono, kNoteFont)) +
+         "</text>";
 }
 
 std::string path_data(std::span<const PlotPoint> points, const Axis& horizontal, const Axis& vertical) {
@@ -143,16 +205,21 @@ std::string path_data(std::span<const PlotPoint> points, const Axis& horizontal,
 }
 
 void legend_entry(std::string& out, std::span<const LegendItem> items) {
+  // The entries drawn, last first, each shortened so that the row fits the
+  // width of the frame.
+  std::vector<const LegendItem*> drawn;
+  for (auto it = items.rbegin(); it != items.rend() && drawn.size() < 4; ++it) {
+    if (!it->label.empty()) drawn.push_back(&*it);
+  }
+  if (drawn.empty()) return;
+  const double room = 408.0 / static_cast<double>(drawn.size()) - 26.0;
   double x = 504.0;
-  int drawn = 0;
-  for (auto it = items.rbegin(); it != items.rend() && drawn < 4; ++it) {
-    if (it->label.empty()) continue;
-    const std::string lab = truncate_label(it->label, 22);
-    x -= 7.0 * static_cast<double>(utf8_char_count(lab)) + 22.0;
-    out += "<rect class=\"" + std::string(it->cls) + "\" x=\"" + f1(x) +
+  for (const LegendItem* item : drawn) {
+    const std::string lab = fit_width(truncate_label(item->label, 22), room, Face::Sans, kLegendFont);
+    x -= text_width(lab, Face::Sans, kLegendFont) + 26.0;
+    out += "<rect class=\"" + std::string(item->cls) + "\" x=\"" + f1(x) +
            "\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"qvp-lt\" x=\"" + f1(x + 16) + "\" y=\"37\">" +
            xml_escape(lab) + "</text>";
-    ++drawn;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "figures/records.h"
+#include "figures/text.h"
 
 namespace qv::fig {
 
@@ -45,7 +46,15 @@ std::vector<double> nice_ticks(const Axis& axis);
 void draw_axes(std::string& out, const std::optional<Axis>& horizontal, const std::optional<Axis>& vertical,
                std::string_view horizontal_title, std::string_view vertical_title, std::string_view note);
 std::string path_data(std::span<const PlotPoint> points, const Axis& horizontal, const Axis& vertical);
+// The legend row above the frame, laid out leftwards from x 504 by the
+// entries' real widths.
 void legend_entry(std::string& out, std::span<const LegendItem> items);
+// A tick's label: four significant digits, whole numbers below a million in
+// plain digits.
+std::string tick_label(double tick);
+// A label shortened at a word boundary to at most max_chars characters and a
+// width, a closing bracketed unit kept whole.
+std::string fit_label(std::string_view label, std::size_t max_chars, double max_width, Face face, double size);
 void draw_top_note(std::string& out, std::string_view note);
 // At most `count` elements, evenly spaced, first and last included.
 std::vector<double> pick_evenly(std::span<const double> values, std::size_t count);

@@ -50,6 +50,9 @@ struct LineChartSpec {
   std::string note;
   bool pad_and_dots = false;
   bool log_x_allowed = false;
+  // The page's order of answer labels, which gives each band its colour; a
+  // chart of its own when null.
+  std::vector<std::string>* category_order = nullptr;
 };
 
 std::string line_chart(const LineChartSpec& chart);

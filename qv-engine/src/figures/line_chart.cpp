@@ -73,13 +73,17 @@ std::optional<Axis> value_axis(const LineChartSpec& chart) {
   return padded_linear_axis(lo, hi, 278, 44);
 }
 
-void draw_bands(std::string& out, const std::vector<BandSample>& bands, const Axis& axis) {
+// The bands under the grid; gives the legend entries of their labels, each
+// with the bar class of the band's colour (solid enough to read on a small
+// swatch, the same hue as the band).
+std::vector<LegendItem> draw_bands(std::string& out, const LineChartSpec& chart, const Axis& axis) {
+  const std::vector<BandSample>& bands = chart.bands;
+  std::vector<std::string> own_order;
+  std::vector<std::string>& order = chart.category_order ? *chart.category_order : own_order;
   std::vector<std::string> distinct;
   auto color_of = [&](const std::string& label) {
-    auto found = std::find(distinct.begin(), distinct.end(), label);
-    if (found != distinct.end()) return static_cast<std::size_t>(found - distinct.begin());
-    distinct.push_back(label);
-    return distinct.size() - 1;
+    if (std::find(distinct.begin(), distinct.end(), label) == distinct.end()) distinct.push_back(label);
+    return category_colour(order, label);
   };
   std::size_t m = 0;
   while (m < bands.size()) {
@@ -101,13 +105,11 @@ void draw_bands(std::string& out, const std::vector<BandSample>& bands, const Ax
     }
     m = e;
   }
-  const std::size_t shown = std::min<std::size_t>(distinct.size(), 4);
-  double y = 270.0 - 16.0 * static_cast<double>(shown == 0 ? 0 : shown - 1);
-  for (std::size_t k = 0; k < shown; ++k, y += 16.0) {
-    out += "<rect class=\"" + std::string(band_class(k)) + "\" x=\"104\" y=\"" + f1(y - 9) +
-           "\" width=\"12\" height=\"10\"/><text class=\"qvp-lt\" x=\"120\" y=\"" + f1(y) + "\">" +
-           xml_escape(truncate_label(distinct[k], 40)) + "</text>";
+  std::vector<LegendItem> items;
+  for (std::size_t k = 0; k < std::min<std::size_t>(distinct.size(), 4); ++k) {
+    items.push_back(LegendItem{truncate_label(distinct[k], 40), bar_class(category_colour(order, distinct[k]))});
   }
+  return items;
 }
 
 void draw_series(std::string& out, const LineChartSpec& chart, const Axis& h, const Axis& v) {
@@ -130,13 +132,68 @@ void draw_series(std::string& out, const LineChartSpec& chart, const Axis& h, co
   out += "</g>";
 }
 
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+// Whether the segment from (ax, ay) to (bx, by) passes through the box.
+bool segment_crosses(double ax, double ay, double bx, double by, const Box& box) {
+  double t0 = 0.0;
+  double t1 = 1.0;
+  const double dx = bx - ax;
+  const double dy = by - ay;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {ax - box.x0, box.x1 - ax, ay - box.y0, box.y1 - ay};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// Whether any drawn line of the chart passes through the box.
+bool lines_cross(const LineChartSpec& chart, const Axis& h, const Axis& v, const Box& box) {
+  for (const LineSeries& s : chart.series) {
+    const PlotPoint* previous = nullptr;
+    for (const PlotPoint& p : s.points) {
+      if (!p.present) {
+        previous = nullptr;
+        continue;
+      }
+      const double px = h.position(p.x);
+      const double py = v.position(p.y);
+      if (!std::isfinite(px) || !std::isfinite(py)) {
+        previous = nullptr;
+        continue;
+      }
+      if (previous && segment_crosses(h.position(previous->x), v.position(previous->y), px, py, box)) return true;
+      if (!previous && px >= box.x0 && px <= box.x1 && py >= box.y0 && py <= box.y1) return true;
+      previous = &p;
+    }
+  }
+  return false;
+}
+
+// The marker's label beside the point, on the first side where no line
+// crosses it and it stays inside the frame; the plain rule of right, left or
+// centre above the point when every side is crossed.
 void draw_marker(std::string& out, const LineChartSpec& chart, const Axis& h, const Axis& v) {
   const double mx = h.position(chart.marker.x);
   const double my = v.position(chart.marker.y);
-  const std::string lab = truncate_label(chart.marker_label, 40);
-  const double w = 9.0 * static_cast<double>(utf8_char_count(lab));
+  const std::string lab = fit_width(truncate_label(chart.marker_label, 40), 400.0, Face::Mono, 15.0);
+  const double w = text_width(lab, Face::Mono, 15.0);
   std::string_view anchor = "middle";
   double tx = std::clamp(300.0, 96.0 + w / 2.0, 504.0 - w / 2.0);
+  double ty = my < 74.0 ? my + 22.0 : my - 10.0;
   if (mx + 10.0 + w <= 504.0) {
     anchor = "start";
     tx = mx + 10.0;
@@ -144,7 +201,26 @@ void draw_marker(std::string& out, const LineChartSpec& chart, const Axis& h, co
     anchor = "end";
     tx = mx - 10.0;
   }
-  const double ty = my < 74.0 ? my + 22.0 : my - 10.0;
+  // Rows above and under the point, nearest first; in each row the label
+  // slides from the point's right to its left until no line crosses it. Its
+  // right edge may pass the frame as far as the view box allows.
+  constexpr double kRows[] = {-10, 22, -30, 42, -50, 62, -70, 82, -90, 102, -110, 122, -130, 142, -150, 162, -170, 182, -190, 202, -210, 222};
+  bool placed = false;
+  for (const double dy : kRows) {
+    const double base = my + dy;
+    for (double x0 = mx + 10.0; x0 >= mx - 10.0 - w && !placed; x0 -= 8.0) {
+      const Box box{x0 - 2.0, base - 13.0, x0 + w + 2.0, base + 4.0};
+      // Beside the disc's row the label must clear the disc itself.
+      if (std::fabs(dy) < 16.0 && x0 < mx + 8.0 && x0 + w > mx - 8.0) continue;
+      if (box.x0 < 96.0 || box.x1 > 516.0 || box.y0 < 46.0 || box.y1 > 276.0) continue;
+      if (lines_cross(chart, h, v, box)) continue;
+      anchor = "start";
+      tx = x0;
+      ty = base;
+      placed = true;
+    }
+    if (placed) break;
+  }
   out += "<circle class=\"qvp-m\" cx=\"" + f1(mx) + "\" cy=\"" + f1(my) + "\" r=\"6\"/><text class=\"qvp-mt\" x=\"" +
          f1(tx) + "\" y=\"" + f1(ty) + "\" text-anchor=\"" + std::string(anchor) + "\">" + xml_escape(lab) + "</text>";
 }
@@ -155,15 +231,22 @@ std::string line_chart(const LineChartSpec& chart) {
   const Axis h = horizontal_axis(chart);
   const std::optional<Axis> v = value_axis(chart);
   std::string out;
-  if (!chart.bands.empty()) draw_bands(out, chart.bands, h);
+  std::vector<LegendItem> band_items;
+  if (!chart.bands.empty()) band_items = draw_bands(out, chart, h);
   draw_axes(out, h, v, chart.horizontal_title, chart.value_title, chart.note);
-  if (!v) return out;
-  draw_series(out, chart, h, *v);
-  if (chart.series.size() > 1) {
-    std::vector<LegendItem> items;
+  // The legend row above the frame names the series, then the bands; it
+  // never covers a line.
+  std::vector<LegendItem> items;
+  if (v && chart.series.size() > 1) {
     for (std::size_t i = 0; i < chart.series.size(); ++i) items.push_back(LegendItem{chart.series[i].label, bar_class(i)});
-    legend_entry(out, items);
   }
+  items.insert(items.end(), band_items.begin(), band_items.end());
+  if (!v) {
+    legend_entry(out, items);
+    return out;
+  }
+  draw_series(out, chart, h, *v);
+  legend_entry(out, items);
   if (chart.marker.present) draw_marker(out, chart, h, *v);
   return out;
 }

@@ -126,7 +126,142 @@ struct NodeMarks {
   std::vector<std::string> input_named;
   std::string values_label;
   std::vector<std::string> value_texts;  // one per node when present
+  // What the answer found among the edges: a route through the nodes, or the
+  // links that a per-link value loads.
+  std::vector<std::string> route;
+  std::string loaded_label;
+  std::vector<bool> loaded;  // one per edge when present
 };
+
+// A text of node names joined by "-" ("A-C-E"): the route it names.
+std::vector<std::string> route_of(const std::string& text, const std::vector<std::string>& nodes) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (std::size_t dash = text.find('-'); ; dash = text.find('-', start)) {
+    pieces.push_back(text.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+    if (dash == std::string::npos) break;
+    start = dash + 1;
+  }
+  const bool all_nodes = std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return contains(nodes, p); });
+  if (pieces.size() < 2 || !all_nodes) return {};
+  return pieces;
+}
+
+// What the answer found among the edges: the first text naming a route, and
+// the first list with one finite number per edge (when it is not one per node).
+void mark_answer_edges(const FigureContext& context, const std::vector<std::string>& nodes, std::size_t edge_count,
+                       NodeMarks& marks) {
+  for (const FigureValue& v : context.values) {
+    if (const std::string* text = v.value.as_string(); text && marks.route.empty()) {
+      marks.route = route_of(*text, nodes);
+      for (const std::string& node : marks.route) {
+        if (!contains(marks.answer_named, node)) marks.answer_named.push_back(node);
+      }
+    }
+    const JsonArray* items = v.value.as_array();
+    if (!items || items->size() != edge_count || items->size() == nodes.size() || !marks.loaded.empty()) continue;
+    std::vector<bool> loaded;
+    for (const JsonValue& item : *items) {
+      const std::optional<double> x = finite_json_number(item);
+      if (!x) break;
+      loaded.push_back(*x != 0.0);
+    }
+    if (loaded.size() == edge_count) {
+      marks.loaded = std::move(loaded);
+      marks.loaded_label = v.name;
+    }
+  }
+}
+
+bool on_route(const std::vector<std::string>& route, const std::string& from, const std::string& to) {
+  for (std::size_t i = 1; i < route.size(); ++i) {
+    if ((route[i - 1] == from && route[i] == to) || (route[i - 1] == to && route[i] == from)) return true;
+  }
+  return false;
+}
+
+struct LabelBox {
+  double x0, y0, x1, y1;
+};
+
+// Whether the segment from a to b passes through the box.
+bool segment_crosses(const Point& a, const Point& b, const LabelBox& box) {
+  double t0 = 0.0;
+  double t1 = 1.0;
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - box.x0, box.x1 - a.x, a.y - box.y0, box.y1 - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// An edge's weight beside its line, on the left of the edge's direction and
+// far enough out that its own line does not strike it through (the two
+// directions of a pair of nodes so stand on opposite sides). Along the edge
+// it takes the place nearest the middle where no other line, no disc and no
+// weight already placed is in its way.
+std::string weight_text(const std::vector<Point>& ends, std::size_t edge, const std::vector<Point>& discs, double r,
+                        double weight, std::vector<LabelBox>& placed) {
+  const Point& a = ends[2 * edge];
+  const Point& b = ends[2 * edge + 1];
+  const std::string text = fs4(weight);
+  const double w = text_width(text, Face::Mono, 13.0);
+  constexpr double kHeight = 10.0;  // digits of the 13 px monospace face
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  double nx = 0.0;
+  double ny = -1.0;
+  if (length > 0.0) {
+    nx = dy / length;
+    ny = -dx / length;
+  }
+  const double d = w / 2.0 * std::fabs(nx) + kHeight / 2.0 * std::fabs(ny) + 5.0;
+  auto box_at = [&](double t) {
+    const double cx = a.x + dx * t + nx * d;
+    const double cy = a.y + dy * t + ny * d;
+    return LabelBox{cx - w / 2.0 - 1.0, cy - kHeight / 2.0 - 1.0, cx + w / 2.0 + 1.0, cy + kHeight / 2.0 + 1.0};
+  };
+  auto free = [&](const LabelBox& box) {
+    for (std::size_t k = 0; 2 * k + 1 < ends.size(); ++k) {
+      if (k != edge && segment_crosses(ends[2 * k], ends[2 * k + 1], box)) return false;
+    }
+    for (const Point& p : discs) {
+      const double nearest_x = std::clamp(p.x, box.x0, box.x1);
+      const double nearest_y = std::clamp(p.y, box.y0, box.y1);
+      if (std::hypot(p.x - nearest_x, p.y - nearest_y) < r + 1.0) return false;
+    }
+    for (const LabelBox& other : placed) {
+      if (box.x0 < other.x1 && other.x0 < box.x1 && box.y0 < other.y1 && other.y0 < box.y1) return false;
+    }
+    return true;
+  };
+  LabelBox chosen = box_at(0.5);
+  for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.25, 0.75}) {
+    if (free(box_at(t))) {
+      chosen = box_at(t);
+      break;
+    }
+  }
+  placed.push_back(chosen);
+  const double cx = (chosen.x0 + chosen.x1) / 2.0;
+  const double cy = (chosen.y0 + chosen.y1) / 2.0;
+  return "<text class=\"qvp-vt\" x=\"" + f1(cx) + "\" y=\"" + f1(cy + kHeight / 2.0) + "\" text-anchor=\"middle\">" +
+         xml_escape(text) + "</text>";
+}
 
 void mark_answer_nodes(const FigureContext& context, const std::vector<std::string>& nodes, NodeMarks& marks) {
   for (const FigureValue& v : context.values) {
@@ -250,29 +385,40 @@ std::optional<FigureBody> network_figure(const FigureContext& context) {
   NodeMarks marks;
   mark_answer_nodes(context, nodes, marks);
   mark_input_nodes(context, *source, nodes, marks);
+  mark_answer_edges(context, nodes, edges.size(), marks);
 
   const bool weights_drawn =
       edges.size() <= 30 && std::any_of(edges.begin(), edges.end(), [](const Edge& e) { return e.weight.has_value(); });
   const double r = nodes.size() <= 16 ? 13.0 : 9.0;
   std::string out;
   draw_top_note(out, context.answer_text);
+  // Every line first, what the answer found drawn over them in the first
+  // series colour, then the weights, so no line crosses a weight.
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    const Point& a = at[index_of(edges[k].from)];
+    const Point& b = at[index_of(edges[k].to)];
+    const bool found = on_route(marks.route, edges[k].from, edges[k].to) || (!marks.loaded.empty() && marks.loaded[k]);
+    out += "<line class=\"" + std::string(found ? "qvp-c" : "qvp-k") + "\" x1=\"" + f1(a.x) + "\" y1=\"" + f1(a.y) +
+           "\" x2=\"" + f1(b.x) + "\" y2=\"" + f1(b.y) + "\"/>";
+  }
+  std::vector<Point> ends;
   for (const Edge& e : edges) {
-    const Point& a = at[index_of(e.from)];
-    const Point& b = at[index_of(e.to)];
-    out += "<line class=\"qvp-k\" x1=\"" + f1(a.x) + "\" y1=\"" + f1(a.y) + "\" x2=\"" + f1(b.x) + "\" y2=\"" + f1(b.y) +
-           "\"/>";
-    if (edges.size() <= 30 && e.weight) {
-      out += small_value_text((a.x + b.x) / 2.0 + 4.0, (a.y + b.y) / 2.0 - 4.0, fs4(*e.weight));
-    }
+    ends.push_back(at[index_of(e.from)]);
+    ends.push_back(at[index_of(e.to)]);
+  }
+  std::vector<LabelBox> placed;
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    if (edges.size() <= 30 && edges[k].weight) out += weight_text(ends, k, at, r, *edges[k].weight, placed);
   }
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const Point& p = at[i];
     if (contains(marks.input_named, nodes[i])) {
       out += "<circle class=\"qvp-k\" cx=\"" + f1(p.x) + "\" cy=\"" + f1(p.y) + "\" r=\"" + f1(r + 5.0) + "\"/>";
     }
+    // The name in near-black, which reads on the pink and the grey disc in either theme.
     const std::string_view cls = contains(marks.answer_named, nodes[i]) ? "qvp-d" : "qvp-d4";
     out += "<circle class=\"" + std::string(cls) + "\" cx=\"" + f1(p.x) + "\" cy=\"" + f1(p.y) + "\" r=\"" +
-           (r == 13.0 ? "13" : "9") + "\"/><text class=\"qvp-bt\" x=\"" + f1(p.x) + "\" y=\"" + f1(p.y + 4.5) +
+           (r == 13.0 ? "13" : "9") + "\"/><text class=\"qvp-bt\" style=\"fill:#1d1b22\" x=\"" + f1(p.x) + "\" y=\"" + f1(p.y + 4.5) +
            "\" text-anchor=\"middle\">" + xml_escape(truncate_label(nodes[i], 4)) + "</text>";
     if (!marks.value_texts.empty()) out += small_value_text(p.x, p.y + r + 15.0, marks.value_texts[i]);
   }
@@ -288,6 +434,12 @@ std::optional<FigureBody> network_figure(const FigureContext& context) {
   if (!marks.answer_named.empty()) body.caption += " Filled: nodes named by the answer (" + joined(marks.answer_named) + ").";
   if (!marks.input_named.empty()) body.caption += " Ringed: nodes named in the inputs (" + joined(marks.input_named) + ").";
   if (!marks.value_texts.empty()) body.caption += " Under each node: its " + marks.values_label + ".";
+  if (!marks.route.empty()) {
+    std::string route;
+    for (const std::string& node : marks.route) route += (route.empty() ? "" : "-") + node;
+    body.caption += " Coloured: the route the answer names (" + route + ").";
+  }
+  if (!marks.loaded.empty()) body.caption += " Coloured: the links with a non-zero " + marks.loaded_label + ".";
   return body;
 }
 

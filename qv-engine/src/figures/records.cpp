@@ -1,5 +1,7 @@
 #include "figures/records.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "coerce/coerce.h"
@@ -87,6 +89,12 @@ std::optional<std::pair<double, double>> json_complex(const JsonValue& value) {
 std::string complex_text(double re, double im) {
   if (im == 0.0) return fs4(re);
   return fs4(re) + (im < 0.0 ? " - " : " + ") + fs4(std::fabs(im)) + "i";
+}
+
+std::size_t category_colour(std::vector<std::string>& order, const std::string& label) {
+  auto found = std::find(order.begin(), order.end(), label);
+  if (found == order.end()) found = order.insert(order.end(), label);
+  return static_cast<std::size_t>(found - order.begin()) % 4;
 }
 
 }  // namespace qv::fig

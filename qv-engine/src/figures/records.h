@@ -4,6 +4,7 @@
 // body that the document wrapper turns into a finished figure).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -105,7 +106,14 @@ struct FigureContext {
   std::vector<FigureInputSpec> input_specs;
   std::optional<std::string> text_output;
   std::span<const NamedInput> inputs;  // borrowed from the request
+  // The answer labels in the order they first got a colour on this page, so
+  // one label keeps one colour in every figure of the request.
+  std::shared_ptr<std::vector<std::string>> category_order = std::make_shared<std::vector<std::string>>();
 };
+
+// The colour index (0 to 3) of an answer label on this page; a label not seen
+// before takes the next one.
+std::size_t category_colour(std::vector<std::string>& order, const std::string& label);
 
 // The first input record of that name; null when there is none.
 const FigureInputSpec* find_input_spec(const FigureContext& context, std::string_view name);

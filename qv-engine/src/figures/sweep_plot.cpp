@@ -204,6 +204,7 @@ std::optional<FigureBody> sweep_plot(FigureBudget& budget, const FigureContext& 
   }
   if (shade) {
     for (const SweepSample& s : samples) chart.bands.push_back(BandSample{s.x, s.label});
+    chart.category_order = context.category_order.get();
   }
 
   const std::string name = sweep_input_name(input);
@@ -231,7 +232,7 @@ std::optional<FigureBody> sweep_plot(FigureBudget& budget, const FigureContext& 
 
   FigureBody body;
   body.title = capitalize_first(truncate_label(strip_parenthetical(subject), 60)) + " as " +
-               decapitalize_first(truncate_label(input.label, 50)) + " varies";
+               decapitalize_first(truncate_label(split_unit_label(input.label, input.unit).body, 50)) + " varies";  // the unit stands on the axis
   std::string& caption = body.caption;
   caption = capitalize_first(strip_parenthetical(subject)) + " as " + name + " runs from " + fs4(xmin) + " to " +
             fs4(xmax) + units + ", every other input as you entered it (" + std::to_string(useful_count) +

@@ -7,7 +7,8 @@
 namespace qv::fig {
 
 // At most n characters (n >= 3): the first n - 3 without trailing white
-// space, then "...".
+// space, then "..."; the cut goes back to the last word boundary when that
+// keeps at least half of them, so a word is not broken in the middle.
 std::string truncate_label(std::string_view text, std::size_t n);
 // At most n characters (n >= 2): ".." and the last n - 2.
 std::string keep_last_chars(std::string_view text, std::size_t n);
@@ -23,5 +24,13 @@ std::string xml_escape(std::string_view text);
 
 // x with four significant digits, the figures' number text.
 std::string fs4(double x);
+
+// The faces a figure's texts are drawn in (the embedded DejaVu faces).
+enum class Face { Sans, Bold, Mono };
+// The advance width of a text in view-box units at a font size.
+double text_width(std::string_view text, Face face, double size);
+// The text cut at a word boundary with "..." so that it is at most max_width
+// wide; unchanged when it fits.
+std::string fit_width(std::string_view text, double max_width, Face face, double size);
 
 }  // namespace qv::fig

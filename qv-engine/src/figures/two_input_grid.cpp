@@ -64,7 +64,7 @@ std::optional<FigureBody> two_input_grid(FigureBudget& budget, const FigureConte
         categories.push_back(*label);
         found = categories.end() - 1;
       }
-      cells.push_back(Cell{j, i, static_cast<std::size_t>(found - categories.begin())});
+      cells.push_back(Cell{j, i, category_colour(*context.category_order, *label)});
     }
   }
   if (categories.size() < 2 || cells.size() < 8) return std::nullopt;
@@ -90,7 +90,9 @@ std::optional<FigureBody> two_input_grid(FigureBudget& budget, const FigureConte
   out += "<circle class=\"qvp-k\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"8\"/><circle class=\"qvp-m\" cx=\"" + px +
          "\" cy=\"" + py + "\" r=\"4\"/>";
   std::vector<LegendItem> items;
-  for (std::size_t k = 0; k < categories.size(); ++k) items.push_back(LegendItem{categories[k], bar_class(k)});
+  for (const std::string& category : categories) {
+    items.push_back(LegendItem{category, bar_class(category_colour(*context.category_order, category))});
+  }
   legend_entry(out, items);
 
   const std::string display = value_display_name(context.values, a.text_output.value_or(""));

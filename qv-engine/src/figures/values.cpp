@@ -10,6 +10,7 @@
 #include "num/float_text.h"
 #include "num/sigfig.h"
 #include "py/utf8.h"
+#include "units/units.h"
 
 namespace qv::fig {
 
@@ -140,13 +141,92 @@ std::optional<std::string> value_statement(const FigureValue& value) {
   return std::nullopt;
 }
 
+namespace {
+
+// A unit text with its counting words left out ("veh/h" is a rate per hour,
+// "veh h" a time): what remains is the unit proper.
+std::string without_counting_words(std::string_view text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find_first_of(" /*", at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(at, end - at);
+    const bool counting = word == "veh" || word == "vehicles" || word == "trains";
+    if (!counting) out += word;
+    if (end < text.size() && !(counting && text[end] == ' ')) out += text[end];
+    at = end + 1;
+  }
+  if (!out.empty() && out.front() == '/') out.insert(out.begin(), '1');
+  return out;
+}
+
+// A bracketed text that is a unit: "m", "veh/h", "min", "veh h", "degrees".
+bool reads_as_unit(std::string_view text) {
+  if (text.empty() || text.find_first_of("0123456789") == 0) return false;
+  const std::string unit = without_counting_words(text);
+  return unit.empty() || unit == "degrees" || units::parse_unit(unit).ok();
+}
+
+// "trains/h, trains per hour" -> "trains/h", "trains per hour"; a ";" parts
+// the same way ("tc; s").
+std::vector<std::string> bracket_pieces(std::string_view text) {
+  std::vector<std::string> pieces;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find_first_of(",;", at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(at, end - at);
+    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+    pieces.emplace_back(piece);
+    at = end + 1;
+  }
+  return pieces;
+}
+
+}  // namespace
+
+UnitLabel split_unit_label(std::string_view label, std::string_view unit) {
+  std::string body(label);
+  const bool has_unit = !unit.empty() && unit != "1";
+  // A note on how to type the value in a question is no part of a figure label.
+  if (!body.empty() && body.back() == ')') {
+    const std::size_t open = body.rfind(" (");
+    if (open != std::string::npos && body.find("in questions", open) != std::string::npos) body.resize(open);
+  }
+  if (!body.empty() && body.back() == ')') {
+    const std::size_t open = body.rfind(" (");
+    if (open != std::string::npos) {
+      const std::string inside = body.substr(open + 2, body.size() - open - 3);
+      if ((has_unit && inside == unit) || reads_as_unit(inside)) {
+        const std::string part = body.substr(open);
+        body.resize(open);
+        return UnitLabel{std::move(body), part};
+      }
+      // "turn radius (turning radius, m)": other names for the question reader
+      // beside the unit. A figure writes the unit alone.
+      if (inside.find_first_of(",;") != std::string::npos) {
+        for (const std::string& piece : bracket_pieces(inside)) {
+          if ((has_unit && piece == unit) || reads_as_unit(piece)) {
+            body.resize(open);
+            return UnitLabel{std::move(body), " (" + piece + ")"};
+          }
+        }
+      }
+    }
+  }
+  // A label that writes its unit elsewhere keeps it there alone.
+  if (!has_unit || body.find("(" + std::string(unit) + ")") != std::string::npos) return UnitLabel{std::move(body), {}};
+  return UnitLabel{std::move(body), " (" + std::string(unit) + ")"};
+}
+
 std::string value_ref_label(std::span<const FigureValue> values, const ValueRef& ref) {
   const FigureValue* found = first_named(values, ref.name);
   std::string base = found != nullptr && !found->meaning.empty() ? found->meaning : ref.name;
   std::string entry = ref.index ? ", entry " + std::to_string(*ref.index + 1) : std::string();
-  std::string unit;
-  if (found != nullptr && !found->unit.empty() && found->unit != "1") unit = " (" + found->unit + ")";
-  return truncate_label(capitalize_first(base), 48) + entry + unit;
+  const UnitLabel label = split_unit_label(base, found != nullptr ? std::string_view(found->unit) : "");
+  return truncate_label(capitalize_first(label.body), 48) + entry + label.unit_part;
 }
 
 std::vector<std::string> choice_value_texts(std::span<const std::string> labels,
@@ -185,9 +265,8 @@ std::string sweep_input_name(const FigureInput& input) {
 }
 
 std::string axis_title(const FigureInput& input) {
-  std::string unit;
-  if (!input.unit.empty() && input.unit != "1") unit = " (" + input.unit + ")";
-  return truncate_label(capitalize_first(input.label), 52) + unit;
+  const UnitLabel label = split_unit_label(input.label, input.unit);
+  return truncate_label(capitalize_first(label.body), 52) + label.unit_part;
 }
 
 std::string unit_suffix(std::string_view unit) {

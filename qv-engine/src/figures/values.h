@@ -36,6 +36,17 @@ std::string value_display_name(std::span<const FigureValue> values, std::string_
 std::optional<std::string> short_value_label(const JsonValue& value);
 // "d = 12.35 m", "z = 1 - 2i", "v = [1, 2, 3, 4, ...] m/s", "ok = yes".
 std::optional<std::string> value_statement(const FigureValue& value);
+// A label split from the unit it is shown with, so the unit is written once:
+// a label that ends with its own bracketed unit ("braking distance (m)",
+// "capacity (veh/h)") keeps that one, a label that writes the unit elsewhere
+// gets none, any other label gets " (unit)" of the value's unit. A closing
+// note on how to type the value in a question is left out.
+struct UnitLabel {
+  std::string body;
+  std::string unit_part;  // " (m)" or empty
+};
+UnitLabel split_unit_label(std::string_view label, std::string_view unit);
+
 // "Lane flow, entry 3 (veh/h)".
 std::string value_ref_label(std::span<const FigureValue> values, const ValueRef& ref);
 // "label: answer" for each pair, "no answer" for an absent one.

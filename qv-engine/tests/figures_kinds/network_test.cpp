@@ -46,14 +46,45 @@ TEST(NetworkFigure, WeightedEdgesOnAnEllipse) {
   EXPECT_EQ(body->title, "The network of roads (3 nodes, 3 edges)");
   EXPECT_EQ(body->caption, "The 3 edges as given (weights written on them), drawn with the nodes on a circle.");
   EXPECT_TRUE(body->svg_body.starts_with("<text class=\"qvp-mt\" x=\"96\" y=\"20\">cost = 5</text>"));
-  // A at the top, B to its lower right, C to its lower left; each line followed by its weight.
-  EXPECT_NE(body->svg_body.find("<line class=\"qvp-k\" x1=\"300.0\" y1=\"56.0\" x2=\"418.0\" y2=\"219.5\"/>"
-                                "<text class=\"qvp-vt\" x=\"363.0\" y=\"133.8\" text-anchor=\"middle\">2</text>"),
+  // A at the top, B to its lower right, C to its lower left; the lines first,
+  // then each weight beside its line, clear of it (on the left of A to B).
+  EXPECT_NE(body->svg_body.find("<line class=\"qvp-k\" x1=\"300.0\" y1=\"56.0\" x2=\"418.0\" y2=\"219.5\"/>"),
             std::string::npos);
+  EXPECT_NE(body->svg_body.find("<text class=\"qvp-vt\" x=\"368.0\" y=\"136.3\" text-anchor=\"middle\">2</text>"),
+            std::string::npos);
+  EXPECT_LT(body->svg_body.rfind("<line"), body->svg_body.find("<text class=\"qvp-vt\""));
   EXPECT_NE(body->svg_body.find(">4.25</text>"), std::string::npos);
   EXPECT_NE(body->svg_body.find("<circle class=\"qvp-d4\" cx=\"300.0\" cy=\"56.0\" r=\"13\"/><text class=\"qvp-bt\" "
-                                "x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>"),
+                                "style=\"fill:#1d1b22\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>"),
             std::string::npos);
+}
+
+// What the answer found is drawn over the graph: the route a text names, or
+// the links a per-link list loads; the names read dark on their discs.
+TEST(NetworkFigure, TheRouteOrTheLoadedLinksAreColoured) {
+  Network routed = network({{"roads", "A-B 4, A-C 2.5, B-C 1.2, C-E 10, B-E 2"}},
+                           {value("route", "\"A-C-E\""), value("time", "9.7", "min")});
+  std::optional<FigureBody> body = draw(routed);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(count_of(body->svg_body, "<line class=\"qvp-c\""), 2);  // A-C and C-E
+  EXPECT_EQ(count_of(body->svg_body, "<circle class=\"qvp-d\""), 3);
+  EXPECT_NE(body->caption.find(" Coloured: the route the answer names (A-C-E)."), std::string::npos);
+  EXPECT_EQ(count_of(body->svg_body, "style=\"fill:#1d1b22\""), 4);
+
+  Network loaded = network({{"roads", "A-B 5, B-A 5, A-C 3, C-A 3"}}, {value("flows", "[0, 800, 300, 0]")});
+  body = draw(loaded);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(count_of(body->svg_body, "<line class=\"qvp-c\""), 2);
+  EXPECT_NE(body->caption.find(" Coloured: the links with a non-zero flows."), std::string::npos);
+  // The two directions of one pair put their weights on opposite sides.
+  const std::size_t first = body->svg_body.find(">5</text>");
+  EXPECT_NE(body->svg_body.find(">5</text>", first + 1), std::string::npos);
+  EXPECT_NE(body->svg_body.substr(first - 40, 40), body->svg_body.substr(body->svg_body.find(">5</text>", first + 1) - 40, 40));
+
+  Network not_a_route = network({{"roads", "A-B 1, B-C 1"}}, {value("route", "\"A-X\"")});
+  body = draw(not_a_route);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->svg_body.find("qvp-c"), std::string::npos);
 }
 
 TEST(NetworkFigure, NodeAndEdgeLimits) {

@@ -59,10 +59,11 @@ TEST(FigureAxes, AxesMarkupWithLabelsTitlesAndNote) {
             std::string::npos);
   EXPECT_NE(out.find(">0.6</text>"), std::string::npos);
   EXPECT_NE(out.find("<line class=\"qvp-g\" x1=\"96\" y1=\"44.0\" x2=\"504\" y2=\"44.0\"/><text class=\"qvp-t\" "
-                     "x=\"90\" y=\"49.0\" text-anchor=\"end\">2.5e+04</text>"),
+                     "x=\"90\" y=\"49.0\" text-anchor=\"end\">25000</text>"),  // plain digits below a million
             std::string::npos);
   EXPECT_NE(out.find("<rect class=\"qvp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"), std::string::npos);
-  EXPECT_NE(out.find(">" + std::string(59, 'h') + "...</text>"), std::string::npos);
+  // Cut to the width a centred title has inside the view box.
+  EXPECT_NE(out.find(">" + std::string(38, 'h') + "...</text>"), std::string::npos);
   EXPECT_NE(out.find("<text class=\"qvp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">"
                      "Value &lt; limit</text>"),
             std::string::npos);
@@ -92,8 +93,8 @@ TEST(FigureAxes, LegendRowRunsRightToLeft) {
   std::string one;
   legend_entry(one, std::vector<LegendItem>{{"speed", "qvp-b"}});
   EXPECT_EQ(one,
-            "<rect class=\"qvp-b\" x=\"447.0\" y=\"28\" width=\"12\" height=\"10\"/>"
-            "<text class=\"qvp-lt\" x=\"463.0\" y=\"37\">speed</text>");
+            "<rect class=\"qvp-b\" x=\"438.7\" y=\"28\" width=\"12\" height=\"10\"/>"
+            "<text class=\"qvp-lt\" x=\"454.7\" y=\"37\">speed</text>");  // by the text's real width
 
   std::string five;
   legend_entry(five, std::vector<LegendItem>{{"a", "qvp-b"}, {"b", "qvp-b2"}, {"", "qvp-b3"}, {"d", "qvp-b4"},
@@ -101,6 +102,19 @@ TEST(FigureAxes, LegendRowRunsRightToLeft) {
   EXPECT_EQ(count_of(five, "<rect"), 4);
   EXPECT_EQ(five.find(">a</text>"), std::string::npos);
   EXPECT_LT(five.find(">f</text>"), five.find(">b</text>"));  // the last item stands rightmost, written first
+}
+
+// A title too long for its place is cut at a word boundary; a closing unit
+// stays whole, a closing note does not count as one.
+TEST(FigureAxes, TitlesFitTheirPlaceAndKeepTheirUnit) {
+  EXPECT_EQ(fit_label("Flow on each link in the order given (veh)", 34, 310.0, Face::Bold, 15.0),
+            "Flow on each link in the... (veh)");
+  EXPECT_EQ(fit_label("Grade before the curve, decimal (positive uphill)", 34, 310.0, Face::Bold, 15.0),
+            "Grade before the curve, decimal...");
+  EXPECT_EQ(fit_label("Braking distance (m)", 34, 310.0, Face::Bold, 15.0), "Braking distance (m)");
+  const std::string cut = fit_label(std::string(30, 'W') + " (m)", 62, 200.0, Face::Bold, 15.0);
+  EXPECT_TRUE(cut.ends_with("... (m)")) << cut;
+  EXPECT_LE(text_width(cut, Face::Bold, 15.0), 200.0);
 }
 
 TEST(FigureAxes, PickEvenlyKeepsBothEnds) {

@@ -31,7 +31,7 @@ TEST(BarChart, ThreeBarsWithValueLabels) {
   }
   EXPECT_EQ(count_of(out, "width=\"59.0\""), 3);
   EXPECT_EQ(count_of(out, "<text class=\"qvp-bt\""), 3);
-  EXPECT_NE(out.find(">a very lo...</text>"), std::string::npos);
+  EXPECT_NE(out.find(">a very...</text>"), std::string::npos);  // cut at a word boundary
   EXPECT_EQ(out.find("qvp-lt"), std::string::npos);  // one series: no legend
 }
 
@@ -67,7 +67,7 @@ TEST(BarChart, ValueAxisIncludesZeroOrTurnsLogarithmic) {
   EXPECT_NE(zeros.find(">-1</text>"), std::string::npos);
 
   const std::string wide = bar_chart(labels(2), std::vector<BarSeries>{bars("", {1, 50000})}, {}, "", "", "");
-  EXPECT_NE(wide.find(">1e+04</text>"), std::string::npos);  // decade ticks
+  EXPECT_NE(wide.find(">10000</text>"), std::string::npos);  // decade ticks
   // Bars rise from the bottom of the frame on a logarithmic axis from 1/1.3 to 65000.
   EXPECT_NE(wide.find("y=\"272.6\" width=\"59.0\" height=\"5.4\""), std::string::npos);
   EXPECT_NE(wide.find("y=\"49.4\" width=\"59.0\" height=\"228.6\""), std::string::npos);
@@ -159,14 +159,44 @@ TEST(LineChart, MarkerLabelPlacement) {
   chart.marker = ChartMarker{true, 10, 10};
   chart.marker_label = std::string(20, 'm');
   std::string out = line_chart(chart);
-  EXPECT_NE(out.find("text-anchor=\"end\">" + std::string(20, 'm')), std::string::npos);
-  EXPECT_NE(out.find("<circle class=\"qvp-m\" cx=\"504.0\" cy=\"56.5\" r=\"6\"/>"), std::string::npos);
-  EXPECT_NE(out.find("y=\"78.5\" text-anchor=\"end\""), std::string::npos);  // near the top: 22 below
+  // At the top right end of a rising line: no room to the right or above,
+  // and the line crosses the nearer rows under it, so the label takes the
+  // nearest row the line leaves free.
+  EXPECT_NE(out.find("<circle class=\"qvp-m\" cx=\"504.0\" cy=\"56.5\" r=\"6\"/><text class=\"qvp-mt\" x=\"330.0\" "
+                     "y=\"178.5\" text-anchor=\"start\">" + std::string(20, 'm')),
+            std::string::npos)
+      << out.substr(out.find("<circle class=\"qvp-m\""));
 
+  // A long label finds its free row above the line's left end.
   chart.marker = ChartMarker{true, 5, 5};
   chart.marker_label = std::string(40, 'm');
   out = line_chart(chart);
-  EXPECT_NE(out.find("x=\"300.0\" y=\"151.0\" text-anchor=\"middle\""), std::string::npos);
+  EXPECT_NE(out.find("x=\"102.0\" y=\"71.0\" text-anchor=\"start\""), std::string::npos)
+      << out.substr(out.find("<circle class=\"qvp-m\""));
+
+  // A rising line would cross the label above and to the right of the point
+  // and on its row, so it stands under the line.
+  chart.series = {series("", {0, 10}, {0, 10})};
+  chart.marker = ChartMarker{true, 5, 5};
+  chart.marker_label = "d = 5 at v = 5";
+  out = line_chart(chart);
+  EXPECT_NE(out.find("<circle class=\"qvp-m\" cx=\"300.0\" cy=\"161.0\" r=\"6\"/><text class=\"qvp-mt\" x=\"310.0\" "
+                     "y=\"183.0\" text-anchor=\"start\">d = 5 at v = 5</text>"),
+            std::string::npos)
+      << out.substr(out.find("<circle class=\"qvp-m\""));
+
+  // Lines everywhere leave no free place: the plain rule, centred above.
+  std::vector<double> xs;
+  std::vector<double> ys;
+  for (int i = 0; i <= 200; ++i) {
+    xs.push_back(i * 0.05);
+    ys.push_back(i % 2 == 0 ? 0 : 10);
+  }
+  chart.series = {series("", xs, ys)};
+  chart.marker_label = std::string(40, 'm');
+  out = line_chart(chart);
+  EXPECT_NE(out.find("x=\"300.0\" y=\"151.0\" text-anchor=\"middle\""), std::string::npos)
+      << out.substr(out.find("<circle class=\"qvp-m\""));
 }
 
 TEST(LineChart, LegendAndBands) {
@@ -179,16 +209,20 @@ TEST(LineChart, LegendAndBands) {
   EXPECT_NE(out.find("<rect class=\"qvp-s\" x=\"96.0\" y=\"44\" width=\"204.0\" height=\"234\"/>"
                      "<rect class=\"qvp-s2\" x=\"300.0\" y=\"44\" width=\"204.0\" height=\"234\"/>"),
             std::string::npos);
-  EXPECT_NE(out.find("<rect class=\"qvp-s\" x=\"104\" y=\"245.0\" width=\"12\" height=\"10\"/><text class=\"qvp-lt\" "
-                     "x=\"120\" y=\"254.0\">A</text>"),
+  // The bands are named in the legend row above the frame, after the series,
+  // each swatch in its band's hue.
+  EXPECT_NE(out.find("<rect class=\"qvp-b2\" x=\"469.1\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"qvp-lt\" "
+                     "x=\"485.1\" y=\"37\">B</text>"),
             std::string::npos);
-  EXPECT_NE(out.find("y=\"270.0\">B</text>"), std::string::npos);
+  EXPECT_LT(out.find(">B</text>"), out.find(">A</text>"));
+  EXPECT_LT(out.find(">A</text>"), out.find(">second</text>"));
   EXPECT_LT(out.find(">second</text>"), out.find(">first</text>"));
   EXPECT_NE(out.find("<rect class=\"qvp-b2\""), std::string::npos);
 
   chart.bands = {{0, "A"}, {1, "B"}, {2, "A"}};
-  // Three bands, the third again in the colour of A, and A's legend swatch.
-  EXPECT_EQ(count_of(line_chart(chart), "<rect class=\"qvp-s\" x=\""), 3);
+  // Three bands, the third again in the colour of A.
+  EXPECT_EQ(count_of(line_chart(chart), "<rect class=\"qvp-s\" x=\""), 2);
+  EXPECT_EQ(count_of(line_chart(chart), "<rect class=\"qvp-s2\" x=\""), 1);
 }
 
 TEST(LineChart, WithoutValuesOnlyTheFrameRemains) {

@@ -19,6 +19,10 @@ TEST(FigureLabels, TruncateKeepsWholeTextsAndCutsAtCharacters) {
       {"Average daily traffic volume", 10, "Average..."},
       {"Speed of the lead vehicle", 12, "Speed of..."},  // the trailing space goes
       {"exactly10!", 10, "exactly10!"},
+      // A cut goes back to the end of a word when that keeps half the text.
+      {"Distance from the front axle to the centre of gravity", 48, "Distance from the front axle to the centre of..."},
+      {"accelerate-cruise-brake", 22, "accelerate-cruise..."},
+      {"abcdefghijklmnop qr", 12, "abcdefghi..."},
       {"", 5, ""},
       // Counted in characters: seven two-byte letters fit in 7.
       {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 7, "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"},

@@ -84,6 +84,45 @@ TEST(FigureValues, ReferenceLabels) {
   EXPECT_EQ(value_display_name(values, "zz"), "zz");
 }
 
+// A unit is written once: a label that carries its own bracketed unit keeps
+// it (whole, even when the words before it are cut), one that writes it
+// elsewhere gets none, a note on typing the value is left out.
+TEST(FigureValues, LabelsWriteTheirUnitOnce) {
+  const struct {
+    const char* label;
+    const char* unit;
+    const char* body;
+    const char* unit_part;
+  } cases[] = {
+      {"braking distance (m)", "m", "braking distance", " (m)"},
+      {"yaw rate (rad/s)", "rad/s", "yaw rate", " (rad/s)"},
+      {"capacity (veh/h)", "1/h", "capacity", " (veh/h)"},  // the label's own form of the unit
+      {"total delay (veh h)", "h", "total delay", " (veh h)"},
+      {"initial speed", "m/s", "initial speed", " (m/s)"},
+      {"deceleration (magnitude)", "m/s^2", "deceleration (magnitude)", " (m/s^2)"},
+      {"service rate per server (1/s); in M/D/1 the constant service time is 1/mu", "1/s",
+       "service rate per server (1/s); in M/D/1 the constant service time is 1/mu", ""},
+      {"upstream flow (veh/h in questions; veh/s in solve(), or a string such as '600 1/h')", "1/s", "upstream flow",
+       " (1/s)"},
+      {"grade, decimal (positive uphill)", "1", "grade, decimal (positive uphill)", ""},
+      {"turn radius (turning radius, m)", "m", "turn radius", " (m)"},
+      {"line capacity (trains/h, trains per hour)", "1/h", "line capacity", " (trains/h)"},
+      {"critical gap (tc; s)", "s", "critical gap", " (s)"},
+      {"mean waiting time (average wait)", "s", "mean waiting time (average wait)", " (s)"},
+      {"air density (default 1.2 kg/m^3)", "kg/m^3", "air density (default 1.2 kg/m^3)", " (kg/m^3)"},
+  };
+  for (const auto& c : cases) {
+    const UnitLabel label = split_unit_label(c.label, c.unit);
+    EXPECT_EQ(label.body, c.body) << c.label;
+    EXPECT_EQ(label.unit_part, c.unit_part) << c.label;
+  }
+  const std::vector<FigureValue> values{
+      value("d", "m", "braking distance (m)", "1"),
+      value("x", "m", "distance from the front axle to the centre of gravity of the vehicle (m)", "1")};
+  EXPECT_EQ(value_ref_label(values, ValueRef::whole("d")), "Braking distance (m)");
+  EXPECT_EQ(value_ref_label(values, ValueRef::whole("x")), "Distance from the front axle to the centre of... (m)");
+}
+
 TEST(FigureValues, ComplexNumbers) {
   EXPECT_EQ(json_complex(json("{\"re\": 1, \"im\": 0}")), std::pair(1.0, 0.0));
   EXPECT_EQ(json_complex(json("2.5")), std::pair(2.5, 0.0));

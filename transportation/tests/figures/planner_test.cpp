@@ -49,7 +49,7 @@ TEST(ModelFigures, BrakingExampleGivesStandaloneDocuments) {
   const std::vector<Figure> figures = figures_of(kBraking, inputs);
   ASSERT_FALSE(figures.empty());
   ASSERT_LE(figures.size(), 4u);
-  EXPECT_EQ(figures[0].title, "Braking distance (m) as initial speed varies");
+  EXPECT_EQ(figures[0].title, "Braking distance as initial speed varies");
   for (std::size_t i = 0; i < figures.size(); ++i) {
     const Figure& f = figures[i];
     const std::string id = "qvr-transport-braking-distance-" + std::to_string(i + 1);
@@ -73,7 +73,7 @@ TEST(ModelFigures, ABudgetOfNoEvaluationsStillDrawsTheAnswer) {
   // The single evaluation allowed is the first solve: no sweep, but the answer's own bar.
   const std::vector<Figure> figures = figures_of(kBraking, inputs, 0);
   ASSERT_EQ(figures.size(), 1u);
-  EXPECT_EQ(figures[0].title, "The computed braking distance (m)");
+  EXPECT_EQ(figures[0].title, "The computed braking distance");
   EXPECT_EQ(figures[0].caption.rfind("The answer for your inputs: d (", 0), 0u) << figures[0].caption;
 
   // With the desktop's cached result the same request gets its sweeps.
@@ -81,7 +81,7 @@ TEST(ModelFigures, ABudgetOfNoEvaluationsStillDrawsTheAnswer) {
   ASSERT_EQ(solved.outcome, "SOLVED");
   const std::vector<Figure> with_prior = figures_of(kBraking, inputs, std::nullopt, qv::fig::PriorSolve{solved, 10});
   ASSERT_FALSE(with_prior.empty());
-  EXPECT_EQ(with_prior[0].title, "Braking distance (m) as initial speed varies");
+  EXPECT_EQ(with_prior[0].title, "Braking distance as initial speed varies");
 }
 
 TEST(ModelFigures, AnInvalidRequestHasNoFigures) {

@@ -1,0 +1,110 @@
+// Every explanation template of every capability, filled for its worked
+// example: each one fills, and none writes a unit twice.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "coerce/text_util.h"
+#include "compute/compute.h"
+#include "compute/request_read.h"
+#include "data/form.h"
+#include "data/model_document.h"
+#include "engine/solve.h"
+#include "explain/explain.h"
+#include "figure_text_checks.h"
+#include "json/read.h"
+
+namespace torvyn {
+namespace {
+
+qv::JsonValue entry(qv::JsonValue value, std::string unit) {
+  qv::JsonObject object;
+  object.set("value", std::move(value));
+  object.set("unit", qv::JsonValue::text(std::move(unit)));
+  return qv::JsonValue::object(std::move(object));
+}
+
+// A stand-in for an optional input the worked example leaves out, as a user
+// might type it, so that every placeholder of a template has a value.
+qv::JsonValue typed_stand_in(const FormRow& row) {
+  if (row.type == "boolean") return qv::JsonValue::boolean(true);
+  if (row.type == "choice" && !row.choices.empty()) return qv::JsonValue::text(row.choices.front());
+  return explanation_input_value(row.type, "1");
+}
+
+// The explanation data of a worked example, built as the compute step builds
+// it; with `every_input`, the inputs the example leaves out stand in too.
+std::optional<qv::JsonValue> example_data(const CapabilityForm& form, bool every_input) {
+  const std::string request = compute_request_text(form);
+  const qv::JsonReadResult read = qv::json_read(request);
+  if (!read.ok()) return std::nullopt;
+  const qv::SolveResponse response = qv::solve(model_table()[0].model(), form.key,
+                                               request_inputs(read.value, 64), form.target);
+  if (response.outcome != "SOLVED") return std::nullopt;
+  qv::JsonObject inputs;
+  for (const FormRow& row : form.rows) {
+    const std::string trimmed(qv::trim_white_space(row.value));
+    if (form.target && *form.target == row.symbol) continue;
+    const std::string unit = row.kind_unit.empty() || row.kind_unit == "1" ? "" : row.unit.empty() ? row.kind_unit : row.unit;
+    if (!trimmed.empty()) {
+      inputs.set(row.symbol, entry(explanation_input_value(row.type, trimmed), unit));
+    } else if (every_input) {
+      inputs.set(row.symbol, entry(typed_stand_in(row), unit));
+    }
+  }
+  qv::JsonObject outputs;
+  for (const qv::OutputValue& v : response.values) outputs.set(v.name, entry(v.value, v.unit));
+  qv::JsonObject data;
+  data.set("inputs", qv::JsonValue::object(std::move(inputs)));
+  data.set("outputs", qv::JsonValue::object(std::move(outputs)));
+  return qv::JsonValue::object(std::move(data));
+}
+
+TEST(ExplanationText, EveryTemplateWritesEachUnitOnce) {
+  const std::set<std::string> units = known_units(model_table()[0].model());
+  const ModelDocument& document = model_document(0);
+  std::size_t filled = 0;
+  for (const auto& [key, templates] : document.explain) {
+    const std::optional<CapabilityForm> form = capability_form(key);
+    ASSERT_TRUE(form) << key;
+    const std::optional<qv::JsonValue> data = example_data(*form, true);
+    ASSERT_TRUE(data) << key << ": the worked example does not solve";
+    for (const std::optional<std::string>* text : {&templates.standard, &templates.short_text}) {
+      if (!*text || (*text)->empty()) continue;
+      const std::optional<std::string> explanation = qv::fill_explanation(**text, *data);
+      EXPECT_TRUE(explanation) << key << ": \"" << **text << "\" does not fill with every input given";
+      if (!explanation) continue;
+      ++filled;
+      EXPECT_EQ(repeated_unit(*explanation, units), std::nullopt) << key << ": \"" << *explanation << "\"";
+    }
+  }
+  EXPECT_GE(filled, 2 * 75u);
+}
+
+// The worked example as the page computes it: some template fills, and what
+// the page shows writes each unit once.
+TEST(ExplanationText, ThePageShowsAnExplanationForEveryWorkedExample) {
+  const std::set<std::string> units = known_units(model_table()[0].model());
+  const ModelDocument& document = model_document(0);
+  for (const auto& [key, templates] : document.explain) {
+    const auto [outcome, request] = compute_capability(model_table()[0], *capability_form(key));
+    ASSERT_TRUE(outcome.solved) << key;
+    ASSERT_TRUE(outcome.explanation) << key;
+    EXPECT_EQ(repeated_unit(*outcome.explanation, units), std::nullopt) << key << ": \"" << *outcome.explanation << "\"";
+  }
+}
+
+TEST(ExplanationText, RepeatedUnitsAreFound) {
+  const std::set<std::string> units = {"m", "min", "km", "rad/s"};
+  EXPECT_EQ(repeated_unit("taking 9.66667 min min", units), "min");
+  EXPECT_EQ(repeated_unit("a route of 12.5 km km.", units), "km");
+  EXPECT_EQ(repeated_unit("at least 8 m metres", units), "m");
+  EXPECT_EQ(repeated_unit("Braking distance (m) (m)", units, true), "m");
+  EXPECT_EQ(repeated_unit("Yaw rate (rad/s) (rad/s)", units, true), "rad/s");
+  EXPECT_EQ(repeated_unit("from 6.944 to 48.61 m, at 3 m", units), std::nullopt);
+  EXPECT_EQ(repeated_unit("m = 1500 kg", units), std::nullopt);
+}
+
+}  // namespace
+}  // namespace torvyn

@@ -1,0 +1,370 @@
+// Every capability's worked example drawn as the page draws it, in both
+// themes, and read back from the rendered document: text inside the view box,
+// no two texts on top of each other, no unit written twice, and legend
+// swatches in the colour of what they name.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compute/compute.h"
+#include "compute/figures.h"
+#include "compute/render.h"
+#include "data/form.h"
+#include "data/model_document.h"
+#include "figure_text_checks.h"
+
+namespace torvyn {
+namespace {
+
+struct TextBox {
+  std::string cls;
+  std::string text;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct Swatch {
+  std::string cls;
+  std::string label;
+  double cx = 0, cy = 0;
+};
+
+std::string attribute(const std::string& tag, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = tag.find(key);
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + key.size();
+  return tag.substr(start, tag.find('"', start) - start);
+}
+
+std::string unescape(std::string text) {
+  const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
+  for (const auto& [entity, plain] : entities) {
+    for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
+      text.replace(at, std::string_view(entity).size(), plain);
+    }
+  }
+  return text;
+}
+
+// The document with an id on every text element, and those elements in order.
+std::pair<std::string, std::vector<TextBox>> number_texts(const std::string& svg) {
+  std::string out;
+  std::vector<TextBox> texts;
+  std::size_t at = 0;
+  for (std::size_t open = svg.find("<text ", at); open != std::string::npos; open = svg.find("<text ", at)) {
+    const std::size_t tag_end = svg.find('>', open);
+    const std::size_t close = svg.find("</text>", tag_end);
+    const std::string tag = svg.substr(open, tag_end - open);
+    out += svg.substr(at, open + 5 - at);
+    out += " id=\"qvtest-" + std::to_string(texts.size()) + "\"";
+    out += svg.substr(open + 5, close - open - 5);
+    at = close;
+    texts.push_back(TextBox{attribute(tag, "class"), unescape(svg.substr(tag_end + 1, close - tag_end - 1))});
+  }
+  out += svg.substr(at);
+  return {out, texts};
+}
+
+// Each text's inked box in view-box units, as the renderer lays it out with
+// the program's fonts.
+std::vector<TextBox> text_boxes(const std::string& svg) {
+  render_figure(svg, false, 1.0f);  // the renderer's fonts are in place from here on
+  auto [document, texts] = number_texts(svg);
+  GError* error = nullptr;
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &error);
+  EXPECT_NE(handle, nullptr);
+  if (!handle) return {};
+  const RsvgRectangle viewport{0, 0, 520, 340};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    RsvgRectangle ink{};
+    RsvgRectangle logical{};
+    const std::string id = "#qvtest-" + std::to_string(i);
+    if (rsvg_handle_get_geometry_for_layer(handle, id.c_str(), &viewport, &ink, &logical, &error)) {
+      texts[i].x0 = ink.x;
+      texts[i].y0 = ink.y;
+      texts[i].x1 = ink.x + ink.width;
+      texts[i].y1 = ink.y + ink.height;
+    }
+    if (error) g_clear_error(&error);
+  }
+  g_object_unref(handle);
+  return texts;
+}
+
+constexpr std::string_view kSwatchEnd = R"(width="12" height="10"/><text class="qvp-lt")";
+
+// Legend swatches: a 12 x 10 rectangle followed by its label.
+std::vector<Swatch> swatches(const std::string& svg) {
+  std::vector<Swatch> out;
+  for (std::size_t at = svg.find(kSwatchEnd); at != std::string::npos; at = svg.find(kSwatchEnd, at + 1)) {
+    const std::size_t rect = svg.rfind("<rect ", at);
+    const std::string tag = svg.substr(rect, at - rect + kSwatchEnd.size());
+    const std::size_t text_start = svg.find('>', at + kSwatchEnd.size()) + 1;
+    const std::string label = svg.substr(text_start, svg.find("</text>", text_start) - text_start);
+    out.push_back(Swatch{attribute(tag, "class"), unescape(label), std::stod(attribute(tag, "x")) + 6,
+                         std::stod(attribute(tag, "y")) + 5});
+  }
+  return out;
+}
+
+// The colour family of a class: "1" for the plain class, else its digit.
+std::string family(const std::string& cls) {
+  return cls.empty() || !std::isdigit(static_cast<unsigned char>(cls.back())) ? "1" : std::string(1, cls.back());
+}
+
+// The colour families of what a figure draws as series or categories (lines,
+// dots, bars, bands, grid cells), legend swatches left out.
+std::set<std::string> drawn_families(const std::string& svg) {
+  std::set<std::string> out;
+  for (const char* element : {"<path ", "<rect ", "<circle "}) {
+    for (std::size_t at = svg.find(element); at != std::string::npos; at = svg.find(element, at + 1)) {
+      const std::string tag = svg.substr(at, svg.find('>', at) - at + 1);
+      if (tag.find(kSwatchEnd.substr(0, 24)) != std::string::npos) continue;
+      const std::string cls = attribute(tag, "class");
+      const bool series = cls.size() >= 5 && cls.size() <= 6 && cls.rfind("qvp-", 0) == 0 &&
+                          std::string_view("cbsd").find(cls[4]) != std::string_view::npos &&
+                          (cls.size() == 5 || std::isdigit(static_cast<unsigned char>(cls[5])));
+      if (series) out.insert(family(cls));
+    }
+  }
+  return out;
+}
+
+// The solid colour of each family and the pixel of a swatch's centre.
+const std::map<std::string, std::array<int, 3>> kFamilyColours = {
+    {"1", {0xe0, 0x30, 0x6f}}, {"2", {0x18, 0xa8, 0x74}}, {"3", {0x7a, 0x5c, 0xf0}}, {"4", {0x8a, 0x87, 0x94}}};
+
+// The family whose solid colour is nearest to the swatch's centre pixel; the
+// image has no background, so a swatch over nothing shows its own colour and
+// one drawn over another colour shows the mixture.
+std::string nearest_family(const FigureImage& image, double cx, double cy, bool dark) {
+  const std::size_t x = static_cast<std::size_t>(cx);
+  const std::size_t y = static_cast<std::size_t>(cy);
+  const std::uint8_t* p = &image.pixels[(y * image.width + x) * 4];
+  std::string best;
+  double best_distance = 1e300;
+  for (const auto& [name, colour] : kFamilyColours) {
+    std::array<int, 3> c = colour;
+    if (name == "4" && dark) c = {0xa1, 0x9e, 0xac};
+    double d = 0;
+    for (int i = 0; i < 3; ++i) d += (p[i] - c[i]) * (p[i] - c[i]);
+    if (d < best_distance) best_distance = d, best = name;
+  }
+  return best;
+}
+
+struct Drawn {
+  std::string key;
+  bool dark = false;
+  FigureView view;
+};
+
+const std::vector<Drawn>& every_figure() {
+  static const std::vector<Drawn> drawn = [] {
+    std::vector<Drawn> out;
+    const ModelDocument& document = model_document(0);
+    std::set<std::string> keys;
+    for (const auto& [key, cap] : document.caps) keys.insert(key);
+    for (const std::string& key : keys) {
+      const std::optional<CapabilityForm> form = capability_form(key);
+      if (!form) continue;
+      const auto [outcome, request] = compute_capability(model_table()[0], *form);
+      if (!outcome.solved) continue;
+      for (const bool dark : {false, true}) {
+        for (FigureView& view : compute_figures(model_table()[0].model, request, dark, 1.0f)) {
+          out.push_back(Drawn{key, dark, std::move(view)});
+        }
+      }
+    }
+    return out;
+  }();
+  return drawn;
+}
+
+std::string where(const Drawn& d) { return d.key + " " + d.view.slug + (d.dark ? " (dark)" : " (light)"); }
+
+TEST(FigureLayout, EveryCapabilityDrawsFigures) {
+  std::set<std::string> with_figures;
+  for (const Drawn& d : every_figure()) with_figures.insert(d.key);
+  EXPECT_GE(with_figures.size(), 70u);
+}
+
+TEST(FigureLayout, EveryTextLiesInsideTheViewBox) {
+  for (const Drawn& d : every_figure()) {
+    for (const TextBox& box : text_boxes(d.view.svg)) {
+      if (box.text.empty()) continue;
+      EXPECT_TRUE(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= 520 && box.y1 <= 340)
+          << where(d) << ": \"" << box.text << "\" at " << box.x0 << "," << box.y0 << " to " << box.x1 << ","
+          << box.y1;
+    }
+  }
+}
+
+TEST(FigureLayout, NoTwoTextsOverlap) {
+  for (const Drawn& d : every_figure()) {
+    const std::vector<TextBox> boxes = text_boxes(d.view.svg);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const TextBox& a = boxes[i];
+        const TextBox& b = boxes[j];
+        if (a.text.empty() || b.text.empty()) continue;
+        // Half a unit of touching ink is not an overlap.
+        const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+        const double h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+        EXPECT_FALSE(w > 0.5 && h > 0.5) << where(d) << ": \"" << a.text << "\" and \"" << b.text << "\"";
+      }
+    }
+  }
+}
+
+TEST(FigureLayout, NoTextWritesAUnitTwice) {
+  const std::set<std::string> units = known_units(model_table()[0].model());
+  for (const Drawn& d : every_figure()) {
+    EXPECT_EQ(repeated_unit(d.view.caption, units), std::nullopt) << where(d) << ": \"" << d.view.caption << "\"";
+    std::vector<std::string> labels = {d.view.title};
+    for (const TextBox& box : number_texts(d.view.svg).second) labels.push_back(box.text);
+    for (const std::string& text : labels) {
+      EXPECT_EQ(repeated_unit(text, units, true), std::nullopt) << where(d) << ": \"" << text << "\"";
+    }
+  }
+}
+
+TEST(FigureLayout, LegendSwatchesHaveTheColourOfTheirSeries) {
+  for (const Drawn& d : every_figure()) {
+    const std::vector<Swatch> legend = swatches(d.view.svg);
+    if (legend.empty()) continue;
+    const std::set<std::string> drawn = drawn_families(d.view.svg);
+    std::set<std::string> seen;
+    for (const Swatch& s : legend) {
+      const std::string f = family(s.cls);
+      EXPECT_TRUE(drawn.count(f)) << where(d) << ": swatch of \"" << s.label << "\" names no drawn series";
+      EXPECT_TRUE(seen.insert(f).second) << where(d) << ": two entries share the colour of \"" << s.label << "\"";
+      ASSERT_NE(d.view.image, nullptr) << where(d);
+      EXPECT_EQ(nearest_family(*d.view.image, s.cx, s.cy, d.dark), f)
+          << where(d) << ": the swatch of \"" << s.label << "\" does not show its colour";
+    }
+  }
+}
+
+// The segments of every drawn series line, in view-box units.
+std::vector<std::array<double, 4>> line_segments(const std::string& svg) {
+  std::vector<std::array<double, 4>> out;
+  for (std::size_t at = svg.find("<path class=\"qvp-c"); at != std::string::npos;
+       at = svg.find("<path class=\"qvp-c", at + 1)) {
+    const std::string tag = svg.substr(at, svg.find('>', at) - at + 1);
+    std::istringstream d(attribute(tag, "d"));
+    std::string token;
+    bool have = false;
+    double px = 0, py = 0;
+    while (d >> token) {
+      const char command = token[0];
+      const std::size_t comma = token.find(',');
+      const double x = std::stod(token.substr(1, comma - 1));
+      const double y = std::stod(token.substr(comma + 1));
+      if (command == 'L' && have) out.push_back({px, py, x, y});
+      have = true;
+      px = x;
+      py = y;
+    }
+  }
+  return out;
+}
+
+// The edges of a network figure: lines with the outline or a series class.
+std::vector<std::array<double, 4>> edge_lines(const std::string& svg) {
+  std::vector<std::array<double, 4>> out;
+  for (std::size_t at = svg.find("<line class=\"qvp-"); at != std::string::npos;
+       at = svg.find("<line class=\"qvp-", at + 1)) {
+    const std::string tag = svg.substr(at, svg.find('>', at) - at + 1);
+    if (attribute(tag, "class") == "qvp-g") continue;  // grid and stems
+    out.push_back({std::stod(attribute(tag, "x1")), std::stod(attribute(tag, "y1")), std::stod(attribute(tag, "x2")),
+                   std::stod(attribute(tag, "y2"))});
+  }
+  return out;
+}
+
+bool crosses(const std::array<double, 4>& s, const TextBox& box) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = s[2] - s[0], dy = s[3] - s[1];
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {s[0] - box.x0, box.x1 - s[0], s[1] - box.y0, box.y1 - s[1]};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// The user's point is labelled, and a network's edges weighed, where no line
+// strikes the text through.
+TEST(FigureLayout, NoLineCrossesTheMarkerLabelOrAWeight) {
+  for (const Drawn& d : every_figure()) {
+    if (d.dark) continue;
+    std::vector<std::array<double, 4>> segments = line_segments(d.view.svg);
+    const std::vector<std::array<double, 4>> edges = edge_lines(d.view.svg);
+    segments.insert(segments.end(), edges.begin(), edges.end());
+    if (segments.empty()) continue;
+    for (const TextBox& box : text_boxes(d.view.svg)) {
+      const bool marker_label = box.cls == "qvp-mt" && box.y1 >= 30;  // the top note stands above the frame
+      const bool weight = box.cls == "qvp-vt" && !edges.empty();
+      if (!marker_label && !weight) continue;
+      const TextBox inner{box.cls, box.text, box.x0 + 1, box.y0 + 1, box.x1 - 1, box.y1 - 1};
+      for (const auto& segment : segments) {
+        if (crosses(segment, inner)) {
+          ADD_FAILURE() << where(d) << ": a line crosses \"" << box.text << "\" from " << segment[0] << ","
+                        << segment[1] << " to " << segment[2] << "," << segment[3];
+          break;
+        }
+      }
+    }
+  }
+}
+
+// Titles and texts speak of quantities, never of the runtime's kinds of value.
+TEST(FigureLayout, NoKindNameIsShown) {
+  for (const Drawn& d : every_figure()) {
+    if (d.dark) continue;
+    std::vector<std::string> texts = {d.view.title, d.view.caption};
+    for (const TextBox& box : number_texts(d.view.svg).second) texts.push_back(box.text);
+    for (const std::string& text : texts) {
+      for (const std::string& word : bare_words(text)) {
+        for (const char* kind : {"List", "Dict", "Tuple", "BigInt", "Float", "Str", "NoneType"}) {
+          EXPECT_NE(word, kind) << where(d) << ": \"" << text << "\"";
+        }
+      }
+    }
+  }
+}
+
+// A category (a band or a grid cell's answer) keeps its colour in every
+// figure of one page.
+TEST(FigureLayout, ACategoryKeepsItsColourOnAPage) {
+  std::map<std::pair<std::string, std::string>, std::string> colour_of;  // (key, label) to family
+  for (const Drawn& d : every_figure()) {
+    if (d.dark) continue;
+    for (const Swatch& s : swatches(d.view.svg)) {
+      const auto [it, fresh] = colour_of.emplace(std::make_pair(d.key, s.label), family(s.cls));
+      EXPECT_EQ(it->second, family(s.cls)) << where(d) << ": \"" << s.label << "\" changes colour";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace torvyn
