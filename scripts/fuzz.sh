@@ -38,13 +38,26 @@ seeds_of() {
   return 0
 }
 
+# Inputs longer than a target reads are wasted; the question reader's limit
+# is reached at once rather than grown into.
+options_of() {
+  case "$1" in
+    fuzz_ask) echo "-max_len=300 -len_control=0" ;;
+    fuzz_format) echo "-max_len=64" ;;
+    fuzz_symparse) echo "-max_len=256" ;;
+    fuzz_regex) echo "-max_len=512" ;;
+    *) echo "-max_len=4096" ;;
+  esac
+}
+
 run_one() {
   local target="$1" binary
   binary="$(find "$out/build" -type f -name "$target" -perm -u+x | head -n 1)"
   mkdir -p "$out/corpus/$target" "$out/findings/$target" "$out/logs"
-  # Leaks, timeouts (30 s on one input) and memory above 2 GiB are findings too.
-  "$binary" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=4096 \
-    -print_final_stats=1 -artifact_prefix="$out/findings/$target/" \
+  # Leaks, timeouts (30 s on one input) and memory above 2 GiB are findings
+  # too; a merely slow input (a stall of a busy machine) is not written out.
+  "$binary" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 $(options_of "$target") \
+    -report_slow_units=100000 -print_final_stats=1 -artifact_prefix="$out/findings/$target/" \
     "$out/corpus/$target" $(seeds_of "$target") >"$out/logs/$target.log" 2>&1
 }
 
