@@ -41,7 +41,8 @@ function(torvyn_add_component_tests module_dir prefix)
 endfunction()
 
 # A libFuzzer target: the harness linked with the libFuzzer driver against
-# libraries built with coverage instrumentation (see torvyn_fuzz_instrument).
+# libraries that the fuzz directories build with coverage instrumentation
+# (-fsanitize=fuzzer-no-link).
 function(torvyn_add_fuzz_target name source)
   add_executable(${name} "${source}")
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
