@@ -1,10 +1,12 @@
 // The question box: building the ask index, answering a documented question,
 // answering a question the generic reader reads (and solves), and one search
 // keystroke. A generic reading should stay within about 2 ms and a keystroke
-// within 0.5 ms so that the box keeps up with typing.
+// within 0.5 ms so that the box keeps up with typing. The long questions are
+// the texts a user may paste, at the length limit.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "ask/answer.h"
 #include "ask/index.h"
@@ -56,5 +58,28 @@ void BM_SearchKeystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMicrosecond);
+
+std::vector<std::string> long_questions() {
+  std::string speeds = "Braking distance with";
+  while (speeds.size() < 1990) speeds += " speed = 1 km/h and";
+  std::string words;
+  for (int k = 0; k < 400; ++k) words += k % 2 ? "= " : "v ";
+  std::string marks = "Braking distance";
+  for (int k = 0; k < 900; ++k) marks += "\u0301";
+  return {std::string(2000, '9'), words, speeds, marks,
+          "Braking distance with speed = " + std::string(1900, '1') + " km/h and deceleration = 3.4 m/s^2."};
+}
+
+void BM_AnswerLongQuestion(benchmark::State& state) {
+  const std::string question = long_questions()[static_cast<std::size_t>(state.range(0))];
+  for (auto _ : state) benchmark::DoNotOptimize(qv::ask::answer_question(pack(), question));
+}
+BENCHMARK(BM_AnswerLongQuestion)->DenseRange(0, 4);
+
+void BM_SearchLongQuestion(benchmark::State& state) {
+  const std::string question = long_questions()[static_cast<std::size_t>(state.range(0))];
+  for (auto _ : state) benchmark::DoNotOptimize(qv::ask::search_capabilities(pack(), question, 10));
+}
+BENCHMARK(BM_SearchLongQuestion)->DenseRange(0, 4);
 
 }  // namespace

@@ -39,3 +39,13 @@ function(torvyn_add_component_tests module_dir prefix)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
   endforeach()
 endfunction()
+
+# A libFuzzer target: the harness linked with the libFuzzer driver against
+# libraries that the fuzz directories build with coverage instrumentation
+# (-fsanitize=fuzzer-no-link).
+function(torvyn_add_fuzz_target name source)
+  add_executable(${name} "${source}")
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()

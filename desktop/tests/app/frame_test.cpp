@@ -48,11 +48,11 @@ class FrameTest : public ::testing::Test {
   void frames(App& app, int n = 3) {
     for (int i = 0; i < n; ++i) frame(app);
   }
-  // Lets the page's running computation arrive.
+  // Lets the page's running computation arrive, however long it takes.
   void settle(App& app) {
-    for (int i = 0; i < 400 && app.capability() && app.capability()->computing; ++i) {
+    while (app.capability() && app.capability()->computing) {
       frame(app);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
 

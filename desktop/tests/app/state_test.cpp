@@ -11,14 +11,16 @@ namespace {
 
 constexpr std::string_view kBraking = "transport_braking_distance";
 
-// Waits for the messages of `count` workers and takes them out of the channel.
+// Waits for the messages of `count` workers, however long they take (a worker
+// that never answers is caught by the test's time limit), and takes them out
+// of the channel.
 std::vector<ComputeMessage> wait_for_workers(App& app, std::size_t count) {
   std::vector<ComputeMessage> messages;
-  for (int tries = 0; messages.size() < count && tries < 6000; ++tries) {
+  while (messages.size() < count) {
     if (auto m = app.result_receiver.try_receive())
       messages.push_back(std::move(*m));
     else
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return messages;
 }

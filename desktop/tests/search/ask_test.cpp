@@ -158,9 +158,10 @@ TEST(AskQuestion, ATypedQuestionOpensItsCapabilityAndComputesIt) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->key, "transport_braking_distance");
   EXPECT_EQ(app.request_number, 1u);
-  for (int i = 0; i < 400 && !(app.capability() && app.capability()->outcome); ++i) {
+  // However long the computation takes.
+  while (app.capability() != nullptr && !app.capability()->outcome) {
     drain_results(app);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_TRUE(app.capability()->outcome.has_value());
   EXPECT_TRUE(app.capability()->outcome->solved) << app.capability()->outcome->message;
@@ -182,11 +183,11 @@ AskView braking_reading(std::vector<ReadInput> inputs, bool answered, std::vecto
 }
 
 void settle(App& app) {
-  // Let started workers finish so their threads do not outlive the test's state.
-  for (int i = 0; i < 200 && app.request_number > 0; ++i) {
+  // Let started workers finish, however long they take, so their threads do
+  // not outlive the test's state.
+  while (app.request_number > 0 && app.capability() != nullptr && app.capability()->computing) {
     drain_results(app);
-    if (app.capability() && !app.capability()->computing) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

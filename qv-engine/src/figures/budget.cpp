@@ -1,6 +1,7 @@
 #include "figures/budget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -20,11 +21,20 @@ std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
   return a * b;
 }
 
+// Read by the compute worker while a test may install another clock.
+std::atomic<FigureClockReader> installed_clock{&FigureClock::now};
+
 std::uint64_t steps_left(const FigureBudget& budget, std::uint64_t step_budget) {
   return step_budget > budget.steps_used ? step_budget - budget.steps_used : 0;
 }
 
 }  // namespace
+
+FigureClockReader figure_clock() { return installed_clock.load(std::memory_order_relaxed); }
+
+void set_figure_clock(FigureClockReader now) { installed_clock.store(now, std::memory_order_relaxed); }
+
+FigureClock::time_point still_figure_clock() { return FigureClock::time_point{}; }
 
 FigureBudget make_figure_budget(const pack::Pack& pack, std::string_view key, std::optional<std::string> target,
                                 std::optional<std::uint64_t> budget, std::optional<double> ms,

@@ -19,6 +19,14 @@ using FigureClock = std::chrono::steady_clock;
 // The clock a budget reads; tests replace it to reach the time limit exactly.
 using FigureClockReader = FigureClock::time_point (*)();
 
+// The clock that new budgets read unless they are handed one: the monotonic
+// clock. Tests install still_figure_clock, so that what their figures show
+// never depends on how busy the machine is.
+FigureClockReader figure_clock();
+void set_figure_clock(FigureClockReader now);
+// A clock that stands still: the time limit is never reached.
+FigureClock::time_point still_figure_clock();
+
 inline constexpr std::uint64_t kMaxFigureEvaluations = 400;
 inline constexpr std::uint64_t kMinEvaluationCost = 2000;
 inline constexpr std::uint64_t kFigureTimeLimitMicros = 250'000;
@@ -36,14 +44,14 @@ struct FigureBudget {
   std::uint64_t limited_count = 0;
   std::uint64_t steps_used = 0;
   bool aborted = false;  // the latest evaluation was stopped by its work limit
-  FigureClockReader now = &FigureClock::now;
+  FigureClockReader now = figure_clock();
 };
 
 // A fresh budget starting now: the request's optional "budget" count (0 gives
 // 1, at most 400) and "ms".
 FigureBudget make_figure_budget(const pack::Pack& pack, std::string_view key, std::optional<std::string> target,
                                 std::optional<std::uint64_t> budget, std::optional<double> ms,
-                                FigureClockReader now = &FigureClock::now);
+                                FigureClockReader now = figure_clock());
 
 // The cost of a prior solve of the same request, charged to nothing.
 void install_prior_cost(FigureBudget& budget, std::uint64_t prior_steps);

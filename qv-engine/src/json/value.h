@@ -37,13 +37,14 @@ class JsonObject {
   const JsonValue* find(std::string_view key) const;
   JsonValue* find(std::string_view key);
 
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
-  const_iterator begin() const { return members_.begin(); }
-  const_iterator end() const { return members_.end(); }
-  iterator begin() { return members_.begin(); }
-  iterator end() { return members_.end(); }
-  const Member& operator[](std::size_t at) const { return members_[at]; }
+  // Defined below JsonValue: a member's value must be a complete type there.
+  std::size_t size() const;
+  bool empty() const;
+  const_iterator begin() const;
+  const_iterator end() const;
+  iterator begin();
+  iterator end();
+  const Member& operator[](std::size_t at) const;
 
   bool operator==(const JsonObject& other) const;
 
@@ -106,6 +107,14 @@ class JsonValue {
   // Alternatives in the order of JsonKind.
   std::variant<std::monostate, bool, JsonNumber, std::string, JsonArray, JsonObject> data_;
 };
+
+inline std::size_t JsonObject::size() const { return members_.size(); }
+inline bool JsonObject::empty() const { return members_.empty(); }
+inline JsonObject::const_iterator JsonObject::begin() const { return members_.begin(); }
+inline JsonObject::const_iterator JsonObject::end() const { return members_.end(); }
+inline JsonObject::iterator JsonObject::begin() { return members_.begin(); }
+inline JsonObject::iterator JsonObject::end() { return members_.end(); }
+inline const JsonObject::Member& JsonObject::operator[](std::size_t at) const { return members_[at]; }
 
 // Builds an object member by member with the rule of JsonObject::set (a key
 // met again keeps its first position and takes the later value), in time

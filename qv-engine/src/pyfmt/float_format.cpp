@@ -92,25 +92,39 @@ std::string format_fixed(double x, std::uint64_t p, char grouping) {
   return grouping != '\0' ? group_thousands(text, grouping) : text;
 }
 
+namespace {
+
+// A valid spec read through its fields, so that the flags without effect on
+// floats ('-', '#', 'z') cannot hide its precision from the simple form.
+// Neither type nor precision means every digit of the repr, as in Python.
+std::string format_float_fields(double x, const FormatSpec& spec) {
+  if (spec.type.empty() && !spec.has_precision) {
+    std::string text = float_repr(x);
+    if (spec.grouping != '\0') text = group_thousands(text, spec.grouping);
+    if (spec.sign == '+' && text[0] != '-') text.insert(0, 1, '+');
+    return text;
+  }
+  std::string reduced;
+  if (spec.sign == '+') reduced.push_back('+');
+  if (spec.grouping != '\0') reduced.push_back(spec.grouping);
+  if (spec.has_precision) {
+    reduced.push_back('.');
+    reduced += std::to_string(spec.precision);
+  }
+  reduced += spec.type;
+  return format_float_simple(x, reduced);
+}
+
+}  // namespace
+
 std::string format_float(double x, std::string_view spec_text) {
   if (spec_text.empty()) return float_repr(x);
   const std::optional<FormatSpec> spec = parse_format_spec(spec_text);
   if (!spec) return format_float_simple(x, spec_text);
 
-  // A valid spec is read through its fields, so that the flags without effect
-  // on floats ('-', '#', 'z') cannot hide its precision from the simple form.
-  std::string reduced;
-  if (spec->sign == '+') reduced.push_back('+');
-  if (spec->grouping != '\0') reduced.push_back(spec->grouping);
-  if (spec->has_precision) {
-    reduced.push_back('.');
-    reduced += std::to_string(spec->precision);
-  }
-  reduced += spec->type;
+  std::string body = format_float_fields(x, *spec);
   const bool padded = spec->width > 0 || spec->align != '\0' || spec->sign == ' ';
-  if (!padded) return format_float_simple(x, reduced);
-
-  std::string body = format_float_simple(x, reduced);
+  if (!padded) return body;
 
   std::string sign;
   if (!body.empty() && (body[0] == '-' || body[0] == '+')) {

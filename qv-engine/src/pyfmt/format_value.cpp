@@ -47,9 +47,36 @@ PyResult<std::string> format_big_int(const BigInt& z, std::string_view spec) {
   return format_float(x, spec);
 }
 
-std::string format_complex(double re, double im, std::string_view spec) {
-  std::string text = format_float(re, spec);
-  std::string imag = format_float(im, spec);
+// One part of a complex number without type or precision: its repr digits,
+// grouped, and a sign where `sign` asks for one.
+std::string complex_part(double x, const FormatSpec& spec, char sign) {
+  std::string text = complex_part_text(x);
+  if (spec.grouping != '\0') text = group_thousands(text, spec.grouping);
+  if (text[0] != '-' && sign != '-') text.insert(0, 1, sign);
+  return text;
+}
+
+// Neither type nor precision: Python's repr of the number, the spec's sign on
+// its first part, padded as a whole. Like Python, zero padding and '=' are
+// refused, since they would put fill inside the brackets.
+PyResult<std::string> format_complex_repr(double re, double im, const FormatSpec& spec) {
+  if (spec.fill == U'0') return PyError::value("Zero padding is not allowed in complex format specifier");
+  if (spec.align == '=') return PyError::value("'=' alignment flag is not allowed in complex format specifier");
+  std::string text;
+  if (re == 0.0 && !std::signbit(re)) {
+    text = complex_part(im, spec, spec.sign) + "j";
+  } else {
+    text = "(" + complex_part(re, spec, spec.sign) + complex_part(im, spec, '+') + "j)";
+  }
+  return pad_to_width(spec, "", "", text, '>');
+}
+
+PyResult<std::string> format_complex(double re, double im, std::string_view spec_text) {
+  if (std::optional<FormatSpec> spec = parse_format_spec(spec_text); spec && spec->type.empty() && !spec->has_precision) {
+    return format_complex_repr(re, im, *spec);
+  }
+  std::string text = format_float(re, spec_text);
+  std::string imag = format_float(im, spec_text);
   // A part that already carries its sign keeps it ("+1.0+2.0j", not "++2.0").
   if (imag.empty() || (imag[0] != '-' && imag[0] != '+')) text.push_back('+');
   text += imag;

@@ -2,6 +2,7 @@
 // whole requests with and without a prior result.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,30 @@ TEST(FigurePlanner, AWholeRequestDrawsSweepsOfTheRankedInputs) {
   EXPECT_EQ(figures[2].title, "Deflection as count varies");
   EXPECT_EQ(figures[2].slug, "fig-lines-live-3");
   for (const Figure& f : figures) EXPECT_TRUE(f.caption.ends_with(" Your inputs: x = 4, k = 2.")) << f.caption;
+}
+
+// A clock on which 250 ms pass between one reading and the next.
+FigureClock::time_point quarter_second_steps() {
+  static FigureClock::time_point now{};
+  now += std::chrono::milliseconds(250);
+  return now;
+}
+
+TEST(FigurePlanner, AWholeRequestReadsTheInstalledClock) {
+  // The time ran out before the first sample: no sweep, but the value bars,
+  // which draw the result itself, still stand.
+  const std::vector<NamedInput> inputs = named({{"x", "4"}, {"k", "2"}});
+  const PriorSolve prior{solved({out("d", "42", "m"), out("e", "5", "m")}), 100};
+  set_figure_clock(&quarter_second_steps);
+  const std::vector<Figure> late =
+      build_figures(figure_pack(), "fig_lines", inputs, std::nullopt, std::nullopt, std::nullopt, prior);
+  set_figure_clock(&still_figure_clock);
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0].title, "The computed values side by side");
+  // With the clock standing still the same request samples.
+  const std::vector<Figure> on_time =
+      build_figures(figure_pack(), "fig_lines", inputs, std::nullopt, std::nullopt, std::nullopt, prior);
+  EXPECT_GT(on_time.size(), 1u);
 }
 
 TEST(FigurePlanner, NoFiguresWithoutASolvedResult) {

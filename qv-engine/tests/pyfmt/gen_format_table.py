@@ -5,8 +5,10 @@ Python applied to the expected texts:
 
 - upper-case float types ('E', 'F', 'G') give the lower-case texts;
 - 'c' aligns left by default (Python: right), so the grid gives it an align;
-- a float spec without a type means significant digits: '.12g' when it has no
-  precision, '.Pg' when it has one;
+- a float spec with a precision but no type means significant digits ('.Pg');
+  without a precision either it gives the repr's digits, as in Python;
+- a complex number takes a spec with a type part by part, each part padded
+  by itself; without type and precision it is Python's text, padded whole;
 - '%c' outside the Unicode range is a Value error (Python: OverflowError);
 - a Fraction formats '.Nf' exactly with ties to even (Python 3.11 has no
   Fraction.__format__), and every other spec through its nearest double.
@@ -41,22 +43,26 @@ INT_SPECS = ['', 'd', 'b', 'o', 'x', 'X', '#b', '#o', '#x', '#X', ',', ',d', '_d
 CHAR_VALUES = [0, 65, 0x263A, 0x10FFFF, 0x110000, -1]
 CHAR_SPECS = ['c', '>5c', '*^5c']
 
-FLOAT_VALUES = [0.0, -0.0, 1.0, -1.0, 2.5, 0.5, 1.5, 3.14159, -3.14159, 0.1, 0.1 + 0.2,
+FLOAT_VALUES = [0.0, -0.0, 1.0, -1.0, 3.0, 2.5, 0.5, 1.5, 3.14159, -3.14159, 0.1, 0.1 + 0.2,
                 1 / 3, 1234.5, 1234567.891, 0.001234, 1e-05, 1e-07, 123456.7, 999999.5,
                 1e16, 1e20, 1e22, 1.7976931348623157e308, 5e-324, 2.2250738585072014e-308,
                 9.5, 0.125, 12345.0, 2.0**53, 0.045, 1e100, -1e-300, 0.0001, 100.0,
-                float('inf'), float('-inf'), float('nan')]
+                9.223372036854776e18, float('inf'), float('-inf'), float('nan')]
 FLOAT_SPECS = ['', 'f', '.0f', '.1f', '.2f', '.10f', '.20f', '.30f', 'F', 'e', '.0e',
                '.3e', '.17e', '.30e', 'E', 'g', '.0g', '.1g', '.3g', '.12g', '.17g',
                '.25g', 'G', '%', '.2%', '.0%', '10.2f', '<10.2f', '^9.2f', '>12.3e',
                '=12.3e', '+.2f', ' .2f', '+e', ' g', '010.2f', '*>8.1f', '\u2192^12.3g',
                ',.2f', ',.0f', ',g', ',.12g', ',e', '+,.1f', '20,.3f', '-.3f', '+10.4g',
                '.3', '10', '.12', '+.5', '012', ',', '+', ' ', '>', '0', '.6g', 'xyz',
+               '>20', '020', '024', '=24', '-', '*<30', '+,', '#', '+_',
                '2000000', '.', '+.1e', '_.2f', '_g', '_', '>+20_.3f', '_.1%', '_e']
 COMPLEX_VALUES = [complex(1, -2), complex(1, 2), complex(0, 0), complex(-0.0, -0.0),
                   complex(1.5, float('nan')), complex(float('inf'), float('-inf')),
                   complex(1234.5, 0.001)]
-COMPLEX_SPECS = ['.1f', '.2e', 'g', '.3g', '+.2f', 'f', 'e', 'E', '.0f']
+COMPLEX_SPECS = ['.1f', '.2e', 'g', '.3g', '+.2f', 'f', 'e', 'E', '.0f',
+                 '10', '+', ' ', '<12', '*^30', ',', '-', '0', '010', '=10', '0<10']
+COMPLEX_VALUES += [complex(0, 2), complex(-0.0, -2), complex(0.1 + 0.2, 1), complex(1e16, 1234567.5),
+                   complex(0, 1234567.5)]
 FRACTION_VALUES = [Fraction(1, 3), Fraction(-1, 1000), Fraction(1, 8), Fraction(3, 8),
                    Fraction(7, 2), Fraction(5, 2), Fraction(-5, 2), Fraction(1), Fraction(0),
                    Fraction(-7, 3), Fraction(123456789, 1000), Fraction(10**30, 7),
@@ -98,9 +104,10 @@ def python_float_format(x, spec):
     if m is None or m.group('type') == '':
         if m is None:
             return None
-        prec = m.group('prec') or '.12'
-        head = spec[:m.start('prec')] if m.group('prec') else spec
-        return format(x, head + prec + 'g')
+        if not m.group('prec'):
+            return format(x, spec)
+        head = spec[:m.start('prec')]
+        return format(x, head + m.group('prec') + 'g')
     if m.group('type') in 'EFG':
         return format(x, spec).lower()
     return format(x, spec)
@@ -160,10 +167,15 @@ def float_rows():
 def complex_rows():
     for z in COMPLEX_VALUES:
         for spec in COMPLEX_SPECS:
-            expected = format(z, spec)
+            value = f'{float_text(z.real)},{float_text(z.imag)}'
+            try:
+                expected = format(z, spec)
+            except ValueError as error:
+                yield row('complex', value, spec, 'Value', str(error))
+                continue
             if spec in ('E',):
                 expected = expected.lower()
-            yield row('complex', f'{float_text(z.real)},{float_text(z.imag)}', spec, 'ok', expected)
+            yield row('complex', value, spec, 'ok', expected)
 
 
 def fraction_fixed(fr, n):

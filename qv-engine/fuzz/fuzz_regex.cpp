@@ -1,12 +1,13 @@
 // libFuzzer target over pattern translation, compilation and the pattern
 // operations. Input: pattern bytes, a NUL byte, then subject bytes (the
 // subject is used only when it is valid UTF-8, as every Str is).
-// Build and run with scripts/fuzz-regex.sh. Every distinct pattern stays in
+// Built and run by scripts/fuzz.sh. Every distinct pattern stays in
 // the thread's pattern cache, so memory grows slowly over a long run.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz_text.h"
 #include "py/value.h"
 #include "pyre/match.h"
 #include "pyre/ops.h"
@@ -14,29 +15,11 @@
 
 namespace {
 
-bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    std::uint32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-      auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    static constexpr std::uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += n;
-  }
-  return true;
-}
-
 void exercise(std::string_view pattern_text, std::string_view subject_text) {
   using namespace qv;
   (void)translate_pattern(pattern_text);
   auto pattern = re_compile(pattern_text);
-  if (!pattern || !valid_utf8(subject_text)) return;
+  if (!pattern || !fuzz::valid_utf8(subject_text)) return;
   PyValue subject = new_str_value(subject_text);
   for (MatchMode mode : {MatchMode::Match, MatchMode::Search, MatchMode::Fullmatch}) {
     for (std::int64_t pos : {0, 1, -1}) {
