@@ -121,13 +121,7 @@ void draw_horizontal_ticks(std::string& out, const Axis& axis) {
 
 }  // namespace
 
-std::string tick_label(double tick) {
-  // Whole numbers below a million read better in plain digits than as 6e+04.
-  if (std::fabs(tick) < 1e6 && std::fabs(tick) >= 1e4 && tick == std::trunc(tick)) {
-    return format_significant(6, tick);
-  }
-  return fs4(tick);
-}
+std::string tick_label(double tick) { return fs4(tick); }
 
 void draw_axes(std::string& out, const std::optional<Axis>& horizontal, const std::optional<Axis>& vertical,
                std::string_view horizontal_title, std::string_view vertical_title, std::string_view note) {

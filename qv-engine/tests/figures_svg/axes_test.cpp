@@ -59,7 +59,7 @@ TEST(FigureAxes, AxesMarkupWithLabelsTitlesAndNote) {
             std::string::npos);
   EXPECT_NE(out.find(">0.6</text>"), std::string::npos);
   EXPECT_NE(out.find("<line class=\"qvp-g\" x1=\"96\" y1=\"44.0\" x2=\"504\" y2=\"44.0\"/><text class=\"qvp-t\" "
-                     "x=\"90\" y=\"49.0\" text-anchor=\"end\">25000</text>"),  // plain digits below a million
+                     "x=\"90\" y=\"49.0\" text-anchor=\"end\">2.5e+04</text>"),
             std::string::npos);
   EXPECT_NE(out.find("<rect class=\"qvp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"), std::string::npos);
   // Cut to the width a centred title has inside the view box.
