@@ -14,6 +14,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <variant>
 #include <vector>
 
 #include "engine/solve.h"
@@ -33,6 +35,17 @@ std::vector<qv::NamedInput> texts(std::initializer_list<std::pair<const char*, c
   std::vector<qv::NamedInput> request;
   for (const auto& [name, text] : items) request.emplace_back(name, qv::raw_text(text));
   return request;
+}
+
+qv::InputEdges edges(std::initializer_list<std::tuple<const char*, const char*, double>> items) {
+  qv::InputEdges out;
+  for (const auto& [u, v, weight] : items) out.push_back({u, v, weight});
+  return out;
+}
+
+qv::InputEdges example_roads() {
+  return edges({{"A", "B", 4}, {"A", "C", 2.5}, {"B", "C", 1.2}, {"B", "D", 5}, {"C", "D", 8}, {"C", "E", 10},
+                {"D", "E", 2}});
 }
 
 const std::vector<WorkedExample>& worked_examples() {
@@ -198,11 +211,127 @@ const std::vector<WorkedExample>& worked_examples() {
        {{"v", 25.0}, {"m_diff", 4.16667}, {"a", 0.64}, {"t1", 4.3}, {"t2", 10.4}, {"d3", 60.0}},
        texts({{"v", "25 m/s"}, {"m_diff", "4.16667 m/s"}, {"a", "0.64 m/s^2"}, {"t1", "4.3 s"}, {"t2", "10.4 s"},
               {"d3", "60 m"}})},
+      // Traffic flow, traffic studies, gap acceptance and horizontal curves: the
+      // requests give SI numbers without units, which the kinds' units read.
+      {"transport_bottleneck_queue",
+       {{"lam", 0.8888888888888888}, {"mu", 1.1111111111111112}, {"mu_r", 0.5}, {"t_r", 1800.0}},
+       texts({{"lam", "0.8888888888888888"}, {"mu", "1.1111111111111112"}, {"mu_r", "0.5"}, {"t_r", "1800.0"}})},
+      {"transport_clothoid_coordinates", {{"R", 300.0}, {"L_s", 80.0}}, texts({{"R", "300.0"}, {"L_s", "80.0"}})},
+      {"transport_curve_safe_speed",
+       {{"R", 300.0}, {"e", 0.06}, {"f", 0.12}},
+       texts({{"R", "300.0"}, {"e", "0.06"}, {"f", "0.12"}})},
+      {"transport_gap_acceptance_capacity",
+       {{"q", 0.2222222222222222}, {"t_c", 6.5}, {"t_f", 3.3}},
+       texts({{"q", "0.2222222222222222"}, {"t_c", "6.5"}, {"t_f", "3.3"}})},
+      {"transport_greenberg_capacity",
+       {{"v0", 8.333333333333334}, {"kj", 0.14}},
+       texts({{"v0", "8.333333333333334"}, {"kj", "0.14"}})},
+      {"transport_greenberg_fit",
+       {{"speeds", qv::InputVector{82, 70, 58, 47, 33, 21}}, {"densities", qv::InputVector{18, 32, 46, 60, 78, 95}}},
+       texts({{"speeds", "82, 70, 58, 47, 33, 21"}, {"densities", "18, 32, 46, 60, 78, 95"}})},
+      {"transport_greenshields_capacity",
+       {{"vf", 27.77777777777778}, {"kj", 0.12}},
+       texts({{"vf", "27.77777777777778"}, {"kj", "0.12"}})},
+      {"transport_greenshields_fit",
+       {{"speeds", qv::InputVector{82, 70, 58, 47, 33, 21}}, {"densities", qv::InputVector{18, 32, 46, 60, 78, 95}}},
+       texts({{"speeds", "82, 70, 58, 47, 33, 21"}, {"densities", "18, 32, 46, 60, 78, 95"}})},
+      {"transport_greenshields_shockwave",
+       {{"vf", 25.0}, {"kj", 0.13}, {"k1", 0.03}, {"k2", 0.09}},
+       texts({{"vf", "25.0"}, {"kj", "0.13"}, {"k1", "0.03"}, {"k2", "0.09"}})},
+      {"transport_greenshields_speed_at_flow",
+       {{"vf", 27.77777777777778}, {"kj", 0.12}, {"q", 0.5555555555555556}},
+       texts({{"vf", "27.77777777777778"}, {"kj", "0.12"}, {"q", "0.5555555555555556"}})},
+      {"transport_headway_probability",
+       {{"q", 0.16666666666666666}, {"h", 8.0}},
+       texts({{"q", "0.16666666666666666"}, {"h", "8.0"}})},
+      {"transport_horizontal_sight_offset", {{"R", 300.0}, {"S", 160.0}}, texts({{"R", "300.0"}, {"S", "160.0"}})},
+      {"transport_interval_queue",
+       {{"arrivals", qv::InputVector{90, 120, 140, 110, 80, 60}}, {"capacity", qv::InputVector{100}}},
+       texts({{"arrivals", "90, 120, 140, 110, 80, 60"}, {"capacity", "100"}})},
+      {"transport_minimum_curve_radius",
+       {{"v", 27.77777777777778}, {"e", 0.08}, {"f", 0.12}},
+       texts({{"v", "27.77777777777778"}, {"e", "0.08"}, {"f", "0.12"}})},
+      {"transport_poisson_arrivals",
+       {{"q", 0.1}, {"t", 30.0}, {"n", std::int64_t{2}}},
+       texts({{"q", "0.1"}, {"t", "30.0"}, {"n", "2"}})},
+      {"transport_shockwave_speed",
+       {{"q1", 0.5}, {"k1", 0.025}, {"q2", 0.3333333333333333}, {"k2", 0.08}},
+       texts({{"q1", "0.5"}, {"k1", "0.025"}, {"q2", "0.3333333333333333"}, {"k2", "0.08"}})},
+      {"transport_side_friction_demand",
+       {{"v", 25.0}, {"R", 250.0}, {"e", 0.06}},
+       texts({{"v", "25.0"}, {"R", "250.0"}, {"e", "0.06"}})},
+      {"transport_sight_distance_from_offset", {{"R", 300.0}, {"M", 9.0}}, texts({{"R", "300.0"}, {"M", "9.0"}})},
+      {"transport_simplified_curve_formula",
+       {{"e", 0.0006}, {"f", 0.12}, {"v", 27.77777777777778}},
+       texts({{"e", "0.0006"}, {"f", "0.12"}, {"v", "27.77777777777778"}})},
+      {"transport_spot_speed_percentiles",
+       {{"speeds", qv::InputVector{52, 61, 48, 70, 55, 63, 58, 66, 49, 72}}},
+       texts({{"speeds", "52, 61, 48, 70, 55, 63, 58, 66, 49, 72"}})},
+      {"transport_superelevation_required",
+       {{"v", 27.77777777777778}, {"R", 450.0}, {"f", 0.12}},
+       texts({{"v", "27.77777777777778"}, {"R", "450.0"}, {"f", "0.12"}})},
+      {"transport_time_and_space_mean_speed",
+       {{"speeds", qv::InputVector{52, 61, 48, 70, 55, 63}}},
+       texts({{"speeds", "52, 61, 48, 70, 55, 63"}})},
+      {"transport_travel_time_reliability",
+       {{"times", qv::InputVector{22, 25, 24, 30, 27, 23, 35, 26, 24, 28}}, {"t_free", 18.0}},
+       texts({{"times", "22, 25, 24, 30, 27, 23, 35, 26, 24, 28"}, {"t_free", "18.0"}})},
+      {"transport_underwood_capacity",
+       {{"vf", 27.77777777777778}, {"k0", 0.05}},
+       texts({{"vf", "27.77777777777778"}, {"k0", "0.05"}})},
+      {"transport_underwood_fit",
+       {{"speeds", qv::InputVector{82, 70, 58, 47, 33, 21}}, {"densities", qv::InputVector{18, 32, 46, 60, 78, 95}}},
+       texts({{"speeds", "82, 70, 58, 47, 33, 21"}, {"densities", "18, 32, 46, 60, 78, 95"}})},
+      // Route planning and travel demand.
+      {"transport_all_or_nothing_assignment",
+       {{"network", edges({{"A", "B", 5}, {"B", "A", 5}, {"A", "C", 3}, {"C", "A", 3}, {"B", "D", 4}, {"D", "B", 4},
+                           {"C", "D", 7}, {"D", "C", 7}, {"B", "C", 1}, {"C", "B", 1}})},
+        {"od", edges({{"A", "D", 800}, {"C", "B", 200}, {"D", "A", 300}})}},
+       texts({{"network", "A-B 5, B-A 5, A-C 3, C-A 3, B-D 4, D-B 4, C-D 7, D-C 7, B-C 1, C-B 1"},
+              {"od", "A-D 800, C-B 200, D-A 300"}})},
+      {"transport_fastest_route",
+       {{"roads", example_roads()},
+        {"speeds", qv::InputVector{60, 50, 40, 80, 100, 90, 50}},
+        {"origin", std::string("A")},
+        {"destination", std::string("E")}},
+       texts({{"roads", "A-B 4, A-C 2.5, B-C 1.2, B-D 5, C-D 8, C-E 10, D-E 2"},
+              {"speeds", "60, 50, 40, 80, 100, 90, 50"},
+              {"origin", "A"},
+              {"destination", "E"}})},
+      {"transport_furness_balancing",
+       {{"base", qv::InputMatrix{{100, 200, 150}, {300, 100, 250}, {50, 150, 200}}},
+        {"O", qv::InputVector{600, 800, 500}},
+        {"D", qv::InputVector{550, 600, 750}}},
+       texts({{"base", "100 200 150; 300 100 250; 50 150 200"}, {"O", "600, 800, 500"}, {"D", "550, 600, 750"}})},
+      {"transport_gravity_model",
+       {{"O", qv::InputVector{1000, 1500, 800}},
+        {"D", qv::InputVector{1200, 900, 1200}},
+        {"costs", qv::InputMatrix{{5, 12, 20}, {10, 6, 15}, {18, 14, 7}}},
+        {"beta", 0.1}},
+       texts({{"O", "1000, 1500, 800"}, {"D", "1200, 900, 1200"}, {"costs", "5 12 20; 10 6 15; 18 14 7"},
+              {"beta", "0.1"}})},
+      {"transport_travel_time_skim",
+       {{"roads", example_roads()}, {"speeds", qv::InputVector{60, 50, 40, 80, 100, 90, 50}}},
+       texts({{"roads", "A-B 4, A-C 2.5, B-C 1.2, B-D 5, C-D 8, C-E 10, D-E 2"},
+              {"speeds", "60, 50, 40, 80, 100, 90, 50"}})},
+      {"transport_trip_generation_regression",
+       {{"X", qv::InputMatrix{{120, 300}, {250, 420}, {400, 380}, {180, 600}, {520, 700}, {300, 250}, {450, 520}}},
+        {"y", qv::InputVector{1450, 2300, 3100, 2050, 4200, 2200, 3600}},
+        {"x_new", qv::InputVector{350, 500}}},
+       texts({{"X", "120 300; 250 420; 400 380; 180 600; 520 700; 300 250; 450 520"},
+              {"y", "1450, 2300, 3100, 2050, 4200, 2200, 3600"},
+              {"x_new", "350, 500"}})},
   };
   return examples;
 }
 
 void BM_NativeDispatch(benchmark::State& state, const WorkedExample* example) {
+  qv::NativeResult first;
+  transport::native_dispatch(first, example->key, example->inputs);
+  if (!std::holds_alternative<qv::NativeOutputs>(first.state)) {
+    state.SkipWithError("the worked example is not computed");
+    return;
+  }
   for (auto _ : state) {
     qv::NativeResult result;
     transport::native_dispatch(result, example->key, example->inputs);
@@ -309,7 +438,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 std::map<std::string, double> time_cpython() {
   std::map<std::string, double> ns;
   for (const char* name : {"braking_procedures.py", "dynamics_procedures.py", "performance_procedures.py",
-                           "signals_procedures.py", "queue_choice_procedures.py"}) {
+                           "signals_procedures.py", "queue_choice_procedures.py", "flow_geometry_procedures.py",
+                           "network_procedures.py"}) {
     const std::filesystem::path script = std::filesystem::path(TORVYN_BENCH_PYTHON_DIR) / name;
     if (!std::filesystem::exists(script)) continue;
     const std::string command = "python3 '" + script.string() + "' 100000";
