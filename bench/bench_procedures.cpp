@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -20,6 +21,7 @@
 
 #include "engine/solve.h"
 #include "lib/registry.h"
+#include "num/decimal_round.h"
 #include "procedures/dispatch.h"
 #include "procedures/vehicle/braking.h"
 
@@ -361,16 +363,8 @@ void BM_BrakingDistanceFunction(benchmark::State& state) {
 BENCHMARK(BM_BrakingDistanceFunction);
 
 // The same steps in plain doubles: the checks, the formula and the rounding
-// to 12 significant digits through text, as the runtime does it.
-double round_12_digits(double x) {
-  if (x == 0.0) return 0.0;
-  if (!std::isfinite(x)) return x;
-  char text[32];
-  std::to_chars_result written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 12);
-  double rounded = x;
-  std::from_chars(text, written.ptr, rounded);
-  return rounded + 0.0;
-}
+// to 12 significant digits, as the runtime does it.
+double round_12_digits(double x) { return qv::round_to_significant_digits(x, 12) + 0.0; }
 
 bool plain_braking_distance(double v, double a, double& d, double& t) {
   if (!std::isfinite(v) || !std::isfinite(a) || v <= 0 || a <= 0) return false;
@@ -409,6 +403,45 @@ void BM_BrakingDistanceFormulaOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BrakingDistanceFormulaOnly);
+
+// Doubles as procedures report them: 4096 values spread log-uniformly over
+// 1e-6 .. 1e9, either sign, with the noise of arithmetic in their last bits.
+const std::vector<double>& typical_results() {
+  static const std::vector<double> values = [] {
+    std::mt19937_64 random(20261212);
+    std::uniform_real_distribution<double> decade(-6.0, 9.0);
+    std::vector<double> out;
+    for (int i = 0; i < 4096; ++i) out.push_back((i % 2 == 0 ? 1.0 : -1.0) * std::pow(10.0, decade(random)));
+    return out;
+  }();
+  return values;
+}
+
+// Rounding to 12 significant digits, ns per value.
+void BM_RoundTwelveDigits(benchmark::State& state) {
+  const std::vector<double>& values = typical_results();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    double rounded = qv::round_to_significant_digits(values[i++ & 4095], 12);
+    benchmark::DoNotOptimize(rounded);
+  }
+}
+BENCHMARK(BM_RoundTwelveDigits);
+
+// The same through the general-format text and back, for comparison.
+void BM_RoundTwelveDigitsThroughText(benchmark::State& state) {
+  const std::vector<double>& values = typical_results();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const double x = values[i++ & 4095];
+    char text[32];
+    std::to_chars_result written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 12);
+    double rounded = x;
+    std::from_chars(text, written.ptr, rounded);
+    benchmark::DoNotOptimize(rounded);
+  }
+}
+BENCHMARK(BM_RoundTwelveDigitsThroughText);
 
 // Keeps the time per iteration of every run, by benchmark name.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -464,6 +497,9 @@ void print_closing_note(const std::map<std::string, double>& engine) {
   };
   double log_ratio_sum = 0.0;
   int ratios = 0;
+  int below_four = 0;
+  double log_solve_sum = 0.0;
+  int solve_ratios = 0;
   std::printf("\n%-40s %12s %12s %12s %10s\n", "ns per call", "dispatch", "solve", "CPython", "CPython/dispatch");
   for (const WorkedExample& example : worked_examples()) {
     const double dispatch = find(engine, std::string("BM_NativeDispatch/") + example.key);
@@ -473,13 +509,26 @@ void print_closing_note(const std::map<std::string, double>& engine) {
     if (std::isfinite(python / dispatch) && python / dispatch > 0) {
       log_ratio_sum += std::log(python / dispatch);
       ++ratios;
+      if (python / dispatch < 4.0) ++below_four;
+    }
+    if (std::isfinite(solve / dispatch) && solve / dispatch > 0) {
+      log_solve_sum += std::log(solve / dispatch);
+      ++solve_ratios;
     }
   }
-  std::printf("geometric mean of CPython/dispatch over %d procedures: %.2fx\n", ratios,
-              ratios == 0 ? NAN : std::exp(log_ratio_sum / ratios));
+  std::printf("geometric mean of CPython/dispatch over %d procedures: %.2fx (%d below 4x)\n", ratios,
+              ratios == 0 ? NAN : std::exp(log_ratio_sum / ratios), below_four);
+  std::printf("geometric mean of solve/dispatch over %d procedures: %.2fx\n", solve_ratios,
+              solve_ratios == 0 ? NAN : std::exp(log_solve_sum / solve_ratios));
   const double function = find(engine, "BM_BrakingDistanceFunction");
+  const double braking_dispatch = find(engine, "BM_NativeDispatch/transport_braking_distance");
+  const double braking_solve = find(engine, "BM_Solve/transport_braking_distance");
+  std::printf("braking distance: dispatch/function %.2fx, solve/dispatch %.2fx\n", braking_dispatch / function,
+              braking_solve / braking_dispatch);
   const double plain = find(engine, "BM_BrakingDistancePlainDoubles");
   const double formula = find(engine, "BM_BrakingDistanceFormulaOnly");
+  std::printf("rounding to 12 significant digits: %.1f ns per value (through text %.1f ns)\n",
+              find(engine, "BM_RoundTwelveDigits"), find(engine, "BM_RoundTwelveDigitsThroughText"));
   std::printf("braking distance: procedure function %.1f ns, plain doubles with checks and rounding %.1f ns "
               "(function/plain %.2fx), formula alone %.1f ns; CPython %.1f ns (CPython/function %.1fx), "
               "CPython formula alone %.1f ns\n",

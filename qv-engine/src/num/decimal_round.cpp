@@ -128,11 +128,13 @@ double round_exactly(double magnitude, int digits) {
 std::optional<double> round_quickly(double magnitude, int digits) {
   std::optional<DecimalScaling> scaling = scale_to_digits(magnitude, digits);
   if (!scaling) return std::nullopt;
-  const double margin = std::ldexp(scaling->scaled, -49);
-  const double whole = std::floor(scaling->scaled);
+  const double margin = scaling->scaled * 0x1p-49;
+  // Below 2^53 and positive: the truncation is the floor.
+  const double whole = static_cast<double>(static_cast<std::int64_t>(scaling->scaled));
   const double fraction = scaling->scaled - whole;
   if (std::fabs(fraction - 0.5) <= margin) return std::nullopt;
-  return unscale(fraction < 0.5 ? whole : whole + 1.0, scaling->exponent);
+  // Up by a whole one past the half, without a branch the data would decide.
+  return unscale(whole + static_cast<double>(fraction > 0.5), scaling->exponent);
 }
 
 }  // namespace
