@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace qv {
 namespace {
@@ -80,36 +81,53 @@ ShortestDigits shortest_digits(double magnitude) {
   return out;
 }
 
-void append_exponent_form(std::string& out, const ShortestDigits& d) {
-  out.push_back(d.digits[0]);
-  if (d.count > 1) {
-    out.push_back('.');
-    out.append(d.digits + 1, d.count - 1);
+// The forms are written into a buffer on the stack, then appended at once:
+// at most a sign, 17 digits, "0.", four zeros, or a point and "e-324".
+struct ReprText {
+  char chars[48];
+  std::size_t size = 0;
+  void put(char c) { chars[size++] = c; }
+  void put(const char* from, std::size_t count) {
+    std::memcpy(chars + size, from, count);
+    size += count;
   }
-  out.push_back('e');
-  out.push_back(d.exponent < 0 ? '-' : '+');
+  void put_repeated(char c, std::size_t count) {
+    std::memset(chars + size, c, count);
+    size += count;
+  }
+};
+
+void write_exponent_form(ReprText& out, const ShortestDigits& d) {
+  out.put(d.digits[0]);
+  if (d.count > 1) {
+    out.put('.');
+    out.put(d.digits + 1, static_cast<std::size_t>(d.count - 1));
+  }
+  out.put('e');
+  out.put(d.exponent < 0 ? '-' : '+');
   int magnitude = std::abs(d.exponent);
-  if (magnitude < 10) out.push_back('0');
+  if (magnitude < 10) out.put('0');
   char buffer[4];
-  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr);
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr;
+  out.put(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-void append_positional_form(std::string& out, const ShortestDigits& d) {
+void write_positional_form(ReprText& out, const ShortestDigits& d) {
   if (d.exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
-    out.append(d.digits, d.count);
+    out.put("0.", 2);
+    out.put_repeated('0', static_cast<std::size_t>(-d.exponent - 1));
+    out.put(d.digits, static_cast<std::size_t>(d.count));
     return;
   }
   int integer_digits = d.exponent + 1;
   if (integer_digits < d.count) {
-    out.append(d.digits, integer_digits);
-    out.push_back('.');
-    out.append(d.digits + integer_digits, d.count - integer_digits);
+    out.put(d.digits, static_cast<std::size_t>(integer_digits));
+    out.put('.');
+    out.put(d.digits + integer_digits, static_cast<std::size_t>(d.count - integer_digits));
   } else {
-    out.append(d.digits, d.count);
-    out.append(static_cast<std::size_t>(integer_digits - d.count), '0');
-    out += ".0";
+    out.put(d.digits, static_cast<std::size_t>(d.count));
+    out.put_repeated('0', static_cast<std::size_t>(integer_digits - d.count));
+    out.put(".0", 2);
   }
 }
 
@@ -143,12 +161,14 @@ void append_float_repr(std::string& out, double x) {
     out += std::signbit(x) ? "-0.0" : "0.0";
   } else {
     ShortestDigits d = shortest_digits(std::fabs(x));
-    if (x < 0) out.push_back('-');
+    ReprText text;
+    if (x < 0) text.put('-');
     if (d.exponent < -4 || d.exponent > 15) {
-      append_exponent_form(out, d);
+      write_exponent_form(text, d);
     } else {
-      append_positional_form(out, d);
+      write_positional_form(text, d);
     }
+    out.append(text.chars, text.size);
   }
 }
 
