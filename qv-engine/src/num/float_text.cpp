@@ -40,6 +40,22 @@ struct ShortestDigits {
   int exponent = 0;
 };
 
+// The decimal digits of a whole number up to 10^16, in two halves of eight
+// digits: the narrower divisions are the cheaper ones.
+int write_decimal_digits(char* out, std::uint64_t n) {
+  constexpr std::uint64_t kHalf = 100000000;
+  const auto high = static_cast<std::uint32_t>(n / kHalf);
+  const auto low = static_cast<std::uint32_t>(n % kHalf);
+  if (high == 0) return static_cast<int>(std::to_chars(out, out + 8, low).ptr - out);
+  char* at = std::to_chars(out, out + 8, high).ptr;
+  char low_text[8];
+  const char* low_end = std::to_chars(low_text, low_text + sizeof low_text, low).ptr;
+  const auto low_count = static_cast<std::size_t>(low_end - low_text);
+  std::memset(at, '0', 8 - low_count);
+  std::memcpy(at + (8 - low_count), low_text, low_count);
+  return static_cast<int>(at - out) + 8;
+}
+
 // Up to this many significant digits, at most one decimal lies within the
 // rounding interval of any double (the digits are spaced wider than 2^-52
 // relative), so such a decimal that reads back as the double is its
@@ -52,12 +68,12 @@ constexpr int kUniqueDigits = 15;
 std::optional<ShortestDigits> short_decimal_digits(double magnitude) {
   std::optional<DecimalScaling> scaling = scale_to_digits(magnitude, kUniqueDigits);
   if (!scaling) return std::nullopt;
-  const double integer = std::nearbyint(scaling->scaled);
+  // The nearest whole number, halves up: a half can never read back as the
+  // double, whichever way it goes, and positive values below 10^15 fit.
+  const double integer = static_cast<double>(static_cast<std::int64_t>(scaling->scaled + 0.5));
   if (unscale(integer, scaling->exponent) != magnitude) return std::nullopt;
-  char text[24];
-  const char* end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(integer)).ptr;
   ShortestDigits out;
-  for (const char* p = text; p != end; ++p) out.digits[out.count++] = *p;
+  out.count = write_decimal_digits(out.digits, static_cast<std::uint64_t>(integer));
   out.exponent = scaling->exponent + out.count - 1;
   while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
   return out;
