@@ -12,12 +12,16 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <variant>
 #include <vector>
 
 #include "engine/solve.h"
 #include "lib/registry.h"
+#include "num/decimal_round.h"
 #include "procedures/dispatch.h"
 #include "procedures/vehicle/braking.h"
 
@@ -33,6 +37,17 @@ std::vector<qv::NamedInput> texts(std::initializer_list<std::pair<const char*, c
   std::vector<qv::NamedInput> request;
   for (const auto& [name, text] : items) request.emplace_back(name, qv::raw_text(text));
   return request;
+}
+
+qv::InputEdges edges(std::initializer_list<std::tuple<const char*, const char*, double>> items) {
+  qv::InputEdges out;
+  for (const auto& [u, v, weight] : items) out.push_back({u, v, weight});
+  return out;
+}
+
+qv::InputEdges example_roads() {
+  return edges({{"A", "B", 4}, {"A", "C", 2.5}, {"B", "C", 1.2}, {"B", "D", 5}, {"C", "D", 8}, {"C", "E", 10},
+                {"D", "E", 2}});
 }
 
 const std::vector<WorkedExample>& worked_examples() {
@@ -198,11 +213,127 @@ const std::vector<WorkedExample>& worked_examples() {
        {{"v", 25.0}, {"m_diff", 4.16667}, {"a", 0.64}, {"t1", 4.3}, {"t2", 10.4}, {"d3", 60.0}},
        texts({{"v", "25 m/s"}, {"m_diff", "4.16667 m/s"}, {"a", "0.64 m/s^2"}, {"t1", "4.3 s"}, {"t2", "10.4 s"},
               {"d3", "60 m"}})},
+      // Traffic flow, traffic studies, gap acceptance and horizontal curves: the
+      // requests give SI numbers without units, which the kinds' units read.
+      {"transport_bottleneck_queue",
+       {{"lam", 0.8888888888888888}, {"mu", 1.1111111111111112}, {"mu_r", 0.5}, {"t_r", 1800.0}},
+       texts({{"lam", "0.8888888888888888"}, {"mu", "1.1111111111111112"}, {"mu_r", "0.5"}, {"t_r", "1800.0"}})},
+      {"transport_clothoid_coordinates", {{"R", 300.0}, {"L_s", 80.0}}, texts({{"R", "300.0"}, {"L_s", "80.0"}})},
+      {"transport_curve_safe_speed",
+       {{"R", 300.0}, {"e", 0.06}, {"f", 0.12}},
+       texts({{"R", "300.0"}, {"e", "0.06"}, {"f", "0.12"}})},
+      {"transport_gap_acceptance_capacity",
+       {{"q", 0.2222222222222222}, {"t_c", 6.5}, {"t_f", 3.3}},
+       texts({{"q", "0.2222222222222222"}, {"t_c", "6.5"}, {"t_f", "3.3"}})},
+      {"transport_greenberg_capacity",
+       {{"v0", 8.333333333333334}, {"kj", 0.14}},
+       texts({{"v0", "8.333333333333334"}, {"kj", "0.14"}})},
+      {"transport_greenberg_fit",
+       {{"speeds", qv::InputVector{82, 70, 58, 47, 33, 21}}, {"densities", qv::InputVector{18, 32, 46, 60, 78, 95}}},
+       texts({{"speeds", "82, 70, 58, 47, 33, 21"}, {"densities", "18, 32, 46, 60, 78, 95"}})},
+      {"transport_greenshields_capacity",
+       {{"vf", 27.77777777777778}, {"kj", 0.12}},
+       texts({{"vf", "27.77777777777778"}, {"kj", "0.12"}})},
+      {"transport_greenshields_fit",
+       {{"speeds", qv::InputVector{82, 70, 58, 47, 33, 21}}, {"densities", qv::InputVector{18, 32, 46, 60, 78, 95}}},
+       texts({{"speeds", "82, 70, 58, 47, 33, 21"}, {"densities", "18, 32, 46, 60, 78, 95"}})},
+      {"transport_greenshields_shockwave",
+       {{"vf", 25.0}, {"kj", 0.13}, {"k1", 0.03}, {"k2", 0.09}},
+       texts({{"vf", "25.0"}, {"kj", "0.13"}, {"k1", "0.03"}, {"k2", "0.09"}})},
+      {"transport_greenshields_speed_at_flow",
+       {{"vf", 27.77777777777778}, {"kj", 0.12}, {"q", 0.5555555555555556}},
+       texts({{"vf", "27.77777777777778"}, {"kj", "0.12"}, {"q", "0.5555555555555556"}})},
+      {"transport_headway_probability",
+       {{"q", 0.16666666666666666}, {"h", 8.0}},
+       texts({{"q", "0.16666666666666666"}, {"h", "8.0"}})},
+      {"transport_horizontal_sight_offset", {{"R", 300.0}, {"S", 160.0}}, texts({{"R", "300.0"}, {"S", "160.0"}})},
+      {"transport_interval_queue",
+       {{"arrivals", qv::InputVector{90, 120, 140, 110, 80, 60}}, {"capacity", qv::InputVector{100}}},
+       texts({{"arrivals", "90, 120, 140, 110, 80, 60"}, {"capacity", "100"}})},
+      {"transport_minimum_curve_radius",
+       {{"v", 27.77777777777778}, {"e", 0.08}, {"f", 0.12}},
+       texts({{"v", "27.77777777777778"}, {"e", "0.08"}, {"f", "0.12"}})},
+      {"transport_poisson_arrivals",
+       {{"q", 0.1}, {"t", 30.0}, {"n", std::int64_t{2}}},
+       texts({{"q", "0.1"}, {"t", "30.0"}, {"n", "2"}})},
+      {"transport_shockwave_speed",
+       {{"q1", 0.5}, {"k1", 0.025}, {"q2", 0.3333333333333333}, {"k2", 0.08}},
+       texts({{"q1", "0.5"}, {"k1", "0.025"}, {"q2", "0.3333333333333333"}, {"k2", "0.08"}})},
+      {"transport_side_friction_demand",
+       {{"v", 25.0}, {"R", 250.0}, {"e", 0.06}},
+       texts({{"v", "25.0"}, {"R", "250.0"}, {"e", "0.06"}})},
+      {"transport_sight_distance_from_offset", {{"R", 300.0}, {"M", 9.0}}, texts({{"R", "300.0"}, {"M", "9.0"}})},
+      {"transport_simplified_curve_formula",
+       {{"e", 0.0006}, {"f", 0.12}, {"v", 27.77777777777778}},
+       texts({{"e", "0.0006"}, {"f", "0.12"}, {"v", "27.77777777777778"}})},
+      {"transport_spot_speed_percentiles",
+       {{"speeds", qv::InputVector{52, 61, 48, 70, 55, 63, 58, 66, 49, 72}}},
+       texts({{"speeds", "52, 61, 48, 70, 55, 63, 58, 66, 49, 72"}})},
+      {"transport_superelevation_required",
+       {{"v", 27.77777777777778}, {"R", 450.0}, {"f", 0.12}},
+       texts({{"v", "27.77777777777778"}, {"R", "450.0"}, {"f", "0.12"}})},
+      {"transport_time_and_space_mean_speed",
+       {{"speeds", qv::InputVector{52, 61, 48, 70, 55, 63}}},
+       texts({{"speeds", "52, 61, 48, 70, 55, 63"}})},
+      {"transport_travel_time_reliability",
+       {{"times", qv::InputVector{22, 25, 24, 30, 27, 23, 35, 26, 24, 28}}, {"t_free", 18.0}},
+       texts({{"times", "22, 25, 24, 30, 27, 23, 35, 26, 24, 28"}, {"t_free", "18.0"}})},
+      {"transport_underwood_capacity",
+       {{"vf", 27.77777777777778}, {"k0", 0.05}},
+       texts({{"vf", "27.77777777777778"}, {"k0", "0.05"}})},
+      {"transport_underwood_fit",
+       {{"speeds", qv::InputVector{82, 70, 58, 47, 33, 21}}, {"densities", qv::InputVector{18, 32, 46, 60, 78, 95}}},
+       texts({{"speeds", "82, 70, 58, 47, 33, 21"}, {"densities", "18, 32, 46, 60, 78, 95"}})},
+      // Route planning and travel demand.
+      {"transport_all_or_nothing_assignment",
+       {{"network", edges({{"A", "B", 5}, {"B", "A", 5}, {"A", "C", 3}, {"C", "A", 3}, {"B", "D", 4}, {"D", "B", 4},
+                           {"C", "D", 7}, {"D", "C", 7}, {"B", "C", 1}, {"C", "B", 1}})},
+        {"od", edges({{"A", "D", 800}, {"C", "B", 200}, {"D", "A", 300}})}},
+       texts({{"network", "A-B 5, B-A 5, A-C 3, C-A 3, B-D 4, D-B 4, C-D 7, D-C 7, B-C 1, C-B 1"},
+              {"od", "A-D 800, C-B 200, D-A 300"}})},
+      {"transport_fastest_route",
+       {{"roads", example_roads()},
+        {"speeds", qv::InputVector{60, 50, 40, 80, 100, 90, 50}},
+        {"origin", std::string("A")},
+        {"destination", std::string("E")}},
+       texts({{"roads", "A-B 4, A-C 2.5, B-C 1.2, B-D 5, C-D 8, C-E 10, D-E 2"},
+              {"speeds", "60, 50, 40, 80, 100, 90, 50"},
+              {"origin", "A"},
+              {"destination", "E"}})},
+      {"transport_furness_balancing",
+       {{"base", qv::InputMatrix{{100, 200, 150}, {300, 100, 250}, {50, 150, 200}}},
+        {"O", qv::InputVector{600, 800, 500}},
+        {"D", qv::InputVector{550, 600, 750}}},
+       texts({{"base", "100 200 150; 300 100 250; 50 150 200"}, {"O", "600, 800, 500"}, {"D", "550, 600, 750"}})},
+      {"transport_gravity_model",
+       {{"O", qv::InputVector{1000, 1500, 800}},
+        {"D", qv::InputVector{1200, 900, 1200}},
+        {"costs", qv::InputMatrix{{5, 12, 20}, {10, 6, 15}, {18, 14, 7}}},
+        {"beta", 0.1}},
+       texts({{"O", "1000, 1500, 800"}, {"D", "1200, 900, 1200"}, {"costs", "5 12 20; 10 6 15; 18 14 7"},
+              {"beta", "0.1"}})},
+      {"transport_travel_time_skim",
+       {{"roads", example_roads()}, {"speeds", qv::InputVector{60, 50, 40, 80, 100, 90, 50}}},
+       texts({{"roads", "A-B 4, A-C 2.5, B-C 1.2, B-D 5, C-D 8, C-E 10, D-E 2"},
+              {"speeds", "60, 50, 40, 80, 100, 90, 50"}})},
+      {"transport_trip_generation_regression",
+       {{"X", qv::InputMatrix{{120, 300}, {250, 420}, {400, 380}, {180, 600}, {520, 700}, {300, 250}, {450, 520}}},
+        {"y", qv::InputVector{1450, 2300, 3100, 2050, 4200, 2200, 3600}},
+        {"x_new", qv::InputVector{350, 500}}},
+       texts({{"X", "120 300; 250 420; 400 380; 180 600; 520 700; 300 250; 450 520"},
+              {"y", "1450, 2300, 3100, 2050, 4200, 2200, 3600"},
+              {"x_new", "350, 500"}})},
   };
   return examples;
 }
 
 void BM_NativeDispatch(benchmark::State& state, const WorkedExample* example) {
+  qv::NativeResult first;
+  transport::native_dispatch(first, example->key, example->inputs);
+  if (!std::holds_alternative<qv::NativeOutputs>(first.state)) {
+    state.SkipWithError("the worked example is not computed");
+    return;
+  }
   for (auto _ : state) {
     qv::NativeResult result;
     transport::native_dispatch(result, example->key, example->inputs);
@@ -232,16 +363,8 @@ void BM_BrakingDistanceFunction(benchmark::State& state) {
 BENCHMARK(BM_BrakingDistanceFunction);
 
 // The same steps in plain doubles: the checks, the formula and the rounding
-// to 12 significant digits through text, as the runtime does it.
-double round_12_digits(double x) {
-  if (x == 0.0) return 0.0;
-  if (!std::isfinite(x)) return x;
-  char text[32];
-  std::to_chars_result written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 12);
-  double rounded = x;
-  std::from_chars(text, written.ptr, rounded);
-  return rounded + 0.0;
-}
+// to 12 significant digits, as the runtime does it.
+double round_12_digits(double x) { return qv::round_to_significant_digits(x, 12) + 0.0; }
 
 bool plain_braking_distance(double v, double a, double& d, double& t) {
   if (!std::isfinite(v) || !std::isfinite(a) || v <= 0 || a <= 0) return false;
@@ -281,6 +404,45 @@ void BM_BrakingDistanceFormulaOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_BrakingDistanceFormulaOnly);
 
+// Doubles as procedures report them: 4096 values spread log-uniformly over
+// 1e-6 .. 1e9, either sign, with the noise of arithmetic in their last bits.
+const std::vector<double>& typical_results() {
+  static const std::vector<double> values = [] {
+    std::mt19937_64 random(20261212);
+    std::uniform_real_distribution<double> decade(-6.0, 9.0);
+    std::vector<double> out;
+    for (int i = 0; i < 4096; ++i) out.push_back((i % 2 == 0 ? 1.0 : -1.0) * std::pow(10.0, decade(random)));
+    return out;
+  }();
+  return values;
+}
+
+// Rounding to 12 significant digits, ns per value.
+void BM_RoundTwelveDigits(benchmark::State& state) {
+  const std::vector<double>& values = typical_results();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    double rounded = qv::round_to_significant_digits(values[i++ & 4095], 12);
+    benchmark::DoNotOptimize(rounded);
+  }
+}
+BENCHMARK(BM_RoundTwelveDigits);
+
+// The same through the general-format text and back, for comparison.
+void BM_RoundTwelveDigitsThroughText(benchmark::State& state) {
+  const std::vector<double>& values = typical_results();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const double x = values[i++ & 4095];
+    char text[32];
+    std::to_chars_result written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 12);
+    double rounded = x;
+    std::from_chars(text, written.ptr, rounded);
+    benchmark::DoNotOptimize(rounded);
+  }
+}
+BENCHMARK(BM_RoundTwelveDigitsThroughText);
+
 // Keeps the time per iteration of every run, by benchmark name.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
@@ -309,7 +471,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 std::map<std::string, double> time_cpython() {
   std::map<std::string, double> ns;
   for (const char* name : {"braking_procedures.py", "dynamics_procedures.py", "performance_procedures.py",
-                           "signals_procedures.py", "queue_choice_procedures.py"}) {
+                           "signals_procedures.py", "queue_choice_procedures.py", "flow_geometry_procedures.py",
+                           "network_procedures.py"}) {
     const std::filesystem::path script = std::filesystem::path(TORVYN_BENCH_PYTHON_DIR) / name;
     if (!std::filesystem::exists(script)) continue;
     const std::string command = "python3 '" + script.string() + "' 100000";
@@ -334,6 +497,9 @@ void print_closing_note(const std::map<std::string, double>& engine) {
   };
   double log_ratio_sum = 0.0;
   int ratios = 0;
+  int below_four = 0;
+  double log_solve_sum = 0.0;
+  int solve_ratios = 0;
   std::printf("\n%-40s %12s %12s %12s %10s\n", "ns per call", "dispatch", "solve", "CPython", "CPython/dispatch");
   for (const WorkedExample& example : worked_examples()) {
     const double dispatch = find(engine, std::string("BM_NativeDispatch/") + example.key);
@@ -343,13 +509,26 @@ void print_closing_note(const std::map<std::string, double>& engine) {
     if (std::isfinite(python / dispatch) && python / dispatch > 0) {
       log_ratio_sum += std::log(python / dispatch);
       ++ratios;
+      if (python / dispatch < 4.0) ++below_four;
+    }
+    if (std::isfinite(solve / dispatch) && solve / dispatch > 0) {
+      log_solve_sum += std::log(solve / dispatch);
+      ++solve_ratios;
     }
   }
-  std::printf("geometric mean of CPython/dispatch over %d procedures: %.2fx\n", ratios,
-              ratios == 0 ? NAN : std::exp(log_ratio_sum / ratios));
+  std::printf("geometric mean of CPython/dispatch over %d procedures: %.2fx (%d below 4x)\n", ratios,
+              ratios == 0 ? NAN : std::exp(log_ratio_sum / ratios), below_four);
+  std::printf("geometric mean of solve/dispatch over %d procedures: %.2fx\n", solve_ratios,
+              solve_ratios == 0 ? NAN : std::exp(log_solve_sum / solve_ratios));
   const double function = find(engine, "BM_BrakingDistanceFunction");
+  const double braking_dispatch = find(engine, "BM_NativeDispatch/transport_braking_distance");
+  const double braking_solve = find(engine, "BM_Solve/transport_braking_distance");
+  std::printf("braking distance: dispatch/function %.2fx, solve/dispatch %.2fx\n", braking_dispatch / function,
+              braking_solve / braking_dispatch);
   const double plain = find(engine, "BM_BrakingDistancePlainDoubles");
   const double formula = find(engine, "BM_BrakingDistanceFormulaOnly");
+  std::printf("rounding to 12 significant digits: %.1f ns per value (through text %.1f ns)\n",
+              find(engine, "BM_RoundTwelveDigits"), find(engine, "BM_RoundTwelveDigitsThroughText"));
   std::printf("braking distance: procedure function %.1f ns, plain doubles with checks and rounding %.1f ns "
               "(function/plain %.2fx), formula alone %.1f ns; CPython %.1f ns (CPython/function %.1fx), "
               "CPython formula alone %.1f ns\n",

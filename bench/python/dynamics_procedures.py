@@ -174,8 +174,13 @@ def time_worked_examples(examples):
         return
     number = int(sys.argv[1]) if len(sys.argv) > 1 else 100000
     for key, (function, args) in examples.items():
-        seconds = min(timeit.repeat(lambda: function(*args), number=number, repeat=3))
-        print(f"{key}\t{seconds / number * 1e9:.1f} ns\t{function(*args)}")
+        calls = number
+        # The network searches take a tenth of a millisecond: fewer calls suffice.
+        single = timeit.timeit(lambda: function(*args), number=1)
+        if single > 20e-6:
+            calls = max(10, min(number, int(0.5 / single)))
+        seconds = min(timeit.repeat(lambda: function(*args), number=calls, repeat=3))
+        print(f"{key}\t{seconds / calls * 1e9:.1f} ns\t{function(*args)}")
 
 
 def main():

@@ -97,7 +97,7 @@ SolveResponse internal_error_response() {
 
 std::string kind_unit(const pack::Pack& pack, std::string_view kind) {
   if (kind == "number") return {};
-  auto found = pack.kinds.find(std::string(kind));
+  auto found = pack.kinds.find(kind);
   return found == pack.kinds.end() ? std::string() : found->second.unit;
 }
 

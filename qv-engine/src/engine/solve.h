@@ -24,6 +24,9 @@ SolveResponse solve(const pack::Pack& pack, std::string_view key, const std::vec
 // Checks, converts and coerces the inputs, runs the model's native runner
 // and verifies its result; the first failing step answers.
 SolveResponse solve_procedure(const pack::Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs);
+// The same for a procedure already found in the pack.
+SolveResponse solve_procedure(const pack::Pack& pack, const pack::Procedure& procedure,
+                              const std::vector<NamedInput>& inputs);
 
 // A written quantity split into its number and its unit text: "100 km/h"
 // gives (100, "km/h"), a bare number the default unit.

@@ -24,9 +24,13 @@ struct ReadInputs {
   std::map<std::string, std::string> text_inputs;
 
   void store_number(const std::string& symbol, double si) {
-    if (!si_values.contains(symbol)) number_order.push_back(symbol);
-    si_values[symbol] = si;
-    typed[symbol] = InputValue(std::in_place_index<0>, si);
+    auto [at, first_time] = si_values.try_emplace(symbol, si);
+    if (first_time) {
+      number_order.push_back(symbol);
+    } else {
+      at->second = si;
+    }
+    typed.insert_or_assign(symbol, InputValue(std::in_place_index<0>, si));
   }
 };
 
@@ -198,7 +202,12 @@ SolveResponse run_native(const pack::Pack& pack, const pack::Procedure& procedur
 SolveResponse solve_procedure(const pack::Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key);
   if (!procedure) return make_failure_response("INVALID_INPUT", concat({"unknown capability '", key, "'"}));
+  return solve_procedure(pack, *procedure, inputs);
+}
 
+SolveResponse solve_procedure(const pack::Pack& pack, const pack::Procedure& found,
+                              const std::vector<NamedInput>& inputs) {
+  const pack::Procedure* procedure = &found;
   ReadInputs read;
   for (const auto& [name, raw] : inputs) {
     if (std::optional<SolveResponse> refused = read_input(pack, *procedure, name, raw, read)) return std::move(*refused);

@@ -1,8 +1,10 @@
 #include "num/float_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace qv {
 namespace {
@@ -11,6 +13,18 @@ namespace {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestExactPower = 22;
+
+// floor(log2 magnitude) of a positive finite double, from its bits when it
+// is normal.
+int binary_exponent(double magnitude) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  return biased == 0 ? std::ilogb(magnitude) : biased - 1023;
+}
+
+// floor(e log10 2) in integers: 78913 / 2^18 is log10 2 closely enough for
+// every binary exponent of a double.
+int floor_log10_of_power_of_two(int e) { return (e * 78913) >> 18; }
 
 // magnitude * 10^power in one correctly rounded operation, when 10^|power| is exact.
 std::optional<double> times_power_of_ten(double magnitude, int power) {
@@ -26,6 +40,22 @@ struct ShortestDigits {
   int exponent = 0;
 };
 
+// The decimal digits of a whole number up to 10^16, in two halves of eight
+// digits: the narrower divisions are the cheaper ones.
+int write_decimal_digits(char* out, std::uint64_t n) {
+  constexpr std::uint64_t kHalf = 100000000;
+  const auto high = static_cast<std::uint32_t>(n / kHalf);
+  const auto low = static_cast<std::uint32_t>(n % kHalf);
+  if (high == 0) return static_cast<int>(std::to_chars(out, out + 8, low).ptr - out);
+  char* at = std::to_chars(out, out + 8, high).ptr;
+  char low_text[8];
+  const char* low_end = std::to_chars(low_text, low_text + sizeof low_text, low).ptr;
+  const auto low_count = static_cast<std::size_t>(low_end - low_text);
+  std::memset(at, '0', 8 - low_count);
+  std::memcpy(at + (8 - low_count), low_text, low_count);
+  return static_cast<int>(at - out) + 8;
+}
+
 // Up to this many significant digits, at most one decimal lies within the
 // rounding interval of any double (the digits are spaced wider than 2^-52
 // relative), so such a decimal that reads back as the double is its
@@ -38,12 +68,12 @@ constexpr int kUniqueDigits = 15;
 std::optional<ShortestDigits> short_decimal_digits(double magnitude) {
   std::optional<DecimalScaling> scaling = scale_to_digits(magnitude, kUniqueDigits);
   if (!scaling) return std::nullopt;
-  const double integer = std::nearbyint(scaling->scaled);
+  // The nearest whole number, halves up: a half can never read back as the
+  // double, whichever way it goes, and positive values below 10^15 fit.
+  const double integer = static_cast<double>(static_cast<std::int64_t>(scaling->scaled + 0.5));
   if (unscale(integer, scaling->exponent) != magnitude) return std::nullopt;
-  char text[24];
-  const char* end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(integer)).ptr;
   ShortestDigits out;
-  for (const char* p = text; p != end; ++p) out.digits[out.count++] = *p;
+  out.count = write_decimal_digits(out.digits, static_cast<std::uint64_t>(integer));
   out.exponent = scaling->exponent + out.count - 1;
   while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
   return out;
@@ -67,36 +97,53 @@ ShortestDigits shortest_digits(double magnitude) {
   return out;
 }
 
-void append_exponent_form(std::string& out, const ShortestDigits& d) {
-  out.push_back(d.digits[0]);
-  if (d.count > 1) {
-    out.push_back('.');
-    out.append(d.digits + 1, d.count - 1);
+// The forms are written into a buffer on the stack, then appended at once:
+// at most a sign, 17 digits, "0.", four zeros, or a point and "e-324".
+struct ReprText {
+  char chars[48];
+  std::size_t size = 0;
+  void put(char c) { chars[size++] = c; }
+  void put(const char* from, std::size_t count) {
+    std::memcpy(chars + size, from, count);
+    size += count;
   }
-  out.push_back('e');
-  out.push_back(d.exponent < 0 ? '-' : '+');
+  void put_repeated(char c, std::size_t count) {
+    std::memset(chars + size, c, count);
+    size += count;
+  }
+};
+
+void write_exponent_form(ReprText& out, const ShortestDigits& d) {
+  out.put(d.digits[0]);
+  if (d.count > 1) {
+    out.put('.');
+    out.put(d.digits + 1, static_cast<std::size_t>(d.count - 1));
+  }
+  out.put('e');
+  out.put(d.exponent < 0 ? '-' : '+');
   int magnitude = std::abs(d.exponent);
-  if (magnitude < 10) out.push_back('0');
+  if (magnitude < 10) out.put('0');
   char buffer[4];
-  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr);
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr;
+  out.put(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-void append_positional_form(std::string& out, const ShortestDigits& d) {
+void write_positional_form(ReprText& out, const ShortestDigits& d) {
   if (d.exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
-    out.append(d.digits, d.count);
+    out.put("0.", 2);
+    out.put_repeated('0', static_cast<std::size_t>(-d.exponent - 1));
+    out.put(d.digits, static_cast<std::size_t>(d.count));
     return;
   }
   int integer_digits = d.exponent + 1;
   if (integer_digits < d.count) {
-    out.append(d.digits, integer_digits);
-    out.push_back('.');
-    out.append(d.digits + integer_digits, d.count - integer_digits);
+    out.put(d.digits, static_cast<std::size_t>(integer_digits));
+    out.put('.');
+    out.put(d.digits + integer_digits, static_cast<std::size_t>(d.count - integer_digits));
   } else {
-    out.append(d.digits, d.count);
-    out.append(static_cast<std::size_t>(integer_digits - d.count), '0');
-    out += ".0";
+    out.put(d.digits, static_cast<std::size_t>(d.count));
+    out.put_repeated('0', static_cast<std::size_t>(integer_digits - d.count));
+    out.put(".0", 2);
   }
 }
 
@@ -105,7 +152,7 @@ void append_positional_form(std::string& out, const ShortestDigits& d) {
 std::optional<DecimalScaling> scale_to_digits(double magnitude, int digits) {
   if (digits < 1 || digits > kLargestExactPower) return std::nullopt;
   // floor(log10 magnitude) is this estimate or one more.
-  const int leading = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+  const int leading = floor_log10_of_power_of_two(binary_exponent(magnitude));
   DecimalScaling out;
   out.exponent = leading - (digits - 1);
   std::optional<double> scaled = times_power_of_ten(magnitude, -out.exponent);
@@ -130,12 +177,14 @@ void append_float_repr(std::string& out, double x) {
     out += std::signbit(x) ? "-0.0" : "0.0";
   } else {
     ShortestDigits d = shortest_digits(std::fabs(x));
-    if (x < 0) out.push_back('-');
+    ReprText text;
+    if (x < 0) text.put('-');
     if (d.exponent < -4 || d.exponent > 15) {
-      append_exponent_form(out, d);
+      write_exponent_form(text, d);
     } else {
-      append_positional_form(out, d);
+      write_positional_form(text, d);
     }
+    out.append(text.chars, text.size);
   }
 }
 

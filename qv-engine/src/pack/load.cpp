@@ -23,10 +23,10 @@ TextResult<Kind> read_kind(const std::string& name, const JsonValue& object) {
   return kind;
 }
 
-TextResult<std::unordered_map<std::string, Kind>> read_kinds(const JsonValue& document) {
+TextResult<KindTable> read_kinds(const JsonValue& document) {
   const JsonValue* member = document.find("kinds");
   if (member == nullptr || !member->is_object()) return text_failure("no kinds");
-  std::unordered_map<std::string, Kind> kinds;
+  KindTable kinds;
   for (const auto& [name, object] : *member->as_object()) {
     auto kind = read_kind(name, object);
     if (!kind) return text_failure(kind.error());

@@ -2,6 +2,7 @@
 // The model record: the distribution document read into kinds, procedures,
 // relations and label phrases, plus the slot for the model's native runner.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -136,6 +137,15 @@ struct LabelTarget {
   std::string role;
 };
 
+// Hashes a name given as any text, so that a lookup needs no string of its own.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+
+// The kinds by name.
+using KindTable = std::unordered_map<std::string, Kind, NameHash, std::equal_to<>>;
+
 struct Pack {
   std::string model;
   std::string distribution;
@@ -144,7 +154,7 @@ struct Pack {
   std::vector<Procedure> procedures;
   std::vector<JsonValue> forms;  // documented questions, uninterpreted
   JsonValue terms;               // question vocabulary, uninterpreted
-  std::unordered_map<std::string, Kind> kinds;
+  KindTable kinds;
   std::unordered_map<std::string, LabelTarget> labels;
   NativeRunner native_runner = nullptr;  // set once by the model's registry
 };

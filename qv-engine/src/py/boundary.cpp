@@ -60,7 +60,8 @@ namespace {
 JsonValue float_json(double x) {
   if (!std::isfinite(x)) return JsonValue::null();
   if (x == 0.0) x = 0.0;
-  return JsonValue::from_number_text(float_repr(x)).value_or(JsonValue::null());
+  // The repr of a finite double is always a JSON number.
+  return JsonValue::from_written_number(float_repr(x));
 }
 
 // Fraction, Mpf and Sym through their nearest double; a Sym that does not

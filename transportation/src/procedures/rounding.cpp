@@ -1,11 +1,8 @@
 #include "procedures/rounding.h"
 
-#include <charconv>
 #include <cmath>
-#include <optional>
-#include <system_error>
 
-#include "num/float_text.h"
+#include "num/decimal_round.h"
 #include "py/arith.h"
 #include "py/builtins.h"
 #include "py/compare.h"
@@ -14,28 +11,8 @@ namespace transport {
 
 namespace {
 
-// A scaled value this far from a half cannot have been moved across it by
-// the one rounding of the scaling (below 1.3e-4 for 12 digits).
-constexpr double kHalfMargin = 1e-3;
-
-// The double nearest to the decimal value of x rounded to 12 significant
-// digits: the digits of the general format with precision 12, read back.
-// Most doubles get there in plain arithmetic; near a half, and far from 1,
-// through the text.
-double to_12_significant_digits(double x) {
-  if (std::optional<qv::DecimalScaling> scaling = qv::scale_to_digits(std::fabs(x), 12)) {
-    const double whole = std::floor(scaling->scaled);
-    const double fraction = scaling->scaled - whole;
-    if (std::fabs(fraction - 0.5) > kHalfMargin) {
-      return std::copysign(qv::unscale(fraction < 0.5 ? whole : whole + 1.0, scaling->exponent), x);
-    }
-  }
-  char text[32];
-  std::to_chars_result written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 12);
-  double rounded = x;
-  std::from_chars(text, written.ptr, rounded);
-  return rounded;
-}
+// Every number a procedure reports carries at most this many.
+constexpr int kResultDigits = 12;
 
 ValueResult round_items(const PyValue& sequence) {
   qv::DepthGuard depth;
@@ -74,7 +51,7 @@ ValueResult round_result(PyValue x) {
   if (f == 0.0) return PyValue::floating(0.0);  // -0.0 too
   if (!std::isfinite(f)) return std::move(as_float).value();
   // Adding zero is the one counted step of a rounding.
-  return qv::py_add(PyValue::floating(to_12_significant_digits(f)), PyValue::floating(0.0));
+  return qv::py_add(PyValue::floating(qv::round_to_significant_digits(f, kResultDigits)), PyValue::floating(0.0));
 }
 
 ValueResult to_kmh(PyValue speed) { return scale_and_round(speed, PyValue::floating(3.6)); }
