@@ -67,7 +67,7 @@ TEST(BarChart, ValueAxisIncludesZeroOrTurnsLogarithmic) {
   EXPECT_NE(zeros.find(">-1</text>"), std::string::npos);
 
   const std::string wide = bar_chart(labels(2), std::vector<BarSeries>{bars("", {1, 50000})}, {}, "", "", "");
-  EXPECT_NE(wide.find(">10000</text>"), std::string::npos);  // decade ticks
+  EXPECT_NE(wide.find(">1e+04</text>"), std::string::npos);  // decade ticks
   // Bars rise from the bottom of the frame on a logarithmic axis from 1/1.3 to 65000.
   EXPECT_NE(wide.find("y=\"272.6\" width=\"59.0\" height=\"5.4\""), std::string::npos);
   EXPECT_NE(wide.find("y=\"49.4\" width=\"59.0\" height=\"228.6\""), std::string::npos);
