@@ -74,6 +74,7 @@ PyResult<PyValue> diff(std::span<const PyValue> args) {
       SymExpr next = sym_diff(expr, *name);
       if (sym_eq(next, expr)) break;
       if (k >= kMaxDiffOrder) return PyError::unsupported("diff() of an order above 1000");
+      if (too_deep(next)) return DepthGuard::error();
       expr = std::move(next);
     }
   }
@@ -153,8 +154,8 @@ PyResult<PyValue> sym_call(std::string_view name, std::span<const PyValue> args)
   if (name == "prod") return product(*x);
   auto e = require_expr(*x);
   if (!e) return std::move(e).error();
-  if (name == "sqrt") return sym_value(sym_sqrt(std::move(*e)));
-  return sym_value(sym_apply(*function_kind_named(name), std::move(*e)));
+  if (name == "sqrt") return sym_result(sym_sqrt(std::move(*e)));
+  return sym_result(sym_apply(*function_kind_named(name), std::move(*e)));
 }
 
 PyResult<PyValue> sym_integrate(const SymExpr& self, std::span<const PyValue> args) {
@@ -173,15 +174,17 @@ PyResult<PyValue> sym_integrate(const SymExpr& self, std::span<const PyValue> ar
       auto F = sym_antiderivative(e, *name);
       if (!F) return non_polynomial;
       e = sym_sub2(sym_subs(*F, {{*name, *hi}}), sym_subs(*F, {{*name, *lo}}));
+      if (too_deep(e)) return DepthGuard::error();
     } else {
       auto name = expect_variable(arg);
       if (!name) return std::move(name).error();
       auto F = sym_antiderivative(e, *name);
       if (!F) return non_polynomial;
+      if (too_deep(*F)) return DepthGuard::error();
       e = std::move(*F);
     }
   }
-  return sym_value(sym_expand(e));
+  return sym_result(sym_expand(e));
 }
 
 }  // namespace qv

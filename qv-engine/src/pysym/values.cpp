@@ -20,6 +20,13 @@ std::string PolyObject::repr() const {
 }
 
 PyValue sym_value(SymExpr e) { return PyValue::from_object(Kind::Sym, new SymObject(std::move(e))); }
+bool too_deep(const SymExpr& e) { return e.depth() > kMaxSymDepth; }
+
+PyResult<PyValue> sym_result(SymExpr e) {
+  if (too_deep(e)) return DepthGuard::error();
+  return sym_value(std::move(e));
+}
+
 PyValue poly_value(Poly p) { return PyValue::from_object(Kind::Poly, new PolyObject(std::move(p))); }
 
 const char* value_type_name(Kind kind) {
@@ -117,13 +124,13 @@ FormResult sym_binary(const PyValue& a, const PyValue& b, std::string_view op) {
     if (!ea) return ValueResult(std::move(ea).error());
     auto eb = require_expr(b);
     if (!eb) return ValueResult(std::move(eb).error());
-    return ValueResult(sym_value(expression_op(std::move(*ea), std::move(*eb), op)));
+    return sym_result(expression_op(std::move(*ea), std::move(*eb), op));
   }
   if (!a.is(Kind::Sym) && !b.is(Kind::Sym)) return std::nullopt;
   auto ea = value_to_expr(a);
   auto eb = value_to_expr(b);
   if (!ea || !eb) return ValueResult(PyError::type("unsupported operand for " + std::string(op)));
-  return ValueResult(sym_value(expression_op(std::move(*ea), std::move(*eb), op)));
+  return sym_result(expression_op(std::move(*ea), std::move(*eb), op));
 }
 
 bool poly_equal(const Poly& a, const Poly& b) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "sym/construct.h"
 #include "sym/ordered.h"
@@ -12,6 +13,13 @@ std::pair<SymExpr, SymExpr> base_and_exponent(const SymExpr& f) {
   if (f.is(SymVariant::Pow)) return {f.base(), f.exponent()};
   if (f.is(SymVariant::Apply) && f.function() == FunctionKind::Exp) return {SymExpr::e(), f.argument()};
   return {f, SymExpr::integer(1)};
+}
+
+// Whether f merges under the given base, without building its exponent.
+bool has_base(const SymExpr& f, const SymExpr& base) {
+  if (f.is(SymVariant::Pow)) return sym_eq(f.base(), base);
+  if (f.is(SymVariant::Apply) && f.function() == FunctionKind::Exp) return base.is(SymVariant::E);
+  return sym_eq(f, base);
 }
 
 }  // namespace
@@ -30,7 +38,136 @@ SymList pow_each(const SymList& factors, const SymExpr& exponent) {
   return out;
 }
 
+namespace {
+
+struct MergedFactors {
+  Rational coefficient{1};
+  SymList kept;
+  std::optional<SymExpr> absorbing;  // ComplexInfinity or NaN ends the product
+};
+
+// One pass of merging: equal bases add their exponents, numbers multiply into
+// the coefficient.
+MergedFactors merge_factors(const SymList& factors, Rational coefficient) {
+  MergedFactors out;
+  out.coefficient = std::move(coefficient);
+  std::map<SymExpr, SymList, SymExprLess> exponents;
+  for (const auto& f : factors) {
+    if (f.is_number()) {
+      out.coefficient *= f.number_value();
+      continue;
+    }
+    auto [base, exponent] = base_and_exponent(f);
+    exponents[std::move(base)].push_back(std::move(exponent));
+  }
+  for (auto& [base, list] : exponents) {
+    SymExpr power = sym_pow(base, sym_add(std::move(list)));
+    switch (power.variant()) {
+      case SymVariant::Number: out.coefficient *= power.number_value(); break;
+      case SymVariant::Mul:
+        for (const auto& f : power.items()) {
+          if (f.is_number()) {
+            out.coefficient *= f.number_value();
+          } else {
+            out.kept.push_back(f);
+          }
+        }
+        break;
+      // Exponents that summed to NaN make the whole product undefined.
+      case SymVariant::ComplexInfinity:
+      case SymVariant::NaN: out.absorbing = std::move(power); return out;
+      default: out.kept.push_back(std::move(power));
+    }
+  }
+  return out;
+}
+
+// True when two kept factors share a base: a power that opened into a
+// product (or changed its base) can bring back a base merged already.
+bool has_repeated_base(const SymList& kept) {
+  if (kept.size() < 2) return false;
+  SymList bases;
+  bases.reserve(kept.size());
+  for (const auto& f : kept) bases.push_back(base_and_exponent(f).first);
+  std::sort(bases.begin(), bases.end(), sym_less);
+  for (std::size_t i = 1; i < bases.size(); ++i) {
+    if (sym_eq(bases[i - 1], bases[i])) return true;
+  }
+  return false;
+}
+
+SymExpr assemble_product(Rational coefficient, SymList kept) {
+  if (sgn(coefficient) == 0) return SymExpr::integer(0);
+  if (kept.empty()) return SymExpr::number(std::move(coefficient));
+  if (kept.size() == 1) {
+    if (coefficient == 1) return std::move(kept.front());
+    if (kept.front().is(SymVariant::Add)) return sym_add(distribute_coefficient(coefficient, kept.front().items()));
+    return SymExpr::raw_mul(two_members(SymExpr::number(std::move(coefficient)), std::move(kept.front())));
+  }
+  std::stable_sort(kept.begin(), kept.end(), sym_less);
+  if (coefficient != 1) kept.insert(kept.begin(), SymExpr::number(std::move(coefficient)));
+  return SymExpr::raw_mul(std::move(kept));
+}
+
+// Passes beyond the first are rare (a power that opened into a product
+// sharing a base); the bound only guards against a cycle of rewrites.
+constexpr int kMaxMergePasses = 8;
+
+// A canonical product times one more factor f that is neither a number, a
+// product nor undefined: f merges with the factor of its base, or is placed
+// in order, without rebuilding the others. Nothing when the result needs
+// the full merge (the merged power is not a plain factor).
+std::optional<SymExpr> extend_product(const SymExpr& product, const SymExpr& f) {
+  const SymList& factors = product.items();
+  const bool has_coefficient = factors.front().is_number();
+  Rational coefficient = has_coefficient ? factors.front().number_value() : Rational(1);
+  SymList kept(factors.begin() + (has_coefficient ? 1 : 0), factors.end());
+  auto [base, exponent] = base_and_exponent(f);
+  std::size_t at = kept.size();
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (has_base(kept[i], base)) {
+      at = i;
+      break;
+    }
+  }
+  SymExpr power = at == kept.size() ? sym_pow(base, exponent)
+                                    : sym_pow(base, sym_add2(base_and_exponent(kept[at]).second, exponent));
+  if (at != kept.size()) kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(at));
+  if (power.is_number()) {
+    coefficient *= power.number_value();
+  } else if (power.is(SymVariant::Mul) || power.is(SymVariant::ComplexInfinity) || power.is(SymVariant::NaN) ||
+             !has_base(power, base)) {
+    return std::nullopt;
+  } else {
+    kept.insert(std::upper_bound(kept.begin(), kept.end(), power, sym_less), std::move(power));
+  }
+  return assemble_product(std::move(coefficient), std::move(kept));
+}
+
+bool plain_factor(const SymExpr& f) {
+  switch (f.variant()) {
+    case SymVariant::Number:
+    case SymVariant::Mul:
+    case SymVariant::ComplexInfinity:
+    case SymVariant::NaN: return false;
+    default: return true;
+  }
+}
+
+}  // namespace
+
 SymExpr sym_mul(SymList input) {
+  // A long product times one factor (a derivative along a chain, a product
+  // built step by step) is extended in place of a full merge.
+  if (input.size() == 2) {
+    const bool first_product = input[0].is(SymVariant::Mul) && plain_factor(input[1]);
+    const bool second_product = input[1].is(SymVariant::Mul) && plain_factor(input[0]);
+    if (first_product || second_product) {
+      if (auto extended = extend_product(input[first_product ? 0 : 1], input[first_product ? 1 : 0])) {
+        return std::move(*extended);
+      }
+    }
+  }
   SymList factors = flatten_one_level(std::move(input), SymVariant::Mul);
   bool infinite = false;
   bool zero = false;
@@ -42,47 +179,12 @@ SymExpr sym_mul(SymList input) {
   if (infinite) return zero ? SymExpr::nan() : SymExpr::complex_infinity();
   if (zero) return SymExpr::integer(0);
 
-  Rational coefficient(1);
-  std::map<SymExpr, SymList, SymExprLess> exponents;
-  for (const auto& f : factors) {
-    if (f.is_number()) {
-      coefficient *= f.number_value();
-      continue;
-    }
-    auto [base, exponent] = base_and_exponent(f);
-    exponents[std::move(base)].push_back(std::move(exponent));
+  MergedFactors merged = merge_factors(factors, Rational(1));
+  for (int pass = 1; !merged.absorbing && pass < kMaxMergePasses && has_repeated_base(merged.kept); ++pass) {
+    merged = merge_factors(merged.kept, std::move(merged.coefficient));
   }
-
-  SymList kept;
-  for (auto& [base, list] : exponents) {
-    SymExpr power = sym_pow(base, sym_add(std::move(list)));
-    switch (power.variant()) {
-      case SymVariant::Number: coefficient *= power.number_value(); break;
-      case SymVariant::Mul:
-        for (const auto& f : power.items()) {
-          if (f.is_number()) {
-            coefficient *= f.number_value();
-          } else {
-            kept.push_back(f);
-          }
-        }
-        break;
-      case SymVariant::ComplexInfinity: return power;
-      // Exponents that summed to NaN make the whole product undefined.
-      case SymVariant::NaN: return power;
-      default: kept.push_back(std::move(power));
-    }
-  }
-  if (sgn(coefficient) == 0) return SymExpr::integer(0);
-  if (kept.empty()) return SymExpr::number(std::move(coefficient));
-  if (kept.size() == 1) {
-    if (coefficient == 1) return std::move(kept.front());
-    if (kept.front().is(SymVariant::Add)) return sym_add(distribute_coefficient(coefficient, kept.front().items()));
-    return SymExpr::raw_mul(two_members(SymExpr::number(std::move(coefficient)), std::move(kept.front())));
-  }
-  std::stable_sort(kept.begin(), kept.end(), sym_less);
-  if (coefficient != 1) kept.insert(kept.begin(), SymExpr::number(std::move(coefficient)));
-  return SymExpr::raw_mul(std::move(kept));
+  if (merged.absorbing) return std::move(*merged.absorbing);
+  return assemble_product(std::move(merged.coefficient), std::move(merged.kept));
 }
 
 SymExpr sym_mul2(SymExpr a, SymExpr b) { return sym_mul(two_members(std::move(a), std::move(b))); }

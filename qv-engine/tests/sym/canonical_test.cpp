@@ -97,8 +97,8 @@ TEST(SymMul, MergesBasesAndCoefficients) {
       {"sqrt2 sqrt2", mul({sqrt2, sqrt2}), "2"},
       {"sqrt2 sqrt8", mul({sqrt2, sym_sqrt(n(8))}), "4"},
       {"2 sqrt2", mul({n(2), sqrt2}), "Mul[2, Pow(2, 1/2)]"},
-      {"roots of 12 and 3", mul({pw(n(12), n(1, 3)), pw(n(12), n(1, 6)), pw(n(3), n(1, 3))}),
-       "Mul[2, Pow(3, 1/3), Pow(3, 1/2)]"},
+      // The root of 12 opens into 2*sqrt(3), whose base merges with 3**(1/3).
+      {"roots of 12 and 3", mul({pw(n(12), n(1, 3)), pw(n(12), n(1, 6)), pw(n(3), n(1, 3))}), "Mul[2, Pow(3, 5/6)]"},
       {"x**2 x**3", mul({pw(x, n(2)), pw(x, n(3))}), "Pow(x, 5)"},
       {"neg of a sum", sym_neg(add({x, s("y")})), "Add[Mul[-1, x], Mul[-1, y]]"},
       {"neg of -x", sym_neg(sym_neg(x)), "x"},
