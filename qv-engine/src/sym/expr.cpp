@@ -201,7 +201,10 @@ bool is_symbol_free(const SymExpr& e) {
     case SymVariant::Mul:
     case SymVariant::Pow:
     case SymVariant::Apply:
-      return std::all_of(e.items().begin(), e.items().end(), [](const SymExpr& c) { return is_symbol_free(c); });
+      for (const auto& c : e.items()) {
+        if (!is_symbol_free(c)) return false;
+      }
+      return true;
     default: return true;
   }
 }
@@ -213,8 +216,10 @@ bool contains_symbol(const SymExpr& e, std::string_view name) {
     case SymVariant::Mul:
     case SymVariant::Pow:
     case SymVariant::Apply:
-      return std::any_of(e.items().begin(), e.items().end(),
-                         [name](const SymExpr& c) { return contains_symbol(c, name); });
+      for (const auto& c : e.items()) {
+        if (contains_symbol(c, name)) return true;
+      }
+      return false;
     default: return false;
   }
 }
@@ -230,8 +235,10 @@ bool sym_has(const SymExpr& e, const SymExpr& target) {
     case SymVariant::Mul:
     case SymVariant::Pow:
     case SymVariant::Apply:
-      return std::any_of(e.items().begin(), e.items().end(),
-                         [&target](const SymExpr& c) { return sym_has(c, target); });
+      for (const auto& c : e.items()) {
+        if (sym_has(c, target)) return true;
+      }
+      return false;
     default: return false;
   }
 }

@@ -96,7 +96,7 @@ bool has_repeated_base(const SymList& kept) {
   return false;
 }
 
-SymExpr assemble_product(Rational coefficient, SymList kept) {
+SymExpr assemble_product(Rational coefficient, SymList kept, bool sorted) {
   if (sgn(coefficient) == 0) return SymExpr::integer(0);
   if (kept.empty()) return SymExpr::number(std::move(coefficient));
   if (kept.size() == 1) {
@@ -104,7 +104,7 @@ SymExpr assemble_product(Rational coefficient, SymList kept) {
     if (kept.front().is(SymVariant::Add)) return sym_add(distribute_coefficient(coefficient, kept.front().items()));
     return SymExpr::raw_mul(two_members(SymExpr::number(std::move(coefficient)), std::move(kept.front())));
   }
-  std::stable_sort(kept.begin(), kept.end(), sym_less);
+  if (!sorted) std::stable_sort(kept.begin(), kept.end(), sym_less);
   if (coefficient != 1) kept.insert(kept.begin(), SymExpr::number(std::move(coefficient)));
   return SymExpr::raw_mul(std::move(kept));
 }
@@ -141,7 +141,7 @@ std::optional<SymExpr> extend_product(const SymExpr& product, const SymExpr& f) 
   } else {
     kept.insert(std::upper_bound(kept.begin(), kept.end(), power, sym_less), std::move(power));
   }
-  return assemble_product(std::move(coefficient), std::move(kept));
+  return assemble_product(std::move(coefficient), std::move(kept), true);
 }
 
 bool plain_factor(const SymExpr& f) {
@@ -154,20 +154,51 @@ bool plain_factor(const SymExpr& f) {
   }
 }
 
+// Factors beside a long product that are folded into it one by one.
+constexpr std::size_t kMaxFoldedFactors = 4;
+constexpr std::size_t kMinFoldedProduct = 4;
+
+// A long canonical product times a few plain factors and numbers (a
+// derivative along a chain, a product built step by step), extended factor
+// by factor instead of merging every factor again. Nothing when a step
+// leaves no product, so that the full merge decides.
+std::optional<SymExpr> fold_into_product(const SymList& input) {
+  std::size_t longest = input.size();
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i].is(SymVariant::Mul) && (longest == input.size() || input[i].items().size() > input[longest].items().size())) {
+      longest = i;
+    }
+  }
+  if (longest == input.size() || input.size() > kMaxFoldedFactors + 1) return std::nullopt;
+  if (input.size() > 2 && input[longest].items().size() < kMinFoldedProduct) return std::nullopt;
+  Rational numbers(1);
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (i == longest) continue;
+    if (input[i].is_number() && !is_zero(input[i])) {
+      numbers *= input[i].number_value();
+    } else if (!plain_factor(input[i])) {
+      return std::nullopt;
+    }
+  }
+  SymExpr product = input[longest];
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (i == longest || input[i].is_number()) continue;
+    auto extended = extend_product(product, input[i]);
+    if (!extended || !extended->is(SymVariant::Mul)) return std::nullopt;
+    product = std::move(*extended);
+  }
+  if (numbers == 1) return product;
+  const SymList& factors = product.items();
+  const bool has_coefficient = factors.front().is_number();
+  Rational coefficient = numbers * (has_coefficient ? factors.front().number_value() : Rational(1));
+  return assemble_product(std::move(coefficient), SymList(factors.begin() + (has_coefficient ? 1 : 0), factors.end()),
+                          true);
+}
+
 }  // namespace
 
 SymExpr sym_mul(SymList input) {
-  // A long product times one factor (a derivative along a chain, a product
-  // built step by step) is extended in place of a full merge.
-  if (input.size() == 2) {
-    const bool first_product = input[0].is(SymVariant::Mul) && plain_factor(input[1]);
-    const bool second_product = input[1].is(SymVariant::Mul) && plain_factor(input[0]);
-    if (first_product || second_product) {
-      if (auto extended = extend_product(input[first_product ? 0 : 1], input[first_product ? 1 : 0])) {
-        return std::move(*extended);
-      }
-    }
-  }
+  if (auto folded = fold_into_product(input)) return std::move(*folded);
   SymList factors = flatten_one_level(std::move(input), SymVariant::Mul);
   bool infinite = false;
   bool zero = false;
@@ -184,7 +215,7 @@ SymExpr sym_mul(SymList input) {
     merged = merge_factors(merged.kept, std::move(merged.coefficient));
   }
   if (merged.absorbing) return std::move(*merged.absorbing);
-  return assemble_product(std::move(merged.coefficient), std::move(merged.kept));
+  return assemble_product(std::move(merged.coefficient), std::move(merged.kept), false);
 }
 
 SymExpr sym_mul2(SymExpr a, SymExpr b) { return sym_mul(two_members(std::move(a), std::move(b))); }

@@ -158,8 +158,17 @@ TEST(SymPow, ExactRationalPowersAndRoots) {
       {"2**(1/2)", pw(n(2), n(1, 2)), "Pow(2, 1/2)"},
       {"2**(3/2)", pw(n(2), n(3, 2)), "Mul[2, Pow(2, 1/2)]"},
       {"2**(-1/2)", pw(n(2), n(-1, 2)), "Mul[1/2, Pow(2, 1/2)]"},
-      {"(1/2)**(1/2)", pw(n(1, 2), n(1, 2)), "Pow(2, -1/2)"},
-      {"(3/2)**(1/2)", pw(n(3, 2), n(1, 2)), "Mul[Pow(3, 1/2), Pow(2, -1/2)]"},
+      // A root of a fraction has the one form of a root of an integer: its
+      // radicals in the numerator, each with an exponent between 0 and 1.
+      {"(1/2)**(1/2)", pw(n(1, 2), n(1, 2)), "Mul[1/2, Pow(2, 1/2)]"},
+      {"(3/2)**(1/2)", pw(n(3, 2), n(1, 2)), "Mul[1/2, Pow(2, 1/2), Pow(3, 1/2)]"},
+      {"(3/4)**(1/3)", pw(n(3, 4), n(1, 3)), "Mul[1/2, Pow(2, 1/3), Pow(3, 1/3)]"},
+      {"(1/3)**(3/2)", pw(n(1, 3), n(3, 2)), "Mul[1/9, Pow(3, 1/2)]"},
+      // Perfect-power bases and what remains after a root is taken out.
+      {"4**(1/4)", pw(n(4), n(1, 4)), "Pow(2, 1/2)"},
+      {"8**(1/5)", pw(n(8), n(1, 5)), "Pow(2, 3/5)"},
+      {"72**(1/3)", pw(n(72), n(1, 3)), "Mul[2, Pow(3, 2/3)]"},
+      {"(1/4)**(1/4)", pw(n(1, 4), n(1, 4)), "Mul[1/2, Pow(2, 1/2)]"},
       {"(-8)**(1/3)", pw(n(-8), n(1, 3)), "Pow(-8, 1/3)"},
       {"(-4)**(1/2)", pw(n(-4), n(1, 2)), "Pow(-4, 1/2)"},
   });
