@@ -40,6 +40,67 @@ SymList pow_each(const SymList& factors, const SymExpr& exponent) {
 
 namespace {
 
+using ExponentMap = std::map<SymExpr, SymList, SymExprLess>;
+
+// k with b = k * a when the sums a and b have the same terms up to one
+// rational factor (x - y and 2*y - 2*x, k = -2), else nothing.
+std::optional<Rational> sum_ratio(const SymExpr& a, const SymExpr& b) {
+  if (a.items().size() != b.items().size()) return std::nullopt;
+  std::map<SymExpr, Rational, SymExprLess> terms;
+  for (const auto& t : a.items()) {
+    auto [c, rest] = sym_split_coefficient(t);
+    terms.emplace(std::move(rest), std::move(c));
+  }
+  std::optional<Rational> ratio;
+  for (const auto& t : b.items()) {
+    auto [c, rest] = sym_split_coefficient(t);
+    auto found = terms.find(rest);
+    if (found == terms.end()) return std::nullopt;
+    Rational k = c / found->second;
+    if (ratio && *ratio != k) return std::nullopt;
+    ratio = std::move(k);
+  }
+  return ratio;
+}
+
+bool all_integers(const SymList& exponents) {
+  return std::all_of(exponents.begin(), exponents.end(),
+                     [](const SymExpr& e) { return e.is_number() && is_integer(e.number_value()); });
+}
+
+// Sums that are rational multiples of each other merge as one base when the
+// later one has integer exponents: (2*x + 2)*(x + 1)**(-1) is 2, so a
+// quotient of an expression by itself is 1 even after a coefficient was
+// distributed over a sum. The base that sorts first stays.
+void merge_proportional_sums(ExponentMap& exponents, Rational& coefficient) {
+  std::vector<ExponentMap::iterator> sums;
+  for (auto it = exponents.begin(); it != exponents.end(); ++it) {
+    if (it->first.is(SymVariant::Add)) sums.push_back(it);
+  }
+  if (sums.size() < 2) return;
+  for (std::size_t i = 0; i < sums.size(); ++i) {
+    if (sums[i] == exponents.end()) continue;
+    for (std::size_t j = i + 1; j < sums.size(); ++j) {
+      if (sums[j] == exponents.end() || !all_integers(sums[j]->second)) continue;
+      auto k = sum_ratio(sums[i]->first, sums[j]->first);
+      if (!k) continue;
+      // b**n = k**n * a**n for every integer exponent n of b.
+      Rational scale(1);
+      bool exact = true;
+      for (const auto& n : sums[j]->second) {
+        auto factor = rational_pow(*k, n.number_value());
+        exact = exact && factor && factor->is_number();
+        if (exact) scale *= factor->number_value();
+      }
+      if (!exact) continue;
+      coefficient *= scale;
+      for (auto& n : sums[j]->second) sums[i]->second.push_back(std::move(n));
+      exponents.erase(sums[j]);
+      sums[j] = exponents.end();
+    }
+  }
+}
+
 struct MergedFactors {
   Rational coefficient{1};
   SymList kept;
@@ -51,7 +112,7 @@ struct MergedFactors {
 MergedFactors merge_factors(const SymList& factors, Rational coefficient) {
   MergedFactors out;
   out.coefficient = std::move(coefficient);
-  std::map<SymExpr, SymList, SymExprLess> exponents;
+  ExponentMap exponents;
   for (const auto& f : factors) {
     if (f.is_number()) {
       out.coefficient *= f.number_value();
@@ -60,6 +121,7 @@ MergedFactors merge_factors(const SymList& factors, Rational coefficient) {
     auto [base, exponent] = base_and_exponent(f);
     exponents[std::move(base)].push_back(std::move(exponent));
   }
+  merge_proportional_sums(exponents, out.coefficient);
   for (auto& [base, list] : exponents) {
     SymExpr power = sym_pow(base, sym_add(std::move(list)));
     switch (power.variant()) {
@@ -123,6 +185,7 @@ std::optional<SymExpr> extend_product(const SymExpr& product, const SymExpr& f) 
   Rational coefficient = has_coefficient ? factors.front().number_value() : Rational(1);
   SymList kept(factors.begin() + (has_coefficient ? 1 : 0), factors.end());
   auto [base, exponent] = base_and_exponent(f);
+  if (base.is(SymVariant::Add)) return std::nullopt;  // sums may merge with proportional sums: full merge
   std::size_t at = kept.size();
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (has_base(kept[i], base)) {
@@ -233,15 +296,20 @@ bool is_even_integer(const SymExpr& e) {
   return mpz_even_p(e.number_value().get_num_mpz_t()) != 0;
 }
 
-bool is_half(const SymExpr& e) { return e.is_number() && e.number_value() == rational_from_ints(1, 2); }
+// 1/2 or -1/2: the square root and its reciprocal.
+bool is_plus_or_minus_half(const SymExpr& e) {
+  return e.is_number() && e.number_value().get_den() == 2 && abs(e.number_value().get_num()) == 1;
+}
 
 // Rules for a base and exponent that are both defined and the exponent a Number.
 SymExpr pow_with_number_exponent(const SymExpr& b, const SymExpr& e) {
   const Rational& n = e.number_value();
   if (b.is(SymVariant::Apply) && b.function() == FunctionKind::Abs && is_even_integer(e)) return sym_pow(b.argument(), e);
-  if (b.is(SymVariant::Pow) && is_half(e) && is_even_integer(b.exponent()) && sgn(b.exponent().number_value()) > 0 &&
-      !is_symbol_free(b.base())) {
-    return sym_pow(sym_apply(FunctionKind::Abs, b.base()), SymExpr::number(b.exponent().number_value() / 2));
+  // The reciprocal root follows the root: 1/sqrt(z**4) is 1/z**2, one form
+  // with the value the printer shows for it.
+  if (b.is(SymVariant::Pow) && is_plus_or_minus_half(e) && is_even_integer(b.exponent()) &&
+      sgn(b.exponent().number_value()) > 0 && !is_symbol_free(b.base())) {
+    return sym_pow(sym_apply(FunctionKind::Abs, b.base()), SymExpr::number(b.exponent().number_value() * n));
   }
   if (b.is_number()) {
     if (auto exact = rational_pow(b.number_value(), n)) return std::move(*exact);
