@@ -55,7 +55,7 @@ class ExpressionGenerator {
   std::string expression(int depth) {
     if (depth == 0) return leaf();
     const std::string a = expression(depth - 1);
-    switch (pick(12)) {
+    switch (pick(15)) {
       case 0: return a + " + " + expression(depth - 1);
       case 1: return a + " - " + expression(depth - 1);
       case 2: return "(" + a + ")*(" + expression(depth - 1) + ")";
@@ -70,6 +70,13 @@ class ExpressionGenerator {
       case 8: return number() + "*" + symbol() + "*(" + a + ")";
       case 9: return "(" + a + ")^2 - (" + a + ")";
       case 10: return leaf() + "*(" + a + ")";
+      // Powers of one base that combine: (a)^(1/3)*(a)^(2/3), ((a)^4)^(-1/2).
+      case 11: {
+        const std::string q = integer(2, 4);
+        return "(" + a + ")^(" + integer(1, 3) + "/" + q + ")*(" + a + ")^(" + integer(-2, 3) + "/" + q + ")";
+      }
+      case 12: return "((" + a + ")^" + integer(2, 4) + ")^(" + integer(-1, 1) + "/2)";
+      case 13: return symbol() + "*sqrt(" + a + ")*sqrt(" + a + ")";
       default: return a;
     }
   }
