@@ -167,6 +167,22 @@ TEST(SymBounds, NestingBeyondTheDepthLimitIsRefused) {
   EXPECT_EQ(error_text(call("Poly", {deep, S("x")})), "Other(\"PolynomialError\")");
   EXPECT_TRUE(call("Poly", {deep, S("y")}));
   EXPECT_EQ(error_text(call("diff", {deep, S("x")})), refused);  // the derivative is one level deeper
+
+  // Sums and products nested to the limit: y*sin(y*sin(x) + 1) + 1 ...
+  PyValue nest = S("x");
+  const PyValue y = S("y");
+  for (;;) {
+    auto next = py_add(*py_mul(*call("sin", {nest}), y), i(1));
+    if (!next) break;
+    nest = *next;
+  }
+  EXPECT_GE(sym_of(nest).depth(), kMaxSymDepth - 2);
+  EXPECT_GT(value_repr(nest).size(), 4000u);
+  EXPECT_EQ(value_repr(*py_sub(nest, nest)), "0");
+  for (const char* name : {"expand", "evalf"}) EXPECT_TRUE(method(nest, name)) << name;
+  EXPECT_TRUE(method(nest, "subs", {S("y"), S("1/2")}));
+  EXPECT_EQ(error_text(call("Poly", {nest, S("x")})), "Other(\"PolynomialError\")");
+  EXPECT_TRUE(call("Poly", {nest, S("z")}));
 }
 
 TEST(SymBounds, ParserNestingStaysWithinItsInputLimit) {
