@@ -105,6 +105,13 @@ TEST(SymBounds, DensePolynomialsCostNearLinearSteps) {
     EXPECT_EQ(error_text(method(e, "integrate", {S("x")})), "Unsupported(\"integrate of a non-polynomial\")");
   });
   EXPECT_LE(refusals, 20u * 1000u);
+
+  // A sum of 10,000 terms is refused before any coefficient is formed.
+  const PyValue wide = *method(dense(10000), "as_expr");
+  const std::uint64_t wide_refusal = steps_of([&] {
+    EXPECT_EQ(error_text(call("Poly", {wide, S("x")})), "Other(\"PolynomialError\")");
+  });
+  EXPECT_LE(wide_refusal, 100u);
 }
 
 TEST(SymBounds, SumsAndChainsGrowStepByStep) {
