@@ -1,6 +1,9 @@
 // Canonical sums, products and powers: the tree each construction must give.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "sym/evalf.h"
 #include "sym_support.h"
 
 namespace qv {
@@ -190,6 +193,35 @@ TEST(SymPow, PerfectPowerSplitting) {
     auto [a, c] = split_perfect_power(mpz_class(t.n), t.d);
     EXPECT_EQ(a.get_str(), t.a) << t.n;
     EXPECT_EQ(c.get_str(), t.c) << t.n;
+  }
+}
+
+// Every root of a positive fraction has the value of the power and is its own
+// canonical form: rebuilding its factors, negating it twice or multiplying
+// it by its reciprocal changes nothing.
+TEST(SymPow, RootsOfFractionsAreFixedPoints) {
+  for (long p = 1; p <= 40; ++p) {
+    for (long q = 1; q <= 40; q += 3) {
+      for (const auto& e : {rational_from_ints(1, 2), rational_from_ints(-2, 3), rational_from_ints(5, 4),
+                            rational_from_ints(-7, 6), rational_from_ints(3, 10)}) {
+        const Rational b = rational_from_ints(p, static_cast<unsigned long>(q));
+        const SymExpr root = pw(SymExpr::number(b), SymExpr::number(e));
+        const std::string what = b.get_str() + "**" + e.get_str();
+        auto value = numeric_value(root, no_symbol_values);
+        ASSERT_TRUE(std::holds_alternative<double>(value)) << what;
+        const double want = std::pow(b.get_d(), e.get_d());
+        EXPECT_NEAR(std::get<double>(value), want, 1e-12 * want) << what;
+        if (root.is(SymVariant::Mul)) {
+          EXPECT_TRUE(sym_eq(mul(root.items()), root)) << what;
+        }
+        if (root.is(SymVariant::Pow)) {
+          EXPECT_TRUE(sym_eq(pw(root.base(), root.exponent()), root)) << what;
+        }
+        EXPECT_TRUE(sym_eq(sym_neg(sym_neg(root)), root)) << what;
+        EXPECT_TRUE(is_one(mul({root, pw(root, n(-1))}))) << what;
+        EXPECT_TRUE(is_zero(add({root, sym_neg(root)}))) << what;
+      }
+    }
   }
 }
 
