@@ -49,8 +49,9 @@ TEST(SymIdentities, GeneratedSet) {
   symgen::ExpressionGenerator generator(20261212);
   int parsed = 0;
   for (int i = 0; i < 300; ++i) {
-    const std::string text = generator.next();
-    auto report = symgen::check_identities(text);
+    const symgen::GeneratedText g = generator.next();
+    const std::string& text = g.text;
+    auto report = symgen::check_identities(text, g.value);
     if (!report.parsed) continue;
     ++parsed;
     EXPECT_TRUE(report.broken.empty()) << text << ": " << testing::PrintToString(report.broken);
@@ -67,16 +68,20 @@ TEST(SymIdentities, DISABLED_FreshSetShare) {
   int parsed = 0;
   int cancelled = 0;
   int intact = 0;
+  int compared = 0;
   for (int i = 0; i < 12000; ++i) {
-    const std::string text = generator.next();
-    auto report = symgen::check_identities(text);
+    const symgen::GeneratedText g = generator.next();
+    const std::string& text = g.text;
+    auto report = symgen::check_identities(text, g.value);
     if (!report.parsed) continue;
     ++parsed;
     cancelled += report.self_difference_zero ? 1 : 0;
     intact += report.broken.empty() ? 1 : 0;
+    compared += report.value_compared ? 1 : 0;
     if (!report.broken.empty()) std::cout << text << ": " << testing::PrintToString(report.broken) << "\n";
   }
-  std::cout << "read " << parsed << ", e - e is 0 for " << cancelled << ", every identity holds for " << intact << "\n";
+  std::cout << "read " << parsed << ", e - e is 0 for " << cancelled << ", every identity holds for " << intact
+            << ", value compared with the written one for " << compared << "\n";
 }
 
 }  // namespace
