@@ -99,7 +99,12 @@ PyResult<PyValue> irrational_poly_method(const Poly& p, std::string_view name) {
 PyResult<PyValue> sym_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
   const SymExpr& self = sym_of(receiver);
   if (name == "as_expr") return sym_value(self);
-  if (name == "expand") return sym_result(sym_expand(self));
+  if (name == "expand") {
+    ExpansionBound bound;
+    SymExpr expanded = sym_expand(self);
+    if (bound.exceeded()) return expansion_too_large_error();
+    return sym_result(std::move(expanded));
+  }
   if (name == "evalf") return sym_call("N", with_receiver(receiver, {}));
   if (name == "diff") return sym_call("diff", with_receiver(receiver, args));
   if (name == "integrate") return sym_integrate(self, args);

@@ -88,7 +88,9 @@ PyResult<PyValue> make_poly(std::span<const PyValue> args) {
   if (args[0].is(Kind::Poly)) return poly_value(poly_from_coeffs(*g, poly_of(args[0]).coeffs));
   auto e = require_expr(args[0]);
   if (!e) return std::move(e).error();
+  ExpansionBound bound;
   auto converted = expr_to_poly(*e, *g);
+  if (bound.exceeded()) return expansion_too_large_error();
   if (auto* p = std::get_if<Poly>(&converted)) return poly_value(std::move(*p));
   if (std::get<PolyFailure>(converted) == PolyFailure::NotPolynomial) return PyError::other("PolynomialError");
   SymList exprs = *coeff_exprs(*e, *g);
@@ -158,8 +160,10 @@ PyResult<PyValue> sym_call(std::string_view name, std::span<const PyValue> args)
   return sym_result(sym_apply(*function_kind_named(name), std::move(*e)));
 }
 
-PyResult<PyValue> sym_integrate(const SymExpr& self, std::span<const PyValue> args) {
-  if (args.empty()) return PyError::unsupported("integrate without a variable");
+namespace {
+
+// The integrals of integrate, under the expansion bound of the caller.
+PyResult<PyValue> integrate_bounded(const SymExpr& self, std::span<const PyValue> args) {
   const PyError non_polynomial = PyError::unsupported("integrate of a non-polynomial");
   SymExpr e = self;
   for (const auto& arg : args) {
@@ -185,6 +189,16 @@ PyResult<PyValue> sym_integrate(const SymExpr& self, std::span<const PyValue> ar
     }
   }
   return sym_result(sym_expand(e));
+}
+
+}  // namespace
+
+PyResult<PyValue> sym_integrate(const SymExpr& self, std::span<const PyValue> args) {
+  if (args.empty()) return PyError::unsupported("integrate without a variable");
+  ExpansionBound bound;
+  auto integral = integrate_bounded(self, args);
+  if (bound.exceeded()) return expansion_too_large_error();
+  return integral;
 }
 
 }  // namespace qv

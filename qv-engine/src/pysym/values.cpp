@@ -4,6 +4,7 @@
 #include <string>
 
 #include "py/convert.h"
+#include "sym/calculus.h"
 #include "sym/coeffs.h"
 #include "sym/construct.h"
 #include "sym/evalf.h"
@@ -21,6 +22,11 @@ std::string PolyObject::repr() const {
 
 PyValue sym_value(SymExpr e) { return PyValue::from_object(Kind::Sym, new SymObject(std::move(e))); }
 bool too_deep(const SymExpr& e) { return e.depth() > kMaxSymDepth; }
+
+PyError expansion_too_large_error() {
+  return PyError::unsupported("an expansion into more than " + std::to_string(ExpansionBound::kMaxTermProducts) +
+                              " products of terms");
+}
 
 PyResult<PyValue> sym_result(SymExpr e) {
   if (too_deep(e)) return DepthGuard::error();
@@ -69,7 +75,11 @@ std::optional<Poly> poly_operand(const std::string& generator, const PyValue& v)
   }
   auto e = value_to_expr(v);
   if (!e) return std::nullopt;
+  // A conversion whose coefficients would not fit the bound is no polynomial
+  // operand; the operator then works on expressions.
+  ExpansionBound bound;
   auto converted = expr_to_poly(*e, generator);
+  if (bound.exceeded()) return std::nullopt;
   if (auto* p = std::get_if<Poly>(&converted)) return std::move(*p);
   return std::nullopt;
 }

@@ -157,11 +157,43 @@ SymExpr sym_diff(const SymExpr& e, std::string_view name) {
   return SymExpr::integer(0);
 }
 
+namespace {
+
+struct ExpansionState {
+  bool active = false;
+  bool exceeded = false;
+  std::uint64_t remaining = 0;
+};
+thread_local ExpansionState tls_expansion;
+
+}  // namespace
+
+bool take_term_products(std::uint64_t n) {
+  if (!tls_expansion.active) return true;
+  if (tls_expansion.exceeded || n > tls_expansion.remaining) {
+    tls_expansion.exceeded = true;
+    return false;
+  }
+  tls_expansion.remaining -= n;
+  return true;
+}
+
+ExpansionBound::ExpansionBound() : outermost_(!tls_expansion.active) {
+  if (outermost_) tls_expansion = ExpansionState{true, false, kMaxTermProducts};
+}
+
+ExpansionBound::~ExpansionBound() {
+  if (outermost_) tls_expansion = ExpansionState{};
+}
+
+bool ExpansionBound::exceeded() const { return tls_expansion.exceeded; }
+
 SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
   SymList single_a;
   SymList single_b;
   const SymList& ta = members_or_self(a, SymVariant::Add, single_a);
   const SymList& tb = members_or_self(b, SymVariant::Add, single_b);
+  if (!take_term_products(static_cast<std::uint64_t>(ta.size()) * tb.size())) return sym_mul2(a, b);
   SymList products;
   products.reserve(ta.size() * tb.size());
   for (const auto& s : ta) {

@@ -48,8 +48,18 @@ bool all_numbers(const SymList& list) {
   return std::all_of(list.begin(), list.end(), [](const SymExpr& e) { return e.is_number(); });
 }
 
+// Products of rationals cost a fraction of products of terms in the bound.
+constexpr std::uint64_t kNumberProductsPerTerm = 4;
+
+std::uint64_t nonzero_count(const SymList& list) {
+  return static_cast<std::uint64_t>(std::count_if(list.begin(), list.end(), [](const SymExpr& e) { return !is_zero(e); }));
+}
+
 // The product of two lists of rational coefficients, in exact rationals.
 SymList mul_number_lists(const SymList& a, const SymList& b) {
+  if (!take_term_products(nonzero_count(a) * nonzero_count(b) / kNumberProductsPerTerm)) {
+    return SymList(a.size() + b.size() - 1, SymExpr::integer(0));  // refused by the caller's bound
+  }
   std::vector<Rational> product(a.size() + b.size() - 1, Rational(0));
   for (std::size_t i = 0; i < a.size(); ++i) {
     const Rational& ai = a[i].number_value();

@@ -114,6 +114,26 @@ TEST(SymBounds, DensePolynomialsCostNearLinearSteps) {
   EXPECT_LE(wide_refusal, 100u);
 }
 
+TEST(SymBounds, ExpansionsBeyondTheirBoundAreRefused) {
+  // Nested powers of sums: multiplied out, degree 64**3 with hours of work.
+  const PyValue nested = S("(((x+1)^64+1)^64+1)^64");
+  const std::string refused = "Unsupported(\"an expansion into more than 100000 products of terms\")";
+  const std::uint64_t refusals = steps_of([&] {
+    EXPECT_EQ(error_text(method(nested, "expand")), refused);
+    EXPECT_EQ(error_text(call("Poly", {nested, S("x")})), refused);
+    EXPECT_EQ(error_text(method(nested, "integrate", {S("x")})), refused);
+    // As an operand of a polynomial it stays an expression.
+    auto sum = py_add(*call("Poly", {S("x"), S("x")}), nested);
+    ASSERT_TRUE(sum);
+    EXPECT_TRUE(sum->is(Kind::Sym));
+  });
+  EXPECT_LE(refusals, 40000000u);
+  // Expansions within the bound are untouched.
+  EXPECT_EQ(value_repr(*method(S("(x+1)^64"), "expand")).substr(0, 24), "x**64 + 64*x**63 + 2016*");
+  EXPECT_TRUE(method(S("(x+y+z)^32"), "expand"));
+  EXPECT_TRUE(call("Poly", {S("(x+1)^64*(x-1)^64"), S("x")}));
+}
+
 TEST(SymBounds, SumsAndChainsGrowStepByStep) {
   // A sum built by one + per term costs a few steps per term.
   PyValue sum = S("0");
