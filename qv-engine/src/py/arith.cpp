@@ -434,7 +434,7 @@ ValueResult py_neg(const PyValue& a) {
     case Kind::Complex: return PyValue::complex(-a.real(), -a.imag());
     case Kind::Fraction: return new_fraction_value(Rational(-rational_of(a)));
     case Kind::Mpf: return mpf_neg(a);
-    case Kind::Sym: return sym_value(sym_neg(sym_of(a)));
+    case Kind::Sym: return sym_result(sym_neg(sym_of(a)));
     case Kind::Poly: return poly_value(poly_neg(poly_of(a)));
     default: return unsupported_operand("unary -");
   }

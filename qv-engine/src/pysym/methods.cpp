@@ -41,7 +41,7 @@ PyResult<PyValue> substitute(const SymExpr& self, std::string_view method, std::
     if (!e) return std::move(e).error();
     pairs.push_back({std::move(*name), std::move(*e)});
   }
-  return sym_value(sym_subs(self, pairs));
+  return sym_result(sym_subs(self, pairs));
 }
 
 bool has_any(const SymExpr& self, std::span<const PyValue> args) {
@@ -90,7 +90,7 @@ PyResult<PyValue> irrational_poly_method(const Poly& p, std::string_view name) {
     for (auto it = p.exprs->rbegin(); it != p.exprs->rend(); ++it) out.push_back(sym_value(*it));
     return new_list_value(std::move(out));
   }
-  if (name == "as_expr") return sym_value(poly_exprs_to_sym(p));
+  if (name == "as_expr") return sym_result(poly_exprs_to_sym(p));
   return PyError::unsupported("method ." + std::string(name) + " of a polynomial with irrational coefficients");
 }
 
@@ -99,7 +99,12 @@ PyResult<PyValue> irrational_poly_method(const Poly& p, std::string_view name) {
 PyResult<PyValue> sym_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
   const SymExpr& self = sym_of(receiver);
   if (name == "as_expr") return sym_value(self);
-  if (name == "expand") return sym_value(sym_expand(self));
+  if (name == "expand") {
+    ExpansionBound bound;
+    SymExpr expanded = sym_expand(self);
+    if (bound.exceeded()) return expansion_too_large_error();
+    return sym_result(std::move(expanded));
+  }
   if (name == "evalf") return sym_call("N", with_receiver(receiver, {}));
   if (name == "diff") return sym_call("diff", with_receiver(receiver, args));
   if (name == "integrate") return sym_integrate(self, args);

@@ -74,6 +74,7 @@ PyResult<PyValue> diff(std::span<const PyValue> args) {
       SymExpr next = sym_diff(expr, *name);
       if (sym_eq(next, expr)) break;
       if (k >= kMaxDiffOrder) return PyError::unsupported("diff() of an order above 1000");
+      if (too_deep(next)) return DepthGuard::error();
       expr = std::move(next);
     }
   }
@@ -87,7 +88,9 @@ PyResult<PyValue> make_poly(std::span<const PyValue> args) {
   if (args[0].is(Kind::Poly)) return poly_value(poly_from_coeffs(*g, poly_of(args[0]).coeffs));
   auto e = require_expr(args[0]);
   if (!e) return std::move(e).error();
+  ExpansionBound bound;
   auto converted = expr_to_poly(*e, *g);
+  if (bound.exceeded()) return expansion_too_large_error();
   if (auto* p = std::get_if<Poly>(&converted)) return poly_value(std::move(*p));
   if (std::get<PolyFailure>(converted) == PolyFailure::NotPolynomial) return PyError::other("PolynomialError");
   SymList exprs = *coeff_exprs(*e, *g);
@@ -153,12 +156,14 @@ PyResult<PyValue> sym_call(std::string_view name, std::span<const PyValue> args)
   if (name == "prod") return product(*x);
   auto e = require_expr(*x);
   if (!e) return std::move(e).error();
-  if (name == "sqrt") return sym_value(sym_sqrt(std::move(*e)));
-  return sym_value(sym_apply(*function_kind_named(name), std::move(*e)));
+  if (name == "sqrt") return sym_result(sym_sqrt(std::move(*e)));
+  return sym_result(sym_apply(*function_kind_named(name), std::move(*e)));
 }
 
-PyResult<PyValue> sym_integrate(const SymExpr& self, std::span<const PyValue> args) {
-  if (args.empty()) return PyError::unsupported("integrate without a variable");
+namespace {
+
+// The integrals of integrate, under the expansion bound of the caller.
+PyResult<PyValue> integrate_bounded(const SymExpr& self, std::span<const PyValue> args) {
   const PyError non_polynomial = PyError::unsupported("integrate of a non-polynomial");
   SymExpr e = self;
   for (const auto& arg : args) {
@@ -173,15 +178,27 @@ PyResult<PyValue> sym_integrate(const SymExpr& self, std::span<const PyValue> ar
       auto F = sym_antiderivative(e, *name);
       if (!F) return non_polynomial;
       e = sym_sub2(sym_subs(*F, {{*name, *hi}}), sym_subs(*F, {{*name, *lo}}));
+      if (too_deep(e)) return DepthGuard::error();
     } else {
       auto name = expect_variable(arg);
       if (!name) return std::move(name).error();
       auto F = sym_antiderivative(e, *name);
       if (!F) return non_polynomial;
+      if (too_deep(*F)) return DepthGuard::error();
       e = std::move(*F);
     }
   }
-  return sym_value(sym_expand(e));
+  return sym_result(sym_expand(e));
+}
+
+}  // namespace
+
+PyResult<PyValue> sym_integrate(const SymExpr& self, std::span<const PyValue> args) {
+  if (args.empty()) return PyError::unsupported("integrate without a variable");
+  ExpansionBound bound;
+  auto integral = integrate_bounded(self, args);
+  if (bound.exceeded()) return expansion_too_large_error();
+  return integral;
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "py/convert.h"
+#include "sym/calculus.h"
 #include "sym/coeffs.h"
 #include "sym/construct.h"
 #include "sym/evalf.h"
@@ -20,6 +21,18 @@ std::string PolyObject::repr() const {
 }
 
 PyValue sym_value(SymExpr e) { return PyValue::from_object(Kind::Sym, new SymObject(std::move(e))); }
+bool too_deep(const SymExpr& e) { return e.depth() > kMaxSymDepth; }
+
+PyError expansion_too_large_error() {
+  return PyError::unsupported("an expansion into more than " + std::to_string(ExpansionBound::kMaxTermProducts) +
+                              " products of terms");
+}
+
+PyResult<PyValue> sym_result(SymExpr e) {
+  if (too_deep(e)) return DepthGuard::error();
+  return sym_value(std::move(e));
+}
+
 PyValue poly_value(Poly p) { return PyValue::from_object(Kind::Poly, new PolyObject(std::move(p))); }
 
 const char* value_type_name(Kind kind) {
@@ -62,7 +75,11 @@ std::optional<Poly> poly_operand(const std::string& generator, const PyValue& v)
   }
   auto e = value_to_expr(v);
   if (!e) return std::nullopt;
+  // A conversion whose coefficients would not fit the bound is no polynomial
+  // operand; the operator then works on expressions.
+  ExpansionBound bound;
   auto converted = expr_to_poly(*e, generator);
+  if (bound.exceeded()) return std::nullopt;
   if (auto* p = std::get_if<Poly>(&converted)) return std::move(*p);
   return std::nullopt;
 }
@@ -117,13 +134,13 @@ FormResult sym_binary(const PyValue& a, const PyValue& b, std::string_view op) {
     if (!ea) return ValueResult(std::move(ea).error());
     auto eb = require_expr(b);
     if (!eb) return ValueResult(std::move(eb).error());
-    return ValueResult(sym_value(expression_op(std::move(*ea), std::move(*eb), op)));
+    return sym_result(expression_op(std::move(*ea), std::move(*eb), op));
   }
   if (!a.is(Kind::Sym) && !b.is(Kind::Sym)) return std::nullopt;
   auto ea = value_to_expr(a);
   auto eb = value_to_expr(b);
   if (!ea || !eb) return ValueResult(PyError::type("unsupported operand for " + std::string(op)));
-  return ValueResult(sym_value(expression_op(std::move(*ea), std::move(*eb), op)));
+  return sym_result(expression_op(std::move(*ea), std::move(*eb), op));
 }
 
 bool poly_equal(const Poly& a, const Poly& b) {

@@ -26,6 +26,12 @@ struct PolyObject : PolyPayload {
 };
 
 PyValue sym_value(SymExpr e);
+// A Sym value of an operation's result, or the depth guard's error when the
+// expression is nested deeper than kMaxSymDepth: no walk may recurse further.
+PyResult<PyValue> sym_result(SymExpr e);
+bool too_deep(const SymExpr& e);
+// The refusal of an operation whose expansion passed its bound.
+PyError expansion_too_large_error();
 PyValue poly_value(Poly p);
 inline const SymExpr& sym_of(const PyValue& v) { return v.payload<SymObject>().expr; }
 inline const Poly& poly_of(const PyValue& v) { return v.payload<PolyObject>().poly; }

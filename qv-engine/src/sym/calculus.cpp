@@ -13,7 +13,7 @@ constexpr long kMaxExpandedPower = 64;
 SymExpr minus_half() { return SymExpr::number(rational_from_ints(-1, 2)); }
 
 // The derivative of f(u) with respect to u.
-SymExpr outer_derivative(FunctionKind kind, const SymExpr& u) {
+[[gnu::noinline]] SymExpr outer_derivative(FunctionKind kind, const SymExpr& u) {
   auto f = [&u](FunctionKind k) { return sym_apply(k, u); };
   auto square = [](SymExpr x) { return sym_pow(std::move(x), SymExpr::integer(2)); };
   const SymExpr one = SymExpr::integer(1);
@@ -37,7 +37,16 @@ SymExpr outer_derivative(FunctionKind kind, const SymExpr& u) {
   return SymExpr::integer(0);
 }
 
-SymExpr diff_product(const SymExpr& e, std::string_view name) {
+// Each variant's rule has its own function, so that the recursion through
+// nested expressions costs one small frame per level.
+[[gnu::noinline]] SymExpr diff_sum(const SymExpr& e, std::string_view name) {
+  SymList terms;
+  terms.reserve(e.items().size());
+  for (const auto& t : e.items()) terms.push_back(sym_diff(t, name));
+  return sym_add(std::move(terms));
+}
+
+[[gnu::noinline]] SymExpr diff_product(const SymExpr& e, std::string_view name) {
   const SymList& factors = e.items();
   SymList terms;
   for (std::size_t i = 0; i < factors.size(); ++i) {
@@ -53,17 +62,36 @@ SymExpr diff_product(const SymExpr& e, std::string_view name) {
   return sym_add(std::move(terms));
 }
 
-SymExpr diff_power(const SymExpr& e, std::string_view name) {
+[[gnu::noinline]] SymExpr power_derivative(const SymExpr& e, SymExpr db, SymExpr dx) {
   const SymExpr& b = e.base();
   const SymExpr& x = e.exponent();
-  SymExpr db = sym_diff(b, name);
-  SymExpr dx = sym_diff(x, name);
   if (is_zero(dx)) {
-    return sym_mul({x, sym_pow(b, sym_add2(x, SymExpr::integer(-1))), std::move(db)});
+    SymList factors;
+    factors.reserve(3);
+    factors.push_back(x);
+    factors.push_back(sym_pow(b, sym_add2(x, SymExpr::integer(-1))));
+    factors.push_back(std::move(db));
+    return sym_mul(std::move(factors));
   }
   SymExpr log_b = sym_apply(FunctionKind::Log, b);
   return sym_mul2(sym_pow(b, x), sym_add2(sym_mul2(std::move(dx), std::move(log_b)),
                                           sym_quotient(sym_mul2(x, std::move(db)), b)));
+}
+
+[[gnu::noinline]] SymExpr diff_power(const SymExpr& e, std::string_view name) {
+  SymExpr db = sym_diff(e.base(), name);
+  SymExpr dx = sym_diff(e.exponent(), name);
+  return power_derivative(e, std::move(db), std::move(dx));
+}
+
+[[gnu::noinline]] SymExpr apply_derivative(const SymExpr& e, SymExpr du) {
+  return sym_mul2(outer_derivative(e.function(), e.argument()), std::move(du));
+}
+
+[[gnu::noinline]] SymExpr diff_apply(const SymExpr& e, std::string_view name) {
+  SymExpr du = sym_diff(e.argument(), name);
+  if (is_zero(du)) return SymExpr::integer(0);
+  return apply_derivative(e, std::move(du));
 }
 
 // The terms of a sum (or factors of a product), or the expression alone.
@@ -121,27 +149,51 @@ SymExpr sym_diff(const SymExpr& e, std::string_view name) {
     case SymVariant::Symbol: return SymExpr::integer(e.name() == name ? 1 : 0);
     case SymVariant::ComplexInfinity:
     case SymVariant::NaN: return SymExpr::nan();
-    case SymVariant::Add: {
-      SymList terms;
-      for (const auto& t : e.items()) terms.push_back(sym_diff(t, name));
-      return sym_add(std::move(terms));
-    }
+    case SymVariant::Add: return diff_sum(e, name);
     case SymVariant::Mul: return diff_product(e, name);
     case SymVariant::Pow: return diff_power(e, name);
-    case SymVariant::Apply: {
-      SymExpr du = sym_diff(e.argument(), name);
-      if (is_zero(du)) return SymExpr::integer(0);
-      return sym_mul2(outer_derivative(e.function(), e.argument()), std::move(du));
-    }
+    case SymVariant::Apply: return diff_apply(e, name);
   }
   return SymExpr::integer(0);
 }
+
+namespace {
+
+struct ExpansionState {
+  bool active = false;
+  bool exceeded = false;
+  std::uint64_t remaining = 0;
+};
+thread_local ExpansionState tls_expansion;
+
+}  // namespace
+
+bool take_term_products(std::uint64_t n) {
+  if (!tls_expansion.active) return true;
+  if (tls_expansion.exceeded || n > tls_expansion.remaining) {
+    tls_expansion.exceeded = true;
+    return false;
+  }
+  tls_expansion.remaining -= n;
+  return true;
+}
+
+ExpansionBound::ExpansionBound() : outermost_(!tls_expansion.active) {
+  if (outermost_) tls_expansion = ExpansionState{true, false, kMaxTermProducts};
+}
+
+ExpansionBound::~ExpansionBound() {
+  if (outermost_) tls_expansion = ExpansionState{};
+}
+
+bool ExpansionBound::exceeded() const { return tls_expansion.exceeded; }
 
 SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
   SymList single_a;
   SymList single_b;
   const SymList& ta = members_or_self(a, SymVariant::Add, single_a);
   const SymList& tb = members_or_self(b, SymVariant::Add, single_b);
+  if (!take_term_products(static_cast<std::uint64_t>(ta.size()) * tb.size())) return sym_mul2(a, b);
   SymList products;
   products.reserve(ta.size() * tb.size());
   for (const auto& s : ta) {
@@ -150,30 +202,43 @@ SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
   return sym_add(std::move(products));
 }
 
+namespace {
+
+[[gnu::noinline]] SymExpr expand_sum(const SymExpr& e) {
+  SymList terms;
+  terms.reserve(e.items().size());
+  for (const auto& t : e.items()) terms.push_back(sym_expand(t));
+  return sym_add(std::move(terms));
+}
+
+[[gnu::noinline]] SymExpr expand_mul(const SymExpr& e) {
+  SymExpr acc = SymExpr::integer(1);
+  for (const auto& f : e.items()) acc = expand_product(acc, sym_expand(f));
+  return acc;
+}
+
+[[gnu::noinline]] SymExpr expanded_power(SymExpr base, const SymExpr& x) {
+  if (base.is(SymVariant::Add) && x.is_number() && is_integer(x.number_value()) && sgn(x.number_value()) > 0 &&
+      x.number_value() <= kMaxExpandedPower) {
+    SymExpr acc = SymExpr::integer(1);
+    for (long i = 0, n = x.number_value().get_num().get_si(); i < n; ++i) acc = expand_product(acc, base);
+    return acc;
+  }
+  return sym_pow(std::move(base), x);
+}
+
+[[gnu::noinline]] SymExpr expand_pow(const SymExpr& e) { return expanded_power(sym_expand(e.base()), e.exponent()); }
+
+[[gnu::noinline]] SymExpr expand_apply(const SymExpr& e) { return sym_apply(e.function(), sym_expand(e.argument())); }
+
+}  // namespace
+
 SymExpr sym_expand(const SymExpr& e) {
   switch (e.variant()) {
-    case SymVariant::Add: {
-      SymList terms;
-      for (const auto& t : e.items()) terms.push_back(sym_expand(t));
-      return sym_add(std::move(terms));
-    }
-    case SymVariant::Mul: {
-      SymExpr acc = SymExpr::integer(1);
-      for (const auto& f : e.items()) acc = expand_product(acc, sym_expand(f));
-      return acc;
-    }
-    case SymVariant::Pow: {
-      SymExpr base = sym_expand(e.base());
-      const SymExpr& x = e.exponent();
-      if (base.is(SymVariant::Add) && x.is_number() && is_integer(x.number_value()) && sgn(x.number_value()) > 0 &&
-          x.number_value() <= kMaxExpandedPower) {
-        SymExpr acc = SymExpr::integer(1);
-        for (long i = 0, n = x.number_value().get_num().get_si(); i < n; ++i) acc = expand_product(acc, base);
-        return acc;
-      }
-      return sym_pow(std::move(base), x);
-    }
-    case SymVariant::Apply: return sym_apply(e.function(), sym_expand(e.argument()));
+    case SymVariant::Add: return expand_sum(e);
+    case SymVariant::Mul: return expand_mul(e);
+    case SymVariant::Pow: return expand_pow(e);
+    case SymVariant::Apply: return expand_apply(e);
     default: return e;
   }
 }

@@ -41,7 +41,7 @@ class Evaluator {
   }
 
  private:
-  Outcome eval_node(const SymExpr& e) {
+  [[gnu::noinline]] Outcome eval_node(const SymExpr& e) {
     switch (e.variant()) {
       case SymVariant::Number: return rational_to_double(e.number_value());
       case SymVariant::Pi: return kPi;
@@ -77,11 +77,15 @@ class Evaluator {
     return acc;
   }
 
+  // The rules of power and apply run in their own functions, after the
+  // operand's value: nested expressions cost one small frame per level.
   Outcome power(const SymExpr& e) {
     Outcome base = eval(e.base());
     if (failed(base)) return base;
-    const double v = value_of(base);
-    const SymExpr& x = e.exponent();
+    return power_of(value_of(base), e.exponent());
+  }
+
+  [[gnu::noinline]] Outcome power_of(double v, const SymExpr& x) {
     if (x.is_number() && is_integer(x.number_value())) {
       const mpz_class& z = x.number_value().get_num();
       std::int64_t n;
@@ -101,7 +105,10 @@ class Evaluator {
     }
     Outcome exponent = eval(x);
     if (failed(exponent)) return exponent;
-    const double w = value_of(exponent);
+    return real_power(v, value_of(exponent));
+  }
+
+  [[gnu::noinline]] Outcome real_power(double v, double w) const {
     const bool non_integral = std::isnan(w) || (std::isfinite(w) && w != std::trunc(w));
     if (rules_ == Rules::Strict ? (v < 0 && non_integral) : (v < 0 && !std::isnan(w) && non_integral)) {
       return NumericFailure::Domain;
@@ -113,8 +120,11 @@ class Evaluator {
   Outcome apply(const SymExpr& e) {
     Outcome arg = eval(e.argument());
     if (failed(arg)) return arg;
-    const double u = value_of(arg);
-    switch (e.function()) {
+    return apply_kind(e.function(), value_of(arg));
+  }
+
+  [[gnu::noinline]] Outcome apply_kind(FunctionKind kind, double u) const {
+    switch (kind) {
       case FunctionKind::Sin: return std::sin(u);
       case FunctionKind::Cos: return std::cos(u);
       case FunctionKind::Tan: return std::tan(u);

@@ -1,6 +1,7 @@
 #include "sym/expr.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace qv {
 
@@ -11,8 +12,63 @@ const char* function_kind_name(FunctionKind kind) {
   return names[static_cast<unsigned>(kind)];
 }
 
+namespace {
+
+thread_local std::uint64_t tls_work_steps = 0;
+
+// Below this depth a node is freed by plain recursion; deeper ones through an
+// explicit list, so freeing never depends on the stack.
+constexpr std::uint32_t kRecursiveFreeDepth = 64;
+
+std::uint64_t mix_hash(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdULL;
+}
+
+std::uint64_t mpz_hash(const mpz_class& z) {
+  const std::uint64_t low = mpz_size(z.get_mpz_t()) == 0 ? 0 : mpz_getlimbn(z.get_mpz_t(), 0);
+  return mix_hash(low, static_cast<std::uint64_t>(mpz_size(z.get_mpz_t())) * 2 + (sgn(z) < 0 ? 1 : 0));
+}
+
+}  // namespace
+
+std::uint64_t sym_work_steps() { return tls_work_steps; }
+void count_sym_work_step() { ++tls_work_steps; }
+
+SymExpr::Node::Node(SymVariant v) : variant(v), hash(mix_hash(0, static_cast<std::uint64_t>(v) + 1)) { ++tls_work_steps; }
+
+void SymExpr::destroy(Node* node) noexcept {
+  if (node->depth < kRecursiveFreeDepth) {
+    delete node;
+    return;
+  }
+  std::vector<Node*> pending{node};
+  while (!pending.empty()) {
+    Node* next = pending.back();
+    pending.pop_back();
+    for (auto& child : next->children) {
+      Node* c = std::exchange(child.node_, nullptr);
+      if (c != nullptr && --c->refcount == 0) pending.push_back(c);
+    }
+    delete next;
+  }
+}
+
+SymExpr SymExpr::with_children(SymVariant v, SymList children) {
+  auto* node = new Node(v);
+  std::uint32_t deepest = 0;
+  for (const auto& c : children) {
+    deepest = std::max(deepest, c.depth());
+    node->hash = mix_hash(node->hash, c.hash());
+  }
+  node->depth = deepest == UINT32_MAX ? deepest : deepest + 1;
+  node->children = std::move(children);
+  return SymExpr(node);
+}
+
 SymExpr SymExpr::number(Rational q) {
   auto* node = new Node(SymVariant::Number);
+  node->hash = mix_hash(mix_hash(node->hash, mpz_hash(q.get_num())), mpz_hash(q.get_den()));
   node->number = std::move(q);
   return SymExpr(node);
 }
@@ -25,35 +81,30 @@ SymExpr SymExpr::nan() { return SymExpr(new Node(SymVariant::NaN)); }
 
 SymExpr SymExpr::symbol(std::string name) {
   auto* node = new Node(SymVariant::Symbol);
+  node->hash = mix_hash(node->hash, std::hash<std::string>{}(name));
   node->name = std::move(name);
   return SymExpr(node);
 }
 
-SymExpr SymExpr::raw_add(SymList terms) {
-  auto* node = new Node(SymVariant::Add);
-  node->children = std::move(terms);
-  return SymExpr(node);
-}
+SymExpr SymExpr::raw_add(SymList terms) { return with_children(SymVariant::Add, std::move(terms)); }
 
-SymExpr SymExpr::raw_mul(SymList factors) {
-  auto* node = new Node(SymVariant::Mul);
-  node->children = std::move(factors);
-  return SymExpr(node);
-}
+SymExpr SymExpr::raw_mul(SymList factors) { return with_children(SymVariant::Mul, std::move(factors)); }
 
 SymExpr SymExpr::raw_pow(SymExpr base, SymExpr exponent) {
-  auto* node = new Node(SymVariant::Pow);
-  node->children.reserve(2);
-  node->children.push_back(std::move(base));
-  node->children.push_back(std::move(exponent));
-  return SymExpr(node);
+  SymList children;
+  children.reserve(2);
+  children.push_back(std::move(base));
+  children.push_back(std::move(exponent));
+  return with_children(SymVariant::Pow, std::move(children));
 }
 
 SymExpr SymExpr::raw_apply(FunctionKind kind, SymExpr argument) {
-  auto* node = new Node(SymVariant::Apply);
-  node->function = kind;
-  node->children.push_back(std::move(argument));
-  return SymExpr(node);
+  SymList children;
+  children.push_back(std::move(argument));
+  SymExpr e = with_children(SymVariant::Apply, std::move(children));
+  e.node_->function = kind;
+  e.node_->hash = mix_hash(e.node_->hash, static_cast<std::uint64_t>(kind) + 1);
+  return e;
 }
 
 namespace {
@@ -100,7 +151,7 @@ std::strong_ordering sym_cmp(const SymExpr& a, const SymExpr& b) {
 
 bool sym_eq(const SymExpr& a, const SymExpr& b) {
   if (a.same_node(b)) return true;
-  if (a.variant() != b.variant()) return false;
+  if (a.hash() != b.hash() || a.variant() != b.variant()) return false;
   switch (a.variant()) {
     case SymVariant::Number: return a.number_value() == b.number_value();
     case SymVariant::Symbol: return a.name() == b.name();
@@ -150,7 +201,10 @@ bool is_symbol_free(const SymExpr& e) {
     case SymVariant::Mul:
     case SymVariant::Pow:
     case SymVariant::Apply:
-      return std::all_of(e.items().begin(), e.items().end(), [](const SymExpr& c) { return is_symbol_free(c); });
+      for (const auto& c : e.items()) {
+        if (!is_symbol_free(c)) return false;
+      }
+      return true;
     default: return true;
   }
 }
@@ -162,8 +216,10 @@ bool contains_symbol(const SymExpr& e, std::string_view name) {
     case SymVariant::Mul:
     case SymVariant::Pow:
     case SymVariant::Apply:
-      return std::any_of(e.items().begin(), e.items().end(),
-                         [name](const SymExpr& c) { return contains_symbol(c, name); });
+      for (const auto& c : e.items()) {
+        if (contains_symbol(c, name)) return true;
+      }
+      return false;
     default: return false;
   }
 }
@@ -179,8 +235,10 @@ bool sym_has(const SymExpr& e, const SymExpr& target) {
     case SymVariant::Mul:
     case SymVariant::Pow:
     case SymVariant::Apply:
-      return std::any_of(e.items().begin(), e.items().end(),
-                         [&target](const SymExpr& c) { return sym_has(c, target); });
+      for (const auto& c : e.items()) {
+        if (sym_has(c, target)) return true;
+      }
+      return false;
     default: return false;
   }
 }

@@ -68,6 +68,11 @@ class SymExpr {
   const SymExpr& argument() const { return node_->children[0]; }
   FunctionKind function() const { return node_->function; }
   bool same_node(const SymExpr& other) const { return node_ == other.node_; }
+  // Levels from this node down to its deepest leaf (a leaf has depth 1).
+  std::uint32_t depth() const { return node_->depth; }
+  // Structural hash: equal trees have equal hashes, so most unequal trees
+  // are told apart without a walk.
+  std::uint64_t hash() const { return node_->hash; }
 
  private:
   struct Node {
@@ -77,14 +82,29 @@ class SymExpr {
     Rational number;
     std::string name;
     SymList children;
-    explicit Node(SymVariant v) : variant(v) {}
+    std::uint32_t depth = 1;
+    std::uint64_t hash = 0;
+    explicit Node(SymVariant v);
   };
   explicit SymExpr(Node* node) : node_(node) {}
+  static SymExpr with_children(SymVariant v, SymList children);
   void release() noexcept {
-    if (node_ != nullptr && --node_->refcount == 0) delete node_;
+    if (node_ != nullptr && --node_->refcount == 0) destroy(node_);
   }
+  static void destroy(Node* node) noexcept;
   Node* node_;
 };
+
+// Deepest nesting a symbolic value may have. The walks over expressions
+// recurse once per level, and every operation that makes a runtime value
+// refuses a deeper result, so no walk can exhaust the stack (8 MiB, also with
+// the larger frames of sanitizer builds).
+inline constexpr std::uint32_t kMaxSymDepth = 2000;
+
+// Steps of symbolic work done on this thread: nodes made and nodes printed.
+// Tests bound the cost of an operation with it.
+std::uint64_t sym_work_steps();
+void count_sym_work_step();
 
 // Total order of every canonical list.
 std::strong_ordering sym_cmp(const SymExpr& a, const SymExpr& b);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "sym/construct.h"
 #include "sym/ordered.h"
@@ -12,6 +13,13 @@ std::pair<SymExpr, SymExpr> base_and_exponent(const SymExpr& f) {
   if (f.is(SymVariant::Pow)) return {f.base(), f.exponent()};
   if (f.is(SymVariant::Apply) && f.function() == FunctionKind::Exp) return {SymExpr::e(), f.argument()};
   return {f, SymExpr::integer(1)};
+}
+
+// Whether f merges under the given base, without building its exponent.
+bool has_base(const SymExpr& f, const SymExpr& base) {
+  if (f.is(SymVariant::Pow)) return sym_eq(f.base(), base);
+  if (f.is(SymVariant::Apply) && f.function() == FunctionKind::Exp) return base.is(SymVariant::E);
+  return sym_eq(f, base);
 }
 
 }  // namespace
@@ -30,7 +38,230 @@ SymList pow_each(const SymList& factors, const SymExpr& exponent) {
   return out;
 }
 
+namespace {
+
+using ExponentMap = std::map<SymExpr, SymList, SymExprLess>;
+
+// k with b = k * a when the sums a and b have the same terms up to one
+// rational factor (x - y and 2*y - 2*x, k = -2), else nothing.
+std::optional<Rational> sum_ratio(const SymExpr& a, const SymExpr& b) {
+  if (a.items().size() != b.items().size()) return std::nullopt;
+  std::map<SymExpr, Rational, SymExprLess> terms;
+  for (const auto& t : a.items()) {
+    auto [c, rest] = sym_split_coefficient(t);
+    terms.emplace(std::move(rest), std::move(c));
+  }
+  std::optional<Rational> ratio;
+  for (const auto& t : b.items()) {
+    auto [c, rest] = sym_split_coefficient(t);
+    auto found = terms.find(rest);
+    if (found == terms.end()) return std::nullopt;
+    Rational k = c / found->second;
+    if (ratio && *ratio != k) return std::nullopt;
+    ratio = std::move(k);
+  }
+  return ratio;
+}
+
+bool all_integers(const SymList& exponents) {
+  return std::all_of(exponents.begin(), exponents.end(),
+                     [](const SymExpr& e) { return e.is_number() && is_integer(e.number_value()); });
+}
+
+// Sums that are rational multiples of each other merge as one base when the
+// later one has integer exponents: (2*x + 2)*(x + 1)**(-1) is 2, so a
+// quotient of an expression by itself is 1 even after a coefficient was
+// distributed over a sum. The base that sorts first stays.
+void merge_proportional_sums(ExponentMap& exponents, Rational& coefficient) {
+  std::vector<ExponentMap::iterator> sums;
+  for (auto it = exponents.begin(); it != exponents.end(); ++it) {
+    if (it->first.is(SymVariant::Add)) sums.push_back(it);
+  }
+  if (sums.size() < 2) return;
+  for (std::size_t i = 0; i < sums.size(); ++i) {
+    if (sums[i] == exponents.end()) continue;
+    for (std::size_t j = i + 1; j < sums.size(); ++j) {
+      if (sums[j] == exponents.end() || !all_integers(sums[j]->second)) continue;
+      auto k = sum_ratio(sums[i]->first, sums[j]->first);
+      if (!k) continue;
+      // b**n = k**n * a**n for every integer exponent n of b.
+      Rational scale(1);
+      bool exact = true;
+      for (const auto& n : sums[j]->second) {
+        auto factor = rational_pow(*k, n.number_value());
+        exact = exact && factor && factor->is_number();
+        if (exact) scale *= factor->number_value();
+      }
+      if (!exact) continue;
+      coefficient *= scale;
+      for (auto& n : sums[j]->second) sums[i]->second.push_back(std::move(n));
+      exponents.erase(sums[j]);
+      sums[j] = exponents.end();
+    }
+  }
+}
+
+struct MergedFactors {
+  Rational coefficient{1};
+  SymList kept;
+  std::optional<SymExpr> absorbing;  // ComplexInfinity or NaN ends the product
+};
+
+// One pass of merging: equal bases add their exponents, numbers multiply into
+// the coefficient.
+MergedFactors merge_factors(const SymList& factors, Rational coefficient) {
+  MergedFactors out;
+  out.coefficient = std::move(coefficient);
+  ExponentMap exponents;
+  for (const auto& f : factors) {
+    if (f.is_number()) {
+      out.coefficient *= f.number_value();
+      continue;
+    }
+    auto [base, exponent] = base_and_exponent(f);
+    exponents[std::move(base)].push_back(std::move(exponent));
+  }
+  merge_proportional_sums(exponents, out.coefficient);
+  for (auto& [base, list] : exponents) {
+    SymExpr power = sym_pow(base, sym_add(std::move(list)));
+    switch (power.variant()) {
+      case SymVariant::Number: out.coefficient *= power.number_value(); break;
+      case SymVariant::Mul:
+        for (const auto& f : power.items()) {
+          if (f.is_number()) {
+            out.coefficient *= f.number_value();
+          } else {
+            out.kept.push_back(f);
+          }
+        }
+        break;
+      // Exponents that summed to NaN make the whole product undefined.
+      case SymVariant::ComplexInfinity:
+      case SymVariant::NaN: out.absorbing = std::move(power); return out;
+      default: out.kept.push_back(std::move(power));
+    }
+  }
+  return out;
+}
+
+// True when two kept factors share a base: a power that opened into a
+// product (or changed its base) can bring back a base merged already.
+bool has_repeated_base(const SymList& kept) {
+  if (kept.size() < 2) return false;
+  SymList bases;
+  bases.reserve(kept.size());
+  for (const auto& f : kept) bases.push_back(base_and_exponent(f).first);
+  std::sort(bases.begin(), bases.end(), sym_less);
+  for (std::size_t i = 1; i < bases.size(); ++i) {
+    if (sym_eq(bases[i - 1], bases[i])) return true;
+  }
+  return false;
+}
+
+SymExpr assemble_product(Rational coefficient, SymList kept, bool sorted) {
+  if (sgn(coefficient) == 0) return SymExpr::integer(0);
+  if (kept.empty()) return SymExpr::number(std::move(coefficient));
+  if (kept.size() == 1) {
+    if (coefficient == 1) return std::move(kept.front());
+    if (kept.front().is(SymVariant::Add)) return sym_add(distribute_coefficient(coefficient, kept.front().items()));
+    return SymExpr::raw_mul(two_members(SymExpr::number(std::move(coefficient)), std::move(kept.front())));
+  }
+  if (!sorted) std::stable_sort(kept.begin(), kept.end(), sym_less);
+  if (coefficient != 1) kept.insert(kept.begin(), SymExpr::number(std::move(coefficient)));
+  return SymExpr::raw_mul(std::move(kept));
+}
+
+// Passes beyond the first are rare (a power that opened into a product
+// sharing a base); the bound only guards against a cycle of rewrites.
+constexpr int kMaxMergePasses = 8;
+
+// A canonical product times one more factor f that is neither a number, a
+// product nor undefined: f merges with the factor of its base, or is placed
+// in order, without rebuilding the others. Nothing when the result needs
+// the full merge (the merged power is not a plain factor).
+std::optional<SymExpr> extend_product(const SymExpr& product, const SymExpr& f) {
+  const SymList& factors = product.items();
+  const bool has_coefficient = factors.front().is_number();
+  Rational coefficient = has_coefficient ? factors.front().number_value() : Rational(1);
+  SymList kept(factors.begin() + (has_coefficient ? 1 : 0), factors.end());
+  auto [base, exponent] = base_and_exponent(f);
+  if (base.is(SymVariant::Add)) return std::nullopt;  // sums may merge with proportional sums: full merge
+  std::size_t at = kept.size();
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (has_base(kept[i], base)) {
+      at = i;
+      break;
+    }
+  }
+  SymExpr power = at == kept.size() ? sym_pow(base, exponent)
+                                    : sym_pow(base, sym_add2(base_and_exponent(kept[at]).second, exponent));
+  if (at != kept.size()) kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(at));
+  if (power.is_number()) {
+    coefficient *= power.number_value();
+  } else if (power.is(SymVariant::Mul) || power.is(SymVariant::ComplexInfinity) || power.is(SymVariant::NaN) ||
+             !has_base(power, base)) {
+    return std::nullopt;
+  } else {
+    kept.insert(std::upper_bound(kept.begin(), kept.end(), power, sym_less), std::move(power));
+  }
+  return assemble_product(std::move(coefficient), std::move(kept), true);
+}
+
+bool plain_factor(const SymExpr& f) {
+  switch (f.variant()) {
+    case SymVariant::Number:
+    case SymVariant::Mul:
+    case SymVariant::ComplexInfinity:
+    case SymVariant::NaN: return false;
+    default: return true;
+  }
+}
+
+// Factors beside a long product that are folded into it one by one.
+constexpr std::size_t kMaxFoldedFactors = 4;
+constexpr std::size_t kMinFoldedProduct = 4;
+
+// A long canonical product times a few plain factors and numbers (a
+// derivative along a chain, a product built step by step), extended factor
+// by factor instead of merging every factor again. Nothing when a step
+// leaves no product, so that the full merge decides.
+std::optional<SymExpr> fold_into_product(const SymList& input) {
+  std::size_t longest = input.size();
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i].is(SymVariant::Mul) && (longest == input.size() || input[i].items().size() > input[longest].items().size())) {
+      longest = i;
+    }
+  }
+  if (longest == input.size() || input.size() > kMaxFoldedFactors + 1) return std::nullopt;
+  if (input.size() > 2 && input[longest].items().size() < kMinFoldedProduct) return std::nullopt;
+  Rational numbers(1);
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (i == longest) continue;
+    if (input[i].is_number() && !is_zero(input[i])) {
+      numbers *= input[i].number_value();
+    } else if (!plain_factor(input[i])) {
+      return std::nullopt;
+    }
+  }
+  SymExpr product = input[longest];
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (i == longest || input[i].is_number()) continue;
+    auto extended = extend_product(product, input[i]);
+    if (!extended || !extended->is(SymVariant::Mul)) return std::nullopt;
+    product = std::move(*extended);
+  }
+  if (numbers == 1) return product;
+  const SymList& factors = product.items();
+  const bool has_coefficient = factors.front().is_number();
+  Rational coefficient = numbers * (has_coefficient ? factors.front().number_value() : Rational(1));
+  return assemble_product(std::move(coefficient), SymList(factors.begin() + (has_coefficient ? 1 : 0), factors.end()),
+                          true);
+}
+
+}  // namespace
+
 SymExpr sym_mul(SymList input) {
+  if (auto folded = fold_into_product(input)) return std::move(*folded);
   SymList factors = flatten_one_level(std::move(input), SymVariant::Mul);
   bool infinite = false;
   bool zero = false;
@@ -42,47 +273,12 @@ SymExpr sym_mul(SymList input) {
   if (infinite) return zero ? SymExpr::nan() : SymExpr::complex_infinity();
   if (zero) return SymExpr::integer(0);
 
-  Rational coefficient(1);
-  std::map<SymExpr, SymList, SymExprLess> exponents;
-  for (const auto& f : factors) {
-    if (f.is_number()) {
-      coefficient *= f.number_value();
-      continue;
-    }
-    auto [base, exponent] = base_and_exponent(f);
-    exponents[std::move(base)].push_back(std::move(exponent));
+  MergedFactors merged = merge_factors(factors, Rational(1));
+  for (int pass = 1; !merged.absorbing && pass < kMaxMergePasses && has_repeated_base(merged.kept); ++pass) {
+    merged = merge_factors(merged.kept, std::move(merged.coefficient));
   }
-
-  SymList kept;
-  for (auto& [base, list] : exponents) {
-    SymExpr power = sym_pow(base, sym_add(std::move(list)));
-    switch (power.variant()) {
-      case SymVariant::Number: coefficient *= power.number_value(); break;
-      case SymVariant::Mul:
-        for (const auto& f : power.items()) {
-          if (f.is_number()) {
-            coefficient *= f.number_value();
-          } else {
-            kept.push_back(f);
-          }
-        }
-        break;
-      case SymVariant::ComplexInfinity: return power;
-      // Exponents that summed to NaN make the whole product undefined.
-      case SymVariant::NaN: return power;
-      default: kept.push_back(std::move(power));
-    }
-  }
-  if (sgn(coefficient) == 0) return SymExpr::integer(0);
-  if (kept.empty()) return SymExpr::number(std::move(coefficient));
-  if (kept.size() == 1) {
-    if (coefficient == 1) return std::move(kept.front());
-    if (kept.front().is(SymVariant::Add)) return sym_add(distribute_coefficient(coefficient, kept.front().items()));
-    return SymExpr::raw_mul(two_members(SymExpr::number(std::move(coefficient)), std::move(kept.front())));
-  }
-  std::stable_sort(kept.begin(), kept.end(), sym_less);
-  if (coefficient != 1) kept.insert(kept.begin(), SymExpr::number(std::move(coefficient)));
-  return SymExpr::raw_mul(std::move(kept));
+  if (merged.absorbing) return std::move(*merged.absorbing);
+  return assemble_product(std::move(merged.coefficient), std::move(merged.kept), false);
 }
 
 SymExpr sym_mul2(SymExpr a, SymExpr b) { return sym_mul(two_members(std::move(a), std::move(b))); }
@@ -100,15 +296,20 @@ bool is_even_integer(const SymExpr& e) {
   return mpz_even_p(e.number_value().get_num_mpz_t()) != 0;
 }
 
-bool is_half(const SymExpr& e) { return e.is_number() && e.number_value() == rational_from_ints(1, 2); }
+// 1/2 or -1/2: the square root and its reciprocal.
+bool is_plus_or_minus_half(const SymExpr& e) {
+  return e.is_number() && e.number_value().get_den() == 2 && abs(e.number_value().get_num()) == 1;
+}
 
 // Rules for a base and exponent that are both defined and the exponent a Number.
 SymExpr pow_with_number_exponent(const SymExpr& b, const SymExpr& e) {
   const Rational& n = e.number_value();
   if (b.is(SymVariant::Apply) && b.function() == FunctionKind::Abs && is_even_integer(e)) return sym_pow(b.argument(), e);
-  if (b.is(SymVariant::Pow) && is_half(e) && is_even_integer(b.exponent()) && sgn(b.exponent().number_value()) > 0 &&
-      !is_symbol_free(b.base())) {
-    return sym_pow(sym_apply(FunctionKind::Abs, b.base()), SymExpr::number(b.exponent().number_value() / 2));
+  // The reciprocal root follows the root: 1/sqrt(z**4) is 1/z**2, one form
+  // with the value the printer shows for it.
+  if (b.is(SymVariant::Pow) && is_plus_or_minus_half(e) && is_even_integer(b.exponent()) &&
+      sgn(b.exponent().number_value()) > 0 && !is_symbol_free(b.base())) {
+    return sym_pow(sym_apply(FunctionKind::Abs, b.base()), SymExpr::number(b.exponent().number_value() * n));
   }
   if (b.is_number()) {
     if (auto exact = rational_pow(b.number_value(), n)) return std::move(*exact);

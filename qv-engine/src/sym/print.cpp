@@ -7,30 +7,42 @@
 namespace qv {
 namespace {
 
-std::string rational_text(const Rational& q) {
-  if (q.get_den() == 1) return q.get_num().get_str();
-  return q.get_num().get_str() + "/" + q.get_den().get_str();
-}
-
-std::string join(const std::vector<std::string>& texts, const char* separator) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += texts[i];
+void append_rational(std::string& out, const Rational& q) {
+  out += q.get_num().get_str();
+  if (q.get_den() != 1) {
+    out += '/';
+    out += q.get_den().get_str();
   }
-  return out;
 }
 
-std::string add_text(const SymExpr& e) {
+// The printer appends to one text instead of joining the texts of the parts,
+// and keeps the work of each variant in its own function: nesting costs one
+// small frame per level and no copies of the text below it.
+void append_sym(std::string& out, const SymExpr& e);
+
+void append_factor(std::string& out, const SymExpr& f) {
+  if (!f.is(SymVariant::Add)) {
+    append_sym(out, f);
+    return;
+  }
+  out += '(';
+  append_sym(out, f);
+  out += ')';
+}
+
+[[gnu::noinline]] void append_add(std::string& out, const SymExpr& e) {
   std::vector<const SymExpr*> terms;
+  terms.reserve(e.items().size());
   for (const auto& t : e.items()) terms.push_back(&t);
   sort_terms_for_print(terms);
-  std::string out;
   for (std::size_t i = 0; i < terms.size(); ++i) {
-    std::string text = sym_to_string(*terms[i]);
     if (i == 0) {
-      out = std::move(text);
-    } else if (!text.empty() && text[0] == '-') {
+      append_sym(out, *terms[i]);
+      continue;
+    }
+    std::string text;
+    append_sym(text, *terms[i]);
+    if (!text.empty() && text[0] == '-') {
       out += " - ";
       out.append(text, 1);
     } else {
@@ -38,12 +50,11 @@ std::string add_text(const SymExpr& e) {
       out += text;
     }
   }
-  return out;
 }
 
 bool negative_number(const SymExpr& e) { return e.is_number() && sgn(e.number_value()) < 0; }
 
-std::string mul_text(const SymExpr& e) {
+[[gnu::noinline]] void append_mul(std::string& out, const SymExpr& e) {
   auto [c, rest] = sym_split_coefficient(e);
   const SymList single{rest};
   const SymList& factors = rest.is(SymVariant::Mul) ? rest.items() : single;
@@ -56,18 +67,33 @@ std::string mul_text(const SymExpr& e) {
       numerator.push_back(f);
     }
   }
+  if (sgn(c) < 0) out += '-';
   const mpz_class magnitude = abs(c.get_num());
-  std::vector<std::string> top;
-  if (magnitude != 1 || numerator.empty()) top.push_back(magnitude.get_str());
-  sym_factor_texts(numerator.data(), numerator.data() + numerator.size(), top);
-  std::vector<std::string> bottom;
-  if (c.get_den() != 1) bottom.push_back(c.get_den().get_str());
-  sym_factor_texts(denominator.data(), denominator.data() + denominator.size(), bottom);
-  std::string out = sgn(c) < 0 ? "-" : "";
-  out += join(top, "*");
-  if (bottom.size() == 1) out += "/" + bottom[0];
-  if (bottom.size() > 1) out += "/(" + join(bottom, "*") + ")";
-  return out;
+  bool first = true;
+  if (magnitude != 1 || numerator.empty()) {
+    out += magnitude.get_str();
+    first = false;
+  }
+  for (const auto& f : numerator) {
+    if (!first) out += '*';
+    append_factor(out, f);
+    first = false;
+  }
+  const bool integral = c.get_den() == 1;
+  const std::size_t bottom = denominator.size() + (integral ? 0 : 1);
+  if (bottom == 0) return;
+  out += bottom == 1 ? "/" : "/(";
+  first = true;
+  if (!integral) {
+    out += c.get_den().get_str();
+    first = false;
+  }
+  for (const auto& f : denominator) {
+    if (!first) out += '*';
+    append_factor(out, f);
+    first = false;
+  }
+  if (bottom > 1) out += ')';
 }
 
 bool base_needs_parentheses(const SymExpr& b) {
@@ -89,22 +115,59 @@ bool exponent_needs_parentheses(const SymExpr& e) {
   }
 }
 
-std::string pow_text(const SymExpr& e) {
+void append_parenthesized(std::string& out, const SymExpr& e, bool parentheses) {
+  if (parentheses) out += '(';
+  append_sym(out, e);
+  if (parentheses) out += ')';
+}
+
+[[gnu::noinline]] void append_pow(std::string& out, const SymExpr& e) {
   const SymExpr& b = e.base();
   const SymExpr& x = e.exponent();
-  std::string base = sym_to_string(b);
-  if (base_needs_parentheses(b)) base = "(" + base + ")";
   if (!x.is_number()) {
-    std::string exponent = sym_to_string(x);
-    if (exponent_needs_parentheses(x)) exponent = "(" + exponent + ")";
-    return base + "**" + exponent;
+    append_parenthesized(out, b, base_needs_parentheses(b));
+    out += "**";
+    append_parenthesized(out, x, exponent_needs_parentheses(x));
+    return;
   }
   const Rational& n = x.number_value();
-  if (n == rational_from_ints(1, 2)) return "sqrt(" + sym_to_string(b) + ")";
-  if (n == -1) return "1/" + base;
-  if (n == rational_from_ints(-1, 2)) return "1/sqrt(" + sym_to_string(b) + ")";
-  if (is_integer(n) && sgn(n) >= 0) return base + "**" + rational_text(n);
-  return base + "**(" + rational_text(n) + ")";
+  const bool half = n.get_den() == 2 && abs(n.get_num()) == 1;
+  if (half) {
+    out += sgn(n) > 0 ? "sqrt(" : "1/sqrt(";
+    append_sym(out, b);
+    out += ')';
+    return;
+  }
+  if (n == -1) out += "1/";
+  append_parenthesized(out, b, base_needs_parentheses(b));
+  if (n == -1) return;
+  const bool plain = is_integer(n) && sgn(n) >= 0;
+  out += plain ? "**" : "**(";
+  append_rational(out, n);
+  if (!plain) out += ')';
+}
+
+[[gnu::noinline]] void append_apply(std::string& out, const SymExpr& e) {
+  out += function_kind_name(e.function());
+  out += '(';
+  append_sym(out, e.argument());
+  out += ')';
+}
+
+void append_sym(std::string& out, const SymExpr& e) {
+  count_sym_work_step();
+  switch (e.variant()) {
+    case SymVariant::Number: append_rational(out, e.number_value()); return;
+    case SymVariant::Pi: out += "pi"; return;
+    case SymVariant::E: out += 'E'; return;
+    case SymVariant::Symbol: out += e.name(); return;
+    case SymVariant::Add: append_add(out, e); return;
+    case SymVariant::Mul: append_mul(out, e); return;
+    case SymVariant::Pow: append_pow(out, e); return;
+    case SymVariant::Apply: append_apply(out, e); return;
+    case SymVariant::ComplexInfinity: out += "zoo"; return;
+    case SymVariant::NaN: out += "nan"; return;
+  }
 }
 
 }  // namespace
@@ -137,25 +200,16 @@ void sort_terms_for_print(std::vector<const SymExpr*>& terms) {
 
 void sym_factor_texts(const SymExpr* first, const SymExpr* last, std::vector<std::string>& texts) {
   for (const SymExpr* f = first; f != last; ++f) {
-    std::string text = sym_to_string(*f);
-    texts.push_back(f->is(SymVariant::Add) ? "(" + text + ")" : std::move(text));
+    std::string text;
+    append_factor(text, *f);
+    texts.push_back(std::move(text));
   }
 }
 
 std::string sym_to_string(const SymExpr& e) {
-  switch (e.variant()) {
-    case SymVariant::Number: return rational_text(e.number_value());
-    case SymVariant::Pi: return "pi";
-    case SymVariant::E: return "E";
-    case SymVariant::Symbol: return e.name();
-    case SymVariant::Add: return add_text(e);
-    case SymVariant::Mul: return mul_text(e);
-    case SymVariant::Pow: return pow_text(e);
-    case SymVariant::Apply: return std::string(function_kind_name(e.function())) + "(" + sym_to_string(e.argument()) + ")";
-    case SymVariant::ComplexInfinity: return "zoo";
-    case SymVariant::NaN: return "nan";
-  }
-  return {};
+  std::string out;
+  append_sym(out, e);
+  return out;
 }
 
 }  // namespace qv

@@ -54,30 +54,95 @@ std::optional<SymExpr> integer_power(const Rational& b, const Rational& e) {
   return SymExpr::number(std::move(*value));
 }
 
+unsigned long next_prime(unsigned long p) {
+  for (unsigned long c = p + 1;; ++c) {
+    bool prime = true;
+    for (unsigned long k = 2; k * k <= c && prime; ++k) prime = c % k != 0;
+    if (prime) return c;
+  }
+}
+
+// n = root**j with j as large as possible (root itself no perfect power).
+std::pair<mpz_class, unsigned long> perfect_power_root(mpz_class n) {
+  unsigned long j = 1;
+  mpz_class root;
+  for (unsigned long p = 2; mpz_perfect_power_p(n.get_mpz_t()) != 0 && p <= mpz_sizeinbase(n.get_mpz_t(), 2);) {
+    if (mpz_root(root.get_mpz_t(), n.get_mpz_t(), p) != 0) {
+      n = root;
+      j *= p;
+      continue;  // the same degree may divide again
+    }
+    p = next_prime(p);
+  }
+  return {n, j};
+}
+
+// A radical m**(r/d) with 0 < r < d, or the exact part of one.
+struct RootPower {
+  Rational coefficient{1};
+  std::optional<SymExpr> radical;
+};
+
+// The canonical form of n**f for a positive integer n and a non-integral f:
+// a rational times at most one radical m**(r/d) with 0 < r/d < 1 whose base
+// is no perfect power and holds no d-th power factor. So 4**(1/4) and
+// 2**(1/2) meet in one form, and a negative f leaves the root in the
+// numerator (2**(-1/2) is 2**(1/2)/2). Nothing when a part is too large.
+std::optional<RootPower> integer_root_power(mpz_class n, Rational f) {
+  RootPower out;
+  while (n != 1) {
+    auto [root, j] = perfect_power_root(n);
+    if (j > 1) {
+      n = root;
+      f *= static_cast<unsigned long>(j);
+    }
+    if (is_integer(f)) {
+      auto whole = fitting_long(f.get_num());
+      if (!whole) return std::nullopt;
+      auto w = signed_power(Rational(n), *whole);
+      if (!w) return std::nullopt;
+      out.coefficient *= *w;
+      return out;
+    }
+    const mpz_class& d = f.get_den();
+    if (mpz_sizeinbase(d.get_mpz_t(), 2) > 32) return std::nullopt;
+    const auto degree = static_cast<std::uint32_t>(d.get_ui());
+    mpz_class q;
+    mpz_fdiv_q(q.get_mpz_t(), f.get_num_mpz_t(), d.get_mpz_t());
+    const mpz_class r = f.get_num() - q * d;
+    auto whole = fitting_long(q);
+    if (!whole) return std::nullopt;
+    auto w = signed_power(Rational(n), *whole);
+    if (!w) return std::nullopt;
+    auto [a, c] = split_perfect_power(n, degree);
+    out.coefficient *= *w * rational_power(Rational(a), r.get_ui());  // 1 <= r < d < 2**32
+    const Rational fraction(r, d);
+    if (c == n) {
+      out.radical = SymExpr::raw_pow(SymExpr::number(Rational(c)), SymExpr::number(fraction));
+      return out;
+    }
+    // What remains may be a perfect power again (72**(1/3) leaves 9**(1/3)).
+    n = c;
+    f = fraction;
+  }
+  return out;
+}
+
 std::optional<SymExpr> fractional_power(const Rational& b, const Rational& e) {
   if (sgn(b) == 0) return sgn(e) > 0 ? SymExpr::integer(0) : SymExpr::complex_infinity();
   if (sgn(b) < 0) return std::nullopt;
-  const mpz_class& p = e.get_num();
-  const mpz_class& d = e.get_den();
-  if (mpz_sizeinbase(d.get_mpz_t(), 2) > 32) return std::nullopt;
-  const auto degree = static_cast<std::uint32_t>(d.get_ui());
-  mpz_class q;
-  mpz_fdiv_q(q.get_mpz_t(), p.get_mpz_t(), d.get_mpz_t());
-  const mpz_class r = p - q * d;
-  auto whole = fitting_long(q);
-  if (!whole) return std::nullopt;
-  auto w = signed_power(b, *whole);
-  if (!w) return std::nullopt;
-  auto [a_n, c_n] = split_perfect_power(b.get_num(), degree);
-  auto [a_d, c_d] = split_perfect_power(b.get_den(), degree);
-  Rational root_part(a_n, a_d);
-  root_part.canonicalize();
-  const unsigned long r_small = r.get_ui();  // 1 <= r < d < 2**32
-  Rational k = *w * rational_power(root_part, r_small);
+  if (mpz_sizeinbase(e.get_den_mpz_t(), 2) > 32) return std::nullopt;
+  // (p/q)**e is p**e times q**(-e); the two radical bases are coprime.
+  auto top = integer_root_power(b.get_num(), e);
+  if (!top) return std::nullopt;
+  auto bottom = integer_root_power(b.get_den(), -e);
+  if (!bottom) return std::nullopt;
+  Rational k = top->coefficient * bottom->coefficient;
   SymList radicals;
-  if (c_n != 1) radicals.push_back(SymExpr::raw_pow(SymExpr::number(Rational(c_n)), SymExpr::number(Rational(r, d))));
-  if (c_d != 1) radicals.push_back(SymExpr::raw_pow(SymExpr::number(Rational(c_d)), SymExpr::number(Rational(-r, d))));
+  if (top->radical) radicals.push_back(std::move(*top->radical));
+  if (bottom->radical) radicals.push_back(std::move(*bottom->radical));
   if (radicals.empty()) return SymExpr::number(std::move(k));
+  std::sort(radicals.begin(), radicals.end(), sym_less);
   SymExpr rest = radicals.size() == 1 ? std::move(radicals.front()) : SymExpr::raw_mul(std::move(radicals));
   return sym_with_coefficient(std::move(k), std::move(rest));
 }

@@ -1,6 +1,9 @@
 // Canonical sums, products and powers: the tree each construction must give.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "sym/evalf.h"
 #include "sym_support.h"
 
 namespace qv {
@@ -97,8 +100,8 @@ TEST(SymMul, MergesBasesAndCoefficients) {
       {"sqrt2 sqrt2", mul({sqrt2, sqrt2}), "2"},
       {"sqrt2 sqrt8", mul({sqrt2, sym_sqrt(n(8))}), "4"},
       {"2 sqrt2", mul({n(2), sqrt2}), "Mul[2, Pow(2, 1/2)]"},
-      {"roots of 12 and 3", mul({pw(n(12), n(1, 3)), pw(n(12), n(1, 6)), pw(n(3), n(1, 3))}),
-       "Mul[2, Pow(3, 1/3), Pow(3, 1/2)]"},
+      // The root of 12 opens into 2*sqrt(3), whose base merges with 3**(1/3).
+      {"roots of 12 and 3", mul({pw(n(12), n(1, 3)), pw(n(12), n(1, 6)), pw(n(3), n(1, 3))}), "Mul[2, Pow(3, 5/6)]"},
       {"x**2 x**3", mul({pw(x, n(2)), pw(x, n(3))}), "Pow(x, 5)"},
       {"neg of a sum", sym_neg(add({x, s("y")})), "Add[Mul[-1, x], Mul[-1, y]]"},
       {"neg of -x", sym_neg(sym_neg(x)), "x"},
@@ -158,8 +161,17 @@ TEST(SymPow, ExactRationalPowersAndRoots) {
       {"2**(1/2)", pw(n(2), n(1, 2)), "Pow(2, 1/2)"},
       {"2**(3/2)", pw(n(2), n(3, 2)), "Mul[2, Pow(2, 1/2)]"},
       {"2**(-1/2)", pw(n(2), n(-1, 2)), "Mul[1/2, Pow(2, 1/2)]"},
-      {"(1/2)**(1/2)", pw(n(1, 2), n(1, 2)), "Pow(2, -1/2)"},
-      {"(3/2)**(1/2)", pw(n(3, 2), n(1, 2)), "Mul[Pow(3, 1/2), Pow(2, -1/2)]"},
+      // A root of a fraction has the one form of a root of an integer: its
+      // radicals in the numerator, each with an exponent between 0 and 1.
+      {"(1/2)**(1/2)", pw(n(1, 2), n(1, 2)), "Mul[1/2, Pow(2, 1/2)]"},
+      {"(3/2)**(1/2)", pw(n(3, 2), n(1, 2)), "Mul[1/2, Pow(2, 1/2), Pow(3, 1/2)]"},
+      {"(3/4)**(1/3)", pw(n(3, 4), n(1, 3)), "Mul[1/2, Pow(2, 1/3), Pow(3, 1/3)]"},
+      {"(1/3)**(3/2)", pw(n(1, 3), n(3, 2)), "Mul[1/9, Pow(3, 1/2)]"},
+      // Perfect-power bases and what remains after a root is taken out.
+      {"4**(1/4)", pw(n(4), n(1, 4)), "Pow(2, 1/2)"},
+      {"8**(1/5)", pw(n(8), n(1, 5)), "Pow(2, 3/5)"},
+      {"72**(1/3)", pw(n(72), n(1, 3)), "Mul[2, Pow(3, 2/3)]"},
+      {"(1/4)**(1/4)", pw(n(1, 4), n(1, 4)), "Mul[1/2, Pow(2, 1/2)]"},
       {"(-8)**(1/3)", pw(n(-8), n(1, 3)), "Pow(-8, 1/3)"},
       {"(-4)**(1/2)", pw(n(-4), n(1, 2)), "Pow(-4, 1/2)"},
   });
@@ -181,6 +193,35 @@ TEST(SymPow, PerfectPowerSplitting) {
     auto [a, c] = split_perfect_power(mpz_class(t.n), t.d);
     EXPECT_EQ(a.get_str(), t.a) << t.n;
     EXPECT_EQ(c.get_str(), t.c) << t.n;
+  }
+}
+
+// Every root of a positive fraction has the value of the power and is its own
+// canonical form: rebuilding its factors, negating it twice or multiplying
+// it by its reciprocal changes nothing.
+TEST(SymPow, RootsOfFractionsAreFixedPoints) {
+  for (long p = 1; p <= 40; ++p) {
+    for (long q = 1; q <= 40; q += 3) {
+      for (const auto& e : {rational_from_ints(1, 2), rational_from_ints(-2, 3), rational_from_ints(5, 4),
+                            rational_from_ints(-7, 6), rational_from_ints(3, 10)}) {
+        const Rational b = rational_from_ints(p, static_cast<unsigned long>(q));
+        const SymExpr root = pw(SymExpr::number(b), SymExpr::number(e));
+        const std::string what = b.get_str() + "**" + e.get_str();
+        auto value = numeric_value(root, no_symbol_values);
+        ASSERT_TRUE(std::holds_alternative<double>(value)) << what;
+        const double want = std::pow(b.get_d(), e.get_d());
+        EXPECT_NEAR(std::get<double>(value), want, 1e-12 * want) << what;
+        if (root.is(SymVariant::Mul)) {
+          EXPECT_TRUE(sym_eq(mul(root.items()), root)) << what;
+        }
+        if (root.is(SymVariant::Pow)) {
+          EXPECT_TRUE(sym_eq(pw(root.base(), root.exponent()), root)) << what;
+        }
+        EXPECT_TRUE(sym_eq(sym_neg(sym_neg(root)), root)) << what;
+        EXPECT_TRUE(is_one(mul({root, pw(root, n(-1))}))) << what;
+        EXPECT_TRUE(is_zero(add({root, sym_neg(root)}))) << what;
+      }
+    }
   }
 }
 

@@ -66,7 +66,7 @@ TEST(SymPrint, ProductsAndPowers) {
       {pw(x, n(1, 3)), "x**(1/3)"},
       {pw(n(-2), x), "(-2)**x"},
       {pw(x, add({y, n(1)})), "x**(y + 1)"},
-      {pw(n(3, 2), n(1, 2)), "sqrt(3)/sqrt(2)"},
+      {pw(n(3, 2), n(1, 2)), "sqrt(2)*sqrt(3)/2"},
       {mul({n(-1, 2), sym_sqrt(n(2))}), "-sqrt(2)/2"},
       {n(-7, 2), "-7/2"},
       {fn(FunctionKind::Abs, x), "Abs(x)"},

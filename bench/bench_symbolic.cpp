@@ -1,0 +1,72 @@
+// Symbolic algebra on short inputs that used to run for seconds or hours:
+// nested roots printed, a multivariate polynomial power, dense polynomials
+// read and integrated, a derivative along a deep nesting, and a sum built
+// one term at a time.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "py/arith.h"
+#include "py/methods.h"
+#include "py/power.h"
+#include "py/repr.h"
+#include "pysym/module.h"
+#include "pysym/values.h"
+#include "sym/poly.h"
+
+namespace {
+
+qv::PyValue S(const char* text) { return *qv::sym_call("S", std::vector<qv::PyValue>{qv::new_str_value(text)}); }
+qv::PyValue call(const char* name, std::vector<qv::PyValue> args) { return *qv::sym_call(name, args); }
+qv::PyValue method(const qv::PyValue& v, const char* name, std::vector<qv::PyValue> args = {}) {
+  return *qv::call_method(v, name, args);
+}
+
+void BM_PrintNestedRoots(benchmark::State& state) {
+  qv::PyValue e = S("x");
+  for (int k = 0; k < state.range(0); ++k) e = call("sqrt", {e});
+  for (auto _ : state) benchmark::DoNotOptimize(qv::value_repr(e));
+}
+BENCHMARK(BM_PrintNestedRoots)->Arg(24)->Arg(200);
+
+void BM_MultivariatePolyPower(benchmark::State& state) {
+  const qv::PyValue e = S("(x^2*y - 3/7*x*y^3 + 1)^12");
+  const qv::PyValue x = S("x");
+  for (auto _ : state) {
+    qv::PyValue p = call("Poly", {e, x});
+    benchmark::DoNotOptimize(qv::py_sub(p, p));
+  }
+}
+BENCHMARK(BM_MultivariatePolyPower);
+
+void BM_DensePolyAndIntegral(benchmark::State& state) {
+  qv::RationalList coeffs;
+  for (long k = 0; k <= state.range(0); ++k) coeffs.push_back(qv::Rational(k + 1));
+  const qv::PyValue e = method(qv::poly_value(qv::poly_from_coeffs("x", std::move(coeffs))), "as_expr");
+  const qv::PyValue x = S("x");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(call("Poly", {e, x}));
+    benchmark::DoNotOptimize(method(e, "integrate", {x}));
+  }
+}
+BENCHMARK(BM_DensePolyAndIntegral)->Arg(200)->Arg(400);
+
+void BM_DiffOfNestedSines(benchmark::State& state) {
+  qv::PyValue e = S("x");
+  for (int k = 0; k < state.range(0); ++k) e = call("sin", {e});
+  const qv::PyValue x = S("x");
+  for (auto _ : state) benchmark::DoNotOptimize(call("diff", {e, x}));
+}
+BENCHMARK(BM_DiffOfNestedSines)->Arg(1000);
+
+void BM_SumBuiltTermByTerm(benchmark::State& state) {
+  const qv::PyValue x = S("x");
+  for (auto _ : state) {
+    qv::PyValue sum = S("0");
+    for (long k = 1; k <= state.range(0); ++k) sum = *qv::py_add(sum, *qv::value_pow(x, qv::PyValue::integer(k)));
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_SumBuiltTermByTerm)->Arg(10000);
+
+}  // namespace

@@ -1,0 +1,224 @@
+// Short inputs take bounded work: costs are counted in symbolic work steps
+// (nodes made and nodes printed), never timed, and nesting deeper than the
+// depth limit is refused with an error instead of exhausting the stack.
+#include <gtest/gtest.h>
+
+#include "py/arith.h"
+#include "py/methods.h"
+#include "py/power.h"
+#include "py/repr.h"
+#include "pysym/module.h"
+#include "pysym/values.h"
+#include "sym/poly.h"
+
+namespace qv {
+namespace {
+
+PyValue S(const char* text) { return *sym_call("S", std::vector<PyValue>{new_str_value(text)}); }
+PyValue i(long v) { return PyValue::integer(v); }
+PyResult<PyValue> call(const char* name, std::vector<PyValue> args) { return sym_call(name, args); }
+PyResult<PyValue> method(const PyValue& v, const char* name, std::vector<PyValue> args = {}) {
+  return call_method(v, name, args);
+}
+std::string error_text(const PyResult<PyValue>& r) { return r ? "no error" : r.error().debug_text(); }
+
+// Work steps of one computation.
+template <typename F>
+std::uint64_t steps_of(F&& f) {
+  const std::uint64_t before = sym_work_steps();
+  f();
+  return sym_work_steps() - before;
+}
+
+// sqrt(sqrt(...(x)...)), or 1/sqrt(1/sqrt(...)), n levels.
+PyValue nested_roots(int n, bool reciprocal) {
+  PyValue e = S("x");
+  for (int k = 0; k < n; ++k) {
+    e = *call("sqrt", {e});
+    if (reciprocal) e = *py_div(i(1), e);
+  }
+  return e;
+}
+
+TEST(SymBounds, NestedRootsPrintInLinearSteps) {
+  // 20 levels first: a printer exponential in the depth fails there at once.
+  for (std::size_t levels : {20u, 200u}) {
+    for (bool reciprocal : {false, true}) {
+      std::string text;
+      const PyValue deep = nested_roots(static_cast<int>(levels), reciprocal);
+      const std::uint64_t steps = steps_of([&] { text = value_repr(deep); });
+      ASSERT_LE(steps, 4 * levels) << reciprocal;
+      EXPECT_EQ(text.size(), (reciprocal ? 8 : 6) * levels + 1) << text.substr(0, 40);
+      EXPECT_EQ(text.rfind(reciprocal ? "1/sqrt(1/sqrt(" : "sqrt(sqrt(", 0), 0u);
+    }
+  }
+}
+
+TEST(SymBounds, MultivariatePolyPowerHasExpandedCoefficients) {
+  PyValue p;
+  const std::uint64_t build = steps_of([&] { p = *call("Poly", {S("(x^2*y - 3/7*x*y^3 + 1)^12"), S("x")}); });
+  EXPECT_LE(build, 400000u);
+  EXPECT_EQ(value_repr(*method(p, "degree")), "24");
+  const std::string text = value_repr(p);
+  EXPECT_LE(text.size(), 20000u);  // 91 monomials with 7**12 in their denominators
+  EXPECT_EQ(text.find(")**"), std::string::npos) << "a coefficient was left as a power of a sum";
+  auto coeffs = method(p, "all_coeffs");
+  ASSERT_TRUE(coeffs);
+  EXPECT_EQ(value_repr(coeffs->payload<ListObject>().items.front()), "y**12");
+  const std::uint64_t arithmetic = steps_of([&] {
+    EXPECT_EQ(value_repr(*py_sub(p, p)), "0");
+    EXPECT_TRUE(py_mul(p, p));
+  });
+  EXPECT_LE(arithmetic, 200000u);
+}
+
+// The expression of a dense polynomial 1 + 2x + ... + (n+1)x^n.
+PyValue dense(std::size_t degree) {
+  RationalList coeffs;
+  for (std::size_t k = 0; k <= degree; ++k) coeffs.push_back(Rational(static_cast<unsigned long>(k + 1)));
+  return poly_value(poly_from_coeffs("x", std::move(coeffs)));
+}
+
+TEST(SymBounds, DensePolynomialsCostNearLinearSteps) {
+  auto poly_and_integral = [](std::size_t degree) {
+    const PyValue e = *method(dense(degree), "as_expr");
+    return steps_of([&] {
+      auto p = call("Poly", {e, S("x")});
+      ASSERT_TRUE(p) << error_text(p);
+      EXPECT_EQ(value_repr(*method(*p, "degree")), std::to_string(degree));
+      EXPECT_TRUE(method(e, "integrate", {S("x")}));
+    });
+  };
+  const std::uint64_t half = poly_and_integral(250);
+  const std::uint64_t full = poly_and_integral(500);
+  EXPECT_LE(full, 3 * half);
+  EXPECT_LE(full, 200u * 500u);
+
+  // Degree 1,000: printed in linear steps; as an expression it holds x**1000,
+  // beyond the powers a polynomial is read from, and is refused early.
+  const PyValue p = dense(1000);
+  const std::uint64_t printing = steps_of([&] { EXPECT_GT(value_repr(p).size(), 8000u); });
+  EXPECT_LE(printing, 20u * 1000u);
+  const PyValue e = *method(p, "as_expr");
+  const std::uint64_t refusals = steps_of([&] {
+    EXPECT_EQ(error_text(call("Poly", {e, S("x")})), "Other(\"PolynomialError\")");
+    EXPECT_EQ(error_text(method(e, "integrate", {S("x")})), "Unsupported(\"integrate of a non-polynomial\")");
+  });
+  EXPECT_LE(refusals, 20u * 1000u);
+
+  // A sum of 10,000 terms is refused before any coefficient is formed.
+  const PyValue wide = *method(dense(10000), "as_expr");
+  const std::uint64_t wide_refusal = steps_of([&] {
+    EXPECT_EQ(error_text(call("Poly", {wide, S("x")})), "Other(\"PolynomialError\")");
+  });
+  EXPECT_LE(wide_refusal, 100u);
+}
+
+TEST(SymBounds, ExpansionsBeyondTheirBoundAreRefused) {
+  // Nested powers of sums: multiplied out, degree 64**3 with hours of work.
+  const PyValue nested = S("(((x+1)^64+1)^64+1)^64");
+  const std::string refused = "Unsupported(\"an expansion into more than 100000 products of terms\")";
+  const std::uint64_t refusals = steps_of([&] {
+    EXPECT_EQ(error_text(method(nested, "expand")), refused);
+    EXPECT_EQ(error_text(call("Poly", {nested, S("x")})), refused);
+    EXPECT_EQ(error_text(method(nested, "integrate", {S("x")})), refused);
+    // As an operand of a polynomial it stays an expression.
+    auto sum = py_add(*call("Poly", {S("x"), S("x")}), nested);
+    ASSERT_TRUE(sum);
+    EXPECT_TRUE(sum->is(Kind::Sym));
+  });
+  EXPECT_LE(refusals, 40000000u);
+  // Expansions within the bound are untouched.
+  EXPECT_EQ(value_repr(*method(S("(x+1)^64"), "expand")).substr(0, 24), "x**64 + 64*x**63 + 2016*");
+  EXPECT_TRUE(method(S("(x+y+z)^32"), "expand"));
+  EXPECT_TRUE(call("Poly", {S("(x+1)^64*(x-1)^64"), S("x")}));
+}
+
+TEST(SymBounds, SumsAndChainsGrowStepByStep) {
+  // A sum built by one + per term costs a few steps per term.
+  PyValue sum = S("0");
+  const PyValue x = S("x");
+  const std::uint64_t adding = steps_of([&] {
+    for (long k = 1; k <= 2000; ++k) sum = *py_add(sum, *value_pow(x, i(k)));
+  });
+  EXPECT_LE(adding, 20u * 2000u);
+  EXPECT_EQ(value_repr(*py_sub(sum, sum)), "0");
+
+  // The derivative of a nesting of sines, each level a factor of the product.
+  auto derivative_steps = [](int n) {
+    PyValue e = S("x");
+    for (int k = 0; k < n; ++k) e = *call("sin", {e});
+    return steps_of([&] { EXPECT_TRUE(call("diff", {e, S("x")})); });
+  };
+  const std::uint64_t half = derivative_steps(500);
+  const std::uint64_t full = derivative_steps(1000);
+  EXPECT_LE(full, 3 * half);
+}
+
+TEST(SymBounds, NestingBeyondTheDepthLimitIsRefused) {
+  const std::string refused = "Other(\"maximum recursion depth exceeded\")";
+  // 100,000 levels asked for: the runtime stops at the limit with an error.
+  for (const char* function : {"sin", "sqrt", "exp"}) {
+    PyValue e = S("x");
+    int levels = 0;
+    PyResult<PyValue> last = e;
+    for (; levels < 100000; ++levels) {
+      last = call(function, {e});
+      if (!last) break;
+      e = *last;
+    }
+    EXPECT_EQ(error_text(last), refused) << function;
+    EXPECT_LE(levels, static_cast<int>(kMaxSymDepth)) << function;
+    EXPECT_EQ(sym_of(e).depth(), kMaxSymDepth) << function;
+  }
+  // Operators and substitution refuse the same way.
+  PyValue e = S("x");
+  PyResult<PyValue> last = e;
+  for (int k = 0; k < 100000 && last; ++k) {
+    last = py_add(*value_pow(e, i(2)), i(1));
+    if (last) e = *last;
+  }
+  EXPECT_EQ(error_text(last), refused);
+  EXPECT_EQ(error_text(method(e, "subs", {S("x"), e})), refused);
+
+  // At the limit every walk still runs on the default stack.
+  PyValue deep = S("x");
+  for (std::uint32_t k = 1; k < kMaxSymDepth; ++k) deep = *call("sin", {deep});
+  ASSERT_EQ(sym_of(deep).depth(), kMaxSymDepth);
+  EXPECT_EQ(value_repr(deep).size(), 5u * (kMaxSymDepth - 1) + 1);
+  EXPECT_EQ(value_repr(*py_sub(deep, deep)), "0");
+  EXPECT_TRUE(method(deep, "expand"));
+  EXPECT_TRUE(method(deep, "subs", {S("x"), S("y")}));
+  EXPECT_TRUE(call("N", {*method(deep, "subs", {S("x"), S("1/2")})}));
+  EXPECT_EQ(error_text(method(deep, "integrate", {S("y")})), refused);  // times y: one level deeper
+  EXPECT_EQ(error_text(call("Poly", {deep, S("x")})), "Other(\"PolynomialError\")");
+  EXPECT_TRUE(call("Poly", {deep, S("y")}));
+  EXPECT_EQ(error_text(call("diff", {deep, S("x")})), refused);  // the derivative is one level deeper
+
+  // Sums and products nested to the limit: y*sin(y*sin(x) + 1) + 1 ...
+  PyValue nest = S("x");
+  const PyValue y = S("y");
+  for (;;) {
+    auto next = py_add(*py_mul(*call("sin", {nest}), y), i(1));
+    if (!next) break;
+    nest = *next;
+  }
+  EXPECT_GE(sym_of(nest).depth(), kMaxSymDepth - 2);
+  EXPECT_GT(value_repr(nest).size(), 4000u);
+  EXPECT_EQ(value_repr(*py_sub(nest, nest)), "0");
+  for (const char* name : {"expand", "evalf"}) EXPECT_TRUE(method(nest, name)) << name;
+  EXPECT_TRUE(method(nest, "subs", {S("y"), S("1/2")}));
+  EXPECT_EQ(error_text(call("Poly", {nest, S("x")})), "Other(\"PolynomialError\")");
+  EXPECT_TRUE(call("Poly", {nest, S("z")}));
+}
+
+TEST(SymBounds, ParserNestingStaysWithinItsInputLimit) {
+  const std::string parentheses = std::string(149, '(') + "x" + std::string(149, ')');
+  EXPECT_EQ(value_repr(S(parentheses.c_str())), "x");
+  // Signs count against the size limit long before the stack could matter.
+  const std::string signs = std::string(70, '-') + "x";
+  EXPECT_EQ(value_repr(S(signs.c_str())), "x");
+}
+
+}  // namespace
+}  // namespace qv
