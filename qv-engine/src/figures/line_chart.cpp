@@ -132,36 +132,8 @@ void draw_series(std::string& out, const LineChartSpec& chart, const Axis& h, co
   out += "</g>";
 }
 
-struct Box {
-  double x0, y0, x1, y1;
-};
-
-// Whether the segment from (ax, ay) to (bx, by) passes through the box.
-bool segment_crosses(double ax, double ay, double bx, double by, const Box& box) {
-  double t0 = 0.0;
-  double t1 = 1.0;
-  const double dx = bx - ax;
-  const double dy = by - ay;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {ax - box.x0, box.x1 - ax, ay - box.y0, box.y1 - ay};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
 // Whether any drawn line of the chart passes through the box.
-bool lines_cross(const LineChartSpec& chart, const Axis& h, const Axis& v, const Box& box) {
+bool lines_cross(const LineChartSpec& chart, const Axis& h, const Axis& v, const TextBox& box) {
   for (const LineSeries& s : chart.series) {
     const PlotPoint* previous = nullptr;
     for (const PlotPoint& p : s.points) {
@@ -209,7 +181,7 @@ void draw_marker(std::string& out, const LineChartSpec& chart, const Axis& h, co
   for (const double dy : kRows) {
     const double base = my + dy;
     for (double x0 = mx + 10.0; x0 >= mx - 10.0 - w && !placed; x0 -= 8.0) {
-      const Box box{x0 - 2.0, base - 13.0, x0 + w + 2.0, base + 4.0};
+      const TextBox box{x0 - 2.0, base - 13.0, x0 + w + 2.0, base + 4.0};
       // Beside the disc's row the label must clear the disc itself.
       if (std::fabs(dy) < 16.0 && x0 < mx + 8.0 && x0 + w > mx - 8.0) continue;
       if (box.x0 < 96.0 || box.x1 > 516.0 || box.y0 < 46.0 || box.y1 > 276.0) continue;

@@ -180,41 +180,13 @@ bool on_route(const std::vector<std::string>& route, const std::string& from, co
   return false;
 }
 
-struct LabelBox {
-  double x0, y0, x1, y1;
-};
-
-// Whether the segment from a to b passes through the box.
-bool segment_crosses(const Point& a, const Point& b, const LabelBox& box) {
-  double t0 = 0.0;
-  double t1 = 1.0;
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - box.x0, box.x1 - a.x, a.y - box.y0, box.y1 - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
 // An edge's weight beside its line, on the left of the edge's direction and
 // far enough out that its own line does not strike it through (the two
 // directions of a pair of nodes so stand on opposite sides). Along the edge
 // it takes the place nearest the middle where no other line, no disc and no
 // weight already placed is in its way.
 std::string weight_text(const std::vector<Point>& ends, std::size_t edge, const std::vector<Point>& discs, double r,
-                        double weight, std::vector<LabelBox>& placed) {
+                        double weight, std::vector<TextBox>& placed) {
   const Point& a = ends[2 * edge];
   const Point& b = ends[2 * edge + 1];
   const std::string text = fs4(weight);
@@ -233,23 +205,23 @@ std::string weight_text(const std::vector<Point>& ends, std::size_t edge, const 
   auto box_at = [&](double t) {
     const double cx = a.x + dx * t + nx * d;
     const double cy = a.y + dy * t + ny * d;
-    return LabelBox{cx - w / 2.0 - 1.0, cy - kHeight / 2.0 - 1.0, cx + w / 2.0 + 1.0, cy + kHeight / 2.0 + 1.0};
+    return TextBox{cx - w / 2.0 - 1.0, cy - kHeight / 2.0 - 1.0, cx + w / 2.0 + 1.0, cy + kHeight / 2.0 + 1.0};
   };
-  auto free = [&](const LabelBox& box) {
+  auto free = [&](const TextBox& box) {
     for (std::size_t k = 0; 2 * k + 1 < ends.size(); ++k) {
-      if (k != edge && segment_crosses(ends[2 * k], ends[2 * k + 1], box)) return false;
+      if (k != edge && segment_crosses(ends[2 * k].x, ends[2 * k].y, ends[2 * k + 1].x, ends[2 * k + 1].y, box)) return false;
     }
     for (const Point& p : discs) {
       const double nearest_x = std::clamp(p.x, box.x0, box.x1);
       const double nearest_y = std::clamp(p.y, box.y0, box.y1);
       if (std::hypot(p.x - nearest_x, p.y - nearest_y) < r + 1.0) return false;
     }
-    for (const LabelBox& other : placed) {
+    for (const TextBox& other : placed) {
       if (box.x0 < other.x1 && other.x0 < box.x1 && box.y0 < other.y1 && other.y0 < box.y1) return false;
     }
     return true;
   };
-  LabelBox chosen = box_at(0.5);
+  TextBox chosen = box_at(0.5);
   for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.25, 0.75}) {
     if (free(box_at(t))) {
       chosen = box_at(t);
@@ -406,7 +378,7 @@ std::optional<FigureBody> network_figure(const FigureContext& context) {
     ends.push_back(at[index_of(e.from)]);
     ends.push_back(at[index_of(e.to)]);
   }
-  std::vector<LabelBox> placed;
+  std::vector<TextBox> placed;
   for (std::size_t k = 0; k < edges.size(); ++k) {
     if (edges.size() <= 30 && edges[k].weight) out += weight_text(ends, k, at, r, *edges[k].weight, placed);
   }

@@ -1,5 +1,6 @@
 #include "figures/svg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -89,6 +90,29 @@ void wrap_svg_figure(std::string_view caption_suffix, std::string_view stem, std
   svg += "</svg>";
   figures.push_back(Figure{std::string(stem) + "-live-" + number, std::move(body->title), std::move(svg),
                            std::move(caption)});
+}
+
+bool segment_crosses(double ax, double ay, double bx, double by, const TextBox& box) {
+  double t0 = 0.0;
+  double t1 = 1.0;
+  const double dx = bx - ax;
+  const double dy = by - ay;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {ax - box.x0, box.x1 - ax, ay - box.y0, box.y1 - ay};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
 }
 
 }  // namespace qv::fig

@@ -25,4 +25,12 @@ inline std::string f1(double x) { return fixed(x, 1); }
 inline std::string f2(double x) { return fixed(x, 2); }
 inline std::string f0(double x) { return fixed(x, 0); }
 
+// A text's box in document coordinates, for keeping lines off labels.
+struct TextBox {
+  double x0, y0, x1, y1;
+};
+
+// Whether the segment from (ax, ay) to (bx, by) passes through the box.
+bool segment_crosses(double ax, double ay, double bx, double by, const TextBox& box);
+
 }  // namespace qv::fig

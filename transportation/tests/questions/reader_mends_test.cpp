@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ask/answer.h"
+#include "ask_support.h"
 #include "engine/solve.h"
 #include "json/write.h"
 #include "lib/registry.h"
@@ -18,13 +19,8 @@ namespace {
 
 using qv::JsonValue;
 
-JsonValue ask(const std::string& question) { return qv::ask::answer_question(model_accessor(), question); }
-
-std::string member(const JsonValue& record, const char* name) {
-  const JsonValue* value = record.find(name);
-  if (value == nullptr) return "<absent>";
-  return value->is_string() ? *value->as_string() : qv::json_write(*value);
-}
+using question_tests::ask;
+using question_tests::member;
 
 struct Solved {
   const char* question;
