@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/frame.h"
 #include "app/style.h"
+#include "app/threads.h"
 
 namespace torvyn {
 namespace {
@@ -33,7 +34,11 @@ class FrameTest : public ::testing::Test {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     apply_theme(true);
   }
-  void TearDown() override { ImGui::DestroyContext(context_); }
+  void TearDown() override {
+    // A worker whose page was left still runs: none may outlive the test.
+    while (running_detached_threads() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ImGui::DestroyContext(context_);
+  }
 
   // One frame with the given keys held down from this frame on.
   void frame(App& app, std::initializer_list<int> keys = {}, bool ctrl = false) {

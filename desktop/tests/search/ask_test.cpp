@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/threads.h"
 #include "json/read.h"
 #include "data/model_document.h"
 #include "search/ask.h"
@@ -183,12 +184,13 @@ AskView braking_reading(std::vector<ReadInput> inputs, bool answered, std::vecto
 }
 
 void settle(App& app) {
-  // Let started workers finish, however long they take, so their threads do
-  // not outlive the test's state.
-  while (app.request_number > 0 && app.capability() != nullptr && app.capability()->computing) {
+  // Let every started worker finish, however long it takes, also one whose
+  // page was left: no thread may outlive the test's state.
+  while (running_detached_threads() > 0) {
     drain_results(app);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  drain_results(app);
 }
 
 TEST(ApplyAskOutcome, AReadingFillsTheFormAndComputesOnlyWhatTheEngineComputed) {
