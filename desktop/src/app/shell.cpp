@@ -18,6 +18,7 @@
 #include "app/frame.h"
 #include "app/key_batch.h"
 #include "app/textures.h"
+#include "app/threads.h"
 #include "app/ui_handle.h"
 #include "data/embedded_files.h"
 
@@ -190,6 +191,11 @@ std::optional<std::string> run_window(const StartOptions& options) {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
+  // A computation still running when the window closes would go on while the
+  // process tears down its statics. Workers are bounded by the work limit and
+  // the figure budget, so the hidden window waits for them.
+  SDL_HideWindow(res.window);
+  while (running_detached_threads() > 0) SDL_Delay(5);
   return std::nullopt;
 }
 
