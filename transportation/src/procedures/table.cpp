@@ -1,6 +1,7 @@
 #include "procedures/table.h"
 
-#include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 #include "procedures/demand_choice/fifo_queue.h"
 #include "procedures/demand_choice/logit.h"
@@ -271,11 +272,15 @@ std::span<const ProcedureRow> procedure_table() {
 }
 
 const ProcedureRow* find_procedure_row(std::string_view key) {
-  std::span<const ProcedureRow> table = procedure_table();
-  auto at = std::lower_bound(table.begin(), table.end(), key,
-                             [](const ProcedureRow& row, std::string_view k) { return row.key < k; });
-  if (at == table.end() || at->key != key) return nullptr;
-  return &*at;
+  // Every dispatch looks its row up: a hash of the key is cheaper than a
+  // binary search whose comparisons all pass the keys' common prefix first.
+  static const std::unordered_map<std::string_view, const ProcedureRow*> index = [] {
+    std::unordered_map<std::string_view, const ProcedureRow*> rows;
+    for (const ProcedureRow& row : procedure_table()) rows.emplace(row.key, &row);
+    return rows;
+  }();
+  auto found = index.find(key);
+  return found == index.end() ? nullptr : found->second;
 }
 
 }  // namespace transport
