@@ -1,6 +1,6 @@
 // libFuzzer target over format specifications: format(value, spec) for every
 // numeric kind and a Str never crashes, and a spec that parses gives a width
-// within the bound. Input: a kind byte, 16 bytes of value, then the spec.
+// within the bound. Input: a kind byte, 16 bytes of value, then the format text.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -195,7 +195,7 @@ std::optional<std::string> run_window(const StartOptions& options) {
   // process tears down its statics. Workers are bounded by the work limit and
   // the figure budget, so the hidden window waits for them.
   SDL_HideWindow(res.window);
-  while (running_detached_threads() > 0) SDL_Delay(5);
+  wait_for_detached_threads();
   return std::nullopt;
 }
 

@@ -1,12 +1,24 @@
 #include "app/threads.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace torvyn {
 namespace {
 
-std::atomic<std::size_t> detached_running{0};
+std::mutex detached_lock;
+std::condition_variable detached_done;
+std::size_t detached_running = 0;
+
+void count_detached(bool started) {
+  std::lock_guard guard(detached_lock);
+  if (started) {
+    ++detached_running;
+  } else if (--detached_running == 0) {
+    detached_done.notify_all();
+  }
+}
 
 void* run_body(void* raw) {
   std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(raw));
@@ -18,7 +30,7 @@ void* run_body(void* raw) {
 // captured are gone.
 void* run_counted_body(void* raw) {
   run_body(raw);
-  detached_running.fetch_sub(1);
+  count_detached(false);
   return nullptr;
 }
 
@@ -42,12 +54,15 @@ int start_thread(std::function<void()> body, bool detached, pthread_t& handle) {
 
 bool spawn_detached(std::function<void()> body) {
   pthread_t handle;
-  detached_running.fetch_add(1);
+  count_detached(true);
   if (create_thread(&run_counted_body, std::move(body), true, handle) == 0) return true;
-  detached_running.fetch_sub(1);
+  count_detached(false);
   return false;
 }
 
-std::size_t running_detached_threads() { return detached_running.load(); }
+void wait_for_detached_threads() {
+  std::unique_lock guard(detached_lock);
+  detached_done.wait(guard, [] { return detached_running == 0; });
+}
 
 }  // namespace torvyn

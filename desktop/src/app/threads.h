@@ -17,8 +17,8 @@ int start_thread(std::function<void()> body, bool detached, pthread_t& handle);
 // A detached thread; false when it cannot be created (the caller goes on without it).
 bool spawn_detached(std::function<void()> body);
 
-// How many threads of spawn_detached have not yet finished; lets a test wait
-// until no worker outlives its state.
-std::size_t running_detached_threads();
+// Returns once every thread of spawn_detached has finished (at once when none
+// runs), so that no worker outlives the state it uses.
+void wait_for_detached_threads();
 
 }  // namespace torvyn

@@ -1,6 +1,8 @@
 #pragma once
-// A multi-producer channel: workers send, the UI thread drains. A send after
+// A multi-producer channel: workers send, the UI thread drains (tests may
+// also wait for a message). A send after
 // the receiving end is gone is dropped without a report.
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -13,6 +15,7 @@ template <class Message>
 class Channel {
   struct State {
     std::mutex lock;
+    std::condition_variable arrived;
     std::deque<Message> queue;
     bool receiver_alive = true;
   };
@@ -25,6 +28,7 @@ class Channel {
       std::lock_guard guard(state_->lock);
       if (!state_->receiver_alive) return false;
       state_->queue.push_back(std::move(message));
+      state_->arrived.notify_all();
       return true;
     }
 
@@ -51,6 +55,15 @@ class Channel {
     std::optional<Message> try_receive() {
       std::lock_guard guard(state_->lock);
       if (state_->queue.empty()) return std::nullopt;
+      Message message = std::move(state_->queue.front());
+      state_->queue.pop_front();
+      return message;
+    }
+
+    // The oldest message, waiting for one to arrive.
+    Message receive() {
+      std::unique_lock guard(state_->lock);
+      state_->arrived.wait(guard, [&] { return !state_->queue.empty(); });
       Message message = std::move(state_->queue.front());
       state_->queue.pop_front();
       return message;

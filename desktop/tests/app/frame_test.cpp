@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <chrono>
-#include <thread>
 
 #include "app/app.h"
 #include "app/frame.h"
@@ -36,7 +34,7 @@ class FrameTest : public ::testing::Test {
   }
   void TearDown() override {
     // A worker whose page was left still runs: none may outlive the test.
-    while (running_detached_threads() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    wait_for_detached_threads();
     ImGui::DestroyContext(context_);
   }
 
@@ -53,12 +51,11 @@ class FrameTest : public ::testing::Test {
   void frames(App& app, int n = 3) {
     for (int i = 0; i < n; ++i) frame(app);
   }
-  // Lets the page's running computation arrive, however long it takes.
+  // Lets the page's running computation arrive, however long it takes: once
+  // every worker has finished, one frame takes in what they sent.
   void settle(App& app) {
-    while (app.capability() && app.capability()->computing) {
-      frame(app);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    wait_for_detached_threads();
+    frame(app);
   }
 
   ImGuiContext* context_ = nullptr;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "app/app.h"
 #include "app/create.h"
@@ -16,12 +14,7 @@ constexpr std::string_view kBraking = "transport_braking_distance";
 // of the channel.
 std::vector<ComputeMessage> wait_for_workers(App& app, std::size_t count) {
   std::vector<ComputeMessage> messages;
-  while (messages.size() < count) {
-    if (auto m = app.result_receiver.try_receive())
-      messages.push_back(std::move(*m));
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  while (messages.size() < count) messages.push_back(app.result_receiver.receive());
   return messages;
 }
 

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -160,10 +158,8 @@ TEST(AskQuestion, ATypedQuestionOpensItsCapabilityAndComputesIt) {
   EXPECT_EQ(page->key, "transport_braking_distance");
   EXPECT_EQ(app.request_number, 1u);
   // However long the computation takes.
-  while (app.capability() != nullptr && !app.capability()->outcome) {
-    drain_results(app);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  wait_for_detached_threads();
+  drain_results(app);
   ASSERT_TRUE(app.capability()->outcome.has_value());
   EXPECT_TRUE(app.capability()->outcome->solved) << app.capability()->outcome->message;
   ASSERT_FALSE(app.capability()->outcome->rows.empty());
@@ -186,10 +182,7 @@ AskView braking_reading(std::vector<ReadInput> inputs, bool answered, std::vecto
 void settle(App& app) {
   // Let every started worker finish, however long it takes, also one whose
   // page was left: no thread may outlive the test's state.
-  while (running_detached_threads() > 0) {
-    drain_results(app);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  wait_for_detached_threads();
   drain_results(app);
 }
 

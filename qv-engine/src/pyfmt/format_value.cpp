@@ -56,7 +56,7 @@ std::string complex_part(double x, const FormatSpec& spec, char sign) {
   return text;
 }
 
-// Neither type nor precision: Python's repr of the number, the spec's sign on
+// Neither type nor precision: Python's repr of the number, the format's sign on
 // its first part, padded as a whole. Like Python, zero padding and '=' are
 // refused, since they would put fill inside the brackets.
 PyResult<std::string> format_complex_repr(double re, double im, const FormatSpec& spec) {
