@@ -226,6 +226,32 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
 
 namespace {
 
+struct InitialAndFinal {
+  const pack::InputSpec* initial;
+  const pack::InputSpec* final;
+};
+
+// The one input whose words say "initial" and the one that says "final" among
+// the candidates; none when either is missing or not alone.
+std::optional<InitialAndFinal> initial_and_final(const std::vector<const pack::InputSpec*>& candidates) {
+  InitialAndFinal pair{nullptr, nullptr};
+  std::size_t initials = 0;
+  std::size_t finals = 0;
+  for (const pack::InputSpec* input : candidates) {
+    const StringSet words = input_word_set(*input);
+    if (words.count("initial") != 0) {
+      pair.initial = input;
+      ++initials;
+    }
+    if (words.count("final") != 0) {
+      pair.final = input;
+      ++finals;
+    }
+  }
+  if (initials != 1 || finals != 1 || pair.initial == pair.final) return std::nullopt;
+  return pair;
+}
+
 // "utilities from [-1, -1.5] to [-1, -1.2]": the two lists on the initial and
 // final list inputs they fit.
 bool read_from_to_lists(const ReaderContext& ctx, ReaderState& state, std::size_t from) {
@@ -239,25 +265,14 @@ bool read_from_to_lists(const ReaderContext& ctx, ReaderState& state, std::size_
   const std::optional<JsonArray> a = parse_number_list(tokens[first].text);
   const std::optional<JsonArray> b = parse_number_list(tokens[second].text);
   if (!a || !b) return false;
-  const pack::InputSpec* initial = nullptr;
-  const pack::InputSpec* final = nullptr;
-  std::size_t initials = 0;
-  std::size_t finals = 0;
+  std::vector<const pack::InputSpec*> candidates;
   for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
-    if (!fits(*input, *a) || !fits(*input, *b)) continue;
-    const StringSet words = input_word_set(*input);
-    if (words.count("initial") != 0) {
-      initial = input;
-      ++initials;
-    }
-    if (words.count("final") != 0) {
-      final = input;
-      ++finals;
-    }
+    if (fits(*input, *a) && fits(*input, *b)) candidates.push_back(input);
   }
-  if (initials != 1 || finals != 1 || initial == final) return false;
-  put_list(state, *initial, *a);
-  put_list(state, *final, *b);
+  const std::optional<InitialAndFinal> pair = initial_and_final(candidates);
+  if (!pair) return false;
+  put_list(state, *pair->initial, *a);
+  put_list(state, *pair->final, *b);
   state.used_tokens[first] = state.used_tokens[second] = true;
   return true;
 }
@@ -287,31 +302,21 @@ void read_from_to(const ReaderContext& ctx, ReaderState& state) {
     const units::Dimension& dim = second_unit->unit.dim;
     const bool dimensionless = units::is_dimensionless(dim);
 
-    const pack::InputSpec* initial = nullptr;
-    const pack::InputSpec* final = nullptr;
-    std::size_t initials = 0;
-    std::size_t finals = 0;
+    std::vector<const pack::InputSpec*> candidates;
     for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
       const std::optional<units::Dimension> kind = ctx.kind_dimension(*input);
       if (dimensionless ? (kind.has_value() || input->type == "integer") : (!kind || !units::dimension_eq(*kind, dim))) {
         continue;
       }
-      const StringSet words = input_word_set(*input);
-      if (words.count("initial") != 0) {
-        initial = input;
-        ++initials;
-      }
-      if (words.count("final") != 0) {
-        final = input;
-        ++finals;
-      }
+      candidates.push_back(input);
     }
-    if (initials != 1 || finals != 1 || initial == final) continue;
+    const std::optional<InitialAndFinal> pair = initial_and_final(candidates);
+    if (!pair) continue;
     auto value = [&](std::size_t p, const UnitReading& unit) {
       return dimensionless ? raw_float(tokens[p].number * unit.unit.scale) : raw_text(with_unit(tokens[p], unit));
     };
-    put_input(state.read_inputs, initial->symbol, value(first, unit_a));
-    put_input(state.read_inputs, final->symbol, value(second, *second_unit));
+    put_input(state.read_inputs, pair->initial->symbol, value(first, unit_a));
+    put_input(state.read_inputs, pair->final->symbol, value(second, *second_unit));
     for (std::size_t p = first; p < second; ++p) state.used_tokens[p] = true;
     for (std::size_t q = 0; q <= second_unit->used && second + q < tokens.size(); ++q) state.used_tokens[second + q] = true;
   }
