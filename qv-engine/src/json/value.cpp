@@ -1,9 +1,13 @@
 #include "json/value.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <system_error>
+
+#include "num/float_text.h"
 
 namespace qv {
 
@@ -45,6 +49,69 @@ void JsonObjectBuilder::set(std::string key, JsonValue value) {
 
 bool JsonObject::operator==(const JsonObject& other) const { return members_ == other.members_; }
 
+JsonDoubleNumber::JsonDoubleNumber(const JsonDoubleNumber& other) : value_(other.value_), form_(other.form_) {
+  if (const std::string* written = other.text_.load(std::memory_order_acquire)) {
+    text_.store(new std::string(*written), std::memory_order_release);
+  }
+}
+
+// Moving needs the only access to `other`, so plain loads and stores suffice.
+JsonDoubleNumber::JsonDoubleNumber(JsonDoubleNumber&& other) noexcept : value_(other.value_), form_(other.form_) {
+  text_.store(other.text_.load(std::memory_order_acquire), std::memory_order_release);
+  other.text_.store(nullptr, std::memory_order_release);
+}
+
+JsonDoubleNumber& JsonDoubleNumber::operator=(const JsonDoubleNumber& other) {
+  if (this != &other) *this = JsonDoubleNumber(other);
+  return *this;
+}
+
+JsonDoubleNumber& JsonDoubleNumber::operator=(JsonDoubleNumber&& other) noexcept {
+  if (this == &other) return *this;
+  delete text_.load(std::memory_order_acquire);
+  value_ = other.value_;
+  form_ = other.form_;
+  text_.store(other.text_.load(std::memory_order_acquire), std::memory_order_release);
+  other.text_.store(nullptr, std::memory_order_release);
+  return *this;
+}
+
+JsonDoubleNumber::~JsonDoubleNumber() { delete text_.load(std::memory_order_acquire); }
+
+void JsonDoubleNumber::append_text(std::string& out) const {
+  if (const std::string* written = text_.load(std::memory_order_acquire)) {
+    out += *written;
+  } else if (form_ == JsonNumberForm::PythonRepr) {
+    append_float_repr(out, value_);
+  } else {
+    char buffer[32];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value_).ptr;
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
+  }
+}
+
+const std::string& JsonDoubleNumber::text() const {
+  if (const std::string* written = text_.load(std::memory_order_acquire)) return *written;
+  auto fresh = std::make_unique<std::string>();
+  append_text(*fresh);
+  // A thread that published first wins: its text is the same, and callers
+  // may already hold it.
+  const std::string* published = nullptr;
+  if (text_.compare_exchange_strong(published, fresh.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+    return *fresh.release();
+  }
+  return *published;
+}
+
+bool JsonDoubleNumber::operator==(const JsonDoubleNumber& other) const {
+  if (form_ == other.form_) return std::bit_cast<std::uint64_t>(value_) == std::bit_cast<std::uint64_t>(other.value_);
+  std::string text;
+  std::string other_text;
+  append_text(text);
+  other.append_text(other_text);
+  return text == other_text;
+}
+
 JsonValue JsonValue::boolean(bool b) {
   JsonValue v;
   v.data_ = b;
@@ -63,12 +130,12 @@ JsonValue JsonValue::from_uint(std::uint64_t u) {
   return v;
 }
 
-JsonValue JsonValue::from_double(double d) {
+JsonValue JsonValue::from_double(double d) { return from_double(d, JsonNumberForm::Shortest); }
+
+JsonValue JsonValue::from_double(double d, JsonNumberForm form) {
   if (!std::isfinite(d)) return JsonValue();
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
   JsonValue v;
-  v.data_ = JsonNumber{std::string(buffer, end)};
+  v.data_.emplace<JsonDoubleNumber>(d, form);
   return v;
 }
 
@@ -145,8 +212,11 @@ long long json_number_magnitude(std::string_view text) {
 }
 
 std::optional<double> JsonValue::as_double() const {
-  const std::string* text = number_text();
-  if (!text) return std::nullopt;
+  // Both forms of a double's text read back as that double.
+  if (const auto* number = std::get_if<JsonDoubleNumber>(&data_)) return number->value();
+  const auto* number = std::get_if<JsonNumber>(&data_);
+  if (!number) return std::nullopt;
+  const std::string* text = &number->text;
   double d = 0.0;
   auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), d);
   if (ec == std::errc::result_out_of_range) {
@@ -159,17 +229,15 @@ std::optional<double> JsonValue::as_double() const {
 
 namespace {
 
-bool is_integer_text(const std::string& text) {
-  return text.find_first_of(".eE") == std::string::npos;
-}
+bool is_integer_text(std::string_view text) { return text.find_first_of(".eE") == std::string_view::npos; }
 
 template <class Int>
-std::optional<Int> parse_integer_text(const std::string* text) {
-  if (!text || !is_integer_text(*text)) return std::nullopt;
-  const char* first = text->data();
-  const char* last = first + text->size();
+std::optional<Int> parse_integer_text(std::string_view text) {
+  if (!is_integer_text(text)) return std::nullopt;
+  const char* first = text.data();
+  const char* last = first + text.size();
   // "-0" is an integer text whose value fits every integer type.
-  if (*text == "-0") return Int{0};
+  if (text == "-0") return Int{0};
   Int value{};
   auto [end, ec] = std::from_chars(first, last, value);
   if (ec != std::errc() || end != last) return std::nullopt;
@@ -178,13 +246,46 @@ std::optional<Int> parse_integer_text(const std::string* text) {
 
 }  // namespace
 
-std::optional<std::int64_t> JsonValue::as_int64() const { return parse_integer_text<std::int64_t>(number_text()); }
+std::string_view JsonValue::number_text_view(std::string& scratch) const {
+  if (const auto* number = std::get_if<JsonNumber>(&data_)) return number->text;
+  append_number_text(scratch);
+  return scratch;
+}
 
-std::optional<std::uint64_t> JsonValue::as_uint64() const { return parse_integer_text<std::uint64_t>(number_text()); }
+std::optional<std::int64_t> JsonValue::as_int64() const {
+  if (!is_number()) return std::nullopt;
+  std::string scratch;
+  return parse_integer_text<std::int64_t>(number_text_view(scratch));
+}
+
+std::optional<std::uint64_t> JsonValue::as_uint64() const {
+  if (!is_number()) return std::nullopt;
+  std::string scratch;
+  return parse_integer_text<std::uint64_t>(number_text_view(scratch));
+}
 
 const std::string* JsonValue::number_text() const {
   if (const auto* number = std::get_if<JsonNumber>(&data_)) return &number->text;
+  if (const auto* number = std::get_if<JsonDoubleNumber>(&data_)) return &number->text();
   return nullptr;
+}
+
+void JsonValue::append_number_text(std::string& out) const {
+  if (const auto* number = std::get_if<JsonNumber>(&data_)) {
+    out += number->text;
+  } else if (const auto* number = std::get_if<JsonDoubleNumber>(&data_)) {
+    number->append_text(out);
+  }
+}
+
+bool JsonValue::operator==(const JsonValue& other) const {
+  if (data_.index() != other.data_.index() && is_number() && other.is_number()) {
+    // One number kept as text, the other made from a double.
+    std::string text;
+    std::string other_text;
+    return number_text_view(text) == other.number_text_view(other_text);
+  }
+  return data_ == other.data_;
 }
 
 const std::string* JsonValue::as_string() const { return std::get_if<std::string>(&data_); }

@@ -2,6 +2,7 @@
 // The engine's JSON value: objects keep their keys in insertion order and
 // numbers keep their decimal text exactly as written, so a document read and
 // written again loses nothing (1.50 stays 1.50, 1e400 stays 1e400).
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,43 @@ using JsonArray = std::vector<JsonValue>;
 struct JsonNumber {
   std::string text;
   bool operator==(const JsonNumber&) const = default;
+};
+
+// How the text of a number made from a double is written.
+enum class JsonNumberForm : std::uint8_t {
+  Shortest,    // the shortest text that reads back as the double: 1, 1e+22, 0.0001
+  PythonRepr,  // Python's repr(): 1.0, 1e+16, 0.0001, 1e-05
+};
+
+// A JSON number made from a finite double. Its text is written only when
+// asked for: most such numbers are read back as doubles or written straight
+// into a document, and never need a text of their own. The text, once
+// written, is published through an atomic pointer, so threads reading one
+// const value may ask for it at once.
+class JsonDoubleNumber {
+ public:
+  JsonDoubleNumber(double value, JsonNumberForm form) : value_(value), form_(form) {}
+  JsonDoubleNumber(const JsonDoubleNumber& other);
+  JsonDoubleNumber(JsonDoubleNumber&& other) noexcept;
+  JsonDoubleNumber& operator=(const JsonDoubleNumber& other);
+  JsonDoubleNumber& operator=(JsonDoubleNumber&& other) noexcept;
+  ~JsonDoubleNumber();
+
+  double value() const { return value_; }
+  JsonNumberForm form() const { return form_; }
+  // Appends the text without keeping it.
+  void append_text(std::string& out) const;
+  // The text, written on the first call and kept while this number lives.
+  const std::string& text() const;
+
+  // Equal texts. In one form distinct doubles never share a text (the sign
+  // of a zero is written), so there the bits decide.
+  bool operator==(const JsonDoubleNumber& other) const;
+
+ private:
+  double value_;
+  JsonNumberForm form_;
+  mutable std::atomic<const std::string*> text_{nullptr};
 };
 
 // Members in insertion order; keys are distinct.
@@ -66,6 +104,8 @@ class JsonValue {
   // give null. Runtime Floats leave the engine in Python's repr() form
   // instead (value_to_json).
   static JsonValue from_double(double d);
+  // The same in either form; a Float's repr() is JsonNumberForm::PythonRepr.
+  static JsonValue from_double(double d, JsonNumberForm form);
   // A number with the given decimal text; none when the text is not a JSON number.
   static std::optional<JsonValue> from_number_text(std::string_view text);
   // A number whose text its writer made a JSON number (such as a finite
@@ -75,7 +115,9 @@ class JsonValue {
   static JsonValue array(JsonArray items = {});
   static JsonValue object(JsonObject members = {});
 
-  JsonKind kind() const { return static_cast<JsonKind>(data_.index()); }
+  JsonKind kind() const {
+    return data_.index() == kDoubleNumberIndex ? JsonKind::Number : static_cast<JsonKind>(data_.index());
+  }
   bool is_null() const { return kind() == JsonKind::Null; }
   bool is_bool() const { return kind() == JsonKind::Bool; }
   bool is_number() const { return kind() == JsonKind::Number; }
@@ -91,8 +133,12 @@ class JsonValue {
   // A number written as an integer (no fraction, no exponent) within range.
   std::optional<std::int64_t> as_int64() const;
   std::optional<std::uint64_t> as_uint64() const;
-  // The decimal text of a number.
+  // The decimal text of a number. A number made from a double writes its
+  // text on the first call; prefer append_number_text or as_double.
   const std::string* number_text() const;
+  // Appends the decimal text of a number (nothing for other kinds) without
+  // keeping a text written for it.
+  void append_number_text(std::string& out) const;
   const std::string* as_string() const;
   const JsonArray* as_array() const;
   JsonArray* as_array();
@@ -104,11 +150,17 @@ class JsonValue {
   // Items of an array or members of an object; 0 for every other kind.
   std::size_t size() const;
 
-  bool operator==(const JsonValue& other) const = default;
+  // Numbers are equal when their texts are.
+  bool operator==(const JsonValue& other) const;
 
  private:
-  // Alternatives in the order of JsonKind.
-  std::variant<std::monostate, bool, JsonNumber, std::string, JsonArray, JsonObject> data_;
+  // The text of a number: its own, or one written into `scratch`.
+  std::string_view number_text_view(std::string& scratch) const;
+
+  // Alternatives in the order of JsonKind, then the numbers made from doubles
+  // (a separate alternative keeps a value as small as a string).
+  std::variant<std::monostate, bool, JsonNumber, std::string, JsonArray, JsonObject, JsonDoubleNumber> data_;
+  static constexpr std::size_t kDoubleNumberIndex = 6;
 };
 
 inline std::size_t JsonObject::size() const { return members_.size(); }

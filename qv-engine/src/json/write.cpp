@@ -35,7 +35,7 @@ void write_scalar(std::string& out, const JsonValue& value) {
   switch (value.kind()) {
     case JsonKind::Null: out += "null"; break;
     case JsonKind::Bool: out += *value.as_bool() ? "true" : "false"; break;
-    case JsonKind::Number: out += *value.number_text(); break;
+    case JsonKind::Number: value.append_number_text(out); break;
     case JsonKind::String: json_write_string(out, *value.as_string()); break;
     case JsonKind::Array:
     case JsonKind::Object: break;

@@ -4,7 +4,6 @@
 #include <span>
 #include <type_traits>
 
-#include "num/float_text.h"
 #include "num/int_text.h"
 #include "py/convert.h"
 #include "py/repr.h"
@@ -56,12 +55,12 @@ PyValue value_from_input(const InputValue& input) {
 namespace {
 
 // A finite double as a number in Python's repr() text, the sign of a zero
-// dropped; NaN and the infinities as null.
+// dropped; NaN and the infinities as null. The text is written only when a
+// reader asks for it.
 JsonValue float_json(double x) {
   if (!std::isfinite(x)) return JsonValue::null();
   if (x == 0.0) x = 0.0;
-  // The repr of a finite double is always a JSON number.
-  return JsonValue::from_written_number(float_repr(x));
+  return JsonValue::from_double(x, JsonNumberForm::PythonRepr);
 }
 
 // Fraction, Mpf and Sym through their nearest double; a Sym that does not
