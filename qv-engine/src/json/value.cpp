@@ -76,8 +76,6 @@ JsonDoubleNumber& JsonDoubleNumber::operator=(JsonDoubleNumber&& other) noexcept
   return *this;
 }
 
-JsonDoubleNumber::~JsonDoubleNumber() { delete text_.load(std::memory_order_acquire); }
-
 void JsonDoubleNumber::append_text(std::string& out) const {
   if (const std::string* written = text_.load(std::memory_order_acquire)) {
     out += *written;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -44,7 +45,7 @@ class JsonDoubleNumber {
   JsonDoubleNumber(JsonDoubleNumber&& other) noexcept;
   JsonDoubleNumber& operator=(const JsonDoubleNumber& other);
   JsonDoubleNumber& operator=(JsonDoubleNumber&& other) noexcept;
-  ~JsonDoubleNumber();
+  ~JsonDoubleNumber() { delete text_.load(std::memory_order_acquire); }
 
   double value() const { return value_; }
   JsonNumberForm form() const { return form_; }
@@ -161,6 +162,7 @@ class JsonValue {
   // (a separate alternative keeps a value as small as a string).
   std::variant<std::monostate, bool, JsonNumber, std::string, JsonArray, JsonObject, JsonDoubleNumber> data_;
   static constexpr std::size_t kDoubleNumberIndex = 6;
+  static_assert(std::is_same_v<std::variant_alternative_t<kDoubleNumberIndex, decltype(data_)>, JsonDoubleNumber>);
 };
 
 inline std::size_t JsonObject::size() const { return members_.size(); }
