@@ -55,7 +55,7 @@ JsonDoubleNumber::JsonDoubleNumber(const JsonDoubleNumber& other) : value_(other
   }
 }
 
-// Moving needs the only access to `other`, so plain loads and stores suffice.
+// Moving needs the only access to `other`: no atomic exchange is needed.
 JsonDoubleNumber::JsonDoubleNumber(JsonDoubleNumber&& other) noexcept : value_(other.value_), form_(other.form_) {
   text_.store(other.text_.load(std::memory_order_acquire), std::memory_order_release);
   other.text_.store(nullptr, std::memory_order_release);

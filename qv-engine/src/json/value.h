@@ -1,7 +1,8 @@
 #pragma once
 // The engine's JSON value: objects keep their keys in insertion order and
 // numbers keep their decimal text exactly as written, so a document read and
-// written again loses nothing (1.50 stays 1.50, 1e400 stays 1e400).
+// written again loses nothing (1.50 stays 1.50, 1e400 stays 1e400). Numbers
+// made from doubles keep the double and write their text when it is needed.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

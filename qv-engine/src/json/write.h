@@ -6,7 +6,8 @@
 
 namespace qv {
 
-// No white space; numbers as their kept text; strings keep UTF-8 and escape
+// No white space; numbers as their text (a double's written straight into
+// `out`, not kept); strings keep UTF-8 and escape
 // only the quote, the backslash and control characters.
 std::string json_write(const JsonValue& value);
 void json_write_to(std::string& out, const JsonValue& value);
