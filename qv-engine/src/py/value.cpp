@@ -107,11 +107,6 @@ BigInt value_to_bigint(const PyValue& integer) {
   }
 }
 
-std::string_view str_view(const PyValue& str) {
-  const auto& text = str.payload<StrObject>().text;
-  return std::string_view(text.data(), text.size());
-}
-
 bool py_truth(const PyValue& v) {
   switch (v.kind()) {
     case Kind::None: return false;

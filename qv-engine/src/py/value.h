@@ -263,7 +263,10 @@ PyValue new_fraction_value(const Rational& q);
 // The exact integer of an Int, Bool or BigInt value.
 BigInt value_to_bigint(const PyValue& integer);
 
-std::string_view str_view(const PyValue& str);
+inline std::string_view str_view(const PyValue& str) {
+  const std::string& text = str.payload<StrObject>().text;
+  return std::string_view(text.data(), text.size());
+}
 
 // Truth, index and iteration.
 bool py_truth(const PyValue& v);
