@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,17 @@ struct Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
+
+  // Payloads are made and released at a high rate, nearly all of them small:
+  // each thread keeps the blocks of small payloads it released for the next
+  // ones it makes (a payload may be released on any thread). Over-aligned
+  // payloads go to the heap directly.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+  static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+    ::operator delete(block, size, alignment);
+  }
 };
 
 // Payloads whose operations live in other modules (Pattern, Match, Sym, Poly,

@@ -67,7 +67,7 @@ qv::NativeResult outputs_of(const PyValue& dict_value) {
   qv::ReadBorrow reading(dict.borrow);
   records.reserve(dict.items.size());
   for (const qv::ValuePair& entry : dict.items) {
-    records.push_back({key_text(entry.first), qv::value_to_json(entry.second)});
+    records.emplace_back(key_text(entry.first), qv::value_to_json(entry.second));
     // JSON would show a non-finite number as null: never report it as solved.
     if (is_non_finite_output(entry.second)) check = std::numeric_limits<double>::infinity();
   }
