@@ -231,6 +231,9 @@ struct DictObject : Object {
   PairVec items;  // insertion order; keys distinct by value_eq
   BorrowState borrow;
   explicit DictObject(PairVec v) : items(std::move(v)) {}
+  // Releases the entries and keeps the emptied buffer for the thread's next
+  // Dict (reserved_pairs).
+  ~DictObject() override;
 };
 
 struct SetObject : Object {
@@ -266,6 +269,10 @@ PyValue new_str_value(std::string_view text);
 PyValue new_list_value(ValueVec items);
 PyValue new_tuple_value(ValueVec items);
 PyValue new_dict_value(PairVec pairs);
+// An empty PairVec with room for `capacity` pairs: the buffer of a Dict this
+// thread released when one is large enough, a new one otherwise. Most Dicts
+// are small and short-lived, so their buffers serve one another.
+PairVec reserved_pairs(std::size_t capacity);
 PyValue new_set_value(ValueVec distinct_items);
 PyValue new_float_list_value(std::span<const double> values);
 // An Int when the value fits 64 bits, a BigInt otherwise.

@@ -56,6 +56,27 @@ TEST(PayloadPool, AReleasedBlockServesTheNextPayloadIntact) {
   }
 }
 
+TEST(PayloadPool, DictBuffersServeLaterDictsOfAnySize) {
+  for (int round = 0; round < 20; ++round) {
+    // Dicts inside a Dict: releasing the outer one releases the inner ones
+    // while the outer one is being taken apart.
+    PairVec outer_items;
+    for (int i = 0; i < 12; ++i) outer_items.emplace_back(PyValue::integer(i), numbered_dict(round + i));
+    PyValue outer = new_dict_value(std::move(outer_items));
+    outer = PyValue::none();
+
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{40}}) {
+      PairVec pairs = reserved_pairs(size);
+      EXPECT_TRUE(pairs.empty());
+      EXPECT_GE(pairs.capacity(), size);
+      for (std::size_t i = 0; i < size; ++i) pairs.emplace_back(PyValue::integer(static_cast<std::int64_t>(i)), new_str_value("v"));
+      PyValue dict = new_dict_value(std::move(pairs));
+      EXPECT_EQ(dict.payload<DictObject>().items.size(), size);
+      if (size == 3) EXPECT_EQ(value_repr(dict), "{0: 'v', 1: 'v', 2: 'v'}");
+    }
+  }
+}
+
 TEST(PayloadPool, LargeAndOverAlignedPayloadsBypassTheKeptBlocks) {
   for (int i = 0; i < 100; ++i) {
     PyValue large = PyValue::from_object(Kind::Pattern, new LargePayload());

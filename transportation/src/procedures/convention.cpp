@@ -50,8 +50,7 @@ PyValue symbol_str(std::string_view symbol) {
 }  // namespace
 
 PyValue named(std::initializer_list<NamedValue> entries) {
-  qv::PairVec pairs;
-  pairs.reserve(entries.size());
+  qv::PairVec pairs = qv::reserved_pairs(entries.size());
   for (const NamedValue& entry : entries) pairs.emplace_back(symbol_str(entry.first), entry.second);
   return qv::new_dict_value(std::move(pairs));
 }
