@@ -69,10 +69,14 @@ TEST(PayloadPool, DictBuffersServeLaterDictsOfAnySize) {
       PairVec pairs = reserved_pairs(size);
       EXPECT_TRUE(pairs.empty());
       EXPECT_GE(pairs.capacity(), size);
-      for (std::size_t i = 0; i < size; ++i) pairs.emplace_back(PyValue::integer(static_cast<std::int64_t>(i)), new_str_value("v"));
+      for (std::size_t i = 0; i < size; ++i) {
+        pairs.emplace_back(PyValue::integer(static_cast<std::int64_t>(i)), new_str_value("v"));
+      }
       PyValue dict = new_dict_value(std::move(pairs));
       EXPECT_EQ(dict.payload<DictObject>().items.size(), size);
-      if (size == 3) EXPECT_EQ(value_repr(dict), "{0: 'v', 1: 'v', 2: 'v'}");
+      if (size == 3) {
+        EXPECT_EQ(value_repr(dict), "{0: 'v', 1: 'v', 2: 'v'}");
+      }
     }
   }
 }
