@@ -1,8 +1,161 @@
 #include "py/value.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_PAYLOAD_POOL_POISONED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_PAYLOAD_POOL_POISONED 1
+#endif
+#endif
+#ifdef QV_PAYLOAD_POOL_POISONED
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace qv {
+
+namespace {
+
+// The payload blocks a thread keeps: per size class of 16 bytes up to 128
+// bytes, at most 256 blocks each. Every block comes from the global heap in
+// its class's full size, so any thread may keep it or give it back.
+constexpr std::size_t kPoolGrain = 16;
+constexpr std::size_t kPoolClasses = 8;
+constexpr std::uint32_t kPoolBlocksPerClass = 256;
+// Item buffers of released Dicts kept per thread, each of at most 16 pairs.
+constexpr std::uint32_t kKeptPairBuffers = 8;
+constexpr std::size_t kKeptPairCapacity = 16;
+
+struct PooledBlock {
+  PooledBlock* next;
+};
+
+struct PayloadPool {
+  PooledBlock* heads[kPoolClasses] = {};
+  std::uint32_t counts[kPoolClasses] = {};
+  // Most recently kept last; built in place, destroyed when taken or drained.
+  alignas(PairVec) std::byte pair_buffers[kKeptPairBuffers][sizeof(PairVec)] = {};
+  std::uint32_t kept_pair_buffers = 0;
+  bool drain_registered = false;
+  bool drained = false;  // the thread is ending: released blocks go straight back to the heap
+};
+
+constinit thread_local PayloadPool tls_pool;
+
+constexpr std::size_t pool_class(std::size_t size) { return (size - 1) / kPoolGrain; }
+constexpr std::size_t class_bytes(std::size_t size_class) { return (size_class + 1) * kPoolGrain; }
+
+// Under AddressSanitizer kept memory stays poisoned, so a use of a released
+// payload or of its items is still reported.
+void poison_block([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
+#ifdef QV_PAYLOAD_POOL_POISONED
+  ASAN_POISON_MEMORY_REGION(block, bytes);
+#endif
+}
+void unpoison_block([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
+#ifdef QV_PAYLOAD_POOL_POISONED
+  ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#endif
+}
+
+PooledBlock* pop_block(PayloadPool& pool, std::size_t size_class) {
+  PooledBlock* block = pool.heads[size_class];
+  if (block == nullptr) return nullptr;
+  unpoison_block(block, class_bytes(size_class));
+  pool.heads[size_class] = block->next;
+  --pool.counts[size_class];
+  return block;
+}
+
+PairVec& kept_pairs(PayloadPool& pool, std::uint32_t at) {
+  return *std::launder(reinterpret_cast<PairVec*>(pool.pair_buffers[at]));
+}
+
+// Takes the most recently kept Dict buffer, unpoisoned.
+PairVec take_kept_pairs(PayloadPool& pool) {
+  PairVec& kept = kept_pairs(pool, --pool.kept_pair_buffers);
+  unpoison_block(kept.data(), kept.capacity() * sizeof(ValuePair));
+  PairVec pairs(std::move(kept));
+  std::destroy_at(&kept);
+  return pairs;
+}
+
+// Gives the thread's kept blocks back to the heap when the thread ends.
+struct PoolDrain {
+  PoolDrain() = default;
+  PoolDrain(const PoolDrain&) = delete;
+  PoolDrain& operator=(const PoolDrain&) = delete;
+  ~PoolDrain() {
+    PayloadPool& pool = tls_pool;
+    pool.drained = true;
+    while (pool.kept_pair_buffers > 0) (void)take_kept_pairs(pool);
+    for (std::size_t size_class = 0; size_class < kPoolClasses; ++size_class) {
+      while (PooledBlock* block = pop_block(pool, size_class)) ::operator delete(block, class_bytes(size_class));
+    }
+  }
+};
+
+void register_pool_drain(PayloadPool& pool) {
+  thread_local PoolDrain drain;
+  pool.drain_registered = true;
+}
+
+}  // namespace
+
+void* Object::operator new(std::size_t size) {
+  const std::size_t size_class = pool_class(size);
+  if (size_class >= kPoolClasses) return ::operator new(size);
+  if (PooledBlock* block = pop_block(tls_pool, size_class)) return block;
+  return ::operator new(class_bytes(size_class));
+}
+
+void Object::operator delete(void* block, std::size_t size) noexcept {
+  const std::size_t size_class = pool_class(size);
+  if (size_class >= kPoolClasses) {
+    ::operator delete(block, size);
+    return;
+  }
+  PayloadPool& pool = tls_pool;
+  if (pool.drained || pool.counts[size_class] >= kPoolBlocksPerClass) {
+    ::operator delete(block, class_bytes(size_class));
+    return;
+  }
+  if (!pool.drain_registered) register_pool_drain(pool);
+  auto* kept = static_cast<PooledBlock*>(block);
+  kept->next = pool.heads[size_class];
+  pool.heads[size_class] = kept;
+  ++pool.counts[size_class];
+  poison_block(kept, class_bytes(size_class));
+}
+
+DictObject::~DictObject() {
+  // The entries go first: releasing them may release Dicts of their own.
+  items.clear();
+  const std::size_t capacity = items.capacity();
+  PayloadPool& pool = tls_pool;
+  if (pool.drained || capacity == 0 || capacity > kKeptPairCapacity || pool.kept_pair_buffers == kKeptPairBuffers) {
+    return;  // the buffer is freed with `items`
+  }
+  if (!pool.drain_registered) register_pool_drain(pool);
+  PairVec* kept = ::new (pool.pair_buffers[pool.kept_pair_buffers]) PairVec(std::move(items));
+  ++pool.kept_pair_buffers;
+  poison_block(kept->data(), capacity * sizeof(ValuePair));
+}
+
+PairVec reserved_pairs(std::size_t capacity) {
+  PayloadPool& pool = tls_pool;
+  if (pool.kept_pair_buffers > 0 && kept_pairs(pool, pool.kept_pair_buffers - 1).capacity() >= capacity) {
+    return take_kept_pairs(pool);
+  }
+  PairVec pairs;
+  pairs.reserve(capacity);
+  return pairs;
+}
 
 const char* kind_name(Kind kind) {
   static const char* const names[] = {"None", "Bool", "Int", "BigInt", "Float", "Complex",
@@ -105,11 +258,6 @@ BigInt value_to_bigint(const PyValue& integer) {
     case Kind::Int: return BigInt(static_cast<long>(integer.as_int()));
     default: return integer.payload<BigIntObject>().z;
   }
-}
-
-std::string_view str_view(const PyValue& str) {
-  const auto& text = str.payload<StrObject>().text;
-  return std::string_view(text.data(), text.size());
 }
 
 bool py_truth(const PyValue& v) {

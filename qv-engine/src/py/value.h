@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,17 @@ struct Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
+
+  // Payloads are made and released at a high rate, nearly all of them small:
+  // each thread keeps the blocks of small payloads it released for the next
+  // ones it makes (a payload may be released on any thread). Over-aligned
+  // payloads go to the heap directly.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+  static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+    ::operator delete(block, size, alignment);
+  }
 };
 
 // Payloads whose operations live in other modules (Pattern, Match, Sym, Poly,
@@ -219,6 +231,9 @@ struct DictObject : Object {
   PairVec items;  // insertion order; keys distinct by value_eq
   BorrowState borrow;
   explicit DictObject(PairVec v) : items(std::move(v)) {}
+  // Releases the entries and keeps the emptied buffer for the thread's next
+  // Dict (reserved_pairs).
+  ~DictObject() override;
 };
 
 struct SetObject : Object {
@@ -254,6 +269,10 @@ PyValue new_str_value(std::string_view text);
 PyValue new_list_value(ValueVec items);
 PyValue new_tuple_value(ValueVec items);
 PyValue new_dict_value(PairVec pairs);
+// An empty PairVec with room for `capacity` pairs: the buffer of a Dict this
+// thread released when one is large enough, a new one otherwise. Most Dicts
+// are small and short-lived, so their buffers serve one another.
+PairVec reserved_pairs(std::size_t capacity);
 PyValue new_set_value(ValueVec distinct_items);
 PyValue new_float_list_value(std::span<const double> values);
 // An Int when the value fits 64 bits, a BigInt otherwise.
@@ -263,7 +282,10 @@ PyValue new_fraction_value(const Rational& q);
 // The exact integer of an Int, Bool or BigInt value.
 BigInt value_to_bigint(const PyValue& integer);
 
-std::string_view str_view(const PyValue& str);
+inline std::string_view str_view(const PyValue& str) {
+  const std::string& text = str.payload<StrObject>().text;
+  return std::string_view(text.data(), text.size());
+}
 
 // Truth, index and iteration.
 bool py_truth(const PyValue& v);

@@ -1,5 +1,6 @@
 #include "procedures/checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -29,6 +30,24 @@ PyStatus check_each(NamedInputs inputs, Fails fails, std::string_view rule) {
   return qv::ok_status();
 }
 
+// Ints and finite Floats, nearly every input, are known finite at a glance.
+bool all_plainly_finite(NamedInputs inputs) {
+  return std::all_of(inputs.begin(), inputs.end(), [](const NamedValue& input) {
+    const PyValue& value = input.second;
+    return value.is(Kind::Int) || (value.is(Kind::Float) && std::isfinite(value.as_float()));
+  });
+}
+
+// Every input finite first, then the sign rule for each in turn.
+template <class Fails>
+PyStatus check_sign(NamedInputs inputs, Fails fails, std::string_view rule) {
+  if (!all_plainly_finite(inputs)) {
+    PyStatus finite = check_finite(inputs);
+    if (!finite.ok()) return finite;
+  }
+  return check_each(inputs, fails, rule);
+}
+
 }  // namespace
 
 PyResult<bool> is_finite_number(const PyValue& value) {
@@ -46,6 +65,7 @@ PyResult<bool> is_finite_number(const PyValue& value) {
 }
 
 PyStatus check_finite(NamedInputs inputs) {
+  if (all_plainly_finite(inputs)) return qv::ok_status();
   return check_each(
       inputs,
       [](const PyValue& value) -> PyResult<bool> {
@@ -57,19 +77,13 @@ PyStatus check_finite(NamedInputs inputs) {
 }
 
 PyStatus check_positive(NamedInputs inputs) {
-  PyStatus finite = check_finite(inputs);
-  if (!finite.ok()) return finite;
-  const PyValue zero = PyValue::integer(0);
-  return check_each(
-      inputs, [&](const PyValue& value) { return qv::value_le(value, zero); }, " must be positive");
+  return check_sign(inputs, [](const PyValue& value) { return qv::value_le(value, PyValue::integer(0)); },
+                    " must be positive");
 }
 
 PyStatus check_non_negative(NamedInputs inputs) {
-  PyStatus finite = check_finite(inputs);
-  if (!finite.ok()) return finite;
-  const PyValue zero = PyValue::integer(0);
-  return check_each(
-      inputs, [&](const PyValue& value) { return qv::value_lt(value, zero); }, " must not be negative");
+  return check_sign(inputs, [](const PyValue& value) { return qv::value_lt(value, PyValue::integer(0)); },
+                    " must not be negative");
 }
 
 PyStatus require(const PyValue& condition, const PyValue& message) {

@@ -191,7 +191,11 @@ std::string message_for(Fault fault, const std::vector<Blamed>& blamed) {
 
 }  // namespace
 
-FloatOverflowWatch::FloatOverflowWatch() { std::feclearexcept(FE_OVERFLOW); }
+FloatOverflowWatch::FloatOverflowWatch() {
+  // Clearing rewrites the whole floating-point environment, which costs far
+  // more than reading it, and the flag is seldom set.
+  if (std::fetestexcept(FE_OVERFLOW) != 0) std::feclearexcept(FE_OVERFLOW);
+}
 
 bool FloatOverflowWatch::overflowed() const { return std::fetestexcept(FE_OVERFLOW) != 0; }
 

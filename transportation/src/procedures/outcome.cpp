@@ -16,6 +16,14 @@ namespace {
 
 bool is_non_finite_double(const PyResult<double>& d) { return d.ok() && !std::isfinite(*d); }
 
+bool holds_non_finite_number(const PyValue& value);
+
+// Most outputs are plain Floats: they are answered without a call.
+inline bool is_non_finite_output(const PyValue& value) {
+  if (value.is(Kind::Float)) return !std::isfinite(value.as_float());
+  return holds_non_finite_number(value);
+}
+
 bool holds_non_finite_number(const PyValue& value) {
   switch (value.kind()) {
     case Kind::Float: return !std::isfinite(value.as_float());
@@ -46,6 +54,12 @@ bool holds_non_finite_number(const PyValue& value) {
   return false;
 }
 
+// Procedures name their outputs with Str keys; the text is taken as it is.
+std::string key_text(const PyValue& key) {
+  if (key.is(Kind::Str)) return std::string(qv::str_view(key));
+  return qv::value_str(key);
+}
+
 qv::NativeResult outputs_of(const PyValue& dict_value) {
   std::vector<qv::OutputRecord> records;
   double check = 0.0;
@@ -53,9 +67,9 @@ qv::NativeResult outputs_of(const PyValue& dict_value) {
   qv::ReadBorrow reading(dict.borrow);
   records.reserve(dict.items.size());
   for (const qv::ValuePair& entry : dict.items) {
-    records.push_back({qv::value_str(entry.first), qv::value_to_json(entry.second)});
+    records.emplace_back(key_text(entry.first), qv::value_to_json(entry.second));
     // JSON would show a non-finite number as null: never report it as solved.
-    if (holds_non_finite_number(entry.second)) check = std::numeric_limits<double>::infinity();
+    if (is_non_finite_output(entry.second)) check = std::numeric_limits<double>::infinity();
   }
   return qv::NativeResult::outputs(std::move(records), check);
 }
@@ -72,10 +86,10 @@ void report_internal_error(const PyError& error) {
 
 std::string internal_error_line(const PyError& error) { return "internal error: " + error.debug_text() + "\n"; }
 
-qv::NativeResult procedure_outcome(ValueResult result) {
+qv::NativeResult procedure_outcome(const ValueResult& result) {
   if (!result.ok()) {
-    PyError& error = result.error();
-    if (error.kind == PyErrorKind::Value) return qv::NativeResult::message(std::move(error.message));
+    const PyError& error = result.error();
+    if (error.kind == PyErrorKind::Value) return qv::NativeResult::message(error.message);
     report_internal_error(error);
     return qv::NativeResult::not_handled();
   }

@@ -13,7 +13,7 @@ namespace transport {
 // leave one "internal error: ..." line on standard error when QV_DEBUG is set.
 // An output number that is not finite (also inside a list) gives an infinite
 // check value, so the result is never accepted as solved.
-qv::NativeResult procedure_outcome(ValueResult result);
+qv::NativeResult procedure_outcome(const ValueResult& result);
 
 // The diagnostic line for a procedure's internal failure, line feed included.
 std::string internal_error_line(const PyError& error);

@@ -29,6 +29,15 @@ ValueResult round_items(const PyValue& sequence) {
   return qv::new_list_value(std::move(rounded));
 }
 
+// The Float nearest to f rounded, never a negative zero; infinities and NaN
+// pass as they are.
+ValueResult rounded_to_digits(double f) {
+  if (f == 0.0) return PyValue::floating(0.0);  // -0.0 too
+  if (!std::isfinite(f)) return PyValue::floating(f);
+  // Adding zero is the one counted step of a rounding.
+  return qv::py_add(PyValue::floating(qv::round_to_significant_digits(f, kResultDigits)), PyValue::floating(0.0));
+}
+
 ValueResult scale_and_round(const PyValue& x, const PyValue& factor) {
   PROC_TRY(PyValue scaled, qv::py_mul(x, factor));
   return round_result(std::move(scaled));
@@ -43,15 +52,14 @@ ValueResult round_result(PyValue x) {
     case Kind::Str: return x;
     case Kind::List:
     case Kind::Tuple: return round_items(x);
+    // What float() gives for these, without its general route.
+    case Kind::Float: return rounded_to_digits(x.as_float());
+    case Kind::Int: return rounded_to_digits(static_cast<double>(x.as_int()));
     default: break;
   }
   ValueResult as_float = qv::builtin_float(x);
   if (!as_float.ok()) return as_float;
-  const double f = as_float->as_float();
-  if (f == 0.0) return PyValue::floating(0.0);  // -0.0 too
-  if (!std::isfinite(f)) return std::move(as_float).value();
-  // Adding zero is the one counted step of a rounding.
-  return qv::py_add(PyValue::floating(qv::round_to_significant_digits(f, kResultDigits)), PyValue::floating(0.0));
+  return rounded_to_digits(as_float->as_float());
 }
 
 ValueResult to_kmh(PyValue speed) { return scale_and_round(speed, PyValue::floating(3.6)); }

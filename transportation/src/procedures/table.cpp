@@ -1,6 +1,7 @@
 #include "procedures/table.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "procedures/demand_choice/fifo_queue.h"
@@ -271,16 +272,63 @@ std::span<const ProcedureRow> procedure_table() {
   return table;
 }
 
+namespace {
+
+// Keys share the "transport_" prefix and differ in what follows: the length
+// and two 8-byte words taken past the prefix and at the end tell them apart
+// in a few instructions, where a hash of every byte costs as much as the
+// rest of a dispatch's bookkeeping. The key is then compared in full.
+std::uint64_t key_hash(std::string_view key) {
+  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = key.size() * kMix;
+  if (key.size() >= 8) {
+    constexpr std::size_t kPastPrefix = 10;
+    std::uint64_t tail = 0;
+    std::uint64_t middle = 0;
+    std::memcpy(&tail, key.data() + key.size() - 8, 8);
+    std::memcpy(&middle, key.data() + std::min(kPastPrefix, key.size() - 8), 8);
+    h ^= tail;
+    h = (h ^ (h >> 29)) * kMix ^ middle;
+  } else {
+    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * kMix;
+  }
+  h = (h ^ (h >> 32)) * kMix;
+  return h ^ (h >> 29);
+}
+
+// Open addressing with linear probing, at most a quarter full.
+class RowIndex {
+ public:
+  explicit RowIndex(std::span<const ProcedureRow> rows) {
+    std::size_t size = 64;
+    while (size < rows.size() * 4) size *= 2;
+    slots_.assign(size, nullptr);
+    mask_ = size - 1;
+    for (const ProcedureRow& row : rows) {
+      std::size_t at = key_hash(row.key) & mask_;
+      while (slots_[at] != nullptr) at = (at + 1) & mask_;
+      slots_[at] = &row;
+    }
+  }
+
+  const ProcedureRow* find(std::string_view key) const {
+    for (std::size_t at = key_hash(key) & mask_;; at = (at + 1) & mask_) {
+      const ProcedureRow* row = slots_[at];
+      if (row == nullptr || row->key == key) return row;
+    }
+  }
+
+ private:
+  std::vector<const ProcedureRow*> slots_;
+  std::size_t mask_ = 0;
+};
+
+}  // namespace
+
 const ProcedureRow* find_procedure_row(std::string_view key) {
-  // Every dispatch looks its row up: a hash of the key is cheaper than a
-  // binary search whose comparisons all pass the keys' common prefix first.
-  static const std::unordered_map<std::string_view, const ProcedureRow*> index = [] {
-    std::unordered_map<std::string_view, const ProcedureRow*> rows;
-    for (const ProcedureRow& row : procedure_table()) rows.emplace(row.key, &row);
-    return rows;
-  }();
-  auto found = index.find(key);
-  return found == index.end() ? nullptr : found->second;
+  // Every dispatch looks its row up first.
+  static const RowIndex index(procedure_table());
+  return index.find(key);
 }
 
 }  // namespace transport

@@ -32,8 +32,9 @@ struct ProcedureInput {
   PyValue make_default() const;
 };
 
-// Calls a procedure function with the arguments of one call, in row order.
-using ProcedureCall = ValueResult (*)(ProcedureArgs& args);
+// Calls a procedure function with the arguments of one call, in row order;
+// the function takes them over.
+using ProcedureCall = ValueResult (*)(std::span<PyValue> args);
 
 struct ProcedureBinding {
   ProcedureCall call = nullptr;  // null until the procedure is written
@@ -49,12 +50,12 @@ struct ParameterCount<ValueResult (*)(Params...)> : std::integral_constant<std::
 };
 
 template <auto Function, std::size_t... I>
-ValueResult call_with(ProcedureArgs& args, std::index_sequence<I...>) {
+ValueResult call_with(std::span<PyValue> args, std::index_sequence<I...>) {
   return Function(std::move(args[I])...);
 }
 
 template <auto Function>
-ValueResult call_in_row_order(ProcedureArgs& args) {
+ValueResult call_in_row_order(std::span<PyValue> args) {
   constexpr std::size_t arity = ParameterCount<decltype(Function)>::value;
   return call_with<Function>(args, std::make_index_sequence<arity>{});
 }
