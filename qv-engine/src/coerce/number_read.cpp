@@ -107,9 +107,12 @@ std::optional<double> read_decimal_text(std::string_view text) {
     text.remove_prefix(1);
   }
   const double sign = negative ? -1.0 : 1.0;
-  const std::string word = text.size() <= 8 ? ascii_lower(text) : std::string();
-  if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
-  if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+  // Only a text that opens with a letter can be one of the words.
+  if (!text.empty() && !is_digit(text[0]) && text[0] != '.') {
+    const std::string word = text.size() <= 8 ? ascii_lower(text) : std::string();
+    if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
+    if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+  }
   if (!is_decimal_body(text)) return std::nullopt;
   double value = 0.0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);

@@ -80,28 +80,27 @@ std::optional<double> read_plain_number_text(std::string_view written) {
 
 }  // namespace
 
-std::optional<Quantity> parse_quantity_text(const RawInput& raw, std::string_view default_unit) {
+std::optional<QuantityView> split_quantity_text(const RawInput& raw, std::string_view default_unit) {
   switch (raw_tag(raw)) {
-    case RawTag::Int: return Quantity{static_cast<double>(std::get<std::int64_t>(raw)), std::string(default_unit)};
-    case RawTag::Float: return Quantity{std::get<double>(raw), std::string(default_unit)};
+    case RawTag::Int: return QuantityView{static_cast<double>(std::get<std::int64_t>(raw)), default_unit};
+    case RawTag::Float: return QuantityView{std::get<double>(raw), default_unit};
     case RawTag::Json: return std::nullopt;
     case RawTag::Text: break;
   }
-  const std::string& written = std::get<std::string>(raw);
-  std::size_t begin = 0;
-  while (begin < written.size()) {
-    std::size_t next = begin;
-    if (!is_white_space(utf8_decode_next(written, next))) break;
-    begin = next;
-  }
-  const std::string_view text = std::string_view(written).substr(begin);
+  const std::string_view text = trim_leading_white_space(std::get<std::string>(raw));
   std::optional<std::size_t> end = number_prefix_end(text);
   if (!end) return std::nullopt;
   std::optional<double> value = read_decimal_text(text.substr(0, *end));
   if (!value) return std::nullopt;
-  std::string unit(trim_white_space(text.substr(*end)));
+  std::string_view unit = trim_white_space(text.substr(*end));
   if (unit.empty()) unit = default_unit;
-  return Quantity{*value, std::move(unit)};
+  return QuantityView{*value, unit};
+}
+
+std::optional<Quantity> parse_quantity_text(const RawInput& raw, std::string_view default_unit) {
+  std::optional<QuantityView> quantity = split_quantity_text(raw, default_unit);
+  if (!quantity) return std::nullopt;
+  return Quantity{quantity->value, std::string(quantity->unit)};
 }
 
 SolveResponse read_quantity_input(std::string_view name, const RawInput& raw, const pack::Kind& kind) {
