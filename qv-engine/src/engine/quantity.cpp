@@ -52,7 +52,24 @@ bool has_letter_other_than_e(std::string_view text) {
   return false;
 }
 
+// Only digits, points, signs and exponent marks: no white space to drop, no
+// fraction bar and no letter to refuse, so the text is read as it is.
+bool has_decimal_characters_only(std::string_view text) {
+  for (char c : text) {
+    if (!is_digit(c) && c != '.' && c != '+' && c != '-' && c != 'e' && c != 'E') return false;
+  }
+  return true;
+}
+
+// A written number that is infinite or NaN ("1/nan", "inf/2", "1e308/1e-308",
+// "1e999") is not a number a procedure can use.
+std::optional<double> finite(std::optional<double> value) {
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
 std::optional<double> read_plain_number_text(std::string_view written) {
+  if (has_decimal_characters_only(written)) return finite(read_decimal_text(written));
   std::string text;
   text.reserve(written.size());
   std::size_t at = 0;
@@ -72,10 +89,7 @@ std::optional<double> read_plain_number_text(std::string_view written) {
   } else if (!has_letter_other_than_e(text)) {
     value = read_decimal_text(text);
   }
-  // A written number that is infinite or NaN ("1/nan", "inf/2", "1e308/1e-308",
-  // "1e999") is not a number a procedure can use.
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return value;
+  return finite(value);
 }
 
 }  // namespace

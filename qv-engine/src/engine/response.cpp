@@ -141,26 +141,24 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
                               std::vector<GivenInput>&& given, double check, std::string_view primary_unit) {
   // NaN fails this comparison too, so an unverifiable result is never shown.
   const bool solved = check <= kCheckTolerance;
-
-  SolveResponse response;
-  if (solved) {
-    response.outcome = "SOLVED";
-    response.value = primary_number(values, procedure.primary);
-    response.values = std::move(values);
-  } else {
-    response.outcome = "INTERNAL_ERROR";
-    response.message = std::string(kCheckFailedMessage);
-  }
+  const std::optional<double> value = solved ? primary_number(values, procedure.primary) : std::nullopt;
+  // Each member is made once, in place.
+  SolveResponse response{
+      .outcome = solved ? "SOLVED" : "INTERNAL_ERROR",
+      .message = solved ? std::string() : std::string(kCheckFailedMessage),
+      .value = value,
+      .unit = std::string(primary_unit),
+      .solved_for = procedure.primary,
+      .si = std::move(si),
+      .values = solved ? std::move(values) : std::vector<OutputValue>(),
+      .target = procedure.primary,
+      .phrase = procedure.outputs.empty() ? std::string() : procedure.outputs.front().meaning,
+      .assumptions = procedure.assumptions,
+      .name = procedure.name,
+      .equation = procedure.method,
+      .given = std::move(given),
+  };
   values.clear();
-  response.unit.emplace(primary_unit);
-  response.solved_for = procedure.primary;
-  response.target = procedure.primary;
-  response.si = std::move(si);
-  if (!procedure.outputs.empty()) response.phrase = procedure.outputs.front().meaning;
-  response.assumptions = procedure.assumptions;
-  response.name = procedure.name;
-  response.equation = procedure.method;
-  response.given = std::move(given);
   return response;
 }
 

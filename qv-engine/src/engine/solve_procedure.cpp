@@ -2,6 +2,7 @@
 // a user sees when a request has several faults, so it is kept exactly:
 // unknown key, inputs in request order, missing inputs, whole-number kinds,
 // conditions, then the runner.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -19,13 +20,15 @@ namespace qv {
 
 namespace {
 
-// A small table by input index, held inline for the usual procedure.
+// A small table by input index, held inline for the usual procedure; only
+// the entries in use are set.
 template <class T>
 class InputTable {
  public:
   explicit InputTable(std::size_t size) {
     if (size > kInline) heap_ = std::make_unique<T[]>(size);
     data_ = heap_ ? heap_.get() : inline_.data();
+    std::fill_n(data_, size, T{});
   }
   InputTable(const InputTable&) = delete;
   InputTable& operator=(const InputTable&) = delete;
@@ -34,9 +37,16 @@ class InputTable {
 
  private:
   static constexpr std::size_t kInline = 16;
-  std::array<T, kInline> inline_{};
+  std::array<T, kInline> inline_;
   std::unique_ptr<T[]> heap_;
   T* data_ = nullptr;
+};
+
+// What one call read for one input specification.
+struct InputSlot {
+  double si;    // the SI value of a number input
+  bool read;    // given, as a number or any other value
+  bool number;  // si holds its value
 };
 
 // Everything one call builds while it reads the inputs. An input is kept at
@@ -44,49 +54,48 @@ class InputTable {
 class ReadInputs {
  public:
   explicit ReadInputs(const pack::Procedure& procedure)
-      : procedure_(procedure),
-        read_(procedure.inputs.size()),
-        is_number_(procedure.inputs.size()),
-        si_(procedure.inputs.size()),
-        number_order_(procedure.inputs.size()) {}
+      : procedure_(procedure), slots_(procedure.inputs.size()), number_order_(procedure.inputs.size()) {}
 
   void store_number(std::size_t at, double si) {
-    if (!is_number_[at]) {
-      is_number_[at] = true;
-      number_order_[number_count_++] = at;
-    }
-    read_[at] = true;
-    si_[at] = si;
+    InputSlot& slot = slots_[at];
+    if (!slot.number) number_order_[number_count_++] = at;
+    slot = {si, true, true};
     typed.insert_or_assign(symbol(at), InputValue(std::in_place_index<0>, si));
   }
 
   void store_value(std::size_t at, InputValue&& value) {
-    read_[at] = true;
+    slots_[at].read = true;
     typed.insert_or_assign(symbol(at), std::move(value));
   }
 
   // Whether the input of this specification was given (under its symbol).
-  bool given(std::size_t at) const { return read_[first_with_symbol(at)]; }
+  bool given(std::size_t at) const { return slots_[first_with_symbol(at)].read; }
 
   // The SI value of a number input of this specification's symbol, if read.
   std::optional<double> number(std::size_t at) const {
-    const std::size_t first = first_with_symbol(at);
-    if (!is_number_[first]) return std::nullopt;
-    return si_[first];
+    const InputSlot& slot = slots_[first_with_symbol(at)];
+    if (!slot.number) return std::nullopt;
+    return slot.si;
   }
 
   // Number inputs in the order first given, with their latest values.
   SiList si_list() const {
     SiList si;
     si.reserve(number_count_);
-    for (std::size_t i = 0; i < number_count_; ++i) si.emplace_back(symbol(number_order_[i]), si_[number_order_[i]]);
+    for (std::size_t i = 0; i < number_count_; ++i) {
+      const std::size_t at = number_order_[i];
+      si.emplace_back(symbol(at), slots_[at].si);
+    }
     return si;
   }
 
   // The same by symbol, for the formulas.
   SymbolValues si_values() const {
     SymbolValues values;
-    for (std::size_t i = 0; i < number_count_; ++i) values.emplace(symbol(number_order_[i]), si_[number_order_[i]]);
+    for (std::size_t i = 0; i < number_count_; ++i) {
+      const std::size_t at = number_order_[i];
+      values.emplace(symbol(at), slots_[at].si);
+    }
     return values;
   }
 
@@ -97,8 +106,9 @@ class ReadInputs {
     given.reserve(typed.size());
     for (std::size_t i = 0; i < number_count_; ++i) {
       const std::size_t at = number_order_[i];
-      given.emplace_back(symbol(at), input_kinds[at].unit, si_[at], std::string());
+      given.emplace_back(symbol(at), input_kinds[at].unit, slots_[at].si, std::string());
     }
+    if (given.size() == typed.size()) return given;  // no other inputs, so no texts
     for (const auto& [name, value] : typed) {
       if (const std::string* text = std::get_if<std::string>(&value)) {
         given.emplace_back(name, std::string(), std::numeric_limits<double>::quiet_NaN(), *text);
@@ -115,7 +125,7 @@ class ReadInputs {
   // Symbols are distinct in a well-formed document; a repeated one shares
   // the entry of its first specification.
   std::size_t first_with_symbol(std::size_t at) const {
-    if (read_[at]) return at;
+    if (slots_[at].read) return at;
     for (std::size_t i = 0; i < at; ++i) {
       if (procedure_.inputs[i].symbol == procedure_.inputs[at].symbol) return i;
     }
@@ -123,9 +133,7 @@ class ReadInputs {
   }
 
   const pack::Procedure& procedure_;
-  InputTable<bool> read_;
-  InputTable<bool> is_number_;
-  InputTable<double> si_;
+  InputTable<InputSlot> slots_;
   InputTable<std::size_t> number_order_;
   std::size_t number_count_ = 0;
 };
