@@ -1,5 +1,7 @@
 #include "coerce/text_util.h"
 
+#include <algorithm>
+
 #include <unicode/utf8.h>
 
 #include "py/unicode.h"
@@ -59,7 +61,9 @@ std::string_view trim_white_space(std::string_view text) {
 }
 
 std::string lower_text(std::string_view text) {
-  if (is_valid_utf8(text)) return utf8_lower(text);
+  // Below U+0080 only A-Z have a lowercase, so ICU is asked about other texts only.
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii && is_valid_utf8(text)) return utf8_lower(text);
   std::string out(text);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
