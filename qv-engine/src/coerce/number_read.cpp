@@ -182,19 +182,26 @@ std::optional<double> parse_float_text(std::string_view text) {
     rest.remove_prefix(1);
   }
   const double sign = negative ? -1.0 : 1.0;
-  const std::string word = rest.size() <= 8 ? ascii_lower(rest) : std::string();
-  if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
-  if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+  // Only a text that opens with a letter can be one of the words.
+  if (!rest.empty() && !is_digit(rest[0]) && rest[0] != '.') {
+    const std::string word = rest.size() <= 8 ? ascii_lower(rest) : std::string();
+    if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
+    if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+  }
 
   // Underscores only between two digits, then dropped.
-  std::string digits;
-  digits.reserve(rest.size());
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] != '_') {
-      digits.push_back(rest[i]);
-      continue;
+  std::string without_underscores;
+  std::string_view digits = rest;
+  if (rest.find('_') != std::string_view::npos) {
+    without_underscores.reserve(rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      if (rest[i] != '_') {
+        without_underscores.push_back(rest[i]);
+        continue;
+      }
+      if (i == 0 || i + 1 == rest.size() || !is_digit(rest[i - 1]) || !is_digit(rest[i + 1])) return std::nullopt;
     }
-    if (i == 0 || i + 1 == rest.size() || !is_digit(rest[i - 1]) || !is_digit(rest[i + 1])) return std::nullopt;
+    digits = without_underscores;
   }
   bool has_digit = false;
   for (char c : digits) {
