@@ -76,6 +76,55 @@ long long decimal_magnitude(std::string_view body) {
   return magnitude;
 }
 
+// The usual short decimal, read without from_chars: when its digits form an
+// integer m <= 2^53 and its value is m * 10^e with |e| <= 22, both m and
+// 10^|e| are exact doubles, so one multiplication or division rounds
+// correctly, as from_chars does. None for any other text, valid or not.
+std::optional<double> exact_short_decimal(std::string_view body) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kMaxExactPower = 22;
+  constexpr int kMaxDigits = 19;  // below 2^64
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  int fraction = 0;
+  bool any_digit = false;
+  std::size_t at = 0;
+  auto take_digits = [&](bool after_point) {
+    for (; at < body.size() && is_digit(body[at]); ++at) {
+      any_digit = true;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(body[at] - '0');
+      if (mantissa != 0 && ++significant > kMaxDigits) return false;
+      if (after_point) ++fraction;
+    }
+    return true;
+  };
+  if (!take_digits(false)) return std::nullopt;
+  if (at < body.size() && body[at] == '.') {
+    ++at;
+    if (!take_digits(true)) return std::nullopt;
+  }
+  if (!any_digit) return std::nullopt;
+  int exponent = 0;
+  if (at < body.size() && (body[at] == 'e' || body[at] == 'E')) {
+    ++at;
+    bool negative = false;
+    if (at < body.size() && (body[at] == '+' || body[at] == '-')) negative = body[at++] == '-';
+    const std::size_t first = at;
+    for (; at < body.size() && is_digit(body[at]); ++at) {
+      if (at - first == 4) return std::nullopt;
+      exponent = exponent * 10 + (body[at] - '0');
+    }
+    if (at == first) return std::nullopt;
+    if (negative) exponent = -exponent;
+  }
+  if (at != body.size() || mantissa > (std::uint64_t{1} << 53)) return std::nullopt;
+  const int power = exponent - fraction;
+  if (power < -kMaxExactPower || power > kMaxExactPower) return std::nullopt;
+  const auto m = static_cast<double>(mantissa);
+  return power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
+}
+
 }  // namespace
 
 std::optional<std::int64_t> parse_int64_text(std::string_view text) {
@@ -107,9 +156,13 @@ std::optional<double> read_decimal_text(std::string_view text) {
     text.remove_prefix(1);
   }
   const double sign = negative ? -1.0 : 1.0;
-  const std::string word = text.size() <= 8 ? ascii_lower(text) : std::string();
-  if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
-  if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+  // Only a text that opens with a letter can be one of the words.
+  if (!text.empty() && !is_digit(text[0]) && text[0] != '.') {
+    const std::string word = text.size() <= 8 ? ascii_lower(text) : std::string();
+    if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
+    if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+  }
+  if (std::optional<double> exact = exact_short_decimal(text)) return sign * *exact;
   if (!is_decimal_body(text)) return std::nullopt;
   double value = 0.0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
@@ -129,19 +182,26 @@ std::optional<double> parse_float_text(std::string_view text) {
     rest.remove_prefix(1);
   }
   const double sign = negative ? -1.0 : 1.0;
-  const std::string word = rest.size() <= 8 ? ascii_lower(rest) : std::string();
-  if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
-  if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+  // Only a text that opens with a letter can be one of the words.
+  if (!rest.empty() && !is_digit(rest[0]) && rest[0] != '.') {
+    const std::string word = rest.size() <= 8 ? ascii_lower(rest) : std::string();
+    if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
+    if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+  }
 
   // Underscores only between two digits, then dropped.
-  std::string digits;
-  digits.reserve(rest.size());
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] != '_') {
-      digits.push_back(rest[i]);
-      continue;
+  std::string without_underscores;
+  std::string_view digits = rest;
+  if (rest.find('_') != std::string_view::npos) {
+    without_underscores.reserve(rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      if (rest[i] != '_') {
+        without_underscores.push_back(rest[i]);
+        continue;
+      }
+      if (i == 0 || i + 1 == rest.size() || !is_digit(rest[i - 1]) || !is_digit(rest[i + 1])) return std::nullopt;
     }
-    if (i == 0 || i + 1 == rest.size() || !is_digit(rest[i - 1]) || !is_digit(rest[i + 1])) return std::nullopt;
+    digits = without_underscores;
   }
   bool has_digit = false;
   for (char c : digits) {

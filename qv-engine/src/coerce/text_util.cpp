@@ -1,5 +1,7 @@
 #include "coerce/text_util.h"
 
+#include <algorithm>
+
 #include <unicode/utf8.h>
 
 #include "py/unicode.h"
@@ -21,28 +23,47 @@ bool is_valid_utf8(std::string_view text) {
   return true;
 }
 
+// utf8_decode_next without its work for the common case: an ASCII byte that
+// no stray continuation byte follows is its own character.
+char32_t decode_next(std::string_view text, std::size_t& offset) {
+  const auto lead = static_cast<unsigned char>(text[offset]);
+  const bool alone = offset + 1 == text.size() || !utf8_is_continuation(static_cast<unsigned char>(text[offset + 1]));
+  if (lead < 0x80 && alone) {
+    ++offset;
+    return lead;
+  }
+  return utf8_decode_next(text, offset);
+}
+
 }  // namespace
 
-std::string_view trim_white_space(std::string_view text) {
+std::string_view trim_leading_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t next = begin;
-    if (!is_white_space(utf8_decode_next(text, next))) break;
+    if (!is_white_space(decode_next(text, next))) break;
     begin = next;
   }
+  return text.substr(begin);
+}
+
+std::string_view trim_white_space(std::string_view text) {
+  text = trim_leading_white_space(text);
   std::size_t end = text.size();
-  while (end > begin) {
+  while (end > 0) {
     std::size_t start = end - 1;
-    while (start > begin && utf8_is_continuation(static_cast<unsigned char>(text[start]))) --start;
+    while (start > 0 && utf8_is_continuation(static_cast<unsigned char>(text[start]))) --start;
     std::size_t probe = start;
-    if (!is_white_space(utf8_decode_next(text, probe))) break;
+    if (!is_white_space(decode_next(text, probe))) break;
     end = start;
   }
-  return text.substr(begin, end - begin);
+  return text.substr(0, end);
 }
 
 std::string lower_text(std::string_view text) {
-  if (is_valid_utf8(text)) return utf8_lower(text);
+  // Below U+0080 only A-Z have a lowercase, so ICU is asked about other texts only.
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii && is_valid_utf8(text)) return utf8_lower(text);
   std::string out(text);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

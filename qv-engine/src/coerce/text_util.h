@@ -8,6 +8,8 @@ namespace qv {
 
 // Without leading and trailing White_Space characters.
 std::string_view trim_white_space(std::string_view text);
+// Without leading White_Space characters.
+std::string_view trim_leading_white_space(std::string_view text);
 // Full Unicode lowercase; text that is not valid UTF-8 is lowered in ASCII only.
 std::string lower_text(std::string_view text);
 // The pieces joined, built by appending (one allocation, and none of the

@@ -52,7 +52,24 @@ bool has_letter_other_than_e(std::string_view text) {
   return false;
 }
 
+// Only digits, points, signs and exponent marks: no white space to drop, no
+// fraction bar and no letter to refuse, so the text is read as it is.
+bool has_decimal_characters_only(std::string_view text) {
+  for (char c : text) {
+    if (!is_digit(c) && c != '.' && c != '+' && c != '-' && c != 'e' && c != 'E') return false;
+  }
+  return true;
+}
+
+// A written number that is infinite or NaN ("1/nan", "inf/2", "1e308/1e-308",
+// "1e999") is not a number a procedure can use.
+std::optional<double> finite(std::optional<double> value) {
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
 std::optional<double> read_plain_number_text(std::string_view written) {
+  if (has_decimal_characters_only(written)) return finite(read_decimal_text(written));
   std::string text;
   text.reserve(written.size());
   std::size_t at = 0;
@@ -72,36 +89,32 @@ std::optional<double> read_plain_number_text(std::string_view written) {
   } else if (!has_letter_other_than_e(text)) {
     value = read_decimal_text(text);
   }
-  // A written number that is infinite or NaN ("1/nan", "inf/2", "1e308/1e-308",
-  // "1e999") is not a number a procedure can use.
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return value;
+  return finite(value);
 }
 
 }  // namespace
 
-std::optional<Quantity> parse_quantity_text(const RawInput& raw, std::string_view default_unit) {
+std::optional<QuantityView> split_quantity_text(const RawInput& raw, std::string_view default_unit) {
   switch (raw_tag(raw)) {
-    case RawTag::Int: return Quantity{static_cast<double>(std::get<std::int64_t>(raw)), std::string(default_unit)};
-    case RawTag::Float: return Quantity{std::get<double>(raw), std::string(default_unit)};
+    case RawTag::Int: return QuantityView{static_cast<double>(std::get<std::int64_t>(raw)), default_unit};
+    case RawTag::Float: return QuantityView{std::get<double>(raw), default_unit};
     case RawTag::Json: return std::nullopt;
     case RawTag::Text: break;
   }
-  const std::string& written = std::get<std::string>(raw);
-  std::size_t begin = 0;
-  while (begin < written.size()) {
-    std::size_t next = begin;
-    if (!is_white_space(utf8_decode_next(written, next))) break;
-    begin = next;
-  }
-  const std::string_view text = std::string_view(written).substr(begin);
+  const std::string_view text = trim_leading_white_space(std::get<std::string>(raw));
   std::optional<std::size_t> end = number_prefix_end(text);
   if (!end) return std::nullopt;
   std::optional<double> value = read_decimal_text(text.substr(0, *end));
   if (!value) return std::nullopt;
-  std::string unit(trim_white_space(text.substr(*end)));
+  std::string_view unit = trim_white_space(text.substr(*end));
   if (unit.empty()) unit = default_unit;
-  return Quantity{*value, std::move(unit)};
+  return QuantityView{*value, unit};
+}
+
+std::optional<Quantity> parse_quantity_text(const RawInput& raw, std::string_view default_unit) {
+  std::optional<QuantityView> quantity = split_quantity_text(raw, default_unit);
+  if (!quantity) return std::nullopt;
+  return Quantity{quantity->value, std::string(quantity->unit)};
 }
 
 SolveResponse read_quantity_input(std::string_view name, const RawInput& raw, const pack::Kind& kind) {

@@ -11,11 +11,16 @@ namespace {
 
 constexpr double kCheckTolerance = 1e-9;
 
+// The index of the first output with this symbol, or the number of outputs.
+std::size_t output_index(const pack::Procedure& procedure, std::string_view symbol) {
+  std::size_t at = 0;
+  while (at < procedure.outputs.size() && procedure.outputs[at].symbol != symbol) ++at;
+  return at;
+}
+
 const pack::OutputSpec* find_output(const pack::Procedure& procedure, std::string_view symbol) {
-  for (const pack::OutputSpec& output : procedure.outputs) {
-    if (output.symbol == symbol) return &output;
-  }
-  return nullptr;
+  const std::size_t at = output_index(procedure, symbol);
+  return at < procedure.outputs.size() ? &procedure.outputs[at] : nullptr;
 }
 
 const pack::InputSpec* find_input(const pack::Procedure& procedure, std::string_view symbol) {
@@ -103,12 +108,20 @@ std::string kind_unit(const pack::Pack& pack, std::string_view kind) {
 
 std::vector<OutputValue> collect_native_outputs(std::vector<OutputRecord>&& records,
                                                 const pack::Procedure& procedure, const pack::Pack& pack) {
+  pack::ProcedureKinds scratch;
+  return collect_native_outputs(std::move(records), procedure, pack::procedure_kinds(pack, procedure, scratch).outputs);
+}
+
+std::vector<OutputValue> collect_native_outputs(std::vector<OutputRecord>&& records,
+                                                const pack::Procedure& procedure,
+                                                const std::vector<pack::KindUse>& output_kinds) {
   std::vector<OutputValue> values;
   values.reserve(records.size());
   for (OutputRecord& record : records) {
-    const pack::OutputSpec* output = find_output(procedure, record.name);
-    std::string unit = output && !output->kind.empty() ? kind_unit(pack, output->kind) : std::string();
-    values.push_back({std::move(record.name), std::move(record.value), std::move(unit)});
+    const std::size_t at = output_index(procedure, record.name);
+    const bool has_kind = at < procedure.outputs.size() && !procedure.outputs[at].kind.empty();
+    values.emplace_back(std::move(record.name), std::move(record.value),
+                        has_kind ? output_kinds[at].unit : std::string());
   }
   records.clear();
   return values;
@@ -119,28 +132,33 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
                               const std::map<std::string, double>& si_values,
                               const std::map<std::string, std::string>& text_inputs, const pack::Pack& pack) {
   const pack::OutputSpec* primary_output = find_output(procedure, procedure.primary);
+  return finish_response(procedure, std::move(values), std::move(si),
+                         given_inputs(procedure, pack, number_order, si_values, text_inputs), check,
+                         primary_output ? kind_unit(pack, primary_output->kind) : std::string());
+}
+
+SolveResponse finish_response(const pack::Procedure& procedure, std::vector<OutputValue>&& values, SiList&& si,
+                              std::vector<GivenInput>&& given, double check, std::string_view primary_unit) {
   // NaN fails this comparison too, so an unverifiable result is never shown.
   const bool solved = check <= kCheckTolerance;
-
-  SolveResponse response;
-  if (solved) {
-    response.outcome = "SOLVED";
-    response.value = primary_number(values, procedure.primary);
-    response.values = std::move(values);
-  } else {
-    response.outcome = "INTERNAL_ERROR";
-    response.message = std::string(kCheckFailedMessage);
-  }
+  const std::optional<double> value = solved ? primary_number(values, procedure.primary) : std::nullopt;
+  // Each member is made once, in place.
+  SolveResponse response{
+      .outcome = solved ? "SOLVED" : "INTERNAL_ERROR",
+      .message = solved ? std::string() : std::string(kCheckFailedMessage),
+      .value = value,
+      .unit = std::string(primary_unit),
+      .solved_for = procedure.primary,
+      .si = std::move(si),
+      .values = solved ? std::move(values) : std::vector<OutputValue>(),
+      .target = procedure.primary,
+      .phrase = procedure.outputs.empty() ? std::string() : procedure.outputs.front().meaning,
+      .assumptions = procedure.assumptions,
+      .name = procedure.name,
+      .equation = procedure.method,
+      .given = std::move(given),
+  };
   values.clear();
-  response.unit = primary_output ? kind_unit(pack, primary_output->kind) : std::string();
-  response.solved_for = procedure.primary;
-  response.target = procedure.primary;
-  response.si = std::move(si);
-  if (!procedure.outputs.empty()) response.phrase = procedure.outputs.front().meaning;
-  response.assumptions = procedure.assumptions;
-  response.name = procedure.name;
-  response.equation = procedure.method;
-  response.given = given_inputs(procedure, pack, number_order, si_values, text_inputs);
   return response;
 }
 

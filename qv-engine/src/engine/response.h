@@ -74,6 +74,10 @@ std::string kind_unit(const pack::Pack& pack, std::string_view kind);
 
 std::vector<OutputValue> collect_native_outputs(std::vector<OutputRecord>&& records,
                                                 const pack::Procedure& procedure, const pack::Pack& pack);
+// The same with the procedure's output kinds already resolved.
+std::vector<OutputValue> collect_native_outputs(std::vector<OutputRecord>&& records,
+                                                const pack::Procedure& procedure,
+                                                const std::vector<pack::KindUse>& output_kinds);
 
 // The answer for computed values: SOLVED when the check value is at most
 // 1e-9, else the check-failed INTERNAL_ERROR that hides the values.
@@ -81,6 +85,10 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
                               const std::vector<std::string>& number_order, double check,
                               const std::map<std::string, double>& si_values,
                               const std::map<std::string, std::string>& text_inputs, const pack::Pack& pack);
+// The same from the parts a solve has built: the `given` list and the unit
+// of the primary output.
+SolveResponse finish_response(const pack::Procedure& procedure, std::vector<OutputValue>&& values, SiList&& si,
+                              std::vector<GivenInput>&& given, double check, std::string_view primary_unit);
 
 SolveResponse clone_solve_response(const SolveResponse& response);
 

@@ -36,6 +36,14 @@ struct Quantity {
 };
 std::optional<Quantity> parse_quantity_text(const RawInput& raw, std::string_view default_unit);
 
+// The same split without a copy: the unit views the written text or the
+// default unit, so it lives no longer than they do.
+struct QuantityView {
+  double value = 0.0;
+  std::string_view unit;
+};
+std::optional<QuantityView> split_quantity_text(const RawInput& raw, std::string_view default_unit);
+
 // The INVALID_INPUT answer for a quantity that cannot be read.
 SolveResponse read_quantity_input(std::string_view name, const RawInput& raw, const pack::Kind& kind);
 

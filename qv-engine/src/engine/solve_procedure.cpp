@@ -2,8 +2,12 @@
 // a user sees when a request has several faults, so it is kept exactly:
 // unknown key, inputs in request order, missing inputs, whole-number kinds,
 // conditions, then the runner.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <memory>
 
 #include "coerce/coerce.h"
 #include "coerce/text_forms.h"
@@ -16,29 +20,129 @@ namespace qv {
 
 namespace {
 
-// Everything one call builds while it reads the inputs.
-struct ReadInputs {
-  std::map<std::string, double> si_values;
-  std::vector<std::string> number_order;
-  std::map<std::string, InputValue> typed;
-  std::map<std::string, std::string> text_inputs;
-
-  void store_number(const std::string& symbol, double si) {
-    auto [at, first_time] = si_values.try_emplace(symbol, si);
-    if (first_time) {
-      number_order.push_back(symbol);
-    } else {
-      at->second = si;
-    }
-    typed.insert_or_assign(symbol, InputValue(std::in_place_index<0>, si));
+// A small table by input index, held inline for the usual procedure; only
+// the entries in use are set.
+template <class T>
+class InputTable {
+ public:
+  explicit InputTable(std::size_t size) {
+    if (size > kInline) heap_ = std::make_unique<T[]>(size);
+    data_ = heap_ ? heap_.get() : inline_.data();
+    std::fill_n(data_, size, T{});
   }
+  InputTable(const InputTable&) = delete;
+  InputTable& operator=(const InputTable&) = delete;
+  T& operator[](std::size_t at) { return data_[at]; }
+  const T& operator[](std::size_t at) const { return data_[at]; }
+
+ private:
+  static constexpr std::size_t kInline = 16;
+  std::array<T, kInline> inline_;
+  std::unique_ptr<T[]> heap_;
+  T* data_ = nullptr;
 };
 
-const pack::InputSpec* find_input(const pack::Procedure& procedure, std::string_view symbol) {
-  for (const pack::InputSpec& input : procedure.inputs) {
-    if (input.symbol == symbol) return &input;
+// What one call read for one input specification.
+struct InputSlot {
+  double si;    // the SI value of a number input
+  bool read;    // given, as a number or any other value
+  bool number;  // si holds its value
+};
+
+// Everything one call builds while it reads the inputs. An input is kept at
+// the index of the first input specification with its symbol.
+class ReadInputs {
+ public:
+  explicit ReadInputs(const pack::Procedure& procedure)
+      : procedure_(procedure), slots_(procedure.inputs.size()), number_order_(procedure.inputs.size()) {}
+
+  void store_number(std::size_t at, double si) {
+    InputSlot& slot = slots_[at];
+    if (!slot.number) number_order_[number_count_++] = at;
+    slot = {si, true, true};
+    typed.insert_or_assign(symbol(at), InputValue(std::in_place_index<0>, si));
   }
-  return nullptr;
+
+  void store_value(std::size_t at, InputValue&& value) {
+    slots_[at].read = true;
+    typed.insert_or_assign(symbol(at), std::move(value));
+  }
+
+  // Whether the input of this specification was given (under its symbol).
+  bool given(std::size_t at) const { return slots_[first_with_symbol(at)].read; }
+
+  // The SI value of a number input of this specification's symbol, if read.
+  std::optional<double> number(std::size_t at) const {
+    const InputSlot& slot = slots_[first_with_symbol(at)];
+    if (!slot.number) return std::nullopt;
+    return slot.si;
+  }
+
+  // Number inputs in the order first given, with their latest values.
+  SiList si_list() const {
+    SiList si;
+    si.reserve(number_count_);
+    for (std::size_t i = 0; i < number_count_; ++i) {
+      const std::size_t at = number_order_[i];
+      si.emplace_back(symbol(at), slots_[at].si);
+    }
+    return si;
+  }
+
+  // The same by symbol, for the formulas.
+  SymbolValues si_values() const {
+    SymbolValues values;
+    for (std::size_t i = 0; i < number_count_; ++i) {
+      const std::size_t at = number_order_[i];
+      values.emplace(symbol(at), slots_[at].si);
+    }
+    return values;
+  }
+
+  // Number inputs in the order first given with their kinds' units, then
+  // text inputs by symbol.
+  std::vector<GivenInput> given_inputs(const std::vector<pack::KindUse>& input_kinds) const {
+    std::vector<GivenInput> given;
+    given.reserve(typed.size());
+    for (std::size_t i = 0; i < number_count_; ++i) {
+      const std::size_t at = number_order_[i];
+      given.emplace_back(symbol(at), input_kinds[at].unit, slots_[at].si, std::string());
+    }
+    if (given.size() == typed.size()) return given;  // no other inputs, so no texts
+    for (const auto& [name, value] : typed) {
+      if (const std::string* text = std::get_if<std::string>(&value)) {
+        given.emplace_back(name, std::string(), std::numeric_limits<double>::quiet_NaN(), *text);
+      }
+    }
+    return given;
+  }
+
+  std::map<std::string, InputValue> typed;  // every input read, for the native runner
+
+ private:
+  const std::string& symbol(std::size_t at) const { return procedure_.inputs[at].symbol; }
+
+  // Symbols are distinct in a well-formed document; a repeated one shares
+  // the entry of its first specification.
+  std::size_t first_with_symbol(std::size_t at) const {
+    if (slots_[at].read) return at;
+    for (std::size_t i = 0; i < at; ++i) {
+      if (procedure_.inputs[i].symbol == procedure_.inputs[at].symbol) return i;
+    }
+    return at;
+  }
+
+  const pack::Procedure& procedure_;
+  InputTable<InputSlot> slots_;
+  InputTable<std::size_t> number_order_;
+  std::size_t number_count_ = 0;
+};
+
+// The index of the first input with this symbol, or the number of inputs.
+std::size_t input_index(const pack::Procedure& procedure, std::string_view symbol) {
+  std::size_t at = 0;
+  while (at < procedure.inputs.size() && procedure.inputs[at].symbol != symbol) ++at;
+  return at;
 }
 
 SolveResponse not_an_input(const pack::Procedure& procedure, std::string_view name) {
@@ -51,48 +155,54 @@ SolveResponse not_an_input(const pack::Procedure& procedure, std::string_view na
                                concat({"'", name, "' is not an input of ", procedure.key, ". It takes: ", takes, "."}));
 }
 
-// The kind of a quantity input: none for plain numbers (kind "number", or a
-// kind the pack does not know).
-const pack::Kind* quantity_kind(const pack::Pack& pack, const pack::InputSpec& spec) {
-  if (spec.kind == "number" || pack.kinds.empty()) return nullptr;
-  auto found = pack.kinds.find(spec.kind);
-  return found == pack.kinds.end() ? nullptr : &found->second;
-}
-
-// A quantity converted to SI units, or the response that refuses it.
-std::variant<double, SolveResponse> read_quantity(const std::string& name, const RawInput& raw,
-                                                  const pack::Kind& kind) {
-  std::optional<Quantity> quantity = parse_quantity_text(raw, kind.unit);
-  if (!quantity) return read_quantity_input(name, raw, kind);
-  TextResult<units::Unit> unit = units::parse_unit(quantity->unit);
-  if (!unit) return read_quantity_input(name, raw, kind);
-  if (!units::dimension_eq(unit->dim, kind.dim)) {
-    return make_failure_response("INVALID_INPUT", concat({name, " is a ", underscores_as_spaces(kind.name), ": its unit must be like ",
-                                                          kind.unit, ", not '", quantity->unit, "'."}));
-  }
-  double si = quantity->value * unit->scale;
-  if (!kind.difference) si += unit->offset;
+double to_si(double value, const units::Unit& unit, const pack::Kind& kind) {
+  double si = value * unit.scale;
+  if (!kind.difference) si += unit.offset;
   return si;
 }
 
-std::optional<SolveResponse> read_number_path(const pack::Pack& pack, const pack::InputSpec& spec,
-                                              const std::string& name, const RawInput& raw, ReadInputs& read) {
-  if (const pack::Kind* kind = quantity_kind(pack, spec)) {
-    std::variant<double, SolveResponse> si = read_quantity(name, raw, *kind);
-    if (auto* refused = std::get_if<SolveResponse>(&si)) return std::move(*refused);
-    read.store_number(spec.symbol, std::get<double>(si));
+// A quantity converted to SI units, or the response that refuses it. The
+// kind's own unit was read when the pack was loaded; any other is read now.
+std::optional<SolveResponse> read_quantity(const std::string& name, const RawInput& raw, const pack::KindUse& use,
+                                           double& si) {
+  const pack::Kind& kind = *use.quantity;
+  std::optional<QuantityView> quantity = split_quantity_text(raw, kind.unit);
+  if (!quantity) return read_quantity_input(name, raw, kind);
+  if (use.own_unit && quantity->unit == kind.unit) {
+    si = to_si(quantity->value, *use.own_unit, kind);
+    return std::nullopt;
+  }
+  TextResult<units::Unit> unit = units::parse_unit(quantity->unit);
+  if (!unit) return read_quantity_input(name, raw, kind);
+  if (!units::dimension_eq(unit->dim, kind.dim)) {
+    return make_failure_response("INVALID_INPUT", concat({name, " is a ", underscores_as_spaces(kind.name),
+                                                          ": its unit must be like ", kind.unit, ", not '",
+                                                          quantity->unit, "'."}));
+  }
+  si = to_si(quantity->value, unit.value(), kind);
+  return std::nullopt;
+}
+
+// Quantities of a kind the pack knows are read with their units; "number"
+// and unknown kinds are plain numbers.
+std::optional<SolveResponse> read_number_path(std::size_t at, const pack::KindUse& use, const std::string& name,
+                                              const RawInput& raw, ReadInputs& read) {
+  if (use.quantity) {
+    double si = 0.0;
+    if (std::optional<SolveResponse> refused = read_quantity(name, raw, use, si)) return refused;
+    read.store_number(at, si);
     return std::nullopt;
   }
   std::optional<double> value = read_plain_number(raw);
   if (!value) {
     return make_failure_response("INVALID_INPUT", concat({name, "=", raw_input_shown_text(raw), " is not a number."}));
   }
-  read.store_number(spec.symbol, *value);
+  read.store_number(at, *value);
   return std::nullopt;
 }
 
-std::optional<SolveResponse> read_coerced(const pack::InputSpec& spec, const std::string& name, const RawInput& raw,
-                                          ReadInputs& read) {
+std::optional<SolveResponse> read_coerced(std::size_t at, const pack::InputSpec& spec, const std::string& name,
+                                          const RawInput& raw, ReadInputs& read) {
   CoerceResult result = coerce_input(spec, raw);
   if (auto* error = std::get_if<CoerceError>(&result)) {
     if (error->is_wrong_shape()) {
@@ -101,34 +211,30 @@ std::optional<SolveResponse> read_coerced(const pack::InputSpec& spec, const std
     }
     return make_failure_response("INVALID_INPUT", concat({*error->message, "."}));
   }
-  InputValue& value = std::get<InputValue>(result);
-  if (const std::string* text = std::get_if<std::string>(&value)) {
-    read.text_inputs[spec.symbol] = *text;
-  } else {
-    read.text_inputs.erase(spec.symbol);
-  }
-  read.typed[spec.symbol] = std::move(value);
+  read.store_value(at, std::move(std::get<InputValue>(result)));
   return std::nullopt;
 }
 
 // Step 2 for one input.
-std::optional<SolveResponse> read_input(const pack::Pack& pack, const pack::Procedure& procedure,
+std::optional<SolveResponse> read_input(const pack::Procedure& procedure, const pack::ProcedureKinds& kinds,
                                         const std::string& name, const RawInput& raw, ReadInputs& read) {
-  const pack::InputSpec* spec = find_input(procedure, name);
-  if (!spec) return not_an_input(procedure, name);
-  if (spec->type.empty() || spec->type == "number") return read_number_path(pack, *spec, name, raw, read);
-  if (spec->type != "choice" && !procedure.native) {
+  const std::size_t at = input_index(procedure, name);
+  if (at == procedure.inputs.size()) return not_an_input(procedure, name);
+  const pack::InputSpec& spec = procedure.inputs[at];
+  if (spec.type.empty() || spec.type == "number") return read_number_path(at, kinds.inputs[at], name, raw, read);
+  if (spec.type != "choice" && !procedure.native) {
     return make_failure_response("INVALID_INPUT",
-                                 concat({name, ": a ", spec->type, " input is not supported by this build."}));
+                                 concat({name, ": a ", spec.type, " input is not supported by this build."}));
   }
-  return read_coerced(*spec, name, raw, read);
+  return read_coerced(at, spec, name, raw, read);
 }
 
 std::optional<SolveResponse> missing_inputs(const pack::Procedure& procedure, const ReadInputs& read) {
   std::string symbols;
   std::string meanings;
-  for (const pack::InputSpec& input : procedure.inputs) {
-    if (!input.required || read.typed.contains(input.symbol)) continue;
+  for (std::size_t at = 0; at < procedure.inputs.size(); ++at) {
+    const pack::InputSpec& input = procedure.inputs[at];
+    if (!input.required || read.given(at)) continue;
     if (!symbols.empty()) {
       symbols += ", ";
       meanings += "; ";
@@ -143,12 +249,13 @@ std::optional<SolveResponse> missing_inputs(const pack::Procedure& procedure, co
 
 std::optional<SolveResponse> whole_number_kinds(const pack::Procedure& procedure, const ReadInputs& read,
                                                 const SiList& si) {
-  for (const pack::InputSpec& input : procedure.inputs) {
+  for (std::size_t at = 0; at < procedure.inputs.size(); ++at) {
+    const pack::InputSpec& input = procedure.inputs[at];
     if (input.kind != "integer") continue;
-    auto found = read.si_values.find(input.symbol);
-    if (found == read.si_values.end()) continue;
+    std::optional<double> value = read.number(at);
+    if (!value) continue;
     // NaN is not equal to its truncation either.
-    if (!(found->second == std::trunc(found->second))) {
+    if (!(*value == std::trunc(*value))) {
       return invalid_input_response(procedure, si, concat({input.symbol, " must be a whole number"}));
     }
   }
@@ -158,15 +265,26 @@ std::optional<SolveResponse> whole_number_kinds(const pack::Procedure& procedure
 // The first condition that does not hold refuses the inputs.
 std::optional<SolveResponse> failed_condition(const pack::Procedure& procedure, const ReadInputs& read,
                                               const SiList& si) {
-  const pack::Condition* failed = first_failing_condition(procedure, read.si_values);
+  if (procedure.conditions.empty()) return std::nullopt;
+  const pack::Condition* failed = first_failing_condition(procedure, read.si_values());
   if (!failed) return std::nullopt;
   return invalid_input_response(procedure, si, failed_condition_message(*failed));
 }
 
+// The unit of the primary output's kind; empty without a primary output.
+std::string_view primary_unit(const pack::Procedure& procedure, const pack::ProcedureKinds& kinds) {
+  for (std::size_t at = 0; at < procedure.outputs.size(); ++at) {
+    if (procedure.outputs[at].symbol == procedure.primary) return kinds.outputs[at].unit;
+  }
+  return {};
+}
+
 // A procedure given by formulas: each output evaluated over the SI inputs,
 // then checked against the procedure's equations.
-SolveResponse run_formulas(const pack::Pack& pack, const pack::Procedure& procedure, ReadInputs& read, SiList&& si) {
-  FormulaOutputs outputs = evaluate_formula_outputs(procedure, read.si_values);
+SolveResponse run_formulas(const pack::Procedure& procedure, const pack::ProcedureKinds& kinds,
+                           const ReadInputs& read, SiList&& si) {
+  const SymbolValues si_values = read.si_values();
+  FormulaOutputs outputs = evaluate_formula_outputs(procedure, si_values);
   if (const auto* refusal = std::get_if<FormulaRefusal>(&outputs)) {
     return invalid_input_response(procedure, si, refusal->message);
   }
@@ -176,14 +294,15 @@ SolveResponse run_formulas(const pack::Pack& pack, const pack::Procedure& proced
   values.reserve(computed->size());
   for (std::size_t i = 0; i < computed->size(); ++i) {
     const FormulaValue& output = (*computed)[i];
-    values.push_back({output.symbol, JsonValue::from_double(output.value), kind_unit(pack, procedure.outputs[i].kind)});
+    values.push_back({output.symbol, JsonValue::from_double(output.value), kinds.outputs[i].unit});
   }
-  double check = formula_check_value(procedure, read.si_values, *computed);
-  return finish_response(procedure, std::move(values), std::move(si), read.number_order, check, read.si_values,
-                         read.text_inputs, pack);
+  double check = formula_check_value(procedure, si_values, *computed);
+  return finish_response(procedure, std::move(values), std::move(si), read.given_inputs(kinds.inputs), check,
+                         primary_unit(procedure, kinds));
 }
 
-SolveResponse run_native(const pack::Pack& pack, const pack::Procedure& procedure, ReadInputs& read, SiList&& si) {
+SolveResponse run_native(const pack::Pack& pack, const pack::Procedure& procedure, const pack::ProcedureKinds& kinds,
+                         const ReadInputs& read, SiList&& si) {
   if (!pack.native_runner) return internal_error_response();
   NativeResult result;
   pack.native_runner(result, procedure.key, read.typed);
@@ -192,9 +311,9 @@ SolveResponse run_native(const pack::Pack& pack, const pack::Procedure& procedur
   }
   auto* outputs = std::get_if<NativeOutputs>(&result.state);
   if (!outputs) return internal_error_response();
-  std::vector<OutputValue> values = collect_native_outputs(std::move(outputs->records), procedure, pack);
-  return finish_response(procedure, std::move(values), std::move(si), read.number_order, outputs->check,
-                         read.si_values, read.text_inputs, pack);
+  std::vector<OutputValue> values = collect_native_outputs(std::move(outputs->records), procedure, kinds.outputs);
+  return finish_response(procedure, std::move(values), std::move(si), read.given_inputs(kinds.inputs),
+                         outputs->check, primary_unit(procedure, kinds));
 }
 
 }  // namespace
@@ -205,23 +324,21 @@ SolveResponse solve_procedure(const pack::Pack& pack, std::string_view key, cons
   return solve_procedure(pack, *procedure, inputs);
 }
 
-SolveResponse solve_procedure(const pack::Pack& pack, const pack::Procedure& found,
+SolveResponse solve_procedure(const pack::Pack& pack, const pack::Procedure& procedure,
                               const std::vector<NamedInput>& inputs) {
-  const pack::Procedure* procedure = &found;
-  ReadInputs read;
+  pack::ProcedureKinds scratch;
+  const pack::ProcedureKinds& kinds = pack::procedure_kinds(pack, procedure, scratch);
+  ReadInputs read(procedure);
   for (const auto& [name, raw] : inputs) {
-    if (std::optional<SolveResponse> refused = read_input(pack, *procedure, name, raw, read)) return std::move(*refused);
+    if (std::optional<SolveResponse> refused = read_input(procedure, kinds, name, raw, read)) return std::move(*refused);
   }
-  if (std::optional<SolveResponse> missing = missing_inputs(*procedure, read)) return std::move(*missing);
+  if (std::optional<SolveResponse> missing = missing_inputs(procedure, read)) return std::move(*missing);
 
-  SiList si;
-  si.reserve(read.number_order.size());
-  for (const std::string& symbol : read.number_order) si.push_back({symbol, read.si_values.at(symbol)});
-
-  if (auto refused = whole_number_kinds(*procedure, read, si)) return std::move(*refused);
-  if (auto refused = failed_condition(*procedure, read, si)) return std::move(*refused);
-  if (!procedure->native) return run_formulas(pack, *procedure, read, std::move(si));
-  return run_native(pack, *procedure, read, std::move(si));
+  SiList si = read.si_list();
+  if (auto refused = whole_number_kinds(procedure, read, si)) return std::move(*refused);
+  if (auto refused = failed_condition(procedure, read, si)) return std::move(*refused);
+  if (!procedure.native) return run_formulas(procedure, kinds, read, std::move(si));
+  return run_native(pack, procedure, kinds, read, std::move(si));
 }
 
 }  // namespace qv

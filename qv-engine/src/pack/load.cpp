@@ -99,6 +99,7 @@ TextResult<Pack> load_pack_from_text(std::string_view text) {
   auto procedures = read_procedures(document);
   if (!procedures) return text_failure(procedures.error());
   pack.procedures = std::move(procedures).value();
+  resolve_procedure_kinds(pack);
 
   pack.labels = read_labels(document);
   pack.model = member_text(document, "model");

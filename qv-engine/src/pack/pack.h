@@ -16,6 +16,7 @@
 #include "json/value.h"
 #include "py/text_result.h"
 #include "units/dimension.h"
+#include "units/units.h"
 
 namespace qv {
 
@@ -73,6 +74,25 @@ struct Equation {
   Expr rhs;
 };
 
+// A kind name as a solve uses it, resolved once when the pack is loaded so
+// that no solve looks a kind up or reads its unit text again.
+struct KindUse {
+  std::optional<Kind> quantity;  // read with a unit; none for "number" and kinds the pack lacks
+  std::string unit;              // the unit answers show: empty for "number" and kinds the pack lacks
+  // The kind's own unit text read, when it reads and has the kind's dimension.
+  std::optional<units::Unit> own_unit;
+};
+
+struct Procedure;
+
+// The kinds of a procedure's inputs and outputs, by index, and the procedure
+// they were resolved for: a copy of it resolves its kinds again.
+struct ProcedureKinds {
+  std::vector<KindUse> inputs;
+  std::vector<KindUse> outputs;
+  const Procedure* resolved_for = nullptr;
+};
+
 struct Procedure {
   std::string key;
   std::string name;
@@ -89,6 +109,10 @@ struct Procedure {
   std::vector<std::string> templates;
   std::vector<std::string> questions;
   bool native = false;
+  // Filled by the loader from the pack's kinds; empty in a procedure built by
+  // hand. A loaded procedure's kinds are not changed in place (nor the
+  // pack's): see procedure_kinds().
+  ProcedureKinds kinds;
 };
 
 struct RelationDefault {
@@ -154,7 +178,7 @@ struct Pack {
   std::vector<Procedure> procedures;
   std::vector<JsonValue> forms;  // documented questions, uninterpreted
   JsonValue terms;               // question vocabulary, uninterpreted
-  KindTable kinds;
+  KindTable kinds;  // not changed once loaded: the procedures keep what their kinds resolved to
   std::unordered_map<std::string, LabelTarget> labels;
   NativeRunner native_runner = nullptr;  // set once by the model's registry
 };
@@ -163,6 +187,16 @@ struct Pack {
 TextResult<Pack> load_pack();
 // The same reading for any document text (fixtures, other models).
 TextResult<Pack> load_pack_from_text(std::string_view text);
+
+// What `kind` names in the pack's kinds.
+KindUse resolve_kind_use(const KindTable& kinds, std::string_view kind);
+// Fills every procedure's `kinds` from the pack's kinds.
+void resolve_procedure_kinds(Pack& pack);
+// The kinds the loader resolved for this very procedure, while it has as
+// many inputs and outputs as then; otherwise (a procedure built by hand, a
+// copy, inputs added or removed) they are resolved into `scratch`, which is
+// returned.
+const ProcedureKinds& procedure_kinds(const Pack& pack, const Procedure& procedure, ProcedureKinds& scratch);
 
 // The first procedure whose key equals `key` byte for byte.
 const Procedure* find_procedure(const std::vector<Procedure>& procedures, std::string_view key);

@@ -136,15 +136,20 @@ TextResult<Unit> parse_unit_text(std::string_view text) {
 constexpr std::size_t kRememberedUnits = 256;
 constexpr std::size_t kLongestRememberedText = 4 * kMaxUnitChars;
 
+// Looks a text up without making a string of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
 }  // namespace
 
 TextResult<Unit> parse_unit(std::string_view text) {
   if (text.size() > kLongestRememberedText) return parse_unit_text(text);
-  thread_local std::unordered_map<std::string, TextResult<Unit>> remembered;
-  std::string key(text);
-  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  thread_local std::unordered_map<std::string, TextResult<Unit>, TextHash, std::equal_to<>> remembered;
+  if (auto found = remembered.find(text); found != remembered.end()) return found->second;
   if (remembered.size() >= kRememberedUnits) remembered.clear();
-  return remembered.emplace(std::move(key), parse_unit_text(text)).first->second;
+  return remembered.emplace(std::string(text), parse_unit_text(text)).first->second;
 }
 
 }  // namespace qv::units
