@@ -54,16 +54,21 @@ ValueResult value_getitem(const PyValue& x, const PyValue& i) {
     }
     case Kind::Tuple: return sequence_item(x.payload<TupleObject>().items, i);
     case Kind::Dict: {
-      auto& dict = x.payload<DictObject>();
-      ReadBorrow read(dict.borrow);
-      for (const auto& [key, value] : dict.items) {
-        if (value_eq(key, i)) return value;
-      }
+      if (std::optional<PyValue> value = dict_lookup(x, i)) return std::move(*value);
       return PyError::key(value_repr(i));
     }
     case Kind::Match: return match_group(x, i);
     default: return PyError::type("object is not subscriptable");
   }
+}
+
+std::optional<PyValue> dict_lookup(const PyValue& dict, const PyValue& key) {
+  auto& d = dict.payload<DictObject>();
+  ReadBorrow read(d.borrow);
+  for (const auto& [k, value] : d.items) {
+    if (value_eq(k, key)) return value;
+  }
+  return std::nullopt;
 }
 
 PyStatus py_set_item(const PyValue& x, const PyValue& i, PyValue v) {

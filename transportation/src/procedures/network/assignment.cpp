@@ -16,11 +16,6 @@ namespace transport {
 
 namespace {
 
-ValueResult setdefault_dict(const PyValue& dict, const PyValue& key) {
-  const PyValue args[] = {key, qv::new_dict_value({})};
-  return qv::call_method(dict, "setdefault", args);
-}
-
 // The adjacency of the links as given, each link (time, 0.0): the shape the
 // path search reads, with no lengths to carry.
 ValueResult link_adjacency(const qv::ValueVec& links) {
@@ -39,9 +34,9 @@ ValueResult link_adjacency(const qv::ValueVec& links) {
     const PyValue add_args[] = {pair};
     PROC_TRY(PyValue added, qv::call_method(seen, "add", add_args));
     (void)added;
-    PROC_TRY(PyValue from_a, setdefault_dict(adjacency, a));
+    PROC_TRY(PyValue from_a, setdefault_empty_dict(adjacency, a));
     PROC_CHECK(qv::py_set_item(from_a, b, qv::new_tuple_value({parts[2], PyValue::floating(0.0)})));
-    PROC_TRY(PyValue from_b, setdefault_dict(adjacency, b));
+    PROC_TRY(PyValue from_b, setdefault_empty_dict(adjacency, b));
     (void)from_b;
   }
   return adjacency;

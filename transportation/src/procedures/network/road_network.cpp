@@ -1,5 +1,7 @@
 #include "procedures/network/road_network.h"
 
+#include <optional>
+
 #include "procedures/checks.h"
 #include "procedures/network/sequences.h"
 #include "procedures/readers.h"
@@ -12,22 +14,15 @@ namespace transport {
 
 namespace {
 
-// network.setdefault(place, {}): the place's links, shared with the network.
-ValueResult links_of(const PyValue& network, const PyValue& place) {
-  const PyValue args[] = {place, qv::new_dict_value({})};
-  return qv::call_method(network, "setdefault", args);
-}
-
 // Keeps the link (t, L) from x to y unless a link at least as fast is there.
 PyStatus offer_link(const PyValue& network, const PyValue& x, const PyValue& y, const PyValue& t, const PyValue& L) {
-  PROC_TRY(PyValue from_x, links_of(network, x));
-  PROC_TRY(PyValue unused, links_of(network, y));
+  PROC_TRY(PyValue from_x, setdefault_empty_dict(network, x));
+  PROC_TRY(PyValue unused, setdefault_empty_dict(network, y));
   (void)unused;
-  PROC_TRY(PyValue known, qv::value_contains(from_x, y));
-  bool faster = !qv::py_truth(known);
+  std::optional<PyValue> known = qv::dict_lookup(from_x, y);
+  bool faster = !known;
   if (!faster) {
-    PROC_TRY(PyValue link, qv::value_getitem(from_x, y));
-    PROC_TRY(PyValue known_time, qv::value_getitem(link, PyValue::integer(0)));
+    PROC_TRY(PyValue known_time, qv::value_getitem(*known, PyValue::integer(0)));
     PROC_TRY(faster, value_lt(t, known_time));
   }
   if (!faster) return qv::ok_status();
