@@ -127,18 +127,24 @@ bool is_container_kind(Kind k) {
   return k == Kind::List || k == Kind::Tuple || k == Kind::Set || k == Kind::Dict;
 }
 
+PyResult<Ordering> items_cmp(const ValueVec& x, const ValueVec& y) {
+  const std::size_t common = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (!value_eq(x[i], y[i])) return value_cmp(x[i], y[i]);
+  }
+  return ordering_of(x.size(), y.size());
+}
+
+// Two Lists or two Tuples, item by item in place (comparing changes nothing).
 PyResult<Ordering> sequence_cmp(const PyValue& a, const PyValue& b) {
   DepthGuard guard;
   if (guard.exceeded()) return DepthGuard::error();
-  auto x = value_iter_collect(a);
-  if (!x) return std::move(x).error();
-  auto y = value_iter_collect(b);
-  if (!y) return std::move(y).error();
-  const std::size_t common = std::min(x->size(), y->size());
-  for (std::size_t i = 0; i < common; ++i) {
-    if (!value_eq((*x)[i], (*y)[i])) return value_cmp((*x)[i], (*y)[i]);
-  }
-  return ordering_of(x->size(), y->size());
+  if (a.is(Kind::Tuple)) return items_cmp(a.payload<TupleObject>().items, b.payload<TupleObject>().items);
+  auto& x = a.payload<ListObject>();
+  auto& y = b.payload<ListObject>();
+  ReadBorrow read_x(x.borrow);
+  ReadBorrow read_y(y.borrow);
+  return items_cmp(x.items, y.items);
 }
 
 PyResult<Ordering> mpf_ordering(const PyValue& a, const PyValue& b) {
