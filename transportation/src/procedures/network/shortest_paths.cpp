@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -60,10 +61,12 @@ struct Place {
   std::vector<Link> links;
 };
 
+// A path is a run of places in the search's shared path store.
 struct Record {
   double time;
   std::int64_t hops;
-  std::vector<std::uint32_t> path;
+  std::uint32_t path_start;
+  std::uint32_t path_size;
   double length;
 };
 
@@ -99,17 +102,25 @@ std::optional<std::vector<Place>> read_network(const PyValue& adjacency) {
 class Search {
  public:
   explicit Search(const std::vector<Place>& places)
-      : places_(places), best_(places.size(), kNone), visited_(places.size(), false) {}
+      : places_(places), best_(places.size(), kNone), visited_(places.size(), false) {
+    std::size_t links = 0;
+    for (const Place& place : places) links += place.links.size();
+    records_.reserve(links + 2);
+    heap_.reserve(links + 1);
+    discovered_.reserve(places.size());
+  }
 
   ValueResult run(std::uint32_t source, const PyValue& source_key) {
-    records_.push_back(Record{0.0, 0, {source}, 0.0});
+    paths_.push_back(source);
+    records_.push_back(Record{0.0, 0, 0, 1, 0.0});
     best_[source] = 0;
     discovered_.push_back(source);
-    records_.push_back(Record{0.0, 0, {source}, 0.0});
+    records_.push_back(Record{0.0, 0, 0, 1, 0.0});
     heap_.push_back(1);
     while (!heap_.empty()) {
       PROC_TRY(std::uint32_t popped, heappop());
-      const std::uint32_t u = records_[popped].path.back();
+      const Record& record = records_[popped];
+      const std::uint32_t u = paths_[record.path_start + record.path_size - 1];
       if (visited_[u]) continue;
       visited_[u] = true;
       for (const Link& link : places_[u].links) {
@@ -133,18 +144,26 @@ class Search {
   // is a record to beat).
   PyResult<bool> offer(std::uint32_t from, const Link& link) {
     for (int addition = 0; addition < 4; ++addition) PROC_CHECK(step());
-    const Record& base = records_[from];
-    Record candidate{base.time + link.time, base.hops + 1, base.path, base.length + link.length};
-    candidate.path.push_back(link.to);
+    const Record base = records_[from];
+    // The candidate's path goes at the end of the store, dropped again if it
+    // does not improve.
+    const auto path_start = static_cast<std::uint32_t>(paths_.size());
+    for (std::uint32_t i = 0; i < base.path_size; ++i) paths_.push_back(paths_[base.path_start + i]);
+    paths_.push_back(link.to);
+    const Record candidate{base.time + link.time, base.hops + 1, path_start, base.path_size + 1,
+                           base.length + link.length};
     std::uint32_t& best = best_[link.to];
     if (best != kNone) {
       PROC_CHECK(step());
-      if (!less(candidate, records_[best], false)) return false;
+      if (!less(candidate, records_[best], false)) {
+        paths_.resize(path_start);
+        return false;
+      }
     } else {
       discovered_.push_back(link.to);
     }
     best = static_cast<std::uint32_t>(records_.size());
-    records_.push_back(std::move(candidate));
+    records_.push_back(candidate);
     heap_.push_back(best);
     PROC_CHECK(sift_toward_root(0, heap_.size() - 1));
     return true;
@@ -153,12 +172,14 @@ class Search {
   // Paths ordered as Lists of Str: by the first differing place name, then by
   // length.
   int path_order(const Record& a, const Record& b) const {
-    const std::size_t common = std::min(a.path.size(), b.path.size());
-    for (std::size_t i = 0; i < common; ++i) {
-      if (a.path[i] == b.path[i]) continue;
-      return qv::str_view(places_[a.path[i]].key).compare(qv::str_view(places_[b.path[i]].key)) < 0 ? -1 : 1;
+    const std::uint32_t common = std::min(a.path_size, b.path_size);
+    for (std::uint32_t i = 0; i < common; ++i) {
+      const std::uint32_t x = paths_[a.path_start + i];
+      const std::uint32_t y = paths_[b.path_start + i];
+      if (x == y) continue;
+      return qv::str_view(places_[x].key).compare(qv::str_view(places_[y].key)) < 0 ? -1 : 1;
     }
-    return a.path.size() < b.path.size() ? -1 : (a.path.size() > b.path.size() ? 1 : 0);
+    return a.path_size < b.path_size ? -1 : (a.path_size > b.path_size ? 1 : 0);
   }
 
   // (time, links, path[, length]) of a before that of b, as Tuples compare.
@@ -217,9 +238,9 @@ class Search {
 
   PyValue record_value(const Record& record, const PyValue& source_key) const {
     qv::ValueVec path;
-    path.reserve(record.path.size());
+    path.reserve(record.path_size);
     path.push_back(source_key);
-    for (std::size_t i = 1; i < record.path.size(); ++i) path.push_back(places_[record.path[i]].key);
+    for (std::uint32_t i = 1; i < record.path_size; ++i) path.push_back(places_[paths_[record.path_start + i]].key);
     return qv::new_tuple_value({PyValue::floating(record.time), PyValue::integer(record.hops),
                                 qv::new_list_value(std::move(path)), PyValue::floating(record.length)});
   }
@@ -236,6 +257,7 @@ class Search {
 
   const std::vector<Place>& places_;
   std::vector<Record> records_;
+  std::vector<std::uint32_t> paths_;  // the places of every record's path, one run each
   std::vector<std::uint32_t> heap_;
   std::vector<std::uint32_t> best_;  // record of each place, kNone before it is reached
   std::vector<std::uint32_t> discovered_;
@@ -244,19 +266,8 @@ class Search {
 
 }  // namespace plain
 
-}  // namespace
-
-ValueResult shortest_paths(const PyValue& adjacency, const PyValue& source) {
-  if (source.is(Kind::Str)) {
-    if (std::optional<std::vector<plain::Place>> places = plain::read_network(adjacency)) {
-      const auto at = std::find_if(places->begin(), places->end(), [&](const plain::Place& place) {
-        return qv::str_view(place.key) == qv::str_view(source);
-      });
-      if (at != places->end()) {
-        return plain::Search(*places).run(static_cast<std::uint32_t>(at - places->begin()), source);
-      }
-    }
-  }
+// The search on runtime values, for any adjacency.
+ValueResult general_search(const PyValue& adjacency, const PyValue& source) {
   PyValue best = qv::new_dict_value({{source, start_record(source)}});
   PyValue heap = qv::new_list_value({start_record(source)});
   PROC_TRY(PyValue visited, qv::builtin_set(qv::new_list_value({})));
@@ -287,6 +298,35 @@ ValueResult shortest_paths(const PyValue& adjacency, const PyValue& source) {
     }
   }
   return best;
+}
+
+}  // namespace
+
+struct PathSearches::PlainPlaces {
+  std::vector<plain::Place> places;
+};
+
+PathSearches::PathSearches(const PyValue& adjacency) : adjacency_(adjacency) {
+  if (std::optional<std::vector<plain::Place>> places = plain::read_network(adjacency)) {
+    plain_ = std::make_unique<PlainPlaces>(PlainPlaces{std::move(*places)});
+  }
+}
+
+PathSearches::~PathSearches() = default;
+
+ValueResult PathSearches::from(const PyValue& source) const {
+  if (plain_ && source.is(Kind::Str)) {
+    const std::vector<plain::Place>& places = plain_->places;
+    const auto at = std::find_if(places.begin(), places.end(), [&](const plain::Place& place) {
+      return qv::str_view(place.key) == qv::str_view(source);
+    });
+    if (at != places.end()) return plain::Search(places).run(static_cast<std::uint32_t>(at - places.begin()), source);
+  }
+  return general_search(adjacency_, source);
+}
+
+ValueResult shortest_paths(const PyValue& adjacency, const PyValue& source) {
+  return PathSearches(adjacency).from(source);
 }
 
 }  // namespace transport
