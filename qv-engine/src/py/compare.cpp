@@ -170,7 +170,7 @@ bool set_payloads_subset(const PyValue& a, const PyValue& b) {
 
 }  // namespace
 
-bool value_eq(const PyValue& a, const PyValue& b) {
+bool value_eq_forms(const PyValue& a, const PyValue& b) {
   const Kind ka = a.kind();
   const Kind kb = b.kind();
   if (ka == Kind::None) return kb == Kind::None;
