@@ -372,15 +372,10 @@ ValueResult list_sort(const PyValue& x) {
   return PyValue::none();  // `old` is released after the borrow ends
 }
 
-ValueResult builtin_minmax(std::span<const PyValue> args, bool want_max) {
-  ValueVec items;
-  if (args.size() == 1) {
-    auto collected = value_iter_collect(args[0]);
-    if (!collected) return std::move(collected).error();
-    items = std::move(*collected);
-  } else {
-    items.assign(args.begin(), args.end());
-  }
+namespace {
+
+// The first largest (or smallest) item, each comparison one counted step.
+ValueResult extreme_item(std::span<const PyValue> items, bool want_max) {
   if (items.empty()) return PyError::value("min() arg is an empty sequence");
   std::size_t best = 0;
   for (std::size_t i = 1; i < items.size(); ++i) {
@@ -388,7 +383,24 @@ ValueResult builtin_minmax(std::span<const PyValue> args, bool want_max) {
     if (!better) return std::move(better).error();
     if (*better) best = i;
   }
-  return std::move(items[best]);
+  return items[best];
+}
+
+}  // namespace
+
+ValueResult builtin_minmax(std::span<const PyValue> args, bool want_max) {
+  if (args.size() != 1) return extreme_item(args, want_max);
+  // A List or Tuple is read in place: comparing changes nothing.
+  const PyValue& iterable = args[0];
+  if (iterable.is(Kind::List)) {
+    auto& list = iterable.payload<ListObject>();
+    ReadBorrow read(list.borrow);
+    return extreme_item(list.items, want_max);
+  }
+  if (iterable.is(Kind::Tuple)) return extreme_item(iterable.payload<TupleObject>().items, want_max);
+  auto collected = value_iter_collect(iterable);
+  if (!collected) return std::move(collected).error();
+  return extreme_item(*collected, want_max);
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "../operators_support/values.h"
+#include "py/builtins.h"
 #include "py/compare.h"
 #include "py/containers.h"
 #include "py/methods.h"
@@ -81,6 +82,26 @@ TEST(InPlaceReads, AListHoldingItselfIsReadUnderNestedBorrows) {
   // The list can still be changed once every read is over.
   ASSERT_TRUE(py_set_item(list, I(1), I(2)).ok());
   EXPECT_TRUE(IsValue(value_slice(list, std::nullopt, std::nullopt), L({I(1), I(2)})));
+}
+
+TEST(InPlaceReads, ExactSumsStartAfreshAfterAFailure) {
+  // A sum that fails part-way leaves nothing behind for the next one.
+  EXPECT_FALSE(math_fsum(L({F(1e308), F(1e308), S("x")})).ok());
+  EXPECT_TRUE(IsValue(math_fsum(T({F(0.1), F(0.2), I(3)})), F(3.3)));
+  EXPECT_TRUE(IsValue(math_fsum(L({F(1e100), F(1.0), F(-1e100)})), F(1.0)));
+  EXPECT_TRUE(IsValue(math_fsum(new_set_value({F(2.5)})), F(2.5)));
+  EXPECT_TRUE(IsValue(math_fsum(L({})), F(0.0)));
+}
+
+TEST(InPlaceReads, MinAndMaxKeepTheFirstOfEqualItems) {
+  const PyValue items = L({I(1), F(3.0), I(3), F(1.0)});
+  const PyValue one[] = {items};
+  EXPECT_TRUE(IsValue(builtin_minmax(one, true), F(3.0)));
+  EXPECT_TRUE(IsValue(builtin_minmax(one, false), I(1)));
+  const PyValue pair[] = {F(2.0), I(2)};
+  EXPECT_TRUE(IsValue(builtin_minmax(pair, true), F(2.0)));
+  const PyValue empty[] = {T({})};
+  EXPECT_FALSE(builtin_minmax(empty, true).ok());
 }
 
 }  // namespace
