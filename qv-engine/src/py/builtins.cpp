@@ -1,6 +1,7 @@
 #include "py/builtins.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -200,18 +201,25 @@ ValueResult builtin_sum(const PyValue& iterable, std::optional<PyValue> start) {
   return total;
 }
 
-ValueResult math_fsum(const PyValue& iterable) {
-  auto collected = value_iter_collect(iterable);
-  if (!collected) return std::move(collected).error();
-  std::vector<double> partials;
+namespace {
+
+ValueResult exact_sum(std::span<const PyValue> items) {
+  // One buffer per thread, kept between sums: the sum calls nothing that sums.
+  thread_local std::vector<double> partials;
+  partials.clear();
   // Infinities and NaNs are summed apart, so that they cannot poison the
   // exact partials: [inf, 1.0] is inf, a NaN or inf + -inf gives NaN.
   double special_sum = 0.0;
   double inf_sum = 0.0;
-  for (const auto& item : *collected) {
-    auto converted = value_to_float(item);
-    if (!converted) return std::move(converted).error();
-    const double original = *converted;
+  for (const auto& item : items) {
+    double original;
+    if (item.is(Kind::Float)) {
+      original = item.as_float();
+    } else {
+      auto converted = value_to_float(item);
+      if (!converted) return std::move(converted).error();
+      original = *converted;
+    }
     double x = original;
     std::size_t kept = 0;
     for (double y : partials) {
@@ -256,6 +264,21 @@ ValueResult math_fsum(const PyValue& iterable) {
     }
   }
   return PyValue::floating(hi);
+}
+
+}  // namespace
+
+ValueResult math_fsum(const PyValue& iterable) {
+  // Lists and Tuples are summed in place: converting items changes nothing.
+  if (iterable.is(Kind::List)) {
+    auto& list = iterable.payload<ListObject>();
+    ReadBorrow read(list.borrow);
+    return exact_sum(list.items);
+  }
+  if (iterable.is(Kind::Tuple)) return exact_sum(iterable.payload<TupleObject>().items);
+  auto collected = value_iter_collect(iterable);
+  if (!collected) return std::move(collected).error();
+  return exact_sum(*collected);
 }
 
 BigInt range_product(std::int64_t lo, std::int64_t hi) {

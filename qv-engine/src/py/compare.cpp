@@ -127,18 +127,24 @@ bool is_container_kind(Kind k) {
   return k == Kind::List || k == Kind::Tuple || k == Kind::Set || k == Kind::Dict;
 }
 
+PyResult<Ordering> items_cmp(const ValueVec& x, const ValueVec& y) {
+  const std::size_t common = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (!value_eq(x[i], y[i])) return value_cmp(x[i], y[i]);
+  }
+  return ordering_of(x.size(), y.size());
+}
+
+// Two Lists or two Tuples, item by item in place (comparing changes nothing).
 PyResult<Ordering> sequence_cmp(const PyValue& a, const PyValue& b) {
   DepthGuard guard;
   if (guard.exceeded()) return DepthGuard::error();
-  auto x = value_iter_collect(a);
-  if (!x) return std::move(x).error();
-  auto y = value_iter_collect(b);
-  if (!y) return std::move(y).error();
-  const std::size_t common = std::min(x->size(), y->size());
-  for (std::size_t i = 0; i < common; ++i) {
-    if (!value_eq((*x)[i], (*y)[i])) return value_cmp((*x)[i], (*y)[i]);
-  }
-  return ordering_of(x->size(), y->size());
+  if (a.is(Kind::Tuple)) return items_cmp(a.payload<TupleObject>().items, b.payload<TupleObject>().items);
+  auto& x = a.payload<ListObject>();
+  auto& y = b.payload<ListObject>();
+  ReadBorrow read_x(x.borrow);
+  ReadBorrow read_y(y.borrow);
+  return items_cmp(x.items, y.items);
 }
 
 PyResult<Ordering> mpf_ordering(const PyValue& a, const PyValue& b) {
@@ -164,7 +170,7 @@ bool set_payloads_subset(const PyValue& a, const PyValue& b) {
 
 }  // namespace
 
-bool value_eq(const PyValue& a, const PyValue& b) {
+bool value_eq_forms(const PyValue& a, const PyValue& b) {
   const Kind ka = a.kind();
   const Kind kb = b.kind();
   if (ka == Kind::None) return kb == Kind::None;
@@ -366,15 +372,10 @@ ValueResult list_sort(const PyValue& x) {
   return PyValue::none();  // `old` is released after the borrow ends
 }
 
-ValueResult builtin_minmax(std::span<const PyValue> args, bool want_max) {
-  ValueVec items;
-  if (args.size() == 1) {
-    auto collected = value_iter_collect(args[0]);
-    if (!collected) return std::move(collected).error();
-    items = std::move(*collected);
-  } else {
-    items.assign(args.begin(), args.end());
-  }
+namespace {
+
+// The first largest (or smallest) item, each comparison one counted step.
+ValueResult extreme_item(std::span<const PyValue> items, bool want_max) {
   if (items.empty()) return PyError::value("min() arg is an empty sequence");
   std::size_t best = 0;
   for (std::size_t i = 1; i < items.size(); ++i) {
@@ -382,7 +383,24 @@ ValueResult builtin_minmax(std::span<const PyValue> args, bool want_max) {
     if (!better) return std::move(better).error();
     if (*better) best = i;
   }
-  return std::move(items[best]);
+  return items[best];
+}
+
+}  // namespace
+
+ValueResult builtin_minmax(std::span<const PyValue> args, bool want_max) {
+  if (args.size() != 1) return extreme_item(args, want_max);
+  // A List or Tuple is read in place: comparing changes nothing.
+  const PyValue& iterable = args[0];
+  if (iterable.is(Kind::List)) {
+    auto& list = iterable.payload<ListObject>();
+    ReadBorrow read(list.borrow);
+    return extreme_item(list.items, want_max);
+  }
+  if (iterable.is(Kind::Tuple)) return extreme_item(iterable.payload<TupleObject>().items, want_max);
+  auto collected = value_iter_collect(iterable);
+  if (!collected) return std::move(collected).error();
+  return extreme_item(*collected, want_max);
 }
 
 }  // namespace qv

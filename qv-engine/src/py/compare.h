@@ -3,6 +3,7 @@
 // Only < and <= count a work step; equality and three-way comparison are free.
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "py/arith.h"
 #include "py/value.h"
@@ -17,8 +18,26 @@ Ordering ordering_of(const T& x, const T& y) {
   return x < y ? Ordering::Less : (y < x ? Ordering::Greater : Ordering::Equal);
 }
 
+// value_eq for every pair of kinds; value_eq answers the common pairs of one
+// kind inline first.
+bool value_eq_forms(const PyValue& a, const PyValue& b);
+
 // Never fails: values that cannot be compared are unequal.
-bool value_eq(const PyValue& a, const PyValue& b);
+inline bool value_eq(const PyValue& a, const PyValue& b) {
+  if (a.kind() == b.kind()) {
+    switch (a.kind()) {
+      case Kind::Str: {
+        const std::string& x = a.payload<StrObject>().text;
+        const std::string& y = b.payload<StrObject>().text;
+        return x.size() == y.size() && std::char_traits<char>::compare(x.data(), y.data(), x.size()) == 0;
+      }
+      case Kind::Float: return a.as_float() == b.as_float();
+      case Kind::Int: return a.as_int() == b.as_int();
+      default: break;
+    }
+  }
+  return value_eq_forms(a, b);
+}
 PyResult<Ordering> value_cmp(const PyValue& a, const PyValue& b);
 bool value_is(const PyValue& a, const PyValue& b);
 

@@ -54,16 +54,21 @@ ValueResult value_getitem(const PyValue& x, const PyValue& i) {
     }
     case Kind::Tuple: return sequence_item(x.payload<TupleObject>().items, i);
     case Kind::Dict: {
-      auto& dict = x.payload<DictObject>();
-      ReadBorrow read(dict.borrow);
-      for (const auto& [key, value] : dict.items) {
-        if (value_eq(key, i)) return value;
-      }
+      if (std::optional<PyValue> value = dict_lookup(x, i)) return std::move(*value);
       return PyError::key(value_repr(i));
     }
     case Kind::Match: return match_group(x, i);
     default: return PyError::type("object is not subscriptable");
   }
+}
+
+std::optional<PyValue> dict_lookup(const PyValue& dict, const PyValue& key) {
+  auto& d = dict.payload<DictObject>();
+  ReadBorrow read(d.borrow);
+  for (const auto& [k, value] : d.items) {
+    if (value_eq(k, key)) return value;
+  }
+  return std::nullopt;
 }
 
 PyStatus py_set_item(const PyValue& x, const PyValue& i, PyValue v) {
@@ -129,12 +134,27 @@ ValueResult value_contains(const PyValue& c, const PyValue& x) {
     }
     return PyValue::boolean(false);
   }
+  // Lists, Tuples and Sets are searched in place: equality changes nothing.
+  auto any_equal = [&x](const ValueVec& items) {
+    return PyValue::boolean(std::any_of(items.begin(), items.end(), [&x](const PyValue& item) { return value_eq(item, x); }));
+  };
+  switch (c.kind()) {
+    case Kind::List: {
+      auto& list = c.payload<ListObject>();
+      ReadBorrow read(list.borrow);
+      return any_equal(list.items);
+    }
+    case Kind::Tuple: return any_equal(c.payload<TupleObject>().items);
+    case Kind::Set: {
+      auto& set = c.payload<SetObject>();
+      ReadBorrow read(set.borrow);
+      return any_equal(set.items);
+    }
+    default: break;
+  }
   auto items = value_iter_collect(c);
   if (!items) return std::move(items).error();
-  for (const auto& item : *items) {
-    if (value_eq(item, x)) return PyValue::boolean(true);
-  }
-  return PyValue::boolean(false);
+  return any_equal(*items);
 }
 
 namespace {
@@ -146,26 +166,41 @@ std::size_t slice_bound(std::optional<std::int64_t> bound, std::size_t n, std::s
   return static_cast<std::size_t>(std::clamp<std::int64_t>(at, 0, length));
 }
 
+// The items [lower, upper) of a sequence, clamped as a slice clamps them.
+ValueVec items_between(const ValueVec& items, std::optional<std::int64_t> start, std::optional<std::int64_t> stop) {
+  const std::size_t n = items.size();
+  const std::size_t lower = slice_bound(start, n, 0);
+  const std::size_t upper = slice_bound(stop, n, n);
+  if (lower >= upper) return {};
+  return ValueVec(items.begin() + static_cast<std::ptrdiff_t>(lower), items.begin() + static_cast<std::ptrdiff_t>(upper));
+}
+
 }  // namespace
 
 ValueResult value_slice(const PyValue& x, std::optional<std::int64_t> start, std::optional<std::int64_t> stop) {
-  auto items = value_iter_collect(x);
-  if (!items) return std::move(items).error();
-  const std::size_t n = items->size();
-  const std::size_t lower = slice_bound(start, n, 0);
-  const std::size_t upper = slice_bound(stop, n, n);
-  ValueVec taken;
-  if (lower < upper) {
-    taken.assign(std::make_move_iterator(items->begin() + static_cast<std::ptrdiff_t>(lower)),
-                 std::make_move_iterator(items->begin() + static_cast<std::ptrdiff_t>(upper)));
+  // Lists and Tuples copy only the items taken.
+  if (x.is(Kind::Tuple)) return new_tuple_value(items_between(x.payload<TupleObject>().items, start, stop));
+  if (x.is(Kind::List)) {
+    auto& list = x.payload<ListObject>();
+    ValueVec taken;
+    {
+      ReadBorrow read(list.borrow);
+      taken = items_between(list.items, start, stop);
+    }
+    return new_list_value(std::move(taken));
   }
   if (x.is(Kind::Str)) {
-    std::string text;
-    for (const auto& ch : taken) text.append(str_view(ch));
-    return new_str_value(text);
+    const std::string_view text = str_view(x);
+    const std::size_t n = utf8_char_count(text);
+    const std::size_t lower = slice_bound(start, n, 0);
+    const std::size_t upper = slice_bound(stop, n, n);
+    if (lower >= upper) return new_str_value(std::string_view());
+    const std::size_t first = utf8_byte_offset(text, lower);
+    return new_str_value(text.substr(first, utf8_byte_offset(text, upper) - first));
   }
-  if (x.is(Kind::Tuple)) return new_tuple_value(std::move(taken));
-  return new_list_value(std::move(taken));
+  auto items = value_iter_collect(x);
+  if (!items) return std::move(items).error();
+  return new_list_value(items_between(*items, start, stop));
 }
 
 ValueResult value_iadd(const PyValue& a, const PyValue& b) {

@@ -14,6 +14,9 @@ namespace qv {
 ValueResult value_call(const PyValue& f, std::span<const PyValue> args);
 // x[i]: an item of a Str, List or Tuple, or the value of a Dict key.
 ValueResult value_getitem(const PyValue& x, const PyValue& i);
+// The value of the Dict's key equal to `key`, or nothing: x[key] without
+// the KeyError text a miss would build.
+std::optional<PyValue> dict_lookup(const PyValue& dict, const PyValue& key);
 // x[i] = v for a List or Dict; v is taken over (released on failure).
 PyStatus py_set_item(const PyValue& x, const PyValue& i, PyValue v);
 ValueResult value_len(const PyValue& x);

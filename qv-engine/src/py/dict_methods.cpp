@@ -56,9 +56,7 @@ PyResult<PyValue> dict_pop(const PyValue& dict, Args args) {
 
 PyResult<PyValue> dict_setdefault(const PyValue& dict, Args args) {
   if (args.empty()) return missing_argument("setdefault");
-  auto found = value_getitem(dict, args[0]);
-  if (found) return found;
-  // Any failure of the lookup means the key is missing; only now is the default needed.
+  if (std::optional<PyValue> found = dict_lookup(dict, args[0])) return std::move(*found);
   if (args.size() < 2) return missing_argument("setdefault");
   auto stored = py_set_item(dict, args[0], args[1]);
   if (!stored) return std::move(stored).error();

@@ -1,6 +1,7 @@
 // Methods of Set receivers. Every method works from a snapshot of the
 // members taken before any change, so a set may take itself as argument.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "py/compare.h"
@@ -68,19 +69,32 @@ ValueVec difference_of(const ValueVec& members, const std::vector<ValueVec>& oth
   });
 }
 
-// add, remove and discard take their argument as a plain value.
+// add, remove and discard take their argument as a plain value. The members
+// are searched in place (equality changes nothing); a removed member is
+// released after the write ends.
 PyResult<PyValue> member_change(const PyValue& set, std::string_view name, Args args) {
   if (args.empty()) return missing_argument(name);
   const PyValue& x = args[0];
-  ValueVec members = members_snapshot(set);
-  auto at = std::find_if(members.begin(), members.end(), [&](const PyValue& m) { return value_eq(m, x); });
-  bool present = at != members.end();
+  SetObject& s = set_of(set);
+  std::optional<std::size_t> at;
+  {
+    ReadBorrow read(s.borrow);
+    auto found = std::find_if(s.items.begin(), s.items.end(), [&](const PyValue& m) { return value_eq(m, x); });
+    if (found != s.items.end()) at = static_cast<std::size_t>(found - s.items.begin());
+  }
+  const bool present = at.has_value();
   if (name == "remove" && !present) return PyError::key(value_repr(x));
   if (present == (name == "add")) return PyValue::none();  // nothing to change
-  SetObject& s = set_of(set);
-  WriteBorrow write(s.borrow);
-  if (present) s.items.erase(s.items.begin() + (at - members.begin()));
-  else s.items.push_back(x);
+  PyValue removed;
+  {
+    WriteBorrow write(s.borrow);
+    if (present) {
+      removed = std::move(s.items[*at]);
+      s.items.erase(s.items.begin() + static_cast<std::ptrdiff_t>(*at));
+    } else {
+      s.items.push_back(x);
+    }
+  }
   return PyValue::none();
 }
 

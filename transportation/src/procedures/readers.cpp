@@ -1,5 +1,6 @@
 #include "procedures/readers.h"
 
+#include <cmath>
 #include <string>
 
 #include "procedures/checks.h"  // is_finite_number
@@ -39,7 +40,12 @@ PyResult<bool> has_required_count(const PyValue& value, const PyValue& required)
 
 PyStatus check_entry(std::string_view name, const PyValue& x, Positive positive, NonNegative non_negative) {
   const PyValue zero = PyValue::integer(0);
-  PROC_TRY(bool finite, is_finite_number(x));
+  // A Float, the usual entry, is answered inline.
+  bool finite = x.is(Kind::Float) && std::isfinite(x.as_float());
+  if (!finite && !x.is(Kind::Float)) {
+    PROC_TRY(bool finite_number, is_finite_number(x));
+    finite = finite_number;
+  }
   if (!finite) return refusal(name, " must hold finite numbers");
   if (positive.on) {
     PROC_TRY(bool above_zero, qv::value_lt(zero, x));
@@ -65,6 +71,10 @@ ValueResult read_number_list(std::string_view name, PyValue value, PyValue lengt
   qv::ValueVec floats;
   floats.reserve(entries.size());
   for (const PyValue& x : entries) {
+    if (x.is(Kind::Float)) {
+      floats.push_back(x);  // float(x) is x itself
+      continue;
+    }
     PROC_TRY(PyValue f, qv::builtin_float(x));
     floats.push_back(std::move(f));
   }

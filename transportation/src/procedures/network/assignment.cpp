@@ -16,11 +16,6 @@ namespace transport {
 
 namespace {
 
-ValueResult setdefault_dict(const PyValue& dict, const PyValue& key) {
-  const PyValue args[] = {key, qv::new_dict_value({})};
-  return qv::call_method(dict, "setdefault", args);
-}
-
 // The adjacency of the links as given, each link (time, 0.0): the shape the
 // path search reads, with no lengths to carry.
 ValueResult link_adjacency(const qv::ValueVec& links) {
@@ -39,9 +34,9 @@ ValueResult link_adjacency(const qv::ValueVec& links) {
     const PyValue add_args[] = {pair};
     PROC_TRY(PyValue added, qv::call_method(seen, "add", add_args));
     (void)added;
-    PROC_TRY(PyValue from_a, setdefault_dict(adjacency, a));
+    PROC_TRY(PyValue from_a, setdefault_empty_dict(adjacency, a));
     PROC_CHECK(qv::py_set_item(from_a, b, qv::new_tuple_value({parts[2], PyValue::floating(0.0)})));
-    PROC_TRY(PyValue from_b, setdefault_dict(adjacency, b));
+    PROC_TRY(PyValue from_b, setdefault_empty_dict(adjacency, b));
     (void)from_b;
   }
   return adjacency;
@@ -65,7 +60,8 @@ PyError unreachable(const PyValue& o, const PyValue& d) {
 }
 
 // Adds the demand q to every link of the fastest path from o to d.
-PyStatus load_trip(const PyValue& adjacency, const PyValue& flow, const qv::ValueVec& trip) {
+PyStatus load_trip(const PyValue& adjacency, const PathSearches& searches, const PyValue& flow,
+                   const qv::ValueVec& trip) {
   const PyValue& o = trip[0];
   const PyValue& d = trip[1];
   const PyValue& q = trip[2];
@@ -73,7 +69,7 @@ PyStatus load_trip(const PyValue& adjacency, const PyValue& flow, const qv::Valu
   PROC_CHECK(require(non_negative, "demands must not be negative"));
   PROC_TRY(bool joins, joins_two_places(adjacency, o, d));
   PROC_CHECK(require(joins, "every trip pair must join two different places of the network"));
-  PROC_TRY(PyValue best, shortest_paths(adjacency, o));
+  PROC_TRY(PyValue best, searches.from(o));
   PROC_TRY(PyValue reached, qv::value_contains(best, d));
   if (!qv::py_truth(reached)) return unreachable(o, d);
   PROC_TRY(PyValue record, qv::value_getitem(best, d));
@@ -108,9 +104,10 @@ ValueResult transport_all_or_nothing_assignment(PyValue network, PyValue od) {
   PyValue flow = qv::new_dict_value(std::move(zero_flows));
 
   PROC_TRY(qv::ValueVec trips, qv::value_iter_collect(od));
+  const PathSearches searches(adjacency);
   for (const PyValue& trip : trips) {
     PROC_TRY(qv::ValueVec parts, unpack(trip, 3));
-    PROC_CHECK(load_trip(adjacency, flow, parts));
+    PROC_CHECK(load_trip(adjacency, searches, flow, parts));
   }
 
   qv::ValueVec flow_items;

@@ -15,12 +15,22 @@ namespace {
 
 PyResult<bool> is_positive(const PyValue& x) { return value_lt(PyValue::integer(0), x); }
 
-// Row i scaled to its production: a new row List.
+// Row i scaled to its production: a new row List (the row's own List,
+// changed in place, when no one else holds it).
 PyStatus scale_row(PyValue& row, const PyValue& production) {
   PROC_TRY(PyValue total, qv::math_fsum(row));
   PROC_TRY(bool positive, is_positive(total));
   PROC_CHECK(require(positive, "every origin needs a positive entry"));
   PROC_TRY(PyValue factor, py_div(production, total));
+  if (row.is(Kind::List) && row.refcount() == 1) {
+    auto& list = row.payload<qv::ListObject>();
+    qv::WriteBorrow write(list.borrow);
+    for (PyValue& x : list.items) {
+      PROC_TRY(PyValue scaled, py_mul(x, factor));
+      x = std::move(scaled);
+    }
+    return qv::ok_status();
+  }
   PROC_TRY(qv::ValueVec entries, qv::value_iter_collect(row));
   for (PyValue& x : entries) {
     PROC_TRY(PyValue scaled, py_mul(x, factor));
@@ -30,12 +40,21 @@ PyStatus scale_row(PyValue& row, const PyValue& production) {
   return qv::ok_status();
 }
 
+// row[j], read directly from a List long enough.
+ValueResult column_entry(const PyValue& row, std::size_t j) {
+  if (row.is(Kind::List)) {
+    const qv::ValueVec& items = row.payload<qv::ListObject>().items;
+    if (j < items.size()) return items[j];
+  }
+  return qv::value_getitem(row, PyValue::integer(static_cast<std::int64_t>(j)));
+}
+
 // Column j of the first n rows scaled to its attraction, in place.
-PyStatus scale_column(const qv::ValueVec& rows, std::size_t n, const PyValue& j, const PyValue& attraction) {
+PyStatus scale_column(const qv::ValueVec& rows, std::size_t n, std::size_t j, const PyValue& attraction) {
   qv::ValueVec column;
   column.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    PROC_TRY(PyValue x, qv::value_getitem(rows[i], j));
+    PROC_TRY(PyValue x, column_entry(rows[i], j));
     column.push_back(std::move(x));
   }
   PROC_TRY(PyValue total, fsum_of(column));
@@ -44,7 +63,7 @@ PyStatus scale_column(const qv::ValueVec& rows, std::size_t n, const PyValue& j,
   PROC_TRY(PyValue factor, py_div(attraction, total));
   for (std::size_t i = 0; i < n; ++i) {
     PROC_TRY(PyValue scaled, py_mul(column[i], factor));
-    PROC_CHECK(qv::py_set_item(rows[i], j, std::move(scaled)));
+    PROC_CHECK(qv::py_set_item(rows[i], PyValue::integer(static_cast<std::int64_t>(j)), std::move(scaled)));
   }
   return qv::ok_status();
 }
@@ -99,8 +118,7 @@ ValueResult furness(const PyValue& seed, const PyValue& O, const PyValue& D, con
   for (std::int64_t r = 1; r <= iterations; ++r) {
     for (std::size_t i = 0; i < productions.size(); ++i) PROC_CHECK(scale_row(rows[i], productions[i]));
     for (std::size_t j = 0; j < attractions.size(); ++j) {
-      PROC_CHECK(
-          scale_column(rows, productions.size(), PyValue::integer(static_cast<std::int64_t>(j)), attractions[j]));
+      PROC_CHECK(scale_column(rows, productions.size(), j, attractions[j]));
     }
     PROC_TRY(PyValue err, largest_row_error(rows, productions));
     PROC_TRY(bool converged, value_lt(err, tol));

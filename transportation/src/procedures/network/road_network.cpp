@@ -1,6 +1,9 @@
 #include "procedures/network/road_network.h"
 
+#include <optional>
+
 #include "procedures/checks.h"
+#include "procedures/list_items.h"
 #include "procedures/network/sequences.h"
 #include "procedures/readers.h"
 #include "procedures/runtime_ops.h"
@@ -12,22 +15,15 @@ namespace transport {
 
 namespace {
 
-// network.setdefault(place, {}): the place's links, shared with the network.
-ValueResult links_of(const PyValue& network, const PyValue& place) {
-  const PyValue args[] = {place, qv::new_dict_value({})};
-  return qv::call_method(network, "setdefault", args);
-}
-
 // Keeps the link (t, L) from x to y unless a link at least as fast is there.
 PyStatus offer_link(const PyValue& network, const PyValue& x, const PyValue& y, const PyValue& t, const PyValue& L) {
-  PROC_TRY(PyValue from_x, links_of(network, x));
-  PROC_TRY(PyValue unused, links_of(network, y));
+  PROC_TRY(PyValue from_x, setdefault_empty_dict(network, x));
+  PROC_TRY(PyValue unused, setdefault_empty_dict(network, y));
   (void)unused;
-  PROC_TRY(PyValue known, qv::value_contains(from_x, y));
-  bool faster = !qv::py_truth(known);
+  std::optional<PyValue> known = qv::dict_lookup(from_x, y);
+  bool faster = !known;
   if (!faster) {
-    PROC_TRY(PyValue link, qv::value_getitem(from_x, y));
-    PROC_TRY(PyValue known_time, qv::value_getitem(link, PyValue::integer(0)));
+    PROC_TRY(PyValue known_time, qv::value_getitem(*known, PyValue::integer(0)));
     PROC_TRY(faster, value_lt(t, known_time));
   }
   if (!faster) return qv::ok_status();
@@ -56,11 +52,11 @@ ValueResult parse_road_network(const PyValue& roads, const PyValue& speeds, cons
   PROC_CHECK(require(value_eq(speed_count, road_count), "give one speed for every road, in the same order"));
 
   PyValue network = qv::new_dict_value({});
-  PROC_TRY(PyValue pairs, qv::builtin_zip(roads, speed_list));
-  PROC_TRY(qv::ValueVec road_speed_pairs, qv::value_iter_collect(pairs));
-  for (const PyValue& pair : road_speed_pairs) {
-    PROC_TRY(qv::ValueVec road_and_speed, unpack(pair, 2));
-    PROC_TRY(qv::ValueVec road, unpack(road_and_speed[0], 3));
+  // zip(roads, speed_list) of two Lists of one length, read pair by pair.
+  PROC_TRY(qv::ValueVec road_items, qv::value_iter_collect(roads));
+  const qv::ValueVec& speed_items = list_items(speed_list);
+  for (std::size_t i = 0; i < road_items.size(); ++i) {
+    PROC_TRY(qv::ValueVec road, unpack(road_items[i], 3));
     const PyValue& a = road[0];
     const PyValue& b = road[1];
     const PyValue& L = road[2];
@@ -68,7 +64,7 @@ ValueResult parse_road_network(const PyValue& roads, const PyValue& speeds, cons
     PROC_CHECK(require(positive_length, "road lengths must be positive"));
     PROC_CHECK(require(!value_eq(a, b), "a road must join two different places"));
     PROC_TRY(PyValue minutes_km, py_mul(PyValue::floating(60.0), L));
-    PROC_TRY(PyValue t, py_div(minutes_km, road_and_speed[1]));
+    PROC_TRY(PyValue t, py_div(minutes_km, speed_items[i]));
     PROC_CHECK(offer_link(network, a, b, t, L));
     if (!qv::py_truth(directed)) PROC_CHECK(offer_link(network, b, a, t, L));
   }

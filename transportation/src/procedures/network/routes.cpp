@@ -53,8 +53,9 @@ ValueResult transport_travel_time_skim(PyValue roads, PyValue speeds, PyValue di
 
   PROC_TRY(qv::ValueVec place_items, qv::value_iter_collect(places));
   PyValue times = qv::new_list_value({});
+  const PathSearches searches(network);
   for (const PyValue& place : place_items) {
-    PROC_TRY(PyValue reached, shortest_paths(network, place));
+    PROC_TRY(PyValue reached, searches.from(place));
     PROC_TRY(PyValue reached_count, qv::value_len(reached));
     PROC_CHECK(require(value_eq(reached_count, place_count), "every place must be reachable from every other"));
     PROC_TRY(PyValue row, time_row(reached, place_items));

@@ -1,5 +1,7 @@
 #include "procedures/network/sequences.h"
 
+#include <optional>
+
 #include "py/builtins.h"
 #include "py/compare.h"
 #include "py/containers.h"
@@ -35,6 +37,13 @@ PyResult<qv::ValueVec> copied_rows(const PyValue& matrix) {
     row = std::move(copy);
   }
   return rows;
+}
+
+ValueResult setdefault_empty_dict(const PyValue& dict, const PyValue& key) {
+  if (std::optional<PyValue> found = qv::dict_lookup(dict, key)) return std::move(*found);
+  PyValue links = qv::new_dict_value({});
+  PROC_CHECK(qv::py_set_item(dict, key, links));
+  return links;
 }
 
 ValueResult fsum_of(qv::ValueVec terms) { return qv::math_fsum(qv::new_list_value(std::move(terms))); }

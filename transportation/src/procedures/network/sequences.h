@@ -37,6 +37,10 @@ PyResult<qv::ValueVec> zip_map(const PyValue& a, const PyValue& b, Op op) {
   return results;
 }
 
+// dict.setdefault(key, {}) on a Dict of our own: the value of the key, or a
+// new empty Dict stored under it (made only when the key is new).
+ValueResult setdefault_empty_dict(const PyValue& dict, const PyValue& key);
+
 // The exactly rounded sum (math.fsum) of the terms, 0.0 for none.
 ValueResult fsum_of(qv::ValueVec terms);
 
