@@ -18,18 +18,18 @@ namespace {
 PyValue poisson_log_pmf(PyValue mu) {
   return qv::new_function_value([mu = std::move(mu)](std::span<const PyValue> args) -> ValueResult {
     const PyValue k = args.empty() ? PyValue::none() : args[0];
-    PROC_TRY(PyValue log_mu, math_call("log", mu));
+    PROC_TRY(PyValue log_mu, math_call(qv::MathFunction::Log, mu));
     PROC_TRY(PyValue k_log_mu, py_mul(k, log_mu));
     PROC_TRY(PyValue less_mu, py_sub(k_log_mu, mu));
     PROC_TRY(PyValue k_plus_one, py_add(k, PyValue::integer(1)));
-    PROC_TRY(PyValue log_factorial, math_call("lgamma", k_plus_one));
+    PROC_TRY(PyValue log_factorial, math_call(qv::MathFunction::Lgamma, k_plus_one));
     return py_sub(less_mu, log_factorial);
   });
 }
 
 ValueResult probability_at(const PyValue& log_pmf, const PyValue& k) {
   PROC_TRY(PyValue log_p, qv::value_call(log_pmf, std::span<const PyValue>(&k, 1)));
-  return math_call("exp", log_p);
+  return math_call(qv::MathFunction::Exp, log_p);
 }
 
 // P(k) for k = 0 .. n, summed with compensation. Past the expected count

@@ -62,15 +62,15 @@ ValueResult transport_top_speed(PyValue m, PyValue P, PyValue C_D, PyValue A, Py
   PROC_TRY(bool eta_valid, efficiency_in_range(eta));
   PROC_CHECK(require(eta_valid, "the drivetrain efficiency must lie in (0, 1]"));
 
-  PROC_TRY(PyValue theta, math_call("atan", G));
+  PROC_TRY(PyValue theta, math_call(qv::MathFunction::Atan, G));
   PROC_TRY(PyValue half_rho, py_mul(PyValue::floating(0.5), rho));
   PROC_TRY(PyValue half_rho_C_D, py_mul(half_rho, C_D));
   PROC_TRY(PyValue K, py_mul(half_rho_C_D, A));
   // g is written in here as Float 9.81, not read from the gravity slots.
   PROC_TRY(PyValue weight, py_mul(m, PyValue::floating(9.81)));
-  PROC_TRY(PyValue cos_theta, math_call("cos", theta));
+  PROC_TRY(PyValue cos_theta, math_call(qv::MathFunction::Cos, theta));
   PROC_TRY(PyValue rolling_share, py_mul(f_r, cos_theta));
-  PROC_TRY(PyValue sin_theta, math_call("sin", theta));
+  PROC_TRY(PyValue sin_theta, math_call(qv::MathFunction::Sin, theta));
   PROC_TRY(PyValue per_weight, py_add(rolling_share, sin_theta));
   PROC_TRY(PyValue F0, py_mul(weight, per_weight));
   PROC_TRY(PyValue etaP, py_mul(eta, P));
@@ -84,7 +84,7 @@ ValueResult transport_top_speed(PyValue m, PyValue P, PyValue C_D, PyValue A, Py
     PROC_TRY(PyValue minus_F0, qv::py_neg(F0));
     PROC_TRY(PyValue three_K, py_mul(PyValue::integer(3), K));
     PROC_TRY(PyValue ratio, py_div(minus_F0, three_K));
-    PROC_TRY(PyValue minimum_at, math_call("sqrt", ratio));
+    PROC_TRY(PyValue minimum_at, math_call(qv::MathFunction::Sqrt, ratio));
     lo = std::move(minimum_at);
   }
   PROC_TRY(PyValue twice_lo, py_mul(PyValue::integer(2), lo));
