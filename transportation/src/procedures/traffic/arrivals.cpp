@@ -13,22 +13,29 @@ namespace transport {
 
 namespace {
 
-// The closure k ↦ log P(k) = k log(mu) - mu - lgamma(k + 1), over its own
-// copy of mu.
-PyValue poisson_log_pmf(PyValue mu) {
-  return qv::new_function_value([mu = std::move(mu)](std::span<const PyValue> args) -> ValueResult {
-    const PyValue k = args.empty() ? PyValue::none() : args[0];
-    PROC_TRY(PyValue log_mu, math_call(qv::MathFunction::Log, mu));
-    PROC_TRY(PyValue k_log_mu, py_mul(k, log_mu));
-    PROC_TRY(PyValue less_mu, py_sub(k_log_mu, mu));
+// k ↦ log P(k) = k log(mu) - mu - lgamma(k + 1). log(mu) counts no step
+// and gives the same value every time, so it is taken once; its error, if
+// any, is still returned by every evaluation, where log(mu) stood first.
+class PoissonLogPmf {
+ public:
+  explicit PoissonLogPmf(PyValue mu) : mu_(std::move(mu)), log_mu_(math_call(qv::MathFunction::Log, mu_)) {}
+
+  ValueResult operator()(const PyValue& k) const {
+    if (!log_mu_) return log_mu_.error();
+    PROC_TRY(PyValue k_log_mu, py_mul(k, log_mu_.value()));
+    PROC_TRY(PyValue less_mu, py_sub(k_log_mu, mu_));
     PROC_TRY(PyValue k_plus_one, py_add(k, PyValue::integer(1)));
     PROC_TRY(PyValue log_factorial, math_call(qv::MathFunction::Lgamma, k_plus_one));
     return py_sub(less_mu, log_factorial);
-  });
-}
+  }
 
-ValueResult probability_at(const PyValue& log_pmf, const PyValue& k) {
-  PROC_TRY(PyValue log_p, qv::value_call(log_pmf, std::span<const PyValue>(&k, 1)));
+ private:
+  PyValue mu_;
+  ValueResult log_mu_;
+};
+
+ValueResult probability_at(const PoissonLogPmf& log_pmf, const PyValue& k) {
+  PROC_TRY(PyValue log_p, log_pmf(k));
   return math_call(qv::MathFunction::Exp, log_p);
 }
 
@@ -36,7 +43,7 @@ ValueResult probability_at(const PyValue& log_pmf, const PyValue& k) {
 // the terms only fall, so once one is 0.0 the rest add nothing: the sum
 // stops there, which keeps a huge n from costing time and memory. The test
 // is no counted operation: where it does not fire, the steps are the same.
-ValueResult lower_sum(const PyValue& log_pmf, const PyValue& mu, const PyValue& n) {
+ValueResult lower_sum(const PoissonLogPmf& log_pmf, const PyValue& mu, const PyValue& n) {
   PROC_TRY(PyValue stop, py_add(n, PyValue::integer(1)));
   PROC_TRY(std::int64_t count, qv::value_as_index(stop));
   PROC_TRY(PyValue mu_float, qv::builtin_float(mu));
@@ -53,7 +60,7 @@ ValueResult lower_sum(const PyValue& log_pmf, const PyValue& mu, const PyValue& 
 
 // P(k) for k = n + 1, n + 2, ... until k has passed the expected count and
 // a term no longer counts against the tail so far; at most 100000 terms.
-ValueResult upper_tail(const PyValue& log_pmf, const PyValue& mu, const PyValue& n) {
+ValueResult upper_tail(const PoissonLogPmf& log_pmf, const PyValue& mu, const PyValue& n) {
   PyValue tail = PyValue::floating(0.0);
   PROC_TRY(PyValue k, py_add(n, PyValue::integer(1)));
   while (true) {
@@ -61,8 +68,7 @@ ValueResult upper_tail(const PyValue& log_pmf, const PyValue& mu, const PyValue&
     PROC_TRY(tail, qv::value_iadd(tail, term));
     PROC_TRY(bool past_expected, value_lt(mu, k));
     if (past_expected) {
-      const PyValue floor_pair[] = {tail, PyValue::floating(1e-300)};
-      PROC_TRY(PyValue reference, qv::builtin_minmax(floor_pair, true));
+      PROC_TRY(PyValue reference, max_of(tail, PyValue::floating(1e-300)));
       PROC_TRY(PyValue negligible, py_mul(PyValue::floating(1e-18), reference));
       PROC_TRY(bool converged, value_lt(term, negligible));
       if (converged) break;
@@ -78,7 +84,7 @@ ValueResult upper_tail(const PyValue& log_pmf, const PyValue& mu, const PyValue&
 }  // namespace
 
 ValueResult poisson_terms(PyValue mu, PyValue n) {
-  const PyValue log_pmf = poisson_log_pmf(mu);
+  const PoissonLogPmf log_pmf(mu);
   PROC_TRY(PyValue p_n, probability_at(log_pmf, n));
   PROC_TRY(PyValue p_le, lower_sum(log_pmf, mu, n));
   PROC_TRY(PyValue tail, upper_tail(log_pmf, mu, n));
