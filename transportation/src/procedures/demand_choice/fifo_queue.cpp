@@ -1,7 +1,11 @@
 #include "procedures/demand_choice/fifo_queue.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "procedures/checks.h"
 #include "procedures/list_items.h"
@@ -12,6 +16,7 @@
 #include "py/builtins.h"
 #include "py/compare.h"
 #include "py/containers.h"
+#include "py/merge_sort.h"
 
 namespace transport {
 
@@ -102,33 +107,64 @@ PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service,
 // starts service; at equal times starts come first. A start is taken as
 // served, not as arrival plus wait: that sum can land one bit late and put
 // a start after an arrival at the same instant, counting one vehicle too many.
+// A change of the line: +1 when a waiting customer arrives, -1 when it
+// starts service.
+struct QueueEvent {
+  PyValue time;
+  std::int64_t change;
+};
+
+// Orders the events as sorting the tuples (time, change) would, in
+// uncounted comparisons; keeps the first error of comparing two times.
+class EventOrder {
+ public:
+  bool operator()(const QueueEvent& x, const QueueEvent& y) {
+    if (x.time.is(Kind::Float) && y.time.is(Kind::Float)) {
+      if (x.time.as_float() != y.time.as_float()) return x.time.as_float() < y.time.as_float();
+      return x.change < y.change;
+    }
+    PyResult<qv::Ordering> order = qv::value_cmp(x.time, y.time);
+    if (!order) {
+      if (!error_) error_ = std::move(order).error();
+      return false;
+    }
+    if (*order != qv::Ordering::Equal) return *order == qv::Ordering::Less;
+    return x.change < y.change;
+  }
+  std::optional<PyError>& error() { return error_; }
+
+ private:
+  std::optional<PyError> error_;
+};
+
 ValueResult longest_line(const PyValue& arrivals, const Replay& replay) {
   const PyValue zero = PyValue::integer(0);
   // The joins, then the starts: each list picks the waiting customers by
   // its own test of the wait.
-  ValueVec joins;
+  std::vector<QueueEvent> events;
   auto join = [&](const PyValue& a, const PyValue& wait) -> PyStatus {
     PROC_TRY(bool waited, value_lt(zero, wait));
-    if (waited) joins.push_back(qv::new_tuple_value({a, PyValue::integer(1)}));
+    if (waited) events.push_back({a, 1});
     return qv::ok_status();
   };
   PROC_CHECK(for_each_pair(list_items(arrivals), replay.waits, join));
-  ValueVec starts;
-  PROC_TRY(PyValue minus_one, py_neg(PyValue::integer(1)));
   auto start = [&](const PyValue& start_time, const PyValue& wait) -> PyStatus {
     PROC_TRY(bool waited, value_lt(zero, wait));
-    if (waited) starts.push_back(qv::new_tuple_value({start_time, minus_one}));
+    if (waited) events.push_back({start_time, -1});
     return qv::ok_status();
   };
   PROC_CHECK(for_each_pair(replay.starts, replay.waits, start));
-  PROC_TRY(PyValue events, py_add(qv::new_list_value(std::move(joins)), qv::new_list_value(std::move(starts))));
-  // The key (time, change) is the event itself: sorting the events as they
-  // are gives the same stable order without building a key per event.
-  PROC_TRY(PyValue ordered, qv::sorted_values(events, false));
+  // The two lists joined by + are one counted operation.
+  if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+  // Stable, as sorted() is: the sweep reads only the changes, which equal
+  // events share, so the order of the line is that of the tuples.
+  EventOrder order;
+  qv::stable_merge_sort(events, std::ref(order));
+  if (order.error()) return std::move(*order.error());
   PyValue q = PyValue::integer(0);
   PyValue peak = PyValue::integer(0);
-  for (const PyValue& event : list_items(ordered)) {
-    PROC_TRY(q, qv::value_iadd(q, event.payload<qv::TupleObject>().items[1]));
+  for (const QueueEvent& event : events) {
+    PROC_TRY(q, qv::value_iadd(q, PyValue::integer(event.change)));
     PROC_TRY(peak, max_of(peak, q));
   }
   return peak;
