@@ -15,14 +15,14 @@ namespace {
 
 using qv::PyValue;
 
-struct Run {
+struct Outcome {
   qv::PyResult<PyValue> result;
   std::uint64_t steps;
   bool limit_hit;
 };
 
 // One call, under a limit of `allowance` counted operations when given.
-Run top_speed(const PyValue& P, const PyValue& G, const PyValue& eta, std::uint64_t allowance = UINT64_MAX) {
+Outcome top_speed(const PyValue& P, const PyValue& G, const PyValue& eta, std::uint64_t allowance = UINT64_MAX) {
   if (allowance != UINT64_MAX) qv::work_limit_arm_allowance(allowance);
   const std::uint64_t before = qv::work_steps();
   qv::PyResult<PyValue> result =
@@ -34,7 +34,7 @@ Run top_speed(const PyValue& P, const PyValue& G, const PyValue& eta, std::uint6
   return {std::move(result), steps, hit};
 }
 
-void expect_same_outcome(const Run& on_doubles, const Run& on_values) {
+void expect_same_outcome(const Outcome& on_doubles, const Outcome& on_values) {
   EXPECT_EQ(on_doubles.steps, on_values.steps);
   EXPECT_EQ(on_doubles.limit_hit, on_values.limit_hit);
   ASSERT_EQ(on_doubles.result.ok(), on_values.result.ok());
@@ -50,8 +50,8 @@ TEST(TopSpeedPaths, FloatAndIntInputsAgreeInResultsAndSteps) {
   for (const double grade : {0.0, 0.2, -0.1}) {
     SCOPED_TRACE(grade);
     const PyValue G = PyValue::floating(grade);
-    const Run on_doubles = top_speed(PyValue::floating(100000.0), G, PyValue::floating(1.0));
-    const Run on_values = top_speed(PyValue::integer(100000), G, PyValue::integer(1));
+    const Outcome on_doubles = top_speed(PyValue::floating(100000.0), G, PyValue::floating(1.0));
+    const Outcome on_values = top_speed(PyValue::integer(100000), G, PyValue::integer(1));
     ASSERT_TRUE(on_doubles.result.ok());
     expect_same_outcome(on_doubles, on_values);
   }
@@ -62,8 +62,8 @@ TEST(TopSpeedPaths, AWorkLimitStopsBothAtTheSameStep) {
   const std::uint64_t total = top_speed(PyValue::floating(100000.0), G, PyValue::floating(1.0)).steps;
   for (std::uint64_t allowance = 0; allowance <= total; ++allowance) {
     SCOPED_TRACE(allowance);
-    const Run on_doubles = top_speed(PyValue::floating(100000.0), G, PyValue::floating(1.0), allowance);
-    const Run on_values = top_speed(PyValue::integer(100000), G, PyValue::integer(1), allowance);
+    const Outcome on_doubles = top_speed(PyValue::floating(100000.0), G, PyValue::floating(1.0), allowance);
+    const Outcome on_values = top_speed(PyValue::integer(100000), G, PyValue::integer(1), allowance);
     EXPECT_EQ(on_doubles.limit_hit, allowance < total);
     expect_same_outcome(on_doubles, on_values);
   }

@@ -22,11 +22,32 @@ class PoissonLogPmf {
 
   ValueResult operator()(const PyValue& k) const {
     if (!log_mu_) return log_mu_.error();
+    if (on_doubles() && k.is(Kind::Int) && k.as_int() < INT64_MAX) {
+      PROC_TRY(const double log_p, at(k.as_int()));
+      return PyValue::floating(log_p);
+    }
     PROC_TRY(PyValue k_log_mu, py_mul(k, log_mu_.value()));
     PROC_TRY(PyValue less_mu, py_sub(k_log_mu, mu_));
     PROC_TRY(PyValue k_plus_one, py_add(k, PyValue::integer(1)));
     PROC_TRY(PyValue log_factorial, math_call(qv::MathFunction::Lgamma, k_plus_one));
     return py_sub(less_mu, log_factorial);
+  }
+
+  // Whether at() may stand in for the call: a Float mu with its logarithm.
+  bool on_doubles() const { return mu_.is(Kind::Float) && log_mu_ && log_mu_.value().is(Kind::Float); }
+
+  // The same steps on doubles for an Int k below the largest Int (k + 1
+  // stays an Int): each counted operation spends its step first, as the
+  // operators do, and gives the double they give.
+  PyResult<double> at(std::int64_t k) const {
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    const double k_log_mu = static_cast<double>(k) * log_mu_.value().as_float();
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    const double less_mu = k_log_mu - mu_.as_float();
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    PROC_TRY(PyValue log_factorial, math_call(qv::MathFunction::Lgamma, PyValue::integer(k + 1)));
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    return less_mu - log_factorial.as_float();
   }
 
  private:
@@ -58,9 +79,47 @@ ValueResult lower_sum(const PoissonLogPmf& log_pmf, const PyValue& mu, const PyV
   return qv::builtin_sum(qv::new_list_value(std::move(terms)));
 }
 
+constexpr std::int64_t kMaxTailTerms = 100000;
+
+// The upper tail below on doubles, for a Float mu and an Int n that leaves
+// room for every k: the same counted steps in the same order, the same
+// doubles.
+PyResult<double> upper_tail_on_doubles(const PoissonLogPmf& log_pmf, double mu, std::int64_t n) {
+  double tail = 0.0;
+  if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+  std::int64_t k = n + 1;
+  while (true) {
+    PROC_TRY(const double log_p, log_pmf.at(k));
+    PROC_TRY(const PyValue term_value, math_call(qv::MathFunction::Exp, PyValue::floating(log_p)));
+    const double term = term_value.as_float();
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    tail = tail + term;
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (mu < static_cast<double>(k)) {
+      if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+      const double reference = tail < 1e-300 ? 1e-300 : tail;
+      if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+      const double negligible = 1e-18 * reference;
+      if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+      if (term < negligible) break;
+    }
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    k = k + 1;
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    const std::int64_t last = n + kMaxTailTerms;
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (last < k) break;
+  }
+  return tail;
+}
+
 // P(k) for k = n + 1, n + 2, ... until k has passed the expected count and
 // a term no longer counts against the tail so far; at most 100000 terms.
 ValueResult upper_tail(const PoissonLogPmf& log_pmf, const PyValue& mu, const PyValue& n) {
+  if (log_pmf.on_doubles() && n.is(Kind::Int) && n.as_int() < INT64_MAX - 2 * kMaxTailTerms) {
+    PROC_TRY(const double tail, upper_tail_on_doubles(log_pmf, mu.as_float(), n.as_int()));
+    return PyValue::floating(tail);
+  }
   PyValue tail = PyValue::floating(0.0);
   PROC_TRY(PyValue k, py_add(n, PyValue::integer(1)));
   while (true) {
@@ -74,7 +133,7 @@ ValueResult upper_tail(const PoissonLogPmf& log_pmf, const PyValue& mu, const Py
       if (converged) break;
     }
     PROC_TRY(k, qv::value_iadd(k, PyValue::integer(1)));
-    PROC_TRY(PyValue last, py_add(n, PyValue::integer(100000)));
+    PROC_TRY(PyValue last, py_add(n, PyValue::integer(kMaxTailTerms)));
     PROC_TRY(bool capped, value_lt(last, k));
     if (capped) break;
   }
