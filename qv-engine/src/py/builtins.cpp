@@ -297,6 +297,12 @@ ValueResult math_factorial(PyValue v) {
   const std::int64_t n = v.as_int();
   if (n < 0) return PyError::value("factorial() not defined for negative values");
   if (n > kFactorialBound) return integer_too_large_error();
+  // Up to 20! the product fits 64 bits: no big integer is built.
+  if (n <= 20) {
+    std::int64_t product = 1;
+    for (std::int64_t k = 2; k <= n; ++k) product *= k;
+    return PyValue::integer(product);
+  }
   return int_from_bigint_capped(range_product(2, n));
 }
 

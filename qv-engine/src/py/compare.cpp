@@ -173,6 +173,7 @@ bool set_payloads_subset(const PyValue& a, const PyValue& b) {
 bool value_eq_forms(const PyValue& a, const PyValue& b) {
   const Kind ka = a.kind();
   const Kind kb = b.kind();
+  if (ka == Kind::Float && kb == Kind::Float) return a.as_float() == b.as_float();  // the common case, first
   if (ka == Kind::None) return kb == Kind::None;
   if (ka == Kind::Str && kb == Kind::Str) return str_view(a) == str_view(b);
   if (ka == kb && is_container_kind(ka)) return containers_equal(a, b);

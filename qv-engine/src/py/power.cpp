@@ -113,9 +113,25 @@ ValueResult fraction_rule(const PyValue& base, const PyValue& exponent) {
   return unsupported_pow();
 }
 
+// Int and Float operands, the common case, skip the ordered forms: they would
+// reach the same integer or double power after every other form declined.
+std::optional<ValueResult> int_float_pow(const PyValue& base, const PyValue& exponent) {
+  const Kind kb = base.kind();
+  const Kind ke = exponent.kind();
+  if (kb == Kind::Float) {
+    if (ke == Kind::Float) return py_float_pow(base.as_float(), exponent.as_float());
+    if (ke == Kind::Int) return py_float_pow(base.as_float(), static_cast<double>(exponent.as_int()));
+  } else if (kb == Kind::Int) {
+    if (ke == Kind::Float) return py_float_pow(static_cast<double>(base.as_int()), exponent.as_float());
+    if (ke == Kind::Int) return small_int_pow(base.as_int(), exponent.as_int());
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ValueResult value_pow(const PyValue& base, const PyValue& exponent) {
+  if (auto r = int_float_pow(base, exponent)) return std::move(*r);
   if (auto r = mpf_binary_form(base, exponent, "**")) return std::move(*r);
   if (auto r = sym_binary_form(base, exponent, "**")) return std::move(*r);
   if (base.is(Kind::Complex) || exponent.is(Kind::Complex)) {

@@ -19,12 +19,6 @@ namespace qv {
 
 namespace {
 
-enum class MathFunction : std::uint8_t {
-  Ceil, Floor, Trunc, Sqrt, Log, Log2, Log10, Log1p, Exp, Expm1, Sin, Cos, Tan, Asin, Acos, Atan,
-  Sinh, Cosh, Tanh, Asinh, Acosh, Atanh, Fabs, Erf, Erfc, Gamma, Lgamma, Radians, Degrees,
-  Isnan, Isinf, Isfinite,
-};
-
 struct NamedFunction {
   std::string_view name;
   MathFunction fn;
@@ -171,20 +165,26 @@ PyValue round_fraction(MathFunction fn, const Rational& q) {
 }  // namespace
 
 PyResult<PyValue> math_call(std::string_view name, const PyValue& arg) {
-  const std::optional<MathFunction> fn = function_by_name(name);
-  if (fn && arg.is(Kind::BigInt)) {
-    if (is_rounding(*fn)) return arg;
+  if (const std::optional<MathFunction> fn = function_by_name(name)) return math_call(*fn, arg);
+  PyResult<double> x = value_to_float(arg);
+  if (!x) return std::move(x).error();
+  return PyError::unsupported("math." + std::string(name));
+}
+
+PyResult<PyValue> math_call(MathFunction fn, const PyValue& arg) {
+  if (arg.is(Kind::Float)) return apply_to_double(fn, arg.as_float());
+  if (arg.is(Kind::BigInt)) {
+    if (is_rounding(fn)) return arg;
     const BigInt& n = arg.payload<BigIntObject>().z;
-    if (is_logarithm(*fn) && !std::isfinite(bigint_to_double(n))) return bigint_log_beyond_double(*fn, n);
+    if (is_logarithm(fn) && !std::isfinite(bigint_to_double(n))) return bigint_log_beyond_double(fn, n);
   }
-  if (fn && is_rounding(*fn) && arg.is(Kind::Fraction)) return round_fraction(*fn, arg.payload<FractionObject>().q);
+  if (is_rounding(fn) && arg.is(Kind::Fraction)) return round_fraction(fn, arg.payload<FractionObject>().q);
 
   PyResult<double> x = value_to_float(arg);
   if (!x) return std::move(x).error();
-  if (!fn) return PyError::unsupported("math." + std::string(name));
   // An Int is already whole; its double may have lost the low bits.
-  if (is_rounding(*fn) && arg.is(Kind::Int)) return arg;
-  return apply_to_double(*fn, *x);
+  if (is_rounding(fn) && arg.is(Kind::Int)) return arg;
+  return apply_to_double(fn, *x);
 }
 
 }  // namespace qv

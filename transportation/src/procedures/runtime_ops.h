@@ -17,14 +17,17 @@ using qv::value_le;
 using qv::value_lt;
 
 // max(a, b) and min(a, b): one counted comparison; the first of equal
-// values wins.
+// values wins. The same comparison builtin_minmax makes for two items,
+// without copying them into a list of its own.
 inline qv::PyResult<qv::PyValue> max_of(const qv::PyValue& a, const qv::PyValue& b) {
-  const qv::PyValue pair[] = {a, b};
-  return qv::builtin_minmax(pair, true);
+  qv::PyResult<bool> b_larger = value_lt(a, b);
+  if (!b_larger) return std::move(b_larger).error();
+  return *b_larger ? b : a;
 }
 inline qv::PyResult<qv::PyValue> min_of(const qv::PyValue& a, const qv::PyValue& b) {
-  const qv::PyValue pair[] = {a, b};
-  return qv::builtin_minmax(pair, false);
+  qv::PyResult<bool> b_smaller = value_lt(b, a);
+  if (!b_smaller) return std::move(b_smaller).error();
+  return *b_smaller ? b : a;
 }
 
 }  // namespace transport

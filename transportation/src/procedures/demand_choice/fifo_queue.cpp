@@ -1,17 +1,22 @@
 #include "procedures/demand_choice/fifo_queue.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "procedures/checks.h"
 #include "procedures/list_items.h"
 #include "procedures/demand_choice/server_count.h"
-#include "procedures/network/sequences.h"
 #include "procedures/readers.h"
 #include "procedures/rounding.h"
 #include "procedures/runtime_ops.h"
 #include "py/builtins.h"
 #include "py/compare.h"
 #include "py/containers.h"
+#include "py/merge_sort.h"
 
 namespace transport {
 
@@ -19,15 +24,23 @@ namespace {
 
 using qv::ValueVec;
 
+// op(x, y) for the items of two lists of this procedure's own taken in step,
+// as zip pairs them (up to the shorter), without building the pairs.
+template <class Op>
+PyStatus for_each_pair(const ValueVec& first, const ValueVec& second, Op op) {
+  const std::size_t count = std::min(first.size(), second.size());
+  for (std::size_t i = 0; i < count; ++i) PROC_CHECK(op(first[i], second[i]));
+  return qv::ok_status();
+}
+
 // Every neighbouring pair compared first, then all must hold: equal times pass.
 PyResult<bool> is_non_decreasing(const PyValue& arrivals) {
-  PROC_TRY(PyValue later, qv::value_slice(arrivals, 1, std::nullopt));
-  PROC_TRY(ValueVec in_order, zip_map(arrivals, later, [](const PyValue& a, const PyValue& next) -> ValueResult {
-             PROC_TRY(bool le, value_le(a, next));
-             return PyValue::boolean(le);
-           }));
+  const ValueVec& times = list_items(arrivals);
   bool ordered = true;
-  for (const PyValue& pair_in_order : in_order) ordered = ordered && pair_in_order.as_bool();
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    PROC_TRY(bool le, value_le(times[i - 1], times[i]));
+    ordered = ordered && le;
+  }
   return ordered;
 }
 
@@ -41,8 +54,8 @@ PyValue held_servers(const PyValue& c, const PyValue& arrival_count) {
 }
 
 struct Replay {
-  PyValue waits;
-  PyValue departures;
+  ValueVec waits;
+  ValueVec departures;
   ValueVec starts;  // service starts, for the line's events
 };
 
@@ -72,23 +85,21 @@ PyStatus restore_earliest_first(const PyValue& free) {
 PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service, const PyValue& servers) {
   PROC_TRY(PyValue first_arrival, qv::value_getitem(arrivals, PyValue::integer(0)));
   PROC_TRY(PyValue free, py_mul(qv::new_list_value({first_arrival}), servers));
-  Replay replay{qv::new_list_value({}), qv::new_list_value({}), {}};
-  const PyValue earliest = PyValue::integer(0);
-  auto serve = [&](const PyValue& a, const PyValue& s) -> ValueResult {
-    PROC_TRY(PyValue earliest_free, qv::value_getitem(free, earliest));
+  // At least one server: free[0] always exists.
+  PyValue& earliest_free = free.payload<qv::ListObject>().items[0];
+  Replay replay;
+  auto serve = [&](const PyValue& a, const PyValue& s) -> PyStatus {
     PROC_TRY(PyValue start, max_of(a, earliest_free));
     PROC_TRY(PyValue wait, py_sub(start, a));
-    PROC_CHECK(append_item(replay.waits, std::move(wait)));
+    replay.waits.push_back(std::move(wait));
     PROC_TRY(PyValue departure, py_add(start, s));
-    PROC_CHECK(append_item(replay.departures, std::move(departure)));
+    replay.departures.push_back(std::move(departure));
     PROC_TRY(PyValue next_free, py_add(start, s));
-    PROC_CHECK(qv::py_set_item(free, earliest, std::move(next_free)));
+    earliest_free = std::move(next_free);
     replay.starts.push_back(std::move(start));
-    PROC_CHECK(restore_earliest_first(free));
-    return PyValue::none();
+    return restore_earliest_first(free);
   };
-  PROC_TRY(ValueVec served, zip_map(arrivals, service, serve));
-  (void)served;
+  PROC_CHECK(for_each_pair(list_items(arrivals), list_items(service), serve));
   return replay;
 }
 
@@ -96,34 +107,64 @@ PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service,
 // starts service; at equal times starts come first. A start is taken as
 // served, not as arrival plus wait: that sum can land one bit late and put
 // a start after an arrival at the same instant, counting one vehicle too many.
+// A change of the line: +1 when a waiting customer arrives, -1 when it
+// starts service.
+struct QueueEvent {
+  PyValue time;
+  std::int64_t change;
+};
+
+// Orders the events as sorting the tuples (time, change) would, in
+// uncounted comparisons; keeps the first error of comparing two times.
+class EventOrder {
+ public:
+  bool operator()(const QueueEvent& x, const QueueEvent& y) {
+    if (x.time.is(Kind::Float) && y.time.is(Kind::Float)) {
+      if (x.time.as_float() != y.time.as_float()) return x.time.as_float() < y.time.as_float();
+      return x.change < y.change;
+    }
+    PyResult<qv::Ordering> order = qv::value_cmp(x.time, y.time);
+    if (!order) {
+      if (!error_) error_ = std::move(order).error();
+      return false;
+    }
+    if (*order != qv::Ordering::Equal) return *order == qv::Ordering::Less;
+    return x.change < y.change;
+  }
+  std::optional<PyError>& error() { return error_; }
+
+ private:
+  std::optional<PyError> error_;
+};
+
 ValueResult longest_line(const PyValue& arrivals, const Replay& replay) {
   const PyValue zero = PyValue::integer(0);
   // The joins, then the starts: each list picks the waiting customers by
   // its own test of the wait.
-  ValueVec joins;
-  auto join = [&](const PyValue& a, const PyValue& wait) -> ValueResult {
+  std::vector<QueueEvent> events;
+  auto join = [&](const PyValue& a, const PyValue& wait) -> PyStatus {
     PROC_TRY(bool waited, value_lt(zero, wait));
-    if (waited) joins.push_back(qv::new_tuple_value({a, PyValue::integer(1)}));
-    return PyValue::none();
+    if (waited) events.push_back({a, 1});
+    return qv::ok_status();
   };
-  PROC_TRY(ValueVec joined, zip_map(arrivals, replay.waits, join));
-  (void)joined;
-  ValueVec starts;
-  PROC_TRY(PyValue minus_one, py_neg(PyValue::integer(1)));
-  auto start = [&](const PyValue& start_time, const PyValue& wait) -> ValueResult {
+  PROC_CHECK(for_each_pair(list_items(arrivals), replay.waits, join));
+  auto start = [&](const PyValue& start_time, const PyValue& wait) -> PyStatus {
     PROC_TRY(bool waited, value_lt(zero, wait));
-    if (waited) starts.push_back(qv::new_tuple_value({start_time, minus_one}));
-    return PyValue::none();
+    if (waited) events.push_back({start_time, -1});
+    return qv::ok_status();
   };
-  PROC_TRY(ValueVec started, zip_map(qv::new_list_value(replay.starts), replay.waits, start));
-  (void)started;
-  PROC_TRY(PyValue events, py_add(qv::new_list_value(std::move(joins)), qv::new_list_value(std::move(starts))));
-  PROC_TRY(PyValue ordered, qv::builtin_sorted(events, queue_event_key(), false));
-  PROC_TRY(ValueVec sweep, qv::value_iter_collect(ordered));
+  PROC_CHECK(for_each_pair(replay.starts, replay.waits, start));
+  // The two lists joined by + are one counted operation.
+  if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+  // Stable, as sorted() is: the sweep reads only the changes, which equal
+  // events share, so the order of the line is that of the tuples.
+  EventOrder order;
+  qv::stable_merge_sort(events, std::ref(order));
+  if (order.error()) return std::move(*order.error());
   PyValue q = PyValue::integer(0);
   PyValue peak = PyValue::integer(0);
-  for (const PyValue& event : sweep) {
-    PROC_TRY(q, qv::value_iadd(q, event.payload<qv::TupleObject>().items[1]));
+  for (const QueueEvent& event : events) {
+    PROC_TRY(q, qv::value_iadd(q, PyValue::integer(event.change)));
     PROC_TRY(peak, max_of(peak, q));
   }
   return peak;
@@ -135,8 +176,14 @@ ValueResult mean_of(const PyValue& values, const PyValue& count) {
 }
 
 // Wait plus service, customer by customer.
-ValueResult times_in_system(const PyValue& waits, const PyValue& service) {
-  PROC_TRY(ValueVec times, zip_map(waits, service, [](const PyValue& w, const PyValue& s) { return py_add(w, s); }));
+ValueResult times_in_system(const ValueVec& waits, const PyValue& service) {
+  ValueVec times;
+  times.reserve(waits.size());
+  PROC_CHECK(for_each_pair(waits, list_items(service), [&times](const PyValue& w, const PyValue& s) -> PyStatus {
+    PROC_TRY(PyValue time, py_add(w, s));
+    times.push_back(std::move(time));
+    return qv::ok_status();
+  }));
   return qv::new_list_value(std::move(times));
 }
 
@@ -168,16 +215,18 @@ ValueResult transport_fifo_queue_simulation(PyValue arrivals, PyValue service, P
 
   PROC_TRY(Replay replay, serve_in_order(arrivals, service, held_servers(c, n)));
   PROC_TRY(PyValue peak, longest_line(arrivals, replay));
+  const PyValue waits = qv::new_list_value(replay.waits);
+  const PyValue departures = qv::new_list_value(std::move(replay.departures));
 
-  PROC_TRY(PyValue waits_out, round_result(replay.waits));
-  PROC_TRY(PyValue mean_wait, mean_of(replay.waits, n));
+  PROC_TRY(PyValue waits_out, round_result(waits));
+  PROC_TRY(PyValue mean_wait, mean_of(waits, n));
   PROC_TRY(PyValue mean_wait_out, round_result(mean_wait));
-  PROC_TRY(PyValue max_wait, largest_item(replay.waits));
+  PROC_TRY(PyValue max_wait, largest_item(waits));
   PROC_TRY(PyValue max_wait_out, round_result(max_wait));
   PROC_TRY(PyValue in_system, times_in_system(replay.waits, service));
   PROC_TRY(PyValue mean_time, mean_of(in_system, n));
   PROC_TRY(PyValue mean_time_out, round_result(mean_time));
-  PROC_TRY(PyValue last_departure, largest_item(replay.departures));
+  PROC_TRY(PyValue last_departure, largest_item(departures));
   PROC_TRY(PyValue last_departure_out, round_result(last_departure));
   PROC_TRY(PyValue max_queue, qv::builtin_float(peak));
   return outputs({{"waits", waits_out},

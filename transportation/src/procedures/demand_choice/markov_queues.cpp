@@ -29,6 +29,41 @@ PyStatus check_single_server_stable(const PyValue& lam, const PyValue& mu) {
   return require(stable, kBelowServiceRate);
 }
 
+// B(k) = a B / (k + a B) for k = 1 .. stop - 1 from B = 1.0, on the doubles
+// of a Float a: the same four counted steps per server, in the same order,
+// and the same double results as the operators on Float values give.
+PyResult<double> erlang_b_of_float(double a, std::int64_t stop) {
+  double B = 1.0;
+  for (std::int64_t k = 1; k < stop; ++k) {
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    const double numerator = a * B;
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    const double a_B = a * B;
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    const double denominator = static_cast<double>(k) + a_B;
+    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (denominator == 0.0) return PyError::zero_division();
+    B = numerator / denominator;
+  }
+  return B;
+}
+
+// The same recursion on any numbers (an exact a stays exact).
+ValueResult erlang_b_of(const PyValue& a, std::int64_t stop) {
+  if (a.is(Kind::Float)) {
+    PROC_TRY(const double B, erlang_b_of_float(a.as_float(), stop));
+    return PyValue::floating(B);
+  }
+  PyValue B = PyValue::floating(1.0);
+  for (std::int64_t k = 1; k < stop; ++k) {
+    PROC_TRY(PyValue numerator, py_mul(a, B));
+    PROC_TRY(PyValue a_B, py_mul(a, B));
+    PROC_TRY(PyValue denominator, py_add(PyValue::integer(k), a_B));
+    PROC_TRY(B, py_div(numerator, denominator));
+  }
+  return B;
+}
+
 }  // namespace
 
 ValueResult transport_mm1_queue(PyValue lam, PyValue mu) {
@@ -128,15 +163,9 @@ ValueResult transport_erlang_b_blocking(PyValue lam, PyValue mu, PyValue c) {
   PROC_CHECK(check_servers(c, 1000, "the number of servers must be a whole number from 1 to 1000"));
   PROC_TRY(PyValue a, py_div(lam, mu));
   // B(0) = 1: with no server every arrival is turned away.
-  PyValue B = PyValue::floating(1.0);
   PROC_TRY(PyValue end, py_add(c, kOne));
   PROC_TRY(const std::int64_t stop, qv::value_as_index(end));
-  for (std::int64_t k = 1; k < stop; ++k) {
-    PROC_TRY(PyValue numerator, py_mul(a, B));
-    PROC_TRY(PyValue a_B, py_mul(a, B));
-    PROC_TRY(PyValue denominator, py_add(PyValue::integer(k), a_B));
-    PROC_TRY(B, py_div(numerator, denominator));
-  }
+  PROC_TRY(PyValue B, erlang_b_of(a, stop));
   PROC_TRY(PyValue unblocked, py_sub(kOne, B));
   PROC_TRY(PyValue carried, py_mul(a, unblocked));
   PROC_TRY(PyValue lost, py_mul(lam, B));

@@ -87,7 +87,7 @@ ValueResult transport_clothoid_coordinates(PyValue R, PyValue L_s, PyValue s) {
 
   PROC_TRY(PyValue x, py_mul(s, sum_x));
   PROC_TRY(PyValue y, py_mul(s, sum_y));
-  PROC_TRY(PyValue theta_degrees, math_call("degrees", theta));
+  PROC_TRY(PyValue theta_degrees, math_call(qv::MathFunction::Degrees, theta));
   PROC_TRY(PyValue x_out, round_result(x));
   PROC_TRY(PyValue y_out, round_result(y));
   PROC_TRY(PyValue theta_out, round_result(theta_degrees));

@@ -25,7 +25,7 @@ ValueResult transport_greenshields_speed_at_flow(PyValue vf, PyValue kj, PyValue
   PROC_CHECK(require(within_capacity, "the flow exceeds the capacity vf kj / 4 of this traffic stream"));
   const std::array<PyValue, 2> zero_or_d{PyValue::floating(0.0), d};
   PROC_TRY(PyValue clamped, qv::builtin_minmax(zero_or_d, true));
-  PROC_TRY(PyValue r, math_call("sqrt", clamped));
+  PROC_TRY(PyValue r, math_call(qv::MathFunction::Sqrt, clamped));
   PROC_TRY(PyValue one_plus_r, py_add(one, r));
   // The smaller root as 2q / (vf (1 + r)), free of cancellation.
   PROC_TRY(PyValue two_q, py_mul(two, q));

@@ -12,7 +12,7 @@ namespace {
 ValueResult decay(const PyValue& q, const PyValue& x) {
   PROC_TRY(PyValue minus_q, py_neg(q));
   PROC_TRY(PyValue exponent, py_mul(minus_q, x));
-  return math_call("exp", exponent);
+  return math_call(qv::MathFunction::Exp, exponent);
 }
 
 // Harders: c = q e^(-q t_c) / (1 - e^(-q t_f)), the denominator through
@@ -22,7 +22,7 @@ ValueResult harders_capacity(const PyValue& q, const PyValue& t_c, const PyValue
   PROC_TRY(PyValue numerator, py_mul(q, free_share));
   PROC_TRY(PyValue minus_q, py_neg(q));
   PROC_TRY(PyValue exponent, py_mul(minus_q, t_f));
-  PROC_TRY(PyValue expm1, math_call("expm1", exponent));
+  PROC_TRY(PyValue expm1, math_call(qv::MathFunction::Expm1, exponent));
   PROC_TRY(PyValue denominator, py_neg(expm1));
   // q t_f can underflow to zero only for absurdly small inputs; refuse them
   // rather than fail inside the division.
@@ -56,11 +56,11 @@ ValueResult transport_headway_probability(PyValue q, PyValue h, PyValue tau) {
   PROC_TRY(PyValue spread, py_sub(mean_headway, tau));
   PROC_TRY(PyValue x, py_div(excess, spread));
   PROC_TRY(PyValue minus_x, py_neg(x));
-  PROC_TRY(PyValue survival, math_call("exp", minus_x));
+  PROC_TRY(PyValue survival, math_call(qv::MathFunction::Exp, minus_x));
   PROC_TRY(PyValue p_ge, round_result(survival));
   // The complement through expm1, so that a small P_lt keeps its digits.
   PROC_TRY(PyValue minus_x_again, py_neg(x));
-  PROC_TRY(PyValue expm1, math_call("expm1", minus_x_again));
+  PROC_TRY(PyValue expm1, math_call(qv::MathFunction::Expm1, minus_x_again));
   PROC_TRY(PyValue shorter_share, py_neg(expm1));
   PROC_TRY(PyValue p_lt, round_result(shorter_share));
   return outputs({{"P_ge", p_ge}, {"P_lt", p_lt}});

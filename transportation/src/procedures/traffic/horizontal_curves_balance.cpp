@@ -142,7 +142,7 @@ ValueResult transport_simplified_curve_formula(PyValue e, PyValue f, PyValue v, 
   // v = sqrt((g R) (e + f))
   PROC_TRY(PyValue g_R, py_mul(g, R));
   PROC_TRY(PyValue radicand, times_e_plus_f(g_R, e, f));
-  PROC_TRY(PyValue speed, math_call("sqrt", radicand));
+  PROC_TRY(PyValue speed, math_call(qv::MathFunction::Sqrt, radicand));
   return simplified_outputs(R, speed);
 }
 
@@ -171,7 +171,7 @@ ValueResult transport_curve_safe_speed(PyValue R, PyValue e, PyValue f) {
   PROC_TRY(PyValue numerator, times_e_plus_f(g_R, e, f));
   PROC_TRY(PyValue relief, one_minus_e_f(e, f));
   PROC_TRY(PyValue quotient, py_div(numerator, relief));
-  PROC_TRY(PyValue speed, math_call("sqrt", quotient));
+  PROC_TRY(PyValue speed, math_call(qv::MathFunction::Sqrt, quotient));
   PROC_TRY(PyValue v_out, round_result(speed));
   PROC_TRY(PyValue v_kmh_out, to_kmh(speed));
   return outputs({{"v", v_out}, {"v_kmh", v_kmh_out}});

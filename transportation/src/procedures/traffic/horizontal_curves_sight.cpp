@@ -17,7 +17,7 @@ ValueResult transport_sight_distance_from_offset(PyValue R, PyValue M) {
   PROC_TRY(PyValue twice_R, py_mul(PyValue::integer(2), R));
   PROC_TRY(PyValue relative_offset, py_div(M, R));
   PROC_TRY(PyValue cosine, py_sub(PyValue::integer(1), relative_offset));
-  PROC_TRY(PyValue angle, math_call("acos", cosine));
+  PROC_TRY(PyValue angle, math_call(qv::MathFunction::Acos, cosine));
   PROC_TRY(PyValue S, py_mul(twice_R, angle));
   PROC_TRY(PyValue S_out, round_result(S));
   return outputs({{"S", S_out}});
@@ -33,7 +33,7 @@ ValueResult transport_horizontal_sight_offset(PyValue R, PyValue S) {
   PROC_TRY(PyValue twice_R, py_mul(PyValue::integer(2), R));
   PROC_TRY(PyValue four_R, py_mul(PyValue::integer(4), R));
   PROC_TRY(PyValue quarter_angle, py_div(S, four_R));
-  PROC_TRY(PyValue sine, math_call("sin", quarter_angle));
+  PROC_TRY(PyValue sine, math_call(qv::MathFunction::Sin, quarter_angle));
   PROC_TRY(PyValue sine_squared, qv::value_pow(sine, PyValue::integer(2)));
   PROC_TRY(PyValue M, py_mul(twice_R, sine_squared));
   PROC_TRY(PyValue M_out, round_result(M));

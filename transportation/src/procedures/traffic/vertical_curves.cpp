@@ -31,8 +31,8 @@ PyValue with_case(PyValue length, std::string_view symbol, std::string_view form
 }  // namespace
 
 ValueResult crest_term(PyValue h1, PyValue h2) {
-  PROC_TRY(PyValue root_h1, math_call("sqrt", h1));
-  PROC_TRY(PyValue root_h2, math_call("sqrt", h2));
+  PROC_TRY(PyValue root_h1, math_call(qv::MathFunction::Sqrt, h1));
+  PROC_TRY(PyValue root_h2, math_call(qv::MathFunction::Sqrt, h2));
   PROC_TRY(PyValue root_sum, py_add(root_h1, root_h2));
   return qv::value_pow(root_sum, PyValue::integer(2));
 }
@@ -84,7 +84,7 @@ ValueResult transport_crest_curve_sight_distance(PyValue g1, PyValue g2, PyValue
   PROC_TRY(PyValue twice_K, py_mul(PyValue::integer(2), K));
   PROC_TRY(PyValue twice_K_L, py_mul(twice_K, L));
   PROC_TRY(PyValue radicand, py_div(twice_K_L, A));
-  PROC_TRY(PyValue S1, math_call("sqrt", radicand));
+  PROC_TRY(PyValue S1, math_call(qv::MathFunction::Sqrt, radicand));
   PROC_TRY(bool has_curve, value_lt(PyValue::integer(0), L));
   if (has_curve) {
     PROC_TRY(bool within, value_le(S1, L));

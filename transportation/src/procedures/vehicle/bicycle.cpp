@@ -45,12 +45,12 @@ ValueResult transport_understeer_gradient(PyValue m, PyValue L, PyValue l_f, PyV
   PROC_CHECK(require(steers, "neutral steer (K = 0): no characteristic or critical speed"));
   // One formula for both signs: characteristic speed (K > 0) or critical speed (K < 0).
   PROC_TRY(PyValue L_over_K, py_div(L, K_magnitude));
-  PROC_TRY(PyValue v_c, math_call("sqrt", L_over_K));
+  PROC_TRY(PyValue v_c, math_call(qv::MathFunction::Sqrt, L_over_K));
 
   PROC_TRY(PyValue K_out, round_result(K));
   PROC_TRY(PyValue g, gravity());
   PROC_TRY(PyValue K_g, py_mul(K, g));
-  PROC_TRY(PyValue K_g_degrees, math_call("degrees", K_g));
+  PROC_TRY(PyValue K_g_degrees, math_call(qv::MathFunction::Degrees, K_g));
   PROC_TRY(PyValue K_deg_per_g_out, round_result(K_g_degrees));
   PROC_TRY(bool understeers, value_lt(PyValue::integer(0), K));
   PyValue behaviour = qv::new_str_value(understeers ? "understeer" : "oversteer");

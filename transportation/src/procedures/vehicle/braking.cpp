@@ -53,7 +53,7 @@ ValueResult transport_skid_speed(PyValue d, PyValue f, PyValue G) {
   PROC_TRY(PyValue f_plus_G_again, py_add(f, G));
   PROC_TRY(PyValue twice_decel, py_mul(twice_g, f_plus_G_again));
   PROC_TRY(PyValue radicand, py_mul(twice_decel, d));
-  PROC_TRY(PyValue v, math_call("sqrt", radicand));
+  PROC_TRY(PyValue v, math_call(qv::MathFunction::Sqrt, radicand));
   PROC_TRY(PyValue v_out, round_result(v));
   PROC_TRY(PyValue v_kmh_out, to_kmh(v));
   return outputs({{"v", v_out}, {"v_kmh", v_kmh_out}});

@@ -68,7 +68,7 @@ ValueResult transport_rollover_threshold(PyValue t_w, PyValue h, PyValue R, PyVa
   PROC_TRY(PyValue SSF_e_again, py_mul(SSF, e));
   PROC_TRY(PyValue denominator, py_sub(PyValue::integer(1), SSF_e_again));
   PROC_TRY(PyValue radicand, py_div(numerator, denominator));
-  PROC_TRY(PyValue v, math_call("sqrt", radicand));
+  PROC_TRY(PyValue v, math_call(qv::MathFunction::Sqrt, radicand));
 
   PROC_TRY(PyValue SSF_out, round_result(SSF));
   PROC_TRY(PyValue v_out, round_result(v));

@@ -33,7 +33,7 @@ ValueResult amplitude_ratio(const PyValue& numerator, const PyValue& k_t, const 
 
 // sqrt(w^2) / (2 pi), from a root of the characteristic equation.
 ValueResult frequency_hz(const PyValue& omega_squared) {
-  PROC_TRY(PyValue omega, math_call("sqrt", omega_squared));
+  PROC_TRY(PyValue omega, math_call(qv::MathFunction::Sqrt, omega_squared));
   PROC_TRY(PyValue full_turn, two_pi());
   return py_div(omega, full_turn);
 }
@@ -85,7 +85,7 @@ ValueResult transport_quarter_car_frequencies(PyValue m_s, PyValue m_u, PyValue 
   PROC_TRY(PyValue four_A, py_mul(PyValue::integer(4), A));
   PROC_TRY(PyValue four_A_C, py_mul(four_A, C));
   PROC_TRY(PyValue discriminant, py_sub(B_B, four_A_C));
-  PROC_TRY(PyValue s, math_call("sqrt", discriminant));
+  PROC_TRY(PyValue s, math_call(qv::MathFunction::Sqrt, discriminant));
   // The smaller root from the product of the roots, free of cancellation.
   PROC_TRY(PyValue minus_B, py_neg(B));
   PROC_TRY(PyValue larger_sum, py_add(minus_B, s));

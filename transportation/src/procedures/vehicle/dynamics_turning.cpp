@@ -28,7 +28,7 @@ ValueResult transport_steer_angle_for_radius(PyValue m, PyValue L, PyValue l_f, 
   PROC_TRY(PyValue delta, py_div(D, R));
   PROC_TRY(bool below_critical, value_lt(PyValue::integer(0), D));
   PROC_CHECK(require(below_critical, "above the critical speed: no steady turn"));
-  PROC_TRY(PyValue delta_degrees, math_call("degrees", delta));
+  PROC_TRY(PyValue delta_degrees, math_call(qv::MathFunction::Degrees, delta));
   PROC_TRY(PyValue delta_out, round_result(delta_degrees));
   return outputs({{"delta", delta_out}});
 }
@@ -65,7 +65,7 @@ ValueResult transport_steady_state_cornering(PyValue m, PyValue L, PyValue l_f, 
   PROC_TRY(PyValue u_over_r, py_div(u, r));
   PROC_TRY(PyValue radius, qv::builtin_abs(u_over_r));
   PROC_TRY(PyValue R_out, round_result(radius));
-  PROC_TRY(PyValue beta_degrees, math_call("degrees", beta));
+  PROC_TRY(PyValue beta_degrees, math_call(qv::MathFunction::Degrees, beta));
   PROC_TRY(PyValue beta_out, round_result(beta_degrees));
   return outputs({{"r", r_out}, {"a_y", a_y_out}, {"R", R_out}, {"beta", beta_out}});
 }

@@ -57,7 +57,7 @@ ValueResult transport_yaw_natural_frequency(PyValue m, PyValue Iz, PyValue L, Py
   PROC_TRY(PyValue yaw_term, py_div(moment, Iz_u));
   PROC_TRY(PyValue trace, py_sub(lateral_term, yaw_term));
 
-  PROC_TRY(PyValue wn, math_call("sqrt", wn_squared));
+  PROC_TRY(PyValue wn, math_call(qv::MathFunction::Sqrt, wn_squared));
   PROC_TRY(PyValue negated_trace, py_neg(trace));
   PROC_TRY(PyValue twice_wn, py_mul(PyValue::integer(2), wn));
   PROC_TRY(PyValue zeta, py_div(negated_trace, twice_wn));

@@ -27,7 +27,7 @@ ValueResult transport_overtaking_manoeuvre(PyValue v, PyValue a, PyValue s) {
   PROC_CHECK(check_positive({{"a", a}, {"s", s}}));
   PROC_TRY(PyValue twice_s, py_mul(PyValue::integer(2), s));
   PROC_TRY(PyValue t_squared, py_div(twice_s, a));
-  PROC_TRY(PyValue t, math_call("sqrt", t_squared));
+  PROC_TRY(PyValue t, math_call(qv::MathFunction::Sqrt, t_squared));
   // Both the distance and the final speed use the unrounded time.
   PROC_TRY(PyValue cruise, py_mul(v, t));
   PROC_TRY(PyValue a_t, py_mul(a, t));

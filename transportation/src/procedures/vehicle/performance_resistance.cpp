@@ -8,11 +8,11 @@
 namespace transport {
 
 ValueResult resistance_forces(PyValue m, PyValue v, PyValue C_D, PyValue A, PyValue rho, PyValue f_r, PyValue G) {
-  PROC_TRY(PyValue theta, math_call("atan", G));
+  PROC_TRY(PyValue theta, math_call(qv::MathFunction::Atan, G));
   PROC_TRY(PyValue g, gravity_alt());
   PROC_TRY(PyValue f_r_m, py_mul(f_r, m));
   PROC_TRY(PyValue f_r_m_g, py_mul(f_r_m, g));
-  PROC_TRY(PyValue cos_theta, math_call("cos", theta));
+  PROC_TRY(PyValue cos_theta, math_call(qv::MathFunction::Cos, theta));
   PROC_TRY(PyValue rolling, py_mul(f_r_m_g, cos_theta));
   // The square of the speed as two multiplications.
   PROC_TRY(PyValue half_rho, py_mul(PyValue::floating(0.5), rho));
@@ -22,7 +22,7 @@ ValueResult resistance_forces(PyValue m, PyValue v, PyValue C_D, PyValue A, PyVa
   PROC_TRY(PyValue aerodynamic, py_mul(drag_per_speed, v));
   PROC_TRY(PyValue g_grade, gravity_alt());
   PROC_TRY(PyValue weight, py_mul(m, g_grade));
-  PROC_TRY(PyValue sin_theta, math_call("sin", theta));
+  PROC_TRY(PyValue sin_theta, math_call(qv::MathFunction::Sin, theta));
   PROC_TRY(PyValue grade, py_mul(weight, sin_theta));
   qv::ValueVec forces;
   forces.reserve(3);

@@ -41,8 +41,8 @@ PyValue train_net_force(PyValue v_b, PyValue F_max, PyValue P, PyValue R, PyValu
 ValueResult grade_force(const PyValue& m, const PyValue& G) {
   PROC_TRY(PyValue g, gravity());
   PROC_TRY(PyValue weight, py_mul(m, g));
-  PROC_TRY(PyValue theta, math_call("atan", G));
-  PROC_TRY(PyValue sin_theta, math_call("sin", theta));
+  PROC_TRY(PyValue theta, math_call(qv::MathFunction::Atan, G));
+  PROC_TRY(PyValue sin_theta, math_call(qv::MathFunction::Sin, theta));
   return py_mul(weight, sin_theta);
 }
 

@@ -46,7 +46,7 @@ ValueResult transport_train_running_time(PyValue D, PyValue v_max, PyValue a, Py
     PROC_TRY(PyValue twice_D_a_b, py_mul(twice_D_a, b));
     PROC_TRY(PyValue rates, py_add(a, b));
     PROC_TRY(PyValue peak_squared, py_div(twice_D_a_b, rates));
-    PROC_TRY(PyValue v_p, math_call("sqrt", peak_squared));
+    PROC_TRY(PyValue v_p, math_call(qv::MathFunction::Sqrt, peak_squared));
     PROC_TRY(PyValue accelerating, py_div(v_p, a));
     PROC_TRY(PyValue braking, py_div(v_p, b));
     PROC_TRY(PyValue total, py_add(accelerating, braking));
@@ -69,7 +69,7 @@ ValueResult transport_rail_station_headway(PyValue v, PyValue a, PyValue b, PyVa
   if (clears_while_accelerating) {
     PROC_TRY(PyValue twice_L, py_mul(PyValue::integer(2), L));
     PROC_TRY(PyValue ratio, py_div(twice_L, a));
-    PROC_TRY(PyValue root, math_call("sqrt", ratio));
+    PROC_TRY(PyValue root, math_call(qv::MathFunction::Sqrt, ratio));
     t_clear = std::move(root);
   } else {
     PROC_TRY(PyValue accelerating, half_time_to_reach(v, a));

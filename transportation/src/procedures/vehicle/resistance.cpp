@@ -7,12 +7,12 @@
 namespace transport {
 
 ValueResult constant_resistance(PyValue m, PyValue f_r, PyValue G, PyValue mu, PyValue eta) {
-  PROC_TRY(PyValue theta, math_call("atan", G));
+  PROC_TRY(PyValue theta, math_call(qv::MathFunction::Atan, G));
   PROC_TRY(PyValue weight, py_mul(m, PyValue::floating(9.81)));
   PROC_TRY(PyValue braking_share, py_mul(eta, mu));
   PROC_TRY(PyValue coefficient, py_add(braking_share, f_r));
-  PROC_TRY(PyValue cos_theta, math_call("cos", theta));
-  PROC_TRY(PyValue sin_theta, math_call("sin", theta));
+  PROC_TRY(PyValue cos_theta, math_call(qv::MathFunction::Cos, theta));
+  PROC_TRY(PyValue sin_theta, math_call(qv::MathFunction::Sin, theta));
   PROC_TRY(PyValue normal_part, py_mul(coefficient, cos_theta));
   PROC_TRY(PyValue per_weight, py_add(normal_part, sin_theta));
   return py_mul(weight, per_weight);
@@ -33,18 +33,18 @@ ValueResult coast_down_integrals(PyValue m, PyValue F0, PyValue K, PyValue gamma
   PROC_TRY(PyValue drag_at_v2, py_mul(K_v2, v2));
   PROC_TRY(PyValue force_at_v2, py_add(F0, drag_at_v2));
   PROC_TRY(PyValue excess_ratio, py_div(excess_force, force_at_v2));
-  PROC_TRY(PyValue log_ratio, math_call("log1p", excess_ratio));
+  PROC_TRY(PyValue log_ratio, math_call(qv::MathFunction::Log1p, excess_ratio));
   PROC_TRY(PyValue distance, py_mul(distance_scale, log_ratio));
   // Time: gm / sqrt(K F0) (atan(v1 s) - atan(v2 s)), s = sqrt(K / F0).
   PROC_TRY(PyValue K_over_F0, py_div(K, F0));
-  PROC_TRY(PyValue s, math_call("sqrt", K_over_F0));
+  PROC_TRY(PyValue s, math_call(qv::MathFunction::Sqrt, K_over_F0));
   PROC_TRY(PyValue K_F0, py_mul(K, F0));
-  PROC_TRY(PyValue root_K_F0, math_call("sqrt", K_F0));
+  PROC_TRY(PyValue root_K_F0, math_call(qv::MathFunction::Sqrt, K_F0));
   PROC_TRY(PyValue time_scale, py_div(gm, root_K_F0));
   PROC_TRY(PyValue v1_s, py_mul(v1, s));
-  PROC_TRY(PyValue angle1, math_call("atan", v1_s));
+  PROC_TRY(PyValue angle1, math_call(qv::MathFunction::Atan, v1_s));
   PROC_TRY(PyValue v2_s, py_mul(v2, s));
-  PROC_TRY(PyValue angle2, math_call("atan", v2_s));
+  PROC_TRY(PyValue angle2, math_call(qv::MathFunction::Atan, v2_s));
   PROC_TRY(PyValue angle_difference, py_sub(angle1, angle2));
   PROC_TRY(PyValue time, py_mul(time_scale, angle_difference));
   qv::ValueVec pair;

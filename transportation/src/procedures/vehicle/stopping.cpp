@@ -65,7 +65,7 @@ ValueResult speed_within_braking_phase(const PyValue& v, const PyValue& D, const
   PROC_TRY(PyValue remaining, py_sub(v_squared, speed_loss));
   std::array<PyValue, 2> candidates{PyValue::floating(0.0), std::move(remaining)};
   PROC_TRY(PyValue radicand, qv::builtin_minmax(candidates, /*want_max=*/true));
-  return math_call("sqrt", radicand);
+  return math_call(qv::MathFunction::Sqrt, radicand);
 }
 
 }  // namespace
