@@ -164,10 +164,9 @@ ValueResult builtin_abs(const PyValue& x) {
   }
 }
 
-ValueResult builtin_sum(const PyValue& iterable, std::optional<PyValue> start) {
-  auto collected = value_iter_collect(iterable);
-  if (!collected) return std::move(collected).error();
-  const ValueVec& items = *collected;
+namespace {
+
+ValueResult sum_items(std::span<const PyValue> items, std::optional<PyValue> start) {
   PyValue total = start ? std::move(*start) : PyValue::integer(0);
   std::size_t next = 0;
   // Runs of integers are added exactly, each addition counted.
@@ -199,6 +198,21 @@ ValueResult builtin_sum(const PyValue& iterable, std::optional<PyValue> start) {
     total = std::move(*r);
   }
   return total;
+}
+
+}  // namespace
+
+ValueResult builtin_sum(const PyValue& iterable, std::optional<PyValue> start) {
+  // Lists and Tuples are summed in place: adding never changes an operand.
+  if (iterable.is(Kind::List)) {
+    auto& list = iterable.payload<ListObject>();
+    ReadBorrow read(list.borrow);
+    return sum_items(list.items, std::move(start));
+  }
+  if (iterable.is(Kind::Tuple)) return sum_items(iterable.payload<TupleObject>().items, std::move(start));
+  auto collected = value_iter_collect(iterable);
+  if (!collected) return std::move(collected).error();
+  return sum_items(*collected, std::move(start));
 }
 
 namespace {

@@ -93,6 +93,13 @@ TEST(InPlaceReads, ExactSumsStartAfreshAfterAFailure) {
   EXPECT_TRUE(IsValue(math_fsum(L({})), F(0.0)));
 }
 
+TEST(InPlaceReads, SumsReadTheirIterableWhileAddingIt) {
+  // sum(L, L) for L = [[1]]: L is read while it is also the first operand.
+  const PyValue nested = L({L({I(1)})});
+  EXPECT_TRUE(IsValue(builtin_sum(nested, nested), L({L({I(1)}), I(1)})));
+  EXPECT_TRUE(IsValue(builtin_sum(T({I(1), I(2), F(0.5)})), F(3.5)));
+}
+
 TEST(InPlaceReads, MinAndMaxKeepTheFirstOfEqualItems) {
   const PyValue items = L({I(1), F(3.0), I(3), F(1.0)});
   const PyValue one[] = {items};

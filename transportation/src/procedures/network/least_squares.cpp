@@ -18,9 +18,14 @@ constexpr const char* kCollinear = "the predictors are collinear";
 
 PyValue I(std::int64_t i) { return PyValue::integer(i); }
 
-// R[i][j] of the working rows.
+// R[i][j] of the working rows, read directly from a List row long enough.
 ValueResult entry(const qv::ValueVec& R, std::int64_t i, std::int64_t j) {
-  return qv::value_getitem(R[static_cast<std::size_t>(i)], I(j));
+  const PyValue& row = R[static_cast<std::size_t>(i)];
+  if (row.is(Kind::List) && j >= 0) {
+    const qv::ValueVec& items = row.payload<qv::ListObject>().items;
+    if (static_cast<std::size_t>(j) < items.size()) return items[static_cast<std::size_t>(j)];
+  }
+  return qv::value_getitem(row, I(j));
 }
 
 // The one-item List [0.0] repeated `count` times.

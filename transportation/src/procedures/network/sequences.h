@@ -1,5 +1,6 @@
 #pragma once
 // Shapes of the list inputs the network procedures read item by item.
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -23,15 +24,17 @@ PyResult<qv::ValueVec> copied_rows(const PyValue& matrix);
 
 // op(x, y) for every pair (x, y) of zip(a, b), in order; the first error of
 // op, or of the pairing, is returned.
+// The pairs are read as zip reads them (a's items, then b's, up to the
+// shorter), without making the pair Tuples.
 template <class Op>
 PyResult<qv::ValueVec> zip_map(const PyValue& a, const PyValue& b, Op op) {
-  PROC_TRY(PyValue pairs, qv::builtin_zip(a, b));
-  PROC_TRY(qv::ValueVec pair_items, qv::value_iter_collect(pairs));
+  PROC_TRY(qv::ValueVec first, qv::value_iter_collect(a));
+  PROC_TRY(qv::ValueVec second, qv::value_iter_collect(b));
+  const std::size_t pairs = std::min(first.size(), second.size());
   qv::ValueVec results;
-  results.reserve(pair_items.size());
-  for (const PyValue& pair : pair_items) {
-    PROC_TRY(qv::ValueVec x_and_y, unpack(pair, 2));
-    PROC_TRY(PyValue result, op(x_and_y[0], x_and_y[1]));
+  results.reserve(pairs);
+  for (std::size_t k = 0; k < pairs; ++k) {
+    PROC_TRY(PyValue result, op(first[k], second[k]));
     results.push_back(std::move(result));
   }
   return results;

@@ -1,5 +1,6 @@
 #include "procedures/traffic/speed_density.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "procedures/checks.h"
@@ -16,14 +17,15 @@ namespace {
 
 // The List of (xi - mx) * (yi - my) over the pairs of zip(x, y).
 ValueResult cross_deviations(const PyValue& x, const PyValue& mx, const PyValue& y, const PyValue& my) {
-  PROC_TRY(PyValue pairs, qv::builtin_zip(x, y));
-  PROC_TRY(qv::ValueVec items, qv::value_iter_collect(pairs));
+  // The pairs as zip reads them, without making the pair Tuples.
+  PROC_TRY(qv::ValueVec xs, qv::value_iter_collect(x));
+  PROC_TRY(qv::ValueVec ys, qv::value_iter_collect(y));
+  const std::size_t pairs = std::min(xs.size(), ys.size());
   qv::ValueVec products;
-  products.reserve(items.size());
-  for (const PyValue& pair : items) {
-    PROC_TRY(qv::ValueVec xy, qv::value_iter_collect(pair));
-    PROC_TRY(PyValue dx, py_sub(xy[0], mx));
-    PROC_TRY(PyValue dy, py_sub(xy[1], my));
+  products.reserve(pairs);
+  for (std::size_t i = 0; i < pairs; ++i) {
+    PROC_TRY(PyValue dx, py_sub(xs[i], mx));
+    PROC_TRY(PyValue dy, py_sub(ys[i], my));
     PROC_TRY(PyValue product, py_mul(dx, dy));
     products.push_back(std::move(product));
   }
