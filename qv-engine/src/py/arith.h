@@ -100,6 +100,13 @@ inline ValueResult py_div(const PyValue& a, const PyValue& b) {
   return arith_forms::div(a, b);
 }
 
+// The step of one counted operation that a loop computes on doubles in place
+// of the operators: true when it went past the limit (then the result is
+// work_limit_error(), as the operator would give). Out of line on purpose:
+// inlined several times in a row, GCC 12's null checks of the per-thread
+// counter under -fsanitize=null test stale flags and report a false error.
+bool operation_step_refused();
+
 // Floor division and remainder with Python's signs (the quotient is rounded
 // toward minus infinity, the remainder takes the divisor's sign). They count
 // no work step.
