@@ -422,6 +422,10 @@ ValueResult divmod_part(const PyValue& a, const PyValue& b, DivmodPart part) {
 
 }  // namespace
 
+#ifdef __SANITIZE_ADDRESS__
+[[gnu::noinline]] bool operation_step_refused() { return work_step_exceeds_limit(); }
+#endif
+
 ValueResult py_floordiv(const PyValue& a, const PyValue& b) { return divmod_part(a, b, DivmodPart::Quotient); }
 ValueResult py_mod(const PyValue& a, const PyValue& b) { return divmod_part(a, b, DivmodPart::Remainder); }
 

@@ -100,6 +100,18 @@ inline ValueResult py_div(const PyValue& a, const PyValue& b) {
   return arith_forms::div(a, b);
 }
 
+// The step of one counted operation that a loop computes on doubles in place
+// of the operators: true when it went past the limit (then the result is
+// work_limit_error(), as the operator would give). Out of line in sanitized
+// builds (ASan comes with UBSan there): inlined several times in a row, GCC
+// 12's null checks of the per-thread counter test stale flags and report a
+// false error.
+#ifdef __SANITIZE_ADDRESS__
+bool operation_step_refused();
+#else
+inline bool operation_step_refused() { return work_step_exceeds_limit(); }
+#endif
+
 // Floor division and remainder with Python's signs (the quotient is rounded
 // toward minus infinity, the remainder takes the divisor's sign). They count
 // no work step.

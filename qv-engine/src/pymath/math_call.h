@@ -1,5 +1,6 @@
 #pragma once
-// The one-argument functions of the math module, reached by name.
+// The one-argument functions of the math module, reached by name or, from
+// compiled code, by a MathFunction.
 #include <cstdint>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 
 namespace qv {
 
+// The functions math_call knows, one per name.
 enum class MathFunction : std::uint8_t {
   Ceil, Floor, Trunc, Sqrt, Log, Log2, Log10, Log1p, Exp, Expm1, Sin, Cos, Tan, Asin, Acos, Atan,
   Sinh, Cosh, Tanh, Asinh, Acosh, Atanh, Fabs, Erf, Erfc, Gamma, Lgamma, Radians, Degrees,

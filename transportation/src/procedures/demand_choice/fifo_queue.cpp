@@ -155,7 +155,7 @@ ValueResult longest_line(const PyValue& arrivals, const Replay& replay) {
   };
   PROC_CHECK(for_each_pair(replay.starts, replay.waits, start));
   // The two lists joined by + are one counted operation.
-  if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   // Stable, as sorted() is: the sweep reads only the changes, which equal
   // events share, so the order of the line is that of the tuples.
   EventOrder order;

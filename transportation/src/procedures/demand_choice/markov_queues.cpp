@@ -35,13 +35,13 @@ PyStatus check_single_server_stable(const PyValue& lam, const PyValue& mu) {
 PyResult<double> erlang_b_of_float(double a, std::int64_t stop) {
   double B = 1.0;
   for (std::int64_t k = 1; k < stop; ++k) {
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double numerator = a * B;
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double a_B = a * B;
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double denominator = static_cast<double>(k) + a_B;
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     if (denominator == 0.0) return PyError::zero_division();
     B = numerator / denominator;
   }

@@ -40,13 +40,13 @@ class PoissonLogPmf {
   // stays an Int): each counted operation spends its step first, as the
   // operators do, and gives the double they give.
   PyResult<double> at(std::int64_t k) const {
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double k_log_mu = static_cast<double>(k) * log_mu_.value().as_float();
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double less_mu = k_log_mu - mu_.as_float();
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     PROC_TRY(PyValue log_factorial, math_call(qv::MathFunction::Lgamma, PyValue::integer(k + 1)));
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     return less_mu - log_factorial.as_float();
   }
 
@@ -86,28 +86,28 @@ constexpr std::int64_t kMaxTailTerms = 100000;
 // doubles.
 PyResult<double> upper_tail_on_doubles(const PoissonLogPmf& log_pmf, double mu, std::int64_t n) {
   double tail = 0.0;
-  if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   std::int64_t k = n + 1;
   while (true) {
     PROC_TRY(const double log_p, log_pmf.at(k));
     PROC_TRY(const PyValue term_value, math_call(qv::MathFunction::Exp, PyValue::floating(log_p)));
     const double term = term_value.as_float();
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     tail = tail + term;
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     if (mu < static_cast<double>(k)) {
-      if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+      if (qv::operation_step_refused()) return qv::work_limit_error();
       const double reference = tail < 1e-300 ? 1e-300 : tail;
-      if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+      if (qv::operation_step_refused()) return qv::work_limit_error();
       const double negligible = 1e-18 * reference;
-      if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+      if (qv::operation_step_refused()) return qv::work_limit_error();
       if (term < negligible) break;
     }
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     k = k + 1;
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const std::int64_t last = n + kMaxTailTerms;
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     if (last < k) break;
   }
   return tail;

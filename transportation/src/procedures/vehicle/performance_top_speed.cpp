@@ -77,7 +77,7 @@ class FloatTopSpeedSearch {
     for (;;) {
       PROC_TRY(bool below_root, negative_at(hi));
       if (!below_root) break;
-      if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+      if (qv::operation_step_refused()) return qv::work_limit_error();
       hi = hi * 2.0;
     }
     for (std::int64_t i = 0; i < halvings; ++i) {
@@ -95,23 +95,23 @@ class FloatTopSpeedSearch {
 
  private:
   static PyResult<double> midpoint(double lo, double hi) {
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double sum = lo + hi;
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     return 0.5 * sum;
   }
 
   PyResult<bool> negative_at(double v) const {
     PROC_TRY(PyValue v_cubed, qv::py_float_pow(v, 3.0));  // a Float or Overflow
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double drag_power = K_ * v_cubed.as_float();
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double resistance_power = F0_ * v;
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double absorbed = drag_power + resistance_power;
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double value = absorbed - etaP_;
-    if (qv::work_step_exceeds_limit()) return qv::work_limit_error();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     return value < 0.0;
   }
 
