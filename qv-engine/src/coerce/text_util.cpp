@@ -113,6 +113,8 @@ std::string underscores_as_spaces(std::string_view name) {
 
 std::string replace_minus_signs(std::string_view text) {
   static constexpr std::string_view kMinusSign = "\xE2\x88\x92";
+  // Most texts have none: the lead byte of the sign never occurs in them.
+  if (text.find(kMinusSign.front()) == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   std::size_t at = 0;
