@@ -127,7 +127,8 @@ TEST(SplitQuantityText, WhiteSpaceAroundNumberAndUnit) {
       {"5 x\x80", 5.0, "x\x80"},  // a stray continuation byte stays with the unit
   };
   for (const Case& c : cases) {
-    std::optional<QuantityView> quantity = split_quantity_text(raw_text(c.text), "K");
+    const RawInput raw = raw_text(c.text);  // the split views it
+    std::optional<QuantityView> quantity = split_quantity_text(raw, "K");
     ASSERT_TRUE(quantity) << c.text;
     EXPECT_EQ(quantity->value, c.value) << c.text;
     EXPECT_EQ(quantity->unit, c.unit) << c.text;
