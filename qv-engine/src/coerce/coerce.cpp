@@ -181,6 +181,9 @@ CoerceResult coerce_vector(const pack::InputSpec& spec, const RawInput& raw) {
   return InputValue(std::in_place_index<4>, std::move(entries));
 }
 
+// Room for the usual written list at once, rather than growing it piece by piece.
+constexpr std::size_t kUsualListLength = 8;
+
 // utf8_decode_next, with an ASCII byte no continuation byte follows taken
 // as itself without the decoder.
 char32_t next_character(std::string_view text, std::size_t& at) {
@@ -205,6 +208,7 @@ std::vector<std::string> split_list_text(std::string_view text) {
   if (rest.size() >= 2 && rest.front() == '[' && rest.back() == ']') rest = rest.substr(1, rest.size() - 2);
   // A piece is the run of bytes between separators, taken whole.
   std::vector<std::string> pieces;
+  pieces.reserve(kUsualListLength);
   std::size_t piece_start = 0;
   bool in_piece = false;
   std::size_t at = 0;
