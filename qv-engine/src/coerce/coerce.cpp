@@ -181,25 +181,49 @@ CoerceResult coerce_vector(const pack::InputSpec& spec, const RawInput& raw) {
   return InputValue(std::in_place_index<4>, std::move(entries));
 }
 
+// Room for the usual written list at once, rather than growing it piece by piece.
+constexpr std::size_t kUsualListLength = 8;
+
+// utf8_decode_next, with an ASCII byte no continuation byte follows taken
+// as itself without the decoder.
+char32_t next_character(std::string_view text, std::size_t& at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80 && (at + 1 == text.size() || !utf8_is_continuation(static_cast<unsigned char>(text[at + 1])))) {
+    ++at;
+    return byte;
+  }
+  return utf8_decode_next(text, at);
+}
+
+// is_white_space, answered for ASCII without the call.
+bool is_list_white_space(char32_t c) {
+  if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+  return is_white_space(c);
+}
+
 }  // namespace
 
 std::vector<std::string> split_list_text(std::string_view text) {
   std::string_view rest = trim_white_space(text);
   if (rest.size() >= 2 && rest.front() == '[' && rest.back() == ']') rest = rest.substr(1, rest.size() - 2);
+  // A piece is the run of bytes between separators, taken whole.
   std::vector<std::string> pieces;
-  std::string piece;
+  pieces.reserve(kUsualListLength);
+  std::size_t piece_start = 0;
+  bool in_piece = false;
   std::size_t at = 0;
   while (at < rest.size()) {
     const std::size_t start = at;
-    const char32_t c = utf8_decode_next(rest, at);
-    if (c == ' ' || c == ',' || c == ';' || is_white_space(c)) {
-      if (!piece.empty()) pieces.push_back(std::move(piece));
-      piece.clear();
-    } else {
-      piece.append(rest.substr(start, at - start));
+    const char32_t c = next_character(rest, at);
+    if (c == ' ' || c == ',' || c == ';' || is_list_white_space(c)) {
+      if (in_piece) pieces.emplace_back(rest.substr(piece_start, start - piece_start));
+      in_piece = false;
+    } else if (!in_piece) {
+      piece_start = start;
+      in_piece = true;
     }
   }
-  if (!piece.empty()) pieces.push_back(std::move(piece));
+  if (in_piece) pieces.emplace_back(rest.substr(piece_start));
   return pieces;
 }
 

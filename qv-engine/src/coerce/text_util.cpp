@@ -1,6 +1,7 @@
 #include "coerce/text_util.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <unicode/utf8.h>
 
@@ -35,11 +36,29 @@ char32_t decode_next(std::string_view text, std::size_t& offset) {
   return utf8_decode_next(text, offset);
 }
 
+// Whether the character at `offset` is white space, when it is an ASCII byte
+// no stray continuation byte follows (as decode_next reads it); none for any
+// other, which needs the full decoding.
+std::optional<bool> ascii_white_space_at(std::string_view text, std::size_t offset) {
+  const auto byte = static_cast<unsigned char>(text[offset]);
+  if (byte >= 0x80) return std::nullopt;
+  if (offset + 1 < text.size() && utf8_is_continuation(static_cast<unsigned char>(text[offset + 1]))) {
+    return std::nullopt;
+  }
+  return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
 }  // namespace
 
 std::string_view trim_leading_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
+    // Most texts are ASCII: such a byte is judged without decoding or asking ICU.
+    if (std::optional<bool> white = ascii_white_space_at(text, begin)) {
+      if (!*white) break;
+      ++begin;
+      continue;
+    }
     std::size_t next = begin;
     if (!is_white_space(decode_next(text, next))) break;
     begin = next;
@@ -52,6 +71,12 @@ std::string_view trim_white_space(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0) {
     std::size_t start = end - 1;
+    // The last byte, when ASCII, is a character of its own.
+    if (std::optional<bool> white = ascii_white_space_at(text.substr(0, end), start)) {
+      if (!*white) break;
+      end = start;
+      continue;
+    }
     while (start > 0 && utf8_is_continuation(static_cast<unsigned char>(text[start]))) --start;
     std::size_t probe = start;
     if (!is_white_space(decode_next(text, probe))) break;
@@ -88,6 +113,8 @@ std::string underscores_as_spaces(std::string_view name) {
 
 std::string replace_minus_signs(std::string_view text) {
   static constexpr std::string_view kMinusSign = "\xE2\x88\x92";
+  // Most texts have none: the lead byte of the sign never occurs in them.
+  if (text.find(kMinusSign.front()) == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   std::size_t at = 0;

@@ -92,6 +92,28 @@ std::optional<double> read_plain_number_text(std::string_view written) {
   return finite(value);
 }
 
+// A printable ASCII byte other than the space: never white space, and
+// always a character of its own at the end of a text.
+bool is_plain_ascii(unsigned char c) { return c > ' ' && c < 0x7F; }
+
+// Whether the text opens with a character that is not white space, judged
+// without decoding: a plain byte no continuation byte follows. Texts that
+// need more (or are empty) answer false and get the general trim.
+bool opens_plain(std::string_view text) {
+  if (text.empty() || !is_plain_ascii(static_cast<unsigned char>(text[0]))) return false;
+  return text.size() == 1 || !utf8_is_continuation(static_cast<unsigned char>(text[1]));
+}
+
+// The spaces between a number and its unit, dropped as the general trim
+// drops them.
+std::string_view without_leading_ascii_spaces(std::string_view text) {
+  while (!text.empty() && text[0] == ' ') {
+    if (text.size() > 1 && utf8_is_continuation(static_cast<unsigned char>(text[1]))) break;
+    text.remove_prefix(1);
+  }
+  return text;
+}
+
 }  // namespace
 
 std::optional<QuantityView> split_quantity_text(const RawInput& raw, std::string_view default_unit) {
@@ -101,12 +123,14 @@ std::optional<QuantityView> split_quantity_text(const RawInput& raw, std::string
     case RawTag::Json: return std::nullopt;
     case RawTag::Text: break;
   }
-  const std::string_view text = trim_leading_white_space(std::get<std::string>(raw));
+  std::string_view text = std::get<std::string>(raw);
+  if (!opens_plain(text)) text = trim_leading_white_space(text);
   std::optional<std::size_t> end = number_prefix_end(text);
   if (!end) return std::nullopt;
   std::optional<double> value = read_decimal_text(text.substr(0, *end));
   if (!value) return std::nullopt;
-  std::string_view unit = trim_white_space(text.substr(*end));
+  std::string_view unit = without_leading_ascii_spaces(text.substr(*end));
+  if (!opens_plain(unit) || !is_plain_ascii(static_cast<unsigned char>(unit.back()))) unit = trim_white_space(unit);
   if (unit.empty()) unit = default_unit;
   return QuantityView{*value, unit};
 }

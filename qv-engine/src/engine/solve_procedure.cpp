@@ -8,6 +8,8 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "coerce/coerce.h"
 #include "coerce/text_forms.h"
@@ -19,6 +21,9 @@
 namespace qv {
 
 namespace {
+
+// The inputs a native runner reads, by symbol.
+using RunnerInputs = std::map<std::string, InputValue>;
 
 // A small table by input index, held inline for the usual procedure; only
 // the entries in use are set.
@@ -60,12 +65,17 @@ class ReadInputs {
     InputSlot& slot = slots_[at];
     if (!slot.number) number_order_[number_count_++] = at;
     slot = {si, true, true};
-    typed.insert_or_assign(symbol(at), InputValue(std::in_place_index<0>, si));
   }
 
   void store_value(std::size_t at, InputValue&& value) {
     slots_[at].read = true;
-    typed.insert_or_assign(symbol(at), std::move(value));
+    for (auto& [index, kept] : values_) {
+      if (index == at) {
+        kept = std::move(value);
+        return;
+      }
+    }
+    values_.emplace_back(at, std::move(value));
   }
 
   // Whether the input of this specification was given (under its symbol).
@@ -99,25 +109,46 @@ class ReadInputs {
     return values;
   }
 
+  // Every input read, by symbol, for the native runner; the other values
+  // move into it. Filled in symbol order, each entry lands at the map's end.
+  RunnerInputs native_inputs(const std::vector<std::size_t>& by_symbol) {
+    RunnerInputs inputs;
+    for (const std::size_t at : by_symbol) {
+      const InputSlot& slot = slots_[at];
+      if (!slot.read) continue;
+      if (slot.number) {
+        inputs.emplace_hint(inputs.end(), std::piecewise_construct, std::forward_as_tuple(symbol(at)),
+                            std::forward_as_tuple(std::in_place_index<0>, slot.si));
+      } else if (InputValue* value = other_value(at)) {
+        inputs.emplace_hint(inputs.end(), symbol(at), std::move(*value));
+      }
+    }
+    return inputs;
+  }
+
   // Number inputs in the order first given with their kinds' units, then
-  // text inputs by symbol.
-  std::vector<GivenInput> given_inputs(const std::vector<pack::KindUse>& input_kinds) const {
+  // text inputs by symbol: from `native` once the other values moved there.
+  std::vector<GivenInput> given_inputs(const std::vector<pack::KindUse>& input_kinds,
+                                       const RunnerInputs* native = nullptr) const {
     std::vector<GivenInput> given;
-    given.reserve(typed.size());
+    given.reserve(number_count_ + values_.size());
     for (std::size_t i = 0; i < number_count_; ++i) {
       const std::size_t at = number_order_[i];
       given.emplace_back(symbol(at), input_kinds[at].unit, slots_[at].si, std::string());
     }
-    if (given.size() == typed.size()) return given;  // no other inputs, so no texts
-    for (const auto& [name, value] : typed) {
-      if (const std::string* text = std::get_if<std::string>(&value)) {
-        given.emplace_back(name, std::string(), std::numeric_limits<double>::quiet_NaN(), *text);
-      }
+    if (values_.empty()) return given;  // no other inputs, so no texts
+    if (native) {
+      for (const auto& [name, value] : *native) add_text(given, name, value);
+      return given;
     }
+    std::vector<const std::pair<std::size_t, InputValue>*> by_symbol;
+    by_symbol.reserve(values_.size());
+    for (const auto& entry : values_) by_symbol.push_back(&entry);
+    std::sort(by_symbol.begin(), by_symbol.end(),
+              [&](const auto* a, const auto* b) { return symbol(a->first) < symbol(b->first); });
+    for (const auto* entry : by_symbol) add_text(given, symbol(entry->first), entry->second);
     return given;
   }
-
-  std::map<std::string, InputValue> typed;  // every input read, for the native runner
 
  private:
   const std::string& symbol(std::size_t at) const { return procedure_.inputs[at].symbol; }
@@ -132,10 +163,24 @@ class ReadInputs {
     return at;
   }
 
+  static void add_text(std::vector<GivenInput>& given, const std::string& name, const InputValue& value) {
+    if (const std::string* text = std::get_if<std::string>(&value)) {
+      given.emplace_back(name, std::string(), std::numeric_limits<double>::quiet_NaN(), *text);
+    }
+  }
+
+  InputValue* other_value(std::size_t at) {
+    for (auto& [index, value] : values_) {
+      if (index == at) return &value;
+    }
+    return nullptr;
+  }
+
   const pack::Procedure& procedure_;
   InputTable<InputSlot> slots_;
   InputTable<std::size_t> number_order_;
   std::size_t number_count_ = 0;
+  std::vector<std::pair<std::size_t, InputValue>> values_;  // inputs read as other values, by index
 };
 
 // The index of the first input with this symbol, or the number of inputs.
@@ -302,17 +347,18 @@ SolveResponse run_formulas(const pack::Procedure& procedure, const pack::Procedu
 }
 
 SolveResponse run_native(const pack::Pack& pack, const pack::Procedure& procedure, const pack::ProcedureKinds& kinds,
-                         const ReadInputs& read, SiList&& si) {
+                         ReadInputs& read, SiList&& si) {
   if (!pack.native_runner) return internal_error_response();
+  const RunnerInputs inputs = read.native_inputs(kinds.inputs_by_symbol);
   NativeResult result;
-  pack.native_runner(result, procedure.key, read.typed);
+  pack.native_runner(result, procedure.key, inputs);
   if (auto* message = std::get_if<NativeMessage>(&result.state)) {
     return invalid_input_response(procedure, si, message->text);
   }
   auto* outputs = std::get_if<NativeOutputs>(&result.state);
   if (!outputs) return internal_error_response();
   std::vector<OutputValue> values = collect_native_outputs(std::move(outputs->records), procedure, kinds.outputs);
-  return finish_response(procedure, std::move(values), std::move(si), read.given_inputs(kinds.inputs),
+  return finish_response(procedure, std::move(values), std::move(si), read.given_inputs(kinds.inputs, &inputs),
                          outputs->check, primary_unit(procedure, kinds));
 }
 

@@ -2,6 +2,8 @@
 // dimension from its procedure instead of looking them up by name per call.
 #include "pack/pack.h"
 
+#include <algorithm>
+
 namespace qv::pack {
 namespace {
 
@@ -10,6 +12,14 @@ std::vector<KindUse> resolve_all(const KindTable& kinds, const auto& specs) {
   uses.reserve(specs.size());
   for (const auto& spec : specs) uses.push_back(resolve_kind_use(kinds, spec.kind));
   return uses;
+}
+
+std::vector<std::size_t> inputs_by_symbol(const std::vector<InputSpec>& inputs) {
+  std::vector<std::size_t> order(inputs.size());
+  for (std::size_t at = 0; at < order.size(); ++at) order[at] = at;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return inputs[a].symbol < inputs[b].symbol; });
+  return order;
 }
 
 }  // namespace
@@ -30,6 +40,7 @@ void resolve_procedure_kinds(Pack& pack) {
   for (Procedure& procedure : pack.procedures) {
     procedure.kinds.inputs = resolve_all(pack.kinds, procedure.inputs);
     procedure.kinds.outputs = resolve_all(pack.kinds, procedure.outputs);
+    procedure.kinds.inputs_by_symbol = inputs_by_symbol(procedure.inputs);
     procedure.kinds.resolved_for = &procedure;
   }
 }
@@ -42,6 +53,7 @@ const ProcedureKinds& procedure_kinds(const Pack& pack, const Procedure& procedu
   }
   scratch.inputs = resolve_all(pack.kinds, procedure.inputs);
   scratch.outputs = resolve_all(pack.kinds, procedure.outputs);
+  scratch.inputs_by_symbol = inputs_by_symbol(procedure.inputs);
   return scratch;
 }
 

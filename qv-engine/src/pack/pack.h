@@ -91,6 +91,9 @@ struct ProcedureKinds {
   std::vector<KindUse> inputs;
   std::vector<KindUse> outputs;
   const Procedure* resolved_for = nullptr;
+  // Input indices in the order of their symbols (byte order, ties by index),
+  // so that a map keyed by symbol is filled at its end.
+  std::vector<std::size_t> inputs_by_symbol;
 };
 
 struct Procedure {
