@@ -1,6 +1,8 @@
 #pragma once
 // Values at the engine boundary: typed inputs become runtime values before a
 // procedure runs, and its results become JSON values on the way out.
+#include <cmath>
+
 #include "coerce/input_value.h"
 #include "json/value.h"
 #include "py/value.h"
@@ -16,5 +18,20 @@ PyValue value_from_input(const InputValue& input);
 // matches, integers beyond the digit limit, containers nested past the walk
 // depth, such as one that contains itself) becomes null.
 JsonValue value_to_json(const PyValue& value);
+
+// A Float's JSON form: a finite double as a number in Python's repr() text,
+// the sign of a zero dropped; NaN and the infinities as null. Inline, as most
+// outputs are plain Floats. The text is written only when a reader asks for it.
+inline JsonValue float_to_json(double x) {
+  if (!std::isfinite(x)) return JsonValue::null();
+  if (x == 0.0) x = 0.0;
+  return JsonValue::from_double(x, JsonNumberForm::PythonRepr);
+}
+
+// value_to_json, without a call for a plain Float.
+inline JsonValue output_to_json(const PyValue& value) {
+  if (value.is(Kind::Float)) return float_to_json(value.as_float());
+  return value_to_json(value);
+}
 
 }  // namespace qv
