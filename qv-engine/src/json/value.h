@@ -113,6 +113,8 @@ class JsonValue {
   static JsonValue from_double(double d);
   // The same in either form; a Float's repr() is JsonNumberForm::PythonRepr.
   static JsonValue from_double(double d, JsonNumberForm form);
+  // Makes this value what from_double(d, form) gives, in place.
+  void assign_double(double d, JsonNumberForm form);
   // A number with the given decimal text; none when the text is not a JSON number.
   static std::optional<JsonValue> from_number_text(std::string_view text);
   // A number whose text its writer made a JSON number (such as a finite
@@ -177,6 +179,11 @@ inline JsonValue JsonValue::from_double(double d, JsonNumberForm form) {
   JsonValue v;
   v.data_.emplace<JsonDoubleNumber>(d, form);
   return v;
+}
+
+inline void JsonValue::assign_double(double d, JsonNumberForm form) {
+  if (std::isfinite(d)) data_.emplace<JsonDoubleNumber>(d, form);
+  else data_.emplace<std::monostate>();
 }
 
 inline std::size_t JsonObject::size() const { return members_.size(); }

@@ -22,16 +22,21 @@ JsonValue value_to_json(const PyValue& value);
 // A Float's JSON form: a finite double as a number in Python's repr() text,
 // the sign of a zero dropped; NaN and the infinities as null. Inline, as most
 // outputs are plain Floats. The text is written only when a reader asks for it.
-inline JsonValue float_to_json(double x) {
-  if (!std::isfinite(x)) return JsonValue::null();
+inline void store_float_json(JsonValue& out, double x) {
   if (x == 0.0) x = 0.0;
-  return JsonValue::from_double(x, JsonNumberForm::PythonRepr);
+  out.assign_double(x, JsonNumberForm::PythonRepr);
 }
 
-// value_to_json, without a call for a plain Float.
-inline JsonValue output_to_json(const PyValue& value) {
-  if (value.is(Kind::Float)) return float_to_json(value.as_float());
-  return value_to_json(value);
+inline JsonValue float_to_json(double x) {
+  JsonValue out;
+  store_float_json(out, x);
+  return out;
+}
+
+// value_to_json stored in `out`, with no call for a plain Float.
+inline void store_output_json(JsonValue& out, const PyValue& value) {
+  if (value.is(Kind::Float)) store_float_json(out, value.as_float());
+  else out = value_to_json(value);
 }
 
 }  // namespace qv

@@ -55,9 +55,9 @@ bool holds_non_finite_number(const PyValue& value) {
 }
 
 // Procedures name their outputs with Str keys; the text is taken as it is.
-std::string key_text(const PyValue& key) {
-  if (key.is(Kind::Str)) return std::string(qv::str_view(key));
-  return qv::value_str(key);
+void store_key_text(std::string& out, const PyValue& key) {
+  if (key.is(Kind::Str)) out.assign(qv::str_view(key));
+  else out = qv::value_str(key);
 }
 
 // Fills `out` in place: the records and their JSON values are built where
@@ -68,7 +68,9 @@ void store_outputs(qv::NativeResult& out, const PyValue& dict_value) {
   qv::NativeOutputs& outputs = out.state.emplace<qv::NativeOutputs>();
   outputs.records.reserve(dict.items.size());
   for (const qv::ValuePair& entry : dict.items) {
-    outputs.records.emplace_back(key_text(entry.first), qv::output_to_json(entry.second));
+    qv::OutputRecord& record = outputs.records.emplace_back();
+    store_key_text(record.name, entry.first);
+    qv::store_output_json(record.value, entry.second);
     // JSON would show a non-finite number as null: never report it as solved.
     if (is_non_finite_output(entry.second)) outputs.check = std::numeric_limits<double>::infinity();
   }
