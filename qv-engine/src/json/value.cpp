@@ -55,12 +55,6 @@ JsonDoubleNumber::JsonDoubleNumber(const JsonDoubleNumber& other) : value_(other
   }
 }
 
-// Moving needs the only access to `other`: no atomic exchange is needed.
-JsonDoubleNumber::JsonDoubleNumber(JsonDoubleNumber&& other) noexcept : value_(other.value_), form_(other.form_) {
-  text_.store(other.text_.load(std::memory_order_acquire), std::memory_order_release);
-  other.text_.store(nullptr, std::memory_order_release);
-}
-
 JsonDoubleNumber& JsonDoubleNumber::operator=(const JsonDoubleNumber& other) {
   if (this != &other) *this = JsonDoubleNumber(other);
   return *this;
@@ -129,13 +123,6 @@ JsonValue JsonValue::from_uint(std::uint64_t u) {
 }
 
 JsonValue JsonValue::from_double(double d) { return from_double(d, JsonNumberForm::Shortest); }
-
-JsonValue JsonValue::from_double(double d, JsonNumberForm form) {
-  if (!std::isfinite(d)) return JsonValue();
-  JsonValue v;
-  v.data_.emplace<JsonDoubleNumber>(d, form);
-  return v;
-}
 
 std::optional<JsonValue> JsonValue::from_number_text(std::string_view text) {
   if (!is_json_number_text(text)) return std::nullopt;

@@ -4,6 +4,7 @@
 // written again loses nothing (1.50 stays 1.50, 1e400 stays 1e400). Numbers
 // made from doubles keep the double and write their text when it is needed.
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -43,7 +44,11 @@ class JsonDoubleNumber {
  public:
   JsonDoubleNumber(double value, JsonNumberForm form) : value_(value), form_(form) {}
   JsonDoubleNumber(const JsonDoubleNumber& other);
-  JsonDoubleNumber(JsonDoubleNumber&& other) noexcept;
+  // Moving needs the only access to `other`: no atomic exchange is needed.
+  JsonDoubleNumber(JsonDoubleNumber&& other) noexcept : value_(other.value_), form_(other.form_) {
+    text_.store(other.text_.load(std::memory_order_acquire), std::memory_order_release);
+    other.text_.store(nullptr, std::memory_order_release);
+  }
   JsonDoubleNumber& operator=(const JsonDoubleNumber& other);
   JsonDoubleNumber& operator=(JsonDoubleNumber&& other) noexcept;
   ~JsonDoubleNumber() { delete text_.load(std::memory_order_acquire); }
@@ -108,6 +113,8 @@ class JsonValue {
   static JsonValue from_double(double d);
   // The same in either form; a Float's repr() is JsonNumberForm::PythonRepr.
   static JsonValue from_double(double d, JsonNumberForm form);
+  // Makes this value what from_double(d, form) gives, in place.
+  void assign_double(double d, JsonNumberForm form);
   // A number with the given decimal text; none when the text is not a JSON number.
   static std::optional<JsonValue> from_number_text(std::string_view text);
   // A number whose text its writer made a JSON number (such as a finite
@@ -165,6 +172,19 @@ class JsonValue {
   static constexpr std::size_t kDoubleNumberIndex = 6;
   static_assert(std::is_same_v<std::variant_alternative_t<kDoubleNumberIndex, decltype(data_)>, JsonDoubleNumber>);
 };
+
+// Inline: every output number of a solve is made here.
+inline JsonValue JsonValue::from_double(double d, JsonNumberForm form) {
+  if (!std::isfinite(d)) return JsonValue();
+  JsonValue v;
+  v.data_.emplace<JsonDoubleNumber>(d, form);
+  return v;
+}
+
+inline void JsonValue::assign_double(double d, JsonNumberForm form) {
+  if (std::isfinite(d)) data_.emplace<JsonDoubleNumber>(d, form);
+  else data_.emplace<std::monostate>();
+}
 
 inline std::size_t JsonObject::size() const { return members_.size(); }
 inline bool JsonObject::empty() const { return members_.empty(); }

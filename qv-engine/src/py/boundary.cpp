@@ -54,20 +54,11 @@ PyValue value_from_input(const InputValue& input) {
 
 namespace {
 
-// A finite double as a number in Python's repr() text, the sign of a zero
-// dropped; NaN and the infinities as null. The text is written only when a
-// reader asks for it.
-JsonValue float_json(double x) {
-  if (!std::isfinite(x)) return JsonValue::null();
-  if (x == 0.0) x = 0.0;
-  return JsonValue::from_double(x, JsonNumberForm::PythonRepr);
-}
-
 // Fraction, Mpf and Sym through their nearest double; a Sym that does not
 // evaluate to a number is kept as its text.
 JsonValue nearest_double_json(const PyValue& v) {
   PyResult<double> x = value_to_float(v);
-  if (x) return float_json(*x);
+  if (x) return float_to_json(*x);
   if (v.is(Kind::Sym)) return JsonValue::text(value_str(v));
   return JsonValue::null();
 }
@@ -90,11 +81,11 @@ JsonValue to_json(const PyValue& v) {
       if (!digits) return JsonValue::null();  // beyond the digit limit
       return JsonValue::from_number_text(*digits).value_or(JsonValue::null());
     }
-    case Kind::Float: return float_json(v.as_float());
+    case Kind::Float: return float_to_json(v.as_float());
     case Kind::Complex: {
       JsonObject parts;
-      parts.set("re", float_json(v.real()));
-      parts.set("im", float_json(v.imag()));
+      parts.set("re", float_to_json(v.real()));
+      parts.set("im", float_to_json(v.imag()));
       return JsonValue::object(std::move(parts));
     }
     case Kind::Fraction:

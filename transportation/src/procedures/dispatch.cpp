@@ -18,11 +18,6 @@
 
 namespace transport {
 
-void native_dispatch(qv::NativeResult& result, std::string_view key, const NativeInputs& inputs) {
-  const ProcedureRow* row = find_procedure_row(key);
-  result = row == nullptr ? qv::NativeResult::not_handled() : dispatch_row(*row, inputs);
-}
-
 namespace {
 
 // The scratch of one call, on the stack for every row of the model (on the
@@ -84,10 +79,20 @@ PyValue argument_from(const qv::InputValue& input) {
   return qv::value_from_input(input);
 }
 
-}  // namespace
+// Only a failure, an output that is not finite (a check that never passes)
+// or an overflow seen on the way can be blamed on an input of extreme size.
+bool may_be_out_of_range(const ValueResult& result, const qv::NativeResult& outcome, bool overflowed) {
+  if (!result.ok() || overflowed) return true;
+  const auto* outputs = std::get_if<qv::NativeOutputs>(&outcome.state);
+  return outputs != nullptr && outputs->check != 0.0;
+}
 
-qv::NativeResult dispatch_row(const ProcedureRow& row, const NativeInputs& inputs) {
-  if (row.procedure.call == nullptr) return qv::NativeResult::not_handled();
+// dispatch_row, stored in `out`: the outputs are built where the caller keeps them.
+void store_dispatch(qv::NativeResult& out, const ProcedureRow& row, const NativeInputs& inputs) {
+  if (row.procedure.call == nullptr) {
+    out = qv::NativeResult::not_handled();
+    return;
+  }
   CallScratch scratch(row.inputs.size());
   const std::span<const qv::InputValue*> given = scratch.given();
   find_given(row, inputs, given);
@@ -97,17 +102,35 @@ qv::NativeResult dispatch_row(const ProcedureRow& row, const NativeInputs& input
     } else if (!row.inputs[i].required()) {
       scratch.push(row.inputs[i].make_default());
     } else {
-      return qv::NativeResult::not_handled();  // the values built so far are released with `scratch`
+      out = qv::NativeResult::not_handled();  // the values built so far are released with `scratch`
+      return;
     }
   }
   const FloatOverflowWatch watch;
   ValueResult result = row.procedure.call(scratch.args());
   const bool overflowed = watch.overflowed();
-  qv::NativeResult outcome = procedure_outcome(result);
-  if (std::optional<std::string> refusal = out_of_range_message(result, outcome, overflowed, row, inputs)) {
-    return qv::NativeResult::message(std::move(*refusal));
+  store_procedure_outcome(out, result);
+  if (!may_be_out_of_range(result, out, overflowed)) return;
+  if (std::optional<std::string> refusal = out_of_range_message(result, out, overflowed, row, inputs)) {
+    out = qv::NativeResult::message(std::move(*refusal));
   }
-  return outcome;
+}
+
+}  // namespace
+
+void native_dispatch(qv::NativeResult& result, std::string_view key, const NativeInputs& inputs) {
+  const ProcedureRow* row = find_procedure_row(key);
+  if (row == nullptr) {
+    result = qv::NativeResult::not_handled();
+    return;
+  }
+  store_dispatch(result, *row, inputs);
+}
+
+qv::NativeResult dispatch_row(const ProcedureRow& row, const NativeInputs& inputs) {
+  qv::NativeResult out;
+  store_dispatch(out, row, inputs);
+  return out;
 }
 
 }  // namespace transport

@@ -55,23 +55,25 @@ bool holds_non_finite_number(const PyValue& value) {
 }
 
 // Procedures name their outputs with Str keys; the text is taken as it is.
-std::string key_text(const PyValue& key) {
-  if (key.is(Kind::Str)) return std::string(qv::str_view(key));
-  return qv::value_str(key);
+void store_key_text(std::string& out, const PyValue& key) {
+  if (key.is(Kind::Str)) out.assign(qv::str_view(key));
+  else out = qv::value_str(key);
 }
 
-qv::NativeResult outputs_of(const PyValue& dict_value) {
-  std::vector<qv::OutputRecord> records;
-  double check = 0.0;
+// Fills `out` in place: the records and their JSON values are built where
+// they stay, with no result moved on the way.
+void store_outputs(qv::NativeResult& out, const PyValue& dict_value) {
   auto& dict = dict_value.payload<qv::DictObject>();
   qv::ReadBorrow reading(dict.borrow);
-  records.reserve(dict.items.size());
+  qv::NativeOutputs& outputs = out.state.emplace<qv::NativeOutputs>();
+  outputs.records.reserve(dict.items.size());
   for (const qv::ValuePair& entry : dict.items) {
-    records.emplace_back(key_text(entry.first), qv::value_to_json(entry.second));
+    qv::OutputRecord& record = outputs.records.emplace_back();
+    store_key_text(record.name, entry.first);
+    qv::store_output_json(record.value, entry.second);
     // JSON would show a non-finite number as null: never report it as solved.
-    if (is_non_finite_output(entry.second)) check = std::numeric_limits<double>::infinity();
+    if (is_non_finite_output(entry.second)) outputs.check = std::numeric_limits<double>::infinity();
   }
-  return qv::NativeResult::outputs(std::move(records), check);
 }
 
 void report_internal_error(const PyError& error) {
@@ -86,15 +88,25 @@ void report_internal_error(const PyError& error) {
 
 std::string internal_error_line(const PyError& error) { return "internal error: " + error.debug_text() + "\n"; }
 
-qv::NativeResult procedure_outcome(const ValueResult& result) {
+void store_procedure_outcome(qv::NativeResult& out, const ValueResult& result) {
   if (!result.ok()) {
     const PyError& error = result.error();
-    if (error.kind == PyErrorKind::Value) return qv::NativeResult::message(error.message);
+    if (error.kind == PyErrorKind::Value) {
+      out = qv::NativeResult::message(error.message);
+      return;
+    }
     report_internal_error(error);
-    return qv::NativeResult::not_handled();
+    out = qv::NativeResult::not_handled();
+    return;
   }
-  if (result->is(Kind::Dict)) return outputs_of(*result);
-  return qv::NativeResult::not_handled();
+  if (result->is(Kind::Dict)) return store_outputs(out, *result);
+  out = qv::NativeResult::not_handled();
+}
+
+qv::NativeResult procedure_outcome(const ValueResult& result) {
+  qv::NativeResult out;
+  store_procedure_outcome(out, result);
+  return out;
 }
 
 }  // namespace transport

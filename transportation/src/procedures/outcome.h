@@ -14,6 +14,8 @@ namespace transport {
 // An output number that is not finite (also inside a list) gives an infinite
 // check value, so the result is never accepted as solved.
 qv::NativeResult procedure_outcome(const ValueResult& result);
+// The same, stored in `out` in place of what it held.
+void store_procedure_outcome(qv::NativeResult& out, const ValueResult& result);
 
 // The diagnostic line for a procedure's internal failure, line feed included.
 std::string internal_error_line(const PyError& error);
