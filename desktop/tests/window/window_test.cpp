@@ -1,16 +1,16 @@
 // The program's window in a real X server: it starts, computes, reads a typed
-// question, switches the theme and closes cleanly. Every wait polls for a
-// condition with a generous limit, so a slow or loaded machine only takes longer.
+// question, switches the theme and closes cleanly. No wait reads a clock: the
+// test blocks on the processes and pipes themselves, and a look at the screen
+// is tried again a bounded number of times, each try paced by the screenshot
+// it takes, so a slow or loaded machine only takes longer.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +18,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "close_window.h"
@@ -29,9 +28,9 @@ namespace torvyn {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-constexpr std::chrono::seconds kPatience{180};
+// Screenshots tried before a wait for the screen gives up (each takes a
+// tenth of a second or more).
+constexpr int kScreenTries = 2000;
 constexpr const char* kShotPath = TORVYN_WINDOW_SHOT;
 
 bool on_path(const std::string& tool) {
@@ -52,14 +51,12 @@ std::string output_of(const std::string& command) {
 
 void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
-// Polls `done` until it holds or the patience runs out.
-bool wait_for(const std::function<bool()>& done) {
-  const auto limit = Clock::now() + kPatience;
-  while (Clock::now() < limit) {
+// Tries `done`, which looks at the screen, until it holds or the tries run out.
+bool wait_for_screen(const std::function<bool()>& done) {
+  for (int tries = 0; tries < kScreenTries; ++tries) {
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
-  return done();
+  return false;
 }
 
 // A child process that is ended when the test leaves, unless it ended itself.
@@ -79,28 +76,37 @@ class Child {
   }
   ~Child() {
     if (pid_ <= 0) return;
-    // Asked first, so an X server removes its lock and socket files.
+    // Asked, not killed, so an X server removes its lock and socket files;
+    // both the server and the program end on it.
     kill(pid_, SIGTERM);
-    for (int i = 0; i < 100 && !ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    wait();
   }
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
   bool started() const { return pid_ > 0; }
+  // Blocks until the process ends; its exit status.
+  std::optional<int> wait() {
+    if (pid_ <= 0) return status_;
+    int status = 0;
+    if (waitpid(pid_, &status, 0) != pid_) return std::nullopt;
+    return record_end(status);
+  }
   // The exit status once the process has ended.
   std::optional<int> ended() {
     if (pid_ <= 0) return status_;
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) != pid_) return std::nullopt;
+    return record_end(status);
+  }
+
+ private:
+  std::optional<int> record_end(int status) {
     pid_ = -1;
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return status_;
   }
 
- private:
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
@@ -204,17 +210,11 @@ class WindowTest : public ::testing::Test {
                                                                "0", "1600x1000x24", "-nolisten", "tcp"},
                                       (dir_ / "xvfb.log").string());
     close(fds[1]);
+    // The server writes its display number and a line feed; a server that
+    // fails ends, closing the pipe, and the read sees its end.
     std::string number;
-    pollfd readable{fds[0], POLLIN, 0};
-    const auto limit = Clock::now() + kPatience;
-    while (server_->started() && Clock::now() < limit && number.find('\n') == std::string::npos) {
-      if (poll(&readable, 1, 250) > 0) {
-        char c;
-        if (read(fds[0], &c, 1) != 1) break;
-        number += c;
-      }
-      if (server_->ended()) break;
-    }
+    char c;
+    while (server_->started() && number.find('\n') == std::string::npos && read(fds[0], &c, 1) == 1) number += c;
     close(fds[0]);
     if (number.find('\n') == std::string::npos) return std::nullopt;
     return ":" + number.substr(0, number.find('\n'));
@@ -242,12 +242,9 @@ TEST_F(WindowTest, OpensComputesReadsAQuestionSwitchesThemeAndCloses) {
       std::vector<std::string>{TORVYN_BINARY, "--open", "transportation/transport_braking_distance"}, log);
   ASSERT_TRUE(app_->started());
 
-  unsigned long window = 0;
-  ASSERT_TRUE(wait_for([&] {
-    if (app_->ended()) return true;
-    window = std::strtoul(output_of("xdotool search --classname '^torvyn-transportation$'").c_str(), nullptr, 10);
-    return window != 0;
-  }));
+  // The search waits until the window is mapped.
+  const unsigned long window = std::strtoul(
+      output_of("xdotool search --sync --onlyvisible --classname '^torvyn-transportation$'").c_str(), nullptr, 10);
   ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
   const std::string id = std::to_string(window);
 
@@ -276,12 +273,12 @@ TEST_F(WindowTest, OpensComputesReadsAQuestionSwitchesThemeAndCloses) {
   };
 
   // The worked example is computed at once; Compute computes it again.
-  ASSERT_TRUE(wait_for([&] { return shows_answer(kDark); })) << read_file(log);
+  ASSERT_TRUE(wait_for_screen([&] { return shows_answer(kDark); })) << read_file(log);
   const std::optional<Rect> compute = screen.box_of(centre, kComputeFill);
   ASSERT_TRUE(compute.has_value()) << "no Compute button on the page";
   run("xdotool mousemove " + std::to_string(compute->x + compute->w / 2) + " " +
       std::to_string(compute->y + compute->h / 2) + " click 1");
-  ASSERT_TRUE(wait_for([&] { return shows_answer(kDark); })) << read_file(log);
+  ASSERT_TRUE(wait_for_screen([&] { return shows_answer(kDark); })) << read_file(log);
 
   // A question typed into the top bar: the page reads it ("Read as:" and the
   // name in the accent colour on top) and shows its answer.
@@ -289,7 +286,7 @@ TEST_F(WindowTest, OpensComputesReadsAQuestionSwitchesThemeAndCloses) {
   run("xdotool mousemove " + std::to_string(left + 500) + " " + std::to_string(top + 21) + " click 1");
   run("xdotool type --delay 20 'Braking distance with speed = 120 km/h and deceleration = 3.4 m/s^2.'");
   run("xdotool key Return");
-  ASSERT_TRUE(wait_for([&] { return shows_answer(kDark) && screen.count(reading_band, kDark.accent, 10) >= 20; }))
+  ASSERT_TRUE(wait_for_screen([&] { return shows_answer(kDark) && screen.count(reading_band, kDark.accent, 10) >= 20; }))
       << read_file(log);
 
   // The theme switch: the button left of About in the top bar.
@@ -304,15 +301,14 @@ TEST_F(WindowTest, OpensComputesReadsAQuestionSwitchesThemeAndCloses) {
   const int theme_x = (buttons[1].first + buttons[1].second) / 2;
   EXPECT_LT(screen.count(top_bar, kLight.background, 2), 50);
   run("xdotool mousemove " + std::to_string(theme_x) + " " + std::to_string(top + 21) + " click 1");
-  ASSERT_TRUE(wait_for([&] { return shows_answer(kLight); })) << read_file(log);
+  ASSERT_TRUE(wait_for_screen([&] { return shows_answer(kLight); })) << read_file(log);
   EXPECT_GE(screen.count(reading_band, kLight.accent, 10), 20);
   std::error_code copied;
   fs::copy_file(shot, kShotPath, fs::copy_options::overwrite_existing, copied);
 
   // Closing the window ends the program normally.
   ASSERT_TRUE(send_close(*display, window));
-  ASSERT_TRUE(wait_for([&] { return app_->ended().has_value(); })) << "the window did not close";
-  EXPECT_EQ(app_->ended(), 0) << read_file(log);
+  EXPECT_EQ(app_->wait(), 0) << read_file(log);
 }
 
 }  // namespace
