@@ -29,7 +29,10 @@ std::string joined(const std::vector<std::string>& items) {
 class RelationSolve {
  public:
   RelationSolve(const pack::Pack& pack, const pack::Relation& relation)
-      : pack_(pack), relation_(relation), assumptions_(relation.assumptions) {}
+      : pack_(pack),
+        relation_(relation),
+        texts_(pack::relation_texts(relation, texts_scratch_)),
+        assumptions_(texts_.assumptions) {}
 
   SolveResponse run(const std::vector<NamedInput>& inputs, const std::optional<std::string>& target_text);
 
@@ -68,10 +71,12 @@ class RelationSolve {
 
   const pack::Pack& pack_;
   const pack::Relation& relation_;
+  pack::AnswerTexts texts_scratch_;  // the relation's texts when the loader made none for it
+  const pack::AnswerTexts& texts_;
   SymbolValues values_;
   std::vector<std::string> given_order_;
   std::map<std::string, std::string> shown_;
-  std::vector<std::string> assumptions_;
+  SharedTexts assumptions_;  // the relation's own, copied only once a default adds one
   std::optional<std::string> target_;
 };
 
@@ -230,7 +235,7 @@ SolveResponse RelationSolve::answer_solved(double x, double error) const {
   response.outcome = verified ? "SOLVED" : "INTERNAL_ERROR";
   if (verified) response.value = x;
   response.unit = unit;
-  response.phrase = phrase;
+  response.phrase = SharedText(std::move(phrase));
   response.solved_for = *target_;
   response.target = *target_;
   response.si = si_list();
@@ -240,8 +245,8 @@ SolveResponse RelationSolve::answer_solved(double x, double error) const {
     for (const std::string& requirement : relation_.requirements) situation.push_back(underscores_as_spaces(requirement));
     response.assumptions.push_back("the situation is: " + joined(situation));
   }
-  response.name = relation_.name;
-  response.equation = relation_.equation;
+  response.name = texts_.name;
+  response.equation = texts_.equation;
   for (const std::string& name : given_order_) {
     auto shown = shown_.find(name);
     response.given.push_back({name, kind_unit_of(symbol_named(name)), values_.at(name),

@@ -142,7 +142,9 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
   // NaN fails this comparison too, so an unverifiable result is never shown.
   const bool solved = check <= kCheckTolerance;
   const std::optional<double> value = solved ? primary_number(values, procedure.primary) : std::nullopt;
-  // Each member is made once, in place.
+  pack::AnswerTexts scratch;
+  const pack::AnswerTexts& texts = pack::procedure_texts(procedure, scratch);
+  // Each member is made once, in place; the texts are shared, not copied.
   SolveResponse response{
       .outcome = solved ? "SOLVED" : "INTERNAL_ERROR",
       .message = solved ? std::string() : std::string(kCheckFailedMessage),
@@ -152,10 +154,10 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
       .si = std::move(si),
       .values = solved ? std::move(values) : std::vector<OutputValue>(),
       .target = procedure.primary,
-      .phrase = procedure.outputs.empty() ? std::string() : procedure.outputs.front().meaning,
-      .assumptions = procedure.assumptions,
-      .name = procedure.name,
-      .equation = procedure.method,
+      .phrase = texts.phrase,
+      .assumptions = texts.assumptions,
+      .name = texts.name,
+      .equation = texts.equation,
       .given = std::move(given),
   };
   values.clear();
@@ -222,16 +224,16 @@ std::string solve_response_json(const SolveResponse& response) {
   }
   if (!response.phrase.empty()) {
     open_member(out, "phrase", false);
-    json_write_string(out, response.phrase);
+    json_write_string(out, response.phrase.str());
   }
   if (!response.assumptions.empty()) serialize_assumptions_field(out, response.assumptions, false);
   if (!response.name.empty()) {
     open_member(out, "name", false);
-    json_write_string(out, response.name);
+    json_write_string(out, response.name.str());
   }
   if (!response.equation.empty()) {
     open_member(out, "equation", false);
-    json_write_string(out, response.equation);
+    json_write_string(out, response.equation.str());
   }
   out.push_back('}');
   return out;

@@ -10,6 +10,7 @@
 
 #include "engine/native.h"
 #include "json/value.h"
+#include "lib/shared_text.h"
 #include "pack/pack.h"
 
 namespace qv {
@@ -50,10 +51,12 @@ struct SolveResponse {
   SiList si;
   std::vector<OutputValue> values;  // only when SOLVED
   std::optional<std::string> target;
-  std::string phrase;
-  std::vector<std::string> assumptions;
-  std::string name;
-  std::string equation;
+  // The texts of the procedure or relation, shared with it and with every
+  // other answer of it.
+  SharedText phrase;
+  SharedTexts assumptions;
+  SharedText name;
+  SharedText equation;
   std::vector<GivenInput> given;
 };
 

@@ -100,6 +100,7 @@ TextResult<Pack> load_pack_from_text(std::string_view text) {
   if (!procedures) return text_failure(procedures.error());
   pack.procedures = std::move(procedures).value();
   resolve_procedure_kinds(pack);
+  make_answer_texts(pack);
 
   pack.labels = read_labels(document);
   pack.model = member_text(document, "model");

@@ -14,6 +14,7 @@
 #include "coerce/input_value.h"
 #include "expr/expr.h"
 #include "json/value.h"
+#include "lib/shared_text.h"
 #include "py/text_result.h"
 #include "units/dimension.h"
 #include "units/units.h"
@@ -85,6 +86,34 @@ struct KindUse {
 
 struct Procedure;
 
+// The record a set of texts was made from. A copy or move names none, so
+// texts copied along with a record (and perhaps changed there) are never
+// taken for that record's own.
+class MadeFor {
+ public:
+  MadeFor() = default;
+  MadeFor(const MadeFor&) noexcept {}
+  MadeFor& operator=(const MadeFor&) noexcept {
+    record_ = nullptr;
+    return *this;
+  }
+  void set(const void* record) noexcept { record_ = record; }
+  bool is(const void* record) const noexcept { return record_ == record; }
+
+ private:
+  const void* record_ = nullptr;
+};
+
+// The texts every answer of a procedure or relation repeats, made once when
+// the pack is loaded: an answer shares them instead of copying them.
+struct AnswerTexts {
+  SharedText name;
+  SharedText equation;
+  SharedText phrase;  // the meaning of a procedure's first output; empty for a relation
+  SharedTexts assumptions;
+  MadeFor made_for;
+};
+
 // The kinds of a procedure's inputs and outputs, by index, and the procedure
 // they were resolved for: a copy of it resolves its kinds again.
 struct ProcedureKinds {
@@ -116,6 +145,9 @@ struct Procedure {
   // hand. A loaded procedure's kinds are not changed in place (nor the
   // pack's): see procedure_kinds().
   ProcedureKinds kinds;
+  // Filled by the loader; a loaded procedure's texts are not changed in
+  // place: see procedure_texts().
+  AnswerTexts texts;
 };
 
 struct RelationDefault {
@@ -157,6 +189,7 @@ struct Relation {
   std::string family;
   std::vector<std::string> examples;
   bool dimensions_consistent = false;
+  AnswerTexts texts;  // filled by the loader, as a procedure's
 };
 
 struct LabelTarget {
@@ -200,6 +233,13 @@ void resolve_procedure_kinds(Pack& pack);
 // copy, inputs added or removed) they are resolved into `scratch`, which is
 // returned.
 const ProcedureKinds& procedure_kinds(const Pack& pack, const Procedure& procedure, ProcedureKinds& scratch);
+
+// Fills every procedure's and relation's `texts` from their own members.
+void make_answer_texts(Pack& pack);
+// The texts the loader made for this very procedure (or relation); for one
+// built by hand or a copy they are made into `scratch`, which is returned.
+const AnswerTexts& procedure_texts(const Procedure& procedure, AnswerTexts& scratch);
+const AnswerTexts& relation_texts(const Relation& relation, AnswerTexts& scratch);
 
 // The first procedure whose key equals `key` byte for byte.
 const Procedure* find_procedure(const std::vector<Procedure>& procedures, std::string_view key);
