@@ -115,13 +115,15 @@ std::vector<OutputValue> collect_native_outputs(std::vector<OutputRecord>&& reco
 std::vector<OutputValue> collect_native_outputs(std::vector<OutputRecord>&& records,
                                                 const pack::Procedure& procedure,
                                                 const std::vector<pack::KindUse>& output_kinds) {
+  static const std::string kNoUnit;
   std::vector<OutputValue> values;
   values.reserve(records.size());
   for (OutputRecord& record : records) {
     const std::size_t at = output_index(procedure, record.name);
     const bool has_kind = at < procedure.outputs.size() && !procedure.outputs[at].kind.empty();
-    values.emplace_back(std::move(record.name), std::move(record.value),
-                        has_kind ? output_kinds[at].unit : std::string());
+    // Both units are lvalues, so the chosen one is copied once, in place.
+    const std::string& unit = has_kind ? output_kinds[at].unit : kNoUnit;
+    values.emplace_back(std::move(record.name), std::move(record.value), unit);
   }
   records.clear();
   return values;
