@@ -166,9 +166,9 @@ TEST(DispatchInputView, RepeatedUnitTextsSolveAlikeOnTwoThreads) {
   EXPECT_EQ(first[0], first[7]);
   EXPECT_EQ(first[1], first[12]);
   EXPECT_EQ(first[2], first[11]);
-  EXPECT_NE(first[1].find("INVALID_INPUT cannot read v=100 km/hh"), std::string::npos) << first[1];
-  EXPECT_NE(first[2].find("INVALID_INPUT v is a speed: its unit must be like m/s, not 'kg'."), std::string::npos)
-      << first[2];
+  EXPECT_EQ(first[1],
+            "100 km/hh: INVALID_INPUT cannot read v='100 km/hh': give a number and a unit of speed (e.g. '3 m/s').");
+  EXPECT_EQ(first[2], "100 kg: INVALID_INPUT v is a speed: its unit must be like m/s, not 'kg'.");
   auto again = [&first] {
     for (int round = 0; round < 3; ++round) EXPECT_EQ(braking_for_speeds(), first);
   };
