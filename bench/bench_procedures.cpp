@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -328,15 +329,19 @@ const std::vector<WorkedExample>& worked_examples() {
 }
 
 void BM_NativeDispatch(benchmark::State& state, const WorkedExample* example) {
+  // The inputs as the solve pipeline hands them over: in place, in symbol order.
+  std::vector<qv::NativeInput> laid_out;
+  for (const auto& [symbol, value] : example->inputs) laid_out.push_back({symbol, &value});
+  const qv::NativeInputView inputs(std::span<const qv::NativeInput>(laid_out.data(), laid_out.size()));
   qv::NativeResult first;
-  transport::native_dispatch(first, example->key, example->inputs);
+  transport::native_dispatch(first, example->key, inputs);
   if (!std::holds_alternative<qv::NativeOutputs>(first.state)) {
     state.SkipWithError("the worked example is not computed");
     return;
   }
   for (auto _ : state) {
     qv::NativeResult result;
-    transport::native_dispatch(result, example->key, example->inputs);
+    transport::native_dispatch(result, example->key, inputs);
     benchmark::DoNotOptimize(result);
   }
 }

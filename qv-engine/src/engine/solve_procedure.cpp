@@ -6,9 +6,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <memory>
-#include <tuple>
+#include <span>
 #include <utility>
 
 #include "coerce/coerce.h"
@@ -21,9 +20,6 @@
 namespace qv {
 
 namespace {
-
-// The inputs a native runner reads, by symbol.
-using RunnerInputs = std::map<std::string, InputValue>;
 
 // A small table by input index, held inline for the usual procedure; only
 // the entries in use are set.
@@ -39,12 +35,51 @@ class InputTable {
   InputTable& operator=(const InputTable&) = delete;
   T& operator[](std::size_t at) { return data_[at]; }
   const T& operator[](std::size_t at) const { return data_[at]; }
+  T* data() { return data_; }
 
  private:
   static constexpr std::size_t kInline = 16;
   std::array<T, kInline> inline_;
   std::unique_ptr<T[]> heap_;
   T* data_ = nullptr;
+};
+
+// Typed values by input index, each made only when stored: a solve makes the
+// few its runner reads, on the stack for the usual procedure.
+class ValueTable {
+ public:
+  explicit ValueTable(std::size_t size) : made_(size) {
+    if (size > kInline) heap_ = std::make_unique<Cell[]>(size);
+    cells_ = heap_ ? heap_.get() : inline_.data();
+  }
+  ~ValueTable() {
+    for (std::size_t at = 0; at < count_; ++at) {
+      if (made_[at]) std::destroy_at(&cells_[at].value);
+    }
+  }
+  ValueTable(const ValueTable&) = delete;
+  ValueTable& operator=(const ValueTable&) = delete;
+
+  InputValue& put(std::size_t at, InputValue&& value) {
+    if (made_[at]) return cells_[at].value = std::move(value);
+    made_[at] = true;
+    count_ = std::max(count_, at + 1);
+    return *std::construct_at(&cells_[at].value, std::move(value));
+  }
+  const InputValue* find(std::size_t at) const { return made_[at] ? &cells_[at].value : nullptr; }
+
+ private:
+  static constexpr std::size_t kInline = 16;
+  union Cell {
+    Cell() {}
+    ~Cell() {}
+    InputValue value;
+  };
+  std::array<Cell, kInline> inline_;
+  std::unique_ptr<Cell[]> heap_;
+  Cell* cells_ = nullptr;
+  InputTable<bool> made_;
+  std::size_t count_ = 0;  // no value is made at or past this index
 };
 
 // What one call read for one input specification.
@@ -59,7 +94,10 @@ struct InputSlot {
 class ReadInputs {
  public:
   explicit ReadInputs(const pack::Procedure& procedure)
-      : procedure_(procedure), slots_(procedure.inputs.size()), number_order_(procedure.inputs.size()) {}
+      : procedure_(procedure),
+        slots_(procedure.inputs.size()),
+        number_order_(procedure.inputs.size()),
+        values_(procedure.inputs.size()) {}
 
   void store_number(std::size_t at, double si) {
     InputSlot& slot = slots_[at];
@@ -68,14 +106,9 @@ class ReadInputs {
   }
 
   void store_value(std::size_t at, InputValue&& value) {
+    if (!slots_[at].read) ++other_count_;
     slots_[at].read = true;
-    for (auto& [index, kept] : values_) {
-      if (index == at) {
-        kept = std::move(value);
-        return;
-      }
-    }
-    values_.emplace_back(at, std::move(value));
+    values_.put(at, std::move(value));
   }
 
   // Whether the input of this specification was given (under its symbol).
@@ -91,6 +124,7 @@ class ReadInputs {
   // Number inputs in the order first given, with their latest values.
   SiList si_list() const {
     SiList si;
+    if (number_count_ == 0) return si;
     si.reserve(number_count_);
     for (std::size_t i = 0; i < number_count_; ++i) {
       const std::size_t at = number_order_[i];
@@ -109,44 +143,37 @@ class ReadInputs {
     return values;
   }
 
-  // Every input read, by symbol, for the native runner; the other values
-  // move into it. Filled in symbol order, each entry lands at the map's end.
-  RunnerInputs native_inputs(const std::vector<std::size_t>& by_symbol) {
-    RunnerInputs inputs;
+  // Every input read, in symbol order, for the native runner: written into
+  // `entries` (one per input specification at most), the numbers made typed
+  // values in place. Views what this object holds.
+  std::span<const NativeInput> native_inputs(const std::vector<std::size_t>& by_symbol, NativeInput* entries) {
+    std::size_t count = 0;
     for (const std::size_t at : by_symbol) {
       const InputSlot& slot = slots_[at];
       if (!slot.read) continue;
-      if (slot.number) {
-        inputs.emplace_hint(inputs.end(), std::piecewise_construct, std::forward_as_tuple(symbol(at)),
-                            std::forward_as_tuple(std::in_place_index<0>, slot.si));
-      } else if (InputValue* value = other_value(at)) {
-        inputs.emplace_hint(inputs.end(), symbol(at), std::move(*value));
-      }
+      const InputValue* value =
+          slot.number ? &values_.put(at, InputValue(std::in_place_index<0>, slot.si)) : values_.find(at);
+      entries[count++] = {symbol(at), value};
     }
-    return inputs;
+    return {entries, count};
   }
 
   // Number inputs in the order first given with their kinds' units, then
-  // text inputs by symbol: from `native` once the other values moved there.
-  std::vector<GivenInput> given_inputs(const std::vector<pack::KindUse>& input_kinds,
-                                       const RunnerInputs* native = nullptr) const {
+  // text inputs by symbol.
+  std::vector<GivenInput> given_inputs(const pack::ProcedureKinds& kinds) const {
     std::vector<GivenInput> given;
-    given.reserve(number_count_ + values_.size());
+    given.reserve(number_count_ + other_count_);
     for (std::size_t i = 0; i < number_count_; ++i) {
       const std::size_t at = number_order_[i];
-      given.emplace_back(symbol(at), input_kinds[at].unit, slots_[at].si, std::string());
+      given.emplace_back(symbol(at), kinds.inputs[at].unit, slots_[at].si, std::string());
     }
-    if (values_.empty()) return given;  // no other inputs, so no texts
-    if (native) {
-      for (const auto& [name, value] : *native) add_text(given, name, value);
-      return given;
+    if (other_count_ == 0) return given;  // no other inputs, so no texts
+    for (const std::size_t at : kinds.inputs_by_symbol) {
+      const InputSlot& slot = slots_[at];
+      if (!slot.read || slot.number) continue;
+      const std::string* text = std::get_if<std::string>(values_.find(at));
+      if (text) given.emplace_back(symbol(at), std::string(), std::numeric_limits<double>::quiet_NaN(), *text);
     }
-    std::vector<const std::pair<std::size_t, InputValue>*> by_symbol;
-    by_symbol.reserve(values_.size());
-    for (const auto& entry : values_) by_symbol.push_back(&entry);
-    std::sort(by_symbol.begin(), by_symbol.end(),
-              [&](const auto* a, const auto* b) { return symbol(a->first) < symbol(b->first); });
-    for (const auto* entry : by_symbol) add_text(given, symbol(entry->first), entry->second);
     return given;
   }
 
@@ -163,24 +190,12 @@ class ReadInputs {
     return at;
   }
 
-  static void add_text(std::vector<GivenInput>& given, const std::string& name, const InputValue& value) {
-    if (const std::string* text = std::get_if<std::string>(&value)) {
-      given.emplace_back(name, std::string(), std::numeric_limits<double>::quiet_NaN(), *text);
-    }
-  }
-
-  InputValue* other_value(std::size_t at) {
-    for (auto& [index, value] : values_) {
-      if (index == at) return &value;
-    }
-    return nullptr;
-  }
-
   const pack::Procedure& procedure_;
   InputTable<InputSlot> slots_;
   InputTable<std::size_t> number_order_;
   std::size_t number_count_ = 0;
-  std::vector<std::pair<std::size_t, InputValue>> values_;  // inputs read as other values, by index
+  std::size_t other_count_ = 0;
+  ValueTable values_;  // inputs read as other values, and numbers once handed to the runner
 };
 
 // The index of the first input with this symbol, or the number of inputs.
@@ -207,7 +222,8 @@ double to_si(double value, const units::Unit& unit, const pack::Kind& kind) {
 }
 
 // A quantity converted to SI units, or the response that refuses it. The
-// kind's own unit was read when the pack was loaded; any other is read now.
+// kind's own unit was read when the pack was loaded; any other is read once
+// by this thread and remembered.
 std::optional<SolveResponse> read_quantity(const std::string& name, const RawInput& raw, const pack::KindUse& use,
                                            double& si) {
   const pack::Kind& kind = *use.quantity;
@@ -217,14 +233,14 @@ std::optional<SolveResponse> read_quantity(const std::string& name, const RawInp
     si = to_si(quantity->value, *use.own_unit, kind);
     return std::nullopt;
   }
-  TextResult<units::Unit> unit = units::parse_unit(quantity->unit);
-  if (!unit) return read_quantity_input(name, raw, kind);
+  const units::Unit* unit = units::remembered_unit(quantity->unit);
+  if (unit == nullptr) return read_quantity_input(name, raw, kind);
   if (!units::dimension_eq(unit->dim, kind.dim)) {
     return make_failure_response("INVALID_INPUT", concat({name, " is a ", underscores_as_spaces(kind.name),
                                                           ": its unit must be like ", kind.unit, ", not '",
                                                           quantity->unit, "'."}));
   }
-  si = to_si(quantity->value, unit.value(), kind);
+  si = to_si(quantity->value, *unit, kind);
   return std::nullopt;
 }
 
@@ -274,12 +290,19 @@ std::optional<SolveResponse> read_input(const pack::Procedure& procedure, const 
   return read_coerced(at, spec, name, raw, read);
 }
 
+bool is_missing(const pack::InputSpec& input, std::size_t at, const ReadInputs& read) {
+  return input.required && !read.given(at);
+}
+
 std::optional<SolveResponse> missing_inputs(const pack::Procedure& procedure, const ReadInputs& read) {
+  std::size_t first = 0;
+  while (first < procedure.inputs.size() && !is_missing(procedure.inputs[first], first, read)) ++first;
+  if (first == procedure.inputs.size()) return std::nullopt;  // the usual request: no texts built
   std::string symbols;
   std::string meanings;
-  for (std::size_t at = 0; at < procedure.inputs.size(); ++at) {
+  for (std::size_t at = first; at < procedure.inputs.size(); ++at) {
     const pack::InputSpec& input = procedure.inputs[at];
-    if (!input.required || read.given(at)) continue;
+    if (!is_missing(input, at, read)) continue;
     if (!symbols.empty()) {
       symbols += ", ";
       meanings += "; ";
@@ -296,7 +319,7 @@ std::optional<SolveResponse> whole_number_kinds(const pack::Procedure& procedure
                                                 const SiList& si) {
   for (std::size_t at = 0; at < procedure.inputs.size(); ++at) {
     const pack::InputSpec& input = procedure.inputs[at];
-    if (input.kind != "integer") continue;
+    if (std::string_view(input.kind) != "integer") continue;  // sizes differ for most kinds: no byte compare
     std::optional<double> value = read.number(at);
     if (!value) continue;
     // NaN is not equal to its truncation either.
@@ -342,24 +365,24 @@ SolveResponse run_formulas(const pack::Procedure& procedure, const pack::Procedu
     values.push_back({output.symbol, JsonValue::from_double(output.value), kinds.outputs[i].unit});
   }
   double check = formula_check_value(procedure, si_values, *computed);
-  return finish_response(procedure, std::move(values), std::move(si), read.given_inputs(kinds.inputs), check,
+  return finish_response(procedure, std::move(values), std::move(si), read.given_inputs(kinds), check,
                          primary_unit(procedure, kinds));
 }
 
 SolveResponse run_native(const pack::Pack& pack, const pack::Procedure& procedure, const pack::ProcedureKinds& kinds,
                          ReadInputs& read, SiList&& si) {
   if (!pack.native_runner) return internal_error_response();
-  const RunnerInputs inputs = read.native_inputs(kinds.inputs_by_symbol);
+  InputTable<NativeInput> entries(procedure.inputs.size());
   NativeResult result;
-  pack.native_runner(result, procedure.key, inputs);
+  pack.native_runner(result, procedure.key, read.native_inputs(kinds.inputs_by_symbol, entries.data()));
   if (auto* message = std::get_if<NativeMessage>(&result.state)) {
     return invalid_input_response(procedure, si, message->text);
   }
   auto* outputs = std::get_if<NativeOutputs>(&result.state);
   if (!outputs) return internal_error_response();
   std::vector<OutputValue> values = collect_native_outputs(std::move(outputs->records), procedure, kinds.outputs);
-  return finish_response(procedure, std::move(values), std::move(si), read.given_inputs(kinds.inputs, &inputs),
-                         outputs->check, primary_unit(procedure, kinds));
+  return finish_response(procedure, std::move(values), std::move(si), read.given_inputs(kinds), outputs->check,
+                         primary_unit(procedure, kinds));
 }
 
 }  // namespace

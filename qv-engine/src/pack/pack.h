@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "coerce/input_value.h"
+#include "engine/native.h"
 #include "expr/expr.h"
 #include "json/value.h"
 #include "lib/shared_text.h"
@@ -20,14 +21,6 @@
 #include "units/units.h"
 
 namespace qv {
-
-// Defined by the solve pipeline (engine/native.h).
-struct NativeResult;
-
-// The model's dispatcher: fills the result for a procedure key and the
-// coerced inputs by symbol. A plain function without state.
-using NativeRunner = void (*)(NativeResult& result, std::string_view key,
-                              const std::map<std::string, InputValue>& inputs);
 
 namespace pack {
 

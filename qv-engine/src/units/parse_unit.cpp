@@ -1,5 +1,7 @@
 // The unit grammar: product := factor (("*" | "/") factor)*;
 // factor := ("1" | "(" product ")" | word) [exponent].
+#include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_map>
 
@@ -143,6 +145,64 @@ struct TextHash {
 };
 
 }  // namespace
+
+namespace {
+
+// The texts asked for last, each with what parse_unit made of it; replaced
+// in turn, so a request's own few units stay.
+constexpr std::size_t kRecentUnits = 8;
+constexpr std::size_t kRecentTextBytes = 24;
+
+struct RecentUnit {
+  std::array<char, kRecentTextBytes> text{};
+  std::size_t size = 0;
+  bool is_unit = false;
+  Unit unit;
+
+  bool holds(std::string_view asked) const {
+    if (size != asked.size()) return false;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (text[i] != asked[i]) return false;
+    }
+    return true;
+  }
+};
+
+struct RecentUnits {
+  std::array<RecentUnit, kRecentUnits> entries;
+  std::size_t used = 0;
+  std::size_t next = 0;  // the entry replaced next once all are used
+};
+
+}  // namespace
+
+const Unit* remembered_unit(std::string_view text) {
+  thread_local RecentUnits recent;
+  for (std::size_t i = 0; i < recent.used; ++i) {
+    const RecentUnit& entry = recent.entries[i];
+    if (entry.holds(text)) return entry.is_unit ? &entry.unit : nullptr;
+  }
+  TextResult<Unit> parsed = parse_unit(text);
+  if (text.size() > kRecentTextBytes) {
+    thread_local Unit long_text_unit;
+    if (!parsed) return nullptr;
+    long_text_unit = parsed.value();
+    return &long_text_unit;
+  }
+  std::size_t slot = recent.used;
+  if (recent.used < kRecentUnits) {
+    ++recent.used;
+  } else {
+    slot = recent.next;
+    recent.next = (recent.next + 1) % kRecentUnits;
+  }
+  RecentUnit& entry = recent.entries[slot];
+  std::copy(text.begin(), text.end(), entry.text.begin());
+  entry.size = text.size();
+  entry.is_unit = parsed.ok();
+  if (entry.is_unit) entry.unit = parsed.value();
+  return entry.is_unit ? &entry.unit : nullptr;
+}
 
 TextResult<Unit> parse_unit(std::string_view text) {
   if (text.size() > kLongestRememberedText) return parse_unit_text(text);

@@ -32,6 +32,12 @@ inline constexpr std::size_t kMaxUnitChars = 60;
 
 TextResult<Unit> parse_unit(std::string_view text);
 
+// The unit parse_unit reads from `text`, or null where it refuses the text,
+// kept for the few texts the calling thread asked for last: a solve reads the
+// same unit texts call after call, and comparing a few short texts costs less
+// than hashing one. The unit is good until this thread's next call.
+const Unit* remembered_unit(std::string_view text);
+
 // "3/-6" -> (-1, 2); "0.125" -> (1, 8); none for anything else, including
 // values that do not fit (or are INT64_MIN).
 std::optional<std::pair<std::int64_t, std::int64_t>> parse_rational(std::string_view text);

@@ -65,12 +65,12 @@ class CallScratch {
 // Finds the given input of each input of the row in one walk over the given
 // inputs: symbols are a few bytes, so comparing each with the row's symbols
 // costs less than a map lookup, which needs a string made for every symbol.
-void find_given(const ProcedureRow& row, const NativeInputs& inputs, std::span<const qv::InputValue*> given) {
-  for (const auto& [symbol, value] : inputs) {
+void find_given(const ProcedureRow& row, const qv::NativeInputView& inputs, std::span<const qv::InputValue*> given) {
+  inputs.for_each([&](std::string_view symbol, const qv::InputValue& value) {
     for (std::size_t i = 0; i < row.inputs.size(); ++i) {
       if (same_symbol(row.inputs[i].symbol, symbol)) given[i] = &value;
     }
-  }
+  });
 }
 
 // Numbers, most inputs, become Floats without the general conversion.
@@ -88,7 +88,7 @@ bool may_be_out_of_range(const ValueResult& result, const qv::NativeResult& outc
 }
 
 // dispatch_row, stored in `out`: the outputs are built where the caller keeps them.
-void store_dispatch(qv::NativeResult& out, const ProcedureRow& row, const NativeInputs& inputs) {
+void store_dispatch(qv::NativeResult& out, const ProcedureRow& row, const qv::NativeInputView& inputs) {
   if (row.procedure.call == nullptr) {
     out = qv::NativeResult::not_handled();
     return;
@@ -111,14 +111,14 @@ void store_dispatch(qv::NativeResult& out, const ProcedureRow& row, const Native
   const bool overflowed = watch.overflowed();
   store_procedure_outcome(out, result);
   if (!may_be_out_of_range(result, out, overflowed)) return;
-  if (std::optional<std::string> refusal = out_of_range_message(result, out, overflowed, row, inputs)) {
+  if (std::optional<std::string> refusal = out_of_range_message(result, out, overflowed, row, given)) {
     out = qv::NativeResult::message(std::move(*refusal));
   }
 }
 
 }  // namespace
 
-void native_dispatch(qv::NativeResult& result, std::string_view key, const NativeInputs& inputs) {
+void native_dispatch(qv::NativeResult& result, std::string_view key, const qv::NativeInputView& inputs) {
   const ProcedureRow* row = find_procedure_row(key);
   if (row == nullptr) {
     result = qv::NativeResult::not_handled();

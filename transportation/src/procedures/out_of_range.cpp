@@ -126,14 +126,13 @@ bool is_list(const qv::InputValue& input) {
 
 // The given inputs of extreme magnitude that share the blame, in input order:
 // the most extreme one and those nearly as far from 1, on either side.
-std::vector<Blamed> blamed_inputs(const ProcedureRow& row, const NativeInputs& inputs) {
+std::vector<Blamed> blamed_inputs(const ProcedureRow& row, std::span<const qv::InputValue* const> given) {
   std::vector<Blamed> extreme;
-  for (const ProcedureInput& input : row.inputs) {
-    auto given = inputs.find(std::string(input.symbol));
-    if (given == inputs.end()) continue;
-    const std::optional<Magnitude> magnitude = most_extreme_number(given->second);
+  for (std::size_t i = 0; i < row.inputs.size(); ++i) {
+    if (given[i] == nullptr) continue;
+    const std::optional<Magnitude> magnitude = most_extreme_number(*given[i]);
     if (magnitude && magnitude->decades >= kExtremeDecades) {
-      extreme.push_back({input.symbol, is_list(given->second), *magnitude});
+      extreme.push_back({row.inputs[i].symbol, is_list(*given[i]), *magnitude});
     }
   }
   double top = 0.0;
@@ -201,10 +200,10 @@ bool FloatOverflowWatch::overflowed() const { return std::fetestexcept(FE_OVERFL
 
 std::optional<std::string> out_of_range_message(const ValueResult& result, const qv::NativeResult& outcome,
                                                 bool overflowed, const ProcedureRow& row,
-                                                const NativeInputs& inputs) {
+                                                std::span<const qv::InputValue* const> given) {
   const std::optional<Fault> fault = fault_of(result, outcome, overflowed);
   if (!fault) return std::nullopt;
-  const std::vector<Blamed> blamed = blamed_inputs(row, inputs);
+  const std::vector<Blamed> blamed = blamed_inputs(row, given);
   if (blamed.empty()) return std::nullopt;
   return message_for(*fault, blamed);
 }

@@ -5,6 +5,7 @@
 // output was given an input of extreme magnitude. That is the user's to change, so the answer names the
 // input instead of reporting an engine defect.
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/native.h"
@@ -27,9 +28,10 @@ class FloatOverflowWatch {
 // adapter made of it) is such a failure, or outputs computed after a silent
 // overflow, and one of the given inputs is of extreme magnitude: it names
 // the most extreme input(s) and says which way to change them. None
-// otherwise, and the outcome stands.
+// otherwise, and the outcome stands. `given` holds the given input of each
+// input of the row, in row order; null where none was given.
 std::optional<std::string> out_of_range_message(const ValueResult& result, const qv::NativeResult& outcome,
                                                 bool overflowed, const ProcedureRow& row,
-                                                const NativeInputs& inputs);
+                                                std::span<const qv::InputValue* const> given);
 
 }  // namespace transport
