@@ -1,6 +1,7 @@
 #include "procedures/rounding.h"
 
 #include <cmath>
+#include <optional>
 
 #include "num/decimal_round.h"
 #include "py/arith.h"
@@ -15,15 +16,20 @@ namespace {
 // Every number a procedure reports carries at most this many.
 constexpr int kResultDigits = 12;
 
+// A List or Tuple's items rounded into a new List. The items are read in
+// place, with no copy of the sequence: rounding changes none of them.
 ValueResult round_items(const PyValue& sequence) {
   qv::DepthGuard depth;
   if (depth.exceeded()) return qv::DepthGuard::error();
-  PyResult<qv::ValueVec> items = qv::value_iter_collect(sequence);
-  if (!items.ok()) return std::move(items).error();
+  const bool is_list = sequence.is(Kind::List);
+  const qv::ValueVec& items =
+      is_list ? sequence.payload<qv::ListObject>().items : sequence.payload<qv::TupleObject>().items;
+  std::optional<qv::ReadBorrow> reading;
+  if (is_list) reading.emplace(sequence.payload<qv::ListObject>().borrow);
   qv::ValueVec rounded;
-  rounded.reserve(items->size());
-  for (PyValue& item : *items) {
-    ValueResult r = round_result(std::move(item));
+  rounded.reserve(items.size());
+  for (const PyValue& item : items) {
+    ValueResult r = round_result(item);
     if (!r.ok()) return r;
     rounded.push_back(std::move(r).value());
   }
