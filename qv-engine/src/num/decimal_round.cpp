@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
-
-#include "num/float_text.h"
 
 namespace qv {
 
@@ -104,8 +101,10 @@ double nearest_to_decimal(const mpz_class& digits, int power) {
   return nearest_double(quotient, rest != 0, power - shift);
 }
 
-// The exact route, for any positive finite double: the digits found in
-// integers wide enough to hold the double's value and the power of ten.
+}  // namespace
+
+namespace decimal_round_detail {
+
 double round_exactly(double magnitude, int digits) {
   const BinaryParts x = binary_parts(magnitude);
   mpz_class lowest = 1;
@@ -121,29 +120,6 @@ double round_exactly(double magnitude, int digits) {
   return nearest_to_decimal(rounded, power);
 }
 
-// The quick route: one correctly rounded scaling by an exact power of ten
-// decides the digits unless the scaled value lies this near a half; the
-// digits then scale back in one correctly rounded step. The margin is 16
-// times the largest error of the scaling.
-std::optional<double> round_quickly(double magnitude, int digits) {
-  std::optional<DecimalScaling> scaling = scale_to_digits(magnitude, digits);
-  if (!scaling) return std::nullopt;
-  const double margin = scaling->scaled * 0x1p-49;
-  // Below 2^53 and positive: the truncation is the floor.
-  const double whole = static_cast<double>(static_cast<std::int64_t>(scaling->scaled));
-  const double fraction = scaling->scaled - whole;
-  if (std::fabs(fraction - 0.5) <= margin) return std::nullopt;
-  // Up by a whole one past the half, without a branch the data would decide.
-  return unscale(whole + static_cast<double>(fraction > 0.5), scaling->exponent);
-}
-
-}  // namespace
-
-double round_to_significant_digits(double x, int digits) {
-  if (x == 0.0 || !std::isfinite(x)) return x;
-  const double magnitude = std::fabs(x);
-  std::optional<double> quick = round_quickly(magnitude, digits);
-  return std::copysign(quick ? *quick : round_exactly(magnitude, digits), x);
-}
+}  // namespace decimal_round_detail
 
 }  // namespace qv

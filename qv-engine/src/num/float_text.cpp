@@ -1,6 +1,5 @@
 #include "num/float_text.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,29 +7,6 @@
 
 namespace qv {
 namespace {
-
-// 10^0 .. 10^22: the powers of ten a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kLargestExactPower = 22;
-
-// floor(log2 magnitude) of a positive finite double, from its bits when it
-// is normal.
-int binary_exponent(double magnitude) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-  const int biased = static_cast<int>(bits >> 52);
-  return biased == 0 ? std::ilogb(magnitude) : biased - 1023;
-}
-
-// floor(e log10 2) in integers: 78913 / 2^18 is log10 2 closely enough for
-// every binary exponent of a double.
-int floor_log10_of_power_of_two(int e) { return (e * 78913) >> 18; }
-
-// magnitude * 10^power in one correctly rounded operation, when 10^|power| is exact.
-std::optional<double> times_power_of_ten(double magnitude, int power) {
-  if (power > kLargestExactPower || power < -kLargestExactPower) return std::nullopt;
-  return power >= 0 ? magnitude * kExactPowersOfTen[power] : magnitude / kExactPowersOfTen[-power];
-}
 
 // The shortest round-trip digits of a finite, non-zero |x|, without leading
 // or trailing zeros, and the decimal exponent of the first digit.
@@ -148,25 +124,6 @@ void write_positional_form(ReprText& out, const ShortestDigits& d) {
 }
 
 }  // namespace
-
-std::optional<DecimalScaling> scale_to_digits(double magnitude, int digits) {
-  if (digits < 1 || digits > kLargestExactPower) return std::nullopt;
-  // floor(log10 magnitude) is this estimate or one more.
-  const int leading = floor_log10_of_power_of_two(binary_exponent(magnitude));
-  DecimalScaling out;
-  out.exponent = leading - (digits - 1);
-  std::optional<double> scaled = times_power_of_ten(magnitude, -out.exponent);
-  if (!scaled) return std::nullopt;
-  if (*scaled >= kExactPowersOfTen[digits]) {
-    ++out.exponent;
-    scaled = times_power_of_ten(magnitude, -out.exponent);
-    if (!scaled) return std::nullopt;
-  }
-  out.scaled = *scaled;
-  return out;
-}
-
-double unscale(double integer, int exponent) { return *times_power_of_ten(integer, exponent); }
 
 void append_float_repr(std::string& out, double x) {
   if (std::isnan(x)) {

@@ -6,6 +6,7 @@
 
 #include "py/compare.h"
 #include "py/repr.h"
+#include "py/work_limit.h"
 #include "pymath/math_call.h"
 
 namespace transport {
@@ -38,14 +39,27 @@ bool all_plainly_finite(NamedInputs inputs) {
   });
 }
 
-// Every input finite first, then the sign rule for each in turn.
-template <class Fails>
-PyStatus check_sign(NamedInputs inputs, Fails fails, std::string_view rule) {
+// The value of an Int or Float as a double: exact in sign and in being zero,
+// all a comparison with zero reads.
+double plain_value(const PyValue& value) {
+  return value.is(Kind::Float) ? value.as_float() : static_cast<double>(value.as_int());
+}
+
+// Every input finite first, then the sign rule for each in turn. Ints and
+// finite Floats, nearly every input, are compared with zero directly: the
+// comparison value_le or value_lt makes for them, with its one counted step.
+template <class Fails, class PlainFails>
+PyStatus check_sign(NamedInputs inputs, Fails fails, PlainFails plain_fails, std::string_view rule) {
   if (!all_plainly_finite(inputs)) {
     PyStatus finite = check_finite(inputs);
     if (!finite.ok()) return finite;
+    return check_each(inputs, fails, rule);
   }
-  return check_each(inputs, fails, rule);
+  for (const NamedValue& input : inputs) {
+    if (qv::work_step_exceeds_limit()) [[unlikely]] return qv::work_limit_error();
+    if (plain_fails(plain_value(input.second))) return refusal(input.first, rule);
+  }
+  return qv::ok_status();
 }
 
 }  // namespace
@@ -77,13 +91,15 @@ PyStatus check_finite(NamedInputs inputs) {
 }
 
 PyStatus check_positive(NamedInputs inputs) {
-  return check_sign(inputs, [](const PyValue& value) { return qv::value_le(value, PyValue::integer(0)); },
-                    " must be positive");
+  return check_sign(
+      inputs, [](const PyValue& value) { return qv::value_le(value, PyValue::integer(0)); },
+      [](double x) { return x <= 0.0; }, " must be positive");
 }
 
 PyStatus check_non_negative(NamedInputs inputs) {
-  return check_sign(inputs, [](const PyValue& value) { return qv::value_lt(value, PyValue::integer(0)); },
-                    " must not be negative");
+  return check_sign(
+      inputs, [](const PyValue& value) { return qv::value_lt(value, PyValue::integer(0)); },
+      [](double x) { return x < 0.0; }, " must not be negative");
 }
 
 PyStatus require(const PyValue& condition, const PyValue& message) {

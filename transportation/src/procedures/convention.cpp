@@ -47,12 +47,47 @@ PyValue symbol_str(std::string_view symbol) {
   return slot.str;
 }
 
-}  // namespace
-
-PyValue named(std::initializer_list<NamedValue> entries) {
+PyValue new_named_dict(std::initializer_list<NamedValue> entries) {
   qv::PairVec pairs = qv::reserved_pairs(entries.size());
   for (const NamedValue& entry : entries) pairs.emplace_back(symbol_str(entry.first), entry.second);
   return qv::new_dict_value(std::move(pairs));
+}
+
+// Whether a kept Dict may be filled again for these entries: nothing but the
+// keeper holds it, and its keys are the symbols, in order, by their bytes.
+bool refillable(const PyValue& kept, std::initializer_list<NamedValue> entries) {
+  if (!kept.is(Kind::Dict) || kept.refcount() != 1) return false;
+  const qv::DictObject& dict = kept.payload<qv::DictObject>();
+  if (dict.items.size() != entries.size()) return false;
+  const qv::ValuePair* item = dict.items.data();
+  for (const NamedValue& entry : entries) {
+    if (!item->first.is(Kind::Str) || !same_symbol(qv::str_view(item->first), entry.first)) return false;
+    ++item;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Each procedure names its outputs with the same symbols call after call, and
+// its caller has nearly always released the last Dict before the next call:
+// each thread keeps the last Dict per symbol list (picked by the address of
+// its first symbol and the count) and fills it again in place when only the
+// keeper holds it, with no Dict, item buffer or key made or released. Values
+// a kept Dict held are released when it is filled again or replaced.
+PyValue named(std::initializer_list<NamedValue> entries) {
+  if (entries.size() == 0) return new_named_dict(entries);
+  constexpr unsigned kKeptBits = 6;
+  thread_local std::array<PyValue, std::size_t{1} << kKeptBits> kept;
+  const auto site = reinterpret_cast<std::uintptr_t>(entries.begin()->first.data()) + entries.size();
+  PyValue& keeper = kept[(site * 0x9E3779B97F4A7C15ull) >> (64 - kKeptBits)];
+  if (refillable(keeper, entries)) {
+    qv::ValuePair* item = keeper.payload<qv::DictObject>().items.data();
+    for (const NamedValue& entry : entries) (item++)->second = entry.second;
+    return keeper;
+  }
+  keeper = new_named_dict(entries);
+  return keeper;
 }
 
 }  // namespace transport

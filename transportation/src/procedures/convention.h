@@ -42,8 +42,13 @@ using ValueResult = qv::PyResult<qv::PyValue>;
 using ProcedureArgs = std::vector<PyValue>;
 
 // One (symbol, value) entry of the named inputs a check reads, or of a
-// result dictionary. The symbol is a literal of the procedure.
-using NamedValue = std::pair<std::string_view, PyValue>;
+// result dictionary. The symbol is a literal of the procedure. An aggregate
+// rather than a std::pair: braced entries are then built in place, where a
+// literal's length is known, with no converting constructor (and strlen) to call.
+struct NamedValue {
+  std::string_view first;
+  PyValue second;
+};
 
 // Whether two symbols are the same bytes. Symbols are a few bytes long, so a
 // plain loop costs less than a call to memcmp.

@@ -190,13 +190,7 @@ std::string message_for(Fault fault, const std::vector<Blamed>& blamed) {
 
 }  // namespace
 
-FloatOverflowWatch::FloatOverflowWatch() {
-  // Clearing rewrites the whole floating-point environment, which costs far
-  // more than reading it, and the flag is seldom set.
-  if (std::fetestexcept(FE_OVERFLOW) != 0) std::feclearexcept(FE_OVERFLOW);
-}
-
-bool FloatOverflowWatch::overflowed() const { return std::fetestexcept(FE_OVERFLOW) != 0; }
+void FloatOverflowWatch::clear_overflow_flag() { std::feclearexcept(FE_OVERFLOW); }
 
 std::optional<std::string> out_of_range_message(const ValueResult& result, const qv::NativeResult& outcome,
                                                 bool overflowed, const ProcedureRow& row,

@@ -4,6 +4,7 @@
 // underflowed to zero, took the logarithm of one, or left a non-finite
 // output was given an input of extreme magnitude. That is the user's to change, so the answer names the
 // input instead of reporting an engine defect.
+#include <cfenv>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,8 +21,28 @@ namespace transport {
 // flag over one procedure call.
 class FloatOverflowWatch {
  public:
-  FloatOverflowWatch();
-  bool overflowed() const;
+  FloatOverflowWatch() {
+    // Clearing rewrites the whole floating-point environment, which costs far
+    // more than reading it, and the flag is seldom set.
+    if (overflow_flag_raised()) clear_overflow_flag();
+  }
+  bool overflowed() const { return overflow_flag_raised(); }
+
+ private:
+  // What fetestexcept(FE_OVERFLOW) reads, inline on x86-64 (the x87 and the
+  // SSE status words), as every dispatch reads it twice.
+  static bool overflow_flag_raised() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    unsigned short x87_status = 0;
+    unsigned int sse_status = 0;
+    __asm__ volatile("fnstsw %0" : "=m"(x87_status)::"memory");
+    __asm__ volatile("stmxcsr %0" : "=m"(sse_status)::"memory");
+    return ((x87_status | sse_status) & FE_OVERFLOW) != 0;
+#else
+    return std::fetestexcept(FE_OVERFLOW) != 0;
+#endif
+  }
+  static void clear_overflow_flag();
 };
 
 // The message for the user when `result` (with `outcome`, what the outcome

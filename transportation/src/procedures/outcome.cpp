@@ -54,9 +54,10 @@ bool holds_non_finite_number(const PyValue& value) {
   return false;
 }
 
-// Procedures name their outputs with Str keys; the text is taken as it is.
+// Procedures name their outputs with Str keys; the text is taken as it is,
+// copied string to string (a plain copy, with no overlap to allow for).
 void store_key_text(std::string& out, const PyValue& key) {
-  if (key.is(Kind::Str)) out.assign(qv::str_view(key));
+  if (key.is(Kind::Str)) out = key.payload<qv::StrObject>().text;
   else out = qv::value_str(key);
 }
 
@@ -66,13 +67,14 @@ void store_outputs(qv::NativeResult& out, const PyValue& dict_value) {
   auto& dict = dict_value.payload<qv::DictObject>();
   qv::ReadBorrow reading(dict.borrow);
   qv::NativeOutputs& outputs = out.state.emplace<qv::NativeOutputs>();
-  outputs.records.reserve(dict.items.size());
+  outputs.records.resize(dict.items.size());
+  qv::OutputRecord* record = outputs.records.data();
   for (const qv::ValuePair& entry : dict.items) {
-    qv::OutputRecord& record = outputs.records.emplace_back();
-    store_key_text(record.name, entry.first);
-    qv::store_output_json(record.value, entry.second);
+    store_key_text(record->name, entry.first);
+    qv::store_output_json(record->value, entry.second);
     // JSON would show a non-finite number as null: never report it as solved.
     if (is_non_finite_output(entry.second)) outputs.check = std::numeric_limits<double>::infinity();
+    ++record;
   }
 }
 

@@ -1,11 +1,13 @@
 #include "procedures/rounding.h"
 
 #include <cmath>
+#include <optional>
 
 #include "num/decimal_round.h"
 #include "py/arith.h"
 #include "py/builtins.h"
 #include "py/compare.h"
+#include "py/work_limit.h"
 
 namespace transport {
 
@@ -14,28 +16,56 @@ namespace {
 // Every number a procedure reports carries at most this many.
 constexpr int kResultDigits = 12;
 
+// A List or Tuple's items rounded into a new List. The items are read in
+// place, with no copy of the sequence: rounding changes none of them.
 ValueResult round_items(const PyValue& sequence) {
   qv::DepthGuard depth;
   if (depth.exceeded()) return qv::DepthGuard::error();
-  PyResult<qv::ValueVec> items = qv::value_iter_collect(sequence);
-  if (!items.ok()) return std::move(items).error();
+  const bool is_list = sequence.is(Kind::List);
+  const qv::ValueVec& items =
+      is_list ? sequence.payload<qv::ListObject>().items : sequence.payload<qv::TupleObject>().items;
+  std::optional<qv::ReadBorrow> reading;
+  if (is_list) reading.emplace(sequence.payload<qv::ListObject>().borrow);
   qv::ValueVec rounded;
-  rounded.reserve(items->size());
-  for (PyValue& item : *items) {
-    ValueResult r = round_result(std::move(item));
+  rounded.reserve(items.size());
+  for (const PyValue& item : items) {
+    ValueResult r = round_result(item);
     if (!r.ok()) return r;
     rounded.push_back(std::move(r).value());
   }
   return qv::new_list_value(std::move(rounded));
 }
 
+// Out of the Float path, so that it keeps a small frame: the refusal builds
+// an error text.
+[[gnu::noinline]] ValueResult step_refused() { return qv::work_limit_error(); }
+
 // The Float nearest to f rounded, never a negative zero; infinities and NaN
 // pass as they are.
-ValueResult rounded_to_digits(double f) {
+inline ValueResult rounded_to_digits(double f) {
   if (f == 0.0) return PyValue::floating(0.0);  // -0.0 too
   if (!std::isfinite(f)) return PyValue::floating(f);
-  // Adding zero is the one counted step of a rounding.
-  return qv::py_add(PyValue::floating(qv::round_to_significant_digits(f, kResultDigits)), PyValue::floating(0.0));
+  // Adding zero is the one counted step of a rounding: py_add's step and sum
+  // for two Floats, without its kind tests.
+  if (qv::work_step_exceeds_limit()) [[unlikely]] return step_refused();
+  return PyValue::floating(qv::round_to_significant_digits(f, kResultDigits) + 0.0);
+}
+
+// Every kind but Float, apart from the Float path for the same reason.
+[[gnu::noinline]] ValueResult round_other_kinds(PyValue x) {
+  switch (x.kind()) {
+    case Kind::None:
+    case Kind::Bool:
+    case Kind::Str: return x;
+    case Kind::List:
+    case Kind::Tuple: return round_items(x);
+    // What float() gives for an Int, without its general route.
+    case Kind::Int: return rounded_to_digits(static_cast<double>(x.as_int()));
+    default: break;
+  }
+  ValueResult as_float = qv::builtin_float(x);
+  if (!as_float.ok()) return as_float;
+  return rounded_to_digits(as_float->as_float());
 }
 
 ValueResult scale_and_round(const PyValue& x, const PyValue& factor) {
@@ -46,20 +76,9 @@ ValueResult scale_and_round(const PyValue& x, const PyValue& factor) {
 }  // namespace
 
 ValueResult round_result(PyValue x) {
-  switch (x.kind()) {
-    case Kind::None:
-    case Kind::Bool:
-    case Kind::Str: return x;
-    case Kind::List:
-    case Kind::Tuple: return round_items(x);
-    // What float() gives for these, without its general route.
-    case Kind::Float: return rounded_to_digits(x.as_float());
-    case Kind::Int: return rounded_to_digits(static_cast<double>(x.as_int()));
-    default: break;
-  }
-  ValueResult as_float = qv::builtin_float(x);
-  if (!as_float.ok()) return as_float;
-  return rounded_to_digits(as_float->as_float());
+  // Nearly every output is a Float.
+  if (x.is(Kind::Float)) [[likely]] return rounded_to_digits(x.as_float());
+  return round_other_kinds(std::move(x));
 }
 
 ValueResult to_kmh(PyValue speed) { return scale_and_round(speed, PyValue::floating(3.6)); }
