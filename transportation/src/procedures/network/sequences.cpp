@@ -30,6 +30,15 @@ PyResult<bool> is_list_of_triples(const PyValue& value) {
   return true;
 }
 
+const qv::ValueVec* str_str_float(const PyValue& value) {
+  const qv::ValueVec* parts = nullptr;
+  if (value.is(Kind::Tuple)) parts = &value.payload<qv::TupleObject>().items;
+  if (value.is(Kind::List)) parts = &value.payload<qv::ListObject>().items;
+  if (parts == nullptr || parts->size() != 3) return nullptr;
+  if (!(*parts)[0].is(Kind::Str) || !(*parts)[1].is(Kind::Str) || !(*parts)[2].is(Kind::Float)) return nullptr;
+  return parts;
+}
+
 PyResult<qv::ValueVec> copied_rows(const PyValue& matrix) {
   PROC_TRY(qv::ValueVec rows, qv::value_iter_collect(matrix));
   for (PyValue& row : rows) {
