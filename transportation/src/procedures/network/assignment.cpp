@@ -122,16 +122,17 @@ PyResult<PlainLinks> plain_link_adjacency(const qv::ValueVec& links) {
     const double time = parts[2].as_float();
     PROC_CHECK(counted_step());
     PROC_CHECK(require(0.0 < time, "travel times must be positive"));
+    const std::optional<std::uint32_t> known_a = read.network.find(qv::str_view(parts[0]));
+    const std::optional<std::uint32_t> known_b = read.network.find(qv::str_view(parts[1]));
     bool listed = false;
-    if (const std::optional<std::uint32_t> a = read.network.find(qv::str_view(parts[0]))) {
-      if (const std::optional<std::uint32_t> b = read.network.find(qv::str_view(parts[1]))) {
-        for (const PlainNetwork::Link& link : places[*a].links) listed = listed || link.to == *b;
-      }
+    if (known_a && known_b) {
+      for (const PlainNetwork::Link& link : places[*known_a].links) listed = listed || link.to == *known_b;
     }
     const bool new_link = !listed && qv::str_view(parts[0]) != qv::str_view(parts[1]);
     PROC_CHECK(require(new_link, "each one-way link may be listed once"));
-    const std::uint32_t a = read.network.place_of(parts[0]);
-    const std::uint32_t b = read.network.place_of(parts[1]);
+    // setdefault(a), then setdefault(b): a new place joins the end.
+    const std::uint32_t a = known_a ? *known_a : read.network.place_of(parts[0]);
+    const std::uint32_t b = known_b ? *known_b : read.network.place_of(parts[1]);
     read.positions.resize(places.size());
     places[a].links.push_back(PlainNetwork::Link{b, time, 0.0});
     read.positions[a].push_back(static_cast<std::uint32_t>(i));

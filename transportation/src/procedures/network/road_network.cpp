@@ -103,6 +103,8 @@ PyStatus offer_plain_link(PlainNetwork& network, std::uint32_t x, std::uint32_t 
     }
     return qv::ok_status();
   }
+  // One allocation for the few links most places have.
+  if (links.capacity() == 0) links.reserve(4);
   links.push_back(PlainNetwork::Link{y, t, length});
   return qv::ok_status();
 }
@@ -110,6 +112,7 @@ PyStatus offer_plain_link(PlainNetwork& network, std::uint32_t x, std::uint32_t 
 // network_dict on roads and speeds that all_plain accepts, step for step.
 PyResult<PlainNetwork> plain_network(const qv::ValueVec& roads, const qv::ValueVec& speeds, bool directed) {
   PlainNetwork network;
+  network.places().reserve(2 * roads.size());
   for (std::size_t i = 0; i < roads.size(); ++i) {
     const qv::ValueVec& road = *str_str_float(roads[i]);
     const double length = road[2].as_float();

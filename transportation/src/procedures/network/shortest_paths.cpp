@@ -116,8 +116,10 @@ std::optional<std::uint32_t> PlainNetwork::find(std::string_view name) const {
     if (found == index_.end()) return std::nullopt;
     return found->second;
   }
+  // Names are short: the first byte and the size settle most comparisons.
   for (std::uint32_t p = 0; p < places_.size(); ++p) {
-    if (qv::str_view(places_[p].key) == name) return p;
+    const std::string_view key = qv::str_view(places_[p].key);
+    if (key.size() == name.size() && (name.empty() || key[0] == name[0]) && key == name) return p;
   }
   return std::nullopt;
 }
@@ -163,6 +165,8 @@ PlainSearch::PlainSearch(const PlainNetwork& network) : places_(network.places()
   std::size_t links = 0;
   for (const PlainNetwork::Place& place : places_) links += place.links.size();
   records_.reserve(links + 2);
+  // Room for the paths of every record at a few places each.
+  paths_.reserve((links + 2) * std::min<std::size_t>(places_.size(), 6));
   heap_.reserve(links + 1);
   discovered_.reserve(places_.size());
 }
