@@ -23,5 +23,8 @@ std::vector<RawInput> text_items(const std::vector<std::string>& pieces);
 
 CoerceResult coerce_matrix(const pack::InputSpec& spec, const RawInput& raw);
 CoerceResult coerce_edges(const pack::InputSpec& spec, const RawInput& raw);
+// coerce_edges with every text read by the patterns, as coerce_edges reads
+// texts that are not ASCII: tests hold the two readings to one result.
+CoerceResult coerce_edges_by_pattern(const pack::InputSpec& spec, const RawInput& raw);
 
 }  // namespace qv::coerce_detail

@@ -16,18 +16,32 @@ PyResult<qv::ValueVec> unpack(const PyValue& value, std::size_t count) {
 
 PyResult<bool> is_list_of_triples(const PyValue& value) {
   if (!value.is(Kind::List) || !qv::py_truth(value)) return false;
-  PROC_TRY(qv::ValueVec items, qv::value_iter_collect(value));
-  qv::ValueVec lengths;
-  lengths.reserve(items.size());
+  // Read in place: taking a length changes no List.
+  const qv::ValueVec& items = value.payload<qv::ListObject>().items;
+  bool all_three = true;
   for (const PyValue& item : items) {
-    PROC_TRY(PyValue length, qv::value_len(item));
-    lengths.push_back(std::move(length));
+    std::size_t size = 0;
+    if (item.is(Kind::Tuple)) {
+      size = item.payload<qv::TupleObject>().items.size();
+    } else if (item.is(Kind::List)) {
+      size = item.payload<qv::ListObject>().items.size();
+    } else {
+      PROC_TRY(PyValue length, qv::value_len(item));
+      if (!qv::value_eq(length, PyValue::integer(3))) all_three = false;
+      continue;
+    }
+    if (size != 3) all_three = false;
   }
-  const PyValue three = PyValue::integer(3);
-  for (const PyValue& length : lengths) {
-    if (!qv::value_eq(length, three)) return false;
-  }
-  return true;
+  return all_three;
+}
+
+const qv::ValueVec* str_str_float(const PyValue& value) {
+  const qv::ValueVec* parts = nullptr;
+  if (value.is(Kind::Tuple)) parts = &value.payload<qv::TupleObject>().items;
+  if (value.is(Kind::List)) parts = &value.payload<qv::ListObject>().items;
+  if (parts == nullptr || parts->size() != 3) return nullptr;
+  if (!(*parts)[0].is(Kind::Str) || !(*parts)[1].is(Kind::Str) || !(*parts)[2].is(Kind::Float)) return nullptr;
+  return parts;
 }
 
 PyResult<qv::ValueVec> copied_rows(const PyValue& matrix) {

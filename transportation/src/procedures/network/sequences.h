@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "procedures/convention.h"
+#include "py/arith.h"
 #include "py/containers.h"
 
 namespace transport {
@@ -17,6 +18,18 @@ PyResult<qv::ValueVec> unpack(const PyValue& value, std::size_t count);
 // parts: the shape of edges written with a number on each. The length of
 // every item is taken before any is tested.
 PyResult<bool> is_list_of_triples(const PyValue& value);
+
+// The three parts of a Tuple or List (Str, Str, Float), the shape of an edge
+// with its number as the dispatcher hands it on; null for any other value.
+const qv::ValueVec* str_str_float(const PyValue& value);
+
+// The work step of one counted operation that a native form computes on
+// doubles in place of the runtime's operator: the work limit's error when
+// the step goes past it, as the operator would give.
+inline PyStatus counted_step() {
+  if (qv::operation_step_refused()) [[unlikely]] return qv::work_limit_error();
+  return qv::ok_status();
+}
 
 // A full-slice copy of every row of a matrix, in order: rows of our own that
 // may be changed without touching the caller's.
