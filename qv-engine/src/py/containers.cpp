@@ -352,4 +352,16 @@ ValueResult heapq_call(std::string_view name, std::span<const PyValue> args) {
   return PyValue::none();
 }
 
+bool float_list_items(const PyValue& list, std::vector<double>& out) {
+  if (!list.is(Kind::List)) return false;
+  auto& object = list.payload<ListObject>();
+  ReadBorrow read(object.borrow);
+  for (const PyValue& item : object.items) {
+    if (!item.is(Kind::Float)) return false;
+  }
+  out.reserve(out.size() + object.items.size());
+  for (const PyValue& item : object.items) out.push_back(item.as_float());
+  return true;
+}
+
 }  // namespace qv
