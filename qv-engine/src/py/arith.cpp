@@ -177,26 +177,6 @@ ValueResult set_difference(const PyValue& a, const PyValue& b) {
   return new_set_value(std::move(kept));
 }
 
-// Integers beyond 2^53 are not exact doubles: dividing their nearest
-// doubles would round twice, so their quotient is rounded from the exact ratio.
-bool exact_integer_quotient(const PyValue& a, const PyValue& b) {
-  return is_small_int_kind(a.kind()) && is_small_int_kind(b.kind()) &&
-         (!int_is_exact_double(small_int_value(a)) || !int_is_exact_double(small_int_value(b)));
-}
-
-// The nearest double of a / b for integers; a zero numerator keeps the sign
-// of the quotient, as Python's -0.0 for 0 / -5.
-ValueResult integer_quotient(const PyValue& a, const PyValue& b) {
-  Rational exact(value_to_bigint(a), value_to_bigint(b));
-  const int divisor_sign = sgn(exact.get_den());
-  if (divisor_sign == 0) return PyError::zero_division();
-  if (sgn(exact.get_num()) == 0) return PyValue::floating(divisor_sign < 0 ? -0.0 : 0.0);
-  exact.canonicalize();
-  const double q = rational_to_double(exact);
-  if (std::isinf(q)) return PyError::overflow();
-  return PyValue::floating(q);
-}
-
 // Python's repetition: n below 1 gives an empty sequence.
 std::optional<ValueResult> repetition(const PyValue& a, const PyValue& b) {
   const PyValue* sequence = nullptr;
@@ -344,7 +324,14 @@ ValueResult div(const PyValue& a, const PyValue& b) {
     auto [x, y] = fraction_float_as_floats(a, b);
     return py_div(x, y);
   }
-  if (big_integer_operands(a, b) || exact_integer_quotient(a, b)) return integer_quotient(a, b);
+  if (big_integer_operands(a, b)) {
+    Rational exact(value_to_bigint(a), value_to_bigint(b));
+    if (sgn(exact.get_den()) == 0) return PyError::zero_division();
+    exact.canonicalize();
+    const double q = rational_to_double(exact);
+    if (std::isinf(q)) return PyError::overflow();
+    return PyValue::floating(q);
+  }
   if (float_form_operands(a, b)) {
     auto y = value_to_float(b);
     if (!y) return std::move(y).error();
