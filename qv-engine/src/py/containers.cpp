@@ -26,6 +26,12 @@ PyResult<std::size_t> item_position(const PyValue& index, std::int64_t length) {
 }
 
 ValueResult sequence_item(const ValueVec& items, const PyValue& index) {
+  // An Int within the length, the common case, is read directly.
+  if (index.is(Kind::Int)) {
+    const auto length = static_cast<std::int64_t>(items.size());
+    const std::int64_t at = index.as_int() < 0 ? index.as_int() + length : index.as_int();
+    if (at >= 0 && at < length) return items[static_cast<std::size_t>(at)];
+  }
   auto at = item_position(index, static_cast<std::int64_t>(items.size()));
   if (!at) return std::move(at).error();
   return items[*at];

@@ -228,17 +228,7 @@ const char* kind_name(Kind kind) {
   return names[static_cast<unsigned>(kind)];
 }
 
-ReadBorrow::ReadBorrow(BorrowState& state) : state_(state) {
-  if (state_.writing) throw InternalDefect("a container was read while it was being changed");
-  ++state_.readers;
-}
-
-WriteBorrow::WriteBorrow(BorrowState& state) : state_(state) {
-  if (state_.writing || state_.readers > 0) {
-    throw InternalDefect("a container was changed while it was in use");
-  }
-  state_.writing = true;
-}
+void borrow_conflict(const char* what) { throw InternalDefect(what); }
 
 namespace {
 

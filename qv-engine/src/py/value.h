@@ -63,9 +63,15 @@ struct BorrowState {
   bool writing = false;
 };
 
+// Raises InternalDefect for a conflicting access (kept out of line: never taken).
+[[noreturn]] void borrow_conflict(const char* what);
+
 class ReadBorrow {
  public:
-  explicit ReadBorrow(BorrowState& state);
+  explicit ReadBorrow(BorrowState& state) : state_(state) {
+    if (state_.writing) [[unlikely]] borrow_conflict("a container was read while it was being changed");
+    ++state_.readers;
+  }
   ~ReadBorrow() { --state_.readers; }
   ReadBorrow(const ReadBorrow&) = delete;
   ReadBorrow& operator=(const ReadBorrow&) = delete;
@@ -76,7 +82,12 @@ class ReadBorrow {
 
 class WriteBorrow {
  public:
-  explicit WriteBorrow(BorrowState& state);
+  explicit WriteBorrow(BorrowState& state) : state_(state) {
+    if (state_.writing || state_.readers > 0) [[unlikely]] {
+      borrow_conflict("a container was changed while it was in use");
+    }
+    state_.writing = true;
+  }
   ~WriteBorrow() { state_.writing = false; }
   WriteBorrow(const WriteBorrow&) = delete;
   WriteBorrow& operator=(const WriteBorrow&) = delete;

@@ -44,7 +44,7 @@ ValueResult column_norm(const qv::ValueVec& R, std::int64_t k, std::int64_t m) {
     squares.push_back(std::move(square));
   }
   PROC_TRY(PyValue sum, fsum_of(std::move(squares)));
-  return math_call("sqrt", sum);
+  return math_call(qv::MathFunction::Sqrt, sum);
 }
 
 // max(1.0, the largest |R[i][k]| over every row): the collinearity test's
@@ -166,16 +166,10 @@ class DoubleSolve {
 
   static bool step_refused() { return qv::operation_step_refused(); }
 
-  // x ** 2, Python's float power: an Overflow for a finite x whose square is not.
-  static PyResult<double> square(double x) {
-    PROC_TRY(PyValue power, qv::py_float_pow(x, 2.0));
-    return power.as_float();
-  }
-
   PyResult<double> column_norm(std::size_t k) {
     terms_.clear();
     for (std::size_t i = k; i < m_; ++i) {
-      PROC_TRY(const double x2, square(at(i, k)));
+      PROC_TRY(const double x2, qv::float_square(at(i, k)));
       terms_.push_back(x2);
     }
     PROC_TRY(const double sum, qv::fsum_of_doubles(terms_));

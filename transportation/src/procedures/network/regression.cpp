@@ -56,8 +56,8 @@ PyResult<double> fsum_of_squared_differences(const std::vector<double>& values, 
   terms.clear();
   for (std::size_t i = 0; i < count; ++i) {
     if (qv::operation_step_refused()) return qv::work_limit_error();
-    PROC_TRY(PyValue square, qv::py_float_pow(values[i] - others[i], 2.0));
-    terms.push_back(square.as_float());
+    PROC_TRY(const double square, qv::float_square(values[i] - others[i]));
+    terms.push_back(square);
   }
   return qv::fsum_of_doubles(terms);
 }

@@ -68,8 +68,8 @@ PyResult<double> sum_of_squared_deviations(const std::vector<double>& values, do
   squares.clear();
   for (const double v : values) {
     STEP_OR_LIMIT();
-    PROC_TRY(PyValue square, qv::py_float_pow(v - mean, 2.0));
-    squares.push_back(square.as_float());
+    PROC_TRY(const double square, qv::float_square(v - mean));
+    squares.push_back(square);
   }
   return qv::sum_of_doubles(squares);
 }

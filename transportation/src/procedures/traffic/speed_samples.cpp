@@ -22,7 +22,7 @@ ValueResult percentile(const PyValue& sorted, const PyValue& p) {
   PROC_TRY(PyValue n_less_one, py_sub(n, PyValue::integer(1)));
   PROC_TRY(PyValue scaled, py_mul(n_less_one, p));
   PROC_TRY(PyValue position, py_div(scaled, PyValue::integer(100)));
-  PROC_TRY(PyValue floor, math_call("floor", position));
+  PROC_TRY(PyValue floor, math_call(qv::MathFunction::Floor, position));
   PROC_TRY(PyValue lower, qv::builtin_int(floor));
   PROC_TRY(PyValue fraction, py_sub(position, lower));
   PROC_TRY(PyValue above_lower, py_add(lower, PyValue::integer(1)));
@@ -45,7 +45,7 @@ ValueResult percentile_type7(const PyValue& values, const PyValue& p) {
   PROC_TRY(PyValue n_less_one, py_sub(n, PyValue::integer(1)));
   PROC_TRY(PyValue scaled, py_mul(n_less_one, p));
   PROC_TRY(PyValue position, py_div(scaled, PyValue::floating(100.0)));
-  PROC_TRY(PyValue lower, math_call("floor", position));
+  PROC_TRY(PyValue lower, math_call(qv::MathFunction::Floor, position));
   PROC_TRY(PyValue next, py_add(lower, PyValue::integer(1)));
   PROC_TRY(PyValue n_again, qv::value_len(s));
   PROC_TRY(PyValue last, py_sub(n_again, PyValue::integer(1)));

@@ -68,8 +68,8 @@ PyResult<detail::SpeedMeans> speed_means_on_doubles(const std::vector<double>& v
   terms.clear();
   for (const double x : v) {
     if (refused()) return qv::work_limit_error();
-    PROC_TRY(PyValue square, qv::py_float_pow(x - tms, 2.0));
-    terms.push_back(square.as_float());
+    PROC_TRY(const double square, qv::float_square(x - tms));
+    terms.push_back(square);
   }
   PROC_TRY(const double square_total, qv::fsum_of_doubles(terms));
   if (refused()) return qv::work_limit_error();  // n - 1
@@ -96,7 +96,7 @@ ValueResult transport_time_and_space_mean_speed(PyValue speeds) {
   const PyValue& tms = means.tms;
   const PyValue& sms = means.sms;
   const PyValue& variance = means.variance;
-  PROC_TRY(PyValue s, math_call("sqrt", variance));
+  PROC_TRY(PyValue s, math_call(qv::MathFunction::Sqrt, variance));
   // Equal speeds leave rounding noise in s; it is zero against the mean.
   PROC_TRY(PyValue s_chopped, chop(s, tms));
   PROC_TRY(PyValue tms_out, round_result(tms));
