@@ -178,7 +178,10 @@ ValueVec items_between(const ValueVec& items, std::optional<std::int64_t> start,
   const std::size_t lower = slice_bound(start, n, 0);
   const std::size_t upper = slice_bound(stop, n, n);
   if (lower >= upper) return {};
-  return ValueVec(items.begin() + static_cast<std::ptrdiff_t>(lower), items.begin() + static_cast<std::ptrdiff_t>(upper));
+  ValueVec taken = reserved_values(upper - lower);
+  taken.insert(taken.end(), items.begin() + static_cast<std::ptrdiff_t>(lower),
+               items.begin() + static_cast<std::ptrdiff_t>(upper));
+  return taken;
 }
 
 }  // namespace
@@ -234,9 +237,13 @@ ValueResult builtin_zip(const PyValue& a, const PyValue& b) {
   auto second = value_iter_collect(b);
   if (!second) return std::move(second).error();
   const std::size_t m = std::min(first->size(), second->size());
-  ValueVec pairs;
-  pairs.reserve(m);
-  for (std::size_t k = 0; k < m; ++k) pairs.push_back(new_tuple_value({(*first)[k], (*second)[k]}));
+  ValueVec pairs = reserved_values(m);
+  for (std::size_t k = 0; k < m; ++k) {
+    ValueVec pair = reserved_values(2);
+    pair.push_back((*first)[k]);
+    pair.push_back((*second)[k]);
+    pairs.push_back(new_tuple_value(std::move(pair)));
+  }
   return new_list_value(std::move(pairs));
 }
 

@@ -40,8 +40,7 @@ PyResult<Line> fit(const PyValue& x, const PyValue& y) {
 // The List of natural logarithms of the (positive) entries, in order.
 ValueResult logarithms(const PyValue& values) {
   PROC_TRY(qv::ValueVec items, qv::value_iter_collect(values));
-  qv::ValueVec logs;
-  logs.reserve(items.size());
+  qv::ValueVec logs = qv::reserved_values(items.size());
   for (const PyValue& item : items) {
     PROC_TRY(PyValue log, math_call(qv::MathFunction::Log, item));
     logs.push_back(std::move(log));
