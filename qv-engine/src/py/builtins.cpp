@@ -232,31 +232,35 @@ namespace {
 // calls nothing that sums.
 class ExactSum {
  public:
-  ExactSum() : partials_(tls_partials) { partials_.clear(); }
+  ExactSum() : partials_(tls_partials) {
+    if (partials_.empty()) partials_.resize(kInitialPartials);
+  }
   ExactSum(const ExactSum&) = delete;
   ExactSum& operator=(const ExactSum&) = delete;
 
   // False when a finite item made the partials overflow: it cannot be summed exactly.
   bool add(double original) {
     double x = original;
+    double* partials = partials_.data();
     std::size_t kept = 0;
-    for (double y : partials_) {
-      double hi, lo;
+    for (std::size_t i = 0; i < count_; ++i) {
+      double y = partials[i];
       if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
-      hi = x + y;
-      lo = y - (hi - x);
-      if (lo != 0.0) partials_[kept++] = lo;
+      const double hi = x + y;
+      const double lo = y - (hi - x);
+      if (lo != 0.0) partials[kept++] = lo;
       x = hi;
     }
-    partials_.resize(kept);
+    count_ = kept;
     if (x == 0.0) return true;
     if (!std::isfinite(x)) {
       if (std::isfinite(original)) return false;
       if (std::isinf(original)) inf_sum_ += original;
       special_sum_ += original;
-      partials_.clear();
+      count_ = 0;
     } else {
-      partials_.push_back(x);
+      if (count_ == partials_.size()) partials_.resize(2 * count_);
+      partials_[count_++] = x;
     }
     return true;
   }
@@ -265,19 +269,20 @@ class ExactSum {
     if (special_sum_ != 0.0) {  // also true for a NaN
       return std::isnan(inf_sum_) ? std::nan("") : special_sum_;
     }
+    const double* partials = partials_.data();
     double hi = 0.0;
-    std::size_t n = partials_.size();
+    std::size_t n = count_;
     if (n > 0) {
-      hi = partials_[--n];
+      hi = partials[--n];
       double lo = 0.0;
       while (n > 0) {
         const double x = hi;
-        const double y = partials_[--n];
+        const double y = partials[--n];
         hi = x + y;
         lo = y - (hi - x);
         if (lo != 0.0) break;
       }
-      if (n > 0 && ((lo < 0.0 && partials_[n - 1] < 0.0) || (lo > 0.0 && partials_[n - 1] > 0.0))) {
+      if (n > 0 && ((lo < 0.0 && partials[n - 1] < 0.0) || (lo > 0.0 && partials[n - 1] > 0.0))) {
         const double y = lo * 2.0;
         const double x = hi + y;
         if (y == x - hi) hi = x;
@@ -287,8 +292,11 @@ class ExactSum {
   }
 
  private:
+  // Non-overlapping doubles number at most about 40; more only grows the buffer.
+  static constexpr std::size_t kInitialPartials = 64;
   static thread_local std::vector<double> tls_partials;
-  std::vector<double>& partials_;
+  std::vector<double>& partials_;  // the first count_ hold the partials
+  std::size_t count_ = 0;
   double special_sum_ = 0.0;
   double inf_sum_ = 0.0;
 };

@@ -172,6 +172,13 @@ PyResult<double> float_square(double x) {
   return power->as_float();
 }
 
+ValueResult value_square(const PyValue& x) {
+  if (!x.is(Kind::Float)) return value_pow(x, PyValue::integer(2));
+  PyResult<double> square = float_square(x.as_float());
+  if (!square) return std::move(square).error();
+  return PyValue::floating(*square);
+}
+
 ValueResult py_complex_pow(ComplexParts a, ComplexParts b) {
   const auto [p, q] = a;
   const auto [c, d] = b;
