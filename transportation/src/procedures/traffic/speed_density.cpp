@@ -58,16 +58,13 @@ namespace {
 constexpr const char* kNoDensitySpread = "the densities must not all be equal";
 constexpr const char* kNoSpeedSpread = "the speeds must not all be equal";
 
-#define STEP_OR_LIMIT() \
-  if (qv::operation_step_refused()) return qv::work_limit_error()
-
 // sum((v - mean)^2) as squared_deviations and sum() compute it: one counted
 // subtraction per item, each square Python's float power (which may overflow).
 PyResult<double> sum_of_squared_deviations(const std::vector<double>& values, double mean,
                                            std::vector<double>& squares) {
   squares.clear();
   for (const double v : values) {
-    STEP_OR_LIMIT();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     PROC_TRY(const double square, qv::float_square(v - mean));
     squares.push_back(square);
   }
@@ -77,9 +74,9 @@ PyResult<double> sum_of_squared_deviations(const std::vector<double>& values, do
 // fit_line for two equally long, non-empty lists of Floats held as doubles.
 ValueResult fit_line_on_doubles(const std::vector<double>& x, const std::vector<double>& y) {
   const auto n = static_cast<double>(x.size());
-  STEP_OR_LIMIT();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   const double mx = qv::sum_of_doubles(x) / n;
-  STEP_OR_LIMIT();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   const double my = qv::sum_of_doubles(y) / n;
   std::vector<double> terms;
   terms.reserve(x.size());
@@ -87,35 +84,33 @@ ValueResult fit_line_on_doubles(const std::vector<double>& x, const std::vector<
   PROC_TRY(const double syy, sum_of_squared_deviations(y, my, terms));
   terms.clear();
   for (std::size_t i = 0; i < x.size(); ++i) {
-    STEP_OR_LIMIT();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double dx = x[i] - mx;
-    STEP_OR_LIMIT();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     const double dy = y[i] - my;
-    STEP_OR_LIMIT();
+    if (qv::operation_step_refused()) return qv::work_limit_error();
     terms.push_back(dx * dy);
   }
   const double sxy = qv::sum_of_doubles(terms);
-  STEP_OR_LIMIT();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   PROC_CHECK(require(0.0 < sxx, kNoDensitySpread));
-  STEP_OR_LIMIT();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   PROC_CHECK(require(0.0 < syy, kNoSpeedSpread));
-  STEP_OR_LIMIT();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   const double b = sxy / sxx;
-  STEP_OR_LIMIT();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   const double b_mx = b * mx;
-  STEP_OR_LIMIT();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   const double a = my - b_mx;
-  STEP_OR_LIMIT();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   const double sxy_squared = sxy * sxy;
-  STEP_OR_LIMIT();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   const double spreads = sxx * syy;
-  STEP_OR_LIMIT();
+  if (qv::operation_step_refused()) return qv::work_limit_error();
   if (spreads == 0.0) return PyError::zero_division();
   const double r2 = sxy_squared / spreads;
   return qv::new_tuple_value({PyValue::floating(a), PyValue::floating(b), PyValue::floating(r2)});
 }
-
-#undef STEP_OR_LIMIT
 
 }  // namespace
 
