@@ -113,8 +113,7 @@ ValueResult float_form(const PyValue& a, const PyValue& b, Op op) {
 template <class Items>
 PyResult<ValueVec> concatenated(const Items& first, const Items& second) {
   if (sequence_too_large(first.size() + second.size(), sizeof(PyValue))) return PyError::overflow();
-  ValueVec out;
-  out.reserve(first.size() + second.size());
+  ValueVec out = reserved_values(first.size() + second.size());
   out.insert(out.end(), first.begin(), first.end());
   out.insert(out.end(), second.begin(), second.end());
   return out;

@@ -90,6 +90,12 @@ inline ValueResult py_mul(const PyValue& a, const PyValue& b) {
   return arith_forms::mul(a, b);
 }
 
+// Whether an integer converts to a double exactly (|i| <= 2^53).
+inline bool int_is_exact_double(std::int64_t i) {
+  constexpr std::uint64_t kExactDoubleBound = std::uint64_t{1} << 53;
+  return static_cast<std::uint64_t>(i) + kExactDoubleBound <= 2 * kExactDoubleBound;
+}
+
 inline ValueResult py_div(const PyValue& a, const PyValue& b) {
   if (work_step_exceeds_limit()) [[unlikely]] return work_limit_error();
   if (a.is(Kind::Float) && b.is(Kind::Float) && b.as_float() != 0.0) {
@@ -97,6 +103,12 @@ inline ValueResult py_div(const PyValue& a, const PyValue& b) {
   }
   double x, y;
   if (int_float_operands(a, b, x, y) && y != 0.0) return PyValue::floating(x / y);
+  // Two Ints that are exact doubles: one division rounds the exact quotient
+  // once, as Python's true division of integers does.
+  if (a.is(Kind::Int) && b.is(Kind::Int) && b.as_int() != 0 && int_is_exact_double(a.as_int()) &&
+      int_is_exact_double(b.as_int())) {
+    return PyValue::floating(static_cast<double>(a.as_int()) / static_cast<double>(b.as_int()));
+  }
   return arith_forms::div(a, b);
 }
 

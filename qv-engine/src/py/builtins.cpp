@@ -75,7 +75,16 @@ void compensated_add(double& s, double& c, double t) {
   s = v;
 }
 
+double compensated_total(double s, double c) { return std::isfinite(c) && c != 0.0 ? s + c : s; }
+
 }  // namespace
+
+double sum_of_doubles(std::span<const double> items) {
+  double s = 0.0;
+  double c = 0.0;
+  for (const double t : items) compensated_add(s, c, t);
+  return compensated_total(s, c);
+}
 
 ValueResult builtin_float(const PyValue& x) {
   if (x.is(Kind::Str)) {
@@ -190,7 +199,7 @@ ValueResult sum_items(std::span<const PyValue> items, std::optional<PyValue> sta
       if (!t) return std::move(t).error();
       compensated_add(*s, c, *t);
     }
-    return PyValue::floating(std::isfinite(c) && c != 0.0 ? *s + c : *s);
+    return PyValue::floating(compensated_total(*s, c));
   }
   for (; next < items.size(); ++next) {
     auto r = py_add(total, items[next]);
@@ -217,14 +226,85 @@ ValueResult builtin_sum(const PyValue& iterable, std::optional<PyValue> start) {
 
 namespace {
 
+// Python's fsum: Shewchuk's exact partials, with infinities and NaNs summed
+// apart so that they cannot poison the partials ([inf, 1.0] is inf, a NaN or
+// inf + -inf gives NaN). One buffer per thread, kept between sums: a sum
+// calls nothing that sums.
+class ExactSum {
+ public:
+  ExactSum() : partials_(tls_partials) {
+    if (partials_.empty()) partials_.resize(kInitialPartials);
+  }
+  ExactSum(const ExactSum&) = delete;
+  ExactSum& operator=(const ExactSum&) = delete;
+
+  // False when a finite item made the partials overflow: it cannot be summed exactly.
+  bool add(double original) {
+    double x = original;
+    double* partials = partials_.data();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+      double y = partials[i];
+      if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
+      const double hi = x + y;
+      const double lo = y - (hi - x);
+      if (lo != 0.0) partials[kept++] = lo;
+      x = hi;
+    }
+    count_ = kept;
+    if (x == 0.0) return true;
+    if (!std::isfinite(x)) {
+      if (std::isfinite(original)) return false;
+      if (std::isinf(original)) inf_sum_ += original;
+      special_sum_ += original;
+      count_ = 0;
+    } else {
+      if (count_ == partials_.size()) partials_.resize(2 * count_);
+      partials_[count_++] = x;
+    }
+    return true;
+  }
+
+  double total() const {
+    if (special_sum_ != 0.0) {  // also true for a NaN
+      return std::isnan(inf_sum_) ? std::nan("") : special_sum_;
+    }
+    const double* partials = partials_.data();
+    double hi = 0.0;
+    std::size_t n = count_;
+    if (n > 0) {
+      hi = partials[--n];
+      double lo = 0.0;
+      while (n > 0) {
+        const double x = hi;
+        const double y = partials[--n];
+        hi = x + y;
+        lo = y - (hi - x);
+        if (lo != 0.0) break;
+      }
+      if (n > 0 && ((lo < 0.0 && partials[n - 1] < 0.0) || (lo > 0.0 && partials[n - 1] > 0.0))) {
+        const double y = lo * 2.0;
+        const double x = hi + y;
+        if (y == x - hi) hi = x;
+      }
+    }
+    return hi;
+  }
+
+ private:
+  // Non-overlapping doubles number at most about 40; more only grows the buffer.
+  static constexpr std::size_t kInitialPartials = 64;
+  static thread_local std::vector<double> tls_partials;
+  std::vector<double>& partials_;  // the first count_ hold the partials
+  std::size_t count_ = 0;
+  double special_sum_ = 0.0;
+  double inf_sum_ = 0.0;
+};
+
+thread_local std::vector<double> ExactSum::tls_partials;
+
 ValueResult exact_sum(std::span<const PyValue> items) {
-  // One buffer per thread, kept between sums: the sum calls nothing that sums.
-  thread_local std::vector<double> partials;
-  partials.clear();
-  // Infinities and NaNs are summed apart, so that they cannot poison the
-  // exact partials: [inf, 1.0] is inf, a NaN or inf + -inf gives NaN.
-  double special_sum = 0.0;
-  double inf_sum = 0.0;
+  ExactSum sum;
   for (const auto& item : items) {
     double original;
     if (item.is(Kind::Float)) {
@@ -234,50 +314,9 @@ ValueResult exact_sum(std::span<const PyValue> items) {
       if (!converted) return std::move(converted).error();
       original = *converted;
     }
-    double x = original;
-    std::size_t kept = 0;
-    for (double y : partials) {
-      double hi, lo;
-      if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
-      hi = x + y;
-      lo = y - (hi - x);
-      if (lo != 0.0) partials[kept++] = lo;
-      x = hi;
-    }
-    partials.resize(kept);
-    if (x == 0.0) continue;
-    if (!std::isfinite(x)) {
-      // A finite item that made the partials overflow cannot be summed exactly.
-      if (std::isfinite(original)) return PyError::overflow();
-      if (std::isinf(original)) inf_sum += original;
-      special_sum += original;
-      partials.clear();
-    } else {
-      partials.push_back(x);
-    }
+    if (!sum.add(original)) return PyError::overflow();
   }
-  if (special_sum != 0.0) {  // also true for a NaN
-    return PyValue::floating(std::isnan(inf_sum) ? std::nan("") : special_sum);
-  }
-  double hi = 0.0;
-  std::size_t n = partials.size();
-  if (n > 0) {
-    hi = partials[--n];
-    double lo = 0.0;
-    while (n > 0) {
-      const double x = hi;
-      const double y = partials[--n];
-      hi = x + y;
-      lo = y - (hi - x);
-      if (lo != 0.0) break;
-    }
-    if (n > 0 && ((lo < 0.0 && partials[n - 1] < 0.0) || (lo > 0.0 && partials[n - 1] > 0.0))) {
-      const double y = lo * 2.0;
-      const double x = hi + y;
-      if (y == x - hi) hi = x;
-    }
-  }
-  return PyValue::floating(hi);
+  return PyValue::floating(sum.total());
 }
 
 }  // namespace
@@ -293,6 +332,14 @@ ValueResult math_fsum(const PyValue& iterable) {
   auto collected = value_iter_collect(iterable);
   if (!collected) return std::move(collected).error();
   return exact_sum(*collected);
+}
+
+PyResult<double> fsum_of_doubles(std::span<const double> items) {
+  ExactSum sum;
+  for (const double item : items) {
+    if (!sum.add(item)) return PyError::overflow();
+  }
+  return sum.total();
 }
 
 BigInt range_product(std::int64_t lo, std::int64_t hi) {

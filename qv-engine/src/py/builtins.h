@@ -2,6 +2,7 @@
 // Numeric built-ins: float, int, abs, sum, math.fsum and math.factorial.
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "py/arith.h"
 #include "py/value.h"
@@ -13,7 +14,11 @@ ValueResult builtin_int(const PyValue& x);
 ValueResult builtin_abs(const PyValue& x);
 // sum(iterable[, start]); the start value defaults to the Int 0.
 ValueResult builtin_sum(const PyValue& iterable, std::optional<PyValue> start = std::nullopt);
+// sum() of Floats held as doubles: the same compensated total.
+double sum_of_doubles(std::span<const double> items);
 ValueResult math_fsum(const PyValue& iterable);
+// math.fsum of doubles, for callers that hold their terms unboxed.
+PyResult<double> fsum_of_doubles(std::span<const double> items);
 ValueResult math_factorial(PyValue v);
 
 // The integer of an already truncated double.

@@ -36,6 +36,9 @@ inline bool value_eq(const PyValue& a, const PyValue& b) {
       default: break;
     }
   }
+  // An Int meets a Float as its nearest double, as in the ordered forms.
+  double x, y;
+  if (int_float_operands(a, b, x, y)) return x == y;
   return value_eq_forms(a, b);
 }
 PyResult<Ordering> value_cmp(const PyValue& a, const PyValue& b);

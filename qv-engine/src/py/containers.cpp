@@ -26,6 +26,12 @@ PyResult<std::size_t> item_position(const PyValue& index, std::int64_t length) {
 }
 
 ValueResult sequence_item(const ValueVec& items, const PyValue& index) {
+  // An Int within the length, the common case, is read directly.
+  if (index.is(Kind::Int)) {
+    const auto length = static_cast<std::int64_t>(items.size());
+    const std::int64_t at = index.as_int() < 0 ? index.as_int() + length : index.as_int();
+    if (at >= 0 && at < length) return items[static_cast<std::size_t>(at)];
+  }
   auto at = item_position(index, static_cast<std::int64_t>(items.size()));
   if (!at) return std::move(at).error();
   return items[*at];
@@ -172,7 +178,10 @@ ValueVec items_between(const ValueVec& items, std::optional<std::int64_t> start,
   const std::size_t lower = slice_bound(start, n, 0);
   const std::size_t upper = slice_bound(stop, n, n);
   if (lower >= upper) return {};
-  return ValueVec(items.begin() + static_cast<std::ptrdiff_t>(lower), items.begin() + static_cast<std::ptrdiff_t>(upper));
+  ValueVec taken = reserved_values(upper - lower);
+  taken.insert(taken.end(), items.begin() + static_cast<std::ptrdiff_t>(lower),
+               items.begin() + static_cast<std::ptrdiff_t>(upper));
+  return taken;
 }
 
 }  // namespace
@@ -228,9 +237,13 @@ ValueResult builtin_zip(const PyValue& a, const PyValue& b) {
   auto second = value_iter_collect(b);
   if (!second) return std::move(second).error();
   const std::size_t m = std::min(first->size(), second->size());
-  ValueVec pairs;
-  pairs.reserve(m);
-  for (std::size_t k = 0; k < m; ++k) pairs.push_back(new_tuple_value({(*first)[k], (*second)[k]}));
+  ValueVec pairs = reserved_values(m);
+  for (std::size_t k = 0; k < m; ++k) {
+    ValueVec pair = reserved_values(2);
+    pair.push_back((*first)[k]);
+    pair.push_back((*second)[k]);
+    pairs.push_back(new_tuple_value(std::move(pair)));
+  }
   return new_list_value(std::move(pairs));
 }
 
@@ -350,6 +363,18 @@ ValueResult heapq_call(std::string_view name, std::span<const PyValue> args) {
     if (!status) return std::move(status).error();
   }
   return PyValue::none();
+}
+
+bool float_list_items(const PyValue& list, std::vector<double>& out) {
+  if (!list.is(Kind::List)) return false;
+  auto& object = list.payload<ListObject>();
+  ReadBorrow read(object.borrow);
+  for (const PyValue& item : object.items) {
+    if (!item.is(Kind::Float)) return false;
+  }
+  out.reserve(out.size() + object.items.size());
+  for (const PyValue& item : object.items) out.push_back(item.as_float());
+  return true;
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "py/arith.h"
 #include "py/value.h"
@@ -36,5 +37,9 @@ bool set_is_subset(const SetObject& a, const SetObject& b);
 // The values with repeats (by value_eq) removed, first occurrences kept in order.
 ValueVec dedup_values(ValueVec items);
 void value_vec_extend(ValueVec& vector, ValueVec items);
+// The items of a List whose items are all Floats, appended to `out` as
+// doubles (for loops that compute on doubles); false, and `out` unchanged,
+// for any other value.
+bool float_list_items(const PyValue& list, std::vector<double>& out);
 
 }  // namespace qv

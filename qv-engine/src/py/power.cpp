@@ -161,6 +161,24 @@ ValueResult py_float_pow(double x, double y) {
   return PyValue::floating(r);
 }
 
+PyResult<double> float_square(double x) {
+  if (std::isfinite(x)) {
+    const double r = float_pow(x, 2.0);
+    if (std::isinf(r)) return PyError::overflow();
+    return r;
+  }
+  ValueResult power = py_float_pow(x, 2.0);
+  if (!power) return std::move(power).error();
+  return power->as_float();
+}
+
+ValueResult value_square(const PyValue& x) {
+  if (!x.is(Kind::Float)) return value_pow(x, PyValue::integer(2));
+  PyResult<double> square = float_square(x.as_float());
+  if (!square) return std::move(square).error();
+  return PyValue::floating(*square);
+}
+
 ValueResult py_complex_pow(ComplexParts a, ComplexParts b) {
   const auto [p, q] = a;
   const auto [c, d] = b;

@@ -31,24 +31,14 @@ constexpr std::uint32_t kPoolBlocksPerClass = 256;
 constexpr std::uint32_t kKeptPairBuffers = 8;
 constexpr std::size_t kKeptPairCapacity = 16;
 
+// Item buffers of released Lists and Tuples kept per thread, each of at most
+// 32 values.
+constexpr std::uint32_t kKeptValueBuffers = 16;
+constexpr std::size_t kKeptValueCapacity = 32;
+
 struct PooledBlock {
   PooledBlock* next;
 };
-
-struct PayloadPool {
-  PooledBlock* heads[kPoolClasses] = {};
-  std::uint32_t counts[kPoolClasses] = {};
-  // Most recently kept last; built in place, destroyed when taken or drained.
-  alignas(PairVec) std::byte pair_buffers[kKeptPairBuffers][sizeof(PairVec)] = {};
-  std::uint32_t kept_pair_buffers = 0;
-  bool drain_registered = false;
-  bool drained = false;  // the thread is ending: released blocks go straight back to the heap
-};
-
-constinit thread_local PayloadPool tls_pool;
-
-constexpr std::size_t pool_class(std::size_t size) { return (size - 1) / kPoolGrain; }
-constexpr std::size_t class_bytes(std::size_t size_class) { return (size_class + 1) * kPoolGrain; }
 
 // Under AddressSanitizer kept memory stays poisoned, so a use of a released
 // payload or of its items is still reported.
@@ -62,6 +52,55 @@ void unpoison_block([[maybe_unused]] void* block, [[maybe_unused]] std::size_t b
   ASAN_UNPOISON_MEMORY_REGION(block, bytes);
 #endif
 }
+
+// Emptied item buffers of released containers, kept for the next ones: built
+// in place, most recently kept last, destroyed when taken or drained.
+template <class Vec, std::uint32_t Count, std::size_t MaxCapacity>
+class KeptBuffers {
+ public:
+  // Keeps the buffer of an emptied vector when it is small and there is room.
+  void keep(Vec& emptied) {
+    const std::size_t capacity = emptied.capacity();
+    if (capacity == 0 || capacity > MaxCapacity || kept_ == Count) return;
+    Vec* slot = ::new (slots_[kept_]) Vec(std::move(emptied));
+    ++kept_;
+    poison_block(slot->data(), capacity * sizeof(typename Vec::value_type));
+  }
+  // The most recently kept buffer, when there is one with room for `capacity`.
+  bool can_take(std::size_t capacity) { return kept_ > 0 && at(kept_ - 1).capacity() >= capacity; }
+  Vec take() {
+    Vec& slot = at(--kept_);
+    unpoison_block(slot.data(), slot.capacity() * sizeof(typename Vec::value_type));
+    Vec buffer(std::move(slot));
+    std::destroy_at(&slot);
+    return buffer;
+  }
+  void drain() {
+    while (kept_ > 0) (void)take();
+  }
+
+ private:
+  Vec& at(std::uint32_t i) { return *std::launder(reinterpret_cast<Vec*>(slots_[i])); }
+
+  alignas(Vec) std::byte slots_[Count][sizeof(Vec)] = {};
+  std::uint32_t kept_ = 0;
+};
+
+struct PayloadPool {
+  PooledBlock* heads[kPoolClasses] = {};
+  std::uint32_t counts[kPoolClasses] = {};
+  // Most recently kept last; built in place, destroyed when taken or drained.
+  alignas(PairVec) std::byte pair_buffers[kKeptPairBuffers][sizeof(PairVec)] = {};
+  std::uint32_t kept_pair_buffers = 0;
+  KeptBuffers<ValueVec, kKeptValueBuffers, kKeptValueCapacity> value_buffers;
+  bool drain_registered = false;
+  bool drained = false;  // the thread is ending: released blocks go straight back to the heap
+};
+
+constinit thread_local PayloadPool tls_pool;
+
+constexpr std::size_t pool_class(std::size_t size) { return (size - 1) / kPoolGrain; }
+constexpr std::size_t class_bytes(std::size_t size_class) { return (size_class + 1) * kPoolGrain; }
 
 PooledBlock* pop_block(PayloadPool& pool, std::size_t size_class) {
   PooledBlock* block = pool.heads[size_class];
@@ -94,6 +133,7 @@ struct PoolDrain {
     PayloadPool& pool = tls_pool;
     pool.drained = true;
     while (pool.kept_pair_buffers > 0) (void)take_kept_pairs(pool);
+    pool.value_buffers.drain();
     for (std::size_t size_class = 0; size_class < kPoolClasses; ++size_class) {
       while (PooledBlock* block = pop_block(pool, size_class)) ::operator delete(block, class_bytes(size_class));
     }
@@ -157,6 +197,30 @@ PairVec reserved_pairs(std::size_t capacity) {
   return pairs;
 }
 
+namespace {
+
+void keep_value_buffer(ValueVec& items) {
+  // The items go first: releasing them may release containers of their own.
+  items.clear();
+  PayloadPool& pool = tls_pool;
+  if (pool.drained) return;  // the buffer is freed with `items`
+  if (!pool.drain_registered) register_pool_drain(pool);
+  pool.value_buffers.keep(items);
+}
+
+}  // namespace
+
+ListObject::~ListObject() { keep_value_buffer(items); }
+TupleObject::~TupleObject() { keep_value_buffer(items); }
+
+ValueVec reserved_values(std::size_t capacity) {
+  PayloadPool& pool = tls_pool;
+  if (pool.value_buffers.can_take(capacity)) return pool.value_buffers.take();
+  ValueVec values;
+  values.reserve(capacity);
+  return values;
+}
+
 const char* kind_name(Kind kind) {
   static const char* const names[] = {"None", "Bool", "Int", "BigInt", "Float", "Complex",
                                       "Fraction", "Str", "List", "Tuple", "Dict", "Set",
@@ -164,17 +228,7 @@ const char* kind_name(Kind kind) {
   return names[static_cast<unsigned>(kind)];
 }
 
-ReadBorrow::ReadBorrow(BorrowState& state) : state_(state) {
-  if (state_.writing) throw InternalDefect("a container was read while it was being changed");
-  ++state_.readers;
-}
-
-WriteBorrow::WriteBorrow(BorrowState& state) : state_(state) {
-  if (state_.writing || state_.readers > 0) {
-    throw InternalDefect("a container was changed while it was in use");
-  }
-  state_.writing = true;
-}
+void borrow_conflict(const char* what) { throw InternalDefect(what); }
 
 namespace {
 
@@ -236,8 +290,7 @@ PyValue new_set_value(ValueVec distinct_items) {
 }
 
 PyValue new_float_list_value(std::span<const double> values) {
-  ValueVec items;
-  items.reserve(values.size());
+  ValueVec items = reserved_values(values.size());
   for (double d : values) items.push_back(PyValue::floating(d));
   return new_list_value(std::move(items));
 }
@@ -305,20 +358,32 @@ PyResult<std::int64_t> value_as_index(const PyValue& v) {
   }
 }
 
+namespace {
+
+// A copy of the items, in a kept buffer when one has room: collected items
+// usually become a List or Tuple.
+ValueVec copied_values(const ValueVec& items) {
+  ValueVec copy = reserved_values(items.size());
+  copy.insert(copy.end(), items.begin(), items.end());
+  return copy;
+}
+
+}  // namespace
+
 PyResult<ValueVec> value_iter_collect(const PyValue& v) {
   switch (v.kind()) {
     case Kind::Str: return str_characters(str_view(v));
     case Kind::List: {
       auto& list = v.payload<ListObject>();
       ReadBorrow read(list.borrow);
-      return ValueVec(list.items);
+      return copied_values(list.items);
     }
     case Kind::Set: {
       auto& set = v.payload<SetObject>();
       ReadBorrow read(set.borrow);
       return ValueVec(set.items);
     }
-    case Kind::Tuple: return ValueVec(v.payload<TupleObject>().items);
+    case Kind::Tuple: return copied_values(v.payload<TupleObject>().items);
     case Kind::Dict: {
       auto& dict = v.payload<DictObject>();
       ReadBorrow read(dict.borrow);

@@ -63,9 +63,15 @@ struct BorrowState {
   bool writing = false;
 };
 
+// Raises InternalDefect for a conflicting access (kept out of line: never taken).
+[[noreturn]] void borrow_conflict(const char* what);
+
 class ReadBorrow {
  public:
-  explicit ReadBorrow(BorrowState& state);
+  explicit ReadBorrow(BorrowState& state) : state_(state) {
+    if (state_.writing) [[unlikely]] borrow_conflict("a container was read while it was being changed");
+    ++state_.readers;
+  }
   ~ReadBorrow() { --state_.readers; }
   ReadBorrow(const ReadBorrow&) = delete;
   ReadBorrow& operator=(const ReadBorrow&) = delete;
@@ -76,7 +82,12 @@ class ReadBorrow {
 
 class WriteBorrow {
  public:
-  explicit WriteBorrow(BorrowState& state);
+  explicit WriteBorrow(BorrowState& state) : state_(state) {
+    if (state_.writing || state_.readers > 0) [[unlikely]] {
+      borrow_conflict("a container was changed while it was in use");
+    }
+    state_.writing = true;
+  }
   ~WriteBorrow() { state_.writing = false; }
   WriteBorrow(const WriteBorrow&) = delete;
   WriteBorrow& operator=(const WriteBorrow&) = delete;
@@ -216,15 +227,19 @@ struct StrObject : Object {
   explicit StrObject(std::string t) : text(std::move(t)) {}
 };
 
+// Lists and Tuples release their items and keep the emptied buffer for the
+// thread's next List or Tuple (reserved_values).
 struct ListObject : Object {
   ValueVec items;
   BorrowState borrow;
   explicit ListObject(ValueVec v) : items(std::move(v)) {}
+  ~ListObject() override;
 };
 
 struct TupleObject : Object {
   ValueVec items;
   explicit TupleObject(ValueVec v) : items(std::move(v)) {}
+  ~TupleObject() override;
 };
 
 struct DictObject : Object {
@@ -273,6 +288,9 @@ PyValue new_dict_value(PairVec pairs);
 // thread released when one is large enough, a new one otherwise. Most Dicts
 // are small and short-lived, so their buffers serve one another.
 PairVec reserved_pairs(std::size_t capacity);
+// An empty ValueVec with room for `capacity` values: the buffer of a List or
+// Tuple this thread released when one is large enough, a new one otherwise.
+ValueVec reserved_values(std::size_t capacity);
 PyValue new_set_value(ValueVec distinct_items);
 PyValue new_float_list_value(std::span<const double> values);
 // An Int when the value fits 64 bits, a BigInt otherwise.

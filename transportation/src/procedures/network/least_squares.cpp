@@ -1,6 +1,10 @@
 #include "procedures/network/least_squares.h"
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "procedures/checks.h"
 #include "procedures/network/sequences.h"
@@ -40,7 +44,7 @@ ValueResult column_norm(const qv::ValueVec& R, std::int64_t k, std::int64_t m) {
     squares.push_back(std::move(square));
   }
   PROC_TRY(PyValue sum, fsum_of(std::move(squares)));
-  return math_call("sqrt", sum);
+  return math_call(qv::MathFunction::Sqrt, sum);
 }
 
 // max(1.0, the largest |R[i][k]| over every row): the collinearity test's
@@ -144,9 +148,160 @@ ValueResult back_substitute(const qv::ValueVec& R, const PyValue& b, std::int64_
   return x;
 }
 
+// The same solve on doubles, for a matrix whose rows are Lists of Floats and
+// a List of Floats: every counted operation of the runtime form in the same
+// order, its errors where it raises them. R is m x n, row by row.
+class DoubleSolve {
+ public:
+  DoubleSolve(std::vector<double> R, std::vector<double> b, std::size_t m, std::size_t n)
+      : R_(std::move(R)), b_(std::move(b)), m_(m), n_(n) {}
+
+  ValueResult solve() {
+    for (std::size_t k = 0; k < n_; ++k) PROC_CHECK(eliminate_column(k));
+    return back_substitute();
+  }
+
+ private:
+  double& at(std::size_t i, std::size_t j) { return R_[i * n_ + j]; }
+
+  static bool step_refused() { return qv::operation_step_refused(); }
+
+  PyResult<double> column_norm(std::size_t k) {
+    terms_.clear();
+    for (std::size_t i = k; i < m_; ++i) {
+      PROC_TRY(const double x2, qv::float_square(at(i, k)));
+      terms_.push_back(x2);
+    }
+    PROC_TRY(const double sum, qv::fsum_of_doubles(terms_));
+    PROC_TRY(PyValue root, math_call(qv::MathFunction::Sqrt, PyValue::floating(sum)));
+    return root.as_float();
+  }
+
+  // max() keeps the first largest; each comparison counts.
+  static PyResult<double> larger(double best, double candidate) {
+    if (step_refused()) return qv::work_limit_error();
+    return best < candidate ? candidate : best;
+  }
+
+  PyResult<double> column_scale(std::size_t k) {
+    double largest = std::fabs(at(0, k));
+    for (std::size_t i = 1; i < m_; ++i) {
+      PROC_TRY(largest, larger(largest, std::fabs(at(i, k))));
+    }
+    return larger(1.0, largest);
+  }
+
+  // The reflection of one column (read and written through `entry`).
+  template <class Entry>
+  PyStatus reflect(double vv, std::size_t k, Entry entry) {
+    terms_.clear();
+    for (std::size_t i = k; i < m_; ++i) {
+      if (step_refused()) return qv::work_limit_error();
+      terms_.push_back(v_[i] * entry(i));
+    }
+    PROC_TRY(const double sum, qv::fsum_of_doubles(terms_));
+    if (step_refused()) return qv::work_limit_error();
+    const double twice = 2.0 * sum;
+    if (step_refused()) return qv::work_limit_error();
+    if (vv == 0.0) return PyError::zero_division();
+    const double s = twice / vv;
+    for (std::size_t i = k; i < m_; ++i) {
+      if (step_refused()) return qv::work_limit_error();
+      const double step = s * v_[i];
+      if (step_refused()) return qv::work_limit_error();
+      entry(i) = entry(i) - step;
+    }
+    return qv::ok_status();
+  }
+
+  PyStatus eliminate_column(std::size_t k) {
+    PROC_TRY(const double norm, column_norm(k));
+    PROC_TRY(const double scale, column_scale(k));
+    if (step_refused()) return qv::work_limit_error();
+    const double threshold = 1e-12 * scale;
+    if (step_refused()) return qv::work_limit_error();
+    PROC_CHECK(require(threshold < norm, kCollinear));
+
+    const double diagonal = at(k, k);
+    if (step_refused()) return qv::work_limit_error();
+    const double alpha = 0.0 <= diagonal ? -norm : norm;
+    if (step_refused()) return qv::work_limit_error();  // the zeros List [0.0] * m
+    v_.assign(m_, 0.0);
+    if (step_refused()) return qv::work_limit_error();
+    v_[k] = diagonal - alpha;
+    for (std::size_t i = k + 1; i < m_; ++i) v_[i] = at(i, k);
+    terms_.clear();
+    for (std::size_t i = k; i < m_; ++i) {
+      if (step_refused()) return qv::work_limit_error();
+      terms_.push_back(v_[i] * v_[i]);
+    }
+    PROC_TRY(const double vv, qv::fsum_of_doubles(terms_));
+    for (std::size_t j = k; j < n_; ++j) {
+      PROC_CHECK(reflect(vv, k, [&](std::size_t i) -> double& { return at(i, j); }));
+    }
+    return reflect(vv, k, [&](std::size_t i) -> double& { return b_[i]; });
+  }
+
+  ValueResult back_substitute() {
+    if (step_refused()) return qv::work_limit_error();  // the zeros List [0.0] * n
+    std::vector<double> x(n_, 0.0);
+    for (std::size_t k = n_; k-- > 0;) {
+      const double diagonal = at(k, k);
+      if (step_refused()) return qv::work_limit_error();
+      PROC_CHECK(require(0.0 < std::fabs(diagonal), kCollinear));
+      terms_.clear();
+      for (std::size_t j = k + 1; j < n_; ++j) {
+        if (step_refused()) return qv::work_limit_error();
+        terms_.push_back(at(k, j) * x[j]);
+      }
+      PROC_TRY(const double known_sum, qv::fsum_of_doubles(terms_));
+      if (step_refused()) return qv::work_limit_error();
+      const double rest = b_[k] - known_sum;
+      if (step_refused()) return qv::work_limit_error();
+      x[k] = rest / diagonal;
+    }
+    return qv::new_float_list_value(x);
+  }
+
+  std::vector<double> R_;
+  std::vector<double> b_;
+  std::size_t m_, n_;
+  std::vector<double> v_;
+  std::vector<double> terms_;
+};
+
+// The rows of A (each at least n Floats) and y (at least m Floats) as
+// doubles, when every value is a Float; nothing otherwise.
+std::optional<DoubleSolve> double_solve(const PyValue& A, const PyValue& y) {
+  if (!A.is(Kind::List)) return std::nullopt;
+  const qv::ValueVec& rows = A.payload<qv::ListObject>().items;
+  if (rows.empty() || !rows[0].is(Kind::List)) return std::nullopt;
+  const std::size_t m = rows.size();
+  const std::size_t n = rows[0].payload<qv::ListObject>().items.size();
+  std::vector<double> R;
+  R.reserve(m * n);
+  std::vector<double> row;
+  for (const PyValue& item : rows) {
+    row.clear();
+    if (!qv::float_list_items(item, row) || row.size() < n) return std::nullopt;
+    R.insert(R.end(), row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  std::vector<double> b;
+  if (!qv::float_list_items(y, b) || b.size() < m) return std::nullopt;
+  return DoubleSolve(std::move(R), std::move(b), m, n);
+}
+
 }  // namespace
 
 ValueResult least_squares_qr(const PyValue& A, const PyValue& y) {
+  if (std::optional<DoubleSolve> on_doubles = double_solve(A, y)) {
+    // value_len and the row copies of the runtime form count no step.
+    return on_doubles->solve();
+  }
+  return detail::least_squares_qr_on_values(A, y);
+}
+
+ValueResult detail::least_squares_qr_on_values(const PyValue& A, const PyValue& y) {
   PROC_TRY(PyValue row_count, qv::value_len(A));
   PROC_TRY(PyValue first_row, qv::value_getitem(A, I(0)));
   PROC_TRY(PyValue column_count, qv::value_len(first_row));

@@ -11,4 +11,11 @@ namespace transport {
 // not changed.
 ValueResult least_squares_qr(const PyValue& A, const PyValue& y);
 
+namespace detail {
+// least_squares_qr on runtime values only; least_squares_qr computes on
+// doubles when A and y hold Floats alone, with the same results, errors and
+// counted operations.
+ValueResult least_squares_qr_on_values(const PyValue& A, const PyValue& y);
+}  // namespace detail
+
 }  // namespace transport

@@ -9,4 +9,12 @@ namespace transport {
 // {coef, r2} and, when x_new is given, y_new.
 ValueResult transport_trip_generation_regression(PyValue X, PyValue y, PyValue x_new);
 
+namespace detail {
+// r2 = 1 - SS_res / SS_tot of the fitted rows A coef against y; with
+// `doubles_allowed`, Lists of Floats are computed on doubles, with the same
+// value, errors and counted operations.
+ValueResult coefficient_of_determination(const PyValue& A, const PyValue& y, const PyValue& coef,
+                                         bool doubles_allowed);
+}  // namespace detail
+
 }  // namespace transport

@@ -1,5 +1,8 @@
 #include "procedures/traffic/deterministic_queues.h"
 
+#include <utility>
+#include <vector>
+
 #include "procedures/checks.h"
 #include "procedures/list_items.h"
 #include "procedures/readers.h"
@@ -16,21 +19,13 @@ ValueResult read_counts(std::string_view name, PyValue counts) {
   return read_number_list(name, std::move(counts), PyValue::none(), Positive{false}, NonNegative{true});
 }
 
-}  // namespace
+// The interval replay on runtime values: the queue and served Lists and the
+// longest queue.
+struct Replay {
+  PyValue queue, served, longest;
+};
 
-ValueResult transport_interval_queue(PyValue arrivals, PyValue capacity) {
-  PROC_TRY(PyValue a, read_counts("arrivals", std::move(arrivals)));
-  PROC_TRY(PyValue c, read_counts("capacity", std::move(capacity)));
-  PROC_TRY(PyValue capacities, qv::value_len(c));
-  if (value_eq(capacities, PyValue::integer(1))) {
-    PROC_TRY(PyValue intervals, qv::value_len(a));
-    PROC_TRY(c, py_mul(c, intervals));
-  }
-  PROC_TRY(PyValue capacities_now, qv::value_len(c));
-  PROC_TRY(PyValue intervals, qv::value_len(a));
-  PROC_CHECK(require(value_eq(capacities_now, intervals),
-                     "give one capacity for every interval (or a single capacity for all)"));
-
+PyResult<Replay> replay_on_values(const PyValue& a, const PyValue& c) {
   PyValue carried = PyValue::floating(0.0);
   const PyValue queue = qv::new_list_value({});
   const PyValue served = qv::new_list_value({});
@@ -52,9 +47,66 @@ ValueResult transport_interval_queue(PyValue arrivals, PyValue capacity) {
     PROC_CHECK(append_item(queue, carried));
   }
   PROC_TRY(PyValue longest, largest_item(queue));
-  PROC_TRY(PyValue queue_out, round_result(queue));
-  PROC_TRY(PyValue longest_out, round_result(longest));
-  PROC_TRY(PyValue served_out, round_result(served));
+  return Replay{queue, served, std::move(longest)};
+}
+
+// The same replay on the doubles of two equally long, non-empty Float Lists.
+PyResult<Replay> replay_on_doubles(const std::vector<double>& a, const std::vector<double>& c) {
+  auto refused = [] { return qv::operation_step_refused(); };
+  std::vector<double> queue;
+  std::vector<double> served;
+  queue.reserve(a.size());
+  served.reserve(a.size());
+  double carried = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (refused()) return qv::work_limit_error();
+    const double present = carried + a[i];
+    if (refused()) return qv::work_limit_error();
+    const double left_over = present - c[i];
+    if (refused()) return qv::work_limit_error();
+    const double remaining = 0.0 < left_over ? left_over : 0.0;
+    if (refused()) return qv::work_limit_error();
+    const double present_again = carried + a[i];
+    if (refused()) return qv::work_limit_error();
+    served.push_back(present_again - remaining);
+    carried = remaining;
+    queue.push_back(carried);
+  }
+  double longest = queue.front();  // max() keeps the first of equal items
+  for (std::size_t i = 1; i < queue.size(); ++i) {
+    if (refused()) return qv::work_limit_error();
+    if (longest < queue[i]) longest = queue[i];
+  }
+  return Replay{qv::new_float_list_value(queue), qv::new_float_list_value(served), PyValue::floating(longest)};
+}
+
+}  // namespace
+
+ValueResult transport_interval_queue(PyValue arrivals, PyValue capacity) {
+  return detail::interval_queue(std::move(arrivals), std::move(capacity), true);
+}
+
+ValueResult detail::interval_queue(PyValue arrivals, PyValue capacity, bool doubles_allowed) {
+  PROC_TRY(PyValue a, read_counts("arrivals", std::move(arrivals)));
+  PROC_TRY(PyValue c, read_counts("capacity", std::move(capacity)));
+  PROC_TRY(PyValue capacities, qv::value_len(c));
+  if (value_eq(capacities, PyValue::integer(1))) {
+    PROC_TRY(PyValue intervals, qv::value_len(a));
+    PROC_TRY(c, py_mul(c, intervals));
+  }
+  PROC_TRY(PyValue capacities_now, qv::value_len(c));
+  PROC_TRY(PyValue intervals, qv::value_len(a));
+  PROC_CHECK(require(value_eq(capacities_now, intervals),
+                     "give one capacity for every interval (or a single capacity for all)"));
+
+  std::vector<double> a_doubles;
+  std::vector<double> c_doubles;
+  const bool on_doubles = doubles_allowed && qv::float_list_items(a, a_doubles) && qv::float_list_items(c, c_doubles) &&
+                          !a_doubles.empty() && a_doubles.size() == c_doubles.size();
+  PROC_TRY(Replay replay, on_doubles ? replay_on_doubles(a_doubles, c_doubles) : replay_on_values(a, c));
+  PROC_TRY(PyValue queue_out, round_result(replay.queue));
+  PROC_TRY(PyValue longest_out, round_result(replay.longest));
+  PROC_TRY(PyValue served_out, round_result(replay.served));
   return outputs({{"queue", queue_out}, {"Q_max", longest_out}, {"served", served_out}});
 }
 

@@ -40,10 +40,9 @@ PyResult<Line> fit(const PyValue& x, const PyValue& y) {
 // The List of natural logarithms of the (positive) entries, in order.
 ValueResult logarithms(const PyValue& values) {
   PROC_TRY(qv::ValueVec items, qv::value_iter_collect(values));
-  qv::ValueVec logs;
-  logs.reserve(items.size());
+  qv::ValueVec logs = qv::reserved_values(items.size());
   for (const PyValue& item : items) {
-    PROC_TRY(PyValue log, math_call("log", item));
+    PROC_TRY(PyValue log, math_call(qv::MathFunction::Log, item));
     logs.push_back(std::move(log));
   }
   return qv::new_list_value(std::move(logs));
@@ -52,7 +51,7 @@ ValueResult logarithms(const PyValue& values) {
 // exp(x), refusing with a message where the result leaves the float range:
 // data that barely fits the model is a property of the data, not a defect.
 ValueResult exp_of_fit(const PyValue& x, std::string_view beyond_range) {
-  ValueResult result = math_call("exp", x);
+  ValueResult result = math_call(qv::MathFunction::Exp, x);
   if (!result && result.error().kind == PyErrorKind::Overflow) return PyError::value(std::string(beyond_range));
   return result;
 }

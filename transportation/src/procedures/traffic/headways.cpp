@@ -68,7 +68,9 @@ ValueResult transport_headway_probability(PyValue q, PyValue h, PyValue tau) {
 
 ValueResult transport_gap_acceptance_capacity(PyValue q, PyValue t_c, PyValue t_f, PyValue model) {
   PROC_CHECK(check_positive({{"q", q}, {"t_c", t_c}, {"t_f", t_f}}));
-  const bool harders = value_eq(model, qv::new_str_value("harders"));
+  // A Str model is compared by its text, as equality of two Strs compares it.
+  const bool harders =
+      model.is(Kind::Str) ? qv::str_view(model) == "harders" : value_eq(model, qv::new_str_value("harders"));
   PROC_TRY(PyValue c, harders ? harders_capacity(q, t_c, t_f) : siegloch_capacity(q, t_c, t_f));
   PROC_TRY(PyValue c_out, per_hour(c));
   return outputs({{"c", c_out}});

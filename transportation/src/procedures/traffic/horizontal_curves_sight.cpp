@@ -34,7 +34,7 @@ ValueResult transport_horizontal_sight_offset(PyValue R, PyValue S) {
   PROC_TRY(PyValue four_R, py_mul(PyValue::integer(4), R));
   PROC_TRY(PyValue quarter_angle, py_div(S, four_R));
   PROC_TRY(PyValue sine, math_call(qv::MathFunction::Sin, quarter_angle));
-  PROC_TRY(PyValue sine_squared, qv::value_pow(sine, PyValue::integer(2)));
+  PROC_TRY(PyValue sine_squared, qv::value_square(sine));
   PROC_TRY(PyValue M, py_mul(twice_R, sine_squared));
   PROC_TRY(PyValue M_out, round_result(M));
   return outputs({{"M", M_out}});

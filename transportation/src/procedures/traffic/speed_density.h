@@ -20,4 +20,10 @@ ValueResult read_speed_density(PyValue speeds, PyValue densities);
 // (whatever the caller passes as x and y).
 ValueResult fit_line(const PyValue& x, const PyValue& y);
 
+namespace detail {
+// fit_line on runtime values only; fit_line computes on doubles when both
+// lists hold Floats alone, with the same results and counted operations.
+ValueResult fit_line_on_values(const PyValue& x, const PyValue& y);
+}  // namespace detail
+
 }  // namespace transport

@@ -18,4 +18,10 @@ ValueResult percentile(const PyValue& sorted, const PyValue& p);
 // the caller's List is left as it is.
 ValueResult percentile_type7(const PyValue& values, const PyValue& p);
 
+namespace detail {
+// percentile on runtime values only; percentile computes on doubles for a
+// List of Floats and p in [0, 100], with the same value and counted operations.
+ValueResult percentile_on_values(const PyValue& sorted, const PyValue& p);
+}  // namespace detail
+
 }  // namespace transport

@@ -31,4 +31,10 @@ ValueResult transport_quarter_car_transmissibility(PyValue m_s, PyValue m_u, PyV
 // m_s, m_u, k_s, k_t → {f_body, f_wheel}.
 ValueResult transport_quarter_car_frequencies(PyValue m_s, PyValue m_u, PyValue k_s, PyValue k_t);
 
+namespace detail {
+// transport_quarter_car_frequencies; with `doubles_allowed`, Float inputs
+// are computed on doubles, with the same outputs and counted operations.
+ValueResult quarter_car_frequencies(PyValue m_s, PyValue m_u, PyValue k_s, PyValue k_t, bool doubles_allowed);
+}  // namespace detail
+
 }  // namespace transport

@@ -1,6 +1,7 @@
 // The two-mass quarter-car model of a suspension: steady-state response to a
 // road wave at one frequency, and the two undamped natural frequencies.
 #include <array>
+#include <utility>
 
 #include "procedures/checks.h"
 #include "procedures/rounding.h"
@@ -71,8 +72,15 @@ ValueResult transport_quarter_car_transmissibility(PyValue m_s, PyValue m_u, PyV
   return outputs({{"T_body", T_body_out}, {"T_wheel", T_wheel_out}});
 }
 
-ValueResult transport_quarter_car_frequencies(PyValue m_s, PyValue m_u, PyValue k_s, PyValue k_t) {
-  PROC_CHECK(check_positive({{"m_s", m_s}, {"m_u", m_u}, {"k_s", k_s}, {"k_t", k_t}}));
+namespace {
+
+// The squared natural frequencies (w^2 of the body, of the wheel), unrounded.
+struct SquaredFrequencies {
+  PyValue low, high;
+};
+
+PyResult<SquaredFrequencies> squared_frequencies_on_values(const PyValue& m_s, const PyValue& m_u,
+                                                           const PyValue& k_s, const PyValue& k_t) {
   // A w^4 + B w^2 + C = 0
   PROC_TRY(PyValue A, py_mul(m_s, m_u));
   PROC_TRY(PyValue k_s_m_u, py_mul(k_s, m_u));
@@ -93,10 +101,52 @@ ValueResult transport_quarter_car_frequencies(PyValue m_s, PyValue m_u, PyValue 
   PROC_TRY(PyValue omega_squared_hi, py_div(larger_sum, twice_A));
   PROC_TRY(PyValue A_hi, py_mul(A, omega_squared_hi));
   PROC_TRY(PyValue omega_squared_lo, py_div(C, A_hi));
+  return SquaredFrequencies{std::move(omega_squared_lo), std::move(omega_squared_hi)};
+}
 
-  PROC_TRY(PyValue f_body, frequency_hz(omega_squared_lo));
+// The same on doubles for Float inputs: the same counted operations in the
+// same order, the square root and the divisions failing as the runtime's do.
+PyResult<SquaredFrequencies> squared_frequencies_on_doubles(double m_s, double m_u, double k_s, double k_t) {
+  auto refused = [] { return qv::operation_step_refused(); };
+  constexpr int kStepsBeforeRoot = 10;
+  for (int step = 0; step < kStepsBeforeRoot; ++step) {
+    if (refused()) return qv::work_limit_error();
+  }
+  const double A = m_s * m_u;
+  const double B = -(k_s * m_u + (k_s + k_t) * m_s);
+  const double C = k_s * k_t;
+  PROC_TRY(PyValue s, math_call(qv::MathFunction::Sqrt, PyValue::floating(B * B - 4.0 * A * C)));
+  if (refused()) return qv::work_limit_error();
+  const double larger_sum = -B + s.as_float();
+  if (refused()) return qv::work_limit_error();
+  const double twice_A = 2.0 * A;
+  if (refused()) return qv::work_limit_error();
+  if (twice_A == 0.0) return PyError::zero_division();
+  const double high = larger_sum / twice_A;
+  if (refused()) return qv::work_limit_error();
+  const double A_hi = A * high;
+  if (refused()) return qv::work_limit_error();
+  if (A_hi == 0.0) return PyError::zero_division();
+  return SquaredFrequencies{PyValue::floating(C / A_hi), PyValue::floating(high)};
+}
+
+}  // namespace
+
+ValueResult transport_quarter_car_frequencies(PyValue m_s, PyValue m_u, PyValue k_s, PyValue k_t) {
+  return detail::quarter_car_frequencies(std::move(m_s), std::move(m_u), std::move(k_s), std::move(k_t), true);
+}
+
+ValueResult detail::quarter_car_frequencies(PyValue m_s, PyValue m_u, PyValue k_s, PyValue k_t,
+                                            bool doubles_allowed) {
+  PROC_CHECK(check_positive({{"m_s", m_s}, {"m_u", m_u}, {"k_s", k_s}, {"k_t", k_t}}));
+  const bool on_doubles =
+      doubles_allowed && m_s.is(Kind::Float) && m_u.is(Kind::Float) && k_s.is(Kind::Float) && k_t.is(Kind::Float);
+  PROC_TRY(SquaredFrequencies omega_squared,
+           on_doubles ? squared_frequencies_on_doubles(m_s.as_float(), m_u.as_float(), k_s.as_float(), k_t.as_float())
+                      : squared_frequencies_on_values(m_s, m_u, k_s, k_t));
+  PROC_TRY(PyValue f_body, frequency_hz(omega_squared.low));
   PROC_TRY(PyValue f_body_out, round_result(f_body));
-  PROC_TRY(PyValue f_wheel, frequency_hz(omega_squared_hi));
+  PROC_TRY(PyValue f_wheel, frequency_hz(omega_squared.high));
   PROC_TRY(PyValue f_wheel_out, round_result(f_wheel));
   return outputs({{"f_body", f_body_out}, {"f_wheel", f_wheel_out}});
 }
