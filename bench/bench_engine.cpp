@@ -14,11 +14,20 @@
 
 namespace {
 
-void braking_runner(qv::NativeResult& result, std::string_view key,
-                    const std::map<std::string, qv::InputValue>& inputs) {
+double input_number(const qv::NativeInputView& inputs, std::string_view symbol) {
+  double number = 0.0;
+  inputs.for_each([&](std::string_view name, const qv::InputValue& value) {
+    if (name == symbol) number = std::get<double>(value);
+  });
+  return number;
+}
+
+// Takes the inputs as the solve pipeline lays them out, so the benchmark
+// times the pipeline and not a conversion to a map.
+void braking_runner(qv::NativeResult& result, std::string_view key, const qv::NativeInputView& inputs) {
   if (key != "transport_braking_distance") return;
-  const double v = std::get<double>(inputs.at("v"));
-  const double a = std::get<double>(inputs.at("a"));
+  const double v = input_number(inputs, "v");
+  const double a = input_number(inputs, "a");
   result = qv::NativeResult::outputs(
       {{"d", qv::JsonValue::from_double(v * v / (2 * a))}, {"t", qv::JsonValue::from_double(v / a)}}, 0.0);
 }
