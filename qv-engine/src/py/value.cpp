@@ -89,9 +89,7 @@ class KeptBuffers {
 struct PayloadPool {
   PooledBlock* heads[kPoolClasses] = {};
   std::uint32_t counts[kPoolClasses] = {};
-  // Most recently kept last; built in place, destroyed when taken or drained.
-  alignas(PairVec) std::byte pair_buffers[kKeptPairBuffers][sizeof(PairVec)] = {};
-  std::uint32_t kept_pair_buffers = 0;
+  KeptBuffers<PairVec, kKeptPairBuffers, kKeptPairCapacity> pair_buffers;
   KeptBuffers<ValueVec, kKeptValueBuffers, kKeptValueCapacity> value_buffers;
   bool drain_registered = false;
   bool drained = false;  // the thread is ending: released blocks go straight back to the heap
@@ -111,18 +109,6 @@ PooledBlock* pop_block(PayloadPool& pool, std::size_t size_class) {
   return block;
 }
 
-PairVec& kept_pairs(PayloadPool& pool, std::uint32_t at) {
-  return *std::launder(reinterpret_cast<PairVec*>(pool.pair_buffers[at]));
-}
-
-// Takes the most recently kept Dict buffer, unpoisoned.
-PairVec take_kept_pairs(PayloadPool& pool) {
-  PairVec& kept = kept_pairs(pool, --pool.kept_pair_buffers);
-  unpoison_block(kept.data(), kept.capacity() * sizeof(ValuePair));
-  PairVec pairs(std::move(kept));
-  std::destroy_at(&kept);
-  return pairs;
-}
 
 // Gives the thread's kept blocks back to the heap when the thread ends.
 struct PoolDrain {
@@ -132,7 +118,7 @@ struct PoolDrain {
   ~PoolDrain() {
     PayloadPool& pool = tls_pool;
     pool.drained = true;
-    while (pool.kept_pair_buffers > 0) (void)take_kept_pairs(pool);
+    pool.pair_buffers.drain();
     pool.value_buffers.drain();
     for (std::size_t size_class = 0; size_class < kPoolClasses; ++size_class) {
       while (PooledBlock* block = pop_block(pool, size_class)) ::operator delete(block, class_bytes(size_class));
@@ -173,52 +159,38 @@ void Object::operator delete(void* block, std::size_t size) noexcept {
   poison_block(kept, class_bytes(size_class));
 }
 
-DictObject::~DictObject() {
-  // The entries go first: releasing them may release Dicts of their own.
-  items.clear();
-  const std::size_t capacity = items.capacity();
-  PayloadPool& pool = tls_pool;
-  if (pool.drained || capacity == 0 || capacity > kKeptPairCapacity || pool.kept_pair_buffers == kKeptPairBuffers) {
-    return;  // the buffer is freed with `items`
-  }
-  if (!pool.drain_registered) register_pool_drain(pool);
-  PairVec* kept = ::new (pool.pair_buffers[pool.kept_pair_buffers]) PairVec(std::move(items));
-  ++pool.kept_pair_buffers;
-  poison_block(kept->data(), capacity * sizeof(ValuePair));
-}
-
-PairVec reserved_pairs(std::size_t capacity) {
-  PayloadPool& pool = tls_pool;
-  if (pool.kept_pair_buffers > 0 && kept_pairs(pool, pool.kept_pair_buffers - 1).capacity() >= capacity) {
-    return take_kept_pairs(pool);
-  }
-  PairVec pairs;
-  pairs.reserve(capacity);
-  return pairs;
-}
-
 namespace {
 
-void keep_value_buffer(ValueVec& items) {
-  // The items go first: releasing them may release containers of their own.
+// Keeps the emptied item buffer of a released container for the thread's next
+// one. The items go first: releasing them may release containers of their own.
+template <class Vec, class Kept>
+void keep_items_buffer(Vec& items, Kept PayloadPool::*kept) {
   items.clear();
   PayloadPool& pool = tls_pool;
   if (pool.drained) return;  // the buffer is freed with `items`
   if (!pool.drain_registered) register_pool_drain(pool);
-  pool.value_buffers.keep(items);
+  (pool.*kept).keep(items);
+}
+
+// An empty vector with room for `capacity` items, in a kept buffer when one fits.
+template <class Vec, class Kept>
+Vec reserved_items(std::size_t capacity, Kept PayloadPool::*kept) {
+  PayloadPool& pool = tls_pool;
+  if ((pool.*kept).can_take(capacity)) return (pool.*kept).take();
+  Vec items;
+  items.reserve(capacity);
+  return items;
 }
 
 }  // namespace
 
-ListObject::~ListObject() { keep_value_buffer(items); }
-TupleObject::~TupleObject() { keep_value_buffer(items); }
+DictObject::~DictObject() { keep_items_buffer(items, &PayloadPool::pair_buffers); }
+ListObject::~ListObject() { keep_items_buffer(items, &PayloadPool::value_buffers); }
+TupleObject::~TupleObject() { keep_items_buffer(items, &PayloadPool::value_buffers); }
 
+PairVec reserved_pairs(std::size_t capacity) { return reserved_items<PairVec>(capacity, &PayloadPool::pair_buffers); }
 ValueVec reserved_values(std::size_t capacity) {
-  PayloadPool& pool = tls_pool;
-  if (pool.value_buffers.can_take(capacity)) return pool.value_buffers.take();
-  ValueVec values;
-  values.reserve(capacity);
-  return values;
+  return reserved_items<ValueVec>(capacity, &PayloadPool::value_buffers);
 }
 
 const char* kind_name(Kind kind) {
