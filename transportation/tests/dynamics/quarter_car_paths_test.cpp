@@ -44,13 +44,8 @@ TEST(QuarterCarPaths, DoublesAndValuesAgreeInOutputsErrorsAndSteps) {
 TEST(QuarterCarPaths, AWorkLimitStopsBothAtTheSameStep) {
   for (const Car& c : kCars) {
     SCOPED_TRACE(c.what);
-    const std::uint64_t total = frequencies(c, false).steps;
-    for (std::uint64_t allowance = 0; allowance <= total; ++allowance) {
-      SCOPED_TRACE(allowance);
-      const CountedCall on_doubles = frequencies(c, true, allowance);
-      EXPECT_EQ(on_doubles.limit_hit, allowance < total);
-      expect_same_counted_call(on_doubles, frequencies(c, false, allowance));
-    }
+    expect_same_stop_under_every_limit(
+        [&](bool on_doubles, std::uint64_t allowance) { return frequencies(c, on_doubles, allowance); });
   }
 }
 

@@ -52,13 +52,8 @@ TEST(FitLinePaths, DoublesAndValuesAgreeInLinesErrorsAndSteps) {
 TEST(FitLinePaths, AWorkLimitStopsBothAtTheSameStep) {
   for (const Data& d : data_sets()) {
     SCOPED_TRACE(d.what);
-    const std::uint64_t total = line(d, true).steps;
-    for (std::uint64_t allowance = 0; allowance <= total; ++allowance) {
-      SCOPED_TRACE(allowance);
-      const CountedCall on_doubles = line(d, false, allowance);
-      EXPECT_EQ(on_doubles.limit_hit, allowance < total);
-      expect_same_counted_call(on_doubles, line(d, true, allowance));
-    }
+    expect_same_stop_under_every_limit(
+        [&](bool on_doubles, std::uint64_t allowance) { return line(d, !on_doubles, allowance); });
   }
 }
 

@@ -49,14 +49,9 @@ TEST(ClothoidSeriesPaths, DoublesAndValuesAgreeInSumsAndSteps) {
 TEST(ClothoidSeriesPaths, AWorkLimitStopsBothAtTheSameStep) {
   for (const double theta : {0.1333333333333333, 1.5707963267948966}) {
     SCOPED_TRACE(theta);
-    const std::uint64_t total = series(theta, detail::SeriesForm::Values).steps;
-    for (std::uint64_t allowance = 0; allowance <= total; ++allowance) {
-      SCOPED_TRACE(allowance);
-      const CountedCall on_doubles = series(theta, detail::SeriesForm::Fastest, allowance);
-      const CountedCall on_values = series(theta, detail::SeriesForm::Values, allowance);
-      EXPECT_EQ(on_doubles.limit_hit, allowance < total);
-      expect_same_counted_call(on_doubles, on_values);
-    }
+    expect_same_stop_under_every_limit([&](bool on_doubles, std::uint64_t allowance) {
+      return series(theta, on_doubles ? detail::SeriesForm::Fastest : detail::SeriesForm::Values, allowance);
+    });
   }
 }
 

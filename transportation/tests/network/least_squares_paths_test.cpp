@@ -62,13 +62,8 @@ TEST(LeastSquaresPaths, DoublesAndValuesAgreeInSolutionsErrorsAndSteps) {
 TEST(LeastSquaresPaths, AWorkLimitStopsBothAtTheSameStep) {
   for (const System& s : systems()) {
     SCOPED_TRACE(s.what);
-    const std::uint64_t total = solve(s, true).steps;
-    for (std::uint64_t allowance = 0; allowance <= total; ++allowance) {
-      SCOPED_TRACE(allowance);
-      const CountedCall on_doubles = solve(s, false, allowance);
-      EXPECT_EQ(on_doubles.limit_hit, allowance < total);
-      expect_same_counted_call(on_doubles, solve(s, true, allowance));
-    }
+    expect_same_stop_under_every_limit(
+        [&](bool on_doubles, std::uint64_t allowance) { return solve(s, !on_doubles, allowance); });
   }
 }
 

@@ -54,13 +54,8 @@ TEST(RegressionPaths, DoublesAndValuesAgreeInR2ErrorsAndSteps) {
 TEST(RegressionPaths, AWorkLimitStopsBothAtTheSameStep) {
   for (const Fit& f : fits()) {
     SCOPED_TRACE(f.what);
-    const std::uint64_t total = r2(f, false).steps;
-    for (std::uint64_t allowance = 0; allowance <= total; ++allowance) {
-      SCOPED_TRACE(allowance);
-      const CountedCall on_doubles = r2(f, true, allowance);
-      EXPECT_EQ(on_doubles.limit_hit, allowance < total);
-      expect_same_counted_call(on_doubles, r2(f, false, allowance));
-    }
+    expect_same_stop_under_every_limit(
+        [&](bool on_doubles, std::uint64_t allowance) { return r2(f, on_doubles, allowance); });
   }
 }
 

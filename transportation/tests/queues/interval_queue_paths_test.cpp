@@ -48,13 +48,8 @@ TEST(IntervalQueuePaths, DoublesAndValuesAgreeInOutputsAndSteps) {
 TEST(IntervalQueuePaths, AWorkLimitStopsBothAtTheSameStep) {
   for (const Counts& c : kCounts) {
     SCOPED_TRACE(c.what);
-    const std::uint64_t total = queue(c, false).steps;
-    for (std::uint64_t allowance = 0; allowance <= total; ++allowance) {
-      SCOPED_TRACE(allowance);
-      const CountedCall on_doubles = queue(c, true, allowance);
-      EXPECT_EQ(on_doubles.limit_hit, allowance < total);
-      expect_same_counted_call(on_doubles, queue(c, false, allowance));
-    }
+    expect_same_stop_under_every_limit(
+        [&](bool on_doubles, std::uint64_t allowance) { return queue(c, on_doubles, allowance); });
   }
 }
 

@@ -44,13 +44,9 @@ TEST(PercentilePaths, DoublesAndValuesAgreeInValuesAndSteps) {
 TEST(PercentilePaths, AWorkLimitStopsBothAtTheSameStep) {
   const PyValue sorted = sorted_speeds(10);
   for (const std::int64_t p : {15, 100}) {
-    const std::uint64_t total = percentile_of(sorted, p, true).steps;
-    for (std::uint64_t allowance = 0; allowance <= total; ++allowance) {
-      SCOPED_TRACE(std::to_string(p) + " at " + std::to_string(allowance));
-      const CountedCall on_doubles = percentile_of(sorted, p, false, allowance);
-      EXPECT_EQ(on_doubles.limit_hit, allowance < total);
-      expect_same_counted_call(on_doubles, percentile_of(sorted, p, true, allowance));
-    }
+    SCOPED_TRACE(p);
+    expect_same_stop_under_every_limit(
+        [&](bool on_doubles, std::uint64_t allowance) { return percentile_of(sorted, p, !on_doubles, allowance); });
   }
 }
 

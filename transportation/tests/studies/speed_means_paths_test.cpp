@@ -51,13 +51,8 @@ TEST(SpeedMeansPaths, DoublesAndValuesAgreeInMeansErrorsAndSteps) {
 TEST(SpeedMeansPaths, AWorkLimitStopsBothAtTheSameStep) {
   for (const Sample& s : kSamples) {
     SCOPED_TRACE(s.what);
-    const std::uint64_t total = means(s, false).steps;
-    for (std::uint64_t allowance = 0; allowance <= total; ++allowance) {
-      SCOPED_TRACE(allowance);
-      const CountedCall on_doubles = means(s, true, allowance);
-      EXPECT_EQ(on_doubles.limit_hit, allowance < total);
-      expect_same_counted_call(on_doubles, means(s, false, allowance));
-    }
+    expect_same_stop_under_every_limit(
+        [&](bool on_doubles, std::uint64_t allowance) { return means(s, on_doubles, allowance); });
   }
 }
 

@@ -43,4 +43,18 @@ inline void expect_same_counted_call(const CountedCall& on_doubles, const Counte
   }
 }
 
+// Every work limit from none to the whole run stops the doubles form at the
+// step where it stops the values form. `call(on_doubles, allowance)` makes
+// one counted call of either form.
+template <class Call>
+void expect_same_stop_under_every_limit(Call&& call) {
+  const std::uint64_t total = call(false, UINT64_MAX).steps;
+  for (std::uint64_t allowance = 0; allowance <= total; ++allowance) {
+    SCOPED_TRACE(allowance);
+    const CountedCall on_doubles = call(true, allowance);
+    EXPECT_EQ(on_doubles.limit_hit, allowance < total);
+    expect_same_counted_call(on_doubles, call(false, allowance));
+  }
+}
+
 }  // namespace transport::testing
