@@ -76,56 +76,81 @@ long long decimal_magnitude(std::string_view body) {
   return magnitude;
 }
 
-// The usual short decimal, read without from_chars: when its digits form an
+// A short decimal is read without from_chars: when its digits form an
 // integer m <= 2^53 and its value is m * 10^e with |e| <= 22, both m and
 // 10^|e| are exact doubles, so one multiplication or division rounds
-// correctly, as from_chars does. None for any other text, valid or not.
-std::optional<double> exact_short_decimal(std::string_view body) {
+// correctly, as from_chars does.
+std::optional<double> exact_short_decimal(std::uint64_t mantissa, int power) {
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr int kMaxExactPower = 22;
-  constexpr int kMaxDigits = 19;  // below 2^64
-  std::uint64_t mantissa = 0;
-  int significant = 0;
-  int fraction = 0;
-  bool any_digit = false;
-  std::size_t at = 0;
-  auto take_digits = [&](bool after_point) {
-    for (; at < body.size() && is_digit(body[at]); ++at) {
-      any_digit = true;
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(body[at] - '0');
-      if (mantissa != 0 && ++significant > kMaxDigits) return false;
-      if (after_point) ++fraction;
-    }
-    return true;
-  };
-  if (!take_digits(false)) return std::nullopt;
-  if (at < body.size() && body[at] == '.') {
-    ++at;
-    if (!take_digits(true)) return std::nullopt;
-  }
-  if (!any_digit) return std::nullopt;
-  int exponent = 0;
-  if (at < body.size() && (body[at] == 'e' || body[at] == 'E')) {
-    ++at;
-    bool negative = false;
-    if (at < body.size() && (body[at] == '+' || body[at] == '-')) negative = body[at++] == '-';
-    const std::size_t first = at;
-    for (; at < body.size() && is_digit(body[at]); ++at) {
-      if (at - first == 4) return std::nullopt;
-      exponent = exponent * 10 + (body[at] - '0');
-    }
-    if (at == first) return std::nullopt;
-    if (negative) exponent = -exponent;
-  }
-  if (at != body.size() || mantissa > (std::uint64_t{1} << 53)) return std::nullopt;
-  const int power = exponent - fraction;
+  if (mantissa > (std::uint64_t{1} << 53)) return std::nullopt;
   if (power < -kMaxExactPower || power > kMaxExactPower) return std::nullopt;
   const auto m = static_cast<double>(mantissa);
   return power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
 }
 
+// The short decimal that is the whole of `body`, or none for any other
+// text, valid or not.
+std::optional<double> whole_short_decimal(std::string_view body) {
+  const DecimalPrefix number = read_decimal_prefix(body);
+  if (number.end != body.size()) return std::nullopt;
+  return number.short_value;
+}
+
 }  // namespace
+
+DecimalPrefix read_decimal_prefix(std::string_view text) {
+  constexpr int kMaxDigits = 19;  // below 2^64
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  int fraction = 0;
+  bool short_digits = true;
+  std::size_t at = 0;
+  auto take_digits = [&](bool after_point) {
+    for (; at < text.size(); ++at) {
+      const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+      if (digit > 9) break;
+      if (significant == kMaxDigits) {  // one significant digit more than the mantissa holds
+        short_digits = false;
+        continue;
+      }
+      mantissa = mantissa * 10 + digit;
+      significant += mantissa != 0 ? 1 : 0;
+      fraction += after_point ? 1 : 0;
+    }
+  };
+  if (at < text.size() && is_digit(text[at])) {
+    take_digits(false);
+    if (at < text.size() && text[at] == '.') {
+      ++at;
+      take_digits(true);
+    }
+  } else if (at + 1 < text.size() && text[at] == '.' && is_digit(text[at + 1])) {
+    ++at;
+    take_digits(true);
+  } else {
+    return {};
+  }
+  int exponent = 0;
+  bool short_exponent = true;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    std::size_t first = at + 1;
+    bool negative = false;
+    if (first < text.size() && (text[first] == '+' || text[first] == '-')) negative = text[first++] == '-';
+    // Without a digit the mark is not part of the number ("5e m").
+    if (first < text.size() && is_digit(text[first])) {
+      for (at = first; at < text.size() && is_digit(text[at]); ++at) {
+        if (at - first == 4) short_exponent = false;
+        if (short_exponent) exponent = exponent * 10 + (text[at] - '0');
+      }
+      if (negative) exponent = -exponent;
+    }
+  }
+  DecimalPrefix number{.end = at, .short_value = std::nullopt};
+  if (short_digits && short_exponent) number.short_value = exact_short_decimal(mantissa, exponent - fraction);
+  return number;
+}
 
 std::optional<std::int64_t> parse_int64_text(std::string_view text) {
   std::size_t at = 0;
@@ -162,7 +187,7 @@ std::optional<double> read_decimal_text(std::string_view text) {
     if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
     if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
   }
-  if (std::optional<double> exact = exact_short_decimal(text)) return sign * *exact;
+  if (std::optional<double> exact = whole_short_decimal(text)) return sign * *exact;
   if (!is_decimal_body(text)) return std::nullopt;
   double value = 0.0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);

@@ -19,6 +19,17 @@ std::optional<std::int64_t> parse_int64_text(std::string_view text);
 // double range an infinity, below it a signed zero.
 std::optional<double> read_decimal_text(std::string_view text);
 
+// The decimal number at the front of a text, without a sign: digits with an
+// optional fraction (".5" and "5." included), then an exponent when a digit
+// follows its mark ("5e m" is 5 and a unit). `end` is where it stops, 0 when
+// the text does not open with one; `short_value` its value when it is short
+// enough to be read exactly without the general reader, as most inputs are.
+struct DecimalPrefix {
+  std::size_t end = 0;
+  std::optional<double> short_value;
+};
+DecimalPrefix read_decimal_prefix(std::string_view text);
+
 // Python's float() of a text: trimmed, underscores between digits allowed.
 std::optional<double> parse_float_text(std::string_view text);
 

@@ -55,11 +55,15 @@ class NativeInputView {
   const Map* map_ = nullptr;
 };
 
-// One computed output: the output's symbol and its JSON form (a number, a
-// list, or an object with "re" and "im" for a complex number).
+// One computed output: the output's symbol, its JSON form (a number, a list,
+// or an object with "re" and "im" for a complex number) and the unit of its
+// kind. Runners leave the unit empty; the solve fills it in place, so the
+// records become the answer's values without being copied.
 struct OutputRecord {
   std::string name;
   JsonValue value;
+  std::string unit = {};
+  bool operator==(const OutputRecord&) const = default;
 };
 
 // The procedure computed its outputs. The check value is the largest

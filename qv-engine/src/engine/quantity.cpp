@@ -1,5 +1,6 @@
 // Reading number inputs: quantities with units, and plain numbers.
 #include <cmath>
+#include <utility>
 
 #include "coerce/number_read.h"
 #include "coerce/text_forms.h"
@@ -14,31 +15,16 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t skip_digits(std::string_view text, std::size_t at) {
-  while (at < text.size() && is_digit(text[at])) ++at;
-  return at;
-}
-
-// The end of the number at the front of `text` (sign, digits with an
-// optional fraction, an optional exponent), or none.
-std::optional<std::size_t> number_prefix_end(std::string_view text) {
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  if (at < text.size() && is_digit(text[at])) {
-    at = skip_digits(text, at);
-    if (at < text.size() && text[at] == '.') at = skip_digits(text, at + 1);
-  } else if (at + 1 < text.size() && text[at] == '.' && is_digit(text[at + 1])) {
-    at = skip_digits(text, at + 1);
-  } else {
-    return std::nullopt;
-  }
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    std::size_t exponent = at + 1;
-    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
-    // Without a digit the "e" belongs to the unit ("5e m").
-    if (exponent < text.size() && is_digit(text[exponent])) at = skip_digits(text, exponent);
-  }
-  return at;
+// The signed number at the front of `text` and where it ends, or none.
+std::optional<std::pair<double, std::size_t>> leading_number(std::string_view text) {
+  const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  const DecimalPrefix number = read_decimal_prefix(text.substr(sign));
+  if (number.end == 0) return std::nullopt;
+  const std::size_t end = sign + number.end;
+  if (number.short_value) return std::pair(text[0] == '-' ? -*number.short_value : *number.short_value, end);
+  std::optional<double> value = read_decimal_text(text.substr(0, end));
+  if (!value) return std::nullopt;
+  return std::pair(*value, end);
 }
 
 bool has_letter_other_than_e(std::string_view text) {
@@ -125,14 +111,12 @@ std::optional<QuantityView> split_quantity_text(const RawInput& raw, std::string
   }
   std::string_view text = std::get<std::string>(raw);
   if (!opens_plain(text)) text = trim_leading_white_space(text);
-  std::optional<std::size_t> end = number_prefix_end(text);
-  if (!end) return std::nullopt;
-  std::optional<double> value = read_decimal_text(text.substr(0, *end));
-  if (!value) return std::nullopt;
-  std::string_view unit = without_leading_ascii_spaces(text.substr(*end));
+  std::optional<std::pair<double, std::size_t>> number = leading_number(text);
+  if (!number) return std::nullopt;
+  std::string_view unit = without_leading_ascii_spaces(text.substr(number->second));
   if (!opens_plain(unit) || !is_plain_ascii(static_cast<unsigned char>(unit.back()))) unit = trim_white_space(unit);
   if (unit.empty()) unit = default_unit;
-  return QuantityView{*value, unit};
+  return QuantityView{number->first, unit};
 }
 
 std::optional<Quantity> parse_quantity_text(const RawInput& raw, std::string_view default_unit) {

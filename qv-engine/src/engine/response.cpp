@@ -115,17 +115,17 @@ std::vector<OutputValue> collect_native_outputs(std::vector<OutputRecord>&& reco
 std::vector<OutputValue> collect_native_outputs(std::vector<OutputRecord>&& records,
                                                 const pack::Procedure& procedure,
                                                 const std::vector<pack::KindUse>& output_kinds) {
-  static const std::string kNoUnit;
-  std::vector<OutputValue> values;
-  values.reserve(records.size());
-  for (OutputRecord& record : records) {
-    const std::size_t at = output_index(procedure, record.name);
-    const bool has_kind = at < procedure.outputs.size() && !procedure.outputs[at].kind.empty();
-    // Both units are lvalues, so the chosen one is copied once, in place.
-    const std::string& unit = has_kind ? output_kinds[at].unit : kNoUnit;
-    values.emplace_back(std::move(record.name), std::move(record.value), unit);
-  }
+  std::vector<OutputValue> values = std::move(records);
   records.clear();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    OutputValue& value = values[i];
+    // Runners report their outputs in the procedure's order, as a rule.
+    const bool in_place = i < procedure.outputs.size() && procedure.outputs[i].symbol == value.name;
+    const std::size_t at = in_place ? i : output_index(procedure, value.name);
+    const bool has_kind = at < procedure.outputs.size() && !procedure.outputs[at].kind.empty();
+    if (has_kind) value.unit = output_kinds[at].unit;
+    else value.unit.clear();
+  }
   return values;
 }
 

@@ -32,12 +32,7 @@ struct SiValue {
 };
 
 // One computed output with the unit of its kind.
-struct OutputValue {
-  std::string name;
-  JsonValue value;
-  std::string unit;
-  bool operator==(const OutputValue&) const = default;
-};
+using OutputValue = OutputRecord;
 
 using SiList = std::vector<SiValue>;
 

@@ -35,8 +35,22 @@ TextResult<std::vector<Expr>> member_expr_list(const JsonValue& object, std::str
 }
 
 const Procedure* find_procedure(const std::vector<Procedure>& procedures, std::string_view key) {
-  for (const Procedure& procedure : procedures) {
-    if (procedure.key == key) return &procedure;
+  // Figures and the self-test solve one procedure many times in a row: the
+  // thread's last find in this same list is tried first. It was the first
+  // match when found, and a pack's procedures do not change once loaded.
+  thread_local const Procedure* last_list = nullptr;
+  thread_local std::size_t last_size = 0;
+  thread_local std::size_t last = 0;
+  if (last_list == procedures.data() && last_size == procedures.size() && procedures[last].key == key) {
+    return &procedures[last];
+  }
+  for (std::size_t at = 0; at < procedures.size(); ++at) {
+    if (procedures[at].key == key) {
+      last_list = procedures.data();
+      last_size = procedures.size();
+      last = at;
+      return &procedures[at];
+    }
   }
   return nullptr;
 }

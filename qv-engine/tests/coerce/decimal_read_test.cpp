@@ -72,5 +72,36 @@ TEST(ReadDecimalText, NotDecimals) {
   EXPECT_TRUE(std::isnan(*read_decimal_text("nAn")));
 }
 
+// A quantity's number is read off the front of its text: the prefix ends
+// where the unit begins, and a short value, when given, is the correctly
+// rounded reading of exactly that prefix.
+TEST(ReadDecimalPrefix, EndsWhereTheUnitBeginsAndReadsExactly) {
+  struct Case {
+    const char* text;
+    std::size_t end;
+    bool short_value;
+  };
+  const Case cases[] = {
+      {"27.7778 m/s", 7, true},  {"3.4m/s^2", 3, true},       {"5e m", 1, true},
+      {"5e+ m", 1, true},        {"2.5e3km", 5, true},        {"2.5E-3 s", 6, true},
+      {".5 h", 2, true},         {"5. h", 2, true},           {"1e12345 m", 7, false},
+      {"1e0022 m", 6, true},     {"1e23 m", 4, false},        {"9007199254740993 m", 16, false},
+      {"12345678901234567890", 20, false},                    {"0.000000000000000000001", 23, true},
+      {"1.5.2", 3, true},        {"7", 1, true},              {"00012", 5, true},
+  };
+  for (const Case& c : cases) {
+    const DecimalPrefix number = read_decimal_prefix(c.text);
+    EXPECT_EQ(number.end, c.end) << c.text;
+    EXPECT_EQ(number.short_value.has_value(), c.short_value) << c.text;
+    if (number.short_value) {
+      const double expected = from_chars_reading(std::string_view(c.text).substr(0, number.end));
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(*number.short_value), std::bit_cast<std::uint64_t>(expected)) << c.text;
+    }
+  }
+  for (const char* text : {"", ".", ".e5", "e5", "-5", "+5", " 5", "m 5", "..5"}) {
+    EXPECT_EQ(read_decimal_prefix(text).end, 0u) << text;
+  }
+}
+
 }  // namespace
 }  // namespace qv

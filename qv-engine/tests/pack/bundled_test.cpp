@@ -447,6 +447,27 @@ TEST(FindProcedure, ExactKeysOnly) {
   EXPECT_EQ(find_procedure({}, "transport_skid_speed"), nullptr);
 }
 
+// Lookups remember the last find; lists that share keys at other positions,
+// and keys asked in turn, must still each get their own first match.
+TEST(FindProcedure, RepeatedAndAlternatingLookupsAcrossLists) {
+  const std::vector<Procedure>& procedures = bundled().procedures;
+  ASSERT_GE(procedures.size(), 3u);
+  std::vector<Procedure> reversed(procedures.rbegin(), procedures.rend());
+  std::vector<Procedure> twins = {procedures[1], procedures[0], procedures[1]};
+  for (int round = 0; round < 3; ++round) {
+    for (const Procedure& wanted : {procedures[0], procedures[1], procedures.back()}) {
+      EXPECT_EQ(find_procedure(procedures, wanted.key)->key, wanted.key);
+      EXPECT_EQ(find_procedure(reversed, wanted.key)->key, wanted.key);
+      EXPECT_EQ(find_procedure(procedures, wanted.key), find_procedure(procedures, wanted.key));
+    }
+    EXPECT_EQ(find_procedure(twins, procedures[1].key), &twins[0]);
+    EXPECT_EQ(find_procedure(twins, procedures[0].key), &twins[1]);
+    EXPECT_EQ(find_procedure(twins, "transport_skid"), nullptr);
+    EXPECT_EQ(find_procedure(reversed, procedures.back().key), &reversed.front());
+    EXPECT_EQ(find_procedure(procedures, procedures.back().key), &procedures.back());
+  }
+}
+
 TEST(StopOnInvalidBundledData, QuotesTheLoaderText) {
   EXPECT_DEATH(stop_on_invalid_bundled_data("bad \"x\"\n"),
                "the bundled model data is valid: \"bad \\\\\"x\\\\\"\\\\n\"");

@@ -326,9 +326,14 @@ class RowIndex {
 }  // namespace
 
 const ProcedureRow* find_procedure_row(std::string_view key) {
-  // Every dispatch looks its row up first.
+  // Every dispatch looks its row up first, and figures dispatch one
+  // procedure many times in a row: the thread's last row is tried first.
   static const RowIndex index(procedure_table());
-  return index.find(key);
+  thread_local const ProcedureRow* last = nullptr;
+  if (last != nullptr && last->key == key) return last;
+  const ProcedureRow* row = index.find(key);
+  if (row != nullptr) last = row;
+  return row;
 }
 
 }  // namespace transport
