@@ -21,27 +21,6 @@ std::string ascii_lower(std::string_view text) {
   return out;
 }
 
-// Digits with an optional fraction (or a fraction alone) and an optional
-// exponent, covering the whole text.
-bool is_decimal_body(std::string_view text) {
-  std::size_t at = 0;
-  std::size_t digits = 0;
-  while (at < text.size() && is_digit(text[at])) ++at, ++digits;
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    while (at < text.size() && is_digit(text[at])) ++at, ++digits;
-  }
-  if (digits == 0) return false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    std::size_t exponent_digits = 0;
-    while (at < text.size() && is_digit(text[at])) ++at, ++exponent_digits;
-    if (exponent_digits == 0) return false;
-  }
-  return at == text.size();
-}
-
 // Power of ten of the leading non-zero digit of a decimal body that is out
 // of the double range: positive means overflow, otherwise underflow.
 long long decimal_magnitude(std::string_view body) {
@@ -88,14 +67,6 @@ std::optional<double> exact_short_decimal(std::uint64_t mantissa, int power) {
   if (power < -kMaxExactPower || power > kMaxExactPower) return std::nullopt;
   const auto m = static_cast<double>(mantissa);
   return power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
-}
-
-// The short decimal that is the whole of `body`, or none for any other
-// text, valid or not.
-std::optional<double> whole_short_decimal(std::string_view body) {
-  const DecimalPrefix number = read_decimal_prefix(body);
-  if (number.end != body.size()) return std::nullopt;
-  return number.short_value;
 }
 
 }  // namespace
@@ -187,8 +158,10 @@ std::optional<double> read_decimal_text(std::string_view text) {
     if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
     if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
   }
-  if (std::optional<double> exact = whole_short_decimal(text)) return sign * *exact;
-  if (!is_decimal_body(text)) return std::nullopt;
+  // One scan decides whether the whole text is a decimal and reads the usual short one.
+  const DecimalPrefix number = read_decimal_prefix(text);
+  if (number.end == 0 || number.end != text.size()) return std::nullopt;
+  if (number.short_value) return sign * *number.short_value;
   double value = 0.0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {

@@ -116,7 +116,6 @@ std::vector<OutputValue> collect_native_outputs(std::vector<OutputRecord>&& reco
                                                 const pack::Procedure& procedure,
                                                 const std::vector<pack::KindUse>& output_kinds) {
   std::vector<OutputValue> values = std::move(records);
-  records.clear();
   for (std::size_t i = 0; i < values.size(); ++i) {
     OutputValue& value = values[i];
     // Runners report their outputs in the procedure's order, as a rule.
