@@ -5,6 +5,7 @@
 // timed with timeit in the same run).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -451,10 +452,14 @@ BENCHMARK(BM_RoundTwelveDigitsThroughText);
 // Keeps the time per iteration of every run, by benchmark name.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
+  // With --benchmark_repetitions each benchmark keeps its fastest
+  // repetition: the one least slowed by other work on a shared machine.
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred || run.iterations == 0) continue;
-      ns_per_call[run.benchmark_name()] = run.GetAdjustedRealTime() * unit_to_ns(run.time_unit);
+      if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration) continue;
+      const double ns = run.GetAdjustedRealTime() * unit_to_ns(run.time_unit);
+      const auto [kept, first] = ns_per_call.try_emplace(run.benchmark_name(), ns);
+      if (!first) kept->second = std::min(kept->second, ns);
     }
     ConsoleReporter::ReportRuns(runs);
   }
