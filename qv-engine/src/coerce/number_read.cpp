@@ -6,6 +6,7 @@
 
 #include "coerce/text_forms.h"
 #include "coerce/text_util.h"
+#include "num/float_text.h"
 
 namespace qv {
 
@@ -60,13 +61,8 @@ long long decimal_magnitude(std::string_view body) {
 // 10^|e| are exact doubles, so one multiplication or division rounds
 // correctly, as from_chars does.
 std::optional<double> exact_short_decimal(std::uint64_t mantissa, int power) {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr int kMaxExactPower = 22;
   if (mantissa > (std::uint64_t{1} << 53)) return std::nullopt;
-  if (power < -kMaxExactPower || power > kMaxExactPower) return std::nullopt;
-  const auto m = static_cast<double>(mantissa);
-  return power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
+  return decimal_scaling::times_power_of_ten(static_cast<double>(mantissa), power);
 }
 
 }  // namespace
