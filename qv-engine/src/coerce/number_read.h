@@ -1,6 +1,9 @@
 #pragma once
 // Readers of numbers written as texts or carried by raw inputs.
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +28,23 @@ std::optional<double> read_decimal_text(std::string_view text);
 // the text does not open with one; `short_value` its value when it is short
 // enough to be read exactly without the general reader, as most inputs are.
 struct DecimalPrefix {
+  // A double that may be absent, held as NaN when it is (a short decimal is
+  // never NaN). Unlike std::optional<double>, it keeps the record two
+  // registers wide, so it is returned in registers: GCC builds an optional's
+  // flag byte in memory and reads it back wider, which stalls every read.
+  class ShortValue {
+   public:
+    ShortValue() = default;
+    ShortValue(std::optional<double> value) : value_(value.value_or(std::numeric_limits<double>::quiet_NaN())) {}
+    bool has_value() const { return !std::isnan(value_); }
+    explicit operator bool() const { return has_value(); }
+    double operator*() const { return value_; }
+
+   private:
+    double value_ = std::numeric_limits<double>::quiet_NaN();
+  };
   std::size_t end = 0;
-  std::optional<double> short_value;
+  ShortValue short_value;
 };
 DecimalPrefix read_decimal_prefix(std::string_view text);
 

@@ -1,5 +1,6 @@
 #pragma once
 // Unicode white space and case for the readers of inputs.
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -21,5 +22,16 @@ std::string underscores_as_spaces(std::string_view name);
 
 // Every U+2212 MINUS SIGN written as "-".
 std::string replace_minus_signs(std::string_view text);
+
+// Whether two short texts (symbols, unit texts, kind names) are the same
+// bytes. They are a few bytes long, so a plain loop costs less than a call
+// to memcmp.
+inline bool same_short_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
 
 }  // namespace qv

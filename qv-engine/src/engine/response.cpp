@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "coerce/text_util.h"
 #include "json/write.h"
 
 namespace qv {
@@ -14,7 +15,7 @@ constexpr double kCheckTolerance = 1e-9;
 // The index of the first output with this symbol, or the number of outputs.
 std::size_t output_index(const pack::Procedure& procedure, std::string_view symbol) {
   std::size_t at = 0;
-  while (at < procedure.outputs.size() && procedure.outputs[at].symbol != symbol) ++at;
+  while (at < procedure.outputs.size() && !same_short_text(procedure.outputs[at].symbol, symbol)) ++at;
   return at;
 }
 
@@ -33,7 +34,7 @@ const pack::InputSpec* find_input(const pack::Procedure& procedure, std::string_
 // The primary output's value when it is a number that reads as a finite double.
 std::optional<double> primary_number(const std::vector<OutputValue>& values, std::string_view primary) {
   for (const OutputValue& value : values) {
-    if (value.name != primary) continue;
+    if (!same_short_text(value.name, primary)) continue;
     std::optional<double> number = value.value.as_double();
     if (number && std::isfinite(*number)) return number;
     return std::nullopt;
@@ -119,7 +120,7 @@ std::vector<OutputValue> collect_native_outputs(std::vector<OutputRecord>&& reco
   for (std::size_t i = 0; i < values.size(); ++i) {
     OutputValue& value = values[i];
     // Runners report their outputs in the procedure's order, as a rule.
-    const bool in_place = i < procedure.outputs.size() && procedure.outputs[i].symbol == value.name;
+    const bool in_place = i < procedure.outputs.size() && same_short_text(procedure.outputs[i].symbol, value.name);
     const std::size_t at = in_place ? i : output_index(procedure, value.name);
     const bool has_kind = at < procedure.outputs.size() && !procedure.outputs[at].kind.empty();
     if (has_kind) value.unit = output_kinds[at].unit;
@@ -147,7 +148,7 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
   const pack::AnswerTexts& texts = pack::procedure_texts(procedure, scratch);
   // Each member is made once, in place; the texts are shared, not copied.
   SolveResponse response{
-      .outcome = solved ? "SOLVED" : "INTERNAL_ERROR",
+      .outcome = std::string(solved ? std::string_view("SOLVED") : std::string_view("INTERNAL_ERROR")),
       .message = solved ? std::string() : std::string(kCheckFailedMessage),
       .value = value,
       .unit = std::string(primary_unit),

@@ -185,7 +185,7 @@ class ReadInputs {
   std::size_t first_with_symbol(std::size_t at) const {
     if (slots_[at].read) return at;
     for (std::size_t i = 0; i < at; ++i) {
-      if (procedure_.inputs[i].symbol == procedure_.inputs[at].symbol) return i;
+      if (same_short_text(procedure_.inputs[i].symbol, procedure_.inputs[at].symbol)) return i;
     }
     return at;
   }
@@ -201,7 +201,7 @@ class ReadInputs {
 // The index of the first input with this symbol, or the number of inputs.
 std::size_t input_index(const pack::Procedure& procedure, std::string_view symbol) {
   std::size_t at = 0;
-  while (at < procedure.inputs.size() && procedure.inputs[at].symbol != symbol) ++at;
+  while (at < procedure.inputs.size() && !same_short_text(procedure.inputs[at].symbol, symbol)) ++at;
   return at;
 }
 
@@ -229,7 +229,7 @@ std::optional<SolveResponse> read_quantity(const std::string& name, const RawInp
   const pack::Kind& kind = *use.quantity;
   std::optional<QuantityView> quantity = split_quantity_text(raw, kind.unit);
   if (!quantity) return read_quantity_input(name, raw, kind);
-  if (use.own_unit && quantity->unit == kind.unit) {
+  if (use.own_unit && same_short_text(quantity->unit, kind.unit)) {
     si = to_si(quantity->value, *use.own_unit, kind);
     return std::nullopt;
   }
@@ -282,7 +282,7 @@ std::optional<SolveResponse> read_input(const pack::Procedure& procedure, const 
   const std::size_t at = input_index(procedure, name);
   if (at == procedure.inputs.size()) return not_an_input(procedure, name);
   const pack::InputSpec& spec = procedure.inputs[at];
-  if (spec.type.empty() || spec.type == "number") return read_number_path(at, kinds.inputs[at], name, raw, read);
+  if (spec.type.empty() || same_short_text(spec.type, "number")) return read_number_path(at, kinds.inputs[at], name, raw, read);
   if (spec.type != "choice" && !procedure.native) {
     return make_failure_response("INVALID_INPUT",
                                  concat({name, ": a ", spec.type, " input is not supported by this build."}));
@@ -342,7 +342,7 @@ std::optional<SolveResponse> failed_condition(const pack::Procedure& procedure, 
 // The unit of the primary output's kind; empty without a primary output.
 std::string_view primary_unit(const pack::Procedure& procedure, const pack::ProcedureKinds& kinds) {
   for (std::size_t at = 0; at < procedure.outputs.size(); ++at) {
-    if (procedure.outputs[at].symbol == procedure.primary) return kinds.outputs[at].unit;
+    if (same_short_text(procedure.outputs[at].symbol, procedure.primary)) return kinds.outputs[at].unit;
   }
   return {};
 }

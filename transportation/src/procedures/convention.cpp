@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "coerce/text_util.h"
+
 namespace transport {
 
 namespace {
@@ -39,7 +41,7 @@ PyValue symbol_str(std::string_view symbol) {
   thread_local std::array<Slot, std::size_t{1} << kSlotBits> slots;
   const auto address = reinterpret_cast<std::uintptr_t>(symbol.data());
   Slot& slot = slots[(address * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
-  if (slot.address == symbol.data() && slot.str.is(Kind::Str) && same_symbol(qv::str_view(slot.str), symbol)) {
+  if (slot.address == symbol.data() && slot.str.is(Kind::Str) && qv::same_short_text(qv::str_view(slot.str), symbol)) {
     return slot.str;
   }
   slot.address = symbol.data();
@@ -61,7 +63,7 @@ bool refillable(const PyValue& kept, std::initializer_list<NamedValue> entries) 
   if (dict.items.size() != entries.size()) return false;
   const qv::ValuePair* item = dict.items.data();
   for (const NamedValue& entry : entries) {
-    if (!item->first.is(Kind::Str) || !same_symbol(qv::str_view(item->first), entry.first)) return false;
+    if (!item->first.is(Kind::Str) || !qv::same_short_text(qv::str_view(item->first), entry.first)) return false;
     ++item;
   }
   return true;

@@ -50,16 +50,6 @@ struct NamedValue {
   PyValue second;
 };
 
-// Whether two symbols are the same bytes. Symbols are a few bytes long, so a
-// plain loop costs less than a call to memcmp.
-inline bool same_symbol(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 // A Dict with Str keys, in the given order.
 PyValue named(std::initializer_list<NamedValue> entries);
 inline PyValue outputs(std::initializer_list<NamedValue> entries) { return named(entries); }

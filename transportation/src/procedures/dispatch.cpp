@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "coerce/text_util.h"
 #include "procedures/out_of_range.h"
 #include "procedures/outcome.h"
 #include "procedures/table.h"
@@ -68,7 +69,7 @@ class CallScratch {
 void find_given(const ProcedureRow& row, const qv::NativeInputView& inputs, std::span<const qv::InputValue*> given) {
   inputs.for_each([&](std::string_view symbol, const qv::InputValue& value) {
     for (std::size_t i = 0; i < row.inputs.size(); ++i) {
-      if (same_symbol(row.inputs[i].symbol, symbol)) given[i] = &value;
+      if (qv::same_short_text(row.inputs[i].symbol, symbol)) given[i] = &value;
     }
   });
 }

@@ -29,15 +29,15 @@ class FloatOverflowWatch {
   bool overflowed() const { return overflow_flag_raised(); }
 
  private:
-  // What fetestexcept(FE_OVERFLOW) reads, inline on x86-64 (the x87 and the
-  // SSE status words), as every dispatch reads it twice.
+  // On x86-64 only the SSE status word, read inline, as every dispatch reads
+  // it twice: procedures compute doubles in SSE registers and never use the
+  // x87 unit, whose status word (which fetestexcept reads too) is slow to
+  // read: it cost a braking-distance dispatch a sixth of its bookkeeping.
   static bool overflow_flag_raised() {
 #if defined(__x86_64__) && defined(__GNUC__)
-    unsigned short x87_status = 0;
     unsigned int sse_status = 0;
-    __asm__ volatile("fnstsw %0" : "=m"(x87_status)::"memory");
     __asm__ volatile("stmxcsr %0" : "=m"(sse_status)::"memory");
-    return ((x87_status | sse_status) & FE_OVERFLOW) != 0;
+    return (sse_status & FE_OVERFLOW) != 0;
 #else
     return std::fetestexcept(FE_OVERFLOW) != 0;
 #endif
