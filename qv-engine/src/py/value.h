@@ -99,14 +99,20 @@ class WriteBorrow {
 class PyValue {
  public:
   PyValue() noexcept : kind_(Kind::None) { data_.words[0] = data_.words[1] = 0; }
-  PyValue(const PyValue& other) noexcept : kind_(other.kind_), data_(other.data_) { retain(); }
-  PyValue(PyValue&& other) noexcept : kind_(other.kind_), data_(other.data_) { other.kind_ = Kind::None; }
+  PyValue(const PyValue& other) noexcept : kind_(other.kind_) {
+    copy_words(other.data_);
+    retain();
+  }
+  PyValue(PyValue&& other) noexcept : kind_(other.kind_) {
+    copy_words(other.data_);
+    other.kind_ = Kind::None;
+  }
   PyValue& operator=(const PyValue& other) noexcept {
     if (this != &other) {
       other.retain();
       release();
       kind_ = other.kind_;
-      data_ = other.data_;
+      copy_words(other.data_);
     }
     return *this;
   }
@@ -114,7 +120,7 @@ class PyValue {
     if (this != &other) {
       release();
       kind_ = other.kind_;
-      data_ = other.data_;
+      copy_words(other.data_);
       other.kind_ = Kind::None;
     }
     return *this;
@@ -199,6 +205,20 @@ class PyValue {
       std::uint64_t aux;  // Str: byte length
     } obj;
   } data_;
+
+  // The payload copied as two 8-byte words, never as one 16-byte move: a
+  // value is mostly written word by word (a Float's double, then its zero
+  // word), and a 16-byte read of two such writes, or an 8-byte read of a
+  // 16-byte write that crosses a cache line, cannot be forwarded from the
+  // store buffer and stalls until the writes reach the cache. The empty asm
+  // keeps the compiler from merging the two copies again.
+  void copy_words(const Data& from) noexcept {
+    std::uint64_t low = from.words[0];
+    std::uint64_t high = from.words[1];
+    __asm__("" : "+r"(low), "+r"(high));
+    data_.words[0] = low;
+    data_.words[1] = high;
+  }
 };
 
 static_assert(sizeof(PyValue) <= 24, "PyValue must stay a tag and two words");
