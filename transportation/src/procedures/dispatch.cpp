@@ -30,8 +30,6 @@ class CallScratch {
     if (spilled_) {
       given_heap_.assign(inputs, nullptr);
       args_heap_.reserve(inputs);
-    } else {
-      std::fill_n(given_inline_.begin(), inputs, nullptr);
     }
   }
   ~CallScratch() { std::destroy_n(args_inline_.values, pushed_); }
@@ -57,21 +55,26 @@ class CallScratch {
   std::size_t count_;
   bool spilled_;
   std::size_t pushed_ = 0;
-  std::array<const qv::InputValue*, kInline> given_inline_;
+  std::array<const qv::InputValue*, kInline> given_inline_;  // written whole by find_given
   Slots args_inline_;
   std::vector<const qv::InputValue*> given_heap_;
   std::vector<PyValue> args_heap_;
 };
 
-// Finds the given input of each input of the row in one walk over the given
-// inputs: symbols are a few bytes, so comparing each with the row's symbols
+// Finds the given input of each input of the row, null where none was
+// given: symbols are a few bytes, so comparing each with the row's symbols
 // costs less than a map lookup, which needs a string made for every symbol.
+// Each entry is written once, so `given` needs no clearing first (clearing
+// a length known only at run time takes a string instruction that is slow
+// to start).
 void find_given(const ProcedureRow& row, const qv::NativeInputView& inputs, std::span<const qv::InputValue*> given) {
-  inputs.for_each([&](std::string_view symbol, const qv::InputValue& value) {
-    for (std::size_t i = 0; i < row.inputs.size(); ++i) {
-      if (qv::same_short_text(row.inputs[i].symbol, symbol)) given[i] = &value;
-    }
-  });
+  for (std::size_t i = 0; i < row.inputs.size(); ++i) {
+    const qv::InputValue* found = nullptr;
+    inputs.for_each([&](std::string_view symbol, const qv::InputValue& value) {
+      if (qv::same_short_text(row.inputs[i].symbol, symbol)) found = &value;
+    });
+    given[i] = found;
+  }
 }
 
 // Numbers, most inputs, become Floats without the general conversion.
