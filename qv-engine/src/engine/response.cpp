@@ -148,7 +148,8 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
   const pack::AnswerTexts& texts = pack::procedure_texts(procedure, scratch);
   // Each member is made once, in place; the texts are shared, not copied.
   SolveResponse response{
-      .outcome = std::string(solved ? std::string_view("SOLVED") : std::string_view("INTERNAL_ERROR")),
+      // A literal per branch: its length is known, so no copy call is made.
+      .outcome = solved ? std::string("SOLVED") : std::string("INTERNAL_ERROR"),
       .message = solved ? std::string() : std::string(kCheckFailedMessage),
       .value = value,
       .unit = std::string(primary_unit),

@@ -165,7 +165,7 @@ class ReadInputs {
     given.reserve(number_count_ + other_count_);
     for (std::size_t i = 0; i < number_count_; ++i) {
       const std::size_t at = number_order_[i];
-      given.emplace_back(symbol(at), kinds.inputs[at].unit, slots_[at].si, std::string());
+      given.emplace_back(symbol(at), kinds.inputs[at].unit, slots_[at].si);  // no text
     }
     if (other_count_ == 0) return given;  // no other inputs, so no texts
     for (const std::size_t at : kinds.inputs_by_symbol) {

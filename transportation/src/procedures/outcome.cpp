@@ -54,24 +54,20 @@ bool holds_non_finite_number(const PyValue& value) {
   return false;
 }
 
-// Procedures name their outputs with Str keys; the text is taken as it is.
-std::string key_text(const PyValue& key) {
-  if (key.is(Kind::Str)) return key.payload<qv::StrObject>().text;
-  return qv::value_str(key);
-}
-
 // Fills `out` in place: the records and their JSON values are built where
 // they stay, with no result moved on the way. Each record is made from its
-// members, not value-initialized and then assigned: value-initializing
-// clears the whole record first with a string instruction that is slow to
-// start.
+// name (copied in place from the key, which procedures write as a Str), not
+// value-initialized and then assigned: value-initializing clears the whole
+// record first with a string instruction that is slow to start.
 void store_outputs(qv::NativeResult& out, const PyValue& dict_value) {
   auto& dict = dict_value.payload<qv::DictObject>();
   qv::ReadBorrow reading(dict.borrow);
   qv::NativeOutputs& outputs = out.state.emplace<qv::NativeOutputs>();
   outputs.records.reserve(dict.items.size());
   for (const qv::ValuePair& entry : dict.items) {
-    qv::OutputRecord& record = outputs.records.emplace_back(key_text(entry.first), qv::JsonValue());
+    qv::OutputRecord& record = entry.first.is(Kind::Str)
+                                   ? outputs.records.emplace_back(entry.first.payload<qv::StrObject>().text)
+                                   : outputs.records.emplace_back(qv::value_str(entry.first));
     qv::store_output_json(record.value, entry.second);
     // JSON would show a non-finite number as null: never report it as solved.
     if (is_non_finite_output(entry.second)) outputs.check = std::numeric_limits<double>::infinity();
