@@ -55,7 +55,8 @@ class CallScratch {
   std::size_t count_;
   bool spilled_;
   std::size_t pushed_ = 0;
-  std::array<const qv::InputValue*, kInline> given_inline_;  // written whole by find_given
+  // Not cleared: find_given writes the entry of each input of the row.
+  std::array<const qv::InputValue*, kInline> given_inline_;
   Slots args_inline_;
   std::vector<const qv::InputValue*> given_heap_;
   std::vector<PyValue> args_heap_;
