@@ -31,15 +31,16 @@ const pack::InputSpec* find_input(const pack::Procedure& procedure, std::string_
   return nullptr;
 }
 
-// The primary output's value when it is a number that reads as a finite double.
-std::optional<double> primary_number(const std::vector<OutputValue>& values, std::string_view primary) {
+// The primary output's value when it is a number that reads as a finite
+// double, else NaN. A plain double rather than an optional: GCC writes an
+// optional's flag byte to memory and reads it back wider, which stalls.
+double primary_number(const std::vector<OutputValue>& values, std::string_view primary) {
   for (const OutputValue& value : values) {
     if (!same_short_text(value.name, primary)) continue;
-    std::optional<double> number = value.value.as_double();
-    if (number && std::isfinite(*number)) return number;
-    return std::nullopt;
+    const std::optional<double> number = value.value.as_double();
+    return number && std::isfinite(*number) ? *number : std::numeric_limits<double>::quiet_NaN();
   }
-  return std::nullopt;
+  return std::numeric_limits<double>::quiet_NaN();
 }
 
 std::vector<GivenInput> given_inputs(const pack::Procedure& procedure, const pack::Pack& pack,
@@ -143,7 +144,7 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
                               std::vector<GivenInput>&& given, double check, std::string_view primary_unit) {
   // NaN fails this comparison too, so an unverifiable result is never shown.
   const bool solved = check <= kCheckTolerance;
-  const std::optional<double> value = solved ? primary_number(values, procedure.primary) : std::nullopt;
+  const double value = solved ? primary_number(values, procedure.primary) : std::numeric_limits<double>::quiet_NaN();
   pack::AnswerTexts scratch;
   const pack::AnswerTexts& texts = pack::procedure_texts(procedure, scratch);
   // Each member is made once, in place; the texts are shared, not copied.
@@ -151,7 +152,7 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
       // A literal per branch: its length is known, so no copy call is made.
       .outcome = solved ? std::string("SOLVED") : std::string("INTERNAL_ERROR"),
       .message = solved ? std::string() : std::string(kCheckFailedMessage),
-      .value = value,
+      .value = std::isnan(value) ? std::nullopt : std::optional<double>(value),
       .unit = std::string(primary_unit),
       .solved_for = procedure.primary,
       .si = std::move(si),
