@@ -282,7 +282,9 @@ std::optional<SolveResponse> read_input(const pack::Procedure& procedure, const 
   const std::size_t at = input_index(procedure, name);
   if (at == procedure.inputs.size()) return not_an_input(procedure, name);
   const pack::InputSpec& spec = procedure.inputs[at];
-  if (spec.type.empty() || same_short_text(spec.type, "number")) return read_number_path(at, kinds.inputs[at], name, raw, read);
+  if (spec.type.empty() || same_short_text(spec.type, "number")) {
+    return read_number_path(at, kinds.inputs[at], name, raw, read);
+  }
   if (spec.type != "choice" && !procedure.native) {
     return make_failure_response("INVALID_INPUT",
                                  concat({name, ": a ", spec.type, " input is not supported by this build."}));
