@@ -114,7 +114,7 @@ DecimalPrefix read_decimal_prefix(std::string_view text) {
       if (negative) exponent = -exponent;
     }
   }
-  DecimalPrefix number{.end = at};
+  DecimalPrefix number{.end = at, .short_value = {}};
   if (short_digits && short_exponent) number.short_value = exact_short_decimal(mantissa, exponent - fraction);
   return number;
 }
