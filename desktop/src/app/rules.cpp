@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "coerce/text_util.h"
 #include "py/utf8.h"
 
 namespace torvyn {
@@ -89,7 +90,7 @@ std::string page_message(std::string_view message, std::string_view key, std::st
     if (!text.empty() && text.back() != '.') text += '.';
   }
   if (!key.empty() && !name.empty()) {
-    replace_all(text, "'" + std::string(key) + "'", name);
+    replace_all(text, qv::concat({"'", key, "'"}), name);
     if (text.rfind(key, 0) == 0 && (text.size() == key.size() || text[key.size()] == ' '))
       text.replace(0, key.size(), name);
   }

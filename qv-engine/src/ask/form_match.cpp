@@ -42,7 +42,7 @@ std::string text_with_unit(std::string written, const TextWithUnit& slot) {
   if (slot.negated) {
     std::size_t plus = 0;
     while (plus < written.size() && written[plus] == '+') ++plus;
-    written = "-" + written.substr(plus);
+    written = concat({"-", std::string_view(written).substr(plus)});
   }
   replace_all(written, "--", "");  // a negated negative number loses both signs
   if (!slot.unit.empty()) written += " " + slot.unit;

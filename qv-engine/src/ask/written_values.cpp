@@ -127,7 +127,7 @@ std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t coun
 std::optional<JsonArray> parse_number_list(std::string_view text) {
   std::string list(trim_white_space(text));
   if (list.size() >= 2 && list.front() == '(' && list.back() == ')') {
-    list = "[" + list.substr(1, list.size() - 2) + "]";
+    list = concat({"[", std::string_view(list).substr(1, list.size() - 2), "]"});
   }
   JsonValue value;
   JsonReadResult read = json_read(list);

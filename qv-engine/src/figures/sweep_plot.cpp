@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "coerce/text_util.h"
 #include "figures/axes.h"
 #include "figures/charts.h"
 #include "figures/sweep_range.h"
@@ -246,8 +247,8 @@ std::optional<FigureBody> sweep_plot(FigureBudget& budget, const FigureContext& 
   const auto too_long = static_cast<std::size_t>(
       std::count_if(sweep.stopped.begin(), sweep.stopped.end(), [&](double x) { return x >= lo && x <= hi; }));
   if (too_long > 0) {
-    caption += " " + std::to_string(too_long) + " value" + (too_long != 1 ? "s" : "") +
-               " that would take too long to compute here " + (too_long != 1 ? "are" : "is") + " left out.";
+    caption += concat({" ", std::to_string(too_long), " value", too_long != 1 ? "s" : "",
+                       " that would take too long to compute here ", too_long != 1 ? "are" : "is", " left out."});
   }
   if (marked) {
     caption += " Marked: your " + name + " = " + fs4(v) + units + " gives " + value_ref_text(tracked.front()) + " = " +

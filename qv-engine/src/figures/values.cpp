@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "coerce/text_util.h"
 #include "engine/relation_solve.h"
 #include "figures/text.h"
 #include "num/float_text.h"
@@ -217,7 +218,7 @@ UnitLabel split_unit_label(std::string_view label, std::string_view unit) {
     }
   }
   // A label that writes its unit elsewhere keeps it there alone.
-  if (!has_unit || body.find("(" + std::string(unit) + ")") != std::string::npos) return UnitLabel{std::move(body), {}};
+  if (!has_unit || body.find(concat({"(", unit, ")"})) != std::string::npos) return UnitLabel{std::move(body), {}};
   return UnitLabel{std::move(body), " (" + std::string(unit) + ")"};
 }
 
@@ -271,7 +272,7 @@ std::string axis_title(const FigureInput& input) {
 
 std::string unit_suffix(std::string_view unit) {
   if (unit.empty() || unit == "1") return {};
-  return " " + std::string(unit);
+  return concat({" ", unit});
 }
 
 std::uint64_t count_from_float(double x) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "coerce/text_util.h"
 #include "num/float_text.h"
 #include "num/int_text.h"
 #include "py/convert.h"
@@ -66,7 +67,7 @@ PyResult<std::string> format_complex_repr(double re, double im, const FormatSpec
   if (re == 0.0 && !std::signbit(re)) {
     text = complex_part(im, spec, spec.sign) + "j";
   } else {
-    text = "(" + complex_part(re, spec, spec.sign) + complex_part(im, spec, '+') + "j)";
+    text = concat({"(", complex_part(re, spec, spec.sign), complex_part(im, spec, '+'), "j)"});
   }
   return pad_to_width(spec, "", "", text, '>');
 }

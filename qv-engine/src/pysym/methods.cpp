@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "coerce/text_util.h"
 #include "py/convert.h"
 #include "pysym/module.h"
 #include "pysym/values.h"
@@ -21,7 +22,7 @@ ValueVec with_receiver(const PyValue& receiver, std::span<const PyValue> args) {
 }
 
 PyResult<PyValue> substitute(const SymExpr& self, std::string_view method, std::span<const PyValue> args) {
-  if (args.empty()) return PyError::type("." + std::string(method) + "() missing an argument");
+  if (args.empty()) return PyError::type(concat({".", method, "() missing an argument"}));
   std::vector<SubsPair> pairs;
   if (args.size() == 1) {
     if (!args[0].is(Kind::Dict)) return PyError::type("subs() arguments");

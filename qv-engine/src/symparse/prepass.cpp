@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "coerce/text_util.h"
 #include "pyre/match.h"
 #include "pyre/ops.h"
 #include "pyre/pattern.h"
@@ -66,7 +67,7 @@ bool is_function_name(std::string_view word) {
 
 std::string function_power_pattern() {
   std::string names;
-  for (const char* name : kFunctionNames) names += (names.empty() ? "" : "|") + std::string(name);
+  for (const char* name : kFunctionNames) names += concat({names.empty() ? "" : "|", name});
   return "\\b(" + names + ")\\s*\\*\\*\\s*(\\d+)\\s*\\(";
 }
 
