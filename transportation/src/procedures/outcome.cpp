@@ -56,9 +56,7 @@ bool holds_non_finite_number(const PyValue& value) {
 
 // Fills `out` in place: the records and their JSON values are built where
 // they stay, with no result moved on the way. Each record is made from its
-// name (copied in place from the key, which procedures write as a Str), not
-// value-initialized and then assigned: value-initializing clears the whole
-// record first with a string instruction that is slow to start.
+// name, copied in place from the key (procedures write keys as Str).
 void store_outputs(qv::NativeResult& out, const PyValue& dict_value) {
   auto& dict = dict_value.payload<qv::DictObject>();
   qv::ReadBorrow reading(dict.borrow);
