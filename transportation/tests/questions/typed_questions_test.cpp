@@ -46,8 +46,13 @@ std::vector<std::string> split(const std::string& text, const std::string& by) {
   }
 }
 
+// TORVYN_QUESTION_SET names another table of the same format, to measure a
+// set of questions that no reader was tuned on.
+const char* other_question_set() { return std::getenv("TORVYN_QUESTION_SET"); }
+
 std::vector<TypedQuestion> load_questions() {
-  std::ifstream in(std::string(TORVYN_TEST_DATA_DIR) + "/typed_questions.tsv");
+  std::ifstream in(other_question_set() != nullptr ? std::string(other_question_set())
+                                                   : std::string(TORVYN_TEST_DATA_DIR) + "/typed_questions.tsv");
   std::vector<TypedQuestion> rows;
   std::string line;
   while (std::getline(in, line)) {
@@ -154,11 +159,13 @@ TEST(TypedQuestions, NoneIsSolvedWrongAndTheShareReadRightIsPrinted) {
     else ++per_capability[row.key];
   }
   const qv::pack::Pack& pack = model_accessor();
-  for (const qv::pack::Procedure& procedure : pack.procedures) {
-    EXPECT_GE(per_capability[procedure.key], 3u) << procedure.key;
+  if (other_question_set() == nullptr) {
+    for (const qv::pack::Procedure& procedure : pack.procedures) {
+      EXPECT_GE(per_capability[procedure.key], 3u) << procedure.key;
+    }
+    EXPECT_GE(rows.size() - must_not_compute, 300u);
+    EXPECT_GE(must_not_compute, 40u);
   }
-  EXPECT_GE(rows.size() - must_not_compute, 300u);
-  EXPECT_GE(must_not_compute, 40u);
 
   std::size_t right = 0;
   std::map<std::string, std::size_t> outcomes;
