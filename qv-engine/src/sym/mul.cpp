@@ -107,6 +107,24 @@ struct MergedFactors {
   std::optional<SymExpr> absorbing;  // ComplexInfinity or NaN ends the product
 };
 
+// Radicals of positive integers become one radical (sqrt(2)*sqrt(3) is
+// sqrt(6)), so that equal products of roots have one form and cancel.
+void merge_radicals(MergedFactors& merged) {
+  SymList radicals;
+  SymList others;
+  for (auto& f : merged.kept) (is_integer_radical(f) ? radicals : others).push_back(std::move(f));
+  if (radicals.size() >= 2) {
+    if (auto root = merge_integer_radicals(radicals)) {
+      auto [c, rest] = sym_split_coefficient(*root);
+      merged.coefficient *= c;
+      radicals.clear();
+      if (!is_one(rest)) radicals.push_back(std::move(rest));
+    }
+  }
+  for (auto& r : radicals) others.push_back(std::move(r));
+  merged.kept = std::move(others);
+}
+
 // One pass of merging: equal bases add their exponents, numbers multiply into
 // the coefficient.
 MergedFactors merge_factors(const SymList& factors, Rational coefficient) {
@@ -141,6 +159,7 @@ MergedFactors merge_factors(const SymList& factors, Rational coefficient) {
       default: out.kept.push_back(std::move(power));
     }
   }
+  merge_radicals(out);
   return out;
 }
 
@@ -186,6 +205,7 @@ std::optional<SymExpr> extend_product(const SymExpr& product, const SymExpr& f) 
   SymList kept(factors.begin() + (has_coefficient ? 1 : 0), factors.end());
   auto [base, exponent] = base_and_exponent(f);
   if (base.is(SymVariant::Add)) return std::nullopt;  // sums may merge with proportional sums: full merge
+  if (is_integer_radical(f)) return std::nullopt;     // roots of other integers merge with it: full merge
   std::size_t at = kept.size();
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (has_base(kept[i], base)) {
@@ -301,6 +321,30 @@ bool is_plus_or_minus_half(const SymExpr& e) {
   return e.is_number() && e.number_value().get_den() == 2 && abs(e.number_value().get_num()) == 1;
 }
 
+bool is_positive_number(const SymExpr& e) { return e.is_number() && sgn(e.number_value()) > 0; }
+
+// A root of a power multiplies the exponents where that holds for every
+// value: for a positive base, and for an inner exponent strictly between -1
+// and 1, whose power keeps every argument within the principal branch
+// ((2**(1/2))**(1/2) is 2**(1/4), sqrt(sqrt(x)) is x**(1/4), while
+// (x**3)**(1/2) stays). A positive product of roots of numbers is taken
+// factor by factor, so that the roots merge again.
+std::optional<SymExpr> root_of_power(const SymExpr& b, const Rational& n) {
+  if (b.is(SymVariant::Pow) && b.exponent().is_number()) {
+    const Rational& inner = b.exponent().number_value();
+    if (is_positive_number(b.base()) || rational_abs(inner) < 1) {
+      return sym_pow(b.base(), SymExpr::number(inner * n));
+    }
+  }
+  if (b.is(SymVariant::Mul)) {
+    const bool positive_roots = std::all_of(b.items().begin(), b.items().end(), [](const SymExpr& f) {
+      return is_positive_number(f) || is_integer_radical(f);
+    });
+    if (positive_roots) return sym_mul(pow_each(b.items(), SymExpr::number(n)));
+  }
+  return std::nullopt;
+}
+
 // Rules for a base and exponent that are both defined and the exponent a Number.
 SymExpr pow_with_number_exponent(const SymExpr& b, const SymExpr& e) {
   const Rational& n = e.number_value();
@@ -314,6 +358,9 @@ SymExpr pow_with_number_exponent(const SymExpr& b, const SymExpr& e) {
   if (b.is_number()) {
     if (auto exact = rational_pow(b.number_value(), n)) return std::move(*exact);
     if (sgn(b.number_value()) == 0) return sgn(n) < 0 ? SymExpr::complex_infinity() : SymExpr::integer(0);
+  }
+  if (!is_integer(n)) {
+    if (auto root = root_of_power(b, n)) return std::move(*root);
   }
   if (is_integer(n)) {
     if (b.is(SymVariant::Apply) && b.function() == FunctionKind::Exp) {

@@ -30,11 +30,12 @@ std::uint64_t steps_of(F&& f) {
   return sym_work_steps() - before;
 }
 
-// sqrt(sqrt(...(x)...)), or 1/sqrt(1/sqrt(...)), n levels.
+// sqrt(sqrt(...(x + 1)...) + 1), or 1/sqrt(1/sqrt(...) + 1), n levels (a
+// root of a root alone would be one power of x).
 PyValue nested_roots(int n, bool reciprocal) {
   PyValue e = S("x");
   for (int k = 0; k < n; ++k) {
-    e = *call("sqrt", {e});
+    e = *call("sqrt", {*py_add(e, i(1))});
     if (reciprocal) e = *py_div(i(1), e);
   }
   return e;
@@ -48,7 +49,7 @@ TEST(SymBounds, NestedRootsPrintInLinearSteps) {
       const PyValue deep = nested_roots(static_cast<int>(levels), reciprocal);
       const std::uint64_t steps = steps_of([&] { text = value_repr(deep); });
       ASSERT_LE(steps, 4 * levels) << reciprocal;
-      EXPECT_EQ(text.size(), (reciprocal ? 8 : 6) * levels + 1) << text.substr(0, 40);
+      EXPECT_EQ(text.size(), (reciprocal ? 12 : 10) * levels + 1) << text.substr(0, 40);
       EXPECT_EQ(text.rfind(reciprocal ? "1/sqrt(1/sqrt(" : "sqrt(sqrt(", 0), 0u);
     }
   }
@@ -158,7 +159,7 @@ TEST(SymBounds, SumsAndChainsGrowStepByStep) {
 TEST(SymBounds, NestingBeyondTheDepthLimitIsRefused) {
   const std::string refused = "Other(\"maximum recursion depth exceeded\")";
   // 100,000 levels asked for: the runtime stops at the limit with an error.
-  for (const char* function : {"sin", "sqrt", "exp"}) {
+  for (const char* function : {"sin", "log", "exp"}) {
     PyValue e = S("x");
     int levels = 0;
     PyResult<PyValue> last = e;
