@@ -96,21 +96,22 @@ TEST(SymBounds, DensePolynomialsCostNearLinearSteps) {
   EXPECT_LE(full, 200u * 500u);
 
   // Degree 1,000: printed in linear steps; as an expression it holds x**1000,
-  // beyond the powers a polynomial is read from, and is refused early.
+  // beyond the powers a polynomial is read from, and is refused early with
+  // that limit.
   const PyValue p = dense(1000);
   const std::uint64_t printing = steps_of([&] { EXPECT_GT(value_repr(p).size(), 8000u); });
   EXPECT_LE(printing, 20u * 1000u);
   const PyValue e = *method(p, "as_expr");
   const std::uint64_t refusals = steps_of([&] {
-    EXPECT_EQ(error_text(call("Poly", {e, S("x")})), "Other(\"PolynomialError\")");
-    EXPECT_EQ(error_text(method(e, "integrate", {S("x")})), "Unsupported(\"integrate of a non-polynomial\")");
+    EXPECT_EQ(error_text(call("Poly", {e, S("x")})), "Unsupported(\"Poly of a power above 512\")");
+    EXPECT_EQ(error_text(method(e, "integrate", {S("x")})), "Unsupported(\"integrate of a power above 512\")");
   });
   EXPECT_LE(refusals, 20u * 1000u);
 
   // A sum of 10,000 terms is refused before any coefficient is formed.
   const PyValue wide = *method(dense(10000), "as_expr");
   const std::uint64_t wide_refusal = steps_of([&] {
-    EXPECT_EQ(error_text(call("Poly", {wide, S("x")})), "Other(\"PolynomialError\")");
+    EXPECT_EQ(error_text(call("Poly", {wide, S("x")})), "Unsupported(\"Poly of a power above 512\")");
   });
   EXPECT_LE(wide_refusal, 100u);
 }
@@ -133,6 +134,56 @@ TEST(SymBounds, ExpansionsBeyondTheirBoundAreRefused) {
   EXPECT_EQ(value_repr(*method(S("(x+1)^64"), "expand")).substr(0, 24), "x**64 + 64*x**63 + 2016*");
   EXPECT_TRUE(method(S("(x+y+z)^32"), "expand"));
   EXPECT_TRUE(call("Poly", {S("(x+1)^64*(x-1)^64"), S("x")}));
+}
+
+// Powers of sums expand by the multinomial formula whatever their exponent,
+// at a cost that follows the size of the result; past the bound the
+// refusal names it, and so do the polynomial limits.
+TEST(SymBounds, ExpansionAndPolynomialLimitsNameTheirBound) {
+  const std::string expansion_refused = "Unsupported(\"an expansion into more than 100000 products of terms\")";
+  struct Case {
+    const char* base;
+    long exponent;
+    const char* want;  // the start of the expansion, or the error
+  };
+  for (const auto& c : std::vector<Case>{
+           {"x+1", 65, "x**65 + 65*x**64 + 2080*x**63"},
+           {"x+1", 2000, "x**2000 + 2000*x**1999 + 1999000*x**1998"},
+           {"x+y+z", 58, "58*x*y**57 + 58*x*z**57 + 58*y*x**57"},
+           {"x+y+z", 64, "64*x*y**63 + 64*x*z**63 + 64*y*x**63"},
+           {"x+1", 100000, nullptr},
+           {"x+y+z", 1000, nullptr},
+           {"x+2", 5000, nullptr},  // 5,001 terms, but coefficients of thousands of digits
+       }) {
+    const PyValue power = *value_pow(S(c.base), i(c.exponent));
+    std::string text;
+    const std::uint64_t steps = steps_of([&] { text = error_text(method(power, "expand")); });
+    auto expanded = method(power, "expand");
+    const std::string what = std::string(c.base) + " ** " + std::to_string(c.exponent);
+    if (c.want == nullptr) {
+      EXPECT_EQ(text, expansion_refused) << what;
+      EXPECT_LE(steps, 1000u) << what;  // refused before any term is formed
+      continue;
+    }
+    ASSERT_TRUE(expanded) << what << ": " << text;
+    EXPECT_EQ(value_repr(*expanded).rfind(c.want, 0), 0u) << what << ": " << value_repr(*expanded).substr(0, 60);
+    EXPECT_LE(steps, 60u * sym_of(*expanded).items().size()) << what;
+  }
+
+  const std::string poly_refused = "Unsupported(\"Poly of a power above 512\")";
+  const std::string integral_refused = "Unsupported(\"integrate of a power above 512\")";
+  const PyValue x = S("x");
+  const PyValue x513 = *value_pow(x, i(513));
+  const PyValue sum600 = *value_pow(S("x+1"), i(600));
+  EXPECT_TRUE(call("Poly", {*value_pow(x, i(512)), x}));
+  EXPECT_EQ(error_text(call("Poly", {x513, x})), poly_refused);
+  EXPECT_EQ(error_text(call("Poly", {sum600, x})), poly_refused);
+  EXPECT_EQ(error_text(call("Poly", {*py_add(x513, S("sin(x)")), x})), "Other(\"PolynomialError\")");
+  EXPECT_TRUE(call("Poly", {x513, S("y")}));
+  EXPECT_EQ(error_text(method(*value_pow(x, i(600)), "integrate", {x})), integral_refused);
+  EXPECT_EQ(error_text(method(*py_add(x513, S("sin(x)")), "integrate", {x})), integral_refused);
+  EXPECT_EQ(error_text(method(*py_mul(x513, S("sin(x)")), "integrate", {x})),
+            "Unsupported(\"integrate of a non-polynomial\")");
 }
 
 TEST(SymBounds, SumsAndChainsGrowStepByStep) {
