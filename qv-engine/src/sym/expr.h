@@ -105,6 +105,10 @@ inline constexpr std::uint32_t kMaxSymDepth = 2000;
 // Tests bound the cost of an operation with it.
 std::uint64_t sym_work_steps();
 void count_sym_work_step();
+// Steps of comparison on this thread: calls of sym_cmp and sym_eq that look
+// into two distinct nodes. Canonical forms sort and merge by comparison, so
+// tests bound the cost of sorting deep trees with it.
+std::uint64_t sym_compare_steps();
 
 // Total order of every canonical list.
 std::strong_ordering sym_cmp(const SymExpr& a, const SymExpr& b);

@@ -194,6 +194,40 @@ SymExpr assemble_product(Rational coefficient, SymList kept, bool sorted) {
 // sharing a base); the bound only guards against a cycle of rewrites.
 constexpr int kMaxMergePasses = 8;
 
+// A hash of the rests of a sum's terms (each term without its rational
+// coefficient), independent of their order: sums that are rational multiples
+// of each other have equal rest hashes, so unequal hashes rule a merge out
+// without comparing the terms.
+std::uint64_t rest_hash(const SymExpr& sum) {
+  std::uint64_t total = 0;
+  for (const auto& t : sum.items()) {
+    if (!t.is(SymVariant::Mul)) {
+      total += t.is_number() ? 1 : t.hash();
+      continue;
+    }
+    const SymList& factors = t.items();
+    const std::size_t first = factors.front().is_number() ? 1 : 0;
+    if (factors.size() - first == 1) {
+      total += factors.back().hash();
+      continue;
+    }
+    std::uint64_t h = 0x51ed27;
+    for (std::size_t i = first; i < factors.size(); ++i) h = (h ^ factors[i].hash()) * 0x100000001b3ULL;
+    total += h;
+  }
+  return total;
+}
+
+// Whether a factor of the product is a sum that may be a rational multiple
+// of the sum base (or the same sum).
+bool has_proportional_candidate(const SymList& kept, const SymExpr& base) {
+  const std::uint64_t wanted = rest_hash(base);
+  return std::any_of(kept.begin(), kept.end(), [&](const SymExpr& f) {
+    const SymExpr& b = f.is(SymVariant::Pow) ? f.base() : f;
+    return b.is(SymVariant::Add) && b.items().size() == base.items().size() && rest_hash(b) == wanted;
+  });
+}
+
 // A canonical product times one more factor f that is neither a number, a
 // product nor undefined: f merges with the factor of its base, or is placed
 // in order, without rebuilding the others. Nothing when the result needs
@@ -204,8 +238,8 @@ std::optional<SymExpr> extend_product(const SymExpr& product, const SymExpr& f) 
   Rational coefficient = has_coefficient ? factors.front().number_value() : Rational(1);
   SymList kept(factors.begin() + (has_coefficient ? 1 : 0), factors.end());
   auto [base, exponent] = base_and_exponent(f);
-  if (base.is(SymVariant::Add)) return std::nullopt;  // sums may merge with proportional sums: full merge
-  if (is_integer_radical(f)) return std::nullopt;     // roots of other integers merge with it: full merge
+  if (base.is(SymVariant::Add) && has_proportional_candidate(kept, base)) return std::nullopt;  // full merge decides
+  if (is_integer_radical(f)) return std::nullopt;  // roots of other integers merge with it: full merge
   std::size_t at = kept.size();
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (has_base(kept[i], base)) {
@@ -221,6 +255,8 @@ std::optional<SymExpr> extend_product(const SymExpr& product, const SymExpr& f) 
   } else if (power.is(SymVariant::Mul) || power.is(SymVariant::ComplexInfinity) || power.is(SymVariant::NaN) ||
              !has_base(power, base)) {
     return std::nullopt;
+  } else if (kept.empty() || !sym_less(power, kept.back())) {
+    kept.push_back(std::move(power));  // along a chain the new factor is the deepest, and sorts last
   } else {
     kept.insert(std::upper_bound(kept.begin(), kept.end(), power, sym_less), std::move(power));
   }
@@ -245,6 +281,18 @@ constexpr std::size_t kMinFoldedProduct = 4;
 // derivative along a chain, a product built step by step), extended factor
 // by factor instead of merging every factor again. Nothing when a step
 // leaves no product, so that the full merge decides.
+// Adds f to the numbers or the plain factors to fold; false when it is
+// neither (zero, undefined).
+bool collect_folded(const SymExpr& f, Rational& numbers, SymList& plain) {
+  if (f.is_number() && !is_zero(f)) {
+    numbers *= f.number_value();
+    return true;
+  }
+  if (!plain_factor(f)) return false;
+  plain.push_back(f);
+  return true;
+}
+
 std::optional<SymExpr> fold_into_product(const SymList& input) {
   std::size_t longest = input.size();
   for (std::size_t i = 0; i < input.size(); ++i) {
@@ -255,18 +303,23 @@ std::optional<SymExpr> fold_into_product(const SymList& input) {
   if (longest == input.size() || input.size() > kMaxFoldedFactors + 1) return std::nullopt;
   if (input.size() > 2 && input[longest].items().size() < kMinFoldedProduct) return std::nullopt;
   Rational numbers(1);
+  SymList plain;
   for (std::size_t i = 0; i < input.size(); ++i) {
     if (i == longest) continue;
-    if (input[i].is_number() && !is_zero(input[i])) {
-      numbers *= input[i].number_value();
-    } else if (!plain_factor(input[i])) {
+    // A short product beside the long one (the outer derivative -sin(u) of
+    // a chain) is folded factor by factor.
+    if (input[i].is(SymVariant::Mul) && input[longest].items().size() >= kMinFoldedProduct) {
+      for (const auto& f : input[i].items()) {
+        if (!collect_folded(f, numbers, plain)) return std::nullopt;
+      }
+    } else if (!collect_folded(input[i], numbers, plain)) {
       return std::nullopt;
     }
   }
+  if (plain.size() > kMaxFoldedFactors) return std::nullopt;
   SymExpr product = input[longest];
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (i == longest || input[i].is_number()) continue;
-    auto extended = extend_product(product, input[i]);
+  for (const auto& f : plain) {
+    auto extended = extend_product(product, f);
     if (!extended || !extended->is(SymVariant::Mul)) return std::nullopt;
     product = std::move(*extended);
   }

@@ -207,6 +207,29 @@ TEST(SymBounds, SumsAndChainsGrowStepByStep) {
   EXPECT_LE(full, 3 * half);
 }
 
+// Nodes made and comparisons of a derivative along a nesting of one function.
+std::uint64_t chain_derivative_cost(const char* function, int levels) {
+  PyValue e = S("x");
+  for (int k = 0; k < levels; ++k) e = *call(function, {e});
+  const std::uint64_t nodes = sym_work_steps();
+  const std::uint64_t compares = sym_compare_steps();
+  auto d = call("diff", {e, S("x")});
+  EXPECT_TRUE(d) << function << " " << levels << ": " << error_text(d);
+  return (sym_work_steps() - nodes) + (sym_compare_steps() - compares);
+}
+
+// Each level of the chain rule adds one factor to the product of the levels
+// below: it is placed in the product, not merged with every factor again
+// (tan, sec and cos took cubic time in the depth).
+TEST(SymBounds, DerivativesOfNestedFunctionsStayNearQuadraticInComparisons) {
+  for (const char* function : {"tan", "cos", "sec", "cot", "csc", "tanh", "sin", "exp", "log", "sqrt"}) {
+    const std::uint64_t half = chain_derivative_cost(function, 500);
+    const std::uint64_t full = chain_derivative_cost(function, 1000);
+    EXPECT_LE(full, 5 * half) << function << ": " << half << ", " << full;
+    EXPECT_LE(full, 8u * 1000u * 1000u) << function;
+  }
+}
+
 TEST(SymBounds, NestingBeyondTheDepthLimitIsRefused) {
   const std::string refused = "Other(\"maximum recursion depth exceeded\")";
   // 100,000 levels asked for: the runtime stops at the limit with an error.
