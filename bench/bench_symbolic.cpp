@@ -72,6 +72,13 @@ void BM_DiffOfNestedCos(benchmark::State& state) { diff_of_nesting(state, "cos")
 BENCHMARK(BM_DiffOfNestedTan)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiffOfNestedCos)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+void BM_RepeatedDiffOfTan(benchmark::State& state) {
+  const qv::PyValue e = S("tan(x)");
+  const qv::PyValue x = S("x");
+  for (auto _ : state) benchmark::DoNotOptimize(call("diff", {e, x, qv::PyValue::integer(state.range(0))}));
+}
+BENCHMARK(BM_RepeatedDiffOfTan)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 void BM_ExpandTrinomialPower(benchmark::State& state) {
   const qv::PyValue power = *qv::value_pow(S("x+y+z"), qv::PyValue::integer(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(qv::call_method(power, "expand", std::vector<qv::PyValue>{}));

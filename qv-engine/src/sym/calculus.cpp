@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "sym/coeffs.h"
 #include "sym/construct.h"
@@ -42,20 +43,30 @@ SymExpr minus_half() { return SymExpr::number(rational_from_ints(-1, 2)); }
   return SymExpr::integer(0);
 }
 
+// One differentiation: the variable, and the derivatives of the shared
+// subtrees already differentiated. A subtree shared by many terms (the
+// tan(x)**2 + 1 in every term of a derivative of tan(x)) is differentiated once.
+struct DiffContext {
+  std::string_view name;
+  std::unordered_map<const void*, SymExpr> done;
+};
+
+SymExpr derivative(const SymExpr& e, DiffContext& context);
+
 // Each variant's rule has its own function, so that the recursion through
 // nested expressions costs one small frame per level.
-[[gnu::noinline]] SymExpr diff_sum(const SymExpr& e, std::string_view name) {
+[[gnu::noinline]] SymExpr diff_sum(const SymExpr& e, DiffContext& context) {
   SymList terms;
   terms.reserve(e.items().size());
-  for (const auto& t : e.items()) terms.push_back(sym_diff(t, name));
+  for (const auto& t : e.items()) terms.push_back(derivative(t, context));
   return sym_add(std::move(terms));
 }
 
-[[gnu::noinline]] SymExpr diff_product(const SymExpr& e, std::string_view name) {
+[[gnu::noinline]] SymExpr diff_product(const SymExpr& e, DiffContext& context) {
   const SymList& factors = e.items();
   SymList terms;
   for (std::size_t i = 0; i < factors.size(); ++i) {
-    SymExpr d = sym_diff(factors[i], name);
+    SymExpr d = derivative(factors[i], context);
     if (is_zero(d)) continue;
     SymList product;
     for (std::size_t j = 0; j < factors.size(); ++j) {
@@ -83,9 +94,9 @@ SymExpr minus_half() { return SymExpr::number(rational_from_ints(-1, 2)); }
                                           sym_quotient(sym_mul2(x, std::move(db)), b)));
 }
 
-[[gnu::noinline]] SymExpr diff_power(const SymExpr& e, std::string_view name) {
-  SymExpr db = sym_diff(e.base(), name);
-  SymExpr dx = sym_diff(e.exponent(), name);
+[[gnu::noinline]] SymExpr diff_power(const SymExpr& e, DiffContext& context) {
+  SymExpr db = derivative(e.base(), context);
+  SymExpr dx = derivative(e.exponent(), context);
   return power_derivative(e, std::move(db), std::move(dx));
 }
 
@@ -93,8 +104,8 @@ SymExpr minus_half() { return SymExpr::number(rational_from_ints(-1, 2)); }
   return sym_mul2(outer_derivative(e.function(), e.argument()), std::move(du));
 }
 
-[[gnu::noinline]] SymExpr diff_apply(const SymExpr& e, std::string_view name) {
-  SymExpr du = sym_diff(e.argument(), name);
+[[gnu::noinline]] SymExpr diff_apply(const SymExpr& e, DiffContext& context) {
+  SymExpr du = derivative(e.argument(), context);
   if (is_zero(du)) return SymExpr::integer(0);
   return apply_derivative(e, std::move(du));
 }
@@ -146,20 +157,38 @@ std::optional<SymExpr> function_term_antiderivative(const SymExpr& t, std::strin
 
 }  // namespace
 
-SymExpr sym_diff(const SymExpr& e, std::string_view name) {
+namespace {
+
+[[gnu::noinline]] SymExpr composite_derivative(const SymExpr& e, DiffContext& context) {
+  switch (e.variant()) {
+    case SymVariant::Add: return diff_sum(e, context);
+    case SymVariant::Mul: return diff_product(e, context);
+    case SymVariant::Pow: return diff_power(e, context);
+    default: return diff_apply(e, context);
+  }
+}
+
+SymExpr derivative(const SymExpr& e, DiffContext& context) {
   switch (e.variant()) {
     case SymVariant::Number:
     case SymVariant::Pi:
     case SymVariant::E: return SymExpr::integer(0);
-    case SymVariant::Symbol: return SymExpr::integer(e.name() == name ? 1 : 0);
+    case SymVariant::Symbol: return SymExpr::integer(e.name() == context.name ? 1 : 0);
     case SymVariant::ComplexInfinity:
     case SymVariant::NaN: return SymExpr::nan();
-    case SymVariant::Add: return diff_sum(e, name);
-    case SymVariant::Mul: return diff_product(e, name);
-    case SymVariant::Pow: return diff_power(e, name);
-    case SymVariant::Apply: return diff_apply(e, name);
+    default: break;
   }
-  return SymExpr::integer(0);
+  if (auto found = context.done.find(e.identity()); found != context.done.end()) return found->second;
+  SymExpr d = composite_derivative(e, context);
+  context.done.emplace(e.identity(), d);
+  return d;
+}
+
+}  // namespace
+
+SymExpr sym_diff(const SymExpr& e, std::string_view name) {
+  DiffContext context{name, {}};
+  return derivative(e, context);
 }
 
 namespace {

@@ -68,6 +68,9 @@ class SymExpr {
   const SymExpr& argument() const { return node_->children[0]; }
   FunctionKind function() const { return node_->function; }
   bool same_node(const SymExpr& other) const { return node_ == other.node_; }
+  // The shared node's address: equal for copies of one expression, so a walk
+  // can remember what it did for a subtree met again.
+  const void* identity() const { return node_; }
   // Levels from this node down to its deepest leaf (a leaf has depth 1).
   std::uint32_t depth() const { return node_->depth; }
   // Structural hash: equal trees have equal hashes, so most unequal trees

@@ -98,11 +98,12 @@ std::string rewrite_function_powers(std::string text) {
       if (text[close] == ')' && --depth == 0) break;
     }
     if (close >= text.size()) break;
-    std::string rest = text.substr(close + 1);
-    std::string power = "(" + std::string(match_group_bytes(m, 1)) + text.substr(open, close - open + 1) + ")**" +
-                        std::string(match_group_bytes(m, 2));
-    if (continues_implicitly(rest)) power = "(" + power + ")";
-    text = text.substr(0, m.spans[0].start) + power + rest;
+    const std::string_view whole(text);
+    const std::string_view rest = whole.substr(close + 1);
+    const std::string power = concat({"(", match_group_bytes(m, 1), whole.substr(open, close - open + 1), ")**",
+                                      match_group_bytes(m, 2)});
+    const bool wrapped = continues_implicitly(rest);
+    text = concat({whole.substr(0, m.spans[0].start), wrapped ? "(" : "", power, wrapped ? ")" : "", rest});
   }
   return text;
 }

@@ -207,6 +207,18 @@ TEST(SymBounds, SumsAndChainsGrowStepByStep) {
   EXPECT_LE(full, 3 * half);
 }
 
+// A subtree shared by many terms is differentiated once: 50 terms x**k * S
+// with one deep S cost little more than S alone.
+TEST(SymBounds, SharedSubtreesAreDifferentiatedOnce) {
+  PyValue shared = S("x");
+  for (int k = 0; k < 300; ++k) shared = *call("sin", {shared});
+  PyValue sum = S("0");
+  for (long k = 1; k <= 50; ++k) sum = *py_add(sum, *py_mul(*value_pow(S("x"), i(k)), shared));
+  const std::uint64_t alone = steps_of([&] { EXPECT_TRUE(call("diff", {shared, S("x")})); });
+  const std::uint64_t terms = steps_of([&] { EXPECT_TRUE(call("diff", {sum, S("x")})); });
+  EXPECT_LE(terms, 3 * alone);
+}
+
 // Nodes made and comparisons of a derivative along a nesting of one function.
 std::uint64_t chain_derivative_cost(const char* function, int levels) {
   PyValue e = S("x");
