@@ -110,6 +110,7 @@ struct MergedFactors {
 // Radicals of positive integers become one radical (sqrt(2)*sqrt(3) is
 // sqrt(6)), so that equal products of roots have one form and cancel.
 void merge_radicals(MergedFactors& merged) {
+  if (std::count_if(merged.kept.begin(), merged.kept.end(), is_integer_radical) < 2) return;
   SymList radicals;
   SymList others;
   for (auto& f : merged.kept) (is_integer_radical(f) ? radicals : others).push_back(std::move(f));
