@@ -1,7 +1,8 @@
 // Symbolic algebra on short inputs that used to run for seconds or hours:
 // nested roots printed, a multivariate polynomial power, dense polynomials
-// read and integrated, a derivative along a deep nesting, and a sum built
-// one term at a time.
+// read and integrated, derivatives along deep nestings of sin, tan and cos,
+// a derivative of high order, a power of a trinomial expanded, and a sum
+// built one term at a time.
 #include <benchmark/benchmark.h>
 
 #include <vector>
