@@ -278,12 +278,8 @@ bool plain_factor(const SymExpr& f) {
 constexpr std::size_t kMaxFoldedFactors = 4;
 constexpr std::size_t kMinFoldedProduct = 4;
 
-// A long canonical product times a few plain factors and numbers (a
-// derivative along a chain, a product built step by step), extended factor
-// by factor instead of merging every factor again. Nothing when a step
-// leaves no product, so that the full merge decides.
 // Adds f to the numbers or the plain factors to fold; false when it is
-// neither (zero, undefined).
+// neither (zero, a product, undefined).
 bool collect_folded(const SymExpr& f, Rational& numbers, SymList& plain) {
   if (f.is_number() && !is_zero(f)) {
     numbers *= f.number_value();
@@ -294,6 +290,10 @@ bool collect_folded(const SymExpr& f, Rational& numbers, SymList& plain) {
   return true;
 }
 
+// A long canonical product times a few plain factors and numbers (a
+// derivative along a chain, a product built step by step), extended factor
+// by factor instead of merging every factor again. Nothing when a step
+// leaves no product, so that the full merge decides.
 std::optional<SymExpr> fold_into_product(const SymList& input) {
   std::size_t longest = input.size();
   for (std::size_t i = 0; i < input.size(); ++i) {
