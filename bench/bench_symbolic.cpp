@@ -1,7 +1,8 @@
 // Symbolic algebra on short inputs that used to run for seconds or hours:
 // nested roots printed, a multivariate polynomial power, dense polynomials
-// read and integrated, a derivative along a deep nesting, and a sum built
-// one term at a time.
+// read and integrated, derivatives along deep nestings of sin, tan and cos,
+// a derivative of high order, a power of a trinomial expanded, and a sum
+// built one term at a time.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -24,7 +25,7 @@ qv::PyValue method(const qv::PyValue& v, const char* name, std::vector<qv::PyVal
 
 void BM_PrintNestedRoots(benchmark::State& state) {
   qv::PyValue e = S("x");
-  for (int k = 0; k < state.range(0); ++k) e = call("sqrt", {e});
+  for (int k = 0; k < state.range(0); ++k) e = call("sqrt", {*qv::py_add(e, qv::PyValue::integer(1))});
   for (auto _ : state) benchmark::DoNotOptimize(qv::value_repr(e));
 }
 BENCHMARK(BM_PrintNestedRoots)->Arg(24)->Arg(200);
@@ -58,6 +59,32 @@ void BM_DiffOfNestedSines(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(call("diff", {e, x}));
 }
 BENCHMARK(BM_DiffOfNestedSines)->Arg(1000);
+
+// tan and cos nested: each level's derivative holds the function of the
+// level below, whose canonical forms used to be rebuilt at every level.
+void diff_of_nesting(benchmark::State& state, const char* function) {
+  qv::PyValue e = S("x");
+  for (int k = 0; k < state.range(0); ++k) e = call(function, {e});
+  const qv::PyValue x = S("x");
+  for (auto _ : state) benchmark::DoNotOptimize(call("diff", {e, x}));
+}
+void BM_DiffOfNestedTan(benchmark::State& state) { diff_of_nesting(state, "tan"); }
+void BM_DiffOfNestedCos(benchmark::State& state) { diff_of_nesting(state, "cos"); }
+BENCHMARK(BM_DiffOfNestedTan)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiffOfNestedCos)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_RepeatedDiffOfTan(benchmark::State& state) {
+  const qv::PyValue e = S("tan(x)");
+  const qv::PyValue x = S("x");
+  for (auto _ : state) benchmark::DoNotOptimize(call("diff", {e, x, qv::PyValue::integer(state.range(0))}));
+}
+BENCHMARK(BM_RepeatedDiffOfTan)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ExpandTrinomialPower(benchmark::State& state) {
+  const qv::PyValue power = *qv::value_pow(S("x+y+z"), qv::PyValue::integer(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(qv::call_method(power, "expand", std::vector<qv::PyValue>{}));
+}
+BENCHMARK(BM_ExpandTrinomialPower)->Arg(57)->Arg(64)->Unit(benchmark::kMillisecond);
 
 void BM_SumBuiltTermByTerm(benchmark::State& state) {
   const qv::PyValue x = S("x");

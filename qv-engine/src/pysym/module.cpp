@@ -8,6 +8,7 @@
 #include "py/convert.h"
 #include "pysym/values.h"
 #include "sym/calculus.h"
+#include "sym/coeffs.h"
 #include "sym/construct.h"
 #include "sym/evalf.h"
 #include "symparse/parse_expression.h"
@@ -93,6 +94,9 @@ PyResult<PyValue> make_poly(std::span<const PyValue> args) {
   if (bound.exceeded()) return expansion_too_large_error();
   if (auto* p = std::get_if<Poly>(&converted)) return poly_value(std::move(*p));
   if (std::get<PolyFailure>(converted) == PolyFailure::NotPolynomial) return PyError::other("PolynomialError");
+  if (std::get<PolyFailure>(converted) == PolyFailure::PowerTooLarge) {
+    return PyError::unsupported("Poly of a power above " + std::to_string(kMaxPolynomialPower));
+  }
   SymList exprs = *coeff_exprs(*e, *g);
   while (!exprs.empty() && is_zero(exprs.back())) exprs.pop_back();
   return poly_value(Poly{{}, *g, std::move(exprs)});
@@ -162,9 +166,15 @@ PyResult<PyValue> sym_call(std::string_view name, std::span<const PyValue> args)
 
 namespace {
 
+PyError integration_error(IntegrationFailure failure) {
+  if (failure == IntegrationFailure::PowerTooLarge) {
+    return PyError::unsupported("integrate of a power above " + std::to_string(kMaxPolynomialPower));
+  }
+  return PyError::unsupported("integrate of a non-polynomial");
+}
+
 // The integrals of integrate, under the expansion bound of the caller.
 PyResult<PyValue> integrate_bounded(const SymExpr& self, std::span<const PyValue> args) {
-  const PyError non_polynomial = PyError::unsupported("integrate of a non-polynomial");
   SymExpr e = self;
   for (const auto& arg : args) {
     if (arg.is(Kind::Tuple) && arg.payload<TupleObject>().items.size() == 3) {
@@ -176,16 +186,17 @@ PyResult<PyValue> integrate_bounded(const SymExpr& self, std::span<const PyValue
       auto hi = require_expr(bounds[2]);
       if (!hi) return std::move(hi).error();
       auto F = sym_antiderivative(e, *name);
-      if (!F) return non_polynomial;
-      e = sym_sub2(sym_subs(*F, {{*name, *hi}}), sym_subs(*F, {{*name, *lo}}));
+      if (auto* failure = std::get_if<IntegrationFailure>(&F)) return integration_error(*failure);
+      const SymExpr& antiderivative = std::get<SymExpr>(F);
+      e = sym_sub2(sym_subs(antiderivative, {{*name, *hi}}), sym_subs(antiderivative, {{*name, *lo}}));
       if (too_deep(e)) return DepthGuard::error();
     } else {
       auto name = expect_variable(arg);
       if (!name) return std::move(name).error();
       auto F = sym_antiderivative(e, *name);
-      if (!F) return non_polynomial;
-      if (too_deep(*F)) return DepthGuard::error();
-      e = std::move(*F);
+      if (auto* failure = std::get_if<IntegrationFailure>(&F)) return integration_error(*failure);
+      if (too_deep(std::get<SymExpr>(F))) return DepthGuard::error();
+      e = std::get<SymExpr>(std::move(F));
     }
   }
   return sym_result(sym_expand(e));

@@ -1,6 +1,10 @@
 #include "sym/calculus.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "sym/coeffs.h"
 #include "sym/construct.h"
@@ -8,7 +12,9 @@
 namespace qv {
 namespace {
 
-constexpr long kMaxExpandedPower = 64;
+// A term of an expansion counts as one product of terms more for every this
+// many bits of its largest possible coefficient.
+constexpr double kCoefficientBitsPerProduct = 256.0;
 
 SymExpr minus_half() { return SymExpr::number(rational_from_ints(-1, 2)); }
 
@@ -37,20 +43,30 @@ SymExpr minus_half() { return SymExpr::number(rational_from_ints(-1, 2)); }
   return SymExpr::integer(0);
 }
 
+// One differentiation: the variable, and the derivatives of the shared
+// subtrees already differentiated. A subtree shared by many terms (the
+// tan(x)**2 + 1 in every term of a derivative of tan(x)) is differentiated once.
+struct DiffContext {
+  std::string_view name;
+  std::unordered_map<const void*, SymExpr> done;
+};
+
+SymExpr derivative(const SymExpr& e, DiffContext& context);
+
 // Each variant's rule has its own function, so that the recursion through
 // nested expressions costs one small frame per level.
-[[gnu::noinline]] SymExpr diff_sum(const SymExpr& e, std::string_view name) {
+[[gnu::noinline]] SymExpr diff_sum(const SymExpr& e, DiffContext& context) {
   SymList terms;
   terms.reserve(e.items().size());
-  for (const auto& t : e.items()) terms.push_back(sym_diff(t, name));
+  for (const auto& t : e.items()) terms.push_back(derivative(t, context));
   return sym_add(std::move(terms));
 }
 
-[[gnu::noinline]] SymExpr diff_product(const SymExpr& e, std::string_view name) {
+[[gnu::noinline]] SymExpr diff_product(const SymExpr& e, DiffContext& context) {
   const SymList& factors = e.items();
   SymList terms;
   for (std::size_t i = 0; i < factors.size(); ++i) {
-    SymExpr d = sym_diff(factors[i], name);
+    SymExpr d = derivative(factors[i], context);
     if (is_zero(d)) continue;
     SymList product;
     for (std::size_t j = 0; j < factors.size(); ++j) {
@@ -78,9 +94,9 @@ SymExpr minus_half() { return SymExpr::number(rational_from_ints(-1, 2)); }
                                           sym_quotient(sym_mul2(x, std::move(db)), b)));
 }
 
-[[gnu::noinline]] SymExpr diff_power(const SymExpr& e, std::string_view name) {
-  SymExpr db = sym_diff(e.base(), name);
-  SymExpr dx = sym_diff(e.exponent(), name);
+[[gnu::noinline]] SymExpr diff_power(const SymExpr& e, DiffContext& context) {
+  SymExpr db = derivative(e.base(), context);
+  SymExpr dx = derivative(e.exponent(), context);
   return power_derivative(e, std::move(db), std::move(dx));
 }
 
@@ -88,8 +104,8 @@ SymExpr minus_half() { return SymExpr::number(rational_from_ints(-1, 2)); }
   return sym_mul2(outer_derivative(e.function(), e.argument()), std::move(du));
 }
 
-[[gnu::noinline]] SymExpr diff_apply(const SymExpr& e, std::string_view name) {
-  SymExpr du = sym_diff(e.argument(), name);
+[[gnu::noinline]] SymExpr diff_apply(const SymExpr& e, DiffContext& context) {
+  SymExpr du = derivative(e.argument(), context);
   if (is_zero(du)) return SymExpr::integer(0);
   return apply_derivative(e, std::move(du));
 }
@@ -141,20 +157,38 @@ std::optional<SymExpr> function_term_antiderivative(const SymExpr& t, std::strin
 
 }  // namespace
 
-SymExpr sym_diff(const SymExpr& e, std::string_view name) {
+namespace {
+
+[[gnu::noinline]] SymExpr composite_derivative(const SymExpr& e, DiffContext& context) {
+  switch (e.variant()) {
+    case SymVariant::Add: return diff_sum(e, context);
+    case SymVariant::Mul: return diff_product(e, context);
+    case SymVariant::Pow: return diff_power(e, context);
+    default: return diff_apply(e, context);
+  }
+}
+
+SymExpr derivative(const SymExpr& e, DiffContext& context) {
   switch (e.variant()) {
     case SymVariant::Number:
     case SymVariant::Pi:
     case SymVariant::E: return SymExpr::integer(0);
-    case SymVariant::Symbol: return SymExpr::integer(e.name() == name ? 1 : 0);
+    case SymVariant::Symbol: return SymExpr::integer(e.name() == context.name ? 1 : 0);
     case SymVariant::ComplexInfinity:
     case SymVariant::NaN: return SymExpr::nan();
-    case SymVariant::Add: return diff_sum(e, name);
-    case SymVariant::Mul: return diff_product(e, name);
-    case SymVariant::Pow: return diff_power(e, name);
-    case SymVariant::Apply: return diff_apply(e, name);
+    default: break;
   }
-  return SymExpr::integer(0);
+  if (auto found = context.done.find(e.identity()); found != context.done.end()) return found->second;
+  SymExpr d = composite_derivative(e, context);
+  context.done.emplace(e.identity(), d);
+  return d;
+}
+
+}  // namespace
+
+SymExpr sym_diff(const SymExpr& e, std::string_view name) {
+  DiffContext context{name, {}};
+  return derivative(e, context);
 }
 
 namespace {
@@ -217,12 +251,114 @@ namespace {
   return acc;
 }
 
+// Bits of the numbers a term brings to the coefficients of its powers: its
+// coefficient and the numeric bases of its factors (a power of sqrt(2) is a
+// power of 2).
+double term_number_bits(const SymExpr& t) {
+  auto bits = [](const Rational& q) {
+    return static_cast<double>(mpz_sizeinbase(q.get_num_mpz_t(), 2) + mpz_sizeinbase(q.get_den_mpz_t(), 2));
+  };
+  if (t.is_number()) return bits(t.number_value());
+  double total = 0.0;
+  SymList single;
+  for (const auto& f : members_or_self(t, SymVariant::Mul, single)) {
+    if (f.is_number()) total += bits(f.number_value());
+    if (f.is(SymVariant::Pow) && f.base().is_number()) total += bits(f.base().number_value());
+  }
+  return total;
+}
+
+// The cost of a multinomial expansion in term products: one per term of the
+// result, and one more per kCoefficientBitsPerProduct bits of the largest
+// coefficient a term can have, so that the bound limits the size of the
+// result and not only its number of terms. Nothing beyond any bound.
+std::optional<std::uint64_t> multinomial_cost(const SymList& terms, unsigned long n) {
+  mpz_class count;
+  mpz_bin_uiui(count.get_mpz_t(), n + terms.size() - 1, terms.size() - 1);
+  if (count > ExpansionBound::kMaxTermProducts) return std::nullopt;
+  double number_bits = 0.0;
+  for (const auto& t : terms) number_bits = std::max(number_bits, term_number_bits(t));
+  const double coefficient_bits = static_cast<double>(n) * (std::log2(static_cast<double>(terms.size())) + number_bits);
+  const double cost = count.get_d() * (1.0 + coefficient_bits / kCoefficientBitsPerProduct);
+  if (cost > static_cast<double>(ExpansionBound::kMaxTermProducts)) return std::nullopt;
+  return static_cast<std::uint64_t>(cost);
+}
+
+// The next vector of k counts with the same sum, running from (n, 0, ..., 0)
+// to (0, ..., 0, n); false after the last.
+bool next_composition(std::vector<unsigned long>& a) {
+  const unsigned long last = a.back();
+  a.back() = 0;
+  for (std::size_t i = a.size() - 1; i-- > 0;) {
+    if (a[i] == 0) continue;
+    --a[i];
+    a[i + 1] = last + 1;
+    return true;
+  }
+  return false;
+}
+
+bool is_positive_power_of_sum(const SymExpr& f) {
+  return f.is(SymVariant::Pow) && f.base().is(SymVariant::Add) && f.exponent().is_number() &&
+         is_integer(f.exponent().number_value()) && sgn(f.exponent().number_value()) > 0;
+}
+
+// Whether a term still holds a sum that expansion multiplies out.
+bool holds_sum(const SymExpr& term) {
+  if (term.is(SymVariant::Add) || is_positive_power_of_sum(term)) return true;
+  if (!term.is(SymVariant::Mul)) return false;
+  return std::any_of(term.items().begin(), term.items().end(),
+                     [](const SymExpr& f) { return f.is(SymVariant::Add) || is_positive_power_of_sum(f); });
+}
+
+// (t1 + ... + tk)**n by the multinomial formula: the sum over every vector a
+// of counts with sum n of n!/(a1!...ak!) * t1**a1 * ... * tk**ak. The number
+// of terms is known before any is formed, so the bound is charged at once.
+SymExpr multinomial_power(const SymExpr& base, unsigned long n) {
+  const SymList& terms = base.items();
+  auto cost = multinomial_cost(terms, n);
+  if (!take_term_products(cost ? *cost : std::numeric_limits<std::uint64_t>::max()) || !cost) {
+    return sym_pow(base, SymExpr::number(Rational(n)));
+  }
+  std::vector<SymList> powers(terms.size());
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    powers[i].reserve(n + 1);
+    for (unsigned long a = 0; a <= n; ++a) powers[i].push_back(sym_pow(terms[i], SymExpr::number(Rational(a))));
+  }
+  std::vector<unsigned long> counts(terms.size(), 0);
+  counts.front() = n;
+  SymList products;
+  mpz_class coefficient;
+  mpz_class binomial;
+  do {
+    SymList factors;
+    factors.reserve(terms.size() + 1);
+    coefficient = 1;
+    unsigned long remaining = n;
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+      mpz_bin_uiui(binomial.get_mpz_t(), remaining, counts[i]);
+      coefficient *= binomial;
+      remaining -= counts[i];
+      if (counts[i] > 0) factors.push_back(powers[i][counts[i]]);
+    }
+    factors.push_back(SymExpr::number(Rational(coefficient)));
+    SymExpr product = sym_mul(std::move(factors));
+    // Powers of roots of sums give sums again ((x + 1)**(1/2) squared):
+    // such a term is multiplied out too.
+    products.push_back(holds_sum(product) ? sym_expand(product) : std::move(product));
+  } while (next_composition(counts));
+  return sym_add(std::move(products));
+}
+
 [[gnu::noinline]] SymExpr expanded_power(SymExpr base, const SymExpr& x) {
-  if (base.is(SymVariant::Add) && x.is_number() && is_integer(x.number_value()) && sgn(x.number_value()) > 0 &&
-      x.number_value() <= kMaxExpandedPower) {
-    SymExpr acc = SymExpr::integer(1);
-    for (long i = 0, n = x.number_value().get_num().get_si(); i < n; ++i) acc = expand_product(acc, base);
-    return acc;
+  if (base.is(SymVariant::Add) && x.is_number() && is_integer(x.number_value()) && sgn(x.number_value()) > 0) {
+    // A power of a sum whose result would pass the bound is left as it is;
+    // the bound reports the overflow.
+    if (!x.number_value().get_num().fits_ulong_p()) {
+      take_term_products(std::numeric_limits<std::uint64_t>::max());
+      return sym_pow(std::move(base), x);
+    }
+    return multinomial_power(base, x.number_value().get_num().get_ui());
   }
   return sym_pow(std::move(base), x);
 }
@@ -254,7 +390,7 @@ SymExpr integrate_coeff_exprs(const SymList& coefficients, std::string_view name
   return sym_add(std::move(terms));
 }
 
-std::optional<SymExpr> sym_antiderivative(const SymExpr& expr, std::string_view name) {
+std::variant<SymExpr, IntegrationFailure> sym_antiderivative(const SymExpr& expr, std::string_view name) {
   SymExpr e = sym_expand(expr);
   if (auto c = coeff_exprs(e, name)) return integrate_coeff_exprs(*c, name);
   SymList single;
@@ -267,12 +403,15 @@ std::optional<SymExpr> sym_antiderivative(const SymExpr& expr, std::string_view 
       continue;
     }
     auto integrated = function_term_antiderivative(t, name);
-    if (!integrated) return std::nullopt;
+    if (!integrated) {
+      return is_polynomial_past_power_limit(t, name) ? IntegrationFailure::PowerTooLarge
+                                                     : IntegrationFailure::NotPolynomial;
+    }
     results.push_back(std::move(*integrated));
   }
   if (!polynomial_terms.empty()) {
     auto c = coeff_exprs(sym_add(std::move(polynomial_terms)), name);
-    if (!c) return std::nullopt;
+    if (!c) return IntegrationFailure::NotPolynomial;
     results.push_back(integrate_coeff_exprs(*c, name));
   }
   return sym_add(std::move(results));

@@ -3,6 +3,7 @@
 // result is rebuilt through the canonical constructors.
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include "sym/expr.h"
 
@@ -31,9 +32,13 @@ class ExpansionBound {
 };
 // Takes n products of terms from the active bound; false once it is exceeded.
 bool take_term_products(std::uint64_t n);
-// The antiderivative in one variable, or nothing when the expression is not
-// a polynomial plus constant multiples of sin, cos and exp of a linear argument.
-std::optional<SymExpr> sym_antiderivative(const SymExpr& e, std::string_view name);
+// Why an antiderivative was not found: a term is neither a polynomial nor a
+// constant multiple of sin, cos and exp of a linear argument, or a term is a
+// polynomial with a power above the polynomial limit.
+enum class IntegrationFailure { NotPolynomial, PowerTooLarge };
+// The antiderivative in one variable of a polynomial plus constant multiples
+// of sin, cos and exp of a linear argument.
+std::variant<SymExpr, IntegrationFailure> sym_antiderivative(const SymExpr& e, std::string_view name);
 SymExpr integrate_coeff_exprs(const SymList& coefficients, std::string_view name);
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "sym/coeffs.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "sym/calculus.h"
 #include "sym/construct.h"
@@ -8,38 +9,37 @@
 namespace qv {
 namespace {
 
-// Exponents above this are not multiplied out into coefficient lists.
-constexpr long kMaxPolynomialPower = 512;
-
 enum class Shape { Free, Polynomial, NotPolynomial };
 
 // The shape of e in the named symbol, in one walk: free of it, a polynomial
-// in it, or neither. Checked before any coefficient is formed, so that an
-// expression that is refused costs no multiplication.
-[[gnu::noinline]] Shape polynomial_shape(const SymExpr& e, std::string_view name) {
+// in it with no power above max_power, or neither. Checked before any
+// coefficient is formed, so that an expression that is refused costs no
+// multiplication.
+[[gnu::noinline]] Shape polynomial_shape(const SymExpr& e, std::string_view name, long max_power) {
   switch (e.variant()) {
     case SymVariant::Symbol: return e.name() == name ? Shape::Polynomial : Shape::Free;
     case SymVariant::Add:
     case SymVariant::Mul: {
       Shape shape = Shape::Free;
       for (const auto& item : e.items()) {
-        const Shape s = polynomial_shape(item, name);
+        const Shape s = polynomial_shape(item, name, max_power);
         if (s == Shape::NotPolynomial) return s;
         if (s == Shape::Polynomial) shape = s;
       }
       return shape;
     }
     case SymVariant::Pow: {
-      const Shape base = polynomial_shape(e.base(), name);
-      const Shape exponent = polynomial_shape(e.exponent(), name);
+      const Shape base = polynomial_shape(e.base(), name, max_power);
+      const Shape exponent = polynomial_shape(e.exponent(), name, max_power);
       if (base == Shape::NotPolynomial || exponent != Shape::Free) return Shape::NotPolynomial;
       if (base == Shape::Free) return Shape::Free;
       const SymExpr& x = e.exponent();
       const bool small_power = x.is_number() && is_integer(x.number_value()) && sgn(x.number_value()) >= 0 &&
-                               x.number_value() <= kMaxPolynomialPower;
+                               x.number_value() <= max_power;
       return small_power ? Shape::Polynomial : Shape::NotPolynomial;
     }
-    case SymVariant::Apply: return polynomial_shape(e.argument(), name) == Shape::Free ? Shape::Free : Shape::NotPolynomial;
+    case SymVariant::Apply:
+      return polynomial_shape(e.argument(), name, max_power) == Shape::Free ? Shape::Free : Shape::NotPolynomial;
     default: return Shape::Free;
   }
 }
@@ -172,13 +172,18 @@ SymList mul_coeff_lists(const SymList& a, const SymList& b) {
 }
 
 std::optional<SymList> coeff_exprs(const SymExpr& e, std::string_view name) {
-  if (polynomial_shape(e, name) == Shape::NotPolynomial) return std::nullopt;
+  if (polynomial_shape(e, name, kMaxPolynomialPower) == Shape::NotPolynomial) return std::nullopt;
   return own_list(e, coeffs_of(e, name));
+}
+
+bool is_polynomial_past_power_limit(const SymExpr& e, std::string_view name) {
+  return polynomial_shape(e, name, kMaxPolynomialPower) == Shape::NotPolynomial &&
+         polynomial_shape(e, name, std::numeric_limits<long>::max()) != Shape::NotPolynomial;
 }
 
 std::variant<Poly, PolyFailure> expr_to_poly(const SymExpr& e, const std::string& generator) {
   auto c = coeff_exprs(e, generator);
-  if (!c) return PolyFailure::NotPolynomial;
+  if (!c) return is_polynomial_past_power_limit(e, generator) ? PolyFailure::PowerTooLarge : PolyFailure::NotPolynomial;
   RationalList coeffs;
   coeffs.reserve(c->size());
   for (const auto& entry : *c) {

@@ -15,6 +15,7 @@ const char* function_kind_name(FunctionKind kind) {
 namespace {
 
 thread_local std::uint64_t tls_work_steps = 0;
+thread_local std::uint64_t tls_compare_steps = 0;
 
 // Below this depth a node is freed by plain recursion; deeper ones through an
 // explicit list, so freeing never depends on the stack.
@@ -34,6 +35,7 @@ std::uint64_t mpz_hash(const mpz_class& z) {
 
 std::uint64_t sym_work_steps() { return tls_work_steps; }
 void count_sym_work_step() { ++tls_work_steps; }
+std::uint64_t sym_compare_steps() { return tls_compare_steps; }
 
 SymExpr::Node::Node(SymVariant v) : variant(v), hash(mix_hash(0, static_cast<std::uint64_t>(v) + 1)) { ++tls_work_steps; }
 
@@ -128,6 +130,7 @@ std::strong_ordering bytes_cmp(const std::string& a, const std::string& b) {
 
 std::strong_ordering sym_cmp(const SymExpr& a, const SymExpr& b) {
   if (a.same_node(b)) return std::strong_ordering::equal;
+  ++tls_compare_steps;
   if (a.variant() != b.variant()) return a.variant() <=> b.variant();
   switch (a.variant()) {
     case SymVariant::Number: {
@@ -151,6 +154,7 @@ std::strong_ordering sym_cmp(const SymExpr& a, const SymExpr& b) {
 
 bool sym_eq(const SymExpr& a, const SymExpr& b) {
   if (a.same_node(b)) return true;
+  ++tls_compare_steps;
   if (a.hash() != b.hash() || a.variant() != b.variant()) return false;
   switch (a.variant()) {
     case SymVariant::Number: return a.number_value() == b.number_value();

@@ -68,6 +68,9 @@ class SymExpr {
   const SymExpr& argument() const { return node_->children[0]; }
   FunctionKind function() const { return node_->function; }
   bool same_node(const SymExpr& other) const { return node_ == other.node_; }
+  // The shared node's address: equal for copies of one expression, so a walk
+  // can remember what it did for a subtree met again.
+  const void* identity() const { return node_; }
   // Levels from this node down to its deepest leaf (a leaf has depth 1).
   std::uint32_t depth() const { return node_->depth; }
   // Structural hash: equal trees have equal hashes, so most unequal trees
@@ -105,6 +108,10 @@ inline constexpr std::uint32_t kMaxSymDepth = 2000;
 // Tests bound the cost of an operation with it.
 std::uint64_t sym_work_steps();
 void count_sym_work_step();
+// Steps of comparison on this thread: calls of sym_cmp and sym_eq that look
+// into two distinct nodes. Canonical forms sort and merge by comparison, so
+// tests bound the cost of sorting deep trees with it.
+std::uint64_t sym_compare_steps();
 
 // Total order of every canonical list.
 std::strong_ordering sym_cmp(const SymExpr& a, const SymExpr& b);

@@ -107,6 +107,25 @@ struct MergedFactors {
   std::optional<SymExpr> absorbing;  // ComplexInfinity or NaN ends the product
 };
 
+// Radicals of positive integers become one radical (sqrt(2)*sqrt(3) is
+// sqrt(6)), so that equal products of roots have one form and cancel.
+void merge_radicals(MergedFactors& merged) {
+  if (std::count_if(merged.kept.begin(), merged.kept.end(), is_integer_radical) < 2) return;
+  SymList radicals;
+  SymList others;
+  for (auto& f : merged.kept) (is_integer_radical(f) ? radicals : others).push_back(std::move(f));
+  if (radicals.size() >= 2) {
+    if (auto root = merge_integer_radicals(radicals)) {
+      auto [c, rest] = sym_split_coefficient(*root);
+      merged.coefficient *= c;
+      radicals.clear();
+      if (!is_one(rest)) radicals.push_back(std::move(rest));
+    }
+  }
+  for (auto& r : radicals) others.push_back(std::move(r));
+  merged.kept = std::move(others);
+}
+
 // One pass of merging: equal bases add their exponents, numbers multiply into
 // the coefficient.
 MergedFactors merge_factors(const SymList& factors, Rational coefficient) {
@@ -141,6 +160,7 @@ MergedFactors merge_factors(const SymList& factors, Rational coefficient) {
       default: out.kept.push_back(std::move(power));
     }
   }
+  merge_radicals(out);
   return out;
 }
 
@@ -175,6 +195,40 @@ SymExpr assemble_product(Rational coefficient, SymList kept, bool sorted) {
 // sharing a base); the bound only guards against a cycle of rewrites.
 constexpr int kMaxMergePasses = 8;
 
+// A hash of the rests of a sum's terms (each term without its rational
+// coefficient), independent of their order: sums that are rational multiples
+// of each other have equal rest hashes, so unequal hashes rule a merge out
+// without comparing the terms.
+std::uint64_t rest_hash(const SymExpr& sum) {
+  std::uint64_t total = 0;
+  for (const auto& t : sum.items()) {
+    if (!t.is(SymVariant::Mul)) {
+      total += t.is_number() ? 1 : t.hash();
+      continue;
+    }
+    const SymList& factors = t.items();
+    const std::size_t first = factors.front().is_number() ? 1 : 0;
+    if (factors.size() - first == 1) {
+      total += factors.back().hash();
+      continue;
+    }
+    std::uint64_t h = 0x51ed27;
+    for (std::size_t i = first; i < factors.size(); ++i) h = (h ^ factors[i].hash()) * 0x100000001b3ULL;
+    total += h;
+  }
+  return total;
+}
+
+// Whether a factor of the product is a sum that may be a rational multiple
+// of the sum base (or the same sum).
+bool has_proportional_candidate(const SymList& kept, const SymExpr& base) {
+  const std::uint64_t wanted = rest_hash(base);
+  return std::any_of(kept.begin(), kept.end(), [&](const SymExpr& f) {
+    const SymExpr& b = f.is(SymVariant::Pow) ? f.base() : f;
+    return b.is(SymVariant::Add) && b.items().size() == base.items().size() && rest_hash(b) == wanted;
+  });
+}
+
 // A canonical product times one more factor f that is neither a number, a
 // product nor undefined: f merges with the factor of its base, or is placed
 // in order, without rebuilding the others. Nothing when the result needs
@@ -185,7 +239,8 @@ std::optional<SymExpr> extend_product(const SymExpr& product, const SymExpr& f) 
   Rational coefficient = has_coefficient ? factors.front().number_value() : Rational(1);
   SymList kept(factors.begin() + (has_coefficient ? 1 : 0), factors.end());
   auto [base, exponent] = base_and_exponent(f);
-  if (base.is(SymVariant::Add)) return std::nullopt;  // sums may merge with proportional sums: full merge
+  if (base.is(SymVariant::Add) && has_proportional_candidate(kept, base)) return std::nullopt;  // full merge decides
+  if (is_integer_radical(f)) return std::nullopt;  // roots of other integers merge with it: full merge
   std::size_t at = kept.size();
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (has_base(kept[i], base)) {
@@ -201,6 +256,8 @@ std::optional<SymExpr> extend_product(const SymExpr& product, const SymExpr& f) 
   } else if (power.is(SymVariant::Mul) || power.is(SymVariant::ComplexInfinity) || power.is(SymVariant::NaN) ||
              !has_base(power, base)) {
     return std::nullopt;
+  } else if (kept.empty() || !sym_less(power, kept.back())) {
+    kept.push_back(std::move(power));  // along a chain the new factor is the deepest, and sorts last
   } else {
     kept.insert(std::upper_bound(kept.begin(), kept.end(), power, sym_less), std::move(power));
   }
@@ -221,6 +278,18 @@ bool plain_factor(const SymExpr& f) {
 constexpr std::size_t kMaxFoldedFactors = 4;
 constexpr std::size_t kMinFoldedProduct = 4;
 
+// Adds f to the numbers or the plain factors to fold; false when it is
+// neither (zero, a product, undefined).
+bool collect_folded(const SymExpr& f, Rational& numbers, SymList& plain) {
+  if (f.is_number() && !is_zero(f)) {
+    numbers *= f.number_value();
+    return true;
+  }
+  if (!plain_factor(f)) return false;
+  plain.push_back(f);
+  return true;
+}
+
 // A long canonical product times a few plain factors and numbers (a
 // derivative along a chain, a product built step by step), extended factor
 // by factor instead of merging every factor again. Nothing when a step
@@ -235,18 +304,23 @@ std::optional<SymExpr> fold_into_product(const SymList& input) {
   if (longest == input.size() || input.size() > kMaxFoldedFactors + 1) return std::nullopt;
   if (input.size() > 2 && input[longest].items().size() < kMinFoldedProduct) return std::nullopt;
   Rational numbers(1);
+  SymList plain;
   for (std::size_t i = 0; i < input.size(); ++i) {
     if (i == longest) continue;
-    if (input[i].is_number() && !is_zero(input[i])) {
-      numbers *= input[i].number_value();
-    } else if (!plain_factor(input[i])) {
+    // A short product beside the long one (the outer derivative -sin(u) of
+    // a chain) is folded factor by factor.
+    if (input[i].is(SymVariant::Mul) && input[longest].items().size() >= kMinFoldedProduct) {
+      for (const auto& f : input[i].items()) {
+        if (!collect_folded(f, numbers, plain)) return std::nullopt;
+      }
+    } else if (!collect_folded(input[i], numbers, plain)) {
       return std::nullopt;
     }
   }
+  if (plain.size() > kMaxFoldedFactors) return std::nullopt;
   SymExpr product = input[longest];
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (i == longest || input[i].is_number()) continue;
-    auto extended = extend_product(product, input[i]);
+  for (const auto& f : plain) {
+    auto extended = extend_product(product, f);
     if (!extended || !extended->is(SymVariant::Mul)) return std::nullopt;
     product = std::move(*extended);
   }
@@ -301,6 +375,30 @@ bool is_plus_or_minus_half(const SymExpr& e) {
   return e.is_number() && e.number_value().get_den() == 2 && abs(e.number_value().get_num()) == 1;
 }
 
+bool is_positive_number(const SymExpr& e) { return e.is_number() && sgn(e.number_value()) > 0; }
+
+// A root of a power multiplies the exponents where that holds for every
+// value: for a positive base, and for an inner exponent strictly between -1
+// and 1, whose power keeps every argument within the principal branch
+// ((2**(1/2))**(1/2) is 2**(1/4), sqrt(sqrt(x)) is x**(1/4), while
+// (x**3)**(1/2) stays). A positive product of roots of numbers is taken
+// factor by factor, so that the roots merge again.
+std::optional<SymExpr> root_of_power(const SymExpr& b, const Rational& n) {
+  if (b.is(SymVariant::Pow) && b.exponent().is_number()) {
+    const Rational& inner = b.exponent().number_value();
+    if (is_positive_number(b.base()) || rational_abs(inner) < 1) {
+      return sym_pow(b.base(), SymExpr::number(inner * n));
+    }
+  }
+  if (b.is(SymVariant::Mul)) {
+    const bool positive_roots = std::all_of(b.items().begin(), b.items().end(), [](const SymExpr& f) {
+      return is_positive_number(f) || is_integer_radical(f);
+    });
+    if (positive_roots) return sym_mul(pow_each(b.items(), SymExpr::number(n)));
+  }
+  return std::nullopt;
+}
+
 // Rules for a base and exponent that are both defined and the exponent a Number.
 SymExpr pow_with_number_exponent(const SymExpr& b, const SymExpr& e) {
   const Rational& n = e.number_value();
@@ -314,6 +412,9 @@ SymExpr pow_with_number_exponent(const SymExpr& b, const SymExpr& e) {
   if (b.is_number()) {
     if (auto exact = rational_pow(b.number_value(), n)) return std::move(*exact);
     if (sgn(b.number_value()) == 0) return sgn(n) < 0 ? SymExpr::complex_infinity() : SymExpr::integer(0);
+  }
+  if (!is_integer(n)) {
+    if (auto root = root_of_power(b, n)) return std::move(*root);
   }
   if (is_integer(n)) {
     if (b.is(SymVariant::Apply) && b.function() == FunctionKind::Exp) {

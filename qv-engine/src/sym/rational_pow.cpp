@@ -83,9 +83,28 @@ struct RootPower {
   std::optional<SymExpr> radical;
 };
 
+// Radicands of at most this many bits are reduced whole; larger ones (rare,
+// and slow to reduce) keep a radical whose power may hide a d-th power.
+constexpr double kMaxRadicandBits = 4096.0;
+
+// out times n**(r/d) for n no perfect power and 1 < r < d, taken as the d-th
+// root of n**r: a d-th power that n**r holds comes out (12**(2/3) is
+// 2*18**(1/3)), so that the radical is the one every route to it gives.
+RootPower with_root_of_power(RootPower out, const mpz_class& n, unsigned long r, std::uint32_t d) {
+  mpz_class power;
+  mpz_pow_ui(power.get_mpz_t(), n.get_mpz_t(), r);
+  auto [a, c] = split_perfect_power(power, d);
+  out.coefficient *= Rational(a);
+  if (c == 1) return out;
+  auto [root, j] = perfect_power_root(c);
+  Rational fraction = rational_from_ints(static_cast<std::int64_t>(j), d);
+  out.radical = SymExpr::raw_pow(SymExpr::number(Rational(root)), SymExpr::number(std::move(fraction)));
+  return out;
+}
+
 // The canonical form of n**f for a positive integer n and a non-integral f:
 // a rational times at most one radical m**(r/d) with 0 < r/d < 1 whose base
-// is no perfect power and holds no d-th power factor. So 4**(1/4) and
+// is no perfect power and whose r-th power holds no d-th power factor. So 4**(1/4) and
 // 2**(1/2) meet in one form, and a negative f leaves the root in the
 // numerator (2**(-1/2) is 2**(1/2)/2). Nothing when a part is too large.
 std::optional<RootPower> integer_root_power(mpz_class n, Rational f) {
@@ -114,6 +133,10 @@ std::optional<RootPower> integer_root_power(mpz_class n, Rational f) {
     if (!whole) return std::nullopt;
     auto w = signed_power(Rational(n), *whole);
     if (!w) return std::nullopt;
+    if (r > 1 && bit_length(n) * r.get_d() <= kMaxRadicandBits) {
+      out.coefficient *= *w;
+      return with_root_of_power(std::move(out), n, r.get_ui(), degree);
+    }
     auto [a, c] = split_perfect_power(n, degree);
     out.coefficient *= *w * rational_power(Rational(a), r.get_ui());  // 1 <= r < d < 2**32
     const Rational fraction(r, d);
@@ -127,6 +150,13 @@ std::optional<RootPower> integer_root_power(mpz_class n, Rational f) {
   }
   return out;
 }
+
+// k * radical, or k alone.
+SymExpr root_power_expr(RootPower root) {
+  if (!root.radical) return SymExpr::number(std::move(root.coefficient));
+  return sym_with_coefficient(std::move(root.coefficient), std::move(*root.radical));
+}
+
 
 std::optional<SymExpr> fractional_power(const Rational& b, const Rational& e) {
   if (sgn(b) == 0) return sgn(e) > 0 ? SymExpr::integer(0) : SymExpr::complex_infinity();
@@ -142,6 +172,14 @@ std::optional<SymExpr> fractional_power(const Rational& b, const Rational& e) {
   if (top->radical) radicals.push_back(std::move(*top->radical));
   if (bottom->radical) radicals.push_back(std::move(*bottom->radical));
   if (radicals.empty()) return SymExpr::number(std::move(k));
+  if (radicals.size() == 2) {
+    // sqrt(5/3) is sqrt(15)/3: the root of the rationalised denominator
+    // joins the numerator's.
+    if (auto merged = merge_integer_radicals(radicals)) {
+      auto [c, rest] = sym_split_coefficient(*merged);
+      return sym_with_coefficient(k * c, std::move(rest));
+    }
+  }
   std::sort(radicals.begin(), radicals.end(), sym_less);
   SymExpr rest = radicals.size() == 1 ? std::move(radicals.front()) : SymExpr::raw_mul(std::move(radicals));
   return sym_with_coefficient(std::move(k), std::move(rest));
@@ -152,6 +190,40 @@ std::optional<SymExpr> fractional_power(const Rational& b, const Rational& e) {
 std::optional<SymExpr> rational_pow(const Rational& b, const Rational& e) {
   if (is_integer(e)) return integer_power(b, e);
   return fractional_power(b, e);
+}
+
+bool is_integer_radical(const SymExpr& f) {
+  if (!f.is(SymVariant::Pow) || !f.base().is_number() || !f.exponent().is_number()) return false;
+  const Rational& c = f.base().number_value();
+  const Rational& e = f.exponent().number_value();
+  return is_integer(c) && c > 1 && sgn(e) > 0 && e < 1 && mpz_sizeinbase(e.get_den_mpz_t(), 2) <= 32;
+}
+
+std::optional<SymExpr> merge_integer_radicals(const SymList& radicals) {
+  mpz_class degree = 1;
+  for (const auto& r : radicals) {
+    mpz_lcm(degree.get_mpz_t(), degree.get_mpz_t(), r.exponent().number_value().get_den_mpz_t());
+    if (mpz_sizeinbase(degree.get_mpz_t(), 2) > 32) return std::nullopt;
+  }
+  // Under the common degree D every radical c**(r/d) is the D-th root of
+  // c**(r*D/d); the product of these is reduced like any root.
+  double bits = 0.0;
+  for (const auto& r : radicals) {
+    const Rational& e = r.exponent().number_value();
+    bits += bit_length(r.base().number_value().get_num()) * e.get_num().get_d() * (degree.get_d() / e.get_den().get_d());
+  }
+  if (bits > kMaxRadicandBits) return std::nullopt;  // left apart: too large to reduce
+  mpz_class radicand = 1;
+  mpz_class power;
+  for (const auto& r : radicals) {
+    const Rational& e = r.exponent().number_value();
+    const mpz_class multiplicity = e.get_num() * (degree / e.get_den());
+    mpz_pow_ui(power.get_mpz_t(), r.base().number_value().get_num_mpz_t(), multiplicity.get_ui());
+    radicand *= power;
+  }
+  auto root = integer_root_power(std::move(radicand), Rational(mpz_class(1), degree));
+  if (!root) return std::nullopt;
+  return root_power_expr(std::move(*root));
 }
 
 std::pair<mpz_class, mpz_class> split_perfect_power(const mpz_class& n, std::uint32_t d) {

@@ -1,5 +1,6 @@
 // The textual pre-pass: calculator notation rewritten into Python syntax.
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <cstdio>
 
@@ -71,6 +72,16 @@ std::string function_power_pattern() {
   return "\\b(" + names + ")\\s*\\*\\*\\s*(\\d+)\\s*\\(";
 }
 
+// Whether the text after a rewritten function power would join its
+// exponent or multiply it implicitly: (sin(x))**2 followed by 3 must not read
+// as the exponent 23, so the power is closed in parentheses before it.
+bool continues_implicitly(std::string_view rest) {
+  const std::size_t next = rest.find_first_not_of(" \t");
+  if (next == std::string_view::npos) return false;
+  const char c = rest[next];
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '(';
+}
+
 // sin**2(x) becomes (sin(x))**2, at most a few times.
 std::string rewrite_function_powers(std::string text) {
   const PyValue pattern = fixed_pattern(function_power_pattern());
@@ -87,9 +98,12 @@ std::string rewrite_function_powers(std::string text) {
       if (text[close] == ')' && --depth == 0) break;
     }
     if (close >= text.size()) break;
-    text = text.substr(0, m.spans[0].start) + "(" + std::string(match_group_bytes(m, 1)) +
-           text.substr(open, close - open + 1) + ")**" + std::string(match_group_bytes(m, 2)) +
-           text.substr(close + 1);
+    const std::string_view whole(text);
+    const std::string_view rest = whole.substr(close + 1);
+    const std::string power = concat({"(", match_group_bytes(m, 1), whole.substr(open, close - open + 1), ")**",
+                                      match_group_bytes(m, 2)});
+    const bool wrapped = continues_implicitly(rest);
+    text = concat({whole.substr(0, m.spans[0].start), wrapped ? "(" : "", power, wrapped ? ")" : "", rest});
   }
   return text;
 }

@@ -30,11 +30,12 @@ std::uint64_t steps_of(F&& f) {
   return sym_work_steps() - before;
 }
 
-// sqrt(sqrt(...(x)...)), or 1/sqrt(1/sqrt(...)), n levels.
+// sqrt(sqrt(...(x + 1)...) + 1), or 1/sqrt(1/sqrt(...) + 1), n levels (a
+// root of a root alone would be one power of x).
 PyValue nested_roots(int n, bool reciprocal) {
   PyValue e = S("x");
   for (int k = 0; k < n; ++k) {
-    e = *call("sqrt", {e});
+    e = *call("sqrt", {*py_add(e, i(1))});
     if (reciprocal) e = *py_div(i(1), e);
   }
   return e;
@@ -48,7 +49,7 @@ TEST(SymBounds, NestedRootsPrintInLinearSteps) {
       const PyValue deep = nested_roots(static_cast<int>(levels), reciprocal);
       const std::uint64_t steps = steps_of([&] { text = value_repr(deep); });
       ASSERT_LE(steps, 4 * levels) << reciprocal;
-      EXPECT_EQ(text.size(), (reciprocal ? 8 : 6) * levels + 1) << text.substr(0, 40);
+      EXPECT_EQ(text.size(), (reciprocal ? 12 : 10) * levels + 1) << text.substr(0, 40);
       EXPECT_EQ(text.rfind(reciprocal ? "1/sqrt(1/sqrt(" : "sqrt(sqrt(", 0), 0u);
     }
   }
@@ -95,21 +96,22 @@ TEST(SymBounds, DensePolynomialsCostNearLinearSteps) {
   EXPECT_LE(full, 200u * 500u);
 
   // Degree 1,000: printed in linear steps; as an expression it holds x**1000,
-  // beyond the powers a polynomial is read from, and is refused early.
+  // beyond the powers a polynomial is read from, and is refused early with
+  // that limit.
   const PyValue p = dense(1000);
   const std::uint64_t printing = steps_of([&] { EXPECT_GT(value_repr(p).size(), 8000u); });
   EXPECT_LE(printing, 20u * 1000u);
   const PyValue e = *method(p, "as_expr");
   const std::uint64_t refusals = steps_of([&] {
-    EXPECT_EQ(error_text(call("Poly", {e, S("x")})), "Other(\"PolynomialError\")");
-    EXPECT_EQ(error_text(method(e, "integrate", {S("x")})), "Unsupported(\"integrate of a non-polynomial\")");
+    EXPECT_EQ(error_text(call("Poly", {e, S("x")})), "Unsupported(\"Poly of a power above 512\")");
+    EXPECT_EQ(error_text(method(e, "integrate", {S("x")})), "Unsupported(\"integrate of a power above 512\")");
   });
   EXPECT_LE(refusals, 20u * 1000u);
 
   // A sum of 10,000 terms is refused before any coefficient is formed.
   const PyValue wide = *method(dense(10000), "as_expr");
   const std::uint64_t wide_refusal = steps_of([&] {
-    EXPECT_EQ(error_text(call("Poly", {wide, S("x")})), "Other(\"PolynomialError\")");
+    EXPECT_EQ(error_text(call("Poly", {wide, S("x")})), "Unsupported(\"Poly of a power above 512\")");
   });
   EXPECT_LE(wide_refusal, 100u);
 }
@@ -134,6 +136,56 @@ TEST(SymBounds, ExpansionsBeyondTheirBoundAreRefused) {
   EXPECT_TRUE(call("Poly", {S("(x+1)^64*(x-1)^64"), S("x")}));
 }
 
+// Powers of sums expand by the multinomial formula whatever their exponent,
+// at a cost that follows the size of the result; past the bound the
+// refusal names it, and so do the polynomial limits.
+TEST(SymBounds, ExpansionAndPolynomialLimitsNameTheirBound) {
+  const std::string expansion_refused = "Unsupported(\"an expansion into more than 100000 products of terms\")";
+  struct Case {
+    const char* base;
+    long exponent;
+    const char* want;  // the start of the expansion, or the error
+  };
+  for (const auto& c : std::vector<Case>{
+           {"x+1", 65, "x**65 + 65*x**64 + 2080*x**63"},
+           {"x+1", 2000, "x**2000 + 2000*x**1999 + 1999000*x**1998"},
+           {"x+y+z", 58, "58*x*y**57 + 58*x*z**57 + 58*y*x**57"},
+           {"x+y+z", 64, "64*x*y**63 + 64*x*z**63 + 64*y*x**63"},
+           {"x+1", 100000, nullptr},
+           {"x+y+z", 1000, nullptr},
+           {"x+2", 5000, nullptr},  // 5,001 terms, but coefficients of thousands of digits
+       }) {
+    const PyValue power = *value_pow(S(c.base), i(c.exponent));
+    std::string text;
+    const std::uint64_t steps = steps_of([&] { text = error_text(method(power, "expand")); });
+    auto expanded = method(power, "expand");
+    const std::string what = std::string(c.base) + " ** " + std::to_string(c.exponent);
+    if (c.want == nullptr) {
+      EXPECT_EQ(text, expansion_refused) << what;
+      EXPECT_LE(steps, 1000u) << what;  // refused before any term is formed
+      continue;
+    }
+    ASSERT_TRUE(expanded) << what << ": " << text;
+    EXPECT_EQ(value_repr(*expanded).rfind(c.want, 0), 0u) << what << ": " << value_repr(*expanded).substr(0, 60);
+    EXPECT_LE(steps, 60u * sym_of(*expanded).items().size()) << what;
+  }
+
+  const std::string poly_refused = "Unsupported(\"Poly of a power above 512\")";
+  const std::string integral_refused = "Unsupported(\"integrate of a power above 512\")";
+  const PyValue x = S("x");
+  const PyValue x513 = *value_pow(x, i(513));
+  const PyValue sum600 = *value_pow(S("x+1"), i(600));
+  EXPECT_TRUE(call("Poly", {*value_pow(x, i(512)), x}));
+  EXPECT_EQ(error_text(call("Poly", {x513, x})), poly_refused);
+  EXPECT_EQ(error_text(call("Poly", {sum600, x})), poly_refused);
+  EXPECT_EQ(error_text(call("Poly", {*py_add(x513, S("sin(x)")), x})), "Other(\"PolynomialError\")");
+  EXPECT_TRUE(call("Poly", {x513, S("y")}));
+  EXPECT_EQ(error_text(method(*value_pow(x, i(600)), "integrate", {x})), integral_refused);
+  EXPECT_EQ(error_text(method(*py_add(x513, S("sin(x)")), "integrate", {x})), integral_refused);
+  EXPECT_EQ(error_text(method(*py_mul(x513, S("sin(x)")), "integrate", {x})),
+            "Unsupported(\"integrate of a non-polynomial\")");
+}
+
 TEST(SymBounds, SumsAndChainsGrowStepByStep) {
   // A sum built by one + per term costs a few steps per term.
   PyValue sum = S("0");
@@ -155,10 +207,45 @@ TEST(SymBounds, SumsAndChainsGrowStepByStep) {
   EXPECT_LE(full, 3 * half);
 }
 
+// A subtree shared by many terms is differentiated once: 50 terms x**k * S
+// with one deep S cost little more than S alone.
+TEST(SymBounds, SharedSubtreesAreDifferentiatedOnce) {
+  PyValue shared = S("x");
+  for (int k = 0; k < 300; ++k) shared = *call("sin", {shared});
+  PyValue sum = S("0");
+  for (long k = 1; k <= 50; ++k) sum = *py_add(sum, *py_mul(*value_pow(S("x"), i(k)), shared));
+  const std::uint64_t alone = steps_of([&] { EXPECT_TRUE(call("diff", {shared, S("x")})); });
+  const std::uint64_t terms = steps_of([&] { EXPECT_TRUE(call("diff", {sum, S("x")})); });
+  EXPECT_LE(terms, 3 * alone);
+}
+
+// Nodes made and comparisons of a derivative along a nesting of one function.
+std::uint64_t chain_derivative_cost(const char* function, int levels) {
+  PyValue e = S("x");
+  for (int k = 0; k < levels; ++k) e = *call(function, {e});
+  const std::uint64_t nodes = sym_work_steps();
+  const std::uint64_t compares = sym_compare_steps();
+  auto d = call("diff", {e, S("x")});
+  EXPECT_TRUE(d) << function << " " << levels << ": " << error_text(d);
+  return (sym_work_steps() - nodes) + (sym_compare_steps() - compares);
+}
+
+// Each level of the chain rule adds one factor to the product of the levels
+// below: it is placed in the product, not merged with every factor again
+// (tan, sec and cos took cubic time in the depth).
+TEST(SymBounds, DerivativesOfNestedFunctionsStayNearQuadraticInComparisons) {
+  for (const char* function : {"tan", "cos", "sec", "cot", "csc", "tanh", "sin", "exp", "log", "sqrt"}) {
+    const std::uint64_t half = chain_derivative_cost(function, 500);
+    const std::uint64_t full = chain_derivative_cost(function, 1000);
+    EXPECT_LE(full, 5 * half) << function << ": " << half << ", " << full;
+    EXPECT_LE(full, 8u * 1000u * 1000u) << function;
+  }
+}
+
 TEST(SymBounds, NestingBeyondTheDepthLimitIsRefused) {
   const std::string refused = "Other(\"maximum recursion depth exceeded\")";
   // 100,000 levels asked for: the runtime stops at the limit with an error.
-  for (const char* function : {"sin", "sqrt", "exp"}) {
+  for (const char* function : {"sin", "log", "exp"}) {
     PyValue e = S("x");
     int levels = 0;
     PyResult<PyValue> last = e;

@@ -23,7 +23,7 @@ TEST(SymIdentities, FormsThatMustCancel) {
     const char* printed;
   };
   const std::vector<Case> cases{
-      {"(3/4)^(1/3)", "2**(1/3)*3**(1/3)/2"},
+      {"(3/4)^(1/3)", "6**(1/3)/2"},
       {"(1/3)^(3/2)", "sqrt(3)/9"},
       {"sqrt(1/2)", "sqrt(2)/2"},
       {"pi*(pi*z)^(1/3)*(pi*z)^(2/3)", "z*pi**2"},
@@ -42,6 +42,76 @@ TEST(SymIdentities, FormsThatMustCancel) {
   }
   // Both roots have one form, so their difference is 0 and the division is refused.
   EXPECT_EQ(text_of(S("1/(sqrt(1/2) - sqrt(1/2))")), "error Value(\"division by zero in the expression\")");
+}
+
+// Each text is 0 as a value; read it, it is 0, and its reciprocal is refused
+// as a division by zero.
+void expect_zero_and_refused_reciprocal(const std::string& text) {
+  EXPECT_EQ(text_of(S(text)), "0") << text;
+  EXPECT_EQ(text_of(S("1/(" + text + ")")), "error Value(\"division by zero in the expression\")") << text;
+}
+
+std::string str(long n) { return std::to_string(n); }
+
+TEST(SymIdentities, ProductsOfRootsMeetTheRootOfTheProduct) {
+  for (long a = 1; a <= 40; a += 3) {
+    for (long b = 1; b <= 30; b += 2) {
+      const std::string ab = str(a * b);
+      expect_zero_and_refused_reciprocal("sqrt(" + str(a) + ")*sqrt(" + str(b) + ") - sqrt(" + ab + ")");
+      expect_zero_and_refused_reciprocal(str(a) + "^(1/3)*" + str(b) + "^(1/3) - " + ab + "^(1/3)");
+      expect_zero_and_refused_reciprocal("x*sqrt(" + str(a) + ")*y*sqrt(" + str(b) + ") - x*y*sqrt(" + ab + ")");
+    }
+  }
+  for (const char* text : {"sqrt(37)*sqrt(15) - sqrt(555)", "sqrt(2)*sqrt(3)*sqrt(6) - 6",
+                           "2^(1/2)*3^(1/3) - 72^(1/6)", "4^(1/3)*3^(1/3) - 12^(1/3)",
+                           "sqrt(2)*sqrt(3)*sin(x) - sqrt(6)*sin(x)", "sqrt(x)*x^(1/3) - x^(5/6)"}) {
+    expect_zero_and_refused_reciprocal(text);
+  }
+}
+
+TEST(SymIdentities, RootsOfRootsMultiplyTheirExponents) {
+  const std::vector<std::pair<long, long>> exponents{{1, 2}, {1, 3}, {2, 3}, {3, 2}, {3, 4}, {-1, 2}, {5, 6}};
+  for (long a = 2; a <= 13; ++a) {
+    for (const auto& [p, m] : exponents) {
+      for (const auto& [q, n] : exponents) {
+        const std::string inner = "(" + str(a) + "^(" + str(p) + "/" + str(m) + "))";
+        const std::string product = "(" + str(p * q) + "/" + str(m * n) + ")";
+        expect_zero_and_refused_reciprocal(inner + "^(" + str(q) + "/" + str(n) + ") - " + str(a) + "^" + product);
+      }
+    }
+  }
+  for (const char* text : {"(2^(1/2))^(1/2) - 2^(1/4)", "sqrt(sqrt(x)) - x^(1/4)", "(x^(1/3))^(1/2) - x^(1/6)",
+                           "sqrt(sqrt(sqrt(x + 1))) - (x + 1)^(1/8)", "(y^(2/3))^(3/4) - sqrt(y)",
+                           "sqrt(sqrt(12)) - sqrt(2)*3^(1/4)"}) {
+    expect_zero_and_refused_reciprocal(text);
+  }
+}
+
+TEST(SymIdentities, RootsOfFractionsAreRationalised) {
+  for (long p = 1; p <= 20; ++p) {
+    for (long q = 2; q <= 20; q += 3) {
+      const std::string fraction = "(" + str(p) + "/" + str(q) + ")";
+      expect_zero_and_refused_reciprocal("sqrt" + fraction + " - sqrt(" + str(p * q) + ")/" + str(q));
+      expect_zero_and_refused_reciprocal(fraction + "^(1/3) - " + str(p * q * q) + "^(1/3)/" + str(q));
+      expect_zero_and_refused_reciprocal("x*sqrt" + fraction + " - x*sqrt(" + str(p) + ")/sqrt(" + str(q) + ")");
+    }
+  }
+  struct Case {
+    const char* text;
+    const char* printed;
+  };
+  for (const auto& c : std::vector<Case>{{"sqrt(5/3)", "sqrt(15)/3"},
+                                         {"sqrt(15)/3", "sqrt(15)/3"},
+                                         {"sqrt(5)/sqrt(3)", "sqrt(15)/3"},
+                                         {"(2/9)^(1/3)", "6**(1/3)/3"},
+                                         {"sqrt(2)*sqrt(3)", "sqrt(6)"},
+                                         {"sqrt(sqrt(x))", "x**(1/4)"},
+                                         {"(2^(1/2))^(1/2)", "2**(1/4)"},
+                                         {"sqrt(2)*3^(1/3)", "72**(1/6)"}}) {
+    EXPECT_EQ(text_of(S(c.text)), c.printed) << c.text;
+  }
+  auto integral = call_method(*S("10*sqrt(2)*sqrt(3)*sqrt(6)"), "integrate", std::vector<PyValue>{*S("x")});
+  EXPECT_EQ(text_of(integral), "60*x");
 }
 
 // A fixed generated set: every identity holds for every expression read.

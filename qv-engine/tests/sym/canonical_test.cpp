@@ -161,11 +161,11 @@ TEST(SymPow, ExactRationalPowersAndRoots) {
       {"2**(1/2)", pw(n(2), n(1, 2)), "Pow(2, 1/2)"},
       {"2**(3/2)", pw(n(2), n(3, 2)), "Mul[2, Pow(2, 1/2)]"},
       {"2**(-1/2)", pw(n(2), n(-1, 2)), "Mul[1/2, Pow(2, 1/2)]"},
-      // A root of a fraction has the one form of a root of an integer: its
-      // radicals in the numerator, each with an exponent between 0 and 1.
+      // A root of a fraction has the one form of a root of an integer: one
+      // radical in the numerator, with an exponent between 0 and 1.
       {"(1/2)**(1/2)", pw(n(1, 2), n(1, 2)), "Mul[1/2, Pow(2, 1/2)]"},
-      {"(3/2)**(1/2)", pw(n(3, 2), n(1, 2)), "Mul[1/2, Pow(2, 1/2), Pow(3, 1/2)]"},
-      {"(3/4)**(1/3)", pw(n(3, 4), n(1, 3)), "Mul[1/2, Pow(2, 1/3), Pow(3, 1/3)]"},
+      {"(3/2)**(1/2)", pw(n(3, 2), n(1, 2)), "Mul[1/2, Pow(6, 1/2)]"},
+      {"(3/4)**(1/3)", pw(n(3, 4), n(1, 3)), "Mul[1/2, Pow(6, 1/3)]"},
       {"(1/3)**(3/2)", pw(n(1, 3), n(3, 2)), "Mul[1/9, Pow(3, 1/2)]"},
       // Perfect-power bases and what remains after a root is taken out.
       {"4**(1/4)", pw(n(4), n(1, 4)), "Pow(2, 1/2)"},
@@ -174,6 +174,59 @@ TEST(SymPow, ExactRationalPowersAndRoots) {
       {"(1/4)**(1/4)", pw(n(1, 4), n(1, 4)), "Mul[1/2, Pow(2, 1/2)]"},
       {"(-8)**(1/3)", pw(n(-8), n(1, 3)), "Pow(-8, 1/3)"},
       {"(-4)**(1/2)", pw(n(-4), n(1, 2)), "Pow(-4, 1/2)"},
+  });
+}
+
+// Roots of positive integers in one product are one radical of their common
+// degree, reduced; roots of negative numbers and of symbols stay apart.
+TEST(SymMul, RadicalsOfIntegersMergeIntoOne) {
+  SymExpr x = s("x");
+  auto root = [](long c, long num, long den) { return pw(n(c), n(num, den)); };
+  expect_trees({
+      {"sqrt2 sqrt3", mul({root(2, 1, 2), root(3, 1, 2)}), "Pow(6, 1/2)"},
+      {"sqrt2 sqrt6", mul({root(2, 1, 2), root(6, 1, 2)}), "Mul[2, Pow(3, 1/2)]"},
+      {"sqrt2 sqrt3 sqrt6", mul({root(2, 1, 2), root(3, 1, 2), root(6, 1, 2)}), "6"},
+      {"sqrt37 sqrt15", mul({root(37, 1, 2), root(15, 1, 2)}), "Pow(555, 1/2)"},
+      {"cbrt4 cbrt3", mul({root(4, 1, 3), root(3, 1, 3)}), "Pow(12, 1/3)"},
+      {"cbrt4 cbrt2", mul({root(4, 1, 3), root(2, 1, 3)}), "2"},
+      {"sqrt2 cbrt3", mul({root(2, 1, 2), root(3, 1, 3)}), "Pow(72, 1/6)"},
+      {"sqrt2 cbrt2", mul({root(2, 1, 2), root(2, 1, 3)}), "Pow(2, 5/6)"},
+      {"sqrt6 cbrt6 over 6", mul({root(6, 1, 2), root(6, 1, 3), n(1, 6)}), "Mul[1/6, Pow(6, 5/6)]"},
+      {"3 sqrt2 x sqrt3", mul({n(3), root(2, 1, 2), x, root(3, 1, 2)}), "Mul[3, x, Pow(6, 1/2)]"},
+      {"sqrt2 sqrt3 x, step by step", mul({mul({x, root(2, 1, 2)}), root(3, 1, 2)}), "Mul[x, Pow(6, 1/2)]"},
+      {"cbrt(-8) cbrt2", mul({root(-8, 1, 3), root(2, 1, 3)}), "Mul[Pow(-8, 1/3), Pow(2, 1/3)]"},
+      {"sqrt2 sqrt x", mul({root(2, 1, 2), sym_sqrt(x)}), "Mul[Pow(2, 1/2), Pow(x, 1/2)]"},
+      {"sqrt(5/3)", pw(n(5, 3), n(1, 2)), "Mul[1/3, Pow(15, 1/2)]"},
+      {"(5/3)**(1/3)", pw(n(5, 3), n(1, 3)), "Mul[1/3, Pow(45, 1/3)]"},
+      {"(2/9)**(1/3)", pw(n(2, 9), n(1, 3)), "Mul[1/3, Pow(6, 1/3)]"},
+      {"(5/3)**(-1/2)", pw(n(5, 3), n(-1, 2)), "Mul[1/5, Pow(15, 1/2)]"},
+      {"1/(sqrt2 sqrt3)", pw(mul({root(2, 1, 2), root(3, 1, 2)}), n(-1)), "Mul[1/6, Pow(6, 1/2)]"},
+  });
+  // A common radicand beyond the size bound leaves the roots apart.
+  const SymExpr far = mul({pw(n(3), n(1, 1000003)), pw(n(5), n(1, 1000033))});
+  EXPECT_TRUE(far.is(SymVariant::Mul)) << tree(far);
+}
+
+TEST(SymPow, RootsOfPowersMultiplyTheirExponents) {
+  SymExpr x = s("x");
+  expect_trees({
+      {"(2**(1/2))**(1/2)", pw(sym_sqrt(n(2)), n(1, 2)), "Pow(2, 1/4)"},
+      {"(2**(1/3))**(1/2)", pw(pw(n(2), n(1, 3)), n(1, 2)), "Pow(2, 1/6)"},
+      {"(12**(1/2))**(1/2)", pw(sym_sqrt(n(12)), n(1, 2)), "Pow(12, 1/4)"},
+      {"(2**(3/2))**(1/3)", pw(pw(n(2), n(3, 2)), n(1, 3)), "Pow(2, 1/2)"},
+      {"(8**(2/3))**(3/4)", pw(pw(n(8), n(2, 3)), n(3, 4)), "Mul[2, Pow(2, 1/2)]"},
+      {"(sqrt(5/3))**(1/2)", pw(pw(n(5, 3), n(1, 2)), n(1, 2)), "Mul[1/3, Pow(135, 1/4)]"},
+      {"sqrt(sqrt(x))", sym_sqrt(sym_sqrt(x)), "Pow(x, 1/4)"},
+      {"(x**(2/3))**(1/2)", pw(pw(x, n(2, 3)), n(1, 2)), "Pow(x, 1/3)"},
+      {"(x**(-1/2))**(1/3)", pw(pw(x, n(-1, 2)), n(1, 3)), "Pow(x, -1/6)"},
+      {"((x+1)**(1/2))**(3/2)", pw(sym_sqrt(add({x, n(1)})), n(3, 2)), "Pow(Add[1, x], 3/4)"},
+      {"((-8)**(1/3))**(1/2)", pw(pw(n(-8), n(1, 3)), n(1, 2)), "Pow(-8, 1/6)"},
+      // Not for every value: an inner exponent of 1 or more, or a product
+      // that may be negative.
+      {"(x**(3/2))**(1/3)", pw(pw(x, n(3, 2)), n(1, 3)), "Pow(Pow(x, 3/2), 1/3)"},
+      {"(x**(-1))**(1/2)", pw(pw(x, n(-1)), n(1, 2)), "Pow(Pow(x, -1), 1/2)"},
+      {"(-2 sqrt3)**(1/2)", pw(mul({n(-2), sym_sqrt(n(3))}), n(1, 2)), "Pow(Mul[-2, Pow(3, 1/2)], 1/2)"},
+      {"(sqrt2 x)**(1/2)", pw(mul({sym_sqrt(n(2)), x}), n(1, 2)), "Pow(Mul[x, Pow(2, 1/2)], 1/2)"},
   });
 }
 

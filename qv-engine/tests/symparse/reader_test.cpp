@@ -225,6 +225,32 @@ TEST(ExprReader, CalculatorNotation) {
   }
 }
 
+// A function power followed by a number or a name multiplies it; the number
+// never joins the power's exponent.
+TEST(ExprReader, FunctionPowerBeforeAProduct) {
+  struct Case {
+    const char* text;
+    const char* want;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"sin^2(x)3", "3*sin(x)**2"},
+           {"sin\u00b2(x)3", "3*sin(x)**2"},
+           {"sin^2(x) 3", "3*sin(x)**2"},
+           {"cos^3(x)10", "10*cos(x)**3"},
+           {"sin^2(x)0^y", "0**y*sin(x)**2"},
+           {"sin^2(x)2.5", "5*sin(x)**2/2"},
+           {"sin^2(x)e5", "! unknown name 'e5' (this capability uses x, y, z, t)"},
+           {"sin^2(x)y", "y*sin(x)**2"},
+           {"sin^2(x)(y+1)", "(y + 1)*sin(x)**2"},
+           {"sin^2(x)cos(x)", "sin(x)**2*cos(x)"},
+           {"sin^2(x)+3", "sin(x)**2 + 3"},
+           {"2*sin^2(x)", "2*sin(x)**2"},
+           {"sin^2(x)^3", "sin(x)**8"},
+       }) {
+    EXPECT_EQ(read(c.text), c.want) << c.text;
+  }
+}
+
 TEST(ExprReader, InputLengthLimit) {
   const std::string x300 = "x" + std::string(299, ' ');
   EXPECT_EQ(read(x300), "x");
