@@ -62,6 +62,18 @@ bool same_values(const NamedInputs& a, const NamedInputs& b) {
   return true;
 }
 
+// Every slot of the matched template holds the documented text.
+bool takes_its_own_values(const FormReader& reader, const Token* tokens) {
+  for (const FormInput& input : reader.inputs) {
+    const auto* slot = std::get_if<FormSlot>(&input.value);
+    if (slot != nullptr &&
+        strip_whitespace(tokens[slot->position].text) != strip_whitespace(reader.template_tokens[slot->position].text)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                                            std::size_t start, std::size_t end) {
   std::vector<FormMatch> matches;
@@ -72,6 +84,13 @@ std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskInde
     }
   }
   if (matches.empty()) return std::nullopt;
+  // A documented question typed as written gets its documented outcome,
+  // though another template takes its words in a slot ("destination = A").
+  auto as_written = [&](const FormMatch& match) { return takes_its_own_values(*match.reader, tokens.data() + start); };
+  if (std::any_of(matches.begin(), matches.end(), as_written)) {
+    matches.erase(std::remove_if(matches.begin(), matches.end(), [&](const FormMatch& m) { return !as_written(m); }),
+                  matches.end());
+  }
   std::vector<std::string> keys;
   for (const FormMatch& match : matches) keys.push_back(form_key(match));
   std::sort(keys.begin(), keys.end());

@@ -14,7 +14,8 @@ namespace qv::ask {
 enum class TokenKind : std::uint8_t { Word = 0, Number = 1, List = 2, Symbol = 3 };
 
 struct Token {
-  std::string lower;  // Unicode full lower case of `text` (a parenthesised list: its text unchanged)
+  std::string lower;  // Unicode full lower case of `text` (a parenthesised list: its text unchanged;
+                      // a queue's Kendall notation: "mm1", "mmc" without slashes)
   std::string text;   // as written in the normalised text
   double number = 0.0;  // the value of a Number token; NaN otherwise
   bool space_before = false;  // first token, or white space right before it
