@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "ask/answer_records.h"
+#include "ask/evidence.h"
 #include "ask/form_match.h"
 #include "ask/generic_reader.h"
 #include "ask/reader_sets.h"
@@ -234,12 +235,17 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   auto first_complete =
       std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
   if (first_complete == readings.end()) {
-    if (is_off_topic(pack, index, tokens, readings)) return out_of_scope(pack, index, candidates, "");
-    std::vector<std::string> keys;
-    for (std::size_t k = 1; k < readings.size() && keys.size() < kMostAlternatives; ++k) {
-      if (readings[k].capability != top.capability) keys.push_back(readings[k].capability);
+    // Only a capability that the question gives evidence for is offered.
+    auto offered = std::find_if(readings.begin(), readings.end(),
+                                [&](const Reading& r) { return has_own_evidence(pack, index, tokens, r); });
+    if (offered == readings.end() || is_off_topic(pack, index, tokens, readings)) {
+      return out_of_scope(pack, index, candidates, "");
     }
-    return record(answer_json(pack, top, "reader", alternatives_json(pack, keys)));
+    std::vector<std::string> keys;
+    for (std::size_t k = 0; k < readings.size() && keys.size() < kMostAlternatives; ++k) {
+      if (readings[k].capability != offered->capability) keys.push_back(readings[k].capability);
+    }
+    return record(answer_json(pack, *offered, "reader", alternatives_json(pack, keys)));
   }
   const Reading& best = *first_complete;
   std::vector<std::string> competing;
