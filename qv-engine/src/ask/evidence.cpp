@@ -9,8 +9,9 @@ namespace qv::ask {
 
 namespace {
 
-// The weight of the key's field: only the name weighs more.
+// The weights of the key's and the keywords' fields: only the name weighs more.
 constexpr float kKeyFieldWeight = 3.5f;
+constexpr float kKeywordFieldWeight = 3.0f;
 
 std::optional<std::size_t> capability_position(const AskIndex& index, const std::string& key) {
   for (std::size_t k = 0; k < index.capabilities.size(); ++k) {
@@ -58,7 +59,10 @@ bool says_all(const std::vector<std::string>& words, const StringSet& question) 
 }  // namespace
 
 bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading) {
-  if (!reading.inputs.empty()) return true;
+  // Values placed on its inputs, more than it left unplaced: a question
+  // whose numbers are mostly of another kind ("a 2 kg ball at 3 m/s") is not
+  // told by one of them landing on an input.
+  if (!reading.inputs.empty() && reading.inputs.size() > reading.unread) return true;
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   const std::optional<std::size_t> position = capability_position(index, reading.capability);
   if (procedure == nullptr || !position) return true;  // a relation: its own reader judged it
@@ -67,6 +71,16 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
   StringSet question;
   for (const Token& token : tokens) {
     if (token.kind == TokenKind::Word) add_content_words(question, token.lower);
+  }
+  const std::vector<TermField>& fields = index.capabilities[*position].fields;
+  // Or a placed value beside a word of its name, key or keywords.
+  if (!reading.inputs.empty()) {
+    for (const TermField& field : fields) {
+      if (field.weight < kKeywordFieldWeight) continue;
+      for (const std::string& word : question) {
+        if (field.terms.count(word) != 0) return true;
+      }
+    }
   }
   std::size_t name_words = 0;
   for (const std::string& word : index.name_words[*position].words) name_words += question.count(word);
@@ -85,7 +99,7 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
     if (words.size() >= 2 && says_all(words, question)) return true;
     if (words.size() == 1 && unique_in_question(words.front())) return true;
   }
-  for (const TermField& field : index.capabilities[*position].fields) {
+  for (const TermField& field : fields) {
     if (field.weight < kKeyFieldWeight) continue;
     for (const std::string& word : field.terms) {
       if (unique_in_question(word)) return true;

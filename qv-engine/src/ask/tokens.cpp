@@ -217,7 +217,10 @@ class Scanner {
     if (slashes && at(k++) != U'/') return false;
     const std::size_t servers = k;
     while (is_digit(at(k))) ++k;
-    std::string count = k - servers == 1 && c_[servers] == U'1' ? "1" : "c";
+    const bool one = k - servers == 1 && c_[servers] == U'1';
+    // Without slashes only "1" or "c": "mm2" and "dm3" are units.
+    if (!slashes && k > servers && !one) return false;
+    std::string count = one ? "1" : "c";
     if (k == servers) {
       const char32_t c = at(k);
       const bool letter = c == U'c' || c == U'C' || (slashes && (c == U's' || c == U'k'));
