@@ -238,7 +238,7 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     // Only a capability that the question gives evidence for is offered.
     auto offered = std::find_if(readings.begin(), readings.end(),
                                 [&](const Reading& r) { return has_own_evidence(pack, index, tokens, r); });
-    if (offered == readings.end() || is_off_topic(pack, index, tokens, readings)) {
+    if (offered == readings.end()) {
       return out_of_scope(pack, index, candidates, "");
     }
     std::vector<std::string> keys;
@@ -287,7 +287,11 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   const auto [start, end] = trim_question_tokens(tokens);
   if (std::optional<JsonValue> documented = answer_from_forms(pack, *index, tokens, start, end)) return *documented;
 
-  const std::vector<RankedCapability> candidates = rank_capabilities(*index, ranking_words(tokens, start, end));
+  std::vector<RankedCapability> candidates = rank_capabilities(*index, ranking_words(tokens, start, end));
+  // A queue named by its notation ("M/D/1") is the capability read.
+  if (const std::optional<std::size_t> named = capability_named_by_notation(*index, tokens)) {
+    candidates = {RankedCapability{*named, candidates.empty() ? 1.0f : candidates.front().score}};
+  }
   if (candidates.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT",
                                "No capability of this model matches these words. Search the capabilities or use one "

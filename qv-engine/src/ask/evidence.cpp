@@ -1,9 +1,11 @@
 #include "ask/evidence.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ask/reader_sets.h"
 #include "ask/words.h"
+#include "coerce/text_util.h"
 
 namespace qv::ask {
 
@@ -48,6 +50,26 @@ bool writes_a_symbol(const pack::Procedure& procedure, const TokenList& tokens) 
   return false;
 }
 
+// The content words of the question in order.
+std::vector<std::string> question_words(const TokenList& tokens) {
+  std::vector<std::string> words;
+  for (const Token& token : tokens) {
+    if (token.kind != TokenKind::Word) continue;
+    for (std::string& word : content_words(token.lower)) words.push_back(std::move(word));
+  }
+  return words;
+}
+
+// Two words next to each other in both.
+bool shares_a_word_pair(const std::vector<std::string>& phrase, const std::vector<std::string>& question) {
+  for (std::size_t i = 0; i + 1 < phrase.size(); ++i) {
+    for (std::size_t j = 0; j + 1 < question.size(); ++j) {
+      if (phrase[i] == question[j] && phrase[i + 1] == question[j + 1]) return true;
+    }
+  }
+  return false;
+}
+
 bool says_all(const std::vector<std::string>& words, const StringSet& question) {
   if (words.empty()) return false;
   for (const std::string& word : words) {
@@ -59,38 +81,46 @@ bool says_all(const std::vector<std::string>& words, const StringSet& question) 
 }  // namespace
 
 bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading) {
-  // Values placed on its inputs, more than it left unplaced: a question
-  // whose numbers are mostly of another kind ("a 2 kg ball at 3 m/s") is not
-  // told by one of them landing on an input.
-  if (!reading.inputs.empty() && reading.inputs.size() > reading.unread) return true;
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   const std::optional<std::size_t> position = capability_position(index, reading.capability);
   if (procedure == nullptr || !position) return true;  // a relation: its own reader judged it
   if (writes_a_symbol(*procedure, tokens)) return true;
 
-  StringSet question;
-  for (const Token& token : tokens) {
-    if (token.kind == TokenKind::Word) add_content_words(question, token.lower);
-  }
+  const std::vector<std::string> sequence = question_words(tokens);
+  const StringSet question(sequence.begin(), sequence.end());
   const std::vector<TermField>& fields = index.capabilities[*position].fields;
-  // Or a placed value beside a word of its name, key or keywords.
+  const float n = static_cast<float>(index.capabilities.size());
+  // ln(N / df + 1): a word that a quarter of the capabilities use is
+  // ordinary ("time", "speed", "rate"); one that a single capability uses is
+  // its own.
+  const float ordinary_weight = std::log(4.0f + 1.0f);
+  const float unique_weight = std::log(n + 1.0f) - 1e-3f;
+  auto telling = [&](const std::string& word) { return term_weight(index, word) > ordinary_weight; };
+
+  // Values placed on its inputs: more than it left unplaced, or beside a
+  // telling word of its name, key or keywords. A question whose numbers are
+  // mostly of another kind ("a 2 kg ball at 3 m/s") is not told by one of
+  // them landing on an input.
   if (!reading.inputs.empty()) {
+    if (reading.inputs.size() > reading.unread) return true;
     for (const TermField& field : fields) {
       if (field.weight < kKeywordFieldWeight) continue;
       for (const std::string& word : question) {
-        if (field.terms.count(word) != 0) return true;
+        if (telling(word) && field.terms.count(word) != 0) return true;
       }
     }
   }
+  // Two telling words of its name, or a phrase of its name or key
+  // ("braking distance", "running time").
   std::size_t name_words = 0;
-  for (const std::string& word : index.name_words[*position].words) name_words += question.count(word);
+  for (const std::string& word : index.name_words[*position].words) name_words += question.count(word) && telling(word);
   if (name_words >= 2) return true;
-
+  for (const std::string& text : {procedure->name, underscores_as_spaces(procedure->key)}) {
+    if (shares_a_word_pair(content_words(text), sequence)) return true;
+  }
   // A keyword phrase said whole; a word of its name or key, or a keyword of
   // one word, that no other capability uses ("greenshields", "metro"). Words
   // inside longer keywords ("how far to clear obstructions") are ordinary.
-  // ln(N / 1 + 1) is the weight of a word that one capability uses.
-  const float unique_weight = std::log(static_cast<float>(index.capabilities.size()) + 1.0f) - 1e-3f;
   auto unique_in_question = [&](const std::string& word) {
     return question.count(word) != 0 && term_weight(index, word) >= unique_weight;
   };
@@ -106,6 +136,20 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
     }
   }
   return false;
+}
+
+std::optional<std::size_t> capability_named_by_notation(const AskIndex& index, const TokenList& tokens) {
+  std::optional<std::size_t> named;
+  for (const Token& token : tokens) {
+    if (!is_queue_notation(token)) continue;
+    for (std::size_t k = 0; k < index.name_words.size(); ++k) {
+      const std::vector<std::string>& words = index.name_words[k].words;
+      if (!std::binary_search(words.begin(), words.end(), token.lower)) continue;
+      if (named && *named != k) return std::nullopt;  // two queues named
+      named = k;
+    }
+  }
+  return named;
 }
 
 }  // namespace qv::ask

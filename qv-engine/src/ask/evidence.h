@@ -1,7 +1,10 @@
 #pragma once
-// Whether a question gives evidence of its own for a capability that read it
-// incompletely, before the answer offers that capability ("This looks like
-// ...").
+// What in a question tells a capability: the evidence needed before an
+// incomplete reading offers it ("This looks like ..."), and a queue named by
+// its Kendall notation.
+#include <cstddef>
+#include <optional>
+
 #include "ask/index.h"
 #include "ask/reading.h"
 #include "ask/tokens.h"
@@ -14,5 +17,9 @@ namespace qv::ask {
 // One ordinary word it shares with the question ("station", "radius") is no
 // evidence.
 bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading);
+
+// The capability whose name writes the queue notation of the question
+// ("M/D/1"), when the question names exactly one.
+std::optional<std::size_t> capability_named_by_notation(const AskIndex& index, const TokenList& tokens);
 
 }  // namespace qv::ask

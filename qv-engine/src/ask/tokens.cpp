@@ -333,4 +333,10 @@ std::pair<std::size_t, std::size_t> trim_question_tokens(const TokenList& tokens
 
 TokenList clone_tokens(const Token* first, std::size_t count) { return TokenList(first, first + count); }
 
+bool is_queue_notation(const Token& token) {
+  const std::string& w = token.lower;
+  auto letter = [](char c) { return c == 'm' || c == 'd' || c == 'g'; };
+  return token.kind == TokenKind::Word && w.size() == 3 && letter(w[0]) && letter(w[1]) && (w[2] == '1' || w[2] == 'c');
+}
+
 }  // namespace qv::ask

@@ -40,4 +40,7 @@ std::pair<std::size_t, std::size_t> trim_question_tokens(const TokenList& tokens
 
 TokenList clone_tokens(const Token* first, std::size_t count);
 
+// A queue's Kendall notation: "M/M/1", "mm1", "M/M/c", "md1", "D/D/1".
+bool is_queue_notation(const Token& token);
+
 }  // namespace qv::ask

@@ -93,7 +93,10 @@ TEST(Tokenizer, QueueNotationIsOneWord) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shape(c.text), c.tokens) << c.text;
-    EXPECT_EQ(tokenize_question(c.text).front().lower, c.lower) << c.text;
+    const Token first = tokenize_question(c.text).front();
+    EXPECT_EQ(first.lower, c.lower) << c.text;
+    const bool notation = c.lower == "mm1" || c.lower == "md1" || c.lower == "mmc" || c.lower == "dd1";
+    EXPECT_EQ(is_queue_notation(first), notation) << c.text;
   }
 }
 
