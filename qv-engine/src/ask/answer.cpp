@@ -189,46 +189,6 @@ JsonValue out_of_scope(const pack::Pack& pack, const AskIndex& index, const std:
   return record(std::move(out));
 }
 
-// A question whose readings placed no value and whose asked words name
-// nothing of the capabilities read is not a question of this model, whatever
-// words it shares with one ("the melting point of iron").
-bool is_off_topic(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
-                  const std::vector<Reading>& readings) {
-  for (const Reading& reading : readings) {
-    if (!reading.inputs.empty()) return false;
-  }
-  AskedPhrase phrase;
-  if (const std::optional<std::size_t> start = asked_phrase_start(tokens)) {
-    const std::vector<bool> unit_text = unit_text_tokens(tokens);
-    phrase = asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text);
-  }
-  std::vector<std::string> asked;
-  for (const std::vector<std::string>* words : {&phrase.head, &phrase.qualifiers}) {
-    for (const std::string& word : *words) {
-      for (const std::string& piece : split_text(word, '-')) {
-        std::string normal = normalize_word(piece);
-        if (!normal.empty() && !is_stop_word(normal) && !is_generic_data_word(normal)) asked.push_back(std::move(normal));
-      }
-    }
-  }
-  // The asked words name nothing of any capability read (its terms or symbols).
-  for (const Reading& reading : readings) {
-    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
-    std::optional<std::size_t> position;
-    for (std::size_t k = 0; k < index.capabilities.size() && !position; ++k) {
-      if (index.capabilities[k].key == reading.capability) position = k;
-    }
-    if (procedure == nullptr || !position) return false;
-    StringSet own;
-    for (const pack::InputSpec& input : procedure->inputs) own.insert(normalize_word(utf8_lower(input.symbol)));
-    for (const pack::OutputSpec& output : procedure->outputs) own.insert(normalize_word(utf8_lower(output.symbol)));
-    for (const std::string& word : asked) {
-      if (is_capability_term(index, *position, word) || own.count(word) != 0) return false;
-    }
-  }
-  return true;
-}
-
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   const Reading& top = readings.front();
