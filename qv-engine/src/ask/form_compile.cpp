@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "ask/form_match.h"
-#include "coerce/coerce.h"
 #include "coerce/number_read.h"
 #include "coerce/text_util.h"
 
@@ -80,7 +79,8 @@ void relation_candidates(const TokenList& tokens, std::size_t p, const pack::Pac
   }
 }
 
-// A documented text "3200.0 1/h" explains "3200 1/h" written with the same unit text.
+// A documented text "3200.0 1/h" explains "3200 1/h" written with the same
+// unit text, or "3200 veh/h" written with another unit of the same quantity.
 void text_number_candidate(const TokenList& tokens, std::size_t p, const std::string& name, const std::string& value,
                            std::vector<SlotCandidate>& out) {
   const std::optional<NumberText> documented = split_number_text(value);
@@ -102,11 +102,6 @@ void text_number_candidate(const TokenList& tokens, std::size_t p, const std::st
                     documented->number * stored->scale + stored->offset, kCloseTolerance)) {
     out.push_back({name, p, std::nullopt, TextWithUnit{written->text, false}});
   }
-}
-
-std::string_view inside_brackets(std::string_view list) {
-  list = trim_white_space(list);
-  return list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string_view();
 }
 
 // A list that is not a list of numbers: roads "[A-B 4, ...]" documented as

@@ -58,12 +58,6 @@ std::optional<JsonArray> typed_list_like_template(const Token& typed, const Toke
   return list;
 }
 
-// A list token starts and ends with a bracket.
-std::string list_inside(std::string_view list) {
-  const std::string_view trimmed = trim_white_space(list);
-  return std::string(trimmed.substr(1, trimmed.size() - 2));
-}
-
 std::optional<RawInput> read_slot(const FormSlot& slot, const Token& typed, const Token& documented) {
   const double t = typed.number;
   const std::string& s = typed.text;
@@ -92,12 +86,12 @@ std::optional<RawInput> read_slot(const FormSlot& slot, const Token& typed, cons
           return raw_json(JsonValue::array(std::move(*list)));
         } else if constexpr (std::is_same_v<W, ListText>) {
           if (!typed_list_like_template(typed, documented)) return std::nullopt;
-          const std::string inside = list_inside(s);
+          const std::string inside(inside_brackets(s));
           return raw_text(written.bracketed ? "[" + inside + "]" : inside);
         } else if constexpr (std::is_same_v<W, ItemsText>) {
           // The input's own reader judges the items; a list of numbers stays one.
           if (std::optional<JsonArray> list = parse_number_list(s)) return raw_json(JsonValue::array(std::move(*list)));
-          const std::string inside = list_inside(s);
+          const std::string inside(inside_brackets(s));
           return raw_text(written.bracketed ? "[" + inside + "]" : inside);
         } else {
           return raw_text(s);

@@ -90,6 +90,10 @@ std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t coun
 // three levels with at most 2000 entries each.
 std::optional<JsonArray> parse_number_list(std::string_view text);
 
+// The text of a written list inside its brackets ("[1, 2]" and "(1, 2)" give
+// "1, 2").
+std::string_view inside_brackets(std::string_view list);
+
 // A documented text of a number and its unit ("3200.0 1/h", "30 min"): the
 // number and the unit text after it (empty when there is none).
 struct NumberText {

@@ -145,6 +145,11 @@ std::optional<JsonArray> parse_number_list(std::string_view text) {
   return *items;
 }
 
+std::string_view inside_brackets(std::string_view list) {
+  list = trim_white_space(list);
+  return list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string_view();
+}
+
 std::optional<NumberText> split_number_text(std::string_view text) {
   const TokenList parts = tokenize_question(text);
   if (parts.empty() || parts.front().kind != TokenKind::Number) return std::nullopt;
