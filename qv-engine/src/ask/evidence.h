@@ -12,9 +12,10 @@
 
 namespace qv::ask {
 
-// A value placed on one of its inputs, one of its symbols written as such, a
-// keyword, two words of its name, or a word that no other capability uses.
-// One ordinary word it shares with the question ("station", "radius") is no
+// Values placed on its inputs (more than it left unplaced, or beside a word
+// of its own), one of its symbols written as such, a keyword, a phrase or two
+// telling words of its name, or a word that no other capability uses. One
+// ordinary word it shares with the question ("station", "radius") is no
 // evidence.
 bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading);
 
