@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "ask/answer_records.h"
+#include "ask/evidence.h"
 #include "ask/form_match.h"
 #include "ask/generic_reader.h"
 #include "ask/reader_sets.h"
@@ -62,6 +63,18 @@ bool same_values(const NamedInputs& a, const NamedInputs& b) {
   return true;
 }
 
+// Every slot of the matched template holds the documented text.
+bool takes_its_own_values(const FormReader& reader, const Token* tokens) {
+  for (const FormInput& input : reader.inputs) {
+    const auto* slot = std::get_if<FormSlot>(&input.value);
+    if (slot != nullptr &&
+        strip_whitespace(tokens[slot->position].text) != strip_whitespace(reader.template_tokens[slot->position].text)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                                            std::size_t start, std::size_t end) {
   std::vector<FormMatch> matches;
@@ -72,6 +85,13 @@ std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskInde
     }
   }
   if (matches.empty()) return std::nullopt;
+  // A documented question typed as written gets its documented outcome,
+  // though another template takes its words in a slot ("destination = A").
+  auto as_written = [&](const FormMatch& match) { return takes_its_own_values(*match.reader, tokens.data() + start); };
+  if (std::any_of(matches.begin(), matches.end(), as_written)) {
+    matches.erase(std::remove_if(matches.begin(), matches.end(), [&](const FormMatch& m) { return !as_written(m); }),
+                  matches.end());
+  }
   std::vector<std::string> keys;
   for (const FormMatch& match : matches) keys.push_back(form_key(match));
   std::sort(keys.begin(), keys.end());
@@ -169,58 +189,23 @@ JsonValue out_of_scope(const pack::Pack& pack, const AskIndex& index, const std:
   return record(std::move(out));
 }
 
-// A question whose readings placed no value and whose asked words name
-// nothing of the capabilities read is not a question of this model, whatever
-// words it shares with one ("the melting point of iron").
-bool is_off_topic(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
-                  const std::vector<Reading>& readings) {
-  for (const Reading& reading : readings) {
-    if (!reading.inputs.empty()) return false;
-  }
-  AskedPhrase phrase;
-  if (const std::optional<std::size_t> start = asked_phrase_start(tokens)) {
-    const std::vector<bool> unit_text = unit_text_tokens(tokens);
-    phrase = asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text);
-  }
-  std::vector<std::string> asked;
-  for (const std::vector<std::string>* words : {&phrase.head, &phrase.qualifiers}) {
-    for (const std::string& word : *words) {
-      for (const std::string& piece : split_text(word, '-')) {
-        std::string normal = normalize_word(piece);
-        if (!normal.empty() && !is_stop_word(normal) && !is_generic_data_word(normal)) asked.push_back(std::move(normal));
-      }
-    }
-  }
-  // The asked words name nothing of any capability read (its terms or symbols).
-  for (const Reading& reading : readings) {
-    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
-    std::optional<std::size_t> position;
-    for (std::size_t k = 0; k < index.capabilities.size() && !position; ++k) {
-      if (index.capabilities[k].key == reading.capability) position = k;
-    }
-    if (procedure == nullptr || !position) return false;
-    StringSet own;
-    for (const pack::InputSpec& input : procedure->inputs) own.insert(normalize_word(utf8_lower(input.symbol)));
-    for (const pack::OutputSpec& output : procedure->outputs) own.insert(normalize_word(utf8_lower(output.symbol)));
-    for (const std::string& word : asked) {
-      if (is_capability_term(index, *position, word) || own.count(word) != 0) return false;
-    }
-  }
-  return true;
-}
-
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   const Reading& top = readings.front();
   auto first_complete =
       std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
   if (first_complete == readings.end()) {
-    if (is_off_topic(pack, index, tokens, readings)) return out_of_scope(pack, index, candidates, "");
-    std::vector<std::string> keys;
-    for (std::size_t k = 1; k < readings.size() && keys.size() < kMostAlternatives; ++k) {
-      if (readings[k].capability != top.capability) keys.push_back(readings[k].capability);
+    // Only a capability that the question gives evidence for is offered.
+    auto offered = std::find_if(readings.begin(), readings.end(),
+                                [&](const Reading& r) { return has_own_evidence(pack, index, tokens, r); });
+    if (offered == readings.end()) {
+      return out_of_scope(pack, index, candidates, "");
     }
-    return record(answer_json(pack, top, "reader", alternatives_json(pack, keys)));
+    std::vector<std::string> keys;
+    for (std::size_t k = 0; k < readings.size() && keys.size() < kMostAlternatives; ++k) {
+      if (readings[k].capability != offered->capability) keys.push_back(readings[k].capability);
+    }
+    return record(answer_json(pack, *offered, "reader", alternatives_json(pack, keys)));
   }
   const Reading& best = *first_complete;
   std::vector<std::string> competing;
@@ -262,7 +247,11 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   const auto [start, end] = trim_question_tokens(tokens);
   if (std::optional<JsonValue> documented = answer_from_forms(pack, *index, tokens, start, end)) return *documented;
 
-  const std::vector<RankedCapability> candidates = rank_capabilities(*index, ranking_words(tokens, start, end));
+  std::vector<RankedCapability> candidates = rank_capabilities(*index, ranking_words(tokens, start, end));
+  // A queue named by its notation ("M/D/1") is the capability read.
+  if (const std::optional<std::size_t> named = capability_named_by_notation(*index, tokens)) {
+    candidates = {RankedCapability{*named, candidates.empty() ? 1.0f : candidates.front().score}};
+  }
   if (candidates.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT",
                                "No capability of this model matches these words. Search the capabilities or use one "

@@ -5,7 +5,6 @@
 #include "ask/form_match.h"
 #include "coerce/number_read.h"
 #include "coerce/text_util.h"
-#include "py/utf8.h"
 
 namespace qv::ask {
 
@@ -28,6 +27,7 @@ TokenList trimmed_tokens(const std::string& text) {
 }
 
 bool follows_caret(const TokenList& tokens, std::size_t p) { return p > 0 && tokens[p - 1].text == "^"; }
+bool follows_equals(const TokenList& tokens, std::size_t p) { return p > 0 && tokens[p - 1].text == "="; }
 
 bool is_integer_literal(const JsonValue& value) {
   const std::string* text = value.number_text();
@@ -79,21 +79,70 @@ void relation_candidates(const TokenList& tokens, std::size_t p, const pack::Pac
   }
 }
 
-// A documented text "3200.0 1/h" explains "3200 1/h" written with the same unit text.
+// A documented text "3200.0 1/h" explains "3200 1/h" written with the same
+// unit text, or "3200 veh/h" written with another unit of the same quantity.
 void text_number_candidate(const TokenList& tokens, std::size_t p, const std::string& name, const std::string& value,
                            std::vector<SlotCandidate>& out) {
-  const TokenList parts = tokenize_question(value);
-  if (parts.empty() || parts.front().kind != TokenKind::Number) return;
-  if (!numbers_close(parts.front().number, tokens[p].number, kCloseTolerance)) return;
-  const std::string_view trimmed = trim_white_space(value);
-  const std::size_t cut = parts.front().text.size();
-  if (cut > trimmed.size() || (cut < trimmed.size() && utf8_is_continuation(static_cast<unsigned char>(trimmed[cut])))) {
-    return;
-  }
-  const std::string unit(trim_white_space(trimmed.substr(cut)));
+  const std::optional<NumberText> documented = split_number_text(value);
+  if (!documented || !numbers_close(documented->number, tokens[p].number, kCloseTolerance)) return;
+  const std::string& unit = documented->unit;
   if (unit.empty()) return;
   std::optional<UnitReading> written = read_unit_after(tokens.data(), tokens.size(), p);
-  if (written && written->text == unit) out.push_back({name, p, std::nullopt, TextWithUnit{unit, false}});
+  if (!written) return;
+  if (written->text == unit) {
+    out.push_back({name, p, std::nullopt, TextWithUnit{unit, false}});
+    return;
+  }
+  // The question's own unit ("400 veh/h" for a stored "400.0 1/h") when it
+  // states the same quantity: the slot keeps what the question writes.
+  TextResult<units::Unit> stored = units::parse_unit(unit);
+  if (!stored.ok() || !units::dimension_eq(stored->dim, written->unit.dim)) return;
+  const double t = tokens[p].number;
+  if (numbers_close(t * written->unit.scale + written->unit.offset,
+                    documented->number * stored->scale + stored->offset, kCloseTolerance)) {
+    out.push_back({name, p, std::nullopt, TextWithUnit{written->text, false}});
+  }
+}
+
+// A list that is not a list of numbers: roads "[A-B 4, ...]" documented as
+// the text inside the brackets, or matrix rows split by ";" documented as
+// numbers.
+void items_candidate(const Token& token, std::size_t p, const std::string& name, const JsonValue& value,
+                     std::vector<SlotCandidate>& out) {
+  const std::string_view inside = inside_brackets(token.text);
+  if (const std::string* text = value.as_string()) {
+    const std::string documented(trim_white_space(*text));
+    const bool bracketed = !documented.empty() && documented.front() == '[';
+    const std::string_view compared = bracketed ? inside_brackets(documented) : std::string_view(documented);
+    if (!compared.empty() && strip_whitespace(compared) == strip_whitespace(inside)) {
+      out.push_back({name, p, std::nullopt, ItemsText{bracketed}});
+    }
+    return;
+  }
+  if (!value.is_array() || inside.find(';') == std::string_view::npos) return;
+  std::optional<JsonArray> rows = parse_row_list(inside);
+  if (rows && json_values_close(JsonValue::array(std::move(*rows)), value)) {
+    out.push_back({name, p, std::nullopt, ItemsText{false}});
+  }
+}
+
+// A documented word ("siegloch", "yes", a place "A") stated as one word after "=".
+void word_candidate(const TokenList& tokens, std::size_t p, const std::string& name, const JsonValue& value,
+                    std::vector<SlotCandidate>& out) {
+  const std::string* text = value.as_string();
+  if (text == nullptr || !follows_equals(tokens, p)) return;
+  const Token& token = tokens[p];
+  const TokenList parts = tokenize_question(*text);
+  if (parts.size() == 1 && parts.front().kind == TokenKind::Word && parts.front().lower == token.lower) {
+    out.push_back({name, p, std::nullopt, WordText{}});
+  }
+}
+
+bool has_candidate(const std::vector<SlotCandidate>& candidates, std::size_t first, const std::string& name) {
+  for (std::size_t k = first; k < candidates.size(); ++k) {
+    if (candidates[k].name == name) return true;
+  }
+  return false;
 }
 
 void number_candidate(const TokenList& tokens, std::size_t p, const std::string& name, const JsonValue& value,
@@ -101,7 +150,12 @@ void number_candidate(const TokenList& tokens, std::size_t p, const std::string&
   std::optional<double> v = finite_json_number(value);
   if (!v) return;
   const double t = tokens[p].number;
-  if (numbers_close(t, *v, kCloseTolerance)) {
+  std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+  const bool through_unit = unit && numbers_close(t * unit->unit.scale + unit->unit.offset, *v, kCloseTolerance);
+  // A zero explains its value plainly and through any unit; a converting
+  // unit written after it ("0 km/h") says how other numbers read.
+  const bool converting = unit && (unit->unit.scale != 1.0 || unit->unit.offset != 0.0);
+  if (numbers_close(t, *v, kCloseTolerance) && !(through_unit && converting)) {
     out.push_back({name, p, std::nullopt, PlainNumber{is_integer_literal(value)}});
     return;
   }
@@ -109,10 +163,7 @@ void number_candidate(const TokenList& tokens, std::size_t p, const std::string&
     out.push_back({name, p, std::nullopt, Percent{}});
     return;
   }
-  std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
-  if (unit && numbers_close(t * unit->unit.scale + unit->unit.offset, *v, kCloseTolerance)) {
-    out.push_back({name, p, std::nullopt, ScaledNumber{unit->text}});
-  }
+  if (through_unit) out.push_back({name, p, std::nullopt, ScaledNumber{unit->text}});
 }
 
 void list_candidates(const Token& token, std::size_t p, const std::string& name, const JsonValue& value,
@@ -146,12 +197,16 @@ std::vector<SlotCandidate> collect_candidates(const TokenList& tokens, const Jso
   std::vector<SlotCandidate> out;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     const Token& token = tokens[p];
-    if ((token.kind != TokenKind::Number && token.kind != TokenKind::List) || follows_caret(tokens, p)) continue;
+    if (token.kind == TokenKind::Symbol || follows_caret(tokens, p)) continue;
     for (const auto& [name, value] : inputs) {
-      if (relation != nullptr) {
+      const std::size_t before = out.size();
+      if (token.kind == TokenKind::Word) {
+        if (relation == nullptr) word_candidate(tokens, p, name, value, out);
+      } else if (relation != nullptr) {
         relation_candidates(tokens, p, pack, *relation, name, value, out);
       } else if (token.kind == TokenKind::List) {
         list_candidates(token, p, name, value, out);
+        if (!has_candidate(out, before, name)) items_candidate(token, p, name, value, out);
       } else if (value.is_number()) {
         number_candidate(tokens, p, name, value, out);
       } else if (value.is_string()) {
@@ -178,10 +233,13 @@ SlotTable select_slots(const TokenList& tokens, const std::vector<SlotCandidate>
     }
     if (at_position != 1 || with_name != 1) continue;
     const Token& token = tokens[c.position];
+    // A word value is stated after "=": the same word elsewhere ("the front
+    // axle ... driven axles = front") is no second writing of it.
+    const bool word = token.kind == TokenKind::Word;
     bool repeated = false;
     for (std::size_t q = 0; q < tokens.size() && !repeated; ++q) {
       repeated = q != c.position && !follows_caret(tokens, q) && tokens[q].kind == token.kind &&
-                 tokens[q].lower == token.lower;
+                 tokens[q].lower == token.lower && (!word || follows_equals(tokens, q));
     }
     if (!repeated) slots.emplace(c.name, FormSlot{c.written, c.position});
   }
@@ -192,7 +250,6 @@ void confirm_slots(const JsonValue& form, const JsonValue& form_inputs, const pa
                    const std::string& key, bool relation, const TokenList& tokens, SlotTable& slots) {
   const JsonValue* checks = form.find("checks");
   if (checks == nullptr || !checks->is_array()) return;
-  StringSet confirmed;
   StringSet refuted;
   std::size_t looked_at = 0;
   for (const JsonValue& check : *checks->as_array()) {
@@ -209,11 +266,13 @@ void confirm_slots(const JsonValue& form, const JsonValue& form_inputs, const pa
     const StringSet mismatched = mismatched_inputs(form_inputs, *inputs, relation);
     const CheckContext context{mismatched, slots, pack, key, check_tokens, *inputs, relation};
     const bool holds = entries.size() == mismatched.size() && check_documented_form(entries, context);
-    for (const auto& entry : entries) (holds ? confirmed : refuted).insert(entry.first);
+    if (!holds) {
+      for (const auto& entry : entries) refuted.insert(entry.first);
+    }
   }
+  // The question's text finds the slots; a check can only refute one.
   for (auto it = slots.begin(); it != slots.end();) {
-    const bool keep = confirmed.count(it->first) != 0 && refuted.count(it->first) == 0;
-    it = keep ? std::next(it) : slots.erase(it);
+    it = refuted.count(it->first) == 0 ? std::next(it) : slots.erase(it);
   }
 }
 

@@ -84,11 +84,17 @@ std::optional<RawInput> read_slot(const FormSlot& slot, const Token& typed, cons
           std::optional<JsonArray> list = typed_list_like_template(typed, documented);
           if (!list) return std::nullopt;
           return raw_json(JsonValue::array(std::move(*list)));
-        } else {
+        } else if constexpr (std::is_same_v<W, ListText>) {
           if (!typed_list_like_template(typed, documented)) return std::nullopt;
-          std::string_view trimmed = trim_white_space(s);
-          std::string inside(trimmed.substr(1, trimmed.size() - 2));  // a list token starts and ends with a bracket
+          const std::string inside(inside_brackets(s));
           return raw_text(written.bracketed ? "[" + inside + "]" : inside);
+        } else if constexpr (std::is_same_v<W, ItemsText>) {
+          // The input's own reader judges the items; a list of numbers stays one.
+          if (std::optional<JsonArray> list = parse_number_list(s)) return raw_json(JsonValue::array(std::move(*list)));
+          const std::string inside(inside_brackets(s));
+          return raw_text(written.bracketed ? "[" + inside + "]" : inside);
+        } else {
+          return raw_text(s);
         }
       },
       slot.written);
@@ -156,10 +162,21 @@ std::optional<JsonValue> relation_si_json(const RawInput& read, const pack::Kind
   return JsonValue::object(std::move(object));
 }
 
-// A written list: as it stands, or with brackets added ("0, 5, 7").
+// A written list: as it stands, with brackets added ("0, 5, 7"), or as
+// matrix rows ("1 2; 3 4").
 std::optional<JsonArray> text_as_list(const std::string& text) {
   if (std::optional<JsonArray> list = parse_number_list(text)) return list;
-  return parse_number_list("[" + text + "]");
+  if (std::optional<JsonArray> list = parse_number_list("[" + text + "]")) return list;
+  return parse_row_list(text);
+}
+
+// A number and its unit, in SI: "400 veh/h" and "400.0 1/h" state one flow.
+std::optional<std::pair<double, units::Dimension>> quantity_of(const std::string& text) {
+  const std::optional<NumberText> split = split_number_text(text);
+  if (!split || split->unit.empty()) return std::nullopt;
+  TextResult<units::Unit> unit = units::parse_unit(split->unit);
+  if (!unit.ok()) return std::nullopt;
+  return std::make_pair(split->number * unit->scale + unit->offset, unit->dim);
 }
 
 double number_or_nan(const JsonValue& value) {
@@ -251,7 +268,11 @@ bool values_agree(const JsonValue& a, const JsonValue& b, bool relation) {
     }
     const TokenList x = tokenize_question(*a.as_string());
     const TokenList y = tokenize_question(*b.as_string());
-    return x.size() == y.size() && token_lists_agree(x, y);
+    if (x.size() == y.size() && token_lists_agree(x, y)) return true;
+    const auto first = quantity_of(*a.as_string());
+    const auto second = quantity_of(*b.as_string());
+    return first && second && units::dimension_eq(first->second, second->second) &&
+           numbers_close(first->first, second->first, 1e-6);
   }
   if (a.is_array() && b.is_array()) {
     const JsonArray& left = *a.as_array();

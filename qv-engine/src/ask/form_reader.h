@@ -39,8 +39,17 @@ struct NumberList {};
 struct ListText {
   bool bracketed = false;  // the documented text itself starts with "["
 };
+// A written list whose items are not all numbers, or rows split by ";"
+// (roads "A-B 4", a matrix "1 2; 3 4"): handed on as text for the input's
+// own reader.
+struct ItemsText {
+  bool bracketed = false;  // the documented text itself starts with "["
+};
+// A word such as a choice, yes/no or a place name: the typed word as written.
+struct WordText {};
 
-using WrittenValue = std::variant<PlainNumber, Percent, TextWithUnit, ScaledNumber, ListElement, NumberList, ListText>;
+using WrittenValue =
+    std::variant<PlainNumber, Percent, TextWithUnit, ScaledNumber, ListElement, NumberList, ListText, ItemsText, WordText>;
 
 struct FormSlot {
   WrittenValue written;
@@ -80,6 +89,22 @@ std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t coun
 // A written list of numbers ("[1, 2]", "(1, 2)", "[1., +2,]"), nested at most
 // three levels with at most 2000 entries each.
 std::optional<JsonArray> parse_number_list(std::string_view text);
+
+// The text of a written list inside its brackets ("[1, 2]" and "(1, 2)" give
+// "1, 2").
+std::string_view inside_brackets(std::string_view list);
+
+// A documented text of a number and its unit ("3200.0 1/h", "30 min"): the
+// number and the unit text after it (empty when there is none).
+struct NumberText {
+  double number = 0.0;
+  std::string unit;
+};
+std::optional<NumberText> split_number_text(std::string_view text);
+
+// Matrix rows written with ";" between them ("1 2; 3 4", "1, 2; 3, 4"); none
+// without a ";" or with an item that is not a number.
+std::optional<JsonArray> parse_row_list(std::string_view text);
 
 // Numbers within a relative 1e-9 (finite only); arrays element by element.
 bool json_values_close(const JsonValue& a, const JsonValue& b);

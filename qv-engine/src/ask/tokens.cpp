@@ -73,7 +73,7 @@ class Scanner {
         bracketed_list();
         continue;
       }
-      if (number() || word()) continue;
+      if (number() || kendall_notation() || word()) continue;
       push(TokenKind::Symbol, encode(c_, i_, i_ + 1), kNaN);
       ++i_;
     }
@@ -196,6 +196,45 @@ class Scanner {
     return true;
   }
 
+  static bool is_queue_letter(char32_t c) {
+    return c == U'M' || c == U'm' || c == U'D' || c == U'd' || c == U'G' || c == U'g';
+  }
+
+  bool is_word_char(std::size_t k) const {
+    return k < c_.size() && (is_alphabetic(c_[k]) || is_digit(c_[k]) || c_[k] == U'_');
+  }
+
+  // A queue named by Kendall notation ("M/M/1", "M/D/1", "M/M/c", "D/D/1",
+  // or "mm1" without the slashes) is one word, so that it names its queue and
+  // its server count is no stated value. Its lower text is the notation
+  // without slashes, one server as "1" and more as "c": "mm1", "mmc".
+  bool kendall_notation() {
+    if (!is_queue_letter(c_[i_]) || (i_ > 0 && is_word_char(i_ - 1))) return false;
+    const bool slashes = at(i_ + 1) == U'/';
+    std::size_t k = i_ + (slashes ? 2 : 1);
+    if (!is_queue_letter(at(k))) return false;
+    ++k;
+    if (slashes && at(k++) != U'/') return false;
+    const std::size_t servers = k;
+    while (is_digit(at(k))) ++k;
+    const bool one = k - servers == 1 && c_[servers] == U'1';
+    // Without slashes only "1" or "c": "mm2" and "dm3" are units.
+    if (!slashes && k > servers && !one) return false;
+    std::string count = one ? "1" : "c";
+    if (k == servers) {
+      const char32_t c = at(k);
+      const bool letter = c == U'c' || c == U'C' || (slashes && (c == U's' || c == U'k'));
+      if (!letter) return false;
+      ++k;
+    }
+    if (is_word_char(k)) return false;
+    std::string lower = encode(c_, i_, i_ + 1) + encode(c_, slashes ? i_ + 2 : i_ + 1, slashes ? i_ + 3 : i_ + 2);
+    push(TokenKind::Word, encode(c_, i_, k), kNaN);
+    tokens_.back().lower = utf8_lower(lower) + count;
+    i_ = k;
+    return true;
+  }
+
   bool word() {
     const char32_t c = c_[i_];
     if (!is_alphabetic(c) && c != U'_') return false;
@@ -293,5 +332,11 @@ std::pair<std::size_t, std::size_t> trim_question_tokens(const TokenList& tokens
 }
 
 TokenList clone_tokens(const Token* first, std::size_t count) { return TokenList(first, first + count); }
+
+bool is_queue_notation(const Token& token) {
+  const std::string& w = token.lower;
+  auto letter = [](char c) { return c == 'm' || c == 'd' || c == 'g'; };
+  return token.kind == TokenKind::Word && w.size() == 3 && letter(w[0]) && letter(w[1]) && (w[2] == '1' || w[2] == 'c');
+}
 
 }  // namespace qv::ask

@@ -14,7 +14,8 @@ namespace qv::ask {
 enum class TokenKind : std::uint8_t { Word = 0, Number = 1, List = 2, Symbol = 3 };
 
 struct Token {
-  std::string lower;  // Unicode full lower case of `text` (a parenthesised list: its text unchanged)
+  std::string lower;  // Unicode full lower case of `text` (a parenthesised list: its text unchanged;
+                      // a queue's Kendall notation: "mm1", "mmc" without slashes)
   std::string text;   // as written in the normalised text
   double number = 0.0;  // the value of a Number token; NaN otherwise
   bool space_before = false;  // first token, or white space right before it
@@ -38,5 +39,8 @@ std::string first_chars(std::string_view text, std::size_t n);
 std::pair<std::size_t, std::size_t> trim_question_tokens(const TokenList& tokens);
 
 TokenList clone_tokens(const Token* first, std::size_t count);
+
+// A queue's Kendall notation: "M/M/1", "mm1", "M/M/c", "md1", "D/D/1".
+bool is_queue_notation(const Token& token);
 
 }  // namespace qv::ask

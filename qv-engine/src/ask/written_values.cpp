@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ask/words.h"
+#include "coerce/coerce.h"
 #include "coerce/number_read.h"
 #include "coerce/text_util.h"
 #include "json/read.h"
@@ -141,6 +143,36 @@ std::optional<JsonArray> parse_number_list(std::string_view text) {
   const JsonArray* items = value.as_array();
   if (items == nullptr || !elements_pass(*items, 0)) return std::nullopt;
   return *items;
+}
+
+std::string_view inside_brackets(std::string_view list) {
+  list = trim_white_space(list);
+  return list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string_view();
+}
+
+std::optional<NumberText> split_number_text(std::string_view text) {
+  const TokenList parts = tokenize_question(text);
+  if (parts.empty() || parts.front().kind != TokenKind::Number) return std::nullopt;
+  const std::string_view trimmed = trim_white_space(text);
+  const std::size_t cut = parts.front().text.size();
+  if (cut > trimmed.size() || trimmed.substr(0, cut) != parts.front().text) return std::nullopt;
+  return NumberText{parts.front().number, std::string(trim_white_space(trimmed.substr(cut)))};
+}
+
+std::optional<JsonArray> parse_row_list(std::string_view text) {
+  if (text.find(';') == std::string_view::npos) return std::nullopt;
+  JsonArray rows;
+  for (const std::string& row : split_text(text, ';')) {
+    JsonArray items;
+    for (const std::string& item : split_list_text(row)) {
+      std::optional<double> x = parse_float_text(item);
+      if (!x || !std::isfinite(*x)) return std::nullopt;
+      items.push_back(JsonValue::from_double(*x));
+    }
+    if (items.empty() || rows.size() == kMaxListEntries) return std::nullopt;
+    rows.push_back(JsonValue::array(std::move(items)));
+  }
+  return rows;
 }
 
 std::optional<double> finite_json_number(const JsonValue& value) {

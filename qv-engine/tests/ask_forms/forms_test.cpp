@@ -116,7 +116,11 @@ TEST(CompiledForm, WhatBecomesASlot) {
   const Case cases[] = {
       {"a number written twice", R"({"q": "Gap with a = 5 s and b = 5 s.", "outcome": "SOLVED", "key": "k",
          "inputs": {"a": 5, "b": 5}})", {}},
-      {"a unit text other than the documented one", R"({"q": "Delay with flow = 3200 veh/h.", "outcome": "SOLVED",
+      {"the question's own unit for the documented quantity", R"({"q": "Delay with flow = 3200 veh/h.",
+         "outcome": "SOLVED", "key": "k", "inputs": {"q": "3200.0 1/h"}})", {"q#2"}},
+      {"a unit of another quantity", R"({"q": "Delay with flow = 3200 veh/km.", "outcome": "SOLVED",
+         "key": "k", "inputs": {"q": "3200.0 1/h"}})", {}},
+      {"the same number in another unit", R"({"q": "Delay with flow = 3200 veh/min.", "outcome": "SOLVED",
          "key": "k", "inputs": {"q": "3200.0 1/h"}})", {}},
       {"a unit that begins with a number", R"({"q": "Delay with flow = 3200 1/h.", "outcome": "SOLVED",
          "key": "k", "inputs": {"q": "3200.0 1/h"}})", {}},
@@ -133,11 +137,28 @@ TEST(CompiledForm, WhatBecomesASlot) {
       {"a percentage", R"({"q": "Grade = 3 %.", "outcome": "SOLVED", "key": "k", "inputs": {"G": 0.03}})", {"G#1"}},
       {"an exponent", R"({"q": "Area = 2 m^2.", "outcome": "SOLVED", "key": "k", "inputs": {"A": 2}})", {"A#0"}},
       {"a word value", R"({"q": "Gap with model = siegloch.", "outcome": "SOLVED", "key": "k",
+         "inputs": {"m": "siegloch"}})", {"m#8"}},
+      {"a word also used elsewhere", R"({"q": "Route from A to B with origin = A.", "outcome": "SOLVED", "key": "k",
+         "inputs": {"o": "A"}})", {"o#8"}},
+      {"a word stated twice", R"({"q": "Route with origin = A and destination = A.", "outcome": "SOLVED",
+         "key": "k", "inputs": {"o": "A"}})", {}},
+      {"a word not stated after =", R"({"q": "Gap with the siegloch model.", "outcome": "SOLVED", "key": "k",
          "inputs": {"m": "siegloch"}})", {}},
+      {"a zero with a converting unit", R"({"q": "Speed from 0 km/h.", "outcome": "SOLVED", "key": "k",
+         "inputs": {"v": 0.0}})", {"v#3"}},
+      {"a zero with a unit that converts nothing", R"({"q": "Flow of 0 veh.", "outcome": "SOLVED", "key": "k",
+         "inputs": {"n": 0}})", {"n#0"}},
+      {"a road list", R"({"q": "Route with roads = [A-B 4, B-C 2.5] and speeds = [60, 50].", "outcome": "SOLVED",
+         "key": "k", "inputs": {"roads": "A-B 4,B-C 2.5", "speeds": [60, 50]}})", {"roads#7", "speeds#5"}},
+      {"matrix rows split by semicolons", R"({"q": "Balance base = [100 200; 300 100].", "outcome": "SOLVED",
+         "key": "k", "inputs": {"base": [[100, 200], [300, 100]]}})", {"base#7"}},
+      {"matrix rows that differ", R"({"q": "Balance base = [100 200; 300 100].", "outcome": "SOLVED",
+         "key": "k", "inputs": {"base": [[100, 200], [300, 101]]}})", {}},
       {"an empty list of checks", R"({"q": "Grade = 3 %.", "outcome": "SOLVED", "key": "k", "inputs": {"G": 0.03},
-         "checks": []})", {}},
+         "checks": []})", {"G#1"}},
       {"a check that changes two numbers", R"({"q": "Gap a = 4 s, b = 6 s.", "outcome": "SOLVED", "key": "k",
-         "inputs": {"a": 4, "b": 6}, "checks": [{"q": "Gap a = 5 s, b = 7 s.", "inputs": {"a": 5, "b": 7}}]})", {}},
+         "inputs": {"a": 4, "b": 6}, "checks": [{"q": "Gap a = 5 s, b = 7 s.", "inputs": {"a": 5, "b": 7}}]})",
+       {"a#0", "b#0"}},
       {"a check whose values differ in two inputs", R"({"q": "Gap a = 4 s, b = 6 s.", "outcome": "SOLVED",
          "key": "k", "inputs": {"a": 4, "b": 6},
          "checks": [{"q": "Gap a = 5 s, b = 6 s.", "inputs": {"a": 5, "b": 7}},
@@ -153,14 +174,16 @@ TEST(CompiledForm, WhatBecomesASlot) {
 }
 
 TEST(CompiledForm, OnlyTheFirst32ChecksCount) {
-  auto form_with_checks = [](int failing) {
+  // A check that reads another value than it documents refutes the slot,
+  // unless 32 checks came before it.
+  auto form_with_checks = [](int other) {
     std::string checks;
-    for (int k = 0; k < failing; ++k) checks += R"({"q": "Gap a = 4 s b.", "inputs": {"a": 4}},)";
-    checks += R"({"q": "Gap a = 5 s.", "inputs": {"a": 5}})";
+    for (int k = 0; k < other; ++k) checks += R"({"q": "Gap a = 4 s b.", "inputs": {"a": 4}},)";
+    checks += R"({"q": "Gap a = 5 s.", "inputs": {"a": 6}})";
     return R"({"q": "Gap a = 4 s.", "outcome": "SOLVED", "key": "k", "inputs": {"a": 4}, "checks": [)" + checks + "]}";
   };
-  EXPECT_EQ(slot_names(compile(form_with_checks(31))), std::vector<std::string>{"a#0"});
-  EXPECT_TRUE(slot_names(compile(form_with_checks(32))).empty());
+  EXPECT_TRUE(slot_names(compile(form_with_checks(31))).empty());
+  EXPECT_EQ(slot_names(compile(form_with_checks(32))), std::vector<std::string>{"a#0"});
 }
 
 TEST(CompiledForm, FormsWithoutAnAnswer) {
@@ -212,6 +235,20 @@ TEST(MatchedForm, ReadsEachKindOfSlot) {
        "Fit with speeds [0, 5, 9].", "none"},
       {R"({"q": "Fit with speeds [0, 5, 7].", "outcome": "SOLVED", "key": "k", "inputs": {"m": "x"}})",
        "Fit with speeds [0,5, 7].", R"({"m":"x"})"},
+      {R"({"q": "Delay with flow = 3200 veh/h.", "outcome": "SOLVED", "key": "k", "inputs": {"q": "3200.0 1/h"}})",
+       "Delay with flow = 2900 veh/h.", R"({"q":"2900 veh/h"})"},
+      {R"({"q": "Route with roads = [A-B 4, B-C 2.5].", "outcome": "SOLVED", "key": "k", "inputs": {"r": "A-B 4, B-C 2.5"}})",
+       "Route with roads = [P-Q 1, Q-R 2, R-S 3].", R"({"r":"P-Q 1, Q-R 2, R-S 3"})"},
+      {R"({"q": "Balance base = [100 200; 300 100].", "outcome": "SOLVED", "key": "k", "inputs": {"b": [[100, 200], [300, 100]]}})",
+       "Balance base = [1 2 3; 4 5 6; 7 8 9].", R"({"b":"1 2 3; 4 5 6; 7 8 9"})"},
+      {R"({"q": "Balance base = [100 200; 300 100].", "outcome": "SOLVED", "key": "k", "inputs": {"b": [[100, 200], [300, 100]]}})",
+       "Balance base = [[1, 2], [3, 4]].", R"({"b":[[1,2],[3,4]]})"},
+      {R"({"q": "Balance base = [100 200; 300 100].", "outcome": "SOLVED", "key": "k", "inputs": {"b": [[100, 200], [300, 100]]}})",
+       "Balance base = 5.", "none"},
+      {R"({"q": "Route with origin = A and directed = yes.", "outcome": "SOLVED", "key": "k", "inputs": {"o": "A", "d": "yes"}})",
+       "Route with origin = Q and directed = no.", R"({"o":"Q","d":"no"})"},
+      {R"({"q": "Route with origin = A and directed = yes.", "outcome": "SOLVED", "key": "k", "inputs": {"o": "A", "d": "yes"}})",
+       "Route with origin = 4 and directed = no.", "none"},
   };
   for (const Case& c : cases) EXPECT_EQ(read_through(compile(c.form), c.typed), c.read) << c.form << "\n" << c.typed;
 }
@@ -306,7 +343,12 @@ TEST(WrittenValues, Agreement) {
       {"1.000002", "1.0", false, false},
       {R"("0, 5, 7, 12")", R"("[0, 5, 7, 12]")", false, true},
       {R"("3201.0 1/h")", R"("3201 1/h")", false, true},
-      {R"("3201 1/h")", R"("3201 veh/h")", false, false},
+      {R"("3201 1/h")", R"("3201 veh/h")", false, true},
+      {R"("3201 1/h")", R"("53.35 veh/min")", false, true},
+      {R"("3201 1/h")", R"("3201 veh/km")", false, false},
+      {R"("3201 1/h")", R"("3201 veh/h now")", false, false},
+      {R"("1 2; 3 4")", "[[1, 2], [3, 4]]", false, true},
+      {R"("1 2; 3 5")", "[[1, 2], [3, 4]]", false, false},
       {"1", R"("1")", false, false},
       {R"("1, 2")", "[1, 2]", false, true},
       {"[1, 2]", R"("1, 2.0000001")", false, true},

@@ -63,6 +63,43 @@ TEST(Tokenizer, ReadsWordsNumbersListsAndSymbols) {
   for (const Case& c : cases) EXPECT_EQ(shape(c.text), c.tokens) << c.text;
 }
 
+TEST(Tokenizer, QueueNotationIsOneWord) {
+  // Kendall notation names a queue; its server count is no stated value.
+  struct Case {
+    const char* text;
+    Shape tokens;
+    std::string lower;  // of the first token
+  };
+  const Case cases[] = {
+      {"M/M/1 queue", {"WM/M/1", "Wqueue"}, "mm1"},
+      {"m/d/1", {"Wm/d/1"}, "md1"},
+      {"(M/M/c, Erlang C)", {"S(", "WM/M/c", "S,", "WErlang", "WC", "S)"}, "("},
+      {"M/M/c", {"WM/M/c"}, "mmc"},
+      {"M/M/3", {"WM/M/3"}, "mmc"},
+      {"M/M/s", {"WM/M/s"}, "mmc"},
+      {"D/D/1.", {"WD/D/1", "S."}, "dd1"},
+      {"MM1", {"WMM1"}, "mm1"},
+      {"md1", {"Wmd1"}, "md1"},
+      {"mmc", {"Wmmc"}, "mmc"},
+      {"mms", {"Wmms"}, "mms"},              // letters other than c only with slashes
+      {"M/M/1x", {"WM", "S/", "WM", "S/", "N1", "Wx"}, "m"},
+      {"M/M", {"WM", "S/", "WM"}, "m"},
+      {"M/M1", {"WM", "S/", "WM1"}, "m"},
+      {"km/m/1", {"Wkm", "S/", "Wm", "S/", "N1"}, "km"},
+      {"m/s", {"Wm", "S/", "Ws"}, "m"},
+      {"mm", {"Wmm"}, "mm"},
+      {"dm3", {"Wdm3"}, "dm3"},
+      {"1.5 mm2", {"N1.5", "Wmm2"}, "1.5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shape(c.text), c.tokens) << c.text;
+    const Token first = tokenize_question(c.text).front();
+    EXPECT_EQ(first.lower, c.lower) << c.text;
+    const bool notation = c.lower == "mm1" || c.lower == "md1" || c.lower == "mmc" || c.lower == "dd1";
+    EXPECT_EQ(is_queue_notation(first), notation) << c.text;
+  }
+}
+
 TEST(Tokenizer, KeepsValuesLowerCaseAndSpacing) {
   const TokenList tokens = tokenize_question("Speed 1e-3 5\u00B73 \u039F\u03A3 2E5kg");
   ASSERT_EQ(tokens.size(), 8u);

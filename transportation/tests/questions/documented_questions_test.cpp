@@ -150,7 +150,7 @@ TEST(DocumentedQuestions, TypedAsWrittenEachGetsItsOutcome) {
     const std::string key = qv::pack::member_text(form, "key");
     expect_solved_as(answer, question, key, *form.find("inputs"));
     const JsonValue* checks = form.find("checks");
-    if (checks == nullptr) continue;  // values the template cannot take, such as edge lists
+    if (checks == nullptr) continue;  // a form without check variants
     EXPECT_LE(checks->size(), 12u) << question;
     for (const JsonValue& check : *checks->as_array()) {
       const std::string variant = *check.find("q")->as_string();

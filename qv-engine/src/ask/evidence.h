@@ -1,0 +1,26 @@
+#pragma once
+// What in a question tells a capability: the evidence needed before an
+// incomplete reading offers it ("This looks like ..."), and a queue named by
+// its Kendall notation.
+#include <cstddef>
+#include <optional>
+
+#include "ask/index.h"
+#include "ask/reading.h"
+#include "ask/tokens.h"
+#include "pack/pack.h"
+
+namespace qv::ask {
+
+// Values placed on its inputs (more than it left unplaced, or beside a word
+// of its own), one of its symbols written as such, a keyword, a phrase or two
+// telling words of its name, or a word that no other capability uses. One
+// ordinary word it shares with the question ("station", "radius") is no
+// evidence.
+bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading);
+
+// The capability whose name writes the queue notation of the question
+// ("M/D/1"), when the question names exactly one.
+std::optional<std::size_t> capability_named_by_notation(const AskIndex& index, const TokenList& tokens);
+
+}  // namespace qv::ask

@@ -1,0 +1,187 @@
+// What the question box offers when it cannot solve: questions from other
+// fields and from everyday life are not offered a capability because one
+// ordinary word ("station", "radius", "flow") also occurs in it, while an
+// incomplete question of this model keeps its capability. And queues named
+// by their Kendall notation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ask_support.h"
+#include "json/write.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::member;
+
+TEST(OffTopic, QuestionsOfOtherFieldsAreNotOffered) {
+  const char* const questions[] = {
+      // other fields of engineering and science
+      "What is the radius of the Earth?",
+      "What is the density of aluminium?",
+      "What is the speed of sound in air at 20 degrees?",
+      "How much concrete do I need for a slab 4 m by 3 m and 0.1 m thick?",
+      "What is the half-life of carbon-14?",
+      "Compute the Reynolds number for water flowing at 1.5 m/s in a 0.1 m pipe",
+      "Calculate the bending moment of a simply supported beam with a 10 kN point load at midspan, span 6 m.",
+      "What voltage does a phone charger output?",
+      "What is the acceleration due to gravity on the Moon?",
+      "What is the radius of gyration of a hollow tube?",
+      "What is the pH of lemon juice?",
+      "Blood flow velocity in the aorta",
+      "What is the wavelength of red light?",
+      "Settlement of a clay layer under a 100 kPa load",
+      "Capacity of a lithium battery in mAh for a drone",
+      "What is the boiling temperature of ethanol at sea level?",
+      "Stress in a steel rod with a diameter of 20 mm carrying 50 kN",
+      "What is the distance from the Earth to the Sun?",
+      "Thermal efficiency of a Carnot engine between 600 K and 300 K",
+      "Current through a 10 ohm resistor at 12 V",
+      "Mean density of the planet Jupiter",
+      "Molar mass of sulfuric acid",
+      "Convert 30 degrees Celsius to Fahrenheit",
+      "What is the flow of a river during a flood?",
+      "Why is the sky blue?",
+      // everyday life and other topics
+      "How far is the nearest petrol station from the city centre?",
+      "Which radio station plays jazz in the evening?",
+      "How long should I boil an egg for a soft yolk?",
+      "How do I change a flat tyre on my bike?",
+      "What is the best time to plant tomatoes?",
+      "How many bus stations are there in London?",
+      "Queue at the supermarket checkout is too long, what should I do?",
+      "How do I reset my router password?",
+      "How much does a litre of milk cost?",
+      "How do I cite a journal article in APA style?",
+      "How many grams of sugar in a teaspoon?",
+      "How fast does a cheetah run?",
+      "Which grade of steel is used for rebar?",
+      "Best route to hike up Ben Nevis",
+      "What is the delay on my flight to Madrid?",
+      "How do I sort a list in Python?",
+      "What is the interest on a 10000 euro loan at 5 % per year?",
+      "What dose of ibuprofen is safe for an adult?",
+      "How many players are on a rugby team?",
+      "What is the tallest building in the world?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    const std::string outcome = member(answer, "outcome");
+    EXPECT_TRUE(outcome == "OUT_OF_SCOPE" || outcome == "UNRECOGNIZED_FORMAT")
+        << question << "\n" << qv::json_write(answer);
+    if (outcome == "OUT_OF_SCOPE") {
+      const JsonValue* closest = answer.find("alternatives");
+      EXPECT_TRUE(closest != nullptr && closest->size() > 0) << question << ": no closest capabilities suggested";
+    }
+  }
+}
+
+// Numbers of another field that land on an input of a capability, or a word
+// or phrase that is a capability's own ("parking", "train station"), still
+// offer that capability; such questions are asked back, never solved.
+TEST(OffTopic, ValuesOfOtherFieldsAreNeverSolved) {
+  const char* const questions[] = {
+      "What is the flow rate of water through a 50 mm pipe at 2 m/s?",
+      "Resistance of a copper wire 100 m long with a cross-section of 1.5 mm^2",
+      "What is the orbital period of a satellite at 400 km altitude?",
+      "Find the power output of a wind turbine with 40 m blades in a 10 m/s wind",
+      "Deflection of a cantilever beam of length 2 m under a 5 kN end load",
+      "Pressure at the bottom of a 10 m deep swimming pool",
+      "What time does the train station open on Sunday?",
+      "Kinetic energy of a 2 kg ball moving at 3 m/s",
+      "What is the curvature of a lens with focal length 50 mm?",
+      "Size the air conditioning for a 40 m2 office",
+      "Design a retaining wall for a 3 m high embankment",
+      "Heat transfer through a brick wall 0.2 m thick with a temperature difference of 15 K",
+      "Parking fine for an expired meter, how much?",  // "parking" is a keyword of Erlang B
+  };
+  for (const char* question : questions) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question;
+  }
+}
+
+TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
+  struct Case {
+    const char* question;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"Braking distance?", "transport_braking_distance"},
+      {"Greenshields capacity?", "transport_greenshields_capacity"},
+      {"What is the stopping sight distance?", "transport_stopping_sight_distance"},
+      {"Webster optimum cycle length", "transport_webster_optimum_cycle"},
+      {"train running time between stations", "transport_train_running_time"},
+      {"fastest route between two towns", "transport_fastest_route"},
+      {"mode shares from a logit model", "transport_logit_mode_shares"},
+      {"Erlang B blocking for a car park", "transport_erlang_b_blocking"},
+      {"skid marks speed estimate", "transport_skid_speed"},
+      {"How far must obstructions be cleared from the inside lane on a 300 m radius curve?",
+       "transport_horizontal_sight_offset"},
+      {"What is the braking distance of a car at 100 km/h?", "transport_braking_distance"},
+      {"Does the shock wave between two traffic states travel upstream or downstream?", "transport_shockwave_speed"},
+      {"all or nothing assignment of the trips on a small network", "transport_all_or_nothing_assignment"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
+TEST(QueueNotation, NamesItsQueueWithItsDigitsNoValue) {
+  struct Case {
+    const char* question;
+    const char* key;
+  };
+  // Nothing but the queue and the asked result: the queue is named and its
+  // arrival and service rates are asked for; the 1 is not a stated value.
+  const Case named[] = {
+      {"M/M/1 queue: mean waiting time?", "transport_mm1_queue"},
+      {"mm1 queue, utilisation?", "transport_mm1_queue"},
+      {"M/D/1 queue: mean queue length?", "transport_md1_queue"},
+      {"MD1 queue, mean waiting time?", "transport_md1_queue"},
+      {"M/M/c queue: probability of waiting?", "transport_mmc_queue"},
+      {"mmc queue with 3 servers: mean waiting time?", "transport_mmc_queue"},
+      {"D/D/1 queue at a signal: uniform delay?", "transport_signal_queue_uniform_delay"},
+      {"dd1 signal queue: uniform delay?", "transport_signal_queue_uniform_delay"},
+  };
+  for (const Case& c : named) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question;
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "message").find("could not be placed"), std::string::npos) << c.question;
+  }
+}
+
+TEST(QueueNotation, SolvesTheNamedQueueWithTheStatedValues) {
+  struct Case {
+    const char* question;
+    const char* key;
+    const char* inputs;
+  };
+  const Case cases[] = {
+      {"M/M/1 queue, λ = 5 veh/min, μ = 7 veh/min: mean queue length?", "transport_mm1_queue",
+       R"({"lam":"5 veh/min","mu":"7 veh/min"})"},
+      {"mm1 queue lam = 0.1 veh/s, mu = 0.125 veh/s", "transport_mm1_queue",
+       R"({"lam":"0.1 veh/s","mu":"0.125 veh/s"})"},
+      {"md1 queue lam = 0.05 veh/s, mu = 0.08 veh/s", "transport_md1_queue",
+       R"({"lam":"0.05 veh/s","mu":"0.08 veh/s"})"},
+      {"mmc queue lam = 0.3 veh/s, mu = 0.1 veh/s, c = 4", "transport_mmc_queue",
+       R"({"lam":"0.3 veh/s","mu":"0.1 veh/s","c":4})"},
+      {"dd1 queue lam = 0.15 veh/s, s = 0.5 veh/s, r = 30 s, g = 30 s", "transport_signal_queue_uniform_delay",
+       R"({"lam":"0.15 veh/s","s":"0.5 veh/s","r":"30 s","g":"30 s"})"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question;
+    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
+  }
+}
+
+}  // namespace
+}  // namespace transport
