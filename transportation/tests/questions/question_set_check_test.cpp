@@ -3,8 +3,8 @@
 // states, and ask for an output the capability has. It reads the table named by
 // TORVYN_QUESTION_SET and is skipped without it, so a table can be checked
 // before any reader has seen it:
-//   TORVYN_QUESTION_SET=my_questions.tsv test_transportation_questions \
-//     --gtest_filter='QuestionSetCheck.*'
+//   TORVYN_QUESTION_SET=my_questions.tsv test_transportation_questions
+//       --gtest_filter='QuestionSetCheck.*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,7 +40,7 @@ qv::RawInput raw_from_si(const qv::pack::Procedure& procedure, const std::string
     if (procedure.inputs[i].symbol != name) continue;
     qv::pack::ProcedureKinds scratch;
     const qv::pack::KindUse& kind = qv::pack::procedure_kinds(model_accessor(), procedure, scratch).inputs[i];
-    if (kind.own_unit) return qv::raw_float((parsed.value.as_double() - kind.own_unit->offset) / kind.own_unit->scale);
+    if (kind.own_unit) return qv::raw_float((parsed.value.as_double().value_or(0.0) - kind.own_unit->offset) / kind.own_unit->scale);
   }
   return qv::raw_input_from_json(parsed.value);
 }
