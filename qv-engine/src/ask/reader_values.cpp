@@ -56,12 +56,27 @@ std::int64_t truncated_int(double x) {
 
 bool is_whole(double x) { return x - std::trunc(x) == 0.0; }
 
+// A pure-number input whose meaning names its unit ("travel time in min")
+// takes a value written in another unit of that dimension, converted to it.
+std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x) {
+  if (!written || units::is_dimensionless(written->unit.dim)) return std::nullopt;
+  const TokenList meaning = tokenize_question(input.meaning);
+  for (std::size_t i = 0; i + 1 < meaning.size(); ++i) {
+    if (meaning[i].lower != "in" || meaning[i + 1].kind != TokenKind::Word) continue;
+    const TextResult<units::Unit> unit = units::parse_unit(meaning[i + 1].text);
+    if (unit.ok() && unit.value().offset == 0.0 && units::dimension_eq(unit.value().dim, written->unit.dim)) {
+      return x * written->unit.scale / unit.value().scale;
+    }
+  }
+  return std::nullopt;
+}
+
 // The value a named number gives, or none after raising its doubt.
 std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
                                      ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
-  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), j);
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim) {
     if (!unit || !units::dimension_eq(unit->unit.dim, *dim)) {
       reading.doubts.push_back(input.symbol + " needs a unit of its kind");
@@ -69,6 +84,10 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
     }
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
     return raw_text(with_unit(tokens[j], *unit));
+  }
+  if (const std::optional<double> converted = in_meaning_unit(input, unit, tokens[j].number)) {
+    for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
+    return raw_float(*converted);
   }
   if (unit && !units::is_dimensionless(unit->unit.dim)) {
     reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
@@ -88,7 +107,7 @@ std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, co
   const TokenList& tokens = ctx.tokens;
   if (!is_number_type(input.type)) return std::nullopt;
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
-  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), j);
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim && (!unit || !units::dimension_eq(unit->unit.dim, *dim))) return std::nullopt;
   if (!dim && unit && !units::is_dimensionless(unit->unit.dim)) return std::nullopt;
   if (unit) {
@@ -289,12 +308,12 @@ void read_from_to(const ReaderContext& ctx, ReaderState& state) {
     if (read_from_to_lists(ctx, state, i)) continue;
     if (!free_number(i + 1)) continue;
     const std::size_t first = i + 1;
-    const std::optional<UnitReading> first_unit = read_unit_after(tokens.data(), tokens.size(), first);
+    const std::optional<UnitReading> first_unit = read_stated_unit(tokens, first);
     std::size_t k = first + 1 + (first_unit ? first_unit->used : 0);
     if (k < tokens.size() && (tokens[k].lower == "down" || tokens[k].lower == "up")) ++k;
     if (k >= tokens.size() || tokens[k].lower != "to" || !free_number(k + 1)) continue;
     const std::size_t second = k + 1;
-    const std::optional<UnitReading> second_unit = read_unit_after(tokens.data(), tokens.size(), second);
+    const std::optional<UnitReading> second_unit = read_stated_unit(tokens, second);
     // "from 40 to 100 km/h": the first value takes the second's unit.
     if (!second_unit) continue;
     if (first_unit && !units::dimension_eq(first_unit->unit.dim, second_unit->unit.dim)) continue;
@@ -411,7 +430,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   std::vector<Stated> stated;
   for (std::size_t p : numbers) {
     Stated s;
-    s.unit = read_unit_after(tokens.data(), tokens.size(), p);
+    s.unit = read_stated_unit(tokens, p);
     if (s.unit) {
       s.dim = s.unit->unit.dim;
       if (units::is_dimensionless(s.dim)) s.scale = s.unit->unit.scale;
@@ -424,7 +443,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
     const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
     if (dim) return s.unit.has_value() && units::dimension_eq(s.unit->unit.dim, *dim);
-    return !s.unit || units::is_dimensionless(s.unit->unit.dim);
+    return !s.unit || units::is_dimensionless(s.unit->unit.dim) || in_meaning_unit(input, s.unit, 1.0).has_value();
   };
   ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), numbers.size());
   for (std::size_t r = 0; r < numbers.size(); ++r) {
@@ -518,6 +537,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     RawInput value;
     if (ctx.kind_dimension(input)) {
       value = raw_text(with_unit(number, *stated[r].unit));
+    } else if (const std::optional<double> converted = in_meaning_unit(input, stated[r].unit, x)) {
+      value = raw_float(*converted);
     } else if (stated[r].percent && lower_text(input.meaning).find("percent") != std::string::npos) {
       value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
     } else if (stated[r].scale != 1.0) {

@@ -40,6 +40,11 @@ const WordTable kConnectives{"given", "with",  "when",  "if",     "where", "usin
                              "over",  "across", "among", "within", "per",  "versus", "vs",     "into",   "onto",
                              "through"};
 
+// What a traffic count counts: "400 vehicles per hour" is a flow like "400 per hour".
+const WordTable kCountedThings{"veh",     "vehicle",  "vehicles",  "car",        "cars",      "truck",    "trucks",
+                               "bus",     "buses",    "train",     "trains",     "trip",      "trips",    "arrival",
+                               "arrivals", "customer", "customers", "passenger", "passengers", "people",  "pcu"};
+
 const WordTable kQualifierTriggers{"of", "in", "for", "about", "around"};
 const WordTable kQualifierFillers{"a", "an", "of", "the", "its", "for", "this", "each", "these", "their"};
 
@@ -154,11 +159,34 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
   return {question, end};
 }
 
+namespace {
+
+std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::size_t p) {
+  std::size_t k = p + 1;
+  if (k < tokens.size() && tokens[k].kind == TokenKind::Word && in(kCountedThings, tokens[k].lower)) ++k;
+  if (k + 1 >= tokens.size() || tokens[k].lower != "per" || tokens[k + 1].kind != TokenKind::Word) return std::nullopt;
+  const std::string& per = tokens[k + 1].lower;
+  const std::size_t used = k + 1 - p;
+  if (per == "cent") return UnitReading{"%", units::parse_unit("%").value(), used};
+  const std::string text = "1/" + per;
+  const TextResult<units::Unit> unit = units::parse_unit(text);
+  static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
+  if (!unit.ok() || !units::dimension_eq(unit.value().dim, kFrequency)) return std::nullopt;
+  return UnitReading{text, unit.value(), used};
+}
+
+}  // namespace
+
+std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p) {
+  if (std::optional<UnitReading> rate = rate_in_words_after(tokens, p)) return rate;
+  return read_unit_after(tokens.data(), tokens.size(), p);
+}
+
 std::vector<bool> unit_text_tokens(const TokenList& tokens) {
   std::vector<bool> in_unit(tokens.size(), false);
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number) continue;
-    if (std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p)) {
+    if (std::optional<UnitReading> unit = read_stated_unit(tokens, p)) {
       for (std::size_t k = 1; k <= unit->used && p + k < tokens.size(); ++k) in_unit[p + k] = true;
     }
   }

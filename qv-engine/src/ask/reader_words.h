@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ask/form_reader.h"
 #include "ask/tokens.h"
 #include "ask/words.h"
 
@@ -46,6 +47,11 @@ std::vector<std::string> token_words(const TokenList& tokens);
 // that ends in "?": (its first token, the "?"); with neither, (0, the first
 // sentence end).
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens);
+
+// The unit written after the number at `p`: a unit read_unit_after reads, or
+// one written in words with "per" ("30 per hour", "400 vehicles per hour",
+// "5 per cent"), read as the unit text "1/hour" or "%".
+std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p);
 
 // One flag per token: the token is unit text, either the unit written after a
 // number or a unit written on its own with "/", "^" or "*" (km/h, m/s^2) or

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ask/reader_sets.h"
 #include "ask/reader_words.h"
 #include "ask/words.h"
 #include "units/dimension.h"
@@ -298,8 +299,25 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
   return choose_target(procedure, tokens);
 }
 
+namespace {
+
+// A misspelt asked word ("distnace") read as the word of an output it is one edit from.
+std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked) {
+  StringSet output_words;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    for (const std::string& word : head_branch_words(output)) output_words.insert(word);
+  }
+  for (std::string& word : asked) {
+    if (output_words.count(word) != 0) continue;
+    if (const std::string* near = near_word(output_words, word)) word = *near;
+  }
+  return asked;
+}
+
+}  // namespace
+
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
-  const std::vector<std::string> asked = asked_head_words(tokens);
+  const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
   if (!asked.empty()) {
     std::optional<std::string> head;
     if (asked.size() == 1) {
