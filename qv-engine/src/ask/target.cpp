@@ -314,9 +314,32 @@ std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, st
   return asked;
 }
 
+// The one output whose symbol of two or more characters the question writes
+// as it is ("Lq", "SSD"), not as the name of a stated value ("d3 = 60 m"):
+// the question names it.
+std::optional<std::string> written_output_symbol(const pack::Procedure& procedure, const TokenList& tokens) {
+  std::optional<std::string> found;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    // A symbol in lower-case letters only ("queue") is also an ordinary word.
+    const bool word_like = std::all_of(output.symbol.begin(), output.symbol.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (utf8_char_count(output.symbol) < 2 || word_like) continue;
+    bool written = false;
+    for (std::size_t i = 0; i < tokens.size() && !written; ++i) {
+      const bool names_value = i + 1 < tokens.size() && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":" ||
+                                                         tokens[i + 1].kind == TokenKind::Number);
+      written = tokens[i].kind == TokenKind::Word && tokens[i].text == output.symbol && !names_value;
+    }
+    if (!written) continue;
+    if (found) return std::nullopt;
+    found = output.symbol;
+  }
+  return found;
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
+  if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
   if (!asked.empty()) {
     std::optional<std::string> head;
