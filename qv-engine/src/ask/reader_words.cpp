@@ -131,11 +131,32 @@ std::vector<std::string> token_words(const TokenList& tokens) {
   return words;
 }
 
+namespace {
+
+// "how long does it take and how far does it go", "the capacity and at what
+// speed": a question word after "and" or a preposition in the sentence of an
+// earlier one asks for a further result, or opens a relative clause ("the
+// speed at which"); the first asked result leads.
+bool continues_asked_sentence(const TokenList& tokens, std::size_t earlier, std::size_t i) {
+  for (std::size_t k = earlier + 1; k < i; ++k) {
+    if (is_sentence_end(tokens[k])) return false;
+  }
+  static const WordTable kBefore{"and", "at", "in", "on", "by", "for", "to", "of", "from", "with", "over", "under", "after"};
+  if (i == 0) return false;
+  const Token& before = tokens[i - 1];
+  return (before.kind == TokenKind::Word && in(kBefore, before.lower)) || before.text == ",";
+}
+
+}  // namespace
+
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
   std::optional<std::size_t> found;
   std::optional<std::size_t> last_question_mark;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower) && asks_here(tokens, i)) found = i;
+    if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower) && asks_here(tokens, i) &&
+        !(found && continues_asked_sentence(tokens, *found, i))) {
+      found = i;
+    }
     if (tokens[i].kind == TokenKind::Symbol && tokens[i].text == "?") last_question_mark = i;
   }
   if (!found && last_question_mark) {
@@ -235,7 +256,11 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
       if (token.kind == TokenKind::Symbol && (token.text == "'" || token.text == "%")) continue;
       if (token.kind != TokenKind::Word) break;
       std::string word = without_apostrophes(token.lower);
-      if (!in(kLeadingFillers, word)) phrase.head.push_back(std::move(word));
+      if (!in(kLeadingFillers, word)) {
+        phrase.head.push_back(std::move(word));
+      } else if (phrase.fillers.size() < kMaxQualifiers) {
+        phrase.fillers.push_back(std::move(word));
+      }
       continue;
     }
     if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
@@ -286,6 +311,13 @@ std::vector<std::string> asked_words(const TokenList& tokens) {
   if (!start) return {};
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
   return asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text).head;
+}
+
+std::vector<std::string> asked_filler_words(const TokenList& tokens) {
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (!start) return {};
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
+  return asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text).fillers;
 }
 
 std::vector<std::string> phrase_words(std::string_view text) {

@@ -25,6 +25,7 @@ struct ContextWord {
 struct AskedPhrase {
   std::vector<std::string> head;        // at most 8
   std::vector<std::string> qualifiers;  // at most 6
+  std::vector<std::string> fillers;     // the leading fillers passed over ("total", "required")
 };
 
 using ScoreMatrix = std::vector<std::vector<float>>;
@@ -76,6 +77,9 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens);
 // The head words of the phrase the question asks for; empty for a question
 // that opens with a checking or stating word and has no question word.
 std::vector<std::string> asked_words(const TokenList& tokens);
+
+// The leading fillers of the asked phrase ("the total resistance": total).
+std::vector<std::string> asked_filler_words(const TokenList& tokens);
 
 // The words of a label phrase ("free-fall_acceleration": free, fall, acceleration).
 std::vector<std::string> phrase_words(std::string_view text);

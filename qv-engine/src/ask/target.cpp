@@ -353,7 +353,18 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
         }
       }
     }
-    if (head) return by_head_word(procedure, asked, *head, is_plural_head(tokens, *head));
+    if (head) {
+      // A filler that is a word of some output's meaning tells outputs of one head noun apart ("total resistance").
+      std::vector<std::string> scored = asked;
+      for (const std::string& filler : asked_filler_words(tokens)) {
+        const std::string word = normalize_word(filler);
+        const bool describes = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) {
+          return head_branch_words(o).count(word) != 0;
+        });
+        if (describes && counts_as_asked(word)) scored.push_back(word);
+      }
+      return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head));
+    }
   }
   return by_question_words(procedure, tokens);
 }
