@@ -56,6 +56,26 @@ std::int64_t truncated_int(double x) {
 
 bool is_whole(double x) { return x - std::trunc(x) == 0.0; }
 
+// "+2.5 and -1.5 %", "from 40 to 100 km/h", "speeds of 40, 50 and 60 km/h": a
+// unit written once after the last value of a run applies to each value. The
+// last value must follow "and", "to" or "or", so that "f 0.35, 60 km/h" keeps
+// its bare number.
+std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size_t p) {
+  std::size_t k = p;
+  while (k + 2 < tokens.size()) {
+    const Token& joint = tokens[k + 1];
+    const bool last_joint = joint.lower == "and" || joint.lower == "to" || joint.lower == "or";
+    if (!last_joint && joint.text != ",") return std::nullopt;
+    std::size_t next = k + 2;
+    if (joint.text == "," && tokens[next].lower == "and" && next + 1 < tokens.size()) ++next;  // "x, y, and z"
+    if (tokens[next].kind != TokenKind::Number) return std::nullopt;
+    if (last_joint || next != k + 2) return read_stated_unit(tokens, next);
+    if (read_stated_unit(tokens, next)) return std::nullopt;  // "0.35, 60 km/h"
+    k = next;
+  }
+  return std::nullopt;
+}
+
 // A pure-number input whose meaning names its unit ("travel time in min")
 // takes a value written in another unit of that dimension, converted to it.
 std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x) {
@@ -296,6 +316,37 @@ bool read_from_to_lists(const ReaderContext& ctx, ReaderState& state, std::size_
   return true;
 }
 
+// Two values left unplaced that fit an initial and a final input left empty,
+// with no other value left that fits either ("+3% to -2%", "grades of +2.5
+// and -1.5 %"): the first written is the initial one.
+template <typename Fits>
+void place_initial_and_final_in_order(const std::vector<const pack::InputSpec*>& inputs, const Fits& fits,
+                                      Assignment& assignment) {
+  std::vector<const pack::InputSpec*> empty;
+  for (std::size_t c : assignment.unassigned_columns) empty.push_back(inputs[c]);
+  const std::optional<InitialAndFinal> pair = initial_and_final(empty);
+  if (!pair) return;
+  auto column_of = [&](const pack::InputSpec* input) {
+    return static_cast<std::size_t>(std::find(inputs.begin(), inputs.end(), input) - inputs.begin());
+  };
+  const std::size_t initial = column_of(pair->initial);
+  const std::size_t final = column_of(pair->final);
+  std::vector<std::size_t> rows;
+  for (std::size_t r : assignment.unassigned_rows) {
+    const bool initial_fits = fits(r, initial);
+    if (initial_fits != fits(r, final)) return;
+    if (initial_fits) rows.push_back(r);
+  }
+  if (rows.size() != 2) return;  // rows are in written order
+  assignment.pairs.emplace_back(rows[0], initial);
+  assignment.pairs.emplace_back(rows[1], final);
+  auto drop = [](std::vector<std::size_t>& list, std::size_t a, std::size_t b) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](std::size_t x) { return x == a || x == b; }), list.end());
+  };
+  drop(assignment.unassigned_rows, rows[0], rows[1]);
+  drop(assignment.unassigned_columns, initial, final);
+}
+
 }  // namespace
 
 void read_from_to(const ReaderContext& ctx, ReaderState& state) {
@@ -431,12 +482,14 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (std::size_t p : numbers) {
     Stated s;
     s.unit = read_stated_unit(tokens, p);
+    std::size_t extra = s.unit ? s.unit->used : 0;
+    if (!s.unit && !(p + 1 < tokens.size() && tokens[p + 1].text == "%")) s.unit = unit_shared_by_run(tokens, p);
     if (s.unit) {
       s.dim = s.unit->unit.dim;
       if (units::is_dimensionless(s.dim)) s.scale = s.unit->unit.scale;
     }
     s.percent = (p + 1 < tokens.size() && tokens[p + 1].text == "%") || (s.unit && s.scale == 0.01);
-    const std::size_t extra = s.unit ? s.unit->used : s.percent ? 1 : 0;
+    if (extra == 0 && p + 1 < tokens.size() && tokens[p + 1].text == "%") extra = 1;
     s.context = context_words_around(tokens, p, extra, &unit_text);
     stated.push_back(std::move(s));
   }
@@ -469,6 +522,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
   }
   Assignment assignment = assign_by_margin(matrix, kNumberMargin);
+  place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },
+                                   assignment);
 
   // One number with no words left for the one required input that says nothing of its own.
   std::vector<std::size_t> required_left;

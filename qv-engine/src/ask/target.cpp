@@ -291,9 +291,46 @@ std::vector<std::string> meaning_head_words(std::string_view meaning) {
   return remembered.emplace(std::move(key), asked_phrase_words(tokens, 0, tokens.size()).head).first->second;
 }
 
+namespace {
+
+// "How long must the acceleration lane be": a "how" label whose clause ends
+// in "be" asks what its subject is, so the words of that clause name the
+// output when they name one alone, whatever the label's kind ("how long
+// should the amber be" still names the amber time).
+std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::size_t question = find_question_word(tokens).first;
+  std::size_t end = question;
+  while (end < tokens.size() && !(tokens[end].kind == TokenKind::Symbol && std::string_view(",.?;:!").find(tokens[end].text) != std::string_view::npos)) {
+    ++end;
+  }
+  if (end == question || tokens[end - 1].lower != "be") return std::nullopt;
+  StringSet clause;
+  for (std::size_t i = question; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+    if (counts_as_asked(word)) clause.insert(std::move(word));
+  }
+  const pack::OutputSpec* found = nullptr;
+  std::size_t best = 0;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    const std::size_t score = count_common_words(clause, head_branch_words(output));
+    if (score > best) {
+      best = score;
+      found = &output;
+    } else if (score == best && found != nullptr && !same_quantity(output, *found)) {
+      found = nullptr;
+    }
+  }
+  if (found == nullptr) return std::nullopt;
+  return found->symbol;
+}
+
+}  // namespace
+
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
                                          const TokenList& tokens) {
   if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
+    if (std::optional<std::string> named = named_by_copula_clause(procedure, tokens)) return named;
     if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;
   }
   return choose_target(procedure, tokens);
