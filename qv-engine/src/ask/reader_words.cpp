@@ -131,32 +131,11 @@ std::vector<std::string> token_words(const TokenList& tokens) {
   return words;
 }
 
-namespace {
-
-// "how long does it take and how far does it go", "the capacity and at what
-// speed": a question word after "and" or a preposition in the sentence of an
-// earlier one asks for a further result, or opens a relative clause ("the
-// speed at which"); the first asked result leads.
-bool continues_asked_sentence(const TokenList& tokens, std::size_t earlier, std::size_t i) {
-  for (std::size_t k = earlier + 1; k < i; ++k) {
-    if (is_sentence_end(tokens[k])) return false;
-  }
-  static const WordTable kBefore{"and", "at", "in", "on", "by", "for", "to", "of", "from", "with", "over", "under", "after"};
-  if (i == 0) return false;
-  const Token& before = tokens[i - 1];
-  return (before.kind == TokenKind::Word && in(kBefore, before.lower)) || before.text == ",";
-}
-
-}  // namespace
-
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
   std::optional<std::size_t> found;
   std::optional<std::size_t> last_question_mark;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower) && asks_here(tokens, i) &&
-        !(found && continues_asked_sentence(tokens, *found, i))) {
-      found = i;
-    }
+    if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower) && asks_here(tokens, i)) found = i;
     if (tokens[i].kind == TokenKind::Symbol && tokens[i].text == "?") last_question_mark = i;
   }
   if (!found && last_question_mark) {
@@ -201,6 +180,27 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
 std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p) {
   if (std::optional<UnitReading> rate = rate_in_words_after(tokens, p)) return rate;
   return read_unit_after(tokens.data(), tokens.size(), p);
+}
+
+std::size_t first_asked_clause_end(const TokenList& tokens) {
+  static const WordTable kJoints{"and", "at", "in", "on", "by", "for", "to", "of", "from", "with", "over", "under", "after"};
+  std::optional<std::size_t> first;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (is_sentence_end(tokens[i])) first.reset();
+    if (tokens[i].kind != TokenKind::Word || !is_question_word(tokens[i].lower) || !asks_here(tokens, i)) continue;
+    if (!first) {
+      first = i;
+      continue;
+    }
+    const Token& joint = tokens[i - 1];
+    if ((joint.kind == TokenKind::Word && in(kJoints, joint.lower)) || joint.text == ",") return i - 1;
+    first = i;
+  }
+  return tokens.size();
+}
+
+TokenList leading_asked_clause(const TokenList& tokens) {
+  return TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(first_asked_clause_end(tokens)));
 }
 
 std::vector<bool> unit_text_tokens(const TokenList& tokens) {

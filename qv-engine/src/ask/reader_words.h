@@ -54,6 +54,15 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens);
 // "5 per cent"), read as the unit text "1/hour" or "%".
 std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p);
 
+// "How long does it take and how far does it go", "the capacity and at what
+// speed", "the speed at which": where a question word that follows "and", a
+// comma or a preposition in the sentence of an earlier one starts; the clause
+// before it asks for the leading result. The token count when there is none.
+std::size_t first_asked_clause_end(const TokenList& tokens);
+
+// The tokens up to first_asked_clause_end: what the asked result is read from.
+TokenList leading_asked_clause(const TokenList& tokens);
+
 // One flag per token: the token is unit text, either the unit written after a
 // number or a unit written on its own with "/", "^" or "*" (km/h, m/s^2) or
 // after "in" ("in m"). Unit text is never an asked word, and its "/" is no

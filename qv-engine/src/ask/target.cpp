@@ -328,7 +328,9 @@ std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedu
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
-                                         const TokenList& tokens) {
+                                         const TokenList& question) {
+  // Several results asked at once: the first leads, and the answer shows them all.
+  const TokenList tokens = leading_asked_clause(question);
   if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
     if (std::optional<std::string> named = named_by_copula_clause(procedure, tokens)) return named;
     if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;

@@ -113,8 +113,8 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       // The h of km/h ends a unit: it does not name the height h of the next value.
       {"lateral load transfer, mass 1300 kg, a_y = 4 m/s^2 at 50 km/h 0.5 m, track width 1.5 m", "NEEDS_INPUT",
        "it needs: h"},
-      // Two grades that the words do not tell apart are not guessed.
-      {"Minimum length of a crest vertical curve for grades of +4% and -3% and a sight distance of 200 m?",
+      // Three grades for the two grades of the curve are not guessed (two go in written order).
+      {"Minimum length of a crest vertical curve for grades of +4%, -3% and +1% and a sight distance of 200 m?",
        "NEEDS_INPUT", "could not be placed"},
       // Off-topic questions that share words with some capability.
       {"What is the melting point of iron in kelvin?", "OUT_OF_SCOPE", "No capability of this model reads this question"},
