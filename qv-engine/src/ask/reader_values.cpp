@@ -2,6 +2,7 @@
 // of numbers, list inputs, number inputs and choice inputs.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "ask/form_reader.h"
@@ -89,6 +90,24 @@ std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::o
     }
   }
   return std::nullopt;
+}
+
+// A rate input whose meaning says its mean time is its reciprocal ("the mean
+// service time is 1/mu") takes a time ("each takes 12 s to serve"): the rate
+// in 1/s, or none.
+std::optional<std::string> rate_from_mean_time(const pack::InputSpec& input, const std::optional<units::Dimension>& dim,
+                                               const std::optional<UnitReading>& written, double x) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  static const units::Dimension kRate = units::parse_unit("1/s").value().dim;
+  if (!dim || !written || !units::dimension_eq(*dim, kRate) || !units::dimension_eq(written->unit.dim, kTime)) {
+    return std::nullopt;
+  }
+  if (input.meaning.find("time is 1/" + input.symbol) == std::string::npos) return std::nullopt;
+  const double seconds = x * written->unit.scale;
+  if (!(seconds > 0.0) || !std::isfinite(seconds)) return std::nullopt;
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g 1/s", 1.0 / seconds);
+  return std::string(text);
 }
 
 // The value a named number gives, or none after raising its doubt.
@@ -495,7 +514,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
     const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
-    if (dim) return s.unit.has_value() && units::dimension_eq(s.unit->unit.dim, *dim);
+    if (dim) {
+      return s.unit.has_value() && (units::dimension_eq(s.unit->unit.dim, *dim) ||
+                                    rate_from_mean_time(input, dim, s.unit, 1.0).has_value());
+    }
     return !s.unit || units::is_dimensionless(s.unit->unit.dim) || in_meaning_unit(input, s.unit, 1.0).has_value();
   };
   ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), numbers.size());
@@ -590,7 +612,9 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const Token& number = tokens[numbers[r]];
     const double x = number.number;
     RawInput value;
-    if (ctx.kind_dimension(input)) {
+    if (std::optional<std::string> rate = rate_from_mean_time(input, ctx.kind_dimension(input), stated[r].unit, x)) {
+      value = raw_text(*rate);
+    } else if (ctx.kind_dimension(input)) {
       value = raw_text(with_unit(number, *stated[r].unit));
     } else if (const std::optional<double> converted = in_meaning_unit(input, stated[r].unit, x)) {
       value = raw_float(*converted);
