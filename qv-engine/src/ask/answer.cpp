@@ -249,6 +249,16 @@ bool question_tells_apart(const pack::Pack& pack, const StringSet& question_word
   return true;
 }
 
+// A complete reading however far behind that computes a result in the same
+// unit with another value ("curve radius" by the exact and the simplified
+// formula) competes: its lower score is no reason to hide the difference.
+bool differs_in_value(const pack::Pack& pack, const std::optional<std::pair<std::string, double>>& best,
+                      const Reading& other) {
+  if (!best) return false;
+  const std::optional<std::pair<std::string, double>> theirs = asked_result(pack, other);
+  return theirs && theirs->first == best->first && !numbers_close(best->second, theirs->second, 1e-9);
+}
+
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   const Reading& top = readings.front();
@@ -266,9 +276,12 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   std::vector<std::string> competing;
   std::optional<std::optional<std::pair<std::string, double>>> best_result;  // solved once, when needed
   for (auto it = first_complete + 1; it != readings.end(); ++it) {
-    if (!it->complete() || !is_alternative(pack, best, *it)) continue;
+    if (!it->complete()) continue;
     if (!best_result) best_result = asked_result(pack, best);
-    if (gives_another_result(pack, *best_result, *it)) competing.push_back(it->capability);
+    if (is_alternative(pack, best, *it) ? gives_another_result(pack, *best_result, *it)
+                                        : differs_in_value(pack, *best_result, *it)) {
+      competing.push_back(it->capability);
+    }
   }
   if (!competing.empty()) {
     // The one reading whose name the question tells from every rival's is the answer.

@@ -192,8 +192,12 @@ std::size_t first_asked_clause_end(const TokenList& tokens) {
       first = i;
       continue;
     }
-    const Token& joint = tokens[i - 1];
-    if ((joint.kind == TokenKind::Word && in(kJoints, joint.lower)) || joint.text == ",") return i - 1;
+    std::size_t cut = i - 1;
+    const Token& joint = tokens[cut];
+    if ((joint.kind == TokenKind::Word && in(kJoints, joint.lower)) || joint.text == ",") {
+      while (cut > *first + 1 && (tokens[cut - 1].lower == "and" || tokens[cut - 1].text == ",")) --cut;  // "and at what"
+      return cut;
+    }
     first = i;
   }
   return tokens.size();
