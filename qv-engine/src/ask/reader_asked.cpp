@@ -57,6 +57,7 @@ bool is_capitalised(const Token& token, bool needs_letter) {
 void add_symbol_words(StringSet& set, const std::string& symbol) {
   for (std::string& piece : symbol_pieces(symbol)) set.insert(std::move(piece));
   set.insert(normalize_word(utf8_lower(symbol)));
+  set.insert(joined_symbol(symbol));
 }
 
 // The capability's own input and output symbols are its terms too ("SSD", "C_D").
@@ -66,7 +67,7 @@ bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::stri
     if (normalize_word(utf8_lower(input.symbol)) == word) return true;
   }
   for (const pack::OutputSpec& output : ctx.procedure.outputs) {
-    if (normalize_word(utf8_lower(output.symbol)) == word) return true;
+    if (normalize_word(utf8_lower(output.symbol)) == word || joined_symbol(output.symbol) == word) return true;
   }
   return false;
 }

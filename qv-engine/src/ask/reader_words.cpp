@@ -203,8 +203,52 @@ std::size_t first_asked_clause_end(const TokenList& tokens) {
   return tokens.size();
 }
 
+namespace {
+
+bool states_a_value(const TokenList& tokens, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
+  }
+  return false;
+}
+
+// "..., steer 2 deg. yaw rate, ay?": without a question word, the clauses
+// before the one ending in "?" that state no value and end in a comma ask
+// too; the end of the first of them, or none.
+std::optional<std::size_t> first_clause_before_question_mark(const TokenList& tokens) {
+  std::size_t mark = tokens.size();
+  while (mark > 0 && !(tokens[mark - 1].kind == TokenKind::Symbol && tokens[mark - 1].text == "?")) --mark;
+  if (mark == 0) return std::nullopt;
+  std::size_t end = mark - 1;  // the "?" of the asked clause
+  std::optional<std::size_t> first;
+  while (true) {
+    std::size_t start = end;
+    while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
+    if (start == end || states_a_value(tokens, start, end)) return first;
+    if (start == 0 || tokens[start - 1].text != ",") return first;
+    end = start - 1;  // the comma before this clause ends the one before it
+    std::size_t before = end;
+    while (before > 0 && !is_clause_mark(tokens[before - 1])) --before;
+    if (before == end || states_a_value(tokens, before, end)) return first;
+    first = end;
+  }
+}
+
+}  // namespace
+
 TokenList leading_asked_clause(const TokenList& tokens) {
-  return TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(first_asked_clause_end(tokens)));
+  const std::size_t cut = first_asked_clause_end(tokens);
+  if (cut < tokens.size()) return TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
+  if (find_question_word(tokens).first < tokens.size() && is_question_word(tokens[find_question_word(tokens).first].lower)) {
+    return tokens;
+  }
+  const std::optional<std::size_t> comma = first_clause_before_question_mark(tokens);
+  if (!comma) return tokens;
+  // The leading clause, ended by the "?" that ends the question.
+  TokenList leading(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(*comma));
+  leading.push_back(tokens[*comma]);
+  leading.back().text = leading.back().lower = "?";
+  return leading;
 }
 
 std::vector<bool> unit_text_tokens(const TokenList& tokens) {

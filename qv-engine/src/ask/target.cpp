@@ -53,6 +53,7 @@ StringSet head_branch_words(const pack::OutputSpec& output) {
   StringSet set = string_set_from_list(content_words(output.meaning));
   for (std::string& piece : symbol_pieces(output.symbol)) set.insert(std::move(piece));
   set.insert(normalize_word(utf8_lower(output.symbol)));
+  set.insert(joined_symbol(output.symbol));
   return set;
 }
 

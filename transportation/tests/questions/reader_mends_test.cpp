@@ -106,6 +106,11 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       // Several results asked at once: the first leads.
       {"A car accelerates from 30 to 70 km/h at 1.2 m/s^2. How long does it take and how far does it travel?",
        "transport_acceleration_distance", R"({"v1":"30 km/h","v2":"70 km/h","a":"1.2 m/s^2"})", "t"},
+      {"steady cornering: m 1400 kg, L 2.5 m, lf 1.0 m, Cf 70000 N/rad, Cr 80000 N/rad, u 15 m/s, steer 3 deg. "
+       "yaw rate, ay?",
+       "transport_steady_state_cornering",
+       R"({"m":"1400 kg","L":"2.5 m","l_f":"1.0 m","C_f":"70000 N/rad","C_r":"80000 N/rad","u":"15 m/s","delta":"3 deg"})",
+       "r"},
   };
   for (const Solved& c : cases) {
     const JsonValue answer = ask(c.question);
