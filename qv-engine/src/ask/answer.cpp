@@ -8,6 +8,7 @@
 
 #include "ask/answer_records.h"
 #include "ask/evidence.h"
+#include "ask/form_reader.h"
 #include "ask/form_match.h"
 #include "ask/generic_reader.h"
 #include "ask/reader_sets.h"
@@ -15,6 +16,7 @@
 #include "ask/relation_reader.h"
 #include "ask/target.h"
 #include "ask/words.h"
+#include "engine/solve.h"
 #include "py/unicode.h"
 #include "py/utf8.h"
 
@@ -189,6 +191,54 @@ JsonValue out_of_scope(const pack::Pack& pack, const AskIndex& index, const std:
   return record(std::move(out));
 }
 
+// The asked result of a complete reading as its solve gives it: (unit, value).
+std::optional<std::pair<std::string, double>> asked_result(const pack::Pack& pack, const Reading& reading) {
+  if (!reading.target) return std::nullopt;
+  const bool formula = capability_title(pack, reading.capability).kind == "formula";
+  const std::vector<NamedInput> named(reading.inputs.begin(), reading.inputs.end());
+  const SolveResponse response = solve(pack, reading.capability, named, formula ? reading.target : std::nullopt);
+  if (response.outcome != "SOLVED") return std::nullopt;
+  for (const OutputValue& output : response.values) {
+    if (output.name != *reading.target) continue;
+    const std::optional<double> x = finite_json_number(output.value);
+    if (x) return std::make_pair(output.unit, *x);
+  }
+  return std::nullopt;
+}
+
+// Two complete readings that compute the same asked result answer the
+// question alike; only readings whose results differ compete.
+bool gives_another_result(const pack::Pack& pack, const std::optional<std::pair<std::string, double>>& best,
+                          const Reading& other) {
+  const std::optional<std::pair<std::string, double>> theirs = asked_result(pack, other);
+  return !best || !theirs || best->first != theirs->first || !numbers_close(best->second, theirs->second, 1e-9);
+}
+
+// Whether the question says a word of the reading's capability name that no
+// rival's name has ("simplified", "minimum"): it tells that reading apart.
+bool question_tells_apart(const pack::Pack& pack, const StringSet& question_words, const std::string& key,
+                          const std::vector<std::string>& rivals) {
+  const StringSet own = name_word_set(capability_title(pack, key).name);
+  for (const std::string& rival : rivals) {
+    if (rival == key) continue;
+    const StringSet theirs = name_word_set(capability_title(pack, rival).name);
+    bool told = false;
+    for (const std::string& word : own) told |= theirs.count(word) == 0 && question_words.count(word) != 0;
+    if (!told) return false;
+  }
+  return true;
+}
+
+// A complete reading however far behind that computes a result in the same
+// unit with another value ("curve radius" by the exact and the simplified
+// formula) competes: its lower score is no reason to hide the difference.
+bool differs_in_value(const pack::Pack& pack, const std::optional<std::pair<std::string, double>>& best,
+                      const Reading& other) {
+  if (!best) return false;
+  const std::optional<std::pair<std::string, double>> theirs = asked_result(pack, other);
+  return theirs && theirs->first == best->first && !numbers_close(best->second, theirs->second, 1e-9);
+}
+
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   const Reading& top = readings.front();
@@ -209,10 +259,30 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   }
   const Reading& best = *first_complete;
   std::vector<std::string> competing;
+  std::optional<std::optional<std::pair<std::string, double>>> best_result;  // solved once, when needed
   for (auto it = first_complete + 1; it != readings.end(); ++it) {
-    if (it->complete() && is_alternative(pack, best, *it)) competing.push_back(it->capability);
+    if (!it->complete()) continue;
+    if (!best_result) best_result = asked_result(pack, best);
+    if (is_alternative(pack, best, *it) ? gives_another_result(pack, *best_result, *it)
+                                        : differs_in_value(pack, *best_result, *it)) {
+      competing.push_back(it->capability);
+    }
   }
   if (!competing.empty()) {
+    // The one reading whose name the question tells from every rival's is the answer.
+    std::vector<std::string> rivals = competing;
+    rivals.insert(rivals.begin(), best.capability);
+    StringSet question_words;
+    for (const std::string& word : token_words(tokens)) question_words.insert(normalize_word(word));
+    std::vector<std::string> told;
+    for (const std::string& key : rivals) {
+      if (question_tells_apart(pack, question_words, key, rivals)) told.push_back(key);
+    }
+    if (told.size() == 1) {
+      for (const Reading& reading : readings) {
+        if (reading.capability == told.front() && reading.complete()) return record(answer_json(pack, reading, "reader", {}));
+      }
+    }
     JsonObject out = answer_json(pack, best, "reader", alternatives_json(pack, competing));
     std::string keys = best.capability;
     for (const std::string& key : competing) keys += ", " + key;

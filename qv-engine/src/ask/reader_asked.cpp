@@ -57,16 +57,17 @@ bool is_capitalised(const Token& token, bool needs_letter) {
 void add_symbol_words(StringSet& set, const std::string& symbol) {
   for (std::string& piece : symbol_pieces(symbol)) set.insert(std::move(piece));
   set.insert(normalize_word(utf8_lower(symbol)));
+  set.insert(joined_symbol(symbol));
 }
 
 // The capability's own input and output symbols are its terms too ("SSD", "C_D").
 bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::string& word) {
-  if (is_capability_term(ctx.index, position, word)) return true;
+  if (is_result_qualifier(word) || is_capability_term_or_near(ctx.index, position, word)) return true;
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     if (normalize_word(utf8_lower(input.symbol)) == word) return true;
   }
   for (const pack::OutputSpec& output : ctx.procedure.outputs) {
-    if (normalize_word(utf8_lower(output.symbol)) == word) return true;
+    if (normalize_word(utf8_lower(output.symbol)) == word || joined_symbol(output.symbol) == word) return true;
   }
   return false;
 }
@@ -94,9 +95,9 @@ bool in_queue_notation(const TokenList& tokens, std::size_t slash) {
 
 // The words of a "how" label phrase that opens the question ("how far",
 // "how many minutes"): they say what is asked, in words no capability has.
-StringSet how_label_words(const ReaderContext& ctx) {
+StringSet how_label_words(const ReaderContext& ctx, const TokenList& tokens) {
   StringSet words;
-  if (std::optional<HowLabel> label = how_label(ctx.pack, ctx.tokens)) {
+  if (std::optional<HowLabel> label = how_label(ctx.pack, tokens)) {
     for (const std::string& word : label->words) words.insert(normalize_word(word));
   }
   return words;
@@ -118,6 +119,7 @@ std::string meaning_head_noun(const pack::OutputSpec& output) {
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.tokens);
+  const TokenList tokens = leading_asked_clause(ctx.tokens);
   if (!reading.target) {
     reading.doubts.push_back("the question does not name a result this capability gives");
     return;
@@ -139,7 +141,7 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     add_content_words(others, other.meaning);
   }
   if (!shared || question_words.count(normalize_word(utf8_lower(output->symbol))) != 0 ||
-      is_plural_head(ctx.tokens, noun) || !question_names_output(ctx.tokens, *output)) {
+      is_plural_head(tokens, noun) || !question_names_output(tokens, *output)) {
     return;
   }
   for (const std::string& word : content_words(output->meaning)) {
@@ -160,19 +162,20 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
   auto raise = [&](const std::string& word) {
     reading.doubts.push_back("the question asks about '" + word + "', which this capability does not mention");
   };
-  // Only the asked phrase is judged, and unit text in it is no word of it.
-  const std::optional<std::size_t> start = asked_phrase_start(ctx.tokens);
+  // Only the asked phrase of the leading result is judged, and unit text in it is no word of it.
+  const TokenList tokens = leading_asked_clause(ctx.tokens);
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
   if (!start) return;
-  const std::vector<bool> in_unit = unit_text_tokens(ctx.tokens);
-  const StringSet label_words = how_label_words(ctx);
-  const std::size_t sentence_end = std::min(find_question_word(ctx.tokens).second, ctx.tokens.size());
-  std::size_t end = asked_phrase_end(ctx.tokens, *start, sentence_end, &in_unit);
-  if (end < sentence_end && is_operator_sign(ctx.tokens[end])) ++end;  // "what is a / b"
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  const StringSet label_words = how_label_words(ctx, tokens);
+  const std::size_t sentence_end = std::min(find_question_word(tokens).second, tokens.size());
+  std::size_t end = asked_phrase_end(tokens, *start, sentence_end, &in_unit);
+  if (end < sentence_end && is_operator_sign(tokens[end])) ++end;  // "what is a / b"
   for (std::size_t i = *start; i < end; ++i) {
-    const Token& token = ctx.tokens[i];
+    const Token& token = tokens[i];
     if (in_unit[i]) continue;  // the slash of km/h is no division
     if (is_operator_sign(token)) {
-      if (token.text == "/" && in_queue_notation(ctx.tokens, i)) continue;
+      if (token.text == "/" && in_queue_notation(tokens, i)) continue;
       raise(token.text);
       return;
     }
@@ -223,7 +226,7 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
   // target's), not one chosen for it.
   std::optional<std::vector<std::string>> asked_head;
   if (const pack::OutputSpec* target = output_named(ctx.procedure, reading.target)) {
-    if (question_names_output(ctx.tokens, *target)) asked_head = normalised_head(target->meaning);
+    if (question_names_output(leading_asked_clause(ctx.tokens), *target)) asked_head = normalised_head(target->meaning);
   }
   std::size_t examined = 0;
   for (const std::string& key : keys) {
@@ -266,7 +269,7 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
 }
 
 void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
-  const TokenList& tokens = ctx.tokens;
+  const TokenList tokens = leading_asked_clause(ctx.tokens);
   const pack::Procedure& procedure = ctx.procedure;
   // Step: the asked quantity and the fit.
   const std::size_t end = find_question_word(tokens).second;
@@ -315,11 +318,12 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   auto passes = [&](const std::string& piece) {
     return utf8_char_count(piece) < 3 || is_stop_word(piece) || is_generic_data_word(piece) || vocabulary.count(piece);
   };
-  const StringSet label_words = how_label_words(ctx);
+  const StringSet label_words = how_label_words(ctx, tokens);
   for (const std::string& head : phrase.head) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
     if (vocabulary.count(word) != 0) continue;  // "Erlang B": a name, not a symbol
+    if (is_result_qualifier(word) || has_near_word(vocabulary, word)) continue;
     if (utf8_char_count(word) < 3) {
       reading.doubts.push_back("the asked quantity is written as the symbol '" + word + "'");
       break;
@@ -344,8 +348,8 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const std::string& keyword : procedure.keywords) add_content_words(names, keyword);
   for (const std::string& qualifier : phrase.qualifiers) {
     for (const std::string& piece : hyphen_pieces(qualifier)) {
-      if (is_stop_word(piece) || is_generic_data_word(piece)) continue;
-      if (names.count(piece) == 0) {
+      if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece)) continue;
+      if (names.count(piece) == 0 && !has_near_word(names, piece)) {
         reading.doubts.push_back("the question asks about a result of '" + piece + "', which this capability does not name");
         return;
       }

@@ -28,6 +28,18 @@ StringSet name_word_set(std::string_view text);
 
 void add_asked_word(StringSet& set, std::string_view word);
 
+// Words that qualify an asked result without naming one ("max", "required",
+// "avg", "how many") and number words up to twenty: no capability needs to
+// have them for a question to ask for its result.
+bool is_result_qualifier(std::string_view word);
+
+// A word of five or more letters that is one edit (a dropped, added, changed
+// or swapped letter) from a word of the set counts as that word.
+bool has_near_word(const StringSet& set, std::string_view word);
+
+// The word of the set that the word is one edit from; the first found.
+const std::string* near_word(const StringSet& set, std::string_view word);
+
 // The first text of at least 3 characters that is neither a stop word, a
 // generic data word nor in the set.
 std::optional<std::string> next_missing_word(const std::vector<std::string>& texts, const StringSet& set);
@@ -41,5 +53,8 @@ std::vector<const pack::InputSpec*> unread_inputs(const pack::Procedure& procedu
                                                    InputFamily family);
 
 bool is_capability_term(const AskIndex& index, std::size_t position, const std::string& word);
+
+// A term of the capability, or a misspelling of one (has_near_word).
+bool is_capability_term_or_near(const AskIndex& index, std::size_t position, const std::string& word);
 
 }  // namespace qv::ask

@@ -2,6 +2,7 @@
 // of numbers, list inputs, number inputs and choice inputs.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "ask/form_reader.h"
@@ -56,12 +57,65 @@ std::int64_t truncated_int(double x) {
 
 bool is_whole(double x) { return x - std::trunc(x) == 0.0; }
 
+// "+2.5 and -1.5 %", "from 40 to 100 km/h", "speeds of 40, 50 and 60 km/h": a
+// unit written once after the last value of a run applies to each value. The
+// last value must follow "and", "to" or "or", so that "f 0.35, 60 km/h" keeps
+// its bare number.
+std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size_t p) {
+  std::size_t k = p;
+  while (k + 2 < tokens.size()) {
+    const Token& joint = tokens[k + 1];
+    const bool last_joint = joint.lower == "and" || joint.lower == "to" || joint.lower == "or";
+    if (!last_joint && joint.text != ",") return std::nullopt;
+    std::size_t next = k + 2;
+    if (joint.text == "," && tokens[next].lower == "and" && next + 1 < tokens.size()) ++next;  // "x, y, and z"
+    if (tokens[next].kind != TokenKind::Number) return std::nullopt;
+    if (last_joint || next != k + 2) return read_stated_unit(tokens, next);
+    if (read_stated_unit(tokens, next)) return std::nullopt;  // "0.35, 60 km/h"
+    k = next;
+  }
+  return std::nullopt;
+}
+
+// A pure-number input whose meaning names its unit ("travel time in min")
+// takes a value written in another unit of that dimension, converted to it.
+std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x) {
+  if (!written || units::is_dimensionless(written->unit.dim)) return std::nullopt;
+  const TokenList meaning = tokenize_question(input.meaning);
+  for (std::size_t i = 0; i + 1 < meaning.size(); ++i) {
+    if (meaning[i].lower != "in" || meaning[i + 1].kind != TokenKind::Word) continue;
+    const TextResult<units::Unit> unit = units::parse_unit(meaning[i + 1].text);
+    if (unit.ok() && unit.value().offset == 0.0 && units::dimension_eq(unit.value().dim, written->unit.dim)) {
+      return x * written->unit.scale / unit.value().scale;
+    }
+  }
+  return std::nullopt;
+}
+
+// A rate input whose meaning says its mean time is its reciprocal ("the mean
+// service time is 1/mu") takes a time ("each takes 12 s to serve"): the rate
+// in 1/s, or none.
+std::optional<std::string> rate_from_mean_time(const pack::InputSpec& input, const std::optional<units::Dimension>& dim,
+                                               const std::optional<UnitReading>& written, double x) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  static const units::Dimension kRate = units::parse_unit("1/s").value().dim;
+  if (!dim || !written || !units::dimension_eq(*dim, kRate) || !units::dimension_eq(written->unit.dim, kTime)) {
+    return std::nullopt;
+  }
+  if (input.meaning.find("time is 1/" + input.symbol) == std::string::npos) return std::nullopt;
+  const double seconds = x * written->unit.scale;
+  if (!(seconds > 0.0) || !std::isfinite(seconds)) return std::nullopt;
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g 1/s", 1.0 / seconds);
+  return std::string(text);
+}
+
 // The value a named number gives, or none after raising its doubt.
 std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
                                      ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
-  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), j);
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim) {
     if (!unit || !units::dimension_eq(unit->unit.dim, *dim)) {
       reading.doubts.push_back(input.symbol + " needs a unit of its kind");
@@ -69,6 +123,10 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
     }
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
     return raw_text(with_unit(tokens[j], *unit));
+  }
+  if (const std::optional<double> converted = in_meaning_unit(input, unit, tokens[j].number)) {
+    for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
+    return raw_float(*converted);
   }
   if (unit && !units::is_dimensionless(unit->unit.dim)) {
     reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
@@ -88,7 +146,7 @@ std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, co
   const TokenList& tokens = ctx.tokens;
   if (!is_number_type(input.type)) return std::nullopt;
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
-  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), j);
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim && (!unit || !units::dimension_eq(unit->unit.dim, *dim))) return std::nullopt;
   if (!dim && unit && !units::is_dimensionless(unit->unit.dim)) return std::nullopt;
   if (unit) {
@@ -277,6 +335,37 @@ bool read_from_to_lists(const ReaderContext& ctx, ReaderState& state, std::size_
   return true;
 }
 
+// Two values left unplaced that fit an initial and a final input left empty,
+// with no other value left that fits either ("+3% to -2%", "grades of +2.5
+// and -1.5 %"): the first written is the initial one.
+template <typename Fits>
+void place_initial_and_final_in_order(const std::vector<const pack::InputSpec*>& inputs, const Fits& fits,
+                                      Assignment& assignment) {
+  std::vector<const pack::InputSpec*> empty;
+  for (std::size_t c : assignment.unassigned_columns) empty.push_back(inputs[c]);
+  const std::optional<InitialAndFinal> pair = initial_and_final(empty);
+  if (!pair) return;
+  auto column_of = [&](const pack::InputSpec* input) {
+    return static_cast<std::size_t>(std::find(inputs.begin(), inputs.end(), input) - inputs.begin());
+  };
+  const std::size_t initial = column_of(pair->initial);
+  const std::size_t final = column_of(pair->final);
+  std::vector<std::size_t> rows;
+  for (std::size_t r : assignment.unassigned_rows) {
+    const bool initial_fits = fits(r, initial);
+    if (initial_fits != fits(r, final)) return;
+    if (initial_fits) rows.push_back(r);
+  }
+  if (rows.size() != 2) return;  // rows are in written order
+  assignment.pairs.emplace_back(rows[0], initial);
+  assignment.pairs.emplace_back(rows[1], final);
+  auto drop = [](std::vector<std::size_t>& list, std::size_t a, std::size_t b) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](std::size_t x) { return x == a || x == b; }), list.end());
+  };
+  drop(assignment.unassigned_rows, rows[0], rows[1]);
+  drop(assignment.unassigned_columns, initial, final);
+}
+
 }  // namespace
 
 void read_from_to(const ReaderContext& ctx, ReaderState& state) {
@@ -289,12 +378,12 @@ void read_from_to(const ReaderContext& ctx, ReaderState& state) {
     if (read_from_to_lists(ctx, state, i)) continue;
     if (!free_number(i + 1)) continue;
     const std::size_t first = i + 1;
-    const std::optional<UnitReading> first_unit = read_unit_after(tokens.data(), tokens.size(), first);
+    const std::optional<UnitReading> first_unit = read_stated_unit(tokens, first);
     std::size_t k = first + 1 + (first_unit ? first_unit->used : 0);
     if (k < tokens.size() && (tokens[k].lower == "down" || tokens[k].lower == "up")) ++k;
     if (k >= tokens.size() || tokens[k].lower != "to" || !free_number(k + 1)) continue;
     const std::size_t second = k + 1;
-    const std::optional<UnitReading> second_unit = read_unit_after(tokens.data(), tokens.size(), second);
+    const std::optional<UnitReading> second_unit = read_stated_unit(tokens, second);
     // "from 40 to 100 km/h": the first value takes the second's unit.
     if (!second_unit) continue;
     if (first_unit && !units::dimension_eq(first_unit->unit.dim, second_unit->unit.dim)) continue;
@@ -411,20 +500,25 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   std::vector<Stated> stated;
   for (std::size_t p : numbers) {
     Stated s;
-    s.unit = read_unit_after(tokens.data(), tokens.size(), p);
+    s.unit = read_stated_unit(tokens, p);
+    std::size_t extra = s.unit ? s.unit->used : 0;
+    if (!s.unit && !(p + 1 < tokens.size() && tokens[p + 1].text == "%")) s.unit = unit_shared_by_run(tokens, p);
     if (s.unit) {
       s.dim = s.unit->unit.dim;
       if (units::is_dimensionless(s.dim)) s.scale = s.unit->unit.scale;
     }
     s.percent = (p + 1 < tokens.size() && tokens[p + 1].text == "%") || (s.unit && s.scale == 0.01);
-    const std::size_t extra = s.unit ? s.unit->used : s.percent ? 1 : 0;
+    if (extra == 0 && p + 1 < tokens.size() && tokens[p + 1].text == "%") extra = 1;
     s.context = context_words_around(tokens, p, extra, &unit_text);
     stated.push_back(std::move(s));
   }
   auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
     const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
-    if (dim) return s.unit.has_value() && units::dimension_eq(s.unit->unit.dim, *dim);
-    return !s.unit || units::is_dimensionless(s.unit->unit.dim);
+    if (dim) {
+      return s.unit.has_value() && (units::dimension_eq(s.unit->unit.dim, *dim) ||
+                                    rate_from_mean_time(input, dim, s.unit, 1.0).has_value());
+    }
+    return !s.unit || units::is_dimensionless(s.unit->unit.dim) || in_meaning_unit(input, s.unit, 1.0).has_value();
   };
   ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), numbers.size());
   for (std::size_t r = 0; r < numbers.size(); ++r) {
@@ -450,6 +544,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
   }
   Assignment assignment = assign_by_margin(matrix, kNumberMargin);
+  place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },
+                                   assignment);
 
   // One number with no words left for the one required input that says nothing of its own.
   std::vector<std::size_t> required_left;
@@ -516,8 +612,12 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const Token& number = tokens[numbers[r]];
     const double x = number.number;
     RawInput value;
-    if (ctx.kind_dimension(input)) {
+    if (std::optional<std::string> rate = rate_from_mean_time(input, ctx.kind_dimension(input), stated[r].unit, x)) {
+      value = raw_text(*rate);
+    } else if (ctx.kind_dimension(input)) {
       value = raw_text(with_unit(number, *stated[r].unit));
+    } else if (const std::optional<double> converted = in_meaning_unit(input, stated[r].unit, x)) {
+      value = raw_float(*converted);
     } else if (stated[r].percent && lower_text(input.meaning).find("percent") != std::string::npos) {
       value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
     } else if (stated[r].scale != 1.0) {

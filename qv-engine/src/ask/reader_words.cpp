@@ -40,6 +40,11 @@ const WordTable kConnectives{"given", "with",  "when",  "if",     "where", "usin
                              "over",  "across", "among", "within", "per",  "versus", "vs",     "into",   "onto",
                              "through"};
 
+// What a traffic count counts: "400 vehicles per hour" is a flow like "400 per hour".
+const WordTable kCountedThings{"veh",     "vehicle",  "vehicles",  "car",        "cars",      "truck",    "trucks",
+                               "bus",     "buses",    "train",     "trains",     "trip",      "trips",    "arrival",
+                               "arrivals", "customer", "customers", "passenger", "passengers", "people",  "pcu"};
+
 const WordTable kQualifierTriggers{"of", "in", "for", "about", "around"};
 const WordTable kQualifierFillers{"a", "an", "of", "the", "its", "for", "this", "each", "these", "their"};
 
@@ -154,11 +159,103 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
   return {question, end};
 }
 
+namespace {
+
+std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::size_t p) {
+  std::size_t k = p + 1;
+  if (k < tokens.size() && tokens[k].kind == TokenKind::Word && in(kCountedThings, tokens[k].lower)) ++k;
+  if (k + 1 >= tokens.size() || tokens[k].lower != "per" || tokens[k + 1].kind != TokenKind::Word) return std::nullopt;
+  const std::string& per = tokens[k + 1].lower;
+  const std::size_t used = k + 1 - p;
+  if (per == "cent") return UnitReading{"%", units::parse_unit("%").value(), used};
+  const std::string text = "1/" + per;
+  const TextResult<units::Unit> unit = units::parse_unit(text);
+  static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
+  if (!unit.ok() || !units::dimension_eq(unit.value().dim, kFrequency)) return std::nullopt;
+  return UnitReading{text, unit.value(), used};
+}
+
+}  // namespace
+
+std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p) {
+  if (std::optional<UnitReading> rate = rate_in_words_after(tokens, p)) return rate;
+  return read_unit_after(tokens.data(), tokens.size(), p);
+}
+
+std::size_t first_asked_clause_end(const TokenList& tokens) {
+  static const WordTable kJoints{"and", "at", "in", "on", "by", "for", "to", "of", "from", "with", "over", "under", "after"};
+  std::optional<std::size_t> first;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (is_sentence_end(tokens[i])) first.reset();
+    if (tokens[i].kind != TokenKind::Word || !is_question_word(tokens[i].lower) || !asks_here(tokens, i)) continue;
+    if (!first) {
+      first = i;
+      continue;
+    }
+    std::size_t cut = i - 1;
+    const Token& joint = tokens[cut];
+    if ((joint.kind == TokenKind::Word && in(kJoints, joint.lower)) || joint.text == ",") {
+      while (cut > *first + 1 && (tokens[cut - 1].lower == "and" || tokens[cut - 1].text == ",")) --cut;  // "and at what"
+      return cut;
+    }
+    first = i;
+  }
+  return tokens.size();
+}
+
+namespace {
+
+bool states_a_value(const TokenList& tokens, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
+  }
+  return false;
+}
+
+// "..., steer 2 deg. yaw rate, ay?": without a question word, the clauses
+// before the one ending in "?" that state no value and end in a comma ask
+// too; the end of the first of them, or none.
+std::optional<std::size_t> first_clause_before_question_mark(const TokenList& tokens) {
+  std::size_t mark = tokens.size();
+  while (mark > 0 && !(tokens[mark - 1].kind == TokenKind::Symbol && tokens[mark - 1].text == "?")) --mark;
+  if (mark == 0) return std::nullopt;
+  std::size_t end = mark - 1;  // the "?" of the asked clause
+  std::optional<std::size_t> first;
+  while (true) {
+    std::size_t start = end;
+    while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
+    if (start == end || states_a_value(tokens, start, end)) return first;
+    if (start == 0 || tokens[start - 1].text != ",") return first;
+    end = start - 1;  // the comma before this clause ends the one before it
+    std::size_t before = end;
+    while (before > 0 && !is_clause_mark(tokens[before - 1])) --before;
+    if (before == end || states_a_value(tokens, before, end)) return first;
+    first = end;
+  }
+}
+
+}  // namespace
+
+TokenList leading_asked_clause(const TokenList& tokens) {
+  const std::size_t cut = first_asked_clause_end(tokens);
+  if (cut < tokens.size()) return TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
+  if (find_question_word(tokens).first < tokens.size() && is_question_word(tokens[find_question_word(tokens).first].lower)) {
+    return tokens;
+  }
+  const std::optional<std::size_t> comma = first_clause_before_question_mark(tokens);
+  if (!comma) return tokens;
+  // The leading clause, ended by the "?" that ends the question.
+  TokenList leading(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(*comma));
+  leading.push_back(tokens[*comma]);
+  leading.back().text = leading.back().lower = "?";
+  return leading;
+}
+
 std::vector<bool> unit_text_tokens(const TokenList& tokens) {
   std::vector<bool> in_unit(tokens.size(), false);
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number) continue;
-    if (std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p)) {
+    if (std::optional<UnitReading> unit = read_stated_unit(tokens, p)) {
       for (std::size_t k = 1; k <= unit->used && p + k < tokens.size(); ++k) in_unit[p + k] = true;
     }
   }
@@ -207,7 +304,11 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
       if (token.kind == TokenKind::Symbol && (token.text == "'" || token.text == "%")) continue;
       if (token.kind != TokenKind::Word) break;
       std::string word = without_apostrophes(token.lower);
-      if (!in(kLeadingFillers, word)) phrase.head.push_back(std::move(word));
+      if (!in(kLeadingFillers, word)) {
+        phrase.head.push_back(std::move(word));
+      } else if (phrase.fillers.size() < kMaxQualifiers) {
+        phrase.fillers.push_back(std::move(word));
+      }
       continue;
     }
     if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
@@ -258,6 +359,13 @@ std::vector<std::string> asked_words(const TokenList& tokens) {
   if (!start) return {};
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
   return asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text).head;
+}
+
+std::vector<std::string> asked_filler_words(const TokenList& tokens) {
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (!start) return {};
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
+  return asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text).fillers;
 }
 
 std::vector<std::string> phrase_words(std::string_view text) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ask/form_reader.h"
 #include "ask/tokens.h"
 #include "ask/words.h"
 
@@ -24,6 +25,7 @@ struct ContextWord {
 struct AskedPhrase {
   std::vector<std::string> head;        // at most 8
   std::vector<std::string> qualifiers;  // at most 6
+  std::vector<std::string> fillers;     // the leading fillers passed over ("total", "required")
 };
 
 using ScoreMatrix = std::vector<std::vector<float>>;
@@ -46,6 +48,20 @@ std::vector<std::string> token_words(const TokenList& tokens);
 // that ends in "?": (its first token, the "?"); with neither, (0, the first
 // sentence end).
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens);
+
+// The unit written after the number at `p`: a unit read_unit_after reads, or
+// one written in words with "per" ("30 per hour", "400 vehicles per hour",
+// "5 per cent"), read as the unit text "1/hour" or "%".
+std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p);
+
+// "How long does it take and how far does it go", "the capacity and at what
+// speed", "the speed at which": where a question word that follows "and", a
+// comma or a preposition in the sentence of an earlier one starts; the clause
+// before it asks for the leading result. The token count when there is none.
+std::size_t first_asked_clause_end(const TokenList& tokens);
+
+// The tokens up to first_asked_clause_end: what the asked result is read from.
+TokenList leading_asked_clause(const TokenList& tokens);
 
 // One flag per token: the token is unit text, either the unit written after a
 // number or a unit written on its own with "/", "^" or "*" (km/h, m/s^2) or
@@ -70,6 +86,9 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens);
 // The head words of the phrase the question asks for; empty for a question
 // that opens with a checking or stating word and has no question word.
 std::vector<std::string> asked_words(const TokenList& tokens);
+
+// The leading fillers of the asked phrase ("the total resistance": total).
+std::vector<std::string> asked_filler_words(const TokenList& tokens);
 
 // The words of a label phrase ("free-fall_acceleration": free, fall, acceleration).
 std::vector<std::string> phrase_words(std::string_view text);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ask/reader_sets.h"
 #include "ask/reader_words.h"
 #include "ask/words.h"
 #include "units/dimension.h"
@@ -52,6 +53,7 @@ StringSet head_branch_words(const pack::OutputSpec& output) {
   StringSet set = string_set_from_list(content_words(output.meaning));
   for (std::string& piece : symbol_pieces(output.symbol)) set.insert(std::move(piece));
   set.insert(normalize_word(utf8_lower(output.symbol)));
+  set.insert(joined_symbol(output.symbol));
   return set;
 }
 
@@ -290,16 +292,95 @@ std::vector<std::string> meaning_head_words(std::string_view meaning) {
   return remembered.emplace(std::move(key), asked_phrase_words(tokens, 0, tokens.size()).head).first->second;
 }
 
+namespace {
+
+// "How long must the acceleration lane be": a "how" label whose clause ends
+// in "be" asks what its subject is, so the words of that clause name the
+// output when they name one alone, whatever the label's kind ("how long
+// should the amber be" still names the amber time).
+std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::size_t question = find_question_word(tokens).first;
+  std::size_t end = question;
+  while (end < tokens.size() && !(tokens[end].kind == TokenKind::Symbol && std::string_view(",.?;:!").find(tokens[end].text) != std::string_view::npos)) {
+    ++end;
+  }
+  if (end == question || tokens[end - 1].lower != "be") return std::nullopt;
+  StringSet clause;
+  for (std::size_t i = question; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+    if (counts_as_asked(word)) clause.insert(std::move(word));
+  }
+  const pack::OutputSpec* found = nullptr;
+  std::size_t best = 0;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    const std::size_t score = count_common_words(clause, head_branch_words(output));
+    if (score > best) {
+      best = score;
+      found = &output;
+    } else if (score == best && found != nullptr && !same_quantity(output, *found)) {
+      found = nullptr;
+    }
+  }
+  if (found == nullptr) return std::nullopt;
+  return found->symbol;
+}
+
+}  // namespace
+
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
-                                         const TokenList& tokens) {
+                                         const TokenList& question) {
+  // Several results asked at once: the first leads, and the answer shows them all.
+  const TokenList tokens = leading_asked_clause(question);
   if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
+    if (std::optional<std::string> named = named_by_copula_clause(procedure, tokens)) return named;
     if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;
   }
   return choose_target(procedure, tokens);
 }
 
+namespace {
+
+// A misspelt asked word ("distnace") read as the word of an output it is one edit from.
+std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked) {
+  StringSet output_words;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    for (const std::string& word : head_branch_words(output)) output_words.insert(word);
+  }
+  for (std::string& word : asked) {
+    if (output_words.count(word) != 0) continue;
+    if (const std::string* near = near_word(output_words, word)) word = *near;
+  }
+  return asked;
+}
+
+// The one output whose symbol of two or more characters the question writes
+// as it is ("Lq", "SSD"), not as the name of a stated value ("d3 = 60 m"):
+// the question names it.
+std::optional<std::string> written_output_symbol(const pack::Procedure& procedure, const TokenList& tokens) {
+  std::optional<std::string> found;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    // A symbol in lower-case letters only ("queue") is also an ordinary word.
+    const bool word_like = std::all_of(output.symbol.begin(), output.symbol.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (utf8_char_count(output.symbol) < 2 || word_like) continue;
+    bool written = false;
+    for (std::size_t i = 0; i < tokens.size() && !written; ++i) {
+      const bool names_value = i + 1 < tokens.size() && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":" ||
+                                                         tokens[i + 1].kind == TokenKind::Number);
+      written = tokens[i].kind == TokenKind::Word && tokens[i].text == output.symbol && !names_value;
+    }
+    if (!written) continue;
+    if (found) return std::nullopt;
+    found = output.symbol;
+  }
+  return found;
+}
+
+}  // namespace
+
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
-  const std::vector<std::string> asked = asked_head_words(tokens);
+  if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
+  const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
   if (!asked.empty()) {
     std::optional<std::string> head;
     if (asked.size() == 1) {
@@ -312,7 +393,18 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
         }
       }
     }
-    if (head) return by_head_word(procedure, asked, *head, is_plural_head(tokens, *head));
+    if (head) {
+      // A filler that is a word of some output's meaning tells outputs of one head noun apart ("total resistance").
+      std::vector<std::string> scored = asked;
+      for (const std::string& filler : asked_filler_words(tokens)) {
+        const std::string word = normalize_word(filler);
+        const bool describes = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) {
+          return head_branch_words(o).count(word) != 0;
+        });
+        if (describes && counts_as_asked(word)) scored.push_back(word);
+      }
+      return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head));
+    }
   }
   return by_question_words(procedure, tokens);
 }

@@ -129,6 +129,12 @@ std::vector<std::string> symbol_pieces(std::string_view symbol) {
   return pieces;
 }
 
+std::string joined_symbol(std::string_view symbol) {
+  std::string joined = utf8_lower(symbol);
+  joined.erase(std::remove(joined.begin(), joined.end(), '_'), joined.end());
+  return joined;
+}
+
 bool string_set_insert(StringSet& set, std::string text) { return !set.insert(std::move(text)).second; }
 
 }  // namespace qv::ask

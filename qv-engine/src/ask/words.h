@@ -32,6 +32,9 @@ std::vector<std::string> split_text(std::string_view text, char mark);
 // The normalised non-empty "_" pieces of a lower-cased symbol (F_max: f, max).
 std::vector<std::string> symbol_pieces(std::string_view symbol);
 
+// The lower-cased symbol written without its "_" (q_max: qmax, R_min: rmin).
+std::string joined_symbol(std::string_view symbol);
+
 // The lower-case text of a word token with its apostrophes removed.
 std::string without_apostrophes(std::string_view lower);
 

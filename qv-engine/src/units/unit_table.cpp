@@ -41,9 +41,11 @@ constexpr Exps kMagneticField  {1,  0, -2, -1,  0, 0, 0, 0};
 constexpr bool P = true;   // an SI prefix may stand in front
 constexpr bool NP = false;
 
-// 54 symbols. Whole symbols such as "mi", "min", "mph", "mmHg" and "cd" are
-// found here before any prefix is considered. The counts of traffic, "veh" and
-// "pcu", are numbers (veh/h is a flow, veh/km a density); "percent" is "%".
+// 68 symbols. Whole symbols such as "mi", "min", "mph", "mmHg" and "cd" are
+// found here before any prefix is considered. The counts of traffic, "veh",
+// "pcu", "pc" and the lane of "veh/h/ln", are numbers (veh/h is a flow, veh/km
+// a density), and "vph" is veh/h; "percent" is "%". Engineers write the
+// pound, and the time units in words ("sec", "hrs", "hours").
 constexpr SymbolRow kSymbols[] = {
     {"m", {kLength, 1, P}},           {"ft", {kLength, 0.3048, NP}},
     {"yd", {kLength, 0.9144, NP}},    {"mi", {kLength, 1609.344, NP}},
@@ -73,8 +75,16 @@ constexpr SymbolRow kSymbols[] = {
     {"tonne", {kMass, 1000, NP}},     {"tonnes", {kMass, 1000, NP}},
     {"veh", {kNone, 1, NP}},          {"pcu", {kNone, 1, NP}},
     {"percent", {kNone, 0.01, NP}},
+    {"pc", {kNone, 1, NP}},           {"ln", {kNone, 1, NP}},
+    {"vph", {kFrequency, 1.0 / 3600, NP}},
+    {"lb", {kMass, 0.45359237, NP}},  {"lbs", {kMass, 0.45359237, NP}},
+    {"sec", {kTime, 1, NP}},          {"second", {kTime, 1, NP}},
+    {"seconds", {kTime, 1, NP}},      {"minute", {kTime, 60, NP}},
+    {"minutes", {kTime, 60, NP}},     {"hrs", {kTime, 3600, NP}},
+    {"hour", {kTime, 3600, NP}},      {"hours", {kTime, 3600, NP}},
+    {"mins", {kTime, 60, NP}},
 };
-static_assert(std::size(kSymbols) == 54);
+static_assert(std::size(kSymbols) == 68);
 
 struct PrefixRow {
   std::string_view character;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/reader_sets.h"
 #include "ask/reader_words.h"
 #include "ask/reading.h"
 
@@ -115,6 +116,74 @@ TEST(ReaderWords, SetsAndTheReadInputMap) {
   EXPECT_EQ(std::get<std::int64_t>(*put_input(map, "v", raw_int(2))), 1);
   EXPECT_EQ(std::get<std::int64_t>(*take_input(map, "v")), 2);
   EXPECT_FALSE(take_input(map, "v").has_value());
+}
+
+TEST(ReaderWords, UnitsWrittenInWordsWithPer) {
+  struct Case {
+    const char* text;      // a number, then what follows it
+    const char* unit;      // the unit text read, or "" for none
+    std::size_t used;      // tokens the unit takes
+  };
+  const Case cases[] = {
+      {"30 per hour arrive", "1/hour", 2},
+      {"400 vehicles per hour", "1/hour", 3},
+      {"2 per min", "1/min", 2},
+      {"5 per cent", "%", 2},
+      {"1200 veh/h", "veh/h", 3},
+      {"0.4 per dollar", "", 0},  // not a time
+      {"3 cars arrive", "", 0},
+      {"12 per", "", 0},
+  };
+  for (const Case& c : cases) {
+    const TokenList tokens = tokenize_question(c.text);
+    const std::optional<UnitReading> unit = read_stated_unit(tokens, 0);
+    EXPECT_EQ(unit ? unit->text : "", c.unit) << c.text;
+    EXPECT_EQ(unit ? unit->used : 0, c.used) << c.text;
+  }
+  // The words of a unit after a number are unit text, never asked words.
+  const TokenList tokens = tokenize_question("arrivals 30 per hour");
+  EXPECT_EQ(unit_text_tokens(tokens), (std::vector<bool>{false, false, true, true}));
+}
+
+TEST(ReaderWords, QualifiersNumberWordsAndNearMisses) {
+  for (const char* word : {"max", "minimum", "required", "avg", "tightest", "how", "many", "twelve", "twenty"}) {
+    EXPECT_TRUE(is_result_qualifier(word)) << word;
+  }
+  for (const char* word : {"speed", "distance", "twentyone", "maxi"}) EXPECT_FALSE(is_result_qualifier(word)) << word;
+  const StringSet words{"distance", "capacity", "cycle", "speed"};
+  // A dropped, added, changed or swapped letter, in words of five letters or more.
+  for (const char* word : {"distnace", "capacitty", "cylce", "distace", "distancee", "cycel"}) {
+    EXPECT_TRUE(has_near_word(words, word)) << word;
+  }
+  EXPECT_EQ(*near_word(words, "capacty"), "capacity");
+  // Two edits, short words, and words near only a short word are not forgiven.
+  for (const char* word : {"dsitnace", "sped", "spd", "bicycle", "distancing"}) {
+    EXPECT_FALSE(has_near_word(words, word)) << word;
+  }
+  EXPECT_FALSE(has_near_word(StringSet{"rate"}, "rates"));
+}
+
+TEST(ReaderWords, TheLeadingClauseOfSeveralAskedResults) {
+  struct Case {
+    const char* question;
+    const char* leading;  // the text of the leading clause's last token
+  };
+  const Case cases[] = {
+      {"How long does it take and how far does it travel?", "take"},
+      {"How long does the overtaking take, how far does the car travel and what speed does it reach?", "take"},
+      {"What is the capacity and at what speed does it occur?", "capacity"},
+      {"Find the stability factor and the speed at which it would roll over", "speed"},
+      // One question word, or question words in separate sentences: the whole question.
+      {"How far does it travel?", "?"},
+      {"The car is fast. How far does it travel and what speed?", "travel"},
+      {"What is x. What is y?", "?"},
+  };
+  for (const Case& c : cases) {
+    const TokenList tokens = tokenize_question(c.question);
+    const TokenList leading = leading_asked_clause(tokens);
+    ASSERT_FALSE(leading.empty()) << c.question;
+    EXPECT_EQ(leading.back().text, c.leading) << c.question;
+  }
 }
 
 }  // namespace

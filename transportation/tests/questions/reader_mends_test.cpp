@@ -87,6 +87,30 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        "transport_steady_state_cornering",
        R"({"m":"1300 kg","L":"2.5 m","l_f":"1.0 m","C_f":"70000 N/rad","C_r":"75000 N/rad","u":"60 km/h","delta":"3 deg"})",
        "R"},
+      // Units written as engineers write them: the pound, hp, ft², "per hour" in words, pc/h/ln.
+      {"Top speed of a 3300 lb car with 120 hp, Cd 0.30 and frontal area 22 ft\u00B2?", "transport_top_speed",
+       R"({"m":"3300 lb","P":"120 hp","C_D":0.3,"A":"22 ft²"})", "v_max"},
+      {"Probability of exactly 2 arrivals in 20 s when 360 vehicles per hour arrive at random?",
+       "transport_poisson_arrivals", R"({"q":"360 1/hour","t":"20 s","n":2})", "P_n"},
+      // Qualifiers of the result and a misspelt word are no foreign words.
+      {"max safe speed on a curve, R 250 m, e 0.06, f 0.14", "transport_curve_safe_speed",
+       R"({"R":"250 m","e":0.06,"f":0.14})", "v"},
+      {"What is the braking distnace of a car at 100 km/h decelerating at 3.4 m/s^2?", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"3.4 m/s^2"})", "d"},
+      // A unit written once after a run of values; two grades in written order.
+      {"Minimum length of a crest curve between grades of +2.5 and -1.5 % for a sight distance of 130 m?",
+       "transport_crest_curve_length", R"({"g1":0.025,"g2":-0.015,"S":"130 m"})", "L"},
+      // A pure number whose meaning names its unit takes another unit of that dimension.
+      {"buffer index for observed times [20, 24, 22, 31, 26] min with a free-flow time of 0.25 h",
+       "transport_travel_time_reliability", R"({"times":[20,24,22,31,26],"t_free":15})", "buffer_index"},
+      // Several results asked at once: the first leads.
+      {"A car accelerates from 30 to 70 km/h at 1.2 m/s^2. How long does it take and how far does it travel?",
+       "transport_acceleration_distance", R"({"v1":"30 km/h","v2":"70 km/h","a":"1.2 m/s^2"})", "t"},
+      {"steady cornering: m 1400 kg, L 2.5 m, lf 1.0 m, Cf 70000 N/rad, Cr 80000 N/rad, u 15 m/s, steer 3 deg. "
+       "yaw rate, ay?",
+       "transport_steady_state_cornering",
+       R"({"m":"1400 kg","L":"2.5 m","l_f":"1.0 m","C_f":"70000 N/rad","C_r":"80000 N/rad","u":"15 m/s","delta":"3 deg"})",
+       "r"},
   };
   for (const Solved& c : cases) {
     const JsonValue answer = ask(c.question);
@@ -113,9 +137,11 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       // The h of km/h ends a unit: it does not name the height h of the next value.
       {"lateral load transfer, mass 1300 kg, a_y = 4 m/s^2 at 50 km/h 0.5 m, track width 1.5 m", "NEEDS_INPUT",
        "it needs: h"},
-      // Two grades that the words do not tell apart are not guessed.
-      {"Minimum length of a crest vertical curve for grades of +4% and -3% and a sight distance of 200 m?",
+      // Three grades for the two grades of the curve are not guessed (two go in written order).
+      {"Minimum length of a crest vertical curve for grades of +4%, -3% and +1% and a sight distance of 200 m?",
        "NEEDS_INPUT", "could not be placed"},
+      // Two capabilities that compute different radii from the same values: the question does not say which.
+      {"curve radius for 100 km/h with e 0.06 and f 0.12?", "AMBIGUOUS", "choose one"},
       // Off-topic questions that share words with some capability.
       {"What is the melting point of iron in kelvin?", "OUT_OF_SCOPE", "No capability of this model reads this question"},
   };
