@@ -3,6 +3,7 @@
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 
 #include "app/app.h"
@@ -131,6 +132,7 @@ TEST_F(FrameTest, ShortcutsFocusTheSearchAndCompute) {
   EXPECT_EQ(app.request_number, 1u);
   frame(app);  // still held: no new press
   EXPECT_EQ(app.request_number, 1u);
+  settle(app);  // Compute is enabled again once the result is in
   frame(app, {SDL_SCANCODE_KP_ENTER});
   EXPECT_EQ(app.request_number, 2u);
   settle(app);

@@ -89,7 +89,8 @@ TEST(KeyBatch, TypingFasterThanTheFramesKeepsEveryKeyInOrder) {
 // Every frame of a batch, in order, until nothing is pending.
 std::vector<std::vector<SDL_Event>> frames_of(std::vector<SDL_Event> pending) {
   std::vector<std::vector<SDL_Event>> frames;
-  while (!pending.empty() && frames.size() <= pending.size()) frames.push_back(take_frame_events(pending));
+  const std::size_t most = pending.size();  // every frame takes at least one event
+  while (!pending.empty() && frames.size() < most) frames.push_back(take_frame_events(pending));
   return frames;
 }
 
@@ -98,7 +99,7 @@ std::vector<std::tuple<Uint32, int, int>> identities(const std::vector<SDL_Event
   std::vector<std::tuple<Uint32, int, int>> out;
   for (const auto& e : events) {
     const bool is_button = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
-    out.emplace_back(e.type, e.type == SDL_TEXTINPUT ? e.text.text[0] : e.key.keysym.scancode,
+    out.emplace_back(e.type, e.type == SDL_TEXTINPUT ? int{e.text.text[0]} : int{e.key.keysym.scancode},
                      is_button ? e.button.x : 0);
   }
   return out;
