@@ -19,12 +19,13 @@ extern constinit thread_local WorkLimitState tls_work_limit;
 // every thread's next counted step fails as past its limit.
 extern constinit std::atomic<bool> all_work_stopped;
 inline void stop_all_work() { all_work_stopped.store(true, std::memory_order_relaxed); }
+inline bool work_is_stopped() { return all_work_stopped.load(std::memory_order_relaxed); }
 
 // Counts one step; true when the step went past the limit or all work was
 // stopped (the hit flag is then set).
 inline bool work_step_exceeds_limit() {
   WorkLimitState& w = tls_work_limit;
-  if (++w.steps > w.limit || all_work_stopped.load(std::memory_order_relaxed)) [[unlikely]] {
+  if (++w.steps > w.limit || work_is_stopped()) [[unlikely]] {
     w.hit = true;
     return true;
   }
