@@ -141,6 +141,7 @@ TEST(AppState, ARedrawForAThemeSwitchedAwayFromAgainIsDropped) {
   CapabilityPage& page = *app.capability();
   page.figures = figure_textures({FigureView{"a", "", "", "", nullptr}});
   page.figures_dark = true;
+  page.shown_number = 3;
   // Dark to light started a redraw; back to dark before it arrived started none.
   app.result_sender.send(Refigured{{FigureView{"light", "", "", "", nullptr}}, 3, false});
   drain_results(app);
