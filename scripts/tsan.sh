@@ -19,8 +19,8 @@ cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_R
 cmake --build "$out" -j "$jobs" --target torvyn "${tests[@]}"
 
 # A report ends its process with status 66 once the process is done; every
-# report is printed first.
-export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp exitcode=66 halt_on_error=0 second_deadlock_stack=1"
+# report is printed first, and each program lists the suppressions it used.
+export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp print_suppressions=1 exitcode=66 halt_on_error=0 second_deadlock_stack=1"
 failed=()
 run() {
   local name="$1"
