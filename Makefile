@@ -4,7 +4,7 @@ ARGS ?=
 RELEASE_DIR := build/release
 TEST_DIR := build/sanitize
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench tsan clean
 
 deps:
 	@scripts/install-deps.sh
@@ -21,6 +21,10 @@ test: deps
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DTORVYN_SANITIZE=ON -DTORVYN_BENCH=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Not part of `make test`: the thread tests and the self-test under ThreadSanitizer.
+tsan: deps
+	JOBS=$(JOBS) scripts/tsan.sh
 
 bench: build
 	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; $$b; done

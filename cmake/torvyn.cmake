@@ -14,6 +14,13 @@ if(TORVYN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(TORVYN_TSAN)
+  if(TORVYN_SANITIZE)
+    message(FATAL_ERROR "TORVYN_TSAN and TORVYN_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # One test binary per component: every folder under <module>/tests/ becomes
 # test_<module>_<folder>, built from all .cpp files in it.

@@ -44,6 +44,9 @@ struct CapabilityPage {
   const CapData* cap = nullptr;
   bool figures_dark = false;
   bool computing = false;
+  // The number of the computation whose result (outcome and figures) the page
+  // shows; 0 before the first. A redraw of the figures carries it.
+  std::uint64_t shown_number = 0;
   // The application's computation number when the page opened: results of
   // that number or older belong to an earlier page.
   std::uint64_t opened_after = 0;
@@ -94,6 +97,12 @@ App make_app(bool dark);
 void open_capability(App& app, std::string_view model_id, std::string_view key, bool compute_now);
 // Numbers a new computation of the open capability page and starts its worker.
 void start_compute(App& app);
+// Compute pressed, or Enter: starts a computation only while the Compute
+// button is enabled (no computation of the page is running).
+void compute_pressed(App& app);
+// Redraws the page's figures for the current theme on a worker when they were
+// drawn for the other one; the redraw belongs to the result they came with.
+void redraw_figures(App& app);
 // Applies `--ask` or `--open` to a new state.
 void apply_start_options(App& app, const StartOptions& options);
 

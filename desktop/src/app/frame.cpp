@@ -28,14 +28,17 @@ void handle_shortcuts(App& app) {
   const bool any_focus = ImGui::GetActiveID() != 0;
   const int enter = key_index(ImGuiKey_Enter);
   const int keypad_enter = key_index(ImGuiKey_KeyPadEnter);
-  const bool enter_pressed = ImGui::IsKeyPressed(enter, true) || ImGui::IsKeyPressed(keypad_enter, true);
-  if (io.KeyCtrl && enter_pressed) {
+  // Enter does what the Compute button does: once per press (a held key's
+  // repeats start nothing), and only while the button is enabled.
+  const bool enter_pressed = ImGui::IsKeyPressed(enter, false) || ImGui::IsKeyPressed(keypad_enter, false);
+  const bool enter_repeated = ImGui::IsKeyPressed(enter, true) || ImGui::IsKeyPressed(keypad_enter, true);
+  if (io.KeyCtrl && enter_repeated) {
     consume_key(enter);
     consume_key(keypad_enter);
-    start_compute(app);
+    if (enter_pressed) compute_pressed(app);
     return;
   }
-  if (app.page.kind == PageKind::Capability && !any_focus && enter_pressed) start_compute(app);
+  if (!any_focus && enter_pressed) compute_pressed(app);
 }
 
 // Begins a panel window at a fixed place with its frame.

@@ -8,23 +8,40 @@ bool is_key_or_text(const SDL_Event& event) {
          event.type == SDL_TEXTEDITING;
 }
 
+bool is_mouse_button(const SDL_Event& event) {
+  return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+}
+
+// What the events taken so far in a frame hold.
+struct Batch {
+  bool key_pressed = false, typed = false, clicked = false;
+
+  // A release after a press, of that key or of a modifier held with it, would
+  // undo the press before the frame sees it. A click ends the text field that
+  // keys typed before it were going to (their text would be lost or land in the
+  // clicked field), and keys after a click would reach the field before it holds focus.
+  bool must_wait(const SDL_Event& event) const {
+    return (key_pressed && event.type == SDL_KEYUP) || (typed && is_mouse_button(event)) ||
+           (clicked && is_key_or_text(event));
+  }
+  void take(const SDL_Event& event) {
+    key_pressed = key_pressed || event.type == SDL_KEYDOWN;
+    typed = typed || is_key_or_text(event);
+    clicked = clicked || is_mouse_button(event);
+  }
+};
+
 }  // namespace
 
 std::vector<SDL_Event> take_frame_events(std::vector<SDL_Event>& pending) {
-  std::vector<SDL_Event> now, held;
-  bool pressed = false, holding = false;
-  for (const SDL_Event& event : pending) {
-    // A release after a press, of that key or of a modifier held with it, would
-    // undo the press before the frame sees it.
-    holding = holding || (pressed && event.type == SDL_KEYUP);
-    if (holding && is_key_or_text(event)) {
-      held.push_back(event);
-      continue;
-    }
-    pressed = pressed || event.type == SDL_KEYDOWN;
-    now.push_back(event);
+  std::vector<SDL_Event> now;
+  Batch batch;
+  std::size_t taken = 0;
+  for (; taken < pending.size() && !batch.must_wait(pending[taken]); ++taken) {
+    batch.take(pending[taken]);
+    now.push_back(pending[taken]);
   }
-  pending = std::move(held);
+  pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken));
   return now;
 }
 

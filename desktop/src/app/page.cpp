@@ -200,7 +200,8 @@ void capability_page(App& app, const Palette& palette) {
     }
     page.form.target = page.form.example_target;
   }
-  if (requests.compute || requests.reset) start_compute(app);
+  if (requests.reset) start_compute(app);
+  else if (requests.compute) compute_pressed(app);
   if (chosen) apply_ask_outcome(app, chosen->first, chosen->second);
 }
 

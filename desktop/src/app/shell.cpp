@@ -21,6 +21,7 @@
 #include "app/threads.h"
 #include "app/ui_handle.h"
 #include "data/embedded_files.h"
+#include "py/work_limit.h"
 
 namespace torvyn {
 namespace {
@@ -186,14 +187,17 @@ std::optional<std::string> run_window(const StartOptions& options) {
       SDL_GL_SwapWindow(res.window);
     }
     g_loop_running = false;
+    // Nobody waits for a running computation's result any more: each worker
+    // stops at its next work step and ends.
+    qv::stop_all_work();
   }  // the page's textures go while the context still exists
   set_texture_backend(TextureBackend{});
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
-  // A computation still running when the window closes would go on while the
-  // process tears down its statics. Workers are bounded by the work limit and
-  // the figure budget, so the hidden window waits for them.
+  // A worker still running would go on while the process tears down its
+  // statics; stopped above, it ends at its next work step, so the hidden window
+  // waits for it.
   SDL_HideWindow(res.window);
   wait_for_detached_threads();
   return std::nullopt;

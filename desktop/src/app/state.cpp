@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/threads.h"
 #include "app/ui_handle.h"
+#include "compute/figures.h"
 #include "search/hits.h"
 
 namespace torvyn {
@@ -78,6 +79,11 @@ void start_compute(App& app) {
   });
 }
 
+void compute_pressed(App& app) {
+  const CapabilityPage* page = app.capability();
+  if (page != nullptr && !page->computing) start_compute(app);
+}
+
 void apply_start_options(App& app, const StartOptions& options) {
   if (options.ask) {
     app.question_text = *options.ask;
@@ -108,29 +114,47 @@ std::vector<FigureTexture> figure_textures(std::vector<FigureView> views) {
   return out;
 }
 
+void redraw_figures(App& app) {
+  CapabilityPage* page = app.capability();
+  if (page == nullptr || page->figures.empty() || page->figures_dark == app.dark) return;
+  std::vector<FigureView> views;
+  for (const auto& figure : page->figures) views.push_back(figure.figure);
+  // A thread that cannot be started leaves the figures drawn for the old theme.
+  spawn_detached([views = std::move(views), number = page->shown_number, dark = app.dark,
+                  sender = app.result_sender]() mutable {
+    figure_worker(std::move(views), number, dark, std::move(sender), [] { UiHandle{}.request_repaint(); });
+  });
+}
+
 void drain_results(App& app) {
   const bool on_capability = app.page.kind == PageKind::Capability;
   const std::uint64_t latest = app.request_number;
+  bool took_result = false;
   while (auto message = app.result_receiver.try_receive()) {
     if (!on_capability) continue;  // released unread
     CapabilityPage& page = *app.page.capability;
     // A computation still running when this page opened belongs to the page before.
     if (latest <= page.opened_after) continue;
     if (auto* refigured = std::get_if<Refigured>(&*message)) {
-      // Figures redrawn for a theme switched away from again would show the wrong theme.
-      if (refigured->request_number != latest || refigured->dark != app.dark) continue;
+      // Only figures of the result on the page, and only for the theme shown
+      // now (a redraw for a theme switched away from again is stale).
+      if (refigured->request_number != page.shown_number || refigured->dark != app.dark) continue;
       page.figures = figure_textures(std::move(refigured->figures));
       page.figures_dark = refigured->dark;
       continue;
     }
     auto& computed = std::get<Computed>(*message);
     if (computed.request_number != latest) continue;
+    took_result = true;
     page.computing = false;
+    page.shown_number = computed.request_number;
     page.outcome = std::move(computed.outcome);
     page.request = std::move(computed.request);
     page.figures = figure_textures(std::move(computed.figures));
     page.figures_dark = computed.dark;
   }
+  // A result whose computation started before a theme switch comes drawn for the old theme.
+  if (took_result) redraw_figures(app);
 }
 
 }  // namespace torvyn

@@ -7,16 +7,26 @@
 namespace torvyn {
 namespace {
 
-std::mutex detached_lock;
-std::condition_variable detached_done;
-std::size_t detached_running = 0;
+struct DetachedCount {
+  std::mutex lock;
+  std::condition_variable done;
+  std::size_t running = 0;
+};
+
+// Never destroyed: a detached thread still counting itself out when the process
+// exits (nobody waited for it) must not find the lock or the condition gone.
+DetachedCount& detached_count() {
+  static DetachedCount* const count = new DetachedCount;
+  return *count;
+}
 
 void count_detached(bool started) {
-  std::lock_guard guard(detached_lock);
+  DetachedCount& count = detached_count();
+  std::lock_guard guard(count.lock);
   if (started) {
-    ++detached_running;
-  } else if (--detached_running == 0) {
-    detached_done.notify_all();
+    ++count.running;
+  } else if (--count.running == 0) {
+    count.done.notify_all();
   }
 }
 
@@ -61,8 +71,9 @@ bool spawn_detached(std::function<void()> body) {
 }
 
 void wait_for_detached_threads() {
-  std::unique_lock guard(detached_lock);
-  detached_done.wait(guard, [] { return detached_running == 0; });
+  DetachedCount& count = detached_count();
+  std::unique_lock guard(count.lock);
+  count.done.wait(guard, [&count] { return count.running == 0; });
 }
 
 }  // namespace torvyn

@@ -5,9 +5,6 @@
 #include "app/frame.h"
 #include "app/rules.h"
 #include "app/style.h"
-#include "compute/figures.h"
-#include "app/threads.h"
-#include "app/ui_handle.h"
 #include "py/utf8.h"
 #include "coerce/text_util.h"
 
@@ -21,15 +18,7 @@ bool blank(std::string_view text) { return qv::trim_white_space(text).empty(); }
 void switch_theme(App& app) {
   app.dark = !app.dark;
   apply_theme(app.dark);
-  CapabilityPage* page = app.capability();
-  if (page == nullptr || page->figures.empty() || page->figures_dark == app.dark) return;
-  std::vector<FigureView> views;
-  for (const auto& figure : page->figures) views.push_back(figure.figure);
-  // A thread that cannot be started leaves the figures drawn for the old theme.
-  spawn_detached([views = std::move(views), number = app.request_number, dark = app.dark,
-                  sender = app.result_sender]() mutable {
-    figure_worker(std::move(views), number, dark, std::move(sender), [] { UiHandle{}.request_repaint(); });
-  });
+  redraw_figures(app);
 }
 
 void theme_and_about(App& app) {

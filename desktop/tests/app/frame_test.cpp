@@ -3,6 +3,7 @@
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 
 #include "app/app.h"
@@ -131,6 +132,7 @@ TEST_F(FrameTest, ShortcutsFocusTheSearchAndCompute) {
   EXPECT_EQ(app.request_number, 1u);
   frame(app);  // still held: no new press
   EXPECT_EQ(app.request_number, 1u);
+  settle(app);  // Compute is enabled again once the result is in
   frame(app, {SDL_SCANCODE_KP_ENTER});
   EXPECT_EQ(app.request_number, 2u);
   settle(app);
@@ -138,6 +140,37 @@ TEST_F(FrameTest, ShortcutsFocusTheSearchAndCompute) {
   frame(app, {SDL_SCANCODE_K}, true);
   frame(app);
   frame(app, {SDL_SCANCODE_RETURN});
+  EXPECT_EQ(app.request_number, 2u);
+}
+
+TEST_F(FrameTest, EnterComputesOncePerPressAndOnlyWhileComputeIsEnabled) {
+  App app = make_app(false);
+  open_capability(app, "transportation", "transport_braking_distance", false);
+  frame(app);
+  // A computation runs (Compute is disabled): held Enter, with and without
+  // Ctrl, repeats for a second and starts nothing.
+  app.capability()->computing = true;
+  for (const bool ctrl : {false, true}) {
+    for (int i = 0; i < 60; ++i) frame(app, {SDL_SCANCODE_RETURN}, ctrl);
+    frame(app);
+  }
+  // Nor does Enter that ends the editing of a form field.
+  app.focus_input = app.capability()->form.rows.front().symbol;
+  frames(app, 2);
+  ASSERT_NE(ImGui::GetActiveID(), 0u);  // the field is being edited
+  frame(app, {SDL_SCANCODE_RETURN});
+  frame(app);
+  EXPECT_EQ(ImGui::GetActiveID(), 0u);  // and Enter ended it
+  EXPECT_EQ(app.request_number, 0u);
+
+  // Compute is enabled: one press computes once, however long it is held.
+  app.capability()->computing = false;
+  for (int i = 0; i < 60; ++i) frame(app, {SDL_SCANCODE_RETURN});
+  EXPECT_EQ(app.request_number, 1u);
+  frame(app);
+  settle(app);
+  ASSERT_FALSE(app.capability()->computing);
+  for (int i = 0; i < 60; ++i) frame(app, {SDL_SCANCODE_KP_ENTER}, true);
   EXPECT_EQ(app.request_number, 2u);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "app/key_batch.h"
@@ -11,6 +12,21 @@ SDL_Event key(Uint32 type, SDL_Scancode code) {
   SDL_Event event{};
   event.type = type;
   event.key.keysym.scancode = code;
+  return event;
+}
+
+SDL_Event text(char c) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  event.text.text[0] = c;
+  return event;
+}
+
+SDL_Event button(Uint32 type, int x) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = x;
   return event;
 }
 
@@ -31,9 +47,9 @@ TEST(KeyBatch, AKeyPressedAndReleasedBetweenTwoFramesIsReleasedInTheNextFrame) {
   std::vector<SDL_Event> pending = {key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL), key(SDL_KEYDOWN, SDL_SCANCODE_RETURN),
                                     key(SDL_KEYUP, SDL_SCANCODE_RETURN), motion(),
                                     key(SDL_KEYUP, SDL_SCANCODE_LCTRL)};
-  EXPECT_EQ(types(take_frame_events(pending)), (std::vector<Uint32>{SDL_KEYDOWN, SDL_KEYDOWN, SDL_MOUSEMOTION}));
-  EXPECT_EQ(types(pending), (std::vector<Uint32>{SDL_KEYUP, SDL_KEYUP}));
-  EXPECT_EQ(types(take_frame_events(pending)), (std::vector<Uint32>{SDL_KEYUP, SDL_KEYUP}));
+  EXPECT_EQ(types(take_frame_events(pending)), (std::vector<Uint32>{SDL_KEYDOWN, SDL_KEYDOWN}));
+  EXPECT_EQ(types(pending), (std::vector<Uint32>{SDL_KEYUP, SDL_MOUSEMOTION, SDL_KEYUP}));
+  EXPECT_EQ(types(take_frame_events(pending)), (std::vector<Uint32>{SDL_KEYUP, SDL_MOUSEMOTION, SDL_KEYUP}));
   EXPECT_TRUE(pending.empty());
 }
 
@@ -68,6 +84,75 @@ TEST(KeyBatch, TypingFasterThanTheFramesKeepsEveryKeyInOrder) {
   EXPECT_EQ(seen[1].key.keysym.scancode, SDL_SCANCODE_A);
   EXPECT_EQ(seen[2].key.keysym.scancode, SDL_SCANCODE_B);
   EXPECT_EQ(seen[3].key.keysym.scancode, SDL_SCANCODE_B);
+}
+
+// Every frame of a batch, in order, until nothing is pending.
+std::vector<std::vector<SDL_Event>> frames_of(std::vector<SDL_Event> pending) {
+  std::vector<std::vector<SDL_Event>> frames;
+  const std::size_t most = pending.size();  // every frame takes at least one event
+  while (!pending.empty() && frames.size() < most) frames.push_back(take_frame_events(pending));
+  return frames;
+}
+
+// What tells two events apart in these tests.
+std::vector<std::tuple<Uint32, int, int>> identities(const std::vector<SDL_Event>& events) {
+  std::vector<std::tuple<Uint32, int, int>> out;
+  for (const auto& e : events) {
+    const bool is_button = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+    out.emplace_back(e.type, e.type == SDL_TEXTINPUT ? int{e.text.text[0]} : int{e.key.keysym.scancode},
+                     is_button ? e.button.x : 0);
+  }
+  return out;
+}
+
+TEST(KeyBatch, FastHandsKeepTheOrderOfKeysAndClicks) {
+  auto typed = [](SDL_Scancode code, char c) {
+    return std::vector<SDL_Event>{key(SDL_KEYDOWN, code), text(c), key(SDL_KEYUP, code)};
+  };
+  auto click = [](int x) {
+    return std::vector<SDL_Event>{motion(), button(SDL_MOUSEBUTTONDOWN, x), button(SDL_MOUSEBUTTONUP, x)};
+  };
+  auto join = [](std::initializer_list<std::vector<SDL_Event>> parts) {
+    std::vector<SDL_Event> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const std::vector<SDL_Event> select_all = {key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL), key(SDL_KEYDOWN, SDL_SCANCODE_A),
+                                             key(SDL_KEYUP, SDL_SCANCODE_A), key(SDL_KEYUP, SDL_SCANCODE_LCTRL)};
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+  };
+  const std::vector<Case> cases = {
+      // Click a field, select all, type 4 5 6 7, click Compute: all between two frames.
+      {"typed then Compute", join({click(100), select_all, typed(SDL_SCANCODE_4, '4'), typed(SDL_SCANCODE_5, '5'),
+                                   typed(SDL_SCANCODE_6, '6'), typed(SDL_SCANCODE_7, '7'), click(900)})},
+      // The last key still held when the other field is clicked.
+      {"click before the release", join({click(100), typed(SDL_SCANCODE_3, '3'),
+                                         {key(SDL_KEYDOWN, SDL_SCANCODE_5), text('5'), button(SDL_MOUSEBUTTONDOWN, 400),
+                                          key(SDL_KEYUP, SDL_SCANCODE_5), button(SDL_MOUSEBUTTONUP, 400)}})},
+      {"typed right after a click", join({click(100), {key(SDL_KEYDOWN, SDL_SCANCODE_9), text('9')}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto frames = frames_of(c.events);
+    std::vector<SDL_Event> handled;
+    for (const auto& frame : frames) {
+      ASSERT_FALSE(frame.empty());
+      // Within one frame the toolkit sees no key or text before a click, nor a click before one.
+      bool typed_in_frame = false, clicked_in_frame = false;
+      for (const auto& e : frame) {
+        const bool is_button = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+        const bool is_typing = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
+        EXPECT_FALSE(is_button && typed_in_frame);
+        EXPECT_FALSE(is_typing && clicked_in_frame);
+        typed_in_frame = typed_in_frame || is_typing;
+        clicked_in_frame = clicked_in_frame || is_button;
+      }
+      handled.insert(handled.end(), frame.begin(), frame.end());
+    }
+    EXPECT_EQ(identities(handled), identities(c.events));  // nothing lost, nothing moved
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "app/create.h"
+#include "app/threads.h"
 
 namespace torvyn {
 namespace {
@@ -140,12 +141,90 @@ TEST(AppState, ARedrawForAThemeSwitchedAwayFromAgainIsDropped) {
   CapabilityPage& page = *app.capability();
   page.figures = figure_textures({FigureView{"a", "", "", "", nullptr}});
   page.figures_dark = true;
+  page.shown_number = 3;
   // Dark to light started a redraw; back to dark before it arrived started none.
   app.result_sender.send(Refigured{{FigureView{"light", "", "", "", nullptr}}, 3, false});
   drain_results(app);
   ASSERT_EQ(page.figures.size(), 1u);
   EXPECT_EQ(page.figures[0].figure.slug, "a");
   EXPECT_TRUE(page.figures_dark);
+}
+
+// A solved result whose answer and figures both name `inputs`, drawn for `dark`.
+Computed solved_for(std::uint64_t number, const std::string& inputs, bool dark) {
+  Computed c = computed(number, "SOLVED");
+  c.outcome.message = inputs;
+  c.dark = dark;
+  for (const char* slug : {"speed", "distance"}) c.figures.push_back(FigureView{slug, inputs, "", "<svg/>", nullptr});
+  return c;
+}
+
+// The one message every worker started so far has sent (none when none was started).
+std::optional<ComputeMessage> message_of_finished_workers(App& app) {
+  wait_for_detached_threads();
+  return app.result_receiver.try_receive();
+}
+
+// The page's answer and every figure on it name the same inputs.
+void expect_figures_of_shown_result(const CapabilityPage& page, const std::string& inputs) {
+  ASSERT_TRUE(page.outcome.has_value());
+  EXPECT_EQ(page.outcome->message, inputs);
+  ASSERT_EQ(page.figures.size(), 2u);
+  for (const auto& figure : page.figures) EXPECT_EQ(figure.figure.title, inputs);
+}
+
+TEST(AppState, ARedrawOfTheFiguresBelongsToTheResultItRedraws) {
+  // v = 10 is shown in the dark theme; v = 20 is computing when the theme
+  // switches to light. Both orders of arrival of the redraw and the new result.
+  for (const bool redraw_first : {true, false}) {
+    SCOPED_TRACE(redraw_first ? "redraw first" : "new result first");
+    App app = make_app(true);
+    open_capability(app, "transportation", kBraking, false);
+    CapabilityPage& page = *app.capability();
+    app.request_number = 1;
+    app.result_sender.send(solved_for(1, "v = 10", true));
+    drain_results(app);
+    expect_figures_of_shown_result(page, "v = 10");
+
+    app.request_number = 2;
+    page.computing = true;
+    app.dark = false;
+    redraw_figures(app);
+    std::optional<ComputeMessage> redraw = message_of_finished_workers(app);
+    ASSERT_TRUE(redraw.has_value());
+    ASSERT_TRUE(std::holds_alternative<Refigured>(*redraw));
+    EXPECT_EQ(number_of(*redraw), 1u);  // the result whose figures it redrew, not the one computing
+
+    // The new result comes drawn for the theme of its start: it is redrawn for the one shown now.
+    std::optional<ComputeMessage> again;
+    if (redraw_first) {
+      app.result_sender.send(std::move(*redraw));
+      drain_results(app);
+      expect_figures_of_shown_result(page, "v = 10");
+      EXPECT_FALSE(page.figures_dark);
+      EXPECT_TRUE(page.computing);
+      app.result_sender.send(solved_for(2, "v = 20", true));
+      drain_results(app);
+      again = message_of_finished_workers(app);
+    } else {
+      app.result_sender.send(solved_for(2, "v = 20", true));
+      drain_results(app);
+      again = message_of_finished_workers(app);
+      app.result_sender.send(std::move(*redraw));
+      drain_results(app);
+    }
+    expect_figures_of_shown_result(page, "v = 20");
+    EXPECT_FALSE(page.computing);
+    ASSERT_TRUE(again.has_value());
+    ASSERT_TRUE(std::holds_alternative<Refigured>(*again));
+    EXPECT_EQ(number_of(*again), 2u);
+    EXPECT_FALSE(std::get<Refigured>(*again).dark);
+    app.result_sender.send(std::move(*again));
+    drain_results(app);
+    expect_figures_of_shown_result(page, "v = 20");
+    EXPECT_FALSE(page.figures_dark);
+    EXPECT_FALSE(message_of_finished_workers(app).has_value());  // drawn once, for the theme shown
+  }
 }
 
 TEST(AppState, AComputationOfThePreviousPageIsNotShownOnTheNextOne) {

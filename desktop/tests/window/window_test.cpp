@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard_offer.h"
 #include "close_window.h"
 
 extern char** environ;
@@ -32,6 +33,11 @@ namespace fs = std::filesystem;
 // tenth of a second or more).
 constexpr int kScreenTries = 2000;
 constexpr const char* kShotPath = TORVYN_WINDOW_SHOT;
+// Screenshots taken while waiting for a closed program to end: a few times
+// what a stopped computation needs, a fraction of what the list below takes.
+constexpr int kExitTries = 10;
+// Entries of the list whose computation is still running when its window closes.
+constexpr int kLongListEntries = 2000000;
 
 bool on_path(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -220,6 +226,31 @@ class WindowTest : public ::testing::Test {
     return ":" + number.substr(0, number.find('\n'));
   }
 
+  // Starts the program on `display` and waits until its window is mapped; the window, or 0.
+  unsigned long start_program(const std::string& display, const std::vector<std::string>& args) {
+    for (const char* tool : {"xdotool", "xprop", "xwininfo", "import"})
+      if (!on_path(tool)) ADD_FAILURE() << tool << " is missing: scripts/install-deps.sh installs it";
+    setenv("DISPLAY", display.c_str(), 1);
+    // The sanitizers' leak check stays on; the session-bus library keeps memory
+    // of its own until the process ends.
+    std::ofstream(dir_ / "lsan.supp") << "leak:libdbus-1.so\n";
+    const std::string lsan = "suppressions=" + (dir_ / "lsan.supp").string();
+    setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+    std::vector<std::string> argv{TORVYN_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    app_ = std::make_unique<Child>(argv, log_path());
+    if (!app_->started()) return 0;
+    return std::strtoul(
+        output_of("xdotool search --sync --onlyvisible --classname '^torvyn-transportation$'").c_str(), nullptr, 10);
+  }
+  std::string log_path() const { return (dir_ / "torvyn.log").string(); }
+
+  // The window's upper-left corner on the screen.
+  static std::pair<int, int> corner_of(unsigned long window) {
+    const std::string info = output_of("xwininfo -id " + std::to_string(window));
+    return {number_after(info, "Absolute upper-left X:"), number_after(info, "Absolute upper-left Y:")};
+  }
+
   fs::path dir_;
   std::unique_ptr<Child> server_;
   std::unique_ptr<Child> app_;
@@ -228,23 +259,8 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, OpensComputesReadsAQuestionSwitchesThemeAndCloses) {
   const std::optional<std::string> display = start_server();
   if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
-  for (const char* tool : {"xdotool", "xprop", "xwininfo", "import"})
-    ASSERT_TRUE(on_path(tool)) << tool << " is missing: scripts/install-deps.sh installs it";
-  setenv("DISPLAY", display->c_str(), 1);
-
-  // The sanitizers' leak check stays on; the session-bus library keeps memory
-  // of its own until the process ends.
-  std::ofstream(dir_ / "lsan.supp") << "leak:libdbus-1.so\n";
-  const std::string lsan = "suppressions=" + (dir_ / "lsan.supp").string();
-  setenv("LSAN_OPTIONS", lsan.c_str(), 1);
-  const std::string log = (dir_ / "torvyn.log").string();
-  app_ = std::make_unique<Child>(
-      std::vector<std::string>{TORVYN_BINARY, "--open", "transportation/transport_braking_distance"}, log);
-  ASSERT_TRUE(app_->started());
-
-  // The search waits until the window is mapped.
-  const unsigned long window = std::strtoul(
-      output_of("xdotool search --sync --onlyvisible --classname '^torvyn-transportation$'").c_str(), nullptr, 10);
+  const unsigned long window = start_program(*display, {"--open", "transportation/transport_braking_distance"});
+  const std::string log = log_path();
   ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
   const std::string id = std::to_string(window);
 
@@ -309,6 +325,46 @@ TEST_F(WindowTest, OpensComputesReadsAQuestionSwitchesThemeAndCloses) {
   // Closing the window ends the program normally.
   ASSERT_TRUE(send_close(*display, window));
   EXPECT_EQ(app_->wait(), 0) << read_file(log);
+}
+
+TEST_F(WindowTest, ClosingTheWindowDuringALongComputationEndsTheProgram) {
+  const std::optional<std::string> display = start_server();
+  if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
+  // The question lacks the observed times: the page opens with their field
+  // being edited. The leak check at exit would take several looks at the
+  // screen on a heap this large; the first test keeps it.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  const unsigned long window = start_program(*display, {"--ask", "Travel time reliability with free-flow travel time = 18."});
+  unsetenv("ASAN_OPTIONS");
+  const std::string log = log_path();
+  ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
+  const auto [left, top] = corner_of(window);
+  ASSERT_GE(left, 0);
+  ASSERT_GE(top, 0);
+  const Rect centre{left + 340, top + 50, 1320 - 340, 860 - 50};
+  const std::string shot = (dir_ / "shot.png").string();
+  Screenshot screen;
+  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.box_of(centre, kComputeFill).has_value(); }))
+      << read_file(log);
+
+  // A list long enough that computing it takes far longer than the patience
+  // below, pasted into the field; Enter computes it.
+  std::string times;
+  for (int i = 0; i < kLongListEntries; ++i) times += (i ? ", " : "") + std::to_string(20 + i % 17);
+  ClipboardOffer clipboard(*display, times);
+  ASSERT_TRUE(clipboard.offered());
+  run("xdotool key ctrl+v");
+  run("xdotool key Return");
+  // Compute is disabled (no longer drawn in its full colour) while the computation runs.
+  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && !screen.box_of(centre, kComputeFill).has_value(); }))
+      << read_file(log);
+  ASSERT_TRUE(send_close(*display, window));
+
+  // The program ends of itself, and normally, within a few looks at the screen.
+  for (int tries = 0; tries < kExitTries && !app_->ended(); ++tries) screen.take(shot);
+  const std::optional<int> status = app_->ended();
+  ASSERT_TRUE(status.has_value()) << "the program still runs after its window closed";
+  EXPECT_EQ(*status, 0) << read_file(log);
 }
 
 }  // namespace

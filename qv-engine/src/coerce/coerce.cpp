@@ -11,6 +11,7 @@
 #include "py/repr.h"
 #include "py/unicode.h"
 #include "py/utf8.h"
+#include "py/work_limit.h"
 
 namespace qv {
 
@@ -173,6 +174,8 @@ CoerceResult coerce_vector(const pack::InputSpec& spec, const RawInput& raw) {
   InputVector entries;
   entries.reserve(items.size());
   for (const RawInput& item : items) {
+    // A long list takes a while to read, and stopped work is wanted by nobody.
+    if (work_is_stopped()) return refuse(spec.symbol, ": not read, the computation was stopped");
     TextResult<double> number = read_number_input(item, spec.symbol);
     if (!number) return CoerceError::text(number.take_error());
     entries.push_back(number.value());
@@ -218,6 +221,8 @@ std::vector<std::string> split_list_text(std::string_view text) {
     if (c == ' ' || c == ',' || c == ';' || is_list_white_space(c)) {
       if (in_piece) pieces.emplace_back(rest.substr(piece_start, start - piece_start));
       in_piece = false;
+      // What is read after a stop would be thrown away; the reader of the pieces refuses them.
+      if (work_is_stopped()) break;
     } else if (!in_piece) {
       piece_start = start;
       in_piece = true;

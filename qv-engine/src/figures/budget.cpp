@@ -76,6 +76,8 @@ std::uint64_t elapsed_micros(const FigureBudget& budget) {
 }
 
 bool can_evaluate(const FigureBudget& budget) {
+  // Stopped work would fail at its first step, after reading every input again.
+  if (work_is_stopped()) return false;
   if (budget.evaluations_made >= evaluation_cap(budget)) return false;
   if (std::optional<std::uint64_t> steps = step_budget(budget); steps && *steps <= budget.steps_used) return false;
   return elapsed_micros(budget) < kFigureTimeLimitMicros;

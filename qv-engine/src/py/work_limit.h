@@ -1,5 +1,6 @@
 #pragma once
 // Per-thread bound on counted operations (+, -, *, / and the comparisons < and <=).
+#include <atomic>
 #include <cstdint>
 
 #include "py/error.h"
@@ -14,10 +15,17 @@ struct WorkLimitState {
 
 extern constinit thread_local WorkLimitState tls_work_limit;
 
-// Counts one step; true when the step went past the limit (the hit flag is then set).
+// Set once the process is ending: no computation still running is wanted, so
+// every thread's next counted step fails as past its limit.
+extern constinit std::atomic<bool> all_work_stopped;
+inline void stop_all_work() { all_work_stopped.store(true, std::memory_order_relaxed); }
+inline bool work_is_stopped() { return all_work_stopped.load(std::memory_order_relaxed); }
+
+// Counts one step; true when the step went past the limit or all work was
+// stopped (the hit flag is then set).
 inline bool work_step_exceeds_limit() {
   WorkLimitState& w = tls_work_limit;
-  if (++w.steps > w.limit) [[unlikely]] {
+  if (++w.steps > w.limit || work_is_stopped()) [[unlikely]] {
     w.hit = true;
     return true;
   }

@@ -9,8 +9,11 @@
 // once with the processor's fused multiply-add instruction and once with the
 // library's exact software fused multiply-add. Both round fma once and every
 // other operation is the same, so both give the same bits; only the speed
-// differs. Helpers are forced inline so each build gets its own copy.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+// differs. Helpers are forced inline so each build gets its own copy. Not under
+// ThreadSanitizer: it instruments the load-time resolver, which then runs
+// before the sanitizer has started and crashes the program at load.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_THREAD__)
 #define QV_KERNEL_DISPATCH __attribute__((target_clones("fma", "default")))
 #else
 #define QV_KERNEL_DISPATCH

@@ -14,8 +14,14 @@ class OnceRecord {
   template <class Build>
   const Record& get(Build&& build) {
     if (const Record* ready = if_complete()) return *ready;
-    std::call_once(guard_, [&] { record_.store(new Record(build()), std::memory_order_release); });
-    return *record_.load(std::memory_order_acquire);
+    // A plain lock rather than a once-flag: some thread libraries never open
+    // a once-flag again after its function threw, and the next caller would
+    // wait forever instead of building again.
+    std::lock_guard lock(build_lock_);
+    if (const Record* ready = if_complete()) return *ready;
+    const Record* built = new Record(build());
+    record_.store(built, std::memory_order_release);
+    return *built;
   }
 
   // The record when a build has completed; null otherwise. For callers that
@@ -23,7 +29,7 @@ class OnceRecord {
   const Record* if_complete() const { return record_.load(std::memory_order_acquire); }
 
  private:
-  std::once_flag guard_;
+  std::mutex build_lock_;
   std::atomic<const Record*> record_{nullptr};
 };
 

@@ -1,0 +1,98 @@
+#include "clipboard_offer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <thread>
+
+namespace torvyn {
+
+struct ClipboardOffer::Owner {
+  std::string display_name;
+  std::string text;
+  Display* x = nullptr;
+  Window window = 0;
+  Atom clipboard = 0, targets = 0, utf8 = 0, stop = 0;
+  std::thread server;
+
+  // Answers one paste request: the list of forms offered, or the text itself.
+  void answer(const XSelectionRequestEvent& request) const {
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.time = request.time;
+    reply.xselection.property = None;  // refused unless a form below fits
+    const Atom property = request.property != None ? request.property : request.target;
+    if (request.target == targets) {
+      const Atom offered[] = {targets, utf8, XA_STRING};
+      XChangeProperty(x, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered), 3);
+      reply.xselection.property = property;
+    } else if (request.target == utf8 || request.target == XA_STRING) {
+      XChangeProperty(x, request.requestor, property, request.target, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+      reply.xselection.property = property;
+    }
+    XSendEvent(x, request.requestor, False, NoEventMask, &reply);
+    XFlush(x);
+  }
+
+  // Serves paste requests until the stop message arrives.
+  void serve() const {
+    for (;;) {
+      XEvent event;
+      XNextEvent(x, &event);
+      if (event.type == ClientMessage && event.xclient.message_type == stop) return;
+      if (event.type == SelectionRequest) answer(event.xselectionrequest);
+    }
+  }
+
+  // The stop message goes through a connection of its own: one connection is
+  // not to be used by two threads.
+  void stop_serving() const {
+    Display* other = XOpenDisplay(display_name.c_str());
+    if (other == nullptr) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = stop;
+    event.xclient.format = 32;
+    XSendEvent(other, window, False, NoEventMask, &event);
+    XFlush(other);
+    XCloseDisplay(other);
+  }
+};
+
+ClipboardOffer::ClipboardOffer(const std::string& display, std::string text) : owner_(std::make_unique<Owner>()) {
+  Owner& o = *owner_;
+  o.display_name = display;
+  o.text = std::move(text);
+  o.x = XOpenDisplay(display.c_str());
+  if (o.x == nullptr) return;
+  o.window = XCreateSimpleWindow(o.x, DefaultRootWindow(o.x), 0, 0, 1, 1, 0, 0, 0);
+  o.clipboard = XInternAtom(o.x, "CLIPBOARD", False);
+  o.targets = XInternAtom(o.x, "TARGETS", False);
+  o.utf8 = XInternAtom(o.x, "UTF8_STRING", False);
+  o.stop = XInternAtom(o.x, "TORVYN_TEST_STOP", False);
+  XSetSelectionOwner(o.x, o.clipboard, o.window, CurrentTime);
+  XSync(o.x, False);
+  if (XGetSelectionOwner(o.x, o.clipboard) != o.window) return;
+  o.server = std::thread([&o] { o.serve(); });
+}
+
+ClipboardOffer::~ClipboardOffer() {
+  Owner& o = *owner_;
+  if (o.server.joinable()) {
+    o.stop_serving();
+    o.server.join();
+  }
+  if (o.x == nullptr) return;
+  XDestroyWindow(o.x, o.window);
+  XCloseDisplay(o.x);
+}
+
+bool ClipboardOffer::offered() const { return owner_->server.joinable(); }
+
+}  // namespace torvyn

@@ -1,0 +1,25 @@
+#pragma once
+// Kept apart from the tests: the X library's macros clash with the test framework's names.
+#include <memory>
+#include <string>
+
+namespace torvyn {
+
+// Owns the clipboard of an X display with a text, as a program that copied it
+// does, and hands the text to every program that pastes it while it lives.
+class ClipboardOffer {
+ public:
+  ClipboardOffer(const std::string& display, std::string text);
+  ~ClipboardOffer();
+  ClipboardOffer(const ClipboardOffer&) = delete;
+  ClipboardOffer& operator=(const ClipboardOffer&) = delete;
+
+  // False when the display could not be opened or the clipboard not taken.
+  bool offered() const;
+
+ private:
+  struct Owner;
+  std::unique_ptr<Owner> owner_;
+};
+
+}  // namespace torvyn
