@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "coerce/text_util.h"
+#include "data/form.h"
 #include "py/utf8.h"
 
 namespace torvyn {
@@ -69,6 +70,13 @@ std::string input_label(std::string_view label, bool required) {
   const bool marked = label.size() >= kOptional.size() && label.substr(label.size() - kOptional.size()) == kOptional;
   if (required || marked) return std::string(label);
   return std::string(label) + " (optional)";
+}
+
+std::string optional_hint(const FormRow& row) {
+  if (row.required) return {};
+  if (!row.pair_with.empty()) return qv::concat({"give ", row.symbol, " or ", row.pair_with});
+  if (!row.default_text.empty()) return "default " + row.default_text;
+  return "optional";
 }
 
 namespace {

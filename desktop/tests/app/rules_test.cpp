@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/rules.h"
+#include "data/form.h"
 
 namespace torvyn {
 namespace {
@@ -114,6 +115,18 @@ TEST(Rules, OptionalInputsAreMarkedOnce) {
   EXPECT_EQ(input_label("predictors of a zone to forecast (optional)", false),
             "predictors of a zone to forecast (optional)");
   EXPECT_EQ(input_label("", false), " (optional)");
+}
+
+TEST(Rules, AnEmptyOptionalInputSaysWhatItMeans) {
+  FormRow row;
+  EXPECT_EQ(optional_hint(row), "");  // a required input needs no hint
+  row.required = false;
+  EXPECT_EQ(optional_hint(row), "optional");
+  row.default_text = "1.2 kg/m^3";
+  EXPECT_EQ(optional_hint(row), "default 1.2 kg/m^3");
+  row.symbol = "f";
+  row.pair_with = "a";
+  EXPECT_EQ(optional_hint(row), "give f or a");
 }
 
 TEST(Rules, TheSidePanelIsDraggedWithinItsLimits) {

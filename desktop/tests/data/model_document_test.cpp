@@ -31,7 +31,8 @@ TEST(ModelDocument, EmbeddedDocumentReads) {
   EXPECT_EQ(cap.outputs[0].meaning, "braking distance (m)");
   EXPECT_EQ(cap.outputs[1].unit, "s");
   EXPECT_EQ(cap.question, "Braking distance with speed = 100 km/h and deceleration = 3.4 m/s^2.");
-  EXPECT_EQ(cap.example.at("v").value, "27.77777777777778");
+  EXPECT_EQ(cap.example.at("v").value, "100");
+  EXPECT_EQ(cap.example.at("v").unit, "km/h");
   EXPECT_EQ(cap.example.at("a").unit, "");
   EXPECT_FALSE(cap.target.has_value());
   ASSERT_TRUE(cap.math.has_value());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/rules.h"
 #include "app/threads.h"
 #include "json/read.h"
 #include "data/model_document.h"
@@ -127,6 +128,28 @@ TEST(ReadQuestion, EveryWorkedQuestionReadsAsItsOwnCapability) {
   for (const auto& in : view->inputs) names.push_back(in.name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a", "v"}));
+}
+
+TEST(ReadQuestion, TheAskBoxExampleIsAQuestionThisModelAnswers) {
+  AskResult result = read_question(kAskExample);
+  const AskView* view = std::get_if<AskView>(&result);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->hit.key, "transport_braking_distance");
+  EXPECT_EQ(view->outcome, "SOLVED") << view->message;
+  EXPECT_EQ(view->target, "d");
+}
+
+// A deceleration written as a multiple of g is read as standard gravity.
+TEST(ReadQuestion, ADecelerationInGIsStandardGravity) {
+  AskResult result = read_question("What is the braking distance from 100 km/h at a deceleration of 0.7 g?");
+  const AskView* view = std::get_if<AskView>(&result);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->hit.key, "transport_braking_distance");
+  EXPECT_EQ(view->outcome, "SOLVED") << view->message;
+  const auto a = std::find_if(view->inputs.begin(), view->inputs.end(), [](const ReadInput& in) { return in.name == "a"; });
+  ASSERT_NE(a, view->inputs.end());
+  EXPECT_EQ(a->value, "0.7");
+  EXPECT_EQ(a->unit, "g");
 }
 
 TEST(ReadQuestion, AnUnreadQuestionOffersAtMostSixClosestCapabilities) {

@@ -56,6 +56,12 @@ std::int64_t truncated_int(double x) {
 
 bool is_whole(double x) { return x - std::trunc(x) == 0.0; }
 
+// A unit read after a number fits a quantity of dimension `dim`; "0.7 g"
+// fits an acceleration as standard gravity.
+bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim) {
+  return units::dimension_eq(unit.unit.dim, dim) || units::gravity_in_place_of_grams(unit.text, dim).has_value();
+}
+
 // The value a named number gives, or none after raising its doubt.
 std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
                                      ReaderState& state, Reading& reading) {
@@ -63,7 +69,7 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), j);
   if (dim) {
-    if (!unit || !units::dimension_eq(unit->unit.dim, *dim)) {
+    if (!unit || !unit_fits_dimension(*unit, *dim)) {
       reading.doubts.push_back(input.symbol + " needs a unit of its kind");
       return std::nullopt;
     }
@@ -89,7 +95,7 @@ std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, co
   if (!is_number_type(input.type)) return std::nullopt;
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), j);
-  if (dim && (!unit || !units::dimension_eq(unit->unit.dim, *dim))) return std::nullopt;
+  if (dim && (!unit || !unit_fits_dimension(*unit, *dim))) return std::nullopt;
   if (!dim && unit && !units::is_dimensionless(unit->unit.dim)) return std::nullopt;
   if (unit) {
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
@@ -423,7 +429,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
     const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
-    if (dim) return s.unit.has_value() && units::dimension_eq(s.unit->unit.dim, *dim);
+    if (dim) return s.unit.has_value() && unit_fits_dimension(*s.unit, *dim);
     return !s.unit || units::is_dimensionless(s.unit->unit.dim);
   };
   ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), numbers.size());
