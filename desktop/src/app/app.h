@@ -44,6 +44,7 @@ struct CapabilityPage {
   const CapData* cap = nullptr;
   bool figures_dark = false;
   bool computing = false;
+  bool reveal_answer = false;  // Compute was pressed: bring its answer into view once it arrives
   // The application's computation number when the page opened: results of
   // that number or older belong to an earlier page.
   std::uint64_t opened_after = 0;

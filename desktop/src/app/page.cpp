@@ -92,6 +92,17 @@ std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage
   return chosen;
 }
 
+// Scrolls so that the answer card, which starts at the cursor, shows its
+// heading and first row; an answer already in view stays where it is.
+void reveal_answer_start() {
+  constexpr float kHeadingAndFirstRow = 110.0f;
+  const float top = ImGui::GetCursorScreenPos().y;
+  const float window_top = ImGui::GetWindowPos().y;
+  const float window_bottom = window_top + ImGui::GetWindowHeight();
+  if (top >= window_top && top + kHeadingAndFirstRow <= window_bottom) return;
+  ImGui::SetScrollHereY(0.1f);
+}
+
 void description_card(const CapabilityPage& page, const Palette& palette) {
   PageCard card("description", palette);
   const std::string_view model_id = page.model->id;
@@ -178,6 +189,10 @@ void capability_page(App& app, const Palette& palette) {
   }
   vspace(10);
   if (page.outcome) {
+    if (page.reveal_answer && !page.computing) {
+      reveal_answer_start();
+      page.reveal_answer = false;
+    }
     {
       PageCard card("outcome", palette);
       outcome_card(*page.outcome, page_message(page.outcome->message, page.key, page.name), palette);
@@ -200,6 +215,7 @@ void capability_page(App& app, const Palette& palette) {
     }
     page.form.target = page.form.example_target;
   }
+  if (requests.compute) page.reveal_answer = true;
   if (requests.compute || requests.reset) start_compute(app);
   if (chosen) apply_ask_outcome(app, chosen->first, chosen->second);
 }

@@ -60,9 +60,10 @@ PageColumn page_column(float available) {
   return PageColumn{width, std::max((available - width) / 2, 0.0f)};
 }
 
-float side_panel_width(float dragged_to) {
+float side_panel_width(float dragged_to, float window_width) {
   constexpr float kNarrowest = 250.0f, kWidest = 560.0f;
-  return std::isnan(dragged_to) ? kSidePanelWidth : std::clamp(dragged_to, kNarrowest, kWidest);
+  const float widest = std::clamp(window_width - kNarrowestPage, kNarrowest, kWidest);
+  return std::clamp(std::isnan(dragged_to) ? kSidePanelWidth : dragged_to, kNarrowest, widest);
 }
 
 std::string input_label(std::string_view label, bool required) {

@@ -30,9 +30,12 @@ struct PageColumn {
 };
 PageColumn page_column(float available);
 
-// The side panel's width: 330 points at first, dragged within 250 to 560.
+// The side panel's width: 330 points at first, dragged within 250 to 560,
+// and never so wide that less than 420 points of a window are left for the
+// page (its headings and equations need them).
 inline constexpr float kSidePanelWidth = 330.0f;
-float side_panel_width(float dragged_to);
+inline constexpr float kNarrowestPage = 420.0f;
+float side_panel_width(float dragged_to, float window_width);
 
 // The ask box's example: a question this model answers.
 inline constexpr std::string_view kAskExample =

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "figures/budget.h"
 #include "figures/discovery.h"
@@ -224,6 +226,40 @@ struct Plan {
 
 }  // namespace
 
+namespace {
+
+// Computations run on threads of their own; each copies the order at its start
+// and adds what it met at its end.
+struct CategoryMemory {
+  std::mutex mutex;
+  std::map<std::string, std::vector<std::string>, std::less<>> by_key;
+};
+
+CategoryMemory& category_memory() {
+  static CategoryMemory memory;
+  return memory;
+}
+
+}  // namespace
+
+std::vector<std::string> remembered_categories(std::string_view key) {
+  CategoryMemory& memory = category_memory();
+  const std::lock_guard lock(memory.mutex);
+  const auto found = memory.by_key.find(key);
+  return found == memory.by_key.end() ? std::vector<std::string>{} : found->second;
+}
+
+void remember_categories(std::string_view key, const std::vector<std::string>& met) {
+  if (met.empty()) return;
+  CategoryMemory& memory = category_memory();
+  const std::lock_guard lock(memory.mutex);
+  auto found = memory.by_key.find(key);
+  if (found == memory.by_key.end()) found = memory.by_key.emplace(std::string(key), std::vector<std::string>{}).first;
+  for (const std::string& label : met)
+    if (std::find(found->second.begin(), found->second.end(), label) == found->second.end())
+      found->second.push_back(label);
+}
+
 std::optional<FigureContext> figure_context(const pack::Pack& pack, std::string_view key,
                                             std::span<const NamedInput> inputs, const SolveResponse& result) {
   FigureContext context;
@@ -257,6 +293,7 @@ std::vector<Figure> build_figures(const pack::Pack& pack, std::string_view key, 
 
   std::optional<FigureContext> prepared = figure_context(pack, key, inputs, *result);
   if (!prepared) return {};
+  *prepared->category_order = remembered_categories(key);
   const FigureContext& context = *prepared;
 
   Plan plan{budget, context, {}, figure_id_stem(key), figure_caption_suffix(inputs), {}};
@@ -271,6 +308,7 @@ std::vector<Figure> build_figures(const pack::Pack& pack, std::string_view key, 
   plan.further_sweeps(drawn);
   if (plan.figures.size() < 2) plan.wrap(text_prefix_figure(budget, context));
   plan.value_bars();
+  remember_categories(key, *context.category_order);
   return std::move(plan.figures);
 }
 

@@ -104,6 +104,20 @@ TEST(FigurePlanner, CaptionSuffixAndIds) {
   EXPECT_EQ(figure_id_stem("a_b_c"), "a-b-c");
 }
 
+// A category met in one computation keeps its place, and so its colour, in
+// the next, whatever that one meets first; each capability has its own.
+TEST(FigurePlanner, CategoriesKeepTheirColoursAcrossComputations) {
+  remember_categories("test_profiles", {"accelerate-cruise-brake"});
+  remember_categories("test_profiles", {"accelerate-brake", "accelerate-cruise-brake"});
+  remember_categories("test_profiles", {});
+  const std::vector<std::string> order = remembered_categories("test_profiles");
+  EXPECT_EQ(order, (std::vector<std::string>{"accelerate-cruise-brake", "accelerate-brake"}));
+  std::vector<std::string> next = order;
+  EXPECT_EQ(category_colour(next, "accelerate-brake"), 1u);
+  EXPECT_EQ(category_colour(next, "accelerate-cruise-brake"), 0u);
+  EXPECT_TRUE(remembered_categories("test_other_key").empty());
+}
+
 TEST(FigurePlanner, SweepPointsGrowWithTheEvaluationsLeft) {
   EXPECT_EQ(first_sweep_points(5), 5u);
   EXPECT_EQ(first_sweep_points(50), 20u);
