@@ -45,6 +45,7 @@ struct CapabilityPage {
   bool figures_dark = false;
   bool computing = false;
   bool reveal_answer = false;  // Compute was pressed: bring its answer into view once it arrives
+  bool read_from_question = false;  // the form holds values read from the asked question
   // The application's computation number when the page opened: results of
   // that number or older belong to an earlier page.
   std::uint64_t opened_after = 0;

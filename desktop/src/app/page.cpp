@@ -57,7 +57,11 @@ std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage
     row.next(text_width("(your choice)", Family::Proportional, kBodyText));
     label("(your choice)", Family::Proportional, kBodyText, palette.weak_text, false);
   }
-  slanted_label("Your question: " + trimmed(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
+  if (page.read_from_question)
+    slanted_label("Your question: " + trimmed(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
+  else
+    label("Your question gives none of its inputs: the page shows its worked example.", Family::Proportional, kBodyText,
+          palette.weak_text);
   if (own && !view.answered && !view.message.empty())
     label(page_message(view.message, page.key, page.name), Family::Proportional, kBodyText, palette.bad);
   if (own && !view.inputs.empty()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -150,6 +151,37 @@ TEST(ReadQuestion, ADecelerationInGIsStandardGravity) {
   ASSERT_NE(a, view->inputs.end());
   EXPECT_EQ(a->value, "0.7");
   EXPECT_EQ(a->unit, "g");
+}
+
+// Another reading the user picks takes the question's values it has inputs
+// for, by name or by kind; one that takes none shows its worked example and
+// is not called a reading of the question.
+TEST(ReadQuestion, AnotherReadingCarriesTheValuesThatFit) {
+  App app = make_app(true);
+  app.question_text = std::string(kAskExample);  // v = 100 km/h, a = 3.4 m/s^2
+  ask_question(app);
+  ASSERT_TRUE(app.ask_view.has_value());
+  const auto row = [&](std::string_view symbol) -> const FormRow& {
+    for (const FormRow& r : app.capability()->form.rows)
+      if (r.symbol == symbol) return r;
+    throw std::runtime_error("no row " + std::string(symbol));
+  };
+
+  apply_ask_outcome(app, "transportation", "transport_train_running_time");
+  ASSERT_NE(app.capability(), nullptr);
+  EXPECT_TRUE(app.capability()->read_from_question);
+  EXPECT_EQ(row("v_max").value, "100");  // the one speed input, by kind
+  EXPECT_EQ(row("v_max").unit, "km/h");
+  EXPECT_EQ(row("a").value, "3.4");  // by name
+  EXPECT_EQ(row("D").value, "");     // the question gives no distance
+
+  apply_ask_outcome(app, "transportation", "transport_skid_speed");
+  ASSERT_NE(app.capability(), nullptr);
+  EXPECT_FALSE(app.capability()->read_from_question);
+  EXPECT_FALSE(row("d").value.empty());  // its worked example
+
+  apply_ask_outcome(app, "transportation", "transport_braking_distance");
+  EXPECT_TRUE(app.capability()->read_from_question);
 }
 
 TEST(ReadQuestion, AnUnreadQuestionOffersAtMostSixClosestCapabilities) {
