@@ -94,7 +94,7 @@ TEST(CapabilityForm, WorkedExamplesArePrefilledInTheUnitsOfTheirQuestion) {
       {"transport_minimum_curve_radius", 1, "8 %", "1"},
   };
   for (const auto& c : cases) {
-    const FormRow& row = capability_form(c.key)->rows.at(c.row);
+    const FormRow row = capability_form(c.key)->rows.at(c.row);
     EXPECT_EQ(row.value, c.value) << c.key << " " << row.symbol;
     EXPECT_EQ(row.unit, c.unit) << c.key << " " << row.symbol;
   }
@@ -109,8 +109,9 @@ TEST(CapabilityForm, LabelsCarryNoNotesForProgrammersOrUnits) {
     for (const FormRow& row : form->rows) {
       EXPECT_EQ(row.label.find("solve()"), std::string::npos) << key << " " << row.label;
       EXPECT_EQ(row.label.find("in questions"), std::string::npos) << key << " " << row.label;
-      if (!row.kind_unit.empty() && row.kind_unit != "1")
+      if (!row.kind_unit.empty() && row.kind_unit != "1") {
         EXPECT_FALSE(row.label.ends_with("(" + row.kind_unit + ")")) << key << " " << row.label;
+      }
     }
   }
   const struct {

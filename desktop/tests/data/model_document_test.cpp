@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "data/model_document.h"
+#include "units/units.h"
 
 namespace torvyn {
 namespace {
@@ -42,7 +43,7 @@ TEST(ModelDocument, EmbeddedDocumentReads) {
   EXPECT_FALSE(document.caps.count("transport_no_such_thing"));
   EXPECT_FALSE(document.explain.count("transport_no_such_thing"));
   EXPECT_TRUE(document.caps.count("transport_crest_curve_length"));
-  EXPECT_FALSE(document.explain.count("transport_crest_curve_length"));
+  EXPECT_TRUE(document.explain.count("transport_crest_curve_length"));
 }
 
 TEST(ModelDocument, EveryRecordIsConsistent) {
@@ -52,7 +53,9 @@ TEST(ModelDocument, EveryRecordIsConsistent) {
     EXPECT_FALSE(cap.name.empty());
     EXPECT_TRUE(cap.math.has_value());
     EXPECT_TRUE(cap.cond_math.empty() || cap.cond_math.size() == cap.conditions.size());
-    for (const auto& [symbol, example] : cap.example) EXPECT_EQ(example.unit, "");
+    // A worked example's unit is empty (the kind's own) or one the unit reader takes.
+    for (const auto& [symbol, example] : cap.example)
+      EXPECT_TRUE(example.unit.empty() || qv::units::parse_unit(example.unit).ok()) << symbol << " " << example.unit;
     EXPECT_GE(cap.question.size(), 54u);
   }
 }

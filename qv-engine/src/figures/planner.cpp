@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "coerce/number_read.h"
+#include "num/sigfig.h"
 #include "figures/budget.h"
 #include "figures/discovery.h"
 #include "figures/kinds.h"
@@ -120,13 +122,28 @@ std::string answer_text_of(const std::vector<FigureValue>& values, const std::ve
 
 }  // namespace
 
+namespace {
+
+// "27.77777777777778 m/s" as "27.7778 m/s": an input echoed in its unit with
+// at most 6 significant digits; anything else as written.
+std::string echoed_value(const std::string& text) {
+  const std::size_t sign = text.starts_with('-') ? 1 : 0;
+  const DecimalPrefix number = read_decimal_prefix(std::string_view(text).substr(sign));
+  if (number.end == 0) return text;
+  const std::optional<double> value = read_decimal_text(std::string_view(text).substr(0, sign + number.end));
+  if (!value || !std::isfinite(*value)) return text;
+  return format_significant(6, *value) + text.substr(sign + number.end);
+}
+
+}  // namespace
+
 std::string figure_caption_suffix(std::span<const NamedInput> inputs) {
   if (inputs.empty()) return {};
   std::string listed;
   for (std::size_t i = 0; i < inputs.size() && i < 8; ++i) {
     if (i > 0) listed += ", ";
     std::optional<std::string> text = input_value_text(inputs[i].second);
-    listed += inputs[i].first + " = " + (text ? truncate_label(*text, 28) : std::string("(list)"));
+    listed += inputs[i].first + " = " + (text ? truncate_label(echoed_value(*text), 28) : std::string("(list)"));
   }
   return " Your inputs: " + listed + ".";
 }
