@@ -160,6 +160,7 @@ TEST(ReadQuestion, AnotherReadingCarriesTheValuesThatFit) {
   App app = make_app(true);
   app.question_text = std::string(kAskExample);  // v = 100 km/h, a = 3.4 m/s^2
   ask_question(app);
+  wait_for_detached_threads();  // each step computes on a thread of its own
   ASSERT_TRUE(app.ask_view.has_value());
   const auto row = [&](std::string_view symbol) -> const FormRow& {
     for (const FormRow& r : app.capability()->form.rows)
@@ -168,6 +169,7 @@ TEST(ReadQuestion, AnotherReadingCarriesTheValuesThatFit) {
   };
 
   apply_ask_outcome(app, "transportation", "transport_train_running_time");
+  wait_for_detached_threads();
   ASSERT_NE(app.capability(), nullptr);
   EXPECT_TRUE(app.capability()->read_from_question);
   EXPECT_EQ(row("v_max").value, "100");  // the one speed input, by kind
@@ -176,11 +178,13 @@ TEST(ReadQuestion, AnotherReadingCarriesTheValuesThatFit) {
   EXPECT_EQ(row("D").value, "");     // the question gives no distance
 
   apply_ask_outcome(app, "transportation", "transport_skid_speed");
+  wait_for_detached_threads();
   ASSERT_NE(app.capability(), nullptr);
   EXPECT_FALSE(app.capability()->read_from_question);
   EXPECT_FALSE(row("d").value.empty());  // its worked example
 
   apply_ask_outcome(app, "transportation", "transport_braking_distance");
+  wait_for_detached_threads();
   EXPECT_TRUE(app.capability()->read_from_question);
 }
 
