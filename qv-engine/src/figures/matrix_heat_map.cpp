@@ -1,4 +1,5 @@
 // A matrix of numbers in the result, drawn as a heat map of its entries.
+#include "coerce/text_util.h"
 #include "figures/charts.h"
 #include "figures/kinds.h"
 #include "figures/text.h"
@@ -8,21 +9,35 @@ namespace qv::fig {
 
 namespace {
 
-// The rows and columns of a square matrix of places are named by the
-// computed list of places ("places in the order of the matrix"), else 1..n.
-std::vector<std::string> place_labels(const FigureContext& context, std::size_t n) {
-  std::vector<std::string> labels;
-  for (const FigureValue& v : context.values) {
-    const JsonArray* items = v.value.as_array();
-    if (v.name != "places" || items == nullptr || items->size() != n) continue;
-    for (const JsonValue& item : *items) {
-      const std::string* text = item.as_string();
-      if (text == nullptr) break;
-      labels.push_back(*text);
+// "A, B, C" or ["A", "B", "C"]: the names in a computed list of places.
+std::vector<std::string> place_names(const JsonValue& value) {
+  std::vector<std::string> names;
+  if (const std::string* text = value.as_string()) {
+    for (std::size_t at = 0; at <= text->size();) {
+      std::size_t end = text->find(',', at);
+      if (end == std::string::npos) end = text->size();
+      names.emplace_back(trim_white_space(std::string_view(*text).substr(at, end - at)));
+      at = end + 1;
     }
-    if (labels.size() == n) return labels;
-    labels.clear();
+  } else if (const JsonArray* items = value.as_array()) {
+    for (const JsonValue& item : *items) {
+      const std::string* name = item.as_string();
+      if (name == nullptr) return {};
+      names.push_back(*name);
+    }
   }
+  return names;
+}
+
+// The rows and columns of a square matrix of places are named by the
+// computed places ("places in the order of the matrix"), else 1..n.
+std::vector<std::string> place_labels(const FigureContext& context, std::size_t n) {
+  for (const FigureValue& v : context.values) {
+    if (v.name != "places") continue;
+    std::vector<std::string> names = place_names(v.value);
+    if (names.size() == n) return names;
+  }
+  std::vector<std::string> labels;
   for (std::size_t i = 1; i <= n; ++i) labels.push_back(std::to_string(i));
   return labels;
 }

@@ -84,6 +84,9 @@ TEST(MatrixHeatMap, DrawsTheFirstComputedMatrix) {
   EXPECT_EQ(body->title, "The computed times (2 x 2)");
   EXPECT_EQ(count_of(body->svg_body, ">Alton</text>"), 2);
   EXPECT_EQ(count_of(body->svg_body, ">Bury</text>"), 2);
+  body = matrix_heat_map(context_with({value("places", "\"Alton, Bury\""), value("times", "[[0, 7], [7, 0]]")}));
+  ASSERT_TRUE(body);
+  EXPECT_EQ(count_of(body->svg_body, ">Bury</text>"), 2);  // a joined text of places reads the same
   body = matrix_heat_map(context_with({value("places", "[\"Alton\"]"), value("times", "[[0, 7], [7, 0]]")}));
   EXPECT_EQ(count_of(body->svg_body, ">Alton</text>"), 0);  // not one name per row: numbered
 
