@@ -40,7 +40,7 @@ qv::RawInput raw_from_si(const qv::pack::Procedure& procedure, const std::string
     if (procedure.inputs[i].symbol != name) continue;
     qv::pack::ProcedureKinds scratch;
     const qv::pack::KindUse& kind = qv::pack::procedure_kinds(model_accessor(), procedure, scratch).inputs[i];
-    if (kind.own_unit) return qv::raw_float((parsed.value.as_double() - kind.own_unit->offset) / kind.own_unit->scale);
+    if (kind.own_unit) return qv::raw_float((*parsed.value.as_double() - kind.own_unit->offset) / kind.own_unit->scale);
   }
   return qv::raw_input_from_json(parsed.value);
 }
