@@ -84,7 +84,8 @@ def transport_stopping_sight_distance(v, t_r, f=None, a=None, G=0.0):
     check_positive({"v": v})
     check_non_negative({"t_r": t_r})
     check_finite({"G": G})
-    require((f is None) != (a is None), "give either the friction coefficient f or the deceleration a (not both)")
+    require(f is not None or a is not None, "give the friction coefficient f or the deceleration a (one of them is needed)")
+    require(f is None or a is None, "give either the friction coefficient f or the deceleration a, not both")
     if f is not None:
         check_positive({"f": f})
         g = gravity()

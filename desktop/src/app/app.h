@@ -47,6 +47,8 @@ struct CapabilityPage {
   // The number of the computation whose result (outcome and figures) the page
   // shows; 0 before the first. A redraw of the figures carries it.
   std::uint64_t shown_number = 0;
+  bool reveal_answer = false;  // Compute was pressed: bring its answer into view once it arrives
+  bool read_from_question = false;  // the form holds values read from the asked question
   // The application's computation number when the page opened: results of
   // that number or older belong to an earlier page.
   std::uint64_t opened_after = 0;

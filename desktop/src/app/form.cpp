@@ -11,11 +11,10 @@ namespace {
 
 bool has_unit_box(const FormRow& row) { return !row.kind_unit.empty() && row.kind_unit != "1"; }
 
-const char* value_hint(const FormRow& row) {
+std::string value_hint(const FormRow& row) {
   if (row.type == "vector") return "e.g. 1, 2, 3";
   if (row.type == "matrix") return "e.g. [[1, 2], [3, 4]]";
-  if (!row.required) return "leave empty for the default";
-  return nullptr;
+  return optional_hint(row);
 }
 
 bool enter_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), true); }
@@ -38,7 +37,9 @@ void text_field(const char* id, std::string& text, float width, const char* hint
 void choice_box(std::size_t position, FormRow& row, float width) {
   static const std::vector<std::string> kBooleans = {"true", "false"};
   const std::vector<std::string>& choices = row.type == "boolean" ? kBooleans : row.choices;
-  const std::string closed = !row.value.empty() ? row.value : row.required ? "— choose —" : "— default —";
+  const std::string closed = !row.value.empty() ? row.value
+                             : row.required       ? "— choose —"
+                                                  : "— " + optional_hint(row) + " —";
   ImGui::PushID(static_cast<int>(position));
   ImGui::SetNextItemWidth(width);
   if (ImGui::BeginCombo(("##" + row.symbol).c_str(), closed.c_str())) {
@@ -57,7 +58,9 @@ void input_row(std::size_t position, FormRow& row, const Palette& palette, const
   // The label follows the symbol and wraps inside the column; it starts a line
   // of its own only when too little room is left beside the symbol.
   constexpr float kShortestRun = 90.0f;
-  const std::string meaning = input_label(row.label, row.required);
+  const std::string meaning = row.pair_with.empty()
+                                  ? input_label(row.label, row.required)
+                                  : row.label + " (give " + row.symbol + " or " + row.pair_with + ")";
   ImGui::SameLine();
   if (ImGui::GetContentRegionAvail().x < std::min(text_width(meaning, Family::Proportional, kBodyText), kShortestRun))
     ImGui::NewLine();
@@ -68,7 +71,9 @@ void input_row(std::size_t position, FormRow& row, const Palette& palette, const
   if (row.type == "choice" || row.type == "boolean") {
     choice_box(position, row, v);
   } else {
-    text_field("##value", row.value, v, value_hint(row), focus && *focus == row.symbol, requests);
+    const std::string hint = value_hint(row);
+    text_field("##value", row.value, v, hint.empty() ? nullptr : hint.c_str(), focus && *focus == row.symbol,
+               requests);
   }
   if (u > 0) {
     ImGui::SameLine();

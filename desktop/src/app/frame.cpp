@@ -112,7 +112,7 @@ void side_panel(App& app, const Palette& palette, float top, float height) {
 
 // A thin window of its own over the side panel's right edge, above both panels,
 // so the pointer finds it on either side of the line; dragging it sets the width.
-void side_panel_edge(float left, float top, float height) {
+void side_panel_edge(float left, float top, float height, float window_width) {
   constexpr float kGrip = 8;
   ImGui::SetNextWindowPos(ImVec2(left + g_side_width - kGrip / 2, top));
   ImGui::SetNextWindowSize(ImVec2(kGrip, height));
@@ -125,7 +125,7 @@ void side_panel_edge(float left, float top, float height) {
   ImGui::PopStyleVar(3);
   ImGui::InvisibleButton("drag", ImVec2(kGrip, height));
   if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
-  if (ImGui::IsItemActive()) g_side_width = side_panel_width(ImGui::GetIO().MousePos.x - left);
+  if (ImGui::IsItemActive()) g_side_width = side_panel_width(ImGui::GetIO().MousePos.x - left, window_width);
   ImGui::End();
 }
 
@@ -149,6 +149,7 @@ void update(App& app) {
   ImGui::End();
 
   const float below = origin.y + g_top_height;
+  g_side_width = side_panel_width(g_side_width, size.x);  // a window made narrower keeps room for the page
   side_panel(app, palette, below, size.y - g_top_height);
 
   begin_panel("central-panel", ImVec2(origin.x + g_side_width, below),
@@ -156,7 +157,7 @@ void update(App& app) {
               ImVec2(20, 14), false);
   central_view(app, palette);
   ImGui::End();
-  side_panel_edge(origin.x, below, size.y - g_top_height);
+  side_panel_edge(origin.x, below, size.y - g_top_height, size.x);
 
   about_window(app, palette);
 }

@@ -57,7 +57,11 @@ std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage
     row.next(text_width("(your choice)", Family::Proportional, kBodyText));
     label("(your choice)", Family::Proportional, kBodyText, palette.weak_text, false);
   }
-  slanted_label("Your question: " + trimmed(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
+  if (page.read_from_question)
+    slanted_label("Your question: " + trimmed(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
+  else
+    label("Your question gives none of its inputs: the page shows its worked example.", Family::Proportional, kBodyText,
+          palette.weak_text);
   if (own && !view.answered && !view.message.empty())
     label(page_message(view.message, page.key, page.name), Family::Proportional, kBodyText, palette.bad);
   if (own && !view.inputs.empty()) {
@@ -90,6 +94,17 @@ std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage
     }
   }
   return chosen;
+}
+
+// Scrolls so that the answer card, which starts at the cursor, shows its
+// heading and first row; an answer already in view stays where it is.
+void reveal_answer_start() {
+  constexpr float kHeadingAndFirstRow = 110.0f;
+  const float top = ImGui::GetCursorScreenPos().y;
+  const float window_top = ImGui::GetWindowPos().y;
+  const float window_bottom = window_top + ImGui::GetWindowHeight();
+  if (top >= window_top && top + kHeadingAndFirstRow <= window_bottom) return;
+  ImGui::SetScrollHereY(0.1f);
 }
 
 void description_card(const CapabilityPage& page, const Palette& palette) {
@@ -178,6 +193,10 @@ void capability_page(App& app, const Palette& palette) {
   }
   vspace(10);
   if (page.outcome) {
+    if (page.reveal_answer && !page.computing) {
+      reveal_answer_start();
+      page.reveal_answer = false;
+    }
     {
       PageCard card("outcome", palette);
       outcome_card(*page.outcome, page_message(page.outcome->message, page.key, page.name), palette);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "coerce/text_util.h"
+#include "data/form.h"
 #include "py/utf8.h"
 
 namespace torvyn {
@@ -59,9 +60,10 @@ PageColumn page_column(float available) {
   return PageColumn{width, std::max((available - width) / 2, 0.0f)};
 }
 
-float side_panel_width(float dragged_to) {
+float side_panel_width(float dragged_to, float window_width) {
   constexpr float kNarrowest = 250.0f, kWidest = 560.0f;
-  return std::isnan(dragged_to) ? kSidePanelWidth : std::clamp(dragged_to, kNarrowest, kWidest);
+  const float widest = std::clamp(window_width - kNarrowestPage, kNarrowest, kWidest);
+  return std::clamp(std::isnan(dragged_to) ? kSidePanelWidth : dragged_to, kNarrowest, widest);
 }
 
 std::string input_label(std::string_view label, bool required) {
@@ -69,6 +71,13 @@ std::string input_label(std::string_view label, bool required) {
   const bool marked = label.size() >= kOptional.size() && label.substr(label.size() - kOptional.size()) == kOptional;
   if (required || marked) return std::string(label);
   return std::string(label) + " (optional)";
+}
+
+std::string optional_hint(const FormRow& row) {
+  if (row.required) return {};
+  if (!row.pair_with.empty()) return qv::concat({"give ", row.symbol, " or ", row.pair_with});
+  if (!row.default_text.empty()) return "default " + row.default_text;
+  return "optional";
 }
 
 namespace {

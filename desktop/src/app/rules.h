@@ -30,12 +30,24 @@ struct PageColumn {
 };
 PageColumn page_column(float available);
 
-// The side panel's width: 330 points at first, dragged within 250 to 560.
+// The side panel's width: 330 points at first, dragged within 250 to 560,
+// and never so wide that less than 420 points of a window are left for the
+// page (its headings and equations need them).
 inline constexpr float kSidePanelWidth = 330.0f;
-float side_panel_width(float dragged_to);
+inline constexpr float kNarrowestPage = 420.0f;
+float side_panel_width(float dragged_to, float window_width);
+
+// The ask box's example: a question this model answers.
+inline constexpr std::string_view kAskExample =
+    "What is the braking distance of a car travelling at 100 km/h if it decelerates at 3.4 m/s^2?";
 
 // The label of a form input, marked " (optional)" once when the input may be left empty.
 std::string input_label(std::string_view label, bool required);
+
+// The hint of an optional input left empty: "default 1.2 kg/m^3", "give f
+// or a" for one of a pair, "optional" where the procedure decides.
+struct FormRow;
+std::string optional_hint(const FormRow& row);
 
 // An engine message as the page shows it: the capability is named by its
 // title, not its key, and the call example written for programmers is left out.

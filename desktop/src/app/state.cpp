@@ -80,8 +80,10 @@ void start_compute(App& app) {
 }
 
 void compute_pressed(App& app) {
-  const CapabilityPage* page = app.capability();
-  if (page != nullptr && !page->computing) start_compute(app);
+  CapabilityPage* page = app.capability();
+  if (page == nullptr || page->computing) return;
+  page->reveal_answer = true;
+  start_compute(app);
 }
 
 void apply_start_options(App& app, const StartOptions& options) {

@@ -62,8 +62,8 @@ void top_bar(App& app, ImU32 accent) {
   const float w = std::max(ImGui::GetContentRegionAvail().x - 190, 160.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 5));
   ImGui::SetNextItemWidth(w - 70);
-  ImGui::InputTextWithHint("##question", "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?",
-                           &app.question_text);
+  static const std::string hint = "Ask in words, e.g. " + std::string(kAskExample);
+  ImGui::InputTextWithHint("##question", hint.c_str(), &app.question_text);
   ImGui::PopStyleVar();
   const bool entered = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), true);
   ImGui::SameLine();

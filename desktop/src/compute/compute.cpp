@@ -1,11 +1,13 @@
 #include "compute/compute.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 
+#include "coerce/number_read.h"
 #include "coerce/text_util.h"
 #include "compute/figures.h"
 #include "engine/solve.h"
@@ -75,13 +77,22 @@ std::optional<qv::JsonValue> float_value(std::string_view text) {
   return qv::JsonValue::from_double(negative ? -value : value);
 }
 
+// "60 mph" in the value box: a number with a unit written after it. The unit
+// typed with the value is the one the user meant, whatever the unit box says.
+bool carries_its_unit(std::string_view value) {
+  const std::size_t sign = value.starts_with('-') || value.starts_with('+') ? 1 : 0;
+  const qv::DecimalPrefix number = qv::read_decimal_prefix(value.substr(sign));
+  return number.end > 0 && !qv::trim_white_space(value.substr(sign + number.end)).empty();
+}
+
 std::vector<SentRow> sent_rows(const ComputeJob& job) {
   std::vector<SentRow> rows;
   for (const FormRow& row : job.rows) {
     if (job.target && row.symbol == *job.target) continue;
     const std::string_view value = qv::trim_white_space(row.value);
     if (value.empty()) continue;
-    const bool unitless = row.kind_unit.empty() || row.kind_unit == "1";
+    const bool unitless =
+        row.kind_unit.empty() || row.kind_unit == "1" || (row.type == "number" && carries_its_unit(value));
     SentRow sent{row.symbol, std::string(value), unitless ? std::string() : std::string(qv::trim_white_space(row.unit)),
                  explanation_input_value(row.type, value)};
     rows.push_back(std::move(sent));
@@ -233,9 +244,29 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(elapsed).count();
 }
 
+// A number of vehicles per hour, per kilometre or times a time is shown as
+// one: "veh/h", "veh/km", "veh h", not "1/h" or "h" (a delay in vehicle-hours
+// is no duration).
+std::string vehicle_count_unit(std::string_view kind, const std::string& unit) {
+  static constexpr std::string_view kCounting[] = {"traffic_flow",    "traffic_density", "vehicle_flow",
+                                                   "vehicle_density", "vehicle_hours",   "vehicle_seconds"};
+  if (unit.empty() || std::find(std::begin(kCounting), std::end(kCounting), kind) == std::end(kCounting)) return unit;
+  if (unit.starts_with("1/")) return "veh" + unit.substr(1);
+  return "veh " + unit;
+}
+
+void show_vehicle_counts(std::vector<Triple>& triples, const qv::pack::Pack& pack, std::string_view key) {
+  const qv::pack::Procedure* procedure = qv::pack::find_procedure(pack.procedures, key);
+  if (procedure == nullptr) return;
+  for (Triple& triple : triples)
+    for (const qv::pack::OutputSpec& output : procedure->outputs)
+      if (output.symbol == triple.name) triple.unit = vehicle_count_unit(output.kind, triple.unit);
+}
+
 void fill_solved(ComputeOutcome& outcome, const qv::JsonValue& response, const ModelEntry& entry,
                  const ComputeJob& job, const std::vector<SentRow>& rows) {
-  const std::vector<Triple> triples = result_triples(response, job);
+  std::vector<Triple> triples = result_triples(response, job);
+  show_vehicle_counts(triples, entry.model(), job.key);
   const CapData* cap = nullptr;
   const Explain* templates = nullptr;
   if (const auto position = model_position(entry.id)) {

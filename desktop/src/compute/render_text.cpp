@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "compute/render.h"
+#include "figures/charts.h"
 
 namespace torvyn {
 
@@ -266,7 +267,7 @@ std::string tame_attributes(std::string_view svg) {
 
 std::string swap_dark_greys(std::string text) {
   static constexpr std::pair<std::string_view, std::string_view> kSwaps[] = {
-      {"#85828f", "#b4b1bf"}, {"#7f7c8a", "#b9b6c4"}, {"#8a8794", "#a19eac"}};
+      {"#85828f", "#b4b1bf"}, {"#7f7c8a", "#b9b6c4"}, {"#8a8794", "#a19eac"}, {qv::fig::kHeatTextDark, "#e6e3ee"}};
   for (const auto& [light, dark] : kSwaps) {
     std::string swapped;
     swapped.reserve(text.size());

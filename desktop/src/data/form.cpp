@@ -4,6 +4,9 @@
 
 #include "coerce/text_util.h"
 #include "engine/response.h"
+#include "figures/values.h"
+#include "num/float_text.h"
+#include "procedures/table.h"
 
 namespace torvyn {
 
@@ -45,19 +48,67 @@ CapabilityForm relation_form(const qv::pack::Pack& pack, const qv::pack::Relatio
   return form;
 }
 
+// The default of an optional input as a user reads it; empty where the
+// procedure decides for itself what an absent value means.
+std::string default_text(const transport::ProcedureInput& input, std::string_view kind_unit) {
+  using transport::InputDefault;
+  std::string text;
+  switch (input.fallback) {
+    case InputDefault::Float: text = qv::complex_part_text(input.float_value); break;
+    case InputDefault::Int: text = std::to_string(input.int_value); break;
+    case InputDefault::Bool: return input.bool_value ? "yes" : "no";
+    case InputDefault::Str: return std::string(input.str_value);
+    case InputDefault::None:
+    case InputDefault::Required: return {};
+  }
+  if (!kind_unit.empty() && kind_unit != "1") text += qv::concat({" ", kind_unit});
+  return text;
+}
+
+// Two optional inputs without a default, of which the procedure needs one
+// ("give f or a"), name each other.
+void pair_undefaulted_inputs(CapabilityForm& form, const std::vector<std::size_t>& undefaulted) {
+  if (undefaulted.size() != 2) return;
+  FormRow& first = form.rows[undefaulted[0]];
+  FormRow& second = form.rows[undefaulted[1]];
+  first.pair_with = second.symbol;
+  second.pair_with = first.symbol;
+  // The page writes the pair's note itself, once.
+  const std::string note = qv::concat({" (give ", first.symbol, " or ", second.symbol, ")"});
+  for (FormRow* row : {&first, &second})
+    if (row->label.ends_with(note)) row->label.resize(row->label.size() - note.size());
+}
+
+// The meaning without the notes written for the question reader and for
+// programmers: other names, the unit of solve(); the unit box shows the unit.
+std::string user_label(std::string_view meaning, std::string_view kind_unit) {
+  return qv::fig::split_unit_label(meaning, kind_unit).body;
+}
+
 CapabilityForm procedure_form(const qv::pack::Pack& pack, const qv::pack::Procedure& procedure, const CapData* cap) {
   CapabilityForm form;
+  const transport::ProcedureRow* table_row = transport::find_procedure_row(procedure.key);
+  std::vector<std::size_t> undefaulted;
   for (const qv::pack::InputSpec& input : procedure.inputs) {
     FormRow row;
     row.symbol = input.symbol;
-    row.label = input.meaning;
     row.kind_unit = qv::kind_unit(pack, input.kind);
+    row.label = user_label(input.meaning, row.kind_unit);
     row.type = input.type.empty() ? "number" : input.type;
     row.choices = input.choices;
     row.required = input.required;
     fill_example(row, cap);
+    if (table_row != nullptr) {
+      const auto spec = std::find_if(table_row->inputs.begin(), table_row->inputs.end(),
+                                     [&](const transport::ProcedureInput& in) { return in.symbol == input.symbol; });
+      if (spec != table_row->inputs.end()) {
+        row.default_text = default_text(*spec, row.kind_unit);
+        if (spec->fallback == transport::InputDefault::None && row.type == "number") undefaulted.push_back(form.rows.size());
+      }
+    }
     form.rows.push_back(std::move(row));
   }
+  pair_undefaulted_inputs(form, undefaulted);
   return form;
 }
 

@@ -22,6 +22,10 @@ struct FormRow {
   std::string example_value;
   std::string example_unit;
   bool required = true;
+  // What an empty optional input means: "1.2 kg/m^3" (its default), or the
+  // other input of a pair that needs one of the two ("a" beside "f").
+  std::string default_text;
+  std::string pair_with;
 };
 
 struct CapabilityForm {

@@ -12,6 +12,7 @@
 #include "py/utf8.h"
 #include "data/model_document.h"
 #include "search/engine_ask.h"
+#include "units/units.h"
 
 namespace torvyn {
 namespace {
@@ -223,6 +224,56 @@ void ask_question(App& app) {
   apply_ask_outcome(app, model_id, key);
 }
 
+namespace {
+
+// The dimension of a read value: of the unit written with it, else of the
+// input that read it (a bare number is in that input's kind unit).
+std::optional<qv::units::Dimension> read_dimension(const ReadInput& in, const std::optional<CapabilityForm>& read_by) {
+  std::string unit = in.unit;
+  if (unit.empty() && read_by)
+    for (const FormRow& row : read_by->rows)
+      if (row.symbol == in.name) unit = row.kind_unit;
+  if (unit.empty() || unit == "1") return std::nullopt;
+  const qv::TextResult<qv::units::Unit> parsed = qv::units::parse_unit(unit);
+  if (!parsed.ok() || qv::units::is_dimensionless(parsed.value().dim)) return std::nullopt;
+  return parsed.value().dim;
+}
+
+// The question's value for each row of the chosen capability's form: the one
+// of the row's name, else, for another reading than the question's own, the
+// one value of the row's kind that no row took by name ("v" of one
+// capability is "v1" of another).
+std::vector<const ReadInput*> carried_values(const CapabilityForm& form, const AskView& view, bool same) {
+  std::vector<const ReadInput*> carried(form.rows.size(), nullptr);
+  std::vector<const ReadInput*> left;
+  for (const ReadInput& in : view.inputs) {
+    bool taken = false;
+    for (std::size_t i = 0; i < form.rows.size(); ++i)
+      if (form.rows[i].symbol == in.name) {
+        carried[i] = &in;
+        taken = true;
+      }
+    if (!taken) left.push_back(&in);
+  }
+  if (same || left.empty()) return carried;
+  const std::optional<CapabilityForm> read_by = capability_form(view.hit.key);
+  for (const ReadInput* in : left) {
+    const std::optional<qv::units::Dimension> dim = read_dimension(*in, read_by);
+    if (!dim) continue;
+    std::vector<std::size_t> fitting;
+    for (std::size_t i = 0; i < form.rows.size(); ++i) {
+      const FormRow& row = form.rows[i];
+      if (carried[i] != nullptr || row.type != "number" || !has_unit_box(row)) continue;
+      const qv::TextResult<qv::units::Unit> unit = qv::units::parse_unit(row.kind_unit);
+      if (unit.ok() && qv::units::dimension_eq(unit.value().dim, *dim)) fitting.push_back(i);
+    }
+    if (fitting.size() == 1) carried[fitting.front()] = in;
+  }
+  return carried;
+}
+
+}  // namespace
+
 void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key) {
   if (!app.ask_view) {
     open_capability(app, model_id, key, true);
@@ -242,14 +293,15 @@ void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key
     for (const auto& row : form.rows)
       if (row.symbol == *v.target) form.target = *v.target;
   auto takes_part = [&](const FormRow& row) { return !form.target || row.symbol != *form.target; };
+  const std::vector<const ReadInput*> carried = carried_values(form, v, same);
   auto read_value = [&](const FormRow& row) -> const ReadInput* {
-    for (const auto& in : v.inputs)
-      if (in.name == row.symbol) return &in;
-    return nullptr;
+    return carried[static_cast<std::size_t>(&row - form.rows.data())];
   };
   std::size_t given = 0;
   for (const auto& row : form.rows)
     if (takes_part(row) && read_value(row)) ++given;
+  // Only a page that holds values of the question shows it as a reading.
+  page->read_from_question = same || given > 0;
   if (given == 0 && !same) {
     start_compute(app);
     return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/rules.h"
+#include "data/form.h"
 
 namespace torvyn {
 namespace {
@@ -116,12 +117,31 @@ TEST(Rules, OptionalInputsAreMarkedOnce) {
   EXPECT_EQ(input_label("", false), " (optional)");
 }
 
+TEST(Rules, AnEmptyOptionalInputSaysWhatItMeans) {
+  FormRow row;
+  EXPECT_EQ(optional_hint(row), "");  // a required input needs no hint
+  row.required = false;
+  EXPECT_EQ(optional_hint(row), "optional");
+  row.default_text = "1.2 kg/m^3";
+  EXPECT_EQ(optional_hint(row), "default 1.2 kg/m^3");
+  row.symbol = "f";
+  row.pair_with = "a";
+  EXPECT_EQ(optional_hint(row), "give f or a");
+}
+
 TEST(Rules, TheSidePanelIsDraggedWithinItsLimits) {
   EXPECT_EQ(kSidePanelWidth, 330.0f);
-  EXPECT_EQ(side_panel_width(100), 250.0f);
-  EXPECT_EQ(side_panel_width(400), 400.0f);
-  EXPECT_EQ(side_panel_width(5000), 560.0f);
-  EXPECT_EQ(side_panel_width(std::nanf("")), 330.0f);
+  const struct {
+    float dragged_to, window, width;
+  } cases[] = {
+      {100, 1320, 250},  {400, 1320, 400}, {5000, 1320, 560}, {std::nanf(""), 1320, 330},
+      // At 760 points the page keeps 420 of them: the panel stops at 340.
+      {560, 760, 340},   {300, 760, 300},  {std::nanf(""), 760, 330},
+      // Narrower still, the panel keeps its narrowest width.
+      {400, 600, 250},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(side_panel_width(c.dragged_to, c.window), c.width) << c.dragged_to << " in " << c.window;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "compute/compute.h"
@@ -16,7 +17,7 @@ ComputeJob braking_job() { return *capability_form("transport_braking_distance")
 TEST(ComputeCapability, WorkedExampleIsSolvedWithRowsTitleAndExplanation) {
   const auto [outcome, request] = compute_capability(transportation(), braking_job());
   EXPECT_EQ(request,
-            R"({"key":"transport_braking_distance","inputs":{"v":"27.77777777777778 m/s","a":"3.4 m/s^2"},"target":null})");
+            R"({"key":"transport_braking_distance","inputs":{"v":"100 km/h","a":"3.4 m/s^2"},"target":null})");
   ASSERT_TRUE(outcome.solved) << outcome.message;
   EXPECT_EQ(outcome.outcome, "SOLVED");
   ASSERT_EQ(outcome.rows.size(), 2u);
@@ -28,13 +29,13 @@ TEST(ComputeCapability, WorkedExampleIsSolvedWithRowsTitleAndExplanation) {
   EXPECT_EQ(outcome.rows[1].name, "t");
   EXPECT_EQ(outcome.title.rfind("Braking distance from speed and deceleration", 0), 0u);
   ASSERT_TRUE(outcome.explanation.has_value());
-  EXPECT_NE(outcome.explanation->find("27.7778 m/s"), std::string::npos);
+  EXPECT_NE(outcome.explanation->find("100 km/h"), std::string::npos);
   EXPECT_NE(outcome.explanation->find("113.471 m"), std::string::npos);
   EXPECT_GE(outcome.elapsed_ms, 0.0);
 
   const auto& cache = last_solve_cache();
   ASSERT_TRUE(cache.has_value());
-  EXPECT_EQ(cache->key, R"(["transport_braking_distance",{"v":"27.77777777777778 m/s","a":"3.4 m/s^2"},null])");
+  EXPECT_EQ(cache->key, R"(["transport_braking_distance",{"v":"100 km/h","a":"3.4 m/s^2"},null])");
   EXPECT_EQ(cache->response.outcome, "SOLVED");
 }
 
@@ -51,6 +52,9 @@ TEST(ComputeCapability, RowsThatAreSentAndHowTheirUnitsGo) {
       {"empty unit sends the bare value", "30", "", "m/s", std::nullopt, R"({"v":"30","a":"3.4 m/s^2"})"},
       {"dimensionless kind ignores the unit field", "30", "km/h", "1", std::nullopt, R"({"v":"30","a":"3.4 m/s^2"})"},
       {"target row left out", "30", "m/s", "m/s", "v", R"({"a":"3.4 m/s^2"})"},
+      {"a unit typed with the value wins over the unit box", " 60 mph ", "m/s", "m/s", std::nullopt,
+       R"({"v":"60 mph","a":"3.4 m/s^2"})"},
+      {"also without a space", "-1.5e1kph", "m/s", "m/s", std::nullopt, R"({"v":"-1.5e1kph","a":"3.4 m/s^2"})"},
   };
   for (const Case& c : cases) {
     ComputeJob job = braking_job();
@@ -63,6 +67,46 @@ TEST(ComputeCapability, RowsThatAreSentAndHowTheirUnitsGo) {
               R"({"key":"transport_braking_distance","inputs":)" + c.expected_inputs + R"(,"target":)" + target + "}")
         << c.what;
   }
+}
+
+// A unit typed in the value box is read as typed, kmh included.
+TEST(ComputeCapability, AValueWithItsOwnUnitIsSolvedInThatUnit) {
+  for (const char* typed : {"100 km/h", "100 kmh", "100 kph", "62.1371 mph"}) {
+    ComputeJob job = braking_job();
+    job.rows[0].value = typed;
+    job.rows[0].unit = "m/s";
+    const auto [outcome, request] = compute_capability(transportation(), job);
+    ASSERT_TRUE(outcome.solved) << typed << ": " << outcome.message;
+    EXPECT_EQ(outcome.rows[0].display_text.substr(0, 5), "113.4") << typed;
+  }
+}
+
+// Counts of vehicles per time or length, and vehicle-hours, carry "veh" on
+// the page and in the explanation; an output in km/h carries its unit.
+TEST(ComputeCapability, VehicleCountsAreShownAsSuch) {
+  const struct {
+    const char* key;
+    const char* output;
+    const char* unit;
+  } cases[] = {
+      {"transport_greenshields_capacity", "q_max", "veh/h"},
+      {"transport_greenshields_capacity", "k_m", "veh/km"},
+      {"transport_bottleneck_queue", "D_total", "veh h"},
+      {"transport_signal_queue_uniform_delay", "D_total", "veh s"},
+      {"transport_top_speed", "v_max_kmh", "km/h"},
+  };
+  for (const auto& c : cases) {
+    const auto [outcome, request] = compute_capability(transportation(), *capability_form(c.key));
+    ASSERT_TRUE(outcome.solved) << c.key;
+    const auto row = std::find_if(outcome.rows.begin(), outcome.rows.end(),
+                                  [&](const ResultRow& r) { return r.name == c.output; });
+    ASSERT_NE(row, outcome.rows.end()) << c.key << " " << c.output;
+    EXPECT_EQ(row->unit, c.unit) << c.key << " " << c.output;
+  }
+  const auto [outcome, request] = compute_capability(transportation(), *capability_form("transport_greenshields_capacity"));
+  ASSERT_TRUE(outcome.explanation);
+  EXPECT_EQ(outcome.explanation->find(" 1/h"), std::string::npos) << *outcome.explanation;
+  EXPECT_EQ(outcome.explanation->find(" 1/km"), std::string::npos) << *outcome.explanation;
 }
 
 TEST(ComputeCapability, MissingInputsReachThePageAsOutcomeOnlyAndEmptyTheCache) {

@@ -2,6 +2,7 @@
 // example: each one fills, and none writes a unit twice.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -79,15 +80,70 @@ TEST(ExplanationText, EveryTemplateWritesEachUnitOnce) {
       EXPECT_EQ(repeated_unit(*explanation, units), std::nullopt) << key << ": \"" << *explanation << "\"";
     }
   }
-  EXPECT_GE(filled, 2 * 75u);
+  EXPECT_GE(filled, 2 * 77u);
 }
 
-// The worked example as the page computes it: some template fills, and what
-// the page shows writes each unit once.
+// A symbol no English word spells ("q2", "t_f").
+bool formula_symbol(std::string_view name) { return name.find_first_of("0123456789_") != std::string_view::npos; }
+
+// The template with its placeholders taken out.
+std::string outside_placeholders(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '{')
+      if (const std::optional<qv::Placeholder> p = qv::parse_placeholder(text.substr(at + 1))) {
+        at += p->length;
+        out += ' ';
+        continue;
+      }
+    out += text[at];
+  }
+  return out;
+}
+
+bool names_word(std::string_view text, std::string_view word) {
+  const auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    const bool starts = at == 0 || !word_char(text[at - 1]);
+    const bool ends = at + word.size() == text.size() || !word_char(text[at + word.size()]);
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+// A template that names a required input or an output by its symbol also
+// gives its value somewhere: "flows at q2 with a density of k2" leaves the
+// reader without the numbers. Optional inputs may be named with their
+// defaults in words.
+TEST(ExplanationText, NamedSymbolsAreGivenTheirValues) {
+  const ModelDocument& document = model_document(0);
+  const qv::pack::Pack& pack = model_table()[0].model();
+  for (const auto& [key, templates] : document.explain) {
+    const qv::pack::Procedure* procedure = qv::pack::find_procedure(pack.procedures, key);
+    ASSERT_NE(procedure, nullptr) << key;
+    std::vector<std::string> symbols;
+    for (const auto& input : procedure->inputs)
+      if (input.required) symbols.push_back(input.symbol);
+    for (const auto& output : procedure->outputs) symbols.push_back(output.symbol);
+    for (const std::optional<std::string>* text : {&templates.standard, &templates.short_text}) {
+      if (!*text) continue;
+      const std::string words = outside_placeholders(**text);
+      for (const std::string& symbol : symbols) {
+        if (!formula_symbol(symbol) || !names_word(words, symbol)) continue;
+        const bool filled = (*text)->find(":" + symbol + "}") != std::string::npos;
+        EXPECT_TRUE(filled) << key << " names " << symbol << " without its value: \"" << **text << "\"";
+      }
+    }
+  }
+}
+
+// The worked example as the page computes it, for every capability: some
+// template fills, and what the page shows writes each unit once.
 TEST(ExplanationText, ThePageShowsAnExplanationForEveryWorkedExample) {
   const std::set<std::string> units = known_units(model_table()[0].model());
   const ModelDocument& document = model_document(0);
-  for (const auto& [key, templates] : document.explain) {
+  EXPECT_EQ(document.explain.size(), document.caps.size());
+  for (const auto& [key, cap] : document.caps) {
     const auto [outcome, request] = compute_capability(model_table()[0], *capability_form(key));
     ASSERT_TRUE(outcome.solved) << key;
     ASSERT_TRUE(outcome.explanation) << key;

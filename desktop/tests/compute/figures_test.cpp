@@ -31,7 +31,7 @@ TEST(ComputeFigures, UnreadableRequestsAndResultsWithoutFiguresGiveNoViews) {
   EXPECT_TRUE(compute_figures(model_table()[0].model, "{not json", false, 1.0f).empty());
   EXPECT_TRUE(compute_figures(
                   model_table()[0].model,
-                  R"({"key":"transport_braking_distance","inputs":{"v":"27.77777777777778 m/s","a":"3.4 m/s^2"},"target":null})",
+                  R"({"key":"transport_braking_distance","inputs":{"v":"100 km/h","a":"3.4 m/s^2"},"target":null})",
                   false, 1.0f)
                   .size() <= 4);
 }

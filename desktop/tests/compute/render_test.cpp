@@ -69,9 +69,13 @@ TEST(ClipPolylinePath, SegmentsAreCutToTheWidenedFrame) {
   for (const Case& c : cases) EXPECT_EQ(clip_polyline_path(c.commands), c.expected) << c.expected;
 }
 
-TEST(SwapDarkGreys, OnlyTheThreeLowerCaseGreys) {
+TEST(SwapDarkGreys, OnlyTheLowerCaseGreys) {
   EXPECT_EQ(swap_dark_greys(".qvp-t{fill:#85828f}.l{fill:#7f7c8a}.g{stroke:#8a879455} #8A8794 #ff0000"),
             ".qvp-t{fill:#b4b1bf}.l{fill:#b9b6c4}.g{stroke:#a19eac55} #8A8794 #ff0000");
+  // A heat-map number in dark grey sits on a cell that is dark in the dark
+  // theme; white ones stay white.
+  EXPECT_EQ(swap_dark_greys("style=\"fill:#3d3a45\" style=\"fill:#ffffff\""),
+            "style=\"fill:#e6e3ee\" style=\"fill:#ffffff\"");
 }
 
 std::string figure(const char* size, const char* body) {

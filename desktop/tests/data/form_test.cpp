@@ -7,7 +7,7 @@
 namespace torvyn {
 namespace {
 
-TEST(CapabilityForm, ProcedureRowsStartWithTheWorkedExampleInTheKindUnits) {
+TEST(CapabilityForm, ProcedureRowsStartWithTheWorkedExampleAsItsQuestionWritesIt) {
   const auto form = capability_form("transport_braking_distance");
   ASSERT_TRUE(form.has_value());
   EXPECT_EQ(form->key, "transport_braking_distance");
@@ -21,8 +21,8 @@ TEST(CapabilityForm, ProcedureRowsStartWithTheWorkedExampleInTheKindUnits) {
   EXPECT_EQ(v.label, "initial speed");
   EXPECT_EQ(v.kind_unit, "m/s");
   EXPECT_EQ(v.type, "number");
-  EXPECT_EQ(v.value, "27.77777777777778");
-  EXPECT_EQ(v.unit, "m/s");
+  EXPECT_EQ(v.value, "100");
+  EXPECT_EQ(v.unit, "km/h");
   EXPECT_TRUE(v.required);
   EXPECT_EQ(form->rows[1].label, "deceleration (magnitude)");
   EXPECT_EQ(form->rows[1].unit, "m/s^2");
@@ -64,6 +64,107 @@ TEST(CapabilityForm, AnOptionalInputWithoutExampleStartsEmpty) {
   EXPECT_EQ(directed->value, "");
   EXPECT_EQ(directed->unit, "");
   EXPECT_FALSE(directed->required);
+}
+
+// Each worked example is prefilled as its question writes it (100 km/h,
+// 2 deg, 60 veh/h), never as a long SI float.
+TEST(CapabilityForm, WorkedExamplesArePrefilledInTheUnitsOfTheirQuestion) {
+  for (const auto& [key, cap] : model_document(0).caps) {
+    const auto form = capability_form(key);
+    ASSERT_TRUE(form.has_value()) << key;
+    for (const FormRow& row : form->rows) {
+      if (row.type != "number") continue;
+      std::size_t digits = 0;
+      for (char c : row.value.substr(0, row.value.find_first_of("eE")))
+        digits += c >= '0' && c <= '9';
+      EXPECT_LE(digits, 6u) << key << " " << row.symbol << " = " << row.value;
+    }
+  }
+  const struct {
+    const char* key;
+    std::size_t row;
+    const char* value;
+    const char* unit;
+  } cases[] = {
+      {"transport_shockwave_speed", 0, "1800", "veh/h"},
+      {"transport_shockwave_speed", 1, "25", "veh/km"},
+      {"transport_erlang_b_blocking", 0, "60", "veh/h"},
+      {"transport_steady_state_cornering", 6, "2.0", "deg"},
+      {"transport_train_acceleration", 0, "400", "t"},
+      {"transport_minimum_curve_radius", 1, "8 %", "1"},
+  };
+  for (const auto& c : cases) {
+    const FormRow row = capability_form(c.key)->rows.at(c.row);
+    EXPECT_EQ(row.value, c.value) << c.key << " " << row.symbol;
+    EXPECT_EQ(row.unit, c.unit) << c.key << " " << row.symbol;
+  }
+}
+
+// A label shows what the quantity is: no note on typing it in a question or
+// on its unit in solve(), and no unit that the unit box may contradict.
+TEST(CapabilityForm, LabelsCarryNoNotesForProgrammersOrUnits) {
+  for (const auto& [key, cap] : model_document(0).caps) {
+    const auto form = capability_form(key);
+    ASSERT_TRUE(form.has_value()) << key;
+    for (const FormRow& row : form->rows) {
+      EXPECT_EQ(row.label.find("solve()"), std::string::npos) << key << " " << row.label;
+      EXPECT_EQ(row.label.find("in questions"), std::string::npos) << key << " " << row.label;
+      if (!row.kind_unit.empty() && row.kind_unit != "1") {
+        EXPECT_FALSE(row.label.ends_with("(" + row.kind_unit + ")")) << key << " " << row.label;
+      }
+    }
+  }
+  const struct {
+    const char* key;
+    std::size_t row;
+    const char* label;
+  } cases[] = {
+      {"transport_shockwave_speed", 0, "upstream flow"},
+      {"transport_shockwave_speed", 1, "upstream density"},
+      {"transport_minimum_curve_radius", 0, "design speed"},
+      {"transport_passing_sight_distance", 0, "average speed of the passing vehicle"},
+      {"transport_braking_distance", 1, "deceleration (magnitude)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(capability_form(c.key)->rows.at(c.row).label, c.label) << c.key;
+}
+
+// An optional input says what leaving it empty means: its default in the
+// kind's unit, or the other input of a pair of which one is needed.
+TEST(CapabilityForm, OptionalInputsShowTheirDefaultOrTheirPair) {
+  const auto row_of = [](const char* key, std::string_view symbol) {
+    const auto form = capability_form(key);
+    EXPECT_TRUE(form.has_value()) << key;
+    for (const FormRow& row : form->rows)
+      if (row.symbol == symbol) return row;
+    ADD_FAILURE() << key << " has no " << symbol;
+    return FormRow{};
+  };
+  const struct {
+    const char* key;
+    const char* symbol;
+    const char* default_text;
+    const char* pair_with;
+  } cases[] = {
+      {"transport_braking_with_air_resistance", "rho", "1.2 kg/m^3", ""},
+      {"transport_braking_with_air_resistance", "eta", "1", ""},
+      {"transport_braking_with_air_resistance", "G", "0", ""},
+      {"transport_crest_curve_length", "h1", "1.08 m", ""},
+      {"transport_fifo_queue_simulation", "c", "1", ""},
+      {"transport_traction_limited_acceleration", "drive", "rear", ""},
+      {"transport_fastest_route", "directed", "no", ""},
+      {"transport_stopping_sight_distance", "f", "", "a"},
+      {"transport_stopping_sight_distance", "a", "", "f"},
+      {"transport_simplified_curve_formula", "v", "", "R"},
+  };
+  for (const auto& c : cases) {
+    const FormRow row = row_of(c.key, c.symbol);
+    EXPECT_FALSE(row.required) << c.key << " " << c.symbol;
+    EXPECT_EQ(row.default_text, c.default_text) << c.key << " " << c.symbol;
+    EXPECT_EQ(row.pair_with, c.pair_with) << c.key << " " << c.symbol;
+  }
+  // The pair's note is written by the page once, not kept in the label too.
+  EXPECT_EQ(row_of("transport_simplified_curve_formula", "R").label, "curve radius");
+  EXPECT_TRUE(row_of("transport_braking_distance", "v").default_text.empty());
 }
 
 TEST(CapabilityForm, UnknownKeyGivesNoForm) { EXPECT_FALSE(capability_form("transport_no_such_thing").has_value()); }

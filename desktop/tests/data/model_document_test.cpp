@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "data/model_document.h"
+#include "units/units.h"
 
 namespace torvyn {
 namespace {
@@ -31,7 +32,8 @@ TEST(ModelDocument, EmbeddedDocumentReads) {
   EXPECT_EQ(cap.outputs[0].meaning, "braking distance (m)");
   EXPECT_EQ(cap.outputs[1].unit, "s");
   EXPECT_EQ(cap.question, "Braking distance with speed = 100 km/h and deceleration = 3.4 m/s^2.");
-  EXPECT_EQ(cap.example.at("v").value, "27.77777777777778");
+  EXPECT_EQ(cap.example.at("v").value, "100");
+  EXPECT_EQ(cap.example.at("v").unit, "km/h");
   EXPECT_EQ(cap.example.at("a").unit, "");
   EXPECT_FALSE(cap.target.has_value());
   ASSERT_TRUE(cap.math.has_value());
@@ -41,7 +43,7 @@ TEST(ModelDocument, EmbeddedDocumentReads) {
   EXPECT_FALSE(document.caps.count("transport_no_such_thing"));
   EXPECT_FALSE(document.explain.count("transport_no_such_thing"));
   EXPECT_TRUE(document.caps.count("transport_crest_curve_length"));
-  EXPECT_FALSE(document.explain.count("transport_crest_curve_length"));
+  EXPECT_TRUE(document.explain.count("transport_crest_curve_length"));
 }
 
 TEST(ModelDocument, EveryRecordIsConsistent) {
@@ -51,7 +53,9 @@ TEST(ModelDocument, EveryRecordIsConsistent) {
     EXPECT_FALSE(cap.name.empty());
     EXPECT_TRUE(cap.math.has_value());
     EXPECT_TRUE(cap.cond_math.empty() || cap.cond_math.size() == cap.conditions.size());
-    for (const auto& [symbol, example] : cap.example) EXPECT_EQ(example.unit, "");
+    // A worked example's unit is empty (the kind's own) or one the unit reader takes.
+    for (const auto& [symbol, example] : cap.example)
+      EXPECT_TRUE(example.unit.empty() || qv::units::parse_unit(example.unit).ok()) << symbol << " " << example.unit;
     EXPECT_GE(cap.question.size(), 54u);
   }
 }

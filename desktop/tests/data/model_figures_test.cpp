@@ -114,7 +114,7 @@ TEST(ModelFigures, EveryRecordKeepsMemberOrderWithoutTarget) {
 TEST(ModelFigures, CountsAndTheirRanges) {
   const ModelDocument& doc = document();
   ASSERT_EQ(doc.caps.size(), 77u);
-  EXPECT_EQ(doc.explain.size(), 75u);
+  EXPECT_EQ(doc.explain.size(), 77u);
   Range runs, conditions, outputs, question, example;
   std::size_t flags[3] = {}, condition_total = 0, trees = 0, nulls = 0, without_trees = 0, output_total = 0,
               unitless = 0, example_total = 0;
@@ -149,7 +149,7 @@ TEST(ModelFigures, CountsAndTheirRanges) {
   EXPECT_EQ(outputs.low, 1u);
   EXPECT_EQ(outputs.high, 6u);
   EXPECT_EQ(output_total, 217u);
-  EXPECT_EQ(unitless, 75u);
+  EXPECT_EQ(unitless, 71u);
   EXPECT_EQ(question.low, 54u);
   EXPECT_EQ(question.high, 215u);
   EXPECT_EQ(example.low, 1u);
@@ -165,19 +165,21 @@ TEST(ModelFigures, CountsAndTheirRanges) {
   EXPECT_EQ(short_text.low, 45u);
   EXPECT_EQ(short_text.high, 173u);
   EXPECT_EQ(standard.low, 308u);
-  EXPECT_EQ(standard.high, 704u);
+  EXPECT_EQ(standard.high, 719u);
 }
 
 TEST(ModelFigures, UnitsAndFormulaTagsComeFromTheirSets) {
   const std::set<std::string> units = {"m",   "s",     "km/h", "N",     "m/s", "1/h",  "1/km",      "deg", "Hz",
                                        "min", "h",     "rad/s", "m/s^2", "km",  "rad*s^2/m", "W", ""};
+  const std::set<std::string> example_units = {"", "km/h", "m/s", "m", "s", "min", "veh/h", "veh/km", "kW", "kN", "t", "deg"};
   const std::set<std::string> tags = {"i", "g", "o", "n", "_", "r", "f", "s", "p",
                                       "^", "L", "t", "d", "q", "^_", "a", "k", "m"};
   std::map<std::string, std::size_t> seen;
   for (const auto& [key, cap] : document().caps) {
     SCOPED_TRACE(key);
     for (const Output& output : cap.outputs) EXPECT_TRUE(units.count(output.unit)) << output.unit;
-    for (const auto& [symbol, value] : cap.example) EXPECT_EQ(value.unit, "") << symbol;
+    // Worked examples are written in the units of their questions.
+    for (const auto& [symbol, value] : cap.example) EXPECT_TRUE(example_units.count(value.unit)) << symbol << " " << value.unit;
     ASSERT_TRUE(cap.math.has_value());
     ASSERT_TRUE(cap.math->as_array() && !cap.math->as_array()->empty());
     EXPECT_EQ(*cap.math->as_array()->front().as_string(), "g");
@@ -197,9 +199,9 @@ TEST(ModelFigures, ExplanationPlaceholders) {
     count_placeholders(explain.short_text.value_or(""), cap, placeholders);
     count_placeholders(explain.standard.value_or(""), cap, placeholders);
   }
-  EXPECT_EQ(placeholders.by_prefix["in"], 179u);
-  EXPECT_EQ(placeholders.by_prefix["out"], 349u);
-  EXPECT_EQ(placeholders.by_prefix["val"], 33u);
+  EXPECT_EQ(placeholders.by_prefix["in"], 195u);
+  EXPECT_EQ(placeholders.by_prefix["out"], 359u);
+  EXPECT_EQ(placeholders.by_prefix["val"], 35u);
   EXPECT_EQ(placeholders.by_prefix["unit"], 0u);
   // Inputs left at their defaults in the worked example: such a template
   // fills only once the user gives that input.

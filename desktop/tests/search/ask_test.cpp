@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/app.h"
+#include "app/rules.h"
 #include "app/threads.h"
 #include "json/read.h"
 #include "data/model_document.h"
@@ -127,6 +129,63 @@ TEST(ReadQuestion, EveryWorkedQuestionReadsAsItsOwnCapability) {
   for (const auto& in : view->inputs) names.push_back(in.name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a", "v"}));
+}
+
+TEST(ReadQuestion, TheAskBoxExampleIsAQuestionThisModelAnswers) {
+  AskResult result = read_question(kAskExample);
+  const AskView* view = std::get_if<AskView>(&result);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->hit.key, "transport_braking_distance");
+  EXPECT_EQ(view->outcome, "SOLVED") << view->message;
+  EXPECT_EQ(view->target, "d");
+}
+
+// A deceleration written as a multiple of g is read as standard gravity.
+TEST(ReadQuestion, ADecelerationInGIsStandardGravity) {
+  AskResult result = read_question("What is the braking distance from 100 km/h at a deceleration of 0.7 g?");
+  const AskView* view = std::get_if<AskView>(&result);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->hit.key, "transport_braking_distance");
+  EXPECT_EQ(view->outcome, "SOLVED") << view->message;
+  const auto a = std::find_if(view->inputs.begin(), view->inputs.end(), [](const ReadInput& in) { return in.name == "a"; });
+  ASSERT_NE(a, view->inputs.end());
+  EXPECT_EQ(a->value, "0.7");
+  EXPECT_EQ(a->unit, "g");
+}
+
+// Another reading the user picks takes the question's values it has inputs
+// for, by name or by kind; one that takes none shows its worked example and
+// is not called a reading of the question.
+TEST(ReadQuestion, AnotherReadingCarriesTheValuesThatFit) {
+  App app = make_app(true);
+  app.question_text = std::string(kAskExample);  // v = 100 km/h, a = 3.4 m/s^2
+  ask_question(app);
+  wait_for_detached_threads();  // each step computes on a thread of its own
+  ASSERT_TRUE(app.ask_view.has_value());
+  const auto row = [&](std::string_view symbol) -> const FormRow& {
+    for (const FormRow& r : app.capability()->form.rows)
+      if (r.symbol == symbol) return r;
+    throw std::runtime_error("no row " + std::string(symbol));
+  };
+
+  apply_ask_outcome(app, "transportation", "transport_train_running_time");
+  wait_for_detached_threads();
+  ASSERT_NE(app.capability(), nullptr);
+  EXPECT_TRUE(app.capability()->read_from_question);
+  EXPECT_EQ(row("v_max").value, "100");  // the one speed input, by kind
+  EXPECT_EQ(row("v_max").unit, "km/h");
+  EXPECT_EQ(row("a").value, "3.4");  // by name
+  EXPECT_EQ(row("D").value, "");     // the question gives no distance
+
+  apply_ask_outcome(app, "transportation", "transport_skid_speed");
+  wait_for_detached_threads();
+  ASSERT_NE(app.capability(), nullptr);
+  EXPECT_FALSE(app.capability()->read_from_question);
+  EXPECT_FALSE(row("d").value.empty());  // its worked example
+
+  apply_ask_outcome(app, "transportation", "transport_braking_distance");
+  wait_for_detached_threads();
+  EXPECT_TRUE(app.capability()->read_from_question);
 }
 
 TEST(ReadQuestion, AnUnreadQuestionOffersAtMostSixClosestCapabilities) {

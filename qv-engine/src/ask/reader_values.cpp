@@ -110,6 +110,12 @@ std::optional<std::string> rate_from_mean_time(const pack::InputSpec& input, con
   return std::string(text);
 }
 
+// A unit read after a number fits a quantity of dimension `dim`; "0.7 g"
+// fits an acceleration as standard gravity.
+bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim) {
+  return units::dimension_eq(unit.unit.dim, dim) || units::gravity_in_place_of_grams(unit.text, dim).has_value();
+}
+
 // The value a named number gives, or none after raising its doubt.
 std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
                                      ReaderState& state, Reading& reading) {
@@ -117,7 +123,7 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim) {
-    if (!unit || !units::dimension_eq(unit->unit.dim, *dim)) {
+    if (!unit || !unit_fits_dimension(*unit, *dim)) {
       reading.doubts.push_back(input.symbol + " needs a unit of its kind");
       return std::nullopt;
     }
@@ -147,7 +153,7 @@ std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, co
   if (!is_number_type(input.type)) return std::nullopt;
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
-  if (dim && (!unit || !units::dimension_eq(unit->unit.dim, *dim))) return std::nullopt;
+  if (dim && (!unit || !unit_fits_dimension(*unit, *dim))) return std::nullopt;
   if (!dim && unit && !units::is_dimensionless(unit->unit.dim)) return std::nullopt;
   if (unit) {
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
@@ -515,8 +521,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
     const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
     if (dim) {
-      return s.unit.has_value() && (units::dimension_eq(s.unit->unit.dim, *dim) ||
-                                    rate_from_mean_time(input, dim, s.unit, 1.0).has_value());
+      return s.unit.has_value() &&
+             (unit_fits_dimension(*s.unit, *dim) || rate_from_mean_time(input, dim, s.unit, 1.0).has_value());
     }
     return !s.unit || units::is_dimensionless(s.unit->unit.dim) || in_meaning_unit(input, s.unit, 1.0).has_value();
   };

@@ -233,7 +233,7 @@ std::optional<SolveResponse> read_quantity(const std::string& name, const RawInp
     si = to_si(quantity->value, *use.own_unit, kind);
     return std::nullopt;
   }
-  const units::Unit* unit = units::remembered_unit(quantity->unit);
+  const units::Unit* unit = units::unit_for_quantity(quantity->unit, kind.dim);
   if (unit == nullptr) return read_quantity_input(name, raw, kind);
   if (!units::dimension_eq(unit->dim, kind.dim)) {
     return make_failure_response("INVALID_INPUT", concat({name, " is a ", underscores_as_spaces(kind.name),

@@ -57,8 +57,13 @@ struct LineChartSpec {
 
 std::string line_chart(const LineChartSpec& chart);
 
+// The dark grey of a heat-map cell's number, which the dark theme swaps for
+// a light one.
+inline constexpr std::string_view kHeatTextDark = "#3d3a45";
+
 // One square cell per entry, pink for non-negative and violet for negative
-// values, opacity by magnitude; at least one row.
+// values, opacity by magnitude; at least one row. Each number is written in
+// the colour that reads best on its cell.
 std::string heat_map(std::span<const std::vector<double>> rows, std::span<const std::string> row_labels,
                      std::span<const std::string> column_labels, std::string_view note);
 

@@ -8,6 +8,34 @@
 
 namespace qv::fig {
 
+namespace {
+
+double channel_luminance(double c) {
+  c /= 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const double (&rgb)[3]) {
+  return 0.2126 * channel_luminance(rgb[0]) + 0.7152 * channel_luminance(rgb[1]) + 0.0722 * channel_luminance(rgb[2]);
+}
+
+// A cell's number in white or in a dark grey, whichever stands out more from
+// the cell over the light theme's white page. The dark theme turns the dark
+// grey light: there a cell that is light over white is dark, and one dark
+// enough for white stays so.
+std::string_view cell_text_colour(bool negative, double opacity) {
+  const double hue[3] = {negative ? 122.0 : 224.0, negative ? 92.0 : 48.0, negative ? 240.0 : 111.0};
+  double over_white[3];
+  for (int i = 0; i < 3; ++i) over_white[i] = 255.0 * (1.0 - opacity) + hue[i] * opacity;
+  constexpr double kDarkGrey[3] = {0x3d, 0x3a, 0x45};
+  const double cell = luminance(over_white) + 0.05;
+  const double contrast_of_white = 1.05 / cell;
+  const double contrast_of_grey = cell / (luminance(kDarkGrey) + 0.05);
+  return contrast_of_white > contrast_of_grey ? "#ffffff" : kHeatTextDark;
+}
+
+}  // namespace
+
 std::string heat_map(std::span<const std::vector<double>> rows, std::span<const std::string> row_labels,
                      std::span<const std::string> column_labels, std::string_view note) {
   std::string out;
@@ -43,7 +71,7 @@ std::string heat_map(std::span<const std::vector<double>> rows, std::span<const 
              "\" width=\"" + f1(cell - 1.0) + "\" height=\"" + f1(cell - 1.0) + "\" fill-opacity=\"" + f2(opacity) +
              "\"/>";
       if (texts) {
-        out += "<text class=\"qvp-ht\" x=\"" + f1(x + cell / 2.0) + "\" y=\"" + f1(y + cell / 2.0 + 0.35 * fs) +
+        out += "<text class=\"qvp-ht\" style=\"fill:" + std::string(cell_text_colour(v < 0.0, opacity)) + "\" x=\"" + f1(x + cell / 2.0) + "\" y=\"" + f1(y + cell / 2.0 + 0.35 * fs) +
                "\" text-anchor=\"middle\" font-size=\"" + f0(fs) + "\">" + xml_escape(format_significant(3, v)) +
                "</text>";
       }

@@ -174,8 +174,8 @@ void draw_marker(std::string& out, const LineChartSpec& chart, const Axis& h, co
     tx = mx - 10.0;
   }
   // Rows above and under the point, nearest first; in each row the label
-  // slides from the point's right to its left until no line crosses it. Its
-  // right edge may pass the frame as far as the view box allows.
+  // slides from the point's right to its left until no line crosses it. It
+  // stays inside the frame, whose line it would otherwise cross.
   constexpr double kRows[] = {-10, 22, -30, 42, -50, 62, -70, 82, -90, 102, -110, 122, -130, 142, -150, 162, -170, 182, -190, 202, -210, 222};
   bool placed = false;
   for (const double dy : kRows) {
@@ -184,7 +184,7 @@ void draw_marker(std::string& out, const LineChartSpec& chart, const Axis& h, co
       const TextBox box{x0 - 2.0, base - 13.0, x0 + w + 2.0, base + 4.0};
       // Beside the disc's row the label must clear the disc itself.
       if (std::fabs(dy) < 16.0 && x0 < mx + 8.0 && x0 + w > mx - 8.0) continue;
-      if (box.x0 < 96.0 || box.x1 > 516.0 || box.y0 < 46.0 || box.y1 > 276.0) continue;
+      if (box.x0 < 96.0 || box.x1 > 504.0 || box.y0 < 46.0 || box.y1 > 276.0) continue;
       if (lines_cross(chart, h, v, box)) continue;
       anchor = "start";
       tx = x0;

@@ -327,6 +327,34 @@ std::string small_value_text(double x, double y, std::string_view text) {
          "</text>";
 }
 
+// Links are one-way where a "directed" input says so, or where the edge
+// input's own label says its links are one-way.
+bool one_way_links(const FigureContext& context, const EdgeSource& source) {
+  if (!source.from_input) return false;
+  for (const NamedInput& input : context.inputs) {
+    if (input.first != "directed") continue;
+    const std::optional<std::string> text = input_value_text(input.second);
+    return text && (*text == "true" || *text == "True" || *text == "yes" || *text == "1");
+  }
+  const FigureInputSpec* spec = find_input_spec(context, source.name);
+  return spec != nullptr && spec->label.find("one-way") != std::string::npos;
+}
+
+// An arrowhead on the line from a to b, its tip at the rim of b's disc.
+std::string arrowhead(const Point& a, const Point& b, double r, std::string_view cls) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  if (length <= 2.0 * r + 10.0) return {};
+  const double ux = dx / length;
+  const double uy = dy / length;
+  const Point tip{b.x - ux * (r + 1.0), b.y - uy * (r + 1.0)};
+  const Point base{tip.x - ux * 10.0, tip.y - uy * 10.0};
+  const auto at = [](double x, double y) { return f1(x) + "," + f1(y); };
+  return "<polygon class=\"" + std::string(cls) + "\" points=\"" + at(tip.x, tip.y) + " " +
+         at(base.x - uy * 5.0, base.y + ux * 5.0) + " " + at(base.x + uy * 5.0, base.y - ux * 5.0) + "\"/>";
+}
+
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
   for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -362,6 +390,7 @@ std::optional<FigureBody> network_figure(const FigureContext& context) {
   const bool weights_drawn =
       edges.size() <= 30 && std::any_of(edges.begin(), edges.end(), [](const Edge& e) { return e.weight.has_value(); });
   const double r = nodes.size() <= 16 ? 13.0 : 9.0;
+  const bool directed = one_way_links(context, *source);
   std::string out;
   draw_top_note(out, context.answer_text);
   // Every line first, what the answer found drawn over them in the first
@@ -372,6 +401,7 @@ std::optional<FigureBody> network_figure(const FigureContext& context) {
     const bool found = on_route(marks.route, edges[k].from, edges[k].to) || (!marks.loaded.empty() && marks.loaded[k]);
     out += "<line class=\"" + std::string(found ? "qvp-c" : "qvp-k") + "\" x1=\"" + f1(a.x) + "\" y1=\"" + f1(a.y) +
            "\" x2=\"" + f1(b.x) + "\" y2=\"" + f1(b.y) + "\"/>";
+    if (directed) out += arrowhead(a, b, r, found ? "qvp-d" : "qvp-d4");
   }
   std::vector<Point> ends;
   for (const Edge& e : edges) {
@@ -397,10 +427,13 @@ std::optional<FigureBody> network_figure(const FigureContext& context) {
 
   FigureBody body;
   body.svg_body = std::move(out);
-  body.title = source->from_input ? "The network of " + source->name + " (" + std::to_string(nodes.size()) +
-                                        " nodes, " + std::to_string(edges.size()) + " edges)"
+  // An input called "network" is the network itself, not a network of it.
+  const std::string subject =
+      source->name.find("network") != std::string::npos ? "The network" : "The network of " + source->name;
+  body.title = source->from_input ? subject + " (" + std::to_string(nodes.size()) + " nodes, " +
+                                        std::to_string(edges.size()) + " edges)"
                                   : "The computed " + source->name + " as a graph";
-  body.caption = "The " + std::to_string(edges.size()) + " edges as given" +
+  body.caption = "The " + std::to_string(edges.size()) + (directed ? " one-way" : "") + " edges as given" +
                  (weights_drawn ? " (weights written on them)" : "") + ", drawn " +
                  (given ? "at the given coordinates" : "with the nodes on a circle") + ".";
   if (!marks.answer_named.empty()) body.caption += " Filled: nodes named by the answer (" + joined(marks.answer_named) + ").";

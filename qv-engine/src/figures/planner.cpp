@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
+#include "coerce/number_read.h"
+#include "num/sigfig.h"
 #include "figures/budget.h"
 #include "figures/discovery.h"
 #include "figures/kinds.h"
@@ -118,13 +122,28 @@ std::string answer_text_of(const std::vector<FigureValue>& values, const std::ve
 
 }  // namespace
 
+namespace {
+
+// "27.77777777777778 m/s" as "27.7778 m/s": an input echoed in its unit with
+// at most 6 significant digits; anything else as written.
+std::string echoed_value(const std::string& text) {
+  const std::size_t sign = text.starts_with('-') ? 1 : 0;
+  const DecimalPrefix number = read_decimal_prefix(std::string_view(text).substr(sign));
+  if (number.end == 0) return text;
+  const std::optional<double> value = read_decimal_text(std::string_view(text).substr(0, sign + number.end));
+  if (!value || !std::isfinite(*value)) return text;
+  return format_significant(6, *value) + text.substr(sign + number.end);
+}
+
+}  // namespace
+
 std::string figure_caption_suffix(std::span<const NamedInput> inputs) {
   if (inputs.empty()) return {};
   std::string listed;
   for (std::size_t i = 0; i < inputs.size() && i < 8; ++i) {
     if (i > 0) listed += ", ";
     std::optional<std::string> text = input_value_text(inputs[i].second);
-    listed += inputs[i].first + " = " + (text ? truncate_label(*text, 28) : std::string("(list)"));
+    listed += inputs[i].first + " = " + (text ? truncate_label(echoed_value(*text), 28) : std::string("(list)"));
   }
   return " Your inputs: " + listed + ".";
 }
@@ -224,6 +243,40 @@ struct Plan {
 
 }  // namespace
 
+namespace {
+
+// Computations run on threads of their own; each copies the order at its start
+// and adds what it met at its end.
+struct CategoryMemory {
+  std::mutex mutex;
+  std::map<std::string, std::vector<std::string>, std::less<>> by_key;
+};
+
+CategoryMemory& category_memory() {
+  static CategoryMemory memory;
+  return memory;
+}
+
+}  // namespace
+
+std::vector<std::string> remembered_categories(std::string_view key) {
+  CategoryMemory& memory = category_memory();
+  const std::lock_guard lock(memory.mutex);
+  const auto found = memory.by_key.find(key);
+  return found == memory.by_key.end() ? std::vector<std::string>{} : found->second;
+}
+
+void remember_categories(std::string_view key, const std::vector<std::string>& met) {
+  if (met.empty()) return;
+  CategoryMemory& memory = category_memory();
+  const std::lock_guard lock(memory.mutex);
+  auto found = memory.by_key.find(key);
+  if (found == memory.by_key.end()) found = memory.by_key.emplace(std::string(key), std::vector<std::string>{}).first;
+  for (const std::string& label : met)
+    if (std::find(found->second.begin(), found->second.end(), label) == found->second.end())
+      found->second.push_back(label);
+}
+
 std::optional<FigureContext> figure_context(const pack::Pack& pack, std::string_view key,
                                             std::span<const NamedInput> inputs, const SolveResponse& result) {
   FigureContext context;
@@ -257,6 +310,7 @@ std::vector<Figure> build_figures(const pack::Pack& pack, std::string_view key, 
 
   std::optional<FigureContext> prepared = figure_context(pack, key, inputs, *result);
   if (!prepared) return {};
+  *prepared->category_order = remembered_categories(key);
   const FigureContext& context = *prepared;
 
   Plan plan{budget, context, {}, figure_id_stem(key), figure_caption_suffix(inputs), {}};
@@ -271,6 +325,7 @@ std::vector<Figure> build_figures(const pack::Pack& pack, std::string_view key, 
   plan.further_sweeps(drawn);
   if (plan.figures.size() < 2) plan.wrap(text_prefix_figure(budget, context));
   plan.value_bars();
+  remember_categories(key, *context.category_order);
   return std::move(plan.figures);
 }
 

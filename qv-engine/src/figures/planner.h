@@ -33,6 +33,11 @@ std::optional<FigureContext> figure_context(const pack::Pack& pack, std::string_
 std::string figure_caption_suffix(std::span<const NamedInput> inputs);
 // The key with "-" for every "_".
 std::string figure_id_stem(std::string_view key);
+// The categories a capability's figures have met in this run, in the order
+// first met, which gives each its colour: a category keeps its colour from
+// one computation to the next. `remember_categories` adds those not yet met.
+std::vector<std::string> remembered_categories(std::string_view key);
+void remember_categories(std::string_view key, const std::vector<std::string>& met);
 // Sample points of the first sweep and of a later one (none below 5), for n
 // evaluations left.
 std::uint64_t first_sweep_points(std::uint64_t n);

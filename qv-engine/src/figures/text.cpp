@@ -1,5 +1,6 @@
 #include "figures/text.h"
 
+#include "coerce/text_util.h"
 #include "num/sigfig.h"
 #include "py/unicode.h"
 #include "py/utf8.h"
@@ -32,6 +33,14 @@ std::string truncate_label(std::string_view text, std::size_t n) {
     std::size_t at = last;
     if (!is_white_space(utf8_decode_next(kept, at))) break;
     kept = kept.substr(0, last);
+  }
+  // A cut inside a bracket ("initial tangent (x...") cuts before the bracket
+  // instead; the "..." stays only where words after the bracket are lost.
+  const std::size_t open = kept.rfind(" (");
+  if (open != std::string_view::npos && open > 0 && kept.find(')', open) == std::string_view::npos) {
+    const std::size_t close = text.find(')', open);
+    const bool more_after = close != std::string_view::npos && !trim_white_space(text.substr(close + 1)).empty();
+    return std::string(text.substr(0, open)) + (more_after ? "..." : "");
   }
   return std::string(kept) + "...";
 }

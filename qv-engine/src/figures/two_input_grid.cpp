@@ -100,8 +100,8 @@ std::optional<FigureBody> two_input_grid(FigureBudget& budget, const FigureConte
   body.svg_body = std::move(out);
   body.title = truncate_label(capitalize_first(display), 50) + " over " + sweep_input_name(a) + " and " +
                sweep_input_name(b);
-  body.caption = capitalize_first(display) + " for " + std::to_string(cells.size()) + " " + std::to_string(xs.size()) +
-                 " x " + std::to_string(ys.size()) + " combinations of " + sweep_input_name(a) + " and " +
+  body.caption = capitalize_first(display) + " for " + std::to_string(cells.size()) + " combinations (" +
+                 std::to_string(xs.size()) + " × " + std::to_string(ys.size()) + ") of " + sweep_input_name(a) + " and " +
                  sweep_input_name(b) + " around your inputs (the other inputs as entered); the ring marks your inputs, "
                  "which give " + current_value_label(context.values, a.text_output).value_or("") +
                  ". Blank cells admit no answer.";

@@ -164,9 +164,29 @@ std::string without_counting_words(std::string_view text) {
 
 // A bracketed text that is a unit: "m", "veh/h", "min", "veh h", "degrees".
 bool reads_as_unit(std::string_view text) {
-  if (text.empty() || text.find_first_of("0123456789") == 0) return false;
+  if (text.empty() || (text.find_first_of("0123456789") == 0 && !text.starts_with("1/"))) return false;
   const std::string unit = without_counting_words(text);
   return unit.empty() || unit == "degrees" || units::parse_unit(unit).ok();
+}
+
+// A label's bracketed unit names the unit the numbers are in only when it is
+// that unit (by scale and dimension): "design speed (m/s)" over numbers in
+// km/h names the wrong one.
+bool names_unit(std::string_view label_unit, std::string_view unit) {
+  if (label_unit == unit) return true;
+  const std::string written = without_counting_words(label_unit);
+  if (written.empty() || written == "degrees") return false;
+  const TextResult<units::Unit> a = units::parse_unit(written);
+  const TextResult<units::Unit> b = units::parse_unit(unit);
+  if (!a.ok() || !b.ok()) return false;
+  return units::dimension_eq(a.value().dim, b.value().dim) && std::abs(a.value().scale - b.value().scale) <= 1e-12 * b.value().scale;
+}
+
+// "grade, decimal (positive uphill)" over numbers in % is no decimal.
+void drop_decimal_note(std::string& body) {
+  constexpr std::string_view kNote = ", decimal";
+  const std::size_t at = body.find(kNote);
+  if (at != std::string::npos) body.erase(at, kNote.size());
 }
 
 // "trains/h, trains per hour" -> "trains/h", "trains per hour"; a ";" parts
@@ -191,6 +211,7 @@ std::vector<std::string> bracket_pieces(std::string_view text) {
 UnitLabel split_unit_label(std::string_view label, std::string_view unit) {
   std::string body(label);
   const bool has_unit = !unit.empty() && unit != "1";
+  if (has_unit) drop_decimal_note(body);
   // A note on how to type the value in a question is no part of a figure label.
   if (!body.empty() && body.back() == ')') {
     const std::size_t open = body.rfind(" (");
@@ -203,6 +224,7 @@ UnitLabel split_unit_label(std::string_view label, std::string_view unit) {
       if ((has_unit && inside == unit) || reads_as_unit(inside)) {
         const std::string part = body.substr(open);
         body.resize(open);
+        if (has_unit && !names_unit(inside, unit)) return UnitLabel{std::move(body), " (" + std::string(unit) + ")"};
         return UnitLabel{std::move(body), part};
       }
       // "turn radius (turning radius, m)": other names for the question reader
@@ -211,6 +233,7 @@ UnitLabel split_unit_label(std::string_view label, std::string_view unit) {
         for (const std::string& piece : bracket_pieces(inside)) {
           if ((has_unit && piece == unit) || reads_as_unit(piece)) {
             body.resize(open);
+            if (has_unit && !names_unit(piece, unit)) return UnitLabel{std::move(body), " (" + std::string(unit) + ")"};
             return UnitLabel{std::move(body), " (" + piece + ")"};
           }
         }

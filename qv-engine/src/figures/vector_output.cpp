@@ -99,7 +99,24 @@ FigureBody plotted_against(const FigureContext& context, const Candidate& x, con
   return body;
 }
 
+// "A-B" for each link of the first edge list among the inputs with n links:
+// a per-link result is named by its links.
+std::optional<std::vector<std::string>> link_labels(const FigureContext& context, std::size_t n) {
+  for (const NamedInput& input : context.inputs) {
+    const FigureInputSpec* spec = find_input_spec(context, input.first);
+    if (spec == nullptr || spec->type_word != "edges") continue;
+    const std::optional<InputValue> value = coerced_input(*spec, input.second);
+    const InputEdges* edges = value ? std::get_if<InputEdges>(&*value) : nullptr;
+    if (edges == nullptr || edges->size() != n) continue;
+    std::vector<std::string> labels;
+    for (const InputEdge& e : *edges) labels.push_back(truncate_label(e.u + "-" + e.v, 10));
+    return labels;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> entry_labels(const FigureContext& context, std::size_t n) {
+  if (std::optional<std::vector<std::string>> links = link_labels(context, n)) return *links;
   for (const FigureValue& v : context.values) {
     const JsonArray* items = v.value.as_array();
     if (items == nullptr || items->size() != n) continue;
@@ -146,7 +163,8 @@ FigureBody by_entry(const FigureContext& context, const std::vector<Candidate>& 
     for (const Candidate* c : series) {
       bars.push_back(BarSeries{c->value->name, std::vector<std::optional<double>>(c->entries.begin(), c->entries.end())});
     }
-    body.svg_body = bar_chart(entry_labels(context, n), bars, {}, "Entry", value_title, context.answer_text);
+    body.svg_body = bar_chart(entry_labels(context, n), bars, {}, link_labels(context, n) ? "Link" : "Entry",
+                              value_title, context.answer_text);
   } else {
     LineChartSpec chart;
     for (const Candidate* c : series) {

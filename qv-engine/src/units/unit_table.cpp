@@ -25,6 +25,7 @@ constexpr Exps kVolume         {0,  3,  0,  0,  0, 0, 0, 0};
 constexpr Exps kFrequency      {0,  0, -1,  0,  0, 0, 0, 0};
 constexpr Exps kAngularSpeed   {0,  0, -1,  0,  0, 0, 0, 1};
 constexpr Exps kSpeed          {0,  1, -1,  0,  0, 0, 0, 0};
+constexpr Exps kAcceleration   {0,  1, -2,  0,  0, 0, 0, 0};
 constexpr Exps kForce          {1,  1, -2,  0,  0, 0, 0, 0};
 constexpr Exps kPressure       {1, -1, -2,  0,  0, 0, 0, 0};
 constexpr Exps kEnergy         {1,  2, -2,  0,  0, 0, 0, 0};
@@ -118,7 +119,20 @@ std::optional<Unit> special_unit(std::string_view word) {
   if (word == "\u00B0" || word == "deg") return unit_of(kAngle, 0.017453292519943295, 0);
   if (word == "rev") return unit_of(kAngle, 6.283185307179586, 0);
   if (word == "degC" || word == "\u00B0C") return unit_of(kTemperature, 1, 273.15);
+  // Kilometres per hour as drivers write them.
+  if (word == "kmh" || word == "kph") return unit_of(kSpeed, 1000.0 / 3600.0, 0);
   return std::nullopt;
+}
+
+std::optional<Unit> gravity_in_place_of_grams(std::string_view text, const Dimension& expected) {
+  if (text != "g" || !dimension_eq(expected, unit_of(kAcceleration, 1, 0).dim)) return std::nullopt;
+  return unit_of(kAcceleration, 9.80665, 0);
+}
+
+const Unit* unit_for_quantity(std::string_view text, const Dimension& expected) {
+  static const Unit kStandardGravity = unit_of(kAcceleration, 9.80665, 0);
+  if (gravity_in_place_of_grams(text, expected)) return &kStandardGravity;
+  return remembered_unit(text);
 }
 
 std::optional<double> prefix_scale(std::string_view character) {

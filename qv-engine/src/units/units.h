@@ -38,6 +38,16 @@ TextResult<Unit> parse_unit(std::string_view text);
 // than hashing one. The unit is good until this thread's next call.
 const Unit* remembered_unit(std::string_view text);
 
+// "0.7 g" where an acceleration is meant: standard gravity, not grams. Where
+// a quantity of dimension `expected` is read, the text "g" names standard
+// gravity if `expected` is an acceleration; none for any other text or kind.
+std::optional<Unit> gravity_in_place_of_grams(std::string_view text, const Dimension& expected);
+
+// The unit a text names for a quantity of dimension `expected`, as
+// remembered_unit reads it but with "g" as standard gravity for an
+// acceleration; null where the text names no unit.
+const Unit* unit_for_quantity(std::string_view text, const Dimension& expected);
+
 // "3/-6" -> (-1, 2); "0.125" -> (1, 8); none for anything else, including
 // values that do not fit (or are INT64_MIN).
 std::optional<std::pair<std::int64_t, std::int64_t>> parse_rational(std::string_view text);

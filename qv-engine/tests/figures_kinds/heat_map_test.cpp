@@ -30,13 +30,15 @@ TEST(HeatMap, CellsShadeBySizeAndSign) {
   EXPECT_TRUE(out.starts_with("<text class=\"qvp-mt\" x=\"96\" y=\"20\">note</text>"));
   // Cell 70 (the cap binds), x0 = 237; 2 and -2 at 0.51, 0 at 0.12, 4 at 0.90.
   EXPECT_NE(out.find("<rect class=\"qvp-hp\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" "
-                     "fill-opacity=\"0.51\"/><text class=\"qvp-ht\" x=\"272.0\" y=\"91.9\" text-anchor=\"middle\" "
+                     "fill-opacity=\"0.51\"/><text class=\"qvp-ht\" style=\"fill:#3d3a45\" x=\"272.0\" y=\"91.9\" text-anchor=\"middle\" "
                      "font-size=\"14\">2</text>"),
             std::string::npos);
   EXPECT_NE(out.find("<rect class=\"qvp-hn\" x=\"307.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.51\""),
             std::string::npos);
-  EXPECT_NE(out.find("fill-opacity=\"0.12\"/><text class=\"qvp-ht\" x=\"272.0\" y=\"161.9\""), std::string::npos);
-  EXPECT_NE(out.find("fill-opacity=\"0.90\""), std::string::npos);
+  EXPECT_NE(out.find("fill-opacity=\"0.12\"/><text class=\"qvp-ht\" style=\"fill:#3d3a45\" x=\"272.0\" y=\"161.9\""), std::string::npos);
+  // The number on the darkest cell is white: grey would not read on it in the light theme.
+  EXPECT_NE(out.find("fill-opacity=\"0.90\"/><text class=\"qvp-ht\" style=\"fill:#ffffff\""), std::string::npos);
+  EXPECT_EQ(count_of(out, "style=\"fill:#ffffff\""), 1);
 
   const std::string zeros = heat_map(Rows{{0, 0}, {0, NAN}}, {}, {}, "");
   EXPECT_EQ(count_of(zeros, "fill-opacity=\"0.12\""), 3);
@@ -75,6 +77,18 @@ TEST(MatrixHeatMap, DrawsTheFirstComputedMatrix) {
   EXPECT_EQ(body->caption,
             "Each cell is one entry of balanced trip table for your inputs (row by row; shade by size and sign).");
   EXPECT_EQ(count_of(body->svg_body, "<rect class=\"qvp-hp\""), 12);
+
+  // A matrix of places names its rows and columns by the computed places.
+  body = matrix_heat_map(context_with({value("places", "[\"Alton\", \"Bury\"]"), value("times", "[[0, 7], [7, 0]]")}));
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->title, "The computed times (2 x 2)");
+  EXPECT_EQ(count_of(body->svg_body, ">Alton</text>"), 2);
+  EXPECT_EQ(count_of(body->svg_body, ">Bury</text>"), 2);
+  body = matrix_heat_map(context_with({value("places", "\"Alton, Bury\""), value("times", "[[0, 7], [7, 0]]")}));
+  ASSERT_TRUE(body);
+  EXPECT_EQ(count_of(body->svg_body, ">Bury</text>"), 2);  // a joined text of places reads the same
+  body = matrix_heat_map(context_with({value("places", "[\"Alton\"]"), value("times", "[[0, 7], [7, 0]]")}));
+  EXPECT_EQ(count_of(body->svg_body, ">Alton</text>"), 0);  // not one name per row: numbered
 
   EXPECT_FALSE(matrix_heat_map(context_with({value("m", "[[1]]")})));
   EXPECT_TRUE(matrix_heat_map(context_with({value("m", "[[1, 2]]")})));

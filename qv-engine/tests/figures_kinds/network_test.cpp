@@ -185,6 +185,33 @@ TEST(NetworkFigure, NodesNamedInTheInputs) {
   EXPECT_TRUE(draw(number)->caption.ends_with("(B)."));
 }
 
+// An input called "network" titles the figure as the network; links that
+// are one-way (by the input's label, or by a "directed" input set true) get
+// an arrowhead at their head, two-way ones none.
+TEST(NetworkFigure, OneWayLinksCarryArrows) {
+  const struct {
+    const char* label;
+    std::optional<const char*> directed;
+    int arrows;
+  } cases[] = {
+      {"one-way links as 'A-B time'", std::nullopt, 3},
+      {"links as 'A-B time'", std::nullopt, 0},
+      {"links as 'A-B time'", "true", 3},
+      {"one-way links as 'A-B time'", "false", 0},
+  };
+  for (const auto& c : cases) {
+    Network n = network({{"network", "A-B 2, B-C 3, C-A 4.25"}});
+    n.context.input_specs = {typed_spec("network", "edges"), typed_spec("directed", "boolean")};
+    n.context.input_specs[0].label = c.label;
+    if (c.directed) n.inputs.emplace_back("directed", raw_text(*c.directed));
+    std::optional<FigureBody> body = draw(n);
+    ASSERT_TRUE(body) << c.label;
+    EXPECT_EQ(body->title, "The network (3 nodes, 3 edges)");
+    EXPECT_EQ(count_of(body->svg_body, "<polygon"), c.arrows) << c.label;
+    EXPECT_EQ(body->caption.find("one-way") != std::string::npos, c.arrows > 0) << c.label;
+  }
+}
+
 TEST(NetworkFigure, NothingWithoutEdges) {
   Network none = network({{"via", "A"}}, {value("x", "1")});
   EXPECT_FALSE(draw(none));

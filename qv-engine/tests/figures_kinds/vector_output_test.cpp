@@ -99,6 +99,25 @@ TEST(VectorOutput, LongListsAndTextLabels) {
   EXPECT_NE(bars->svg_body.find(">Norther...</text>"), std::string::npos);
 }
 
+// A list with one entry per link of an edge-list input is named by its
+// links; a list of another length keeps its entry numbers.
+TEST(VectorOutput, PerLinkListsAreNamedByTheirLinks) {
+  std::vector<NamedInput> inputs{{"network", raw_text("A-B 5, B-A 5, A-C 3")}};
+  FigureContext context = context_with({value("flows", "[800, 0, 300]")});
+  context.input_specs = {test::typed_spec("network", "edges")};
+  context.inputs = inputs;
+  std::optional<FigureBody> body = vector_output_figure(context);
+  ASSERT_TRUE(body);
+  for (const char* link : {">A-B</text>", ">B-A</text>", ">A-C</text>", ">Link</text>"})
+    EXPECT_NE(body->svg_body.find(link), std::string::npos) << link;
+
+  context.values = {value("flows", "[800, 0]")};
+  body = vector_output_figure(context);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->svg_body.find(">A-B</text>"), std::string::npos);
+  EXPECT_NE(body->svg_body.find(">Entry</text>"), std::string::npos);
+}
+
 TEST(VectorOutput, NothingWithoutAList) {
   EXPECT_FALSE(vector_output_figure(context_with({value("a", "[1]"), value("b", "[1, \"x\"]"), value("c", "3")})));
 }

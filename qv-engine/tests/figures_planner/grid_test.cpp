@@ -52,7 +52,7 @@ TEST(TwoInputGrid, SizeFollowsTheEvaluationsLeft) {
   EXPECT_EQ(body->title, "Zone of the point over x and y");
   // x runs 1 to 7 and y 0.5 to 3.5; the two answers share the 25 cells.
   EXPECT_EQ(body->caption,
-            "Zone of the point for 25 5 x 5 combinations of x and y around your inputs (the other inputs as "
+            "Zone of the point for 25 combinations (5 × 5) of x and y around your inputs (the other inputs as "
             "entered); the ring marks your inputs, which give inside. Blank cells admit no answer.");
   EXPECT_EQ(count_of(body->svg_body, "<rect class=\"qvp-b\"") + count_of(body->svg_body, "<rect class=\"qvp-b2\""),
             25 + 2);

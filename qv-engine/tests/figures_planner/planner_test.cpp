@@ -102,6 +102,26 @@ TEST(FigurePlanner, CaptionSuffixAndIds) {
   EXPECT_EQ(figure_caption_suffix(nine), " Your inputs: x1 = 1, x2 = (list), x3 = " + std::string(25, 'w') +
                                              "..., x4 = 4, x5 = 5, x6 = 6, x7 = 7, x8 = 8.");
   EXPECT_EQ(figure_id_stem("a_b_c"), "a-b-c");
+  // Inputs are echoed in the unit they were given, to at most 6 significant digits.
+  const std::vector<NamedInput> typed{{"v", raw_text("27.77777777777778 m/s")},
+                                      {"u", raw_text("100 km/h")},
+                                      {"delta", raw_text("-0.03490658503988659")},
+                                      {"route", raw_text("A-B")}};
+  EXPECT_EQ(figure_caption_suffix(typed), " Your inputs: v = 27.7778 m/s, u = 100 km/h, delta = -0.0349066, route = A-B.");
+}
+
+// A category met in one computation keeps its place, and so its colour, in
+// the next, whatever that one meets first; each capability has its own.
+TEST(FigurePlanner, CategoriesKeepTheirColoursAcrossComputations) {
+  remember_categories("test_profiles", {"accelerate-cruise-brake"});
+  remember_categories("test_profiles", {"accelerate-brake", "accelerate-cruise-brake"});
+  remember_categories("test_profiles", {});
+  const std::vector<std::string> order = remembered_categories("test_profiles");
+  EXPECT_EQ(order, (std::vector<std::string>{"accelerate-cruise-brake", "accelerate-brake"}));
+  std::vector<std::string> next = order;
+  EXPECT_EQ(category_colour(next, "accelerate-brake"), 1u);
+  EXPECT_EQ(category_colour(next, "accelerate-cruise-brake"), 0u);
+  EXPECT_TRUE(remembered_categories("test_other_key").empty());
 }
 
 TEST(FigurePlanner, SweepPointsGrowWithTheEvaluationsLeft) {

@@ -162,7 +162,7 @@ TEST(LineChart, MarkerLabelPlacement) {
   // At the top right end of a rising line: no room to the right or above,
   // and the line crosses the nearer rows under it, so the label takes the
   // nearest row the line leaves free.
-  EXPECT_NE(out.find("<circle class=\"qvp-m\" cx=\"504.0\" cy=\"56.5\" r=\"6\"/><text class=\"qvp-mt\" x=\"330.0\" "
+  EXPECT_NE(out.find("<circle class=\"qvp-m\" cx=\"504.0\" cy=\"56.5\" r=\"6\"/><text class=\"qvp-mt\" x=\"314.0\" "
                      "y=\"178.5\" text-anchor=\"start\">" + std::string(20, 'm')),
             std::string::npos)
       << out.substr(out.find("<circle class=\"qvp-m\""));

@@ -24,6 +24,11 @@ TEST(FigureLabels, TruncateKeepsWholeTextsAndCutsAtCharacters) {
       {"accelerate-cruise-brake", 22, "accelerate-cruise..."},
       {"abcdefghijklmnop qr", 12, "abcdefghi..."},
       {"", 5, ""},
+      // A cut never ends inside a bracket: the bracket goes whole.
+      {"Distance along the initial tangent (x coordinate of the spiral end)", 45,
+       "Distance along the initial tangent"},
+      {"flow on each link (in the order given) as loaded", 30, "flow on each link..."},
+      {"total delay (veh h) of all vehicles", 30, "total delay (veh h) of all..."},
       // Counted in characters: seven two-byte letters fit in 7.
       {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 7, "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"},
       {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 7, "\u00e9\u00e9\u00e9\u00e9..."},

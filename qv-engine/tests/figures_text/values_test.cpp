@@ -110,6 +110,12 @@ TEST(FigureValues, LabelsWriteTheirUnitOnce) {
       {"critical gap (tc; s)", "s", "critical gap", " (s)"},
       {"mean waiting time (average wait)", "s", "mean waiting time (average wait)", " (s)"},
       {"air density (default 1.2 kg/m^3)", "kg/m^3", "air density (default 1.2 kg/m^3)", " (kg/m^3)"},
+      // The numbers are in the unit given, not the one the label was written with.
+      {"design speed (m/s)", "km/h", "design speed", " (km/h)"},
+      {"average speed of the passing vehicle (passing speed, m/s)", "mph", "average speed of the passing vehicle",
+       " (mph)"},
+      {"arrival rate (lambda, arrivals: how many arrive; 1/s)", "1/h", "arrival rate", " (1/h)"},
+      {"grade, decimal (positive uphill)", "%", "grade (positive uphill)", " (%)"},
   };
   for (const auto& c : cases) {
     const UnitLabel label = split_unit_label(c.label, c.unit);

@@ -39,6 +39,8 @@ struct UnitCase {
 TEST(ParseUnit, ScalesAndDimensions) {
   const UnitCase cases[] = {
       {"km/h", 0.2777777777777778, "m s^-1"},
+      {"kmh", 0.2777777777777778, "m s^-1"},
+      {"kph", 0.2777777777777778, "m s^-1"},
       {"1/h", 1.0 / 3600, "s^-1"},
       {"1/km", 0.001, "m^-1"},
       {"1", 1, "1"},

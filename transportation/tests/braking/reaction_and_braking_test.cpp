@@ -8,7 +8,9 @@ namespace transport::testing {
 namespace {
 
 constexpr const char* kEitherFrictionOrDeceleration =
-    "give either the friction coefficient f or the deceleration a (not both)";
+    "give either the friction coefficient f or the deceleration a, not both";
+constexpr const char* kFrictionOrDeceleration =
+    "give the friction coefficient f or the deceleration a (one of them is needed)";
 constexpr const char* kTooSteepToStop = "the grade is too steep: the vehicle cannot stop (f + G must be positive)";
 
 TEST(StoppingSightDistance, Cases) {
@@ -27,7 +29,7 @@ TEST(StoppingSightDistance, Cases) {
              {{"SSD", "113.471314452"}, {"d_r", "0.0"}, {"d_b", "113.471314452"}}),
       refused("both f and a", {{"v", kmh(100)}, {"t_r", 2.5}, {"f", 0.35}, {"a", 3.4}},
               kEitherFrictionOrDeceleration),
-      refused("neither f nor a", {{"v", kmh(100)}, {"t_r", 2.5}}, kEitherFrictionOrDeceleration),
+      refused("neither f nor a", {{"v", kmh(100)}, {"t_r", 2.5}}, kFrictionOrDeceleration),
       refused("both, before their signs", {{"v", kmh(100)}, {"t_r", 2.5}, {"f", 0.0}, {"a", -3.4}},
               kEitherFrictionOrDeceleration),
       refused("zero friction", {{"v", kmh(100)}, {"t_r", 2.5}, {"f", 0.0}}, "f must be positive"),

@@ -65,5 +65,36 @@ TEST(BrakingSolve, ADistanceBeyondTheFloatRangeIsNotSolved) {
   EXPECT_TRUE(response.values.empty());
 }
 
+// "0.7 g" on an acceleration is 0.7 standard gravity; on a mass, grams;
+// "kmh" and "kph" are km/h.
+TEST(BrakingSolve, GravityMultiplesAndDriversSpeedUnits) {
+  const struct {
+    const char* v;
+    const char* a;
+    const char* d;
+  } cases[] = {
+      {"100 km/h", "0.7 g", "56.2013"},  // v^2 / (2 * 0.7 * 9.80665)
+      {"100 kmh", "6.864655 m/s^2", "56.2013"},
+      {"100 kph", "0.7 g", "56.2013"},
+  };
+  for (const auto& c : cases) {
+    qv::SolveResponse response = qv::solve(model_accessor(), "transport_braking_distance", request({{"v", c.v}, {"a", c.a}}));
+    ASSERT_EQ(response.outcome, "SOLVED") << c.v << ", " << c.a << ": " << response.message;
+    ASSERT_TRUE(response.value);
+    EXPECT_NEAR(*response.value, std::stod(c.d), 1e-3) << c.v << ", " << c.a;
+  }
+  qv::SolveResponse mass = qv::solve(model_accessor(), "transport_braking_with_air_resistance",
+                                     request({{"m", "1500000 g"}, {"v1", "120 km/h"}, {"mu", "0.7"}, {"C_D", "0.35"},
+                                              {"A", "2.2 m^2"}}));
+  ASSERT_EQ(mass.outcome, "SOLVED") << mass.message;
+  qv::SolveResponse kilograms = qv::solve(model_accessor(), "transport_braking_with_air_resistance",
+                                          request({{"m", "1500 kg"}, {"v1", "120 km/h"}, {"mu", "0.7"},
+                                                   {"C_D", "0.35"}, {"A", "2.2 m^2"}}));
+  EXPECT_EQ(mass.value, kilograms.value);
+  // A length is no acceleration: "g" there stays a mass and is refused.
+  EXPECT_EQ(qv::solve(model_accessor(), "transport_braking_distance", request({{"v", "0.7 g"}, {"a", "3 m/s^2"}})).outcome,
+            "INVALID_INPUT");
+}
+
 }  // namespace
 }  // namespace transport::testing

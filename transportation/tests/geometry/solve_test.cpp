@@ -24,7 +24,7 @@ const std::vector<SolveCase>& solve_cases() {
        request({{"v", "25 m/s"}, {"R", "250 m"}, {"e", "6"}}),
        kRateMessage},
       {"transport_simplified_curve_formula",
-       {{"R", "652.196829539", "m"}, {"v", "27.7777777778", "m/s"}, {"v_kmh", "100.0", ""}},
+       {{"R", "652.196829539", "m"}, {"v", "27.7777777778", "m/s"}, {"v_kmh", "100.0", "km/h"}},
        request({{"e", "6 %"}, {"f", "0.12"}, {"v", "100 km/h"}, {"R", "300 m"}}),
        "give the speed or the radius (one of them)"},
       {"transport_sight_distance_from_offset",

@@ -67,7 +67,7 @@ inline void expect_model_entry_agrees(const std::string& name) {
     EXPECT_EQ(cap.find("conditions")->size(), cond_math->size());
   }
 
-  // The worked example as the form sends it: each value text in its kind's unit.
+  // The worked example as the form sends it: each value text in its unit.
   std::vector<qv::NamedInput> request;
   qv::JsonObject explained_inputs;
   for (const auto& [symbol, pair] : *cap.find("example")->as_object()) {
@@ -77,7 +77,9 @@ inline void expect_model_entry_agrees(const std::string& name) {
       if (spec.symbol == symbol) input = &spec;
     }
     ASSERT_NE(input, nullptr) << symbol;
-    const std::string unit = kind_unit(pack, input->kind);
+    // The example's own unit where it writes one ("100", "km/h"), else the kind's.
+    const std::string& own_unit = *(*pair.as_array())[1].as_string();
+    const std::string unit = own_unit.empty() ? kind_unit(pack, input->kind) : own_unit;
     request.emplace_back(symbol, qv::raw_text(unit.empty() ? text : text + " " + unit));
     qv::JsonObject value;
     auto number = qv::JsonValue::from_number_text(text);
@@ -89,12 +91,7 @@ inline void expect_model_entry_agrees(const std::string& name) {
   ASSERT_EQ(response.outcome, "SOLVED") << response.message;
 
   const qv::JsonValue* explain = entry.find("explain");
-  // The two capabilities without explanations.
-  if (key == "transport_crest_curve_length" || key == "transport_all_or_nothing_assignment") {
-    EXPECT_EQ(explain, nullptr);
-    return;
-  }
-  ASSERT_NE(explain, nullptr);
+  ASSERT_NE(explain, nullptr);  // every capability explains its answer
   EXPECT_EQ(member_names(*explain), (std::vector<std::string>{"short", "standard"}));
   qv::JsonObject explained_outputs;
   for (const qv::OutputValue& output : response.values) {

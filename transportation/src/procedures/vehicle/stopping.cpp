@@ -32,10 +32,12 @@ ValueResult transport_stopping_sight_distance(PyValue v, PyValue t_r, PyValue f,
   PROC_CHECK(check_non_negative({{"t_r", t_r}}));
   PROC_CHECK(check_finite({{"G", G}}));
   // Exactly one of f and a; a zero counts as given.
-  PyValue f_absent = PyValue::boolean(qv::value_is(f, PyValue::none()));
-  PyValue a_absent = PyValue::boolean(qv::value_is(a, PyValue::none()));
-  PROC_CHECK(require(!qv::value_eq(f_absent, a_absent),
-                     "give either the friction coefficient f or the deceleration a (not both)"));
+  const bool f_absent = qv::value_is(f, PyValue::none());
+  const bool a_absent = qv::value_is(a, PyValue::none());
+  PROC_CHECK(require(!f_absent || !a_absent,
+                     "give the friction coefficient f or the deceleration a (one of them is needed)"));
+  PROC_CHECK(require(f_absent || a_absent,
+                     "give either the friction coefficient f or the deceleration a, not both"));
   PROC_TRY(PyValue decel, sight_distance_deceleration(f, a, G));
   PROC_TRY(bool stops, value_lt(PyValue::integer(0), decel));
   PROC_CHECK(require(stops, "the grade is too steep: the vehicle cannot stop (f + G must be positive)"));
