@@ -366,6 +366,11 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
       }
     }
   }
+  for (Reading& reading : readings) {
+    if (reading.complete() && read_from_bare_numbers(pack, *index, tokens, reading)) {
+      reading.doubts.push_back("the question states no unit and no word of this capability");
+    }
+  }
   write_diagnostics(readings);
   if (readings.empty()) {
     std::string detail;

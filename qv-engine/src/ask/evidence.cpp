@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ask/reader_sets.h"
+#include "ask/reader_words.h"
 #include "ask/words.h"
 #include "coerce/text_util.h"
 
@@ -78,6 +79,105 @@ bool says_all(const std::vector<std::string>& words, const StringSet& question) 
   return true;
 }
 
+// What one capability has to go on in one question.
+struct EvidenceContext {
+  const AskIndex& index;
+  const pack::Procedure& procedure;
+  std::size_t position;
+  std::vector<std::string> sequence;  // the question's content words in order
+  StringSet question;
+  float ordinary_weight;
+  float unique_weight;
+
+  // ln(N / df + 1): a word that a quarter of the capabilities use is
+  // ordinary ("time", "speed", "rate"); one that a single capability uses is
+  // its own.
+  bool telling(const std::string& word) const { return term_weight(index, word) > ordinary_weight; }
+  bool unique_in_question(const std::string& word) const {
+    return question.count(word) != 0 && term_weight(index, word) >= unique_weight;
+  }
+  const std::vector<TermField>& fields() const { return index.capabilities[position].fields; }
+};
+
+EvidenceContext evidence_context(const AskIndex& index, const pack::Procedure& procedure, std::size_t position,
+                                 const TokenList& tokens) {
+  std::vector<std::string> sequence = question_words(tokens);
+  StringSet question(sequence.begin(), sequence.end());
+  const float n = static_cast<float>(index.capabilities.size());
+  return EvidenceContext{index, procedure, position, std::move(sequence), std::move(question),
+                         std::log(4.0f + 1.0f), std::log(n + 1.0f) - 1e-3f};
+}
+
+// Values placed on its inputs tell it when they are several and outnumber
+// what it still needs and what it left unplaced, or when they and the
+// telling words of its name, key or keywords that the question says are
+// three or more. One value beside one such word ("a circle of radius 5 cm",
+// "a grade of 72 %") or numbers that mostly belong elsewhere ("a 2 kg ball
+// at 3 m/s") fit too many questions of other fields.
+bool values_tell(const EvidenceContext& c, const Reading& reading) {
+  if (reading.inputs.empty()) return false;
+  if (reading.inputs.size() >= 2 && reading.inputs.size() > reading.unread + reading.needs.size()) return true;
+  std::size_t ties = reading.inputs.size();
+  for (const std::string& word : c.question) {
+    if (!c.telling(word)) continue;
+    for (const TermField& field : c.fields()) {
+      if (field.weight >= kKeywordFieldWeight && field.terms.count(word) != 0) {
+        ++ties;
+        break;
+      }
+    }
+  }
+  return ties >= 3;
+}
+
+// Two telling words of its name, or a phrase of its name or key
+// ("braking distance", "running time").
+bool name_tells(const EvidenceContext& c) {
+  std::size_t name_words = 0;
+  for (const std::string& word : c.index.name_words[c.position].words) {
+    name_words += c.question.count(word) && c.telling(word);
+  }
+  if (name_words >= 2) return true;
+  for (const std::string& text : {c.procedure.name, underscores_as_spaces(c.procedure.key)}) {
+    if (shares_a_word_pair(content_words(text), c.sequence)) return true;
+  }
+  return false;
+}
+
+// Another word of its texts besides `own`: a word no other capability uses
+// still needs company ("tips to stay focused" is no rollover).
+bool says_another_of_its_words(const EvidenceContext& c, const std::string& own) {
+  for (const std::string& word : c.question) {
+    if (word == own) continue;
+    for (const TermField& field : c.fields()) {
+      if (field.terms.count(word) != 0) return true;
+    }
+  }
+  return false;
+}
+
+// A keyword phrase said whole; a word of its name or key, or a keyword of
+// one word, that no other capability uses ("greenshields", "metro") beside
+// another word or value of its own. Words inside longer keywords ("how far
+// to clear obstructions") are ordinary.
+bool keywords_tell(const EvidenceContext& c, const Reading& reading) {
+  auto own_word = [&](const std::string& word) {
+    return c.unique_in_question(word) && (!reading.inputs.empty() || says_another_of_its_words(c, word));
+  };
+  for (const std::string& keyword : c.procedure.keywords) {
+    const std::vector<std::string> words = content_words(keyword);
+    if (words.size() >= 2 && says_all(words, c.question)) return true;
+    if (words.size() == 1 && own_word(words.front())) return true;
+  }
+  for (const TermField& field : c.fields()) {
+    if (field.weight < kKeyFieldWeight) continue;
+    for (const std::string& word : field.terms) {
+      if (own_word(word)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading) {
@@ -85,57 +185,26 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
   const std::optional<std::size_t> position = capability_position(index, reading.capability);
   if (procedure == nullptr || !position) return true;  // a relation: its own reader judged it
   if (writes_a_symbol(*procedure, tokens)) return true;
+  const EvidenceContext c = evidence_context(index, *procedure, *position, tokens);
+  return values_tell(c, reading) || name_tells(c) || keywords_tell(c, reading);
+}
 
-  const std::vector<std::string> sequence = question_words(tokens);
-  const StringSet question(sequence.begin(), sequence.end());
-  const std::vector<TermField>& fields = index.capabilities[*position].fields;
-  const float n = static_cast<float>(index.capabilities.size());
-  // ln(N / df + 1): a word that a quarter of the capabilities use is
-  // ordinary ("time", "speed", "rate"); one that a single capability uses is
-  // its own.
-  const float ordinary_weight = std::log(4.0f + 1.0f);
-  const float unique_weight = std::log(n + 1.0f) - 1e-3f;
-  auto telling = [&](const std::string& word) { return term_weight(index, word) > ordinary_weight; };
-
-  // Values placed on its inputs: more than it left unplaced, or beside a
-  // telling word of its name, key or keywords. A question whose numbers are
-  // mostly of another kind ("a 2 kg ball at 3 m/s") is not told by one of
-  // them landing on an input.
-  if (!reading.inputs.empty()) {
-    if (reading.inputs.size() > reading.unread) return true;
-    for (const TermField& field : fields) {
-      if (field.weight < kKeywordFieldWeight) continue;
-      for (const std::string& word : question) {
-        if (telling(word) && field.terms.count(word) != 0) return true;
-      }
-    }
+bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                            const Reading& reading) {
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind == TokenKind::Number && read_stated_unit(tokens, p)) return false;
   }
-  // Two telling words of its name, or a phrase of its name or key
-  // ("braking distance", "running time").
-  std::size_t name_words = 0;
-  for (const std::string& word : index.name_words[*position].words) name_words += question.count(word) && telling(word);
-  if (name_words >= 2) return true;
-  for (const std::string& text : {procedure->name, underscores_as_spaces(procedure->key)}) {
-    if (shares_a_word_pair(content_words(text), sequence)) return true;
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  const std::optional<std::size_t> position = capability_position(index, reading.capability);
+  if (procedure == nullptr || !position) return false;
+  if (writes_a_symbol(*procedure, tokens)) return false;
+  const EvidenceContext c = evidence_context(index, *procedure, *position, tokens);
+  // An output named by its symbol that few capabilities give ("logsum").
+  for (const pack::OutputSpec& output : procedure->outputs) {
+    const std::string symbol = normalize_word(output.symbol);
+    if (c.question.count(symbol) != 0 && c.telling(symbol)) return false;
   }
-  // A keyword phrase said whole; a word of its name or key, or a keyword of
-  // one word, that no other capability uses ("greenshields", "metro"). Words
-  // inside longer keywords ("how far to clear obstructions") are ordinary.
-  auto unique_in_question = [&](const std::string& word) {
-    return question.count(word) != 0 && term_weight(index, word) >= unique_weight;
-  };
-  for (const std::string& keyword : procedure->keywords) {
-    const std::vector<std::string> words = content_words(keyword);
-    if (words.size() >= 2 && says_all(words, question)) return true;
-    if (words.size() == 1 && unique_in_question(words.front())) return true;
-  }
-  for (const TermField& field : fields) {
-    if (field.weight < kKeyFieldWeight) continue;
-    for (const std::string& word : field.terms) {
-      if (unique_in_question(word)) return true;
-    }
-  }
-  return false;
+  return !name_tells(c) && !keywords_tell(c, reading);
 }
 
 std::optional<std::size_t> capability_named_by_notation(const AskIndex& index, const TokenList& tokens) {

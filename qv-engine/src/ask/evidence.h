@@ -19,6 +19,12 @@ namespace qv::ask {
 // evidence.
 bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading);
 
+// Whether a complete reading rests on nothing but plain numbers or lists: the
+// question writes no unit, and no symbol, keyword or name phrase of the
+// capability ("the mean of 4, 8 and 15" is no spot speed study).
+bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                            const Reading& reading);
+
 // The capability whose name writes the queue notation of the question
 // ("M/D/1"), when the question names exactly one.
 std::optional<std::size_t> capability_named_by_notation(const AskIndex& index, const TokenList& tokens);
