@@ -51,6 +51,13 @@ bool writes_a_symbol(const pack::Procedure& procedure, const TokenList& tokens) 
   return false;
 }
 
+bool writes_a_unit(const TokenList& tokens) {
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind == TokenKind::Number && read_stated_unit(tokens, p)) return true;
+  }
+  return false;
+}
+
 // The content words of the question in order.
 std::vector<std::string> question_words(const TokenList& tokens) {
   std::vector<std::string> words;
@@ -109,25 +116,28 @@ EvidenceContext evidence_context(const AskIndex& index, const pack::Procedure& p
 }
 
 // Values placed on its inputs tell it when they are several and outnumber
-// what it still needs and what it left unplaced, or when they and the
-// telling words of its name, key or keywords that the question says are
-// three or more. One value beside one such word ("a circle of radius 5 cm",
-// "a grade of 72 %") or numbers that mostly belong elsewhere ("a 2 kg ball
-// at 3 m/s") fit too many questions of other fields.
-bool values_tell(const EvidenceContext& c, const Reading& reading) {
+// what it still needs and what it left unplaced, or when values and telling
+// words of its name, key or keywords are three or more. One value beside one
+// word ("a circle of radius 5 cm") or numbers that mostly belong elsewhere
+// ("a 2 kg ball at 3 m/s") fit too many questions of other fields, and plain
+// numbers without a unit ("72 out of 90") tell nothing without two such
+// words, or one when they fill every input.
+bool values_tell(const EvidenceContext& c, const TokenList& tokens, const Reading& reading) {
   if (reading.inputs.empty()) return false;
-  if (reading.inputs.size() >= 2 && reading.inputs.size() > reading.unread + reading.needs.size()) return true;
-  std::size_t ties = reading.inputs.size();
+  std::size_t words = 0;
   for (const std::string& word : c.question) {
     if (!c.telling(word)) continue;
     for (const TermField& field : c.fields()) {
       if (field.weight >= kKeywordFieldWeight && field.terms.count(word) != 0) {
-        ++ties;
+        ++words;
         break;
       }
     }
   }
-  return ties >= 3;
+  const std::size_t placed = reading.inputs.size();
+  const bool fills_it = placed >= 2 && reading.needs.empty() && reading.unread == 0;
+  if (!writes_a_unit(tokens) && words < (fills_it ? 1u : 2u)) return false;
+  return (placed >= 2 && placed > reading.unread + reading.needs.size()) || placed + words >= 3;
 }
 
 // Two telling words of its name, or a phrase of its name or key
@@ -186,14 +196,12 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
   if (procedure == nullptr || !position) return true;  // a relation: its own reader judged it
   if (writes_a_symbol(*procedure, tokens)) return true;
   const EvidenceContext c = evidence_context(index, *procedure, *position, tokens);
-  return values_tell(c, reading) || name_tells(c) || keywords_tell(c, reading);
+  return values_tell(c, tokens, reading) || name_tells(c) || keywords_tell(c, reading);
 }
 
 bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                             const Reading& reading) {
-  for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (tokens[p].kind == TokenKind::Number && read_stated_unit(tokens, p)) return false;
-  }
+  if (writes_a_unit(tokens)) return false;
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   const std::optional<std::size_t> position = capability_position(index, reading.capability);
   if (procedure == nullptr || !position) return false;
