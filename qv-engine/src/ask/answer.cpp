@@ -214,16 +214,36 @@ bool gives_another_result(const pack::Pack& pack, const std::optional<std::pair<
   return !best || !theirs || best->first != theirs->first || !numbers_close(best->second, theirs->second, 1e-9);
 }
 
-// Whether the question says a word of the reading's capability name that no
-// rival's name has ("simplified", "minimum"): it tells that reading apart.
-bool question_tells_apart(const pack::Pack& pack, const StringSet& question_words, const std::string& key,
-                          const std::vector<std::string>& rivals) {
+// Every capability is some formula, method or model: naming one tells none apart.
+const std::unordered_set<std::string_view> kMethodWords{"approach", "equation", "formula", "method", "model"};
+
+// The words of a capability's inputs: a word that names what a rival reads
+// ("radius", "speed") says nothing of the rival's method.
+StringSet input_words(const pack::Pack& pack, const std::string& key) {
+  StringSet words;
+  if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key)) {
+    for (const pack::InputSpec& input : procedure->inputs) {
+      for (const std::string& word : input_word_set(input)) words.insert(normalize_word(word));
+    }
+  }
+  return words;
+}
+
+// Whether the question says a telling word of the reading's capability name
+// that no rival's name has and no rival reads as an input ("simplified",
+// "minimum"): it tells that reading apart.
+bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const StringSet& question_words,
+                          const std::string& key, const std::vector<std::string>& rivals) {
   const StringSet own = name_word_set(capability_title(pack, key).name);
   for (const std::string& rival : rivals) {
     if (rival == key) continue;
     const StringSet theirs = name_word_set(capability_title(pack, rival).name);
+    const StringSet their_inputs = input_words(pack, rival);
     bool told = false;
-    for (const std::string& word : own) told |= theirs.count(word) == 0 && question_words.count(word) != 0;
+    for (const std::string& word : own) {
+      told |= theirs.count(word) == 0 && their_inputs.count(word) == 0 && question_words.count(word) != 0 &&
+              kMethodWords.count(word) == 0 && is_telling_word(index, word);
+    }
     if (!told) return false;
   }
   return true;
@@ -276,7 +296,7 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     for (const std::string& word : token_words(tokens)) question_words.insert(normalize_word(word));
     std::vector<std::string> told;
     for (const std::string& key : rivals) {
-      if (question_tells_apart(pack, question_words, key, rivals)) told.push_back(key);
+      if (question_tells_apart(pack, index, question_words, key, rivals)) told.push_back(key);
     }
     if (told.size() == 1) {
       for (const Reading& reading : readings) {

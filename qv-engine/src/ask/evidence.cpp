@@ -93,13 +93,10 @@ struct EvidenceContext {
   std::size_t position;
   std::vector<std::string> sequence;  // the question's content words in order
   StringSet question;
-  float ordinary_weight;
   float unique_weight;
 
-  // ln(N / df + 1): a word that a quarter of the capabilities use is
-  // ordinary ("time", "speed", "rate"); one that a single capability uses is
-  // its own.
-  bool telling(const std::string& word) const { return term_weight(index, word) > ordinary_weight; }
+  // A word that a single capability uses is its own.
+  bool telling(const std::string& word) const { return is_telling_word(index, word); }
   bool unique_in_question(const std::string& word) const {
     return question.count(word) != 0 && term_weight(index, word) >= unique_weight;
   }
@@ -112,7 +109,7 @@ EvidenceContext evidence_context(const AskIndex& index, const pack::Procedure& p
   StringSet question(sequence.begin(), sequence.end());
   const float n = static_cast<float>(index.capabilities.size());
   return EvidenceContext{index, procedure, position, std::move(sequence), std::move(question),
-                         std::log(4.0f + 1.0f), std::log(n + 1.0f) - 1e-3f};
+                         std::log(n + 1.0f) - 1e-3f};
 }
 
 // Values placed on its inputs tell it when they are several and outnumber
@@ -189,6 +186,13 @@ bool keywords_tell(const EvidenceContext& c, const Reading& reading) {
 }
 
 }  // namespace
+
+bool is_telling_word(const AskIndex& index, const std::string& word) {
+  // ln(N / df + 1): a word that a quarter of the capabilities use is
+  // ordinary ("time", "speed", "rate").
+  static const float ordinary_weight = std::log(4.0f + 1.0f);
+  return term_weight(index, word) > ordinary_weight;
+}
 
 bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);

@@ -12,6 +12,10 @@
 
 namespace qv::ask {
 
+// Whether fewer than a quarter of the capabilities use the word: "braking"
+// and "simplified" tell, "time", "speed" and "formula" do not.
+bool is_telling_word(const AskIndex& index, const std::string& word);
+
 // Values placed on its inputs (more than it left unplaced, or beside a word
 // of its own), one of its symbols written as such, a keyword, a phrase or two
 // telling words of its name, or a word that no other capability uses. One
