@@ -229,20 +229,55 @@ StringSet input_words(const pack::Pack& pack, const std::string& key) {
   return words;
 }
 
+// The words of the output a reading asks for ("reaction distance").
+StringSet asked_output_words(const pack::Pack& pack, const Reading& reading) {
+  StringSet words;
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  if (procedure == nullptr || !reading.target) return words;
+  for (const pack::OutputSpec& output : procedure->outputs) {
+    if (output.symbol != *reading.target) continue;
+    for (const std::string& word : output_word_set(output)) words.insert(normalize_word(word));
+  }
+  return words;
+}
+
+// The symbols-and-sign runs of a text ("e + f"), each as its three lower-case tokens.
+std::vector<std::string> sign_runs(const TokenList& tokens) {
+  std::vector<std::string> runs;
+  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Symbol) continue;
+    if (tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
+    runs.push_back(tokens[k - 1].lower + " " + tokens[k].lower + " " + tokens[k + 1].lower);
+  }
+  return runs;
+}
+
+bool contains_text(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 // Whether the question says a telling word of the reading's capability name
-// that no rival's name has and no rival reads as an input ("simplified",
-// "minimum"): it tells that reading apart.
-bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const StringSet& question_words,
-                          const std::string& key, const std::vector<std::string>& rivals) {
-  const StringSet own = name_word_set(capability_title(pack, key).name);
+// that no rival's name has ("simplified", "minimum"), or a sign between two
+// symbols of it ("e + f"): it tells that reading apart. A word a rival reads as an input ("radius") tells only when it also
+// names the asked result ("reaction" of a reaction distance).
+bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                          const StringSet& question_words, const Reading& reading,
+                          const std::vector<std::string>& rivals) {
+  const std::string& name = capability_title(pack, reading.capability).name;
+  const StringSet own = name_word_set(name);
+  const StringSet asked = asked_output_words(pack, reading);
+  const std::vector<std::string> question_runs = sign_runs(tokens);
+  const std::vector<std::string> own_runs = sign_runs(tokenize_question(name));
   for (const std::string& rival : rivals) {
-    if (rival == key) continue;
+    if (rival == reading.capability) continue;
     const StringSet theirs = name_word_set(capability_title(pack, rival).name);
     const StringSet their_inputs = input_words(pack, rival);
+    const std::vector<std::string> their_runs = sign_runs(tokenize_question(capability_title(pack, rival).name));
     bool told = false;
+    for (const std::string& run : own_runs) told |= contains_text(question_runs, run) && !contains_text(their_runs, run);
     for (const std::string& word : own) {
-      told |= theirs.count(word) == 0 && their_inputs.count(word) == 0 && question_words.count(word) != 0 &&
-              kMethodWords.count(word) == 0 && is_telling_word(index, word);
+      told |= theirs.count(word) == 0 && (their_inputs.count(word) == 0 || asked.count(word) != 0) &&
+              question_words.count(word) != 0 && kMethodWords.count(word) == 0 && is_telling_word(index, word);
     }
     if (!told) return false;
   }
@@ -294,15 +329,14 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     rivals.insert(rivals.begin(), best.capability);
     StringSet question_words;
     for (const std::string& word : token_words(tokens)) question_words.insert(normalize_word(word));
-    std::vector<std::string> told;
-    for (const std::string& key : rivals) {
-      if (question_tells_apart(pack, index, question_words, key, rivals)) told.push_back(key);
-    }
-    if (told.size() == 1) {
-      for (const Reading& reading : readings) {
-        if (reading.capability == told.front() && reading.complete()) return record(answer_json(pack, reading, "reader", {}));
+    std::vector<const Reading*> told;
+    for (const Reading& reading : readings) {
+      const bool rival = std::find(rivals.begin(), rivals.end(), reading.capability) != rivals.end();
+      if (rival && reading.complete() && question_tells_apart(pack, index, tokens, question_words, reading, rivals)) {
+        told.push_back(&reading);
       }
     }
+    if (told.size() == 1) return record(answer_json(pack, *told.front(), "reader", {}));
     JsonObject out = answer_json(pack, best, "reader", alternatives_json(pack, competing));
     std::string keys = best.capability;
     for (const std::string& key : competing) keys += ", " + key;
