@@ -229,14 +229,14 @@ StringSet input_words(const pack::Pack& pack, const std::string& key) {
   return words;
 }
 
-// The words of the output a reading asks for ("reaction distance").
+// The words of the meaning of the output a reading asks for ("reaction distance").
 StringSet asked_output_words(const pack::Pack& pack, const Reading& reading) {
   StringSet words;
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   if (procedure == nullptr || !reading.target) return words;
   for (const pack::OutputSpec& output : procedure->outputs) {
     if (output.symbol != *reading.target) continue;
-    for (const std::string& word : output_word_set(output)) words.insert(normalize_word(word));
+    words = name_word_set(output.meaning);
   }
   return words;
 }
@@ -294,6 +294,67 @@ bool differs_in_value(const pack::Pack& pack, const std::optional<std::pair<std:
   return theirs && theirs->first == best->first && !numbers_close(best->second, theirs->second, 1e-9);
 }
 
+// Every value the reading placed is one the other reading placed too.
+bool reads_no_other_values(const Reading& reading, const Reading& other) {
+  for (const auto& [symbol, value] : reading.inputs) {
+    const JsonValue json = raw_input_json(value);
+    auto same = [&](const std::pair<std::string, RawInput>& input) { return raw_input_json(input.second) == json; };
+    if (std::none_of(other.inputs.begin(), other.inputs.end(), same)) return false;
+  }
+  return !reading.inputs.empty();
+}
+
+// The output of the procedure whose meaning says all the words of `asked`.
+const pack::OutputSpec* output_saying(const pack::Procedure& procedure, const StringSet& asked) {
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    const StringSet words = name_word_set(output.meaning);
+    if (std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return words.count(w) != 0; })) {
+      return &output;
+    }
+  }
+  return nullptr;
+}
+
+// A reading that took the same values but doubts what is asked and would
+// give the asked result (its words, its unit) with another value ("the curve
+// radius" by the exact formula, whose result is the "minimum curve radius"):
+// the complete reading cannot be answered alone.
+bool doubted_rival_differs(const pack::Pack& pack, const std::optional<std::pair<std::string, double>>& best,
+                           const Reading& best_reading, const Reading& other) {
+  if (!best || other.complete() || !other.needs.empty() || other.unread != 0) return false;
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, other.capability);
+  const StringSet asked = asked_output_words(pack, best_reading);
+  if (procedure == nullptr || asked.empty() || !reads_no_other_values(other, best_reading)) return false;
+  const pack::OutputSpec* output = output_saying(*procedure, asked);
+  if (output == nullptr) return false;
+  Reading rival = other;
+  rival.target = output->symbol;
+  const std::optional<std::pair<std::string, double>> theirs = asked_result(pack, rival);
+  return theirs && theirs->first == best->first && !numbers_close(best->second, theirs->second, 1e-9);
+}
+
+// Readings, by capabilities not read yet, that take nothing but inputs the
+// complete reading filled and give its asked result too: the exact curve
+// formula for a radius asked of the simplified one by its symbol ("R for
+// 80 km/h, e 0.06, f 0.14"), though its words ranked it low.
+std::vector<Reading> sibling_readings(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                                      const std::vector<Reading>& readings, const Reading& best) {
+  std::vector<Reading> siblings;
+  const StringSet asked = asked_output_words(pack, best);
+  if (asked.empty() || capability_title(pack, best.capability).kind == "formula") return siblings;
+  auto filled = [&](const pack::InputSpec& input) {
+    return std::any_of(best.inputs.begin(), best.inputs.end(), [&](const auto& read) { return read.first == input.symbol; });
+  };
+  for (const pack::Procedure& procedure : pack.procedures) {
+    const bool read = std::any_of(readings.begin(), readings.end(),
+                                  [&](const Reading& r) { return r.capability == procedure.key; });
+    if (read || procedure.inputs.empty() || output_saying(procedure, asked) == nullptr) continue;
+    if (!std::all_of(procedure.inputs.begin(), procedure.inputs.end(), filled)) continue;
+    siblings.push_back(read_with_capability(pack, index, procedure, tokens));
+  }
+  return siblings;
+}
+
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   const Reading& top = readings.front();
@@ -315,12 +376,24 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   const Reading& best = *first_complete;
   std::vector<std::string> competing;
   std::optional<std::optional<std::pair<std::string, double>>> best_result;  // solved once, when needed
-  for (auto it = first_complete + 1; it != readings.end(); ++it) {
-    if (!it->complete()) continue;
+  for (auto it = readings.begin(); it != readings.end(); ++it) {
+    if (it == first_complete) continue;
     if (!best_result) best_result = asked_result(pack, best);
+    if (doubted_rival_differs(pack, *best_result, best, *it)) {
+      competing.push_back(it->capability);
+      continue;
+    }
+    if (!it->complete() || it < first_complete) continue;
     if (is_alternative(pack, best, *it) ? gives_another_result(pack, *best_result, *it)
                                         : differs_in_value(pack, *best_result, *it)) {
       competing.push_back(it->capability);
+    }
+  }
+  for (const Reading& sibling : sibling_readings(pack, index, tokens, readings, best)) {
+    if (!best_result) best_result = asked_result(pack, best);
+    if (doubted_rival_differs(pack, *best_result, best, sibling) ||
+        (sibling.complete() && differs_in_value(pack, *best_result, sibling))) {
+      competing.push_back(sibling.capability);
     }
   }
   if (!competing.empty()) {
