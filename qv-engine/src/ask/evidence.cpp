@@ -165,11 +165,13 @@ bool says_another_of_its_words(const EvidenceContext& c, const std::string& own)
 
 // A keyword phrase said whole; a word of its name or key, or a keyword of
 // one word, that no other capability uses ("greenshields", "metro") beside
-// another word or value of its own. Words inside longer keywords ("how far
-// to clear obstructions") are ordinary.
-bool keywords_tell(const EvidenceContext& c, const Reading& reading) {
+// another word of its own, or a value when values count (plain numbers
+// beside "median" are any statistics). Words inside longer keywords ("how
+// far to clear obstructions") are ordinary.
+bool keywords_tell(const EvidenceContext& c, const Reading& reading, bool values_count) {
   auto own_word = [&](const std::string& word) {
-    return c.unique_in_question(word) && (!reading.inputs.empty() || says_another_of_its_words(c, word));
+    return c.unique_in_question(word) &&
+           ((values_count && !reading.inputs.empty()) || says_another_of_its_words(c, word));
   };
   for (const std::string& keyword : c.procedure.keywords) {
     const std::vector<std::string> words = content_words(keyword);
@@ -200,7 +202,7 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
   if (procedure == nullptr || !position) return true;  // a relation: its own reader judged it
   if (writes_a_symbol(*procedure, tokens)) return true;
   const EvidenceContext c = evidence_context(index, *procedure, *position, tokens);
-  return values_tell(c, tokens, reading) || name_tells(c) || keywords_tell(c, reading);
+  return values_tell(c, tokens, reading) || name_tells(c) || keywords_tell(c, reading, true);
 }
 
 bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
@@ -216,7 +218,7 @@ bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const
     const std::string symbol = normalize_word(output.symbol);
     if (c.question.count(symbol) != 0 && c.telling(symbol)) return false;
   }
-  return !name_tells(c) && !keywords_tell(c, reading);
+  return !name_tells(c) && !keywords_tell(c, reading, false);
 }
 
 std::optional<std::size_t> capability_named_by_notation(const AskIndex& index, const TokenList& tokens) {
