@@ -258,8 +258,9 @@ bool contains_text(const std::vector<std::string>& texts, const std::string& tex
 
 // Whether the question says a telling word of the reading's capability name
 // that no rival's name has ("simplified", "minimum"), or a sign between two
-// symbols of it ("e + f"): it tells that reading apart. A word a rival reads as an input ("radius") tells only when it also
-// names the asked result ("reaction" of a reaction distance).
+// symbols of it ("e + f"): it tells that reading apart. A word a rival reads
+// as an input ("radius") tells only when it also names the asked result
+// ("reaction" of a reaction distance).
 bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                           const StringSet& question_words, const Reading& reading,
                           const std::vector<std::string>& rivals) {
@@ -274,7 +275,9 @@ bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const T
     const StringSet their_inputs = input_words(pack, rival);
     const std::vector<std::string> their_runs = sign_runs(tokenize_question(capability_title(pack, rival).name));
     bool told = false;
-    for (const std::string& run : own_runs) told |= contains_text(question_runs, run) && !contains_text(their_runs, run);
+    for (const std::string& run : own_runs) {
+      told |= contains_text(question_runs, run) && !contains_text(their_runs, run);
+    }
     for (const std::string& word : own) {
       told |= theirs.count(word) == 0 && (their_inputs.count(word) == 0 || asked.count(word) != 0) &&
               question_words.count(word) != 0 && kMethodWords.count(word) == 0 && is_telling_word(index, word);
@@ -343,7 +346,8 @@ std::vector<Reading> sibling_readings(const pack::Pack& pack, const AskIndex& in
   const StringSet asked = asked_output_words(pack, best);
   if (asked.empty() || capability_title(pack, best.capability).kind == "formula") return siblings;
   auto filled = [&](const pack::InputSpec& input) {
-    return std::any_of(best.inputs.begin(), best.inputs.end(), [&](const auto& read) { return read.first == input.symbol; });
+    return std::any_of(best.inputs.begin(), best.inputs.end(),
+                       [&](const auto& read) { return read.first == input.symbol; });
   };
   for (const pack::Procedure& procedure : pack.procedures) {
     const bool read = std::any_of(readings.begin(), readings.end(),
