@@ -134,7 +134,7 @@ bool values_tell(const EvidenceContext& c, const TokenList& tokens, const Readin
   const std::size_t placed = reading.inputs.size();
   const bool fills_it = placed >= 2 && reading.needs.empty() && reading.unread == 0;
   if (!writes_a_unit(tokens) && words < (fills_it ? 1u : 2u)) return false;
-  return (placed >= 2 && placed > reading.unread + reading.needs.size()) || placed + words >= 3;
+  return (placed >= 2 && placed > reading.unread + reading.needs.size()) || (words >= 1 && placed + words >= 3);
 }
 
 // Two telling words of its name, or a phrase of its name or key
