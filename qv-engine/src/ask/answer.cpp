@@ -214,16 +214,74 @@ bool gives_another_result(const pack::Pack& pack, const std::optional<std::pair<
   return !best || !theirs || best->first != theirs->first || !numbers_close(best->second, theirs->second, 1e-9);
 }
 
-// Whether the question says a word of the reading's capability name that no
-// rival's name has ("simplified", "minimum"): it tells that reading apart.
-bool question_tells_apart(const pack::Pack& pack, const StringSet& question_words, const std::string& key,
+// Every capability is some formula, method or model: naming one tells none apart.
+const std::unordered_set<std::string_view> kMethodWords{"approach", "equation", "formula", "method", "model"};
+
+// The words of a capability's inputs: a word that names what a rival reads
+// ("radius", "speed") says nothing of the rival's method.
+StringSet input_words(const pack::Pack& pack, const std::string& key) {
+  StringSet words;
+  if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key)) {
+    for (const pack::InputSpec& input : procedure->inputs) {
+      for (const std::string& word : input_word_set(input)) words.insert(normalize_word(word));
+    }
+  }
+  return words;
+}
+
+// The words of the meaning of the output a reading asks for ("reaction distance").
+StringSet asked_output_words(const pack::Pack& pack, const Reading& reading) {
+  StringSet words;
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  if (procedure == nullptr || !reading.target) return words;
+  for (const pack::OutputSpec& output : procedure->outputs) {
+    if (output.symbol != *reading.target) continue;
+    words = name_word_set(output.meaning);
+  }
+  return words;
+}
+
+// The symbols-and-sign runs of a text ("e + f"), each as its three lower-case tokens.
+std::vector<std::string> sign_runs(const TokenList& tokens) {
+  std::vector<std::string> runs;
+  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Symbol) continue;
+    if (tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
+    runs.push_back(tokens[k - 1].lower + " " + tokens[k].lower + " " + tokens[k + 1].lower);
+  }
+  return runs;
+}
+
+bool contains_text(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// Whether the question says a telling word of the reading's capability name
+// that no rival's name has ("simplified", "minimum"), or a sign between two
+// symbols of it ("e + f"): it tells that reading apart. A word a rival reads
+// as an input ("radius") tells only when it also names the asked result
+// ("reaction" of a reaction distance).
+bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                          const StringSet& question_words, const Reading& reading,
                           const std::vector<std::string>& rivals) {
-  const StringSet own = name_word_set(capability_title(pack, key).name);
+  const std::string& name = capability_title(pack, reading.capability).name;
+  const StringSet own = name_word_set(name);
+  const StringSet asked = asked_output_words(pack, reading);
+  const std::vector<std::string> question_runs = sign_runs(tokens);
+  const std::vector<std::string> own_runs = sign_runs(tokenize_question(name));
   for (const std::string& rival : rivals) {
-    if (rival == key) continue;
+    if (rival == reading.capability) continue;
     const StringSet theirs = name_word_set(capability_title(pack, rival).name);
+    const StringSet their_inputs = input_words(pack, rival);
+    const std::vector<std::string> their_runs = sign_runs(tokenize_question(capability_title(pack, rival).name));
     bool told = false;
-    for (const std::string& word : own) told |= theirs.count(word) == 0 && question_words.count(word) != 0;
+    for (const std::string& run : own_runs) {
+      told |= contains_text(question_runs, run) && !contains_text(their_runs, run);
+    }
+    for (const std::string& word : own) {
+      told |= theirs.count(word) == 0 && (their_inputs.count(word) == 0 || asked.count(word) != 0) &&
+              question_words.count(word) != 0 && kMethodWords.count(word) == 0 && is_telling_word(index, word);
+    }
     if (!told) return false;
   }
   return true;
@@ -237,6 +295,68 @@ bool differs_in_value(const pack::Pack& pack, const std::optional<std::pair<std:
   if (!best) return false;
   const std::optional<std::pair<std::string, double>> theirs = asked_result(pack, other);
   return theirs && theirs->first == best->first && !numbers_close(best->second, theirs->second, 1e-9);
+}
+
+// Every value the reading placed is one the other reading placed too.
+bool reads_no_other_values(const Reading& reading, const Reading& other) {
+  for (const auto& [symbol, value] : reading.inputs) {
+    const JsonValue json = raw_input_json(value);
+    auto same = [&](const std::pair<std::string, RawInput>& input) { return raw_input_json(input.second) == json; };
+    if (std::none_of(other.inputs.begin(), other.inputs.end(), same)) return false;
+  }
+  return !reading.inputs.empty();
+}
+
+// The output of the procedure whose meaning says all the words of `asked`.
+const pack::OutputSpec* output_saying(const pack::Procedure& procedure, const StringSet& asked) {
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    const StringSet words = name_word_set(output.meaning);
+    if (std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return words.count(w) != 0; })) {
+      return &output;
+    }
+  }
+  return nullptr;
+}
+
+// A reading that took the same values but doubts what is asked and would
+// give the asked result (its words, its unit) with another value ("the curve
+// radius" by the exact formula, whose result is the "minimum curve radius"):
+// the complete reading cannot be answered alone.
+bool doubted_rival_differs(const pack::Pack& pack, const std::optional<std::pair<std::string, double>>& best,
+                           const Reading& best_reading, const Reading& other) {
+  if (!best || other.complete() || !other.needs.empty() || other.unread != 0) return false;
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, other.capability);
+  const StringSet asked = asked_output_words(pack, best_reading);
+  if (procedure == nullptr || asked.empty() || !reads_no_other_values(other, best_reading)) return false;
+  const pack::OutputSpec* output = output_saying(*procedure, asked);
+  if (output == nullptr) return false;
+  Reading rival = other;
+  rival.target = output->symbol;
+  const std::optional<std::pair<std::string, double>> theirs = asked_result(pack, rival);
+  return theirs && theirs->first == best->first && !numbers_close(best->second, theirs->second, 1e-9);
+}
+
+// Readings, by capabilities not read yet, that take nothing but inputs the
+// complete reading filled and give its asked result too: the exact curve
+// formula for a radius asked of the simplified one by its symbol ("R for
+// 80 km/h, e 0.06, f 0.14"), though its words ranked it low.
+std::vector<Reading> sibling_readings(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                                      const std::vector<Reading>& readings, const Reading& best) {
+  std::vector<Reading> siblings;
+  const StringSet asked = asked_output_words(pack, best);
+  if (asked.empty() || capability_title(pack, best.capability).kind == "formula") return siblings;
+  auto filled = [&](const pack::InputSpec& input) {
+    return std::any_of(best.inputs.begin(), best.inputs.end(),
+                       [&](const auto& read) { return read.first == input.symbol; });
+  };
+  for (const pack::Procedure& procedure : pack.procedures) {
+    const bool read = std::any_of(readings.begin(), readings.end(),
+                                  [&](const Reading& r) { return r.capability == procedure.key; });
+    if (read || procedure.inputs.empty() || output_saying(procedure, asked) == nullptr) continue;
+    if (!std::all_of(procedure.inputs.begin(), procedure.inputs.end(), filled)) continue;
+    siblings.push_back(read_with_capability(pack, index, procedure, tokens));
+  }
+  return siblings;
 }
 
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
@@ -260,12 +380,24 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   const Reading& best = *first_complete;
   std::vector<std::string> competing;
   std::optional<std::optional<std::pair<std::string, double>>> best_result;  // solved once, when needed
-  for (auto it = first_complete + 1; it != readings.end(); ++it) {
-    if (!it->complete()) continue;
+  for (auto it = readings.begin(); it != readings.end(); ++it) {
+    if (it == first_complete) continue;
     if (!best_result) best_result = asked_result(pack, best);
+    if (doubted_rival_differs(pack, *best_result, best, *it)) {
+      competing.push_back(it->capability);
+      continue;
+    }
+    if (!it->complete() || it < first_complete) continue;
     if (is_alternative(pack, best, *it) ? gives_another_result(pack, *best_result, *it)
                                         : differs_in_value(pack, *best_result, *it)) {
       competing.push_back(it->capability);
+    }
+  }
+  for (const Reading& sibling : sibling_readings(pack, index, tokens, readings, best)) {
+    if (!best_result) best_result = asked_result(pack, best);
+    if (doubted_rival_differs(pack, *best_result, best, sibling) ||
+        (sibling.complete() && differs_in_value(pack, *best_result, sibling))) {
+      competing.push_back(sibling.capability);
     }
   }
   if (!competing.empty()) {
@@ -274,15 +406,14 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     rivals.insert(rivals.begin(), best.capability);
     StringSet question_words;
     for (const std::string& word : token_words(tokens)) question_words.insert(normalize_word(word));
-    std::vector<std::string> told;
-    for (const std::string& key : rivals) {
-      if (question_tells_apart(pack, question_words, key, rivals)) told.push_back(key);
-    }
-    if (told.size() == 1) {
-      for (const Reading& reading : readings) {
-        if (reading.capability == told.front() && reading.complete()) return record(answer_json(pack, reading, "reader", {}));
+    std::vector<const Reading*> told;
+    for (const Reading& reading : readings) {
+      const bool rival = std::find(rivals.begin(), rivals.end(), reading.capability) != rivals.end();
+      if (rival && reading.complete() && question_tells_apart(pack, index, tokens, question_words, reading, rivals)) {
+        told.push_back(&reading);
       }
     }
+    if (told.size() == 1) return record(answer_json(pack, *told.front(), "reader", {}));
     JsonObject out = answer_json(pack, best, "reader", alternatives_json(pack, competing));
     std::string keys = best.capability;
     for (const std::string& key : competing) keys += ", " + key;
@@ -364,6 +495,11 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
                        readings.end());
         break;
       }
+    }
+  }
+  for (Reading& reading : readings) {
+    if (reading.complete() && read_from_bare_numbers(pack, *index, tokens, reading)) {
+      reading.doubts.push_back("the question states no unit and no word of this capability");
     }
   }
   write_diagnostics(readings);

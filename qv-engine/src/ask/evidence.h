@@ -12,12 +12,22 @@
 
 namespace qv::ask {
 
+// Whether fewer than a quarter of the capabilities use the word: "braking"
+// and "simplified" tell, "time", "speed" and "formula" do not.
+bool is_telling_word(const AskIndex& index, const std::string& word);
+
 // Values placed on its inputs (more than it left unplaced, or beside a word
 // of its own), one of its symbols written as such, a keyword, a phrase or two
 // telling words of its name, or a word that no other capability uses. One
 // ordinary word it shares with the question ("station", "radius") is no
 // evidence.
 bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading);
+
+// Whether a complete reading rests on nothing but plain numbers or lists: the
+// question writes no unit, and no symbol, keyword or name phrase of the
+// capability ("the mean of 4, 8 and 15" is no spot speed study).
+bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                            const Reading& reading);
 
 // The capability whose name writes the queue notation of the question
 // ("M/D/1"), when the question names exactly one.

@@ -80,6 +80,60 @@ TEST(OffTopic, QuestionsOfOtherFieldsAreNotOffered) {
   }
 }
 
+// Numbers from another field, plain or with units of this model, are no
+// evidence: a bare list or a single value beside one shared word ("radius",
+// "mean", "tip") is neither solved nor offered.
+TEST(OffTopic, NumbersOfOtherFieldsAreNotOffered) {
+  const char* const questions[] = {
+      "Compute the mean of 4, 8 and 15",
+      "standard deviation of 3, 5, 9, 12, 20",
+      "Kinetic energy of a 2 kg ball moving at 3 m/s",
+      "area of a circle with a radius of 7 cm",
+      "A tip of 18% on a 40 dollar meal",
+      "Any tips for not tipping over on a bicycle?",
+      "What is 15 percent of 80?",
+      "How long does a 60 W bulb take to use 1 kWh?",
+      "Wind of 50 km/h, what force on the Beaufort scale?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    const std::string outcome = member(answer, "outcome");
+    EXPECT_TRUE(outcome == "OUT_OF_SCOPE" || outcome == "UNRECOGNIZED_FORMAT")
+        << question << "\n" << qv::json_write(answer);
+  }
+}
+
+// The exact and the simplified curve formulas read the same values and give
+// different radii and speeds: only a question that names the simplified one
+// ("simplified", "e + f") gets it; one that does not, asking either way, is
+// never answered by it alone.
+TEST(CurveFormula, TheSimplifiedOneIsAnsweredOnlyWhenNamed) {
+  const char* const unnamed[] = {
+      "curve radius for 80 km/h, e = 0.06, f = 0.14",
+      "R for 80 km/h e 0.06 f 0.14?",
+      "curve radius by the formula for 80 km/h, e 0.06, f 0.14",
+      "speed on a curve of radius 300 m with superelevation 0.08 and side friction 0.12",
+      "v for R 300 m, e 0.06, f 0.14",
+      "how fast on a 300 m radius, e 0.06, f 0.14",
+      "radius needed for a design speed of 80 km/h with e 6% and f 0.14",
+  };
+  for (const char* question : unnamed) {
+    const JsonValue answer = ask(question);
+    EXPECT_FALSE(member(answer, "outcome") == "SOLVED" &&
+                 member(answer, "capability") == "transport_simplified_curve_formula")
+        << question << "\n" << qv::json_write(answer);
+  }
+  const char* const named[] = {
+      "speed on a 300 m curve by the simplified formula, e 0.06, f 0.14",
+      "radius of a curve for a design speed of 100 km/h, superelevation 0.08, side friction 0.12, by e + f",
+  };
+  for (const char* question : named) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), "transport_simplified_curve_formula") << question;
+  }
+}
+
 // Numbers of another field that land on an input of a capability, or a word
 // or phrase that is a capability's own ("parking", "train station"), still
 // offer that capability; such questions are asked back, never solved.
