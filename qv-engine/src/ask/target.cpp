@@ -354,8 +354,6 @@ std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, st
   return asked;
 }
 
-std::optional<std::string> target_by_words(const pack::Procedure& procedure, const TokenList& tokens);
-
 // "prob of waiting, Wq": a symbol listed after a clause of words that states
 // no value comes second among the asked results.
 bool follows_worded_clause(const TokenList& tokens, std::size_t symbol_at) {
@@ -400,18 +398,7 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
-  if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) {
-    // "prob of waiting, Wq": a result named in words as well leaves which one leads open.
-    const std::optional<std::string> worded = target_by_words(procedure, tokens);
-    if (worded && worded != written) return std::nullopt;
-    return written;
-  }
-  return target_by_words(procedure, tokens);
-}
-
-namespace {
-
-std::optional<std::string> target_by_words(const pack::Procedure& procedure, const TokenList& tokens) {
+  if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
   if (!asked.empty()) {
     std::optional<std::string> head;
@@ -440,7 +427,5 @@ std::optional<std::string> target_by_words(const pack::Procedure& procedure, con
   }
   return by_question_words(procedure, tokens);
 }
-
-}  // namespace
 
 }  // namespace qv::ask
