@@ -1,6 +1,7 @@
 // The value steps of the generic reader: named values, written lists and runs
 // of numbers, list inputs, number inputs and choice inputs.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -648,6 +649,54 @@ void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     } else if (matches.size() > 1) {
       reading.doubts.push_back("several values of " + input->symbol + " are written");
     }
+  }
+}
+
+namespace {
+
+// "three servers", "twelve vehicles": a number word counts the noun it stands before.
+std::optional<int> number_word_value(std::string_view word) {
+  static constexpr std::array<std::string_view, 21> kWords{
+      "zero",   "one",     "two",      "three",    "four",    "five",      "six",
+      "seven",  "eight",   "nine",     "ten",      "eleven",  "twelve",    "thirteen",
+      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+  for (std::size_t k = 0; k < kWords.size(); ++k) {
+    if (kWords[k] == word) return static_cast<int>(k);
+  }
+  return std::nullopt;
+}
+
+constexpr std::size_t kCountedNounReach = 2;  // "three loading bays"
+
+// A word of the input among the next words after the number word, before any
+// value, symbol or unit.
+bool counts_input_noun(const TokenList& tokens, std::size_t p, const StringSet& words) {
+  for (std::size_t k = p + 1; k < tokens.size() && k <= p + kCountedNounReach; ++k) {
+    if (tokens[k].kind != TokenKind::Word || read_stated_unit(tokens, k - 1)) return false;
+    const std::string normal = normalize_word(tokens[k].lower);
+    if (!is_generic_data_word(normal) && words.count(normal) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void read_counted_number_words(const ReaderContext& ctx, ReaderState& state) {
+  const TokenList& tokens = ctx.tokens;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
+    if (input->type != "integer" || ctx.kind_dimension(*input)) continue;
+    const StringSet words = input_word_set(*input);
+    std::optional<int> found;
+    std::size_t counted = 0;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
+      const std::optional<int> value = number_word_value(tokens[p].lower);
+      if (!value || !counts_input_noun(tokens, p, words)) continue;
+      found = value;
+      ++counted;
+    }
+    // Two counts of the input's noun leave it to the asker.
+    if (counted == 1) put_input(state.read_inputs, input->symbol, raw_int(*found));
   }
 }
 

@@ -131,6 +131,40 @@ std::vector<std::string> token_words(const TokenList& tokens) {
   return words;
 }
 
+namespace {
+
+// The start of the clause that ends right before `end`, when it states no value.
+std::optional<std::size_t> value_free_clause_before(const TokenList& tokens, std::size_t end) {
+  std::size_t start = end;
+  while (start > 0 && !is_clause_mark(tokens[start - 1])) {
+    --start;
+    if (tokens[start].kind == TokenKind::Number || tokens[start].kind == TokenKind::List) return std::nullopt;
+  }
+  if (start == end) return std::nullopt;
+  return start;
+}
+
+// A value-free heading ended by ":", values after it, and a value-free last clause.
+std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens) {
+  std::size_t colon = 0;
+  while (colon < tokens.size() && tokens[colon].text != ":") {
+    if (tokens[colon].kind == TokenKind::Number || tokens[colon].kind == TokenKind::List || is_clause_mark(tokens[colon])) {
+      return std::nullopt;
+    }
+    ++colon;
+  }
+  std::size_t end = tokens.size();
+  while (end > 0 && is_sentence_end(tokens[end - 1])) --end;
+  const std::optional<std::size_t> start = value_free_clause_before(tokens, end);
+  if (!start || colon == 0 || *start <= colon + 1) return std::nullopt;
+  const bool states_values = std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(colon), tokens.begin() + static_cast<std::ptrdiff_t>(*start),
+                                         [](const Token& token) { return token.kind == TokenKind::Number; });
+  if (!states_values) return std::nullopt;
+  return start;
+}
+
+}  // namespace
+
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
   std::optional<std::size_t> found;
   std::optional<std::size_t> last_question_mark;
@@ -140,13 +174,18 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
   }
   if (!found && last_question_mark) {
     // A clause that states values ("..., clearance 75 m?") asks nothing of its own.
-    std::size_t start = *last_question_mark;
-    bool states_values = false;
-    while (start > 0 && !is_clause_mark(tokens[start - 1])) {
-      --start;
-      states_values |= tokens[start].kind == TokenKind::Number || tokens[start].kind == TokenKind::List;
+    if (const std::optional<std::size_t> start = value_free_clause_before(tokens, *last_question_mark)) {
+      return {*start, *last_question_mark};
     }
-    if (start < *last_question_mark && !states_values) return {start, *last_question_mark};
+  }
+  if (!found && !last_question_mark) {
+    // "queue at a signal: 450 veh/h, ..., total delay": the heading names the
+    // topic; the value-free clause that ends the question asks.
+    if (const std::optional<std::size_t> start = closing_clause_after_heading(tokens)) {
+      std::size_t end = tokens.size();
+      while (end > *start && is_sentence_end(tokens[end - 1])) --end;
+      return {*start, end};
+    }
   }
   const std::size_t question = found.value_or(0);
   std::size_t end = tokens.size();

@@ -354,6 +354,23 @@ std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, st
   return asked;
 }
 
+// "prob of waiting, Wq": a symbol listed after a clause of words that states
+// no value comes second among the asked results.
+bool follows_worded_clause(const TokenList& tokens, std::size_t symbol_at) {
+  if (symbol_at < 2 || (tokens[symbol_at - 1].text != "," && tokens[symbol_at - 1].lower != "and")) return false;
+  bool has_word = false;
+  for (std::size_t k = symbol_at - 1; k-- > 0;) {
+    const Token& token = tokens[k];
+    if (token.kind == TokenKind::Symbol && (token.text == "." || token.text == "," || token.text == ":" ||
+                                            token.text == ";" || token.text == "?")) {
+      break;
+    }
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return false;
+    has_word |= token.kind == TokenKind::Word;
+  }
+  return has_word;
+}
+
 // The one output whose symbol of two or more characters the question writes
 // as it is ("Lq", "SSD"), not as the name of a stated value ("d3 = 60 m"):
 // the question names it.
@@ -364,13 +381,15 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
     const bool word_like = std::all_of(output.symbol.begin(), output.symbol.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     if (utf8_char_count(output.symbol) < 2 || word_like) continue;
     bool written = false;
+    std::size_t symbol_at = 0;
     for (std::size_t i = 0; i < tokens.size() && !written; ++i) {
       const bool names_value = i + 1 < tokens.size() && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":" ||
                                                          tokens[i + 1].kind == TokenKind::Number);
       written = tokens[i].kind == TokenKind::Word && tokens[i].text == output.symbol && !names_value;
+      symbol_at = i;
     }
     if (!written) continue;
-    if (found) return std::nullopt;
+    if (found || follows_worded_clause(tokens, symbol_at)) return std::nullopt;
     found = output.symbol;
   }
   return found;

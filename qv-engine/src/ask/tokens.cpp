@@ -170,12 +170,40 @@ class Scanner {
     return is_white_space(before) || kOpeners.find(before) != std::u32string_view::npos;
   }
 
+  // ",600" right after a number: a comma, three digits, then no further digit
+  // nor a comma-separated number of another length.
+  bool is_thousands_group(std::size_t k) const {
+    if (at(k) != U',' || !is_digit(at(k + 1)) || !is_digit(at(k + 2)) || !is_digit(at(k + 3)) || is_digit(at(k + 4))) {
+      return false;
+    }
+    return !(at(k + 4) == U',' && is_digit(at(k + 5)) && !is_thousands_group(k + 4));
+  }
+
+  // "5,1,600": a number right after a comma is an entry of a written list.
+  bool follows_list_comma() const {
+    std::size_t k = i_;
+    while (k > 0 && is_white_space(c_[k - 1])) --k;
+    return k > 0 && c_[k - 1] == U',';
+  }
+
   bool number() {
     const char32_t c = c_[i_];
     const bool signed_number = sign_starts_number();
     if (!signed_number && !is_digit(c) && !(c == U'.' && is_digit(at(i_ + 1)))) return false;
     std::size_t k = signed_number ? i_ + 1 : i_;
+    const std::size_t first_digit = k;
     while (is_digit(at(k))) ++k;
+    // "1,600 veh/h": groups of three digits after commas continue the number.
+    std::string grouped = encode(c_, i_, k);
+    bool has_groups = false;
+    if (k - first_digit <= 3 && k > first_digit && !follows_list_comma()) {
+      while (is_thousands_group(k)) {
+        grouped += encode(c_, k + 1, k + 4);
+        k += 4;
+        has_groups = true;
+      }
+    }
+    const std::size_t grouped_end = k;
     if (at(k) == U'.' && is_digit(at(k + 1))) {
       ++k;
       while (is_digit(at(k))) ++k;
@@ -189,7 +217,7 @@ class Scanner {
         if (e >= c_.size() || !is_alphabetic(c_[e])) k = e;
       }
     }
-    std::string text = encode(c_, i_, k);
+    std::string text = has_groups ? grouped + encode(c_, grouped_end, k) : encode(c_, i_, k);
     std::optional<double> value = read_decimal_text(text);
     push(TokenKind::Number, std::move(text), value.value_or(kNaN));
     i_ = k;

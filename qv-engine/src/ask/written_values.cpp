@@ -104,7 +104,23 @@ class LenientListReader {
 
 }  // namespace
 
+namespace {
+
+// "a 6-second service", "5-min intervals": a unit of measure joined to its number by a hyphen.
+std::optional<UnitReading> hyphenated_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
+  if (start + 2 >= count) return std::nullopt;
+  const Token& hyphen = tokens[start + 1];
+  const Token& word = tokens[start + 2];
+  if (hyphen.text != "-" || hyphen.space_before || word.kind != TokenKind::Word || word.space_before) return std::nullopt;
+  const TextResult<units::Unit> unit = units::parse_unit(word.text);
+  if (!unit.ok() || units::is_dimensionless(unit.value().dim) || unit.value().offset != 0.0) return std::nullopt;
+  return UnitReading{word.text, unit.value(), 2};
+}
+
+}  // namespace
+
 std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
+  if (std::optional<UnitReading> hyphenated = hyphenated_unit_after(tokens, count, start)) return hyphenated;
   std::optional<UnitReading> best;
   std::string buffer;
   for (std::size_t i = 1; i <= kMaxUnitTokens; ++i) {

@@ -303,6 +303,10 @@ TEST(WrittenValues, UnitAfterANumber) {
       {"5 6", std::nullopt},
       {"5 /h", std::nullopt},
       {"5 zorks", std::nullopt},
+      {"6-second service", std::make_pair("second", 2)},
+      {"5-min intervals", std::make_pair("min", 2)},
+      {"2-lane road", std::nullopt},
+      {"6 -second", std::nullopt},
   };
   for (const Case& c : cases) {
     const TokenList tokens = tokenize_question(c.text);

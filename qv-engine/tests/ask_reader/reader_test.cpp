@@ -106,6 +106,15 @@ TEST(GenericReader, PlacesValuesByNameAndByWords) {
       {"speed_fit", "fit with speeds [80, 60, 40] and densities [10, 30, 50] on 3 lanes, log form",
        R"({"speeds":[80,60,40],"densities":[10,30,50],"n":3,"model":"log form"})", {}, 0},
       {"speed_fit", "fit with [[1, 2], [3, 4]]", "{}", {"speeds", "densities"}, 1},
+      // A number word counts the noun of a whole-number input; twice, or before a unit, it does not.
+      {"speed_fit", "fit speeds [80, 60] and densities [10, 30] on three lanes", R"({"speeds":[80,60],"densities":[10,30],"n":3})",
+       {}, 0},
+      {"speed_fit", "fit speeds [80, 60] and densities [10, 30] on three busy lanes", R"({"speeds":[80,60],"densities":[10,30],"n":3})",
+       {}, 0},
+      {"speed_fit", "fit speeds [80, 60] and densities [10, 30], two lanes then three lanes",
+       R"({"speeds":[80,60],"densities":[10,30]})", {}, 0},
+      {"speed_fit", "fit speeds [80, 60] and densities [10, 30] over three minutes",
+       R"({"speeds":[80,60],"densities":[10,30]})", {}, 0},
   };
   for (const Case& c : cases) {
     const Reading reading = read(c.key, c.question);
@@ -158,6 +167,20 @@ TEST(AskedOutput, ChoosesTheOutputTheQuestionNames) {
       {"what is the time", "t"},
       {"how long is the time", std::nullopt},  // the asked head word is long
       {"what is the colour", std::nullopt},
+  };
+  for (const auto& [question, target] : cases) {
+    EXPECT_EQ(choose_target(braking, tokenize_question(question)), target) << question;
+  }
+}
+
+TEST(AskedOutput, TheFirstOfSeveralAskedResultsLeads) {
+  pack::Procedure braking = *pack::find_procedure(model().procedures, "braking_distance");
+  braking.outputs[1].symbol = "tb";
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"braking: v 20 m/s, a 4 m/s^2, braking time", "tb"},  // the heading names the topic, the last clause asks
+      {"braking distance: v 20 m/s, a 4 m/s^2", "d"},
+      {"v 20 m/s, a 4 m/s^2. braking distance, tb", std::nullopt},  // a symbol listed second does not lead
+      {"tb for v 20 m/s", "tb"},
   };
   for (const auto& [question, target] : cases) {
     EXPECT_EQ(choose_target(braking, tokenize_question(question)), target) << question;

@@ -50,6 +50,11 @@ TEST(Tokenizer, ReadsWordsNumbersListsAndSymbols) {
       {"1.2.3", {"N1.2", "N.3"}},
       {"5.", {"N5", "S."}},
       {"-.5 here", {"N-.5", "Where"}},
+      {"1,600 vph", {"N1600", "Wvph"}},  // grouping commas
+      {"1,200,000.5", {"N1200000.5"}},
+      {"1,60 and 1,6000", {"N1", "S,", "N60", "Wand", "N1", "S,", "N6000"}},
+      {"2, 1,600", {"N2", "S,", "N1", "S,", "N600"}},  // an entry of a list
+      {"1,600,70", {"N1", "S,", "N600", "S,", "N70"}},
       {"1e", {"N1", "We"}},
       {"3e8m", {"N3", "We8m"}},
       {"2E5kg", {"N2", "WE5kg"}},
