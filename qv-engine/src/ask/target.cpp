@@ -57,9 +57,29 @@ StringSet head_branch_words(const pack::OutputSpec& output) {
   return set;
 }
 
+// The phrases a meaning gives in brackets after its own words, each a name of
+// the same result: "mean waiting time (average wait, delay)".
+std::vector<std::string> bracketed_synonyms(std::string_view meaning) {
+  std::vector<std::string> phrases;
+  const std::size_t open = meaning.find('(');
+  const std::size_t close = meaning.find(')', open == std::string_view::npos ? 0 : open);
+  if (open == std::string_view::npos || close == std::string_view::npos) return phrases;
+  for (const std::string& piece : split_text(std::string(meaning.substr(open + 1, close - open - 1)), ',')) {
+    phrases.push_back(piece);
+  }
+  return phrases;
+}
+
+bool ends_with_head(std::string_view phrase, const std::string& head) {
+  const std::vector<std::string> words = meaning_head_words(phrase);
+  return !words.empty() && normalize_word(words.back()) == head;
+}
+
 bool names_head(const pack::OutputSpec& output, const std::string& head) {
-  const std::vector<std::string> meaning_head = meaning_head_words(output.meaning);
-  if (!meaning_head.empty() && normalize_word(meaning_head.back()) == head) return true;
+  if (ends_with_head(output.meaning, head)) return true;
+  for (const std::string& synonym : bracketed_synonyms(output.meaning)) {
+    if (ends_with_head(synonym, head)) return true;
+  }
   for (const std::string& piece : symbol_pieces(output.symbol)) {
     if (piece == head) return true;
   }

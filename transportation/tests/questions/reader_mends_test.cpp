@@ -121,6 +121,26 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
   }
 }
 
+// A result is named by the words its meaning gives in brackets as well
+// ("mean waiting time (average wait)"), so a probability of waiting whose
+// meaning ends in "waits" does not take "average wait" alone.
+TEST(ReaderMends, AResultIsNamedByTheSynonymsOfItsMeaning) {
+  const struct {
+    const char* question;
+    const char* target;
+  } cases[] = {
+      {"Border post with 3 booths, 900 veh/h arriving, each booth serves 400 veh/h (M/M/c). Average wait?", "Wq"},
+      {"Border post with 3 booths, 900 veh/h arriving, each booth serves 400 veh/h (M/M/c). Probability of waiting?",
+       "P_wait"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), "transport_mmc_queue") << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
   struct Case {
     const char* question;
