@@ -72,7 +72,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   read_written_lists(ctx, state, reading);
   read_list_inputs(ctx, state, reading);
   read_number_inputs(ctx, state, reading);
-  read_counted_number_words(ctx, state);
+  read_counted_number_words(ctx, state, reading);
   read_choice_inputs(ctx, state, reading);
 
   const StringSet question_words = question_word_set(tokens);

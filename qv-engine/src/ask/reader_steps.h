@@ -32,7 +32,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // "three servers": a number word before a noun of a still empty whole-number input.
-void read_counted_number_words(const ReaderContext& ctx, ReaderState& state);
+void read_counted_number_words(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 
 // Steps on the asked quantity, after the values are collected.

@@ -679,9 +679,20 @@ bool counts_input_noun(const TokenList& tokens, std::size_t p, const StringSet& 
   return false;
 }
 
+// A count written as a word ("two") that no input took, from two upwards:
+// "one" also reads as "a", and "zero" counts nothing.
+std::optional<std::string> unplaced_count_word(const TokenList& tokens, const ReaderState& state) {
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
+    const std::optional<int> value = number_word_value(tokens[p].lower);
+    if (value && *value >= 2) return tokens[p].text;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-void read_counted_number_words(const ReaderContext& ctx, ReaderState& state) {
+void read_counted_number_words(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
     if (input->type != "integer" || ctx.kind_dimension(*input)) continue;
@@ -696,7 +707,17 @@ void read_counted_number_words(const ReaderContext& ctx, ReaderState& state) {
       ++counted;
     }
     // Two counts of the input's noun leave it to the asker.
-    if (counted == 1) put_input(state.read_inputs, input->symbol, raw_int(*found));
+    if (counted == 1) {
+      put_input(state.read_inputs, input->symbol, raw_int(*found));
+      continue;
+    }
+    // An optional count left to its default while the question counts
+    // something in words ("two ticket windows") may be that count: ask.
+    if (input->required) continue;
+    if (const std::optional<std::string> word = unplaced_count_word(tokens, state)) {
+      reading.doubts.push_back("the count '" + *word + "' could not be placed; give " + input->symbol +
+                               " as a number");
+    }
   }
 }
 

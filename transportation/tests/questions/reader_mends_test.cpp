@@ -164,6 +164,10 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       {"curve radius for 100 km/h with e 0.06 and f 0.12?", "AMBIGUOUS", "choose one"},
       // Off-topic questions that share words with some capability.
       {"What is the melting point of iron in kelvin?", "OUT_OF_SCOPE", "No capability of this model reads this question"},
+      // A count in words that no input took is not left to an optional input's default.
+      {"Two cashiers, first come first served. Arrival times 0, 12, 14, 25, 31 s; service times 20, 25, 30, 15, "
+       "20 s. Longest wait?",
+       "NEEDS_INPUT", "the count 'Two' could not be placed"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);
