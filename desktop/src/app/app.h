@@ -97,6 +97,10 @@ App make_app(bool dark);
 
 // Opens a capability page with the worked example; nothing for a model or key the program does not carry.
 void open_capability(App& app, std::string_view model_id, std::string_view key, bool compute_now);
+// Reads the question typed in the search field and shows its reading.
+void ask_question(App& app);
+// Opens capability `key` of `model_id` with the values of the question's reading.
+void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key);
 // Numbers a new computation of the open capability page and starts its worker.
 void start_compute(App& app);
 // Compute pressed, or Enter: starts a computation only while the Compute

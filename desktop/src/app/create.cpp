@@ -1,7 +1,7 @@
 #include "app/create.h"
 
 #include "app/style.h"
-#include "app/threads.h"
+#include "threads/threads.h"
 #include "search/engine_ask.h"
 
 namespace torvyn {

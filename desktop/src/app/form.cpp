@@ -9,8 +9,6 @@
 namespace torvyn {
 namespace {
 
-bool has_unit_box(const FormRow& row) { return !row.kind_unit.empty() && row.kind_unit != "1"; }
-
 std::string value_hint(const FormRow& row) {
   if (row.type == "vector") return "e.g. 1, 2, 3";
   if (row.type == "matrix") return "e.g. [[1, 2], [3, 4]]";

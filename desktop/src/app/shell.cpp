@@ -18,7 +18,7 @@
 #include "app/frame.h"
 #include "app/key_batch.h"
 #include "app/textures.h"
-#include "app/threads.h"
+#include "threads/threads.h"
 #include "app/ui_handle.h"
 #include "data/embedded_files.h"
 #include "py/work_limit.h"

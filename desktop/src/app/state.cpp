@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
-#include "app/threads.h"
+#include "threads/threads.h"
 #include "app/ui_handle.h"
 #include "compute/figures.h"
 #include "search/hits.h"

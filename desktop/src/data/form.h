@@ -28,6 +28,9 @@ struct FormRow {
   std::string pair_with;
 };
 
+// True when the row shows a unit box beside its value.
+inline bool has_unit_box(const FormRow& row) { return !row.kind_unit.empty() && row.kind_unit != "1"; }
+
 struct CapabilityForm {
   std::string key;
   std::vector<FormRow> rows;

@@ -12,8 +12,6 @@
 
 namespace torvyn {
 
-struct App;
-
 struct ReadInput {
   std::string name, value, unit;
 };
@@ -51,7 +49,5 @@ ReadInput in_form_terms(const ReadInput& in, const FormRow& row);
 void order_like_form(std::vector<ReadInput>& inputs, const CapabilityForm& form);
 
 AskResult read_question(std::string_view question);
-void ask_question(App& app);
-void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key);
 
 }  // namespace torvyn

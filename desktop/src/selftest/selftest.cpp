@@ -10,7 +10,7 @@
 #include "cli.h"
 #include "compute/compute.h"
 #include "compute/figures.h"
-#include "selftest/scoped_thread.h"
+#include "threads/scoped_thread.h"
 #include "data/catalogue.h"
 #include "data/form.h"
 #include "data/model_document.h"

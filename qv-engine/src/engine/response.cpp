@@ -61,21 +61,51 @@ std::vector<GivenInput> given_inputs(const pack::Procedure& procedure, const pac
   return given;
 }
 
-// Members of the JSON form, each preceded by a comma unless it is the first.
-void open_member(std::string& out, std::string_view key, bool first) {
-  if (!first) out.push_back(',');
-  json_write_string(out, key);
-  out.push_back(':');
+JsonValue text_or_null(const std::optional<std::string>& text) {
+  return text ? JsonValue::text(*text) : JsonValue::null();
 }
 
-void write_double(std::string& out, double x) { json_write_to(out, JsonValue::from_double(x)); }
+JsonValue text_list(const std::vector<std::string>& texts) {
+  JsonArray items;
+  items.reserve(texts.size());
+  for (const std::string& text : texts) items.push_back(JsonValue::text(text));
+  return JsonValue::array(std::move(items));
+}
 
-void write_optional_text(std::string& out, const std::optional<std::string>& text) {
-  if (text) {
-    json_write_string(out, *text);
-  } else {
-    out += "null";
+// [[symbol, value], ...]
+JsonValue si_pairs(const SiList& si) {
+  JsonArray pairs;
+  pairs.reserve(si.size());
+  for (const SiValue& entry : si) {
+    pairs.push_back(JsonValue::array({JsonValue::text(entry.symbol), JsonValue::from_double(entry.value)}));
   }
+  return JsonValue::array(std::move(pairs));
+}
+
+// [[name, value, unit], ...]
+JsonValue value_triples(const std::vector<OutputValue>& values) {
+  JsonArray triples;
+  triples.reserve(values.size());
+  for (const OutputValue& value : values) {
+    triples.push_back(JsonValue::array({JsonValue::text(value.name), value.value, JsonValue::text(value.unit)}));
+  }
+  return JsonValue::array(std::move(triples));
+}
+
+void set_text_if_any(JsonObjectBuilder& members, std::string key, std::string_view text) {
+  if (!text.empty()) members.set(std::move(key), JsonValue::text(std::string(text)));
+}
+
+// The members after the unit, each only when it has something to say.
+void set_optional_members(JsonObjectBuilder& members, const SolveResponse& response) {
+  if (response.solved_for) members.set("solved_for", JsonValue::text(*response.solved_for));
+  if (!response.si.empty()) members.set("si", si_pairs(response.si));
+  if (!response.values.empty()) members.set("values", value_triples(response.values));
+  if (response.target) members.set("target", JsonValue::text(*response.target));
+  set_text_if_any(members, "phrase", response.phrase.str());
+  if (!response.assumptions.empty()) members.set("assumptions", text_list(response.assumptions));
+  set_text_if_any(members, "name", response.name.str());
+  set_text_if_any(members, "equation", response.equation.str());
 }
 
 }  // namespace
@@ -171,76 +201,20 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
 SolveResponse clone_solve_response(const SolveResponse& response) { return response; }
 
 void serialize_assumptions_field(std::string& out, const std::vector<std::string>& assumptions, bool first_member) {
-  open_member(out, "assumptions", first_member);
-  out.push_back('[');
-  for (std::size_t i = 0; i < assumptions.size(); ++i) {
-    if (i > 0) out.push_back(',');
-    json_write_string(out, assumptions[i]);
-  }
-  out.push_back(']');
+  if (!first_member) out.push_back(',');
+  json_write_string(out, "assumptions");
+  out.push_back(':');
+  json_write_to(out, text_list(assumptions));
 }
 
 std::string solve_response_json(const SolveResponse& response) {
-  std::string out = "{";
-  open_member(out, "outcome", true);
-  json_write_string(out, response.outcome);
-  open_member(out, "message", false);
-  json_write_string(out, response.message);
-  open_member(out, "value", false);
-  write_double(out, response.value.value_or(std::numeric_limits<double>::quiet_NaN()));
-  open_member(out, "unit", false);
-  write_optional_text(out, response.unit);
-  if (response.solved_for) {
-    open_member(out, "solved_for", false);
-    json_write_string(out, *response.solved_for);
-  }
-  if (!response.si.empty()) {
-    open_member(out, "si", false);
-    out.push_back('[');
-    for (std::size_t i = 0; i < response.si.size(); ++i) {
-      if (i > 0) out.push_back(',');
-      out.push_back('[');
-      json_write_string(out, response.si[i].symbol);
-      out.push_back(',');
-      write_double(out, response.si[i].value);
-      out.push_back(']');
-    }
-    out.push_back(']');
-  }
-  if (!response.values.empty()) {
-    open_member(out, "values", false);
-    out.push_back('[');
-    for (std::size_t i = 0; i < response.values.size(); ++i) {
-      if (i > 0) out.push_back(',');
-      out.push_back('[');
-      json_write_string(out, response.values[i].name);
-      out.push_back(',');
-      json_write_to(out, response.values[i].value);
-      out.push_back(',');
-      json_write_string(out, response.values[i].unit);
-      out.push_back(']');
-    }
-    out.push_back(']');
-  }
-  if (response.target) {
-    open_member(out, "target", false);
-    json_write_string(out, *response.target);
-  }
-  if (!response.phrase.empty()) {
-    open_member(out, "phrase", false);
-    json_write_string(out, response.phrase.str());
-  }
-  if (!response.assumptions.empty()) serialize_assumptions_field(out, response.assumptions, false);
-  if (!response.name.empty()) {
-    open_member(out, "name", false);
-    json_write_string(out, response.name.str());
-  }
-  if (!response.equation.empty()) {
-    open_member(out, "equation", false);
-    json_write_string(out, response.equation.str());
-  }
-  out.push_back('}');
-  return out;
+  JsonObjectBuilder members;
+  members.set("outcome", JsonValue::text(response.outcome));
+  members.set("message", JsonValue::text(response.message));
+  members.set("value", JsonValue::from_double(response.value.value_or(std::numeric_limits<double>::quiet_NaN())));
+  members.set("unit", text_or_null(response.unit));
+  set_optional_members(members, response);
+  return json_write(JsonValue::object(std::move(members).finish()));
 }
 
 }  // namespace qv

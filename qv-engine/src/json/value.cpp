@@ -131,12 +131,6 @@ std::optional<JsonValue> JsonValue::from_number_text(std::string_view text) {
   return v;
 }
 
-JsonValue JsonValue::from_written_number(std::string text) {
-  JsonValue v;
-  v.data_ = JsonNumber{std::move(text)};
-  return v;
-}
-
 JsonValue JsonValue::text(std::string s) {
   JsonValue v;
   v.data_ = std::move(s);

@@ -117,9 +117,6 @@ class JsonValue {
   void assign_double(double d, JsonNumberForm form);
   // A number with the given decimal text; none when the text is not a JSON number.
   static std::optional<JsonValue> from_number_text(std::string_view text);
-  // A number whose text its writer made a JSON number (such as a finite
-  // float's repr), taken without reading it again.
-  static JsonValue from_written_number(std::string text);
   static JsonValue text(std::string s);
   static JsonValue array(JsonArray items = {});
   static JsonValue object(JsonObject members = {});

@@ -443,14 +443,6 @@ ValueResult py_neg(const PyValue& a) {
   }
 }
 
-ValueVec clone_value_slice(std::span<const PyValue> items) { return ValueVec(items.begin(), items.end()); }
-
-void value_vec_push(ValueVec& vector, PyValue v) { vector.push_back(std::move(v)); }
-
-}  // namespace qv
-
-namespace qv {
-
 std::optional<Rational> fraction_from_text(double x) {
   if (!std::isfinite(x)) return std::nullopt;
   const std::string text = float_repr(x);

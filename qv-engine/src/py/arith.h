@@ -137,8 +137,4 @@ ValueResult py_neg(const PyValue& a);
 // 1/10); nothing for NaN and the infinities.
 std::optional<Rational> fraction_from_text(double x);
 
-// Small vector helpers shared with the method dispatcher.
-ValueVec clone_value_slice(std::span<const PyValue> items);
-void value_vec_push(ValueVec& vector, PyValue v);
-
 }  // namespace qv

@@ -10,11 +10,13 @@ namespace qv {
 
 inline bool utf8_is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Length in bytes of the sequence that starts with `lead` (1 for a stray byte).
+// Length in bytes of the sequence that starts with `lead`. Any byte that is
+// neither ASCII nor a two- or three-byte lead counts as 4, a stray
+// continuation byte too: callers clip the length at the end of the text.
 inline std::size_t utf8_lead_length(unsigned char lead) {
-  if (lead < 0xC0) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
   return 4;
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "py/utf8.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define QV_PAYLOAD_POOL_POISONED 1
 #elif defined(__has_feature)
@@ -210,18 +212,10 @@ struct CallableFunction : PyFunction {
   PyResult<PyValue> call(std::span<const PyValue> args) override { return callable(args); }
 };
 
-// Length in bytes of the UTF-8 sequence that starts with `lead`.
-std::size_t utf8_sequence_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  return 4;
-}
-
 ValueVec str_characters(std::string_view text) {
   ValueVec out;
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = utf8_sequence_length(static_cast<unsigned char>(text[i]));
+    std::size_t n = utf8_lead_length(static_cast<unsigned char>(text[i]));
     if (i + n > text.size()) n = text.size() - i;
     out.push_back(new_str_value(text.substr(i, n)));
     i += n;

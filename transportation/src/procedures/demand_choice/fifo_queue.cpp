@@ -103,10 +103,6 @@ PyResult<Replay> serve_in_order(const PyValue& arrivals, const PyValue& service,
   return replay;
 }
 
-// The longest line: +1 when a customer who must wait arrives, -1 when it
-// starts service; at equal times starts come first. A start is taken as
-// served, not as arrival plus wait: that sum can land one bit late and put
-// a start after an arrival at the same instant, counting one vehicle too many.
 // A change of the line: +1 when a waiting customer arrives, -1 when it
 // starts service.
 struct QueueEvent {
@@ -137,6 +133,9 @@ class EventOrder {
   std::optional<PyError> error_;
 };
 
+// The longest line: at equal times starts come first. A start is taken as
+// served, not as arrival plus wait: that sum can land one bit late and put
+// a start after an arrival at the same instant, counting one vehicle too many.
 ValueResult longest_line(const PyValue& arrivals, const Replay& replay) {
   const PyValue zero = PyValue::integer(0);
   // The joins, then the starts: each list picks the waiting customers by

@@ -1,4 +1,4 @@
-#include "app/threads.h"
+#include "threads/threads.h"
 
 #include <condition_variable>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "selftest/scoped_thread.h"
+#include "threads/scoped_thread.h"
 
-#include "app/threads.h"
+#include "threads/threads.h"
 
 namespace torvyn {
 
