@@ -13,23 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "ask_support.h"
 #include "engine/solve.h"
 #include "json/read.h"
 #include "lib/registry.h"
 
 namespace transport {
 namespace {
-
-std::vector<std::string> split_on(const std::string& text, const std::string& by) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t at = text.find(by, from);
-    parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) return parts;
-    from = at + by.size();
-  }
-}
 
 // A stated SI value in the unit the input's kind reads a bare number in.
 qv::RawInput raw_from_si(const qv::pack::Procedure& procedure, const std::string& name, const std::string& text) {
@@ -57,7 +47,7 @@ TEST(QuestionSetCheck, EveryComputingRowSolvesWithItsStatedInputs) {
   int rows = 0;
   while (std::getline(in, line)) {
     if (line.empty() || line.front() == '#') continue;
-    const std::vector<std::string> fields = split_on(line, "\t");
+    const std::vector<std::string> fields = question_tests::split_on(line, "\t");
     if (fields.size() != 4) {
       ADD_FAILURE() << "a row needs four tab-separated fields: " << line;
       continue;
@@ -71,7 +61,7 @@ TEST(QuestionSetCheck, EveryComputingRowSolvesWithItsStatedInputs) {
     }
     std::vector<qv::NamedInput> inputs;
     if (!fields[2].empty()) {
-      for (const std::string& item : split_on(fields[2], "; ")) {
+      for (const std::string& item : question_tests::split_on(fields[2], "; ")) {
         const std::size_t eq = item.find('=');
         const std::string name = item.substr(0, eq);
         inputs.emplace_back(name, raw_from_si(*procedure, name, item.substr(eq + 1)));

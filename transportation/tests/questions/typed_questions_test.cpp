@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ask/answer.h"
+#include "ask_support.h"
 #include "ask/form_match.h"
 #include "ask/target.h"
 #include "json/read.h"
@@ -35,36 +36,25 @@ struct TypedQuestion {
   std::string question;
 };
 
-std::vector<std::string> split(const std::string& text, const std::string& by) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t at = text.find(by, from);
-    parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) return parts;
-    from = at + by.size();
-  }
-}
-
 // TORVYN_QUESTION_SET names another table of the same format, to measure a
 // set of questions that no reader was tuned on.
 const char* other_question_set() { return std::getenv("TORVYN_QUESTION_SET"); }
 
-std::vector<TypedQuestion> load_questions() {
-  std::ifstream in(other_question_set() != nullptr ? std::string(other_question_set())
-                                                   : std::string(TORVYN_TEST_DATA_DIR) + "/typed_questions.tsv");
+std::vector<TypedQuestion> load_questions(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) ADD_FAILURE() << "cannot open " << path;
   std::vector<TypedQuestion> rows;
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line.front() == '#') continue;
-    const std::vector<std::string> fields = split(line, "\t");
+    const std::vector<std::string> fields = question_tests::split_on(line, "\t");
     if (fields.size() != 4) {
       ADD_FAILURE() << "a row needs four tab-separated fields: " << line;
       continue;
     }
     TypedQuestion row{fields[0], fields[1], {}, fields[3]};
     if (!fields[2].empty()) {
-      for (const std::string& item : split(fields[2], "; ")) {
+      for (const std::string& item : question_tests::split_on(fields[2], "; ")) {
         const std::size_t eq = item.find('=');
         row.inputs.emplace_back(item.substr(0, eq), item.substr(eq + 1));
       }
@@ -150,23 +140,10 @@ bool read_right(const TypedQuestion& row, const std::string& outcome) {
   return outcome == "OUT_OF_SCOPE" || outcome == "UNRECOGNIZED_FORMAT";
 }
 
-TEST(TypedQuestions, NoneIsSolvedWrongAndTheShareReadRightIsPrinted) {
-  const std::vector<TypedQuestion> rows = load_questions();
-  std::map<std::string, std::size_t> per_capability;
-  std::size_t must_not_compute = 0;
-  for (const TypedQuestion& row : rows) {
-    if (row.key == "-") ++must_not_compute;
-    else ++per_capability[row.key];
-  }
+// Answers every row: a row SOLVED with a wrong capability, value or asked
+// output fails the test; the share read right is printed and returned.
+std::size_t read_table(const std::vector<TypedQuestion>& rows, const std::string& label) {
   const qv::pack::Pack& pack = model_accessor();
-  if (other_question_set() == nullptr) {
-    for (const qv::pack::Procedure& procedure : pack.procedures) {
-      EXPECT_GE(per_capability[procedure.key], 3u) << procedure.key;
-    }
-    EXPECT_GE(rows.size() - must_not_compute, 300u);
-    EXPECT_GE(must_not_compute, 40u);
-  }
-
   std::size_t right = 0;
   std::map<std::string, std::size_t> outcomes;
   std::ostringstream missed;
@@ -174,23 +151,55 @@ TEST(TypedQuestions, NoneIsSolvedWrongAndTheShareReadRightIsPrinted) {
     const JsonValue answer = qv::ask::answer_question(pack, row.question);
     const std::string outcome = member_text(answer, "outcome");
     ++outcomes[(row.key == "-" ? "must not compute: " : "computes: ") + outcome];
+    std::string wrong;
     if (outcome == "SOLVED") {
-      const std::string wrong = misread(row, answer);
+      wrong = misread(row, answer);
       EXPECT_EQ(wrong, "") << row.question << "\n" << qv::json_write(answer);
     }
-    if (read_right(row, outcome)) {
+    if (wrong.empty() && read_right(row, outcome)) {
       ++right;
     } else {
       missed << "  " << outcome << ": " << row.question << "\n      " << member_text(answer, "message") << "\n";
     }
   }
   const double share = 100.0 * static_cast<double>(right) / static_cast<double>(rows.size());
-  std::cout << "Typed questions read right: " << right << " of " << rows.size() << " (" << std::fixed
+  std::cout << label << " read right: " << right << " of " << rows.size() << " (" << std::fixed
             << std::setprecision(1) << share << " %)\n";
   for (const auto& [outcome, count] : outcomes) std::cout << "  " << outcome << ": " << count << "\n";
   if (std::getenv("TORVYN_TYPED_QUESTIONS_VERBOSE") != nullptr) std::cout << "Not read right:\n" << missed.str();
+  return right;
+}
+
+TEST(TypedQuestions, NoneIsSolvedWrongAndTheShareReadRightIsPrinted) {
+  const std::vector<TypedQuestion> rows =
+      load_questions(other_question_set() != nullptr ? std::string(other_question_set())
+                                                     : std::string(TORVYN_TEST_DATA_DIR) + "/typed_questions.tsv");
+  std::map<std::string, std::size_t> per_capability;
+  std::size_t must_not_compute = 0;
+  for (const TypedQuestion& row : rows) {
+    if (row.key == "-") ++must_not_compute;
+    else ++per_capability[row.key];
+  }
+  if (other_question_set() == nullptr) {
+    for (const qv::pack::Procedure& procedure : model_accessor().procedures) {
+      EXPECT_GE(per_capability[procedure.key], 3u) << procedure.key;
+    }
+    EXPECT_GE(rows.size() - must_not_compute, 300u);
+    EXPECT_GE(must_not_compute, 40u);
+  }
+  const std::size_t right = read_table(rows, "Typed questions");
   RecordProperty("read_right", static_cast<int>(right));
   RecordProperty("questions", static_cast<int>(rows.size()));
+}
+
+// Tables written by people who never saw the reader, used to find what it
+// misses: whatever it does not read yet, it must never read wrongly.
+TEST(TypedQuestions, BlindWorkingTablesAreNeverSolvedWrong) {
+  for (const char* table : {"set_a.tsv", "set_b.tsv", "d_work.tsv"}) {
+    const std::vector<TypedQuestion> rows = load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table);
+    EXPECT_GE(rows.size(), 100u) << table;
+    read_table(rows, table);
+  }
 }
 
 }  // namespace
