@@ -223,18 +223,21 @@ std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t
 
 std::size_t first_asked_clause_end(const TokenList& tokens) {
   static const WordTable kJoints{"and", "at", "in", "on", "by", "for", "to", "of", "from", "with", "over", "under", "after"};
-  std::optional<std::size_t> first;
+  // A plain index with a mark for "none": GCC 12 warns falsely of an
+  // optional read uninitialised here.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t first = kNone;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (is_sentence_end(tokens[i])) first.reset();
+    if (is_sentence_end(tokens[i])) first = kNone;
     if (tokens[i].kind != TokenKind::Word || !is_question_word(tokens[i].lower) || !asks_here(tokens, i)) continue;
-    if (!first) {
+    if (first == kNone) {
       first = i;
       continue;
     }
     std::size_t cut = i - 1;
     const Token& joint = tokens[cut];
     if ((joint.kind == TokenKind::Word && in(kJoints, joint.lower)) || joint.text == ",") {
-      while (cut > *first + 1 && (tokens[cut - 1].lower == "and" || tokens[cut - 1].text == ",")) --cut;  // "and at what"
+      while (cut > first + 1 && (tokens[cut - 1].lower == "and" || tokens[cut - 1].text == ",")) --cut;  // "and at what"
       return cut;
     }
     first = i;
@@ -286,7 +289,8 @@ TokenList leading_asked_clause(const TokenList& tokens) {
   // The leading clause, ended by the "?" that ends the question.
   TokenList leading(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(*comma));
   leading.push_back(tokens[*comma]);
-  leading.back().text = leading.back().lower = "?";
+  leading.back().text.assign(1, '?');
+  leading.back().lower.assign(1, '?');
   return leading;
 }
 
