@@ -2,7 +2,11 @@
 // as text, for the question tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ask/answer.h"
@@ -32,6 +36,40 @@ inline std::vector<std::string> split_on(const std::string& text, const std::str
     if (at == std::string::npos) return parts;
     from = at + by.size();
   }
+}
+
+// One row of a question table (typed_questions.tsv and the blind tables):
+// capability, asked output or class, stated SI inputs, question.
+struct TypedQuestion {
+  std::string key;     // "-" for a question that must not compute
+  std::string target;  // the asked output, or the class of a "-" row
+  std::vector<std::pair<std::string, std::string>> inputs;  // name, SI value as written
+  std::string question;
+};
+
+// The rows of a question table; a malformed row fails the calling test.
+inline std::vector<TypedQuestion> load_questions(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) ADD_FAILURE() << "cannot open " << path;
+  std::vector<TypedQuestion> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line.front() == '#') continue;
+    const std::vector<std::string> fields = split_on(line, "\t");
+    if (fields.size() != 4) {
+      ADD_FAILURE() << "a row needs four tab-separated fields: " << line;
+      continue;
+    }
+    TypedQuestion row{fields[0], fields[1], {}, fields[3]};
+    if (!fields[2].empty()) {
+      for (const std::string& item : split_on(fields[2], "; ")) {
+        const std::size_t eq = item.find('=');
+        row.inputs.emplace_back(item.substr(0, eq), item.substr(eq + 1));
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 }  // namespace transport::question_tests

@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,39 +39,24 @@ qv::RawInput raw_from_si(const qv::pack::Procedure& procedure, const std::string
 TEST(QuestionSetCheck, EveryComputingRowSolvesWithItsStatedInputs) {
   const char* path = std::getenv("TORVYN_QUESTION_SET");
   if (path == nullptr) GTEST_SKIP() << "set TORVYN_QUESTION_SET to a question table";
-  std::ifstream in(path);
-  ASSERT_TRUE(in) << "cannot open " << path;
   const qv::pack::Pack& pack = model_accessor();
-  std::string line;
   int rows = 0;
-  while (std::getline(in, line)) {
-    if (line.empty() || line.front() == '#') continue;
-    const std::vector<std::string> fields = question_tests::split_on(line, "\t");
-    if (fields.size() != 4) {
-      ADD_FAILURE() << "a row needs four tab-separated fields: " << line;
-      continue;
-    }
-    if (fields[0] == "-") continue;
+  for (const question_tests::TypedQuestion& row : question_tests::load_questions(path)) {
+    if (row.key == "-") continue;
     ++rows;
-    const qv::pack::Procedure* procedure = qv::pack::find_procedure(pack.procedures, fields[0]);
+    const qv::pack::Procedure* procedure = qv::pack::find_procedure(pack.procedures, row.key);
     if (procedure == nullptr) {
-      ADD_FAILURE() << "no capability " << fields[0] << ": " << fields[3];
+      ADD_FAILURE() << "no capability " << row.key << ": " << row.question;
       continue;
     }
     std::vector<qv::NamedInput> inputs;
-    if (!fields[2].empty()) {
-      for (const std::string& item : question_tests::split_on(fields[2], "; ")) {
-        const std::size_t eq = item.find('=');
-        const std::string name = item.substr(0, eq);
-        inputs.emplace_back(name, raw_from_si(*procedure, name, item.substr(eq + 1)));
-      }
-    }
-    const qv::SolveResponse response = qv::solve(pack, fields[0], inputs);
-    EXPECT_EQ(response.outcome, "SOLVED") << response.message << "\n  row: " << line;
-    if (fields[1].empty()) continue;
+    for (const auto& [name, text] : row.inputs) inputs.emplace_back(name, raw_from_si(*procedure, name, text));
+    const qv::SolveResponse response = qv::solve(pack, row.key, inputs);
+    EXPECT_EQ(response.outcome, "SOLVED") << response.message << "\n  question: " << row.question;
+    if (row.target.empty()) continue;
     bool has_target = false;
-    for (const qv::pack::OutputSpec& output : procedure->outputs) has_target |= output.symbol == fields[1];
-    EXPECT_TRUE(has_target) << fields[0] << " has no output " << fields[1] << "\n  row: " << line;
+    for (const qv::pack::OutputSpec& output : procedure->outputs) has_target |= output.symbol == row.target;
+    EXPECT_TRUE(has_target) << row.key << " has no output " << row.target << "\n  question: " << row.question;
   }
   std::cout << rows << " computing rows checked\n";
 }

@@ -28,41 +28,13 @@ namespace transport {
 namespace {
 
 using qv::JsonValue;
-
-struct TypedQuestion {
-  std::string key;     // "-" for a question that must not compute
-  std::string target;  // the asked output, or the class of a "-" row
-  std::vector<std::pair<std::string, std::string>> inputs;  // name, SI value as written
-  std::string question;
-};
+using question_tests::load_questions;
+using question_tests::TypedQuestion;
 
 // TORVYN_QUESTION_SET names another table of the same format, to measure a
 // set of questions that no reader was tuned on.
 const char* other_question_set() { return std::getenv("TORVYN_QUESTION_SET"); }
 
-std::vector<TypedQuestion> load_questions(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) ADD_FAILURE() << "cannot open " << path;
-  std::vector<TypedQuestion> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line.front() == '#') continue;
-    const std::vector<std::string> fields = question_tests::split_on(line, "\t");
-    if (fields.size() != 4) {
-      ADD_FAILURE() << "a row needs four tab-separated fields: " << line;
-      continue;
-    }
-    TypedQuestion row{fields[0], fields[1], {}, fields[3]};
-    if (!fields[2].empty()) {
-      for (const std::string& item : question_tests::split_on(fields[2], "; ")) {
-        const std::size_t eq = item.find('=');
-        row.inputs.emplace_back(item.substr(0, eq), item.substr(eq + 1));
-      }
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
 
 std::string member_text(const JsonValue& record, const char* name) {
   const JsonValue* value = record.find(name);
