@@ -111,6 +111,25 @@ std::optional<std::string> rate_from_mean_time(const pack::InputSpec& input, con
   return std::string(text);
 }
 
+// "3% downgrade", "4 percent uphill": a one-word slope direction of the
+// context terms, right after a value, gives its sign: -1 downhill, +1 uphill.
+int slope_direction_after(const pack::Pack& pack, const TokenList& tokens, std::size_t after) {
+  if (after >= tokens.size() || tokens[after].kind != TokenKind::Word) return 0;
+  const JsonValue* context = pack.terms.find("context");
+  const JsonArray* entries = context ? context->as_array() : nullptr;
+  if (entries == nullptr) return 0;
+  for (const JsonValue& entry : *entries) {
+    if (pack::member_text(entry, "phrase") != tokens[after].lower) continue;
+    const std::string tag = pack::member_text(entry, "tag");
+    if (tag == "downhill") return -1;
+    if (tag == "uphill") return 1;
+  }
+  return 0;
+}
+
+// Only a grade whose meaning states its sign takes a direction in words.
+bool signed_uphill(const pack::InputSpec& input) { return input.meaning.find("positive uphill") != std::string::npos; }
+
 // A unit read after a number fits a quantity of dimension `dim`; "0.7 g"
 // fits an acceleration as standard gravity.
 bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim) {
@@ -503,6 +522,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     double scale = 1.0;     // of a unit without dimension ("%", "veh")
     units::Dimension dim;   // of the unit; all zero for a bare number
     std::vector<ContextWord> context;
+    int slope = 0;          // "downgrade" -1, "upgrade" +1
   };
   std::vector<Stated> stated;
   for (std::size_t p : numbers) {
@@ -517,6 +537,12 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     s.percent = (p + 1 < tokens.size() && tokens[p + 1].text == "%") || (s.unit && s.scale == 0.01);
     if (extra == 0 && p + 1 < tokens.size() && tokens[p + 1].text == "%") extra = 1;
     s.context = context_words_around(tokens, p, extra, &unit_text);
+    if (!s.unit || units::is_dimensionless(s.dim)) {
+      s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
+      // "-2% upgrade" contradicts itself: left for the asker.
+      if (s.slope > 0 && tokens[p].number < 0.0) s.slope = 0;
+      if (s.slope != 0) s.context.push_back(ContextWord{"grade", 1.5f});
+    }
     stated.push_back(std::move(s));
   }
   auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
@@ -543,6 +569,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       if (!unit_fits(stated[r], *inputs[c])) continue;
+      if (stated[r].slope != 0 && !signed_uphill(*inputs[c])) continue;
       if (inputs[c]->type == "integer" && (!is_whole(x) || stated[r].percent)) continue;
       matrix[r][c] = context_score(stated[r].context, words[c], ctx.index.term_weights);
       if (fitting == 1 || (fitting_required == 1 && inputs[c]->required)) {
@@ -617,7 +644,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (const auto& [r, c] : assignment.pairs) {
     const pack::InputSpec& input = *inputs[c];
     const Token& number = tokens[numbers[r]];
-    const double x = number.number;
+    const double x = stated[r].slope == 0 ? number.number : stated[r].slope * std::fabs(number.number);
     RawInput value;
     if (std::optional<std::string> rate = rate_from_mean_time(input, ctx.kind_dimension(input), stated[r].unit, x)) {
       value = raw_text(*rate);

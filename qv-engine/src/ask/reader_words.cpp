@@ -169,7 +169,11 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
   std::optional<std::size_t> found;
   std::optional<std::size_t> last_question_mark;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower) && asks_here(tokens, i)) found = i;
+    // "What is X? Also give Y": an ask added with "also" keeps the first one.
+    const bool added = found && i > 0 && tokens[i - 1].lower == "also";
+    if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower) && asks_here(tokens, i) && !added) {
+      found = i;
+    }
     if (tokens[i].kind == TokenKind::Symbol && tokens[i].text == "?") last_question_mark = i;
   }
   if (!found && last_question_mark) {

@@ -111,6 +111,17 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        "transport_steady_state_cornering",
        R"({"m":"1400 kg","L":"2.5 m","l_f":"1.0 m","C_f":"70000 N/rad","C_r":"80000 N/rad","u":"15 m/s","delta":"3 deg"})",
        "r"},
+      // A grade named by its direction in words takes that sign.
+      {"SSD at 60 mph, PRT 2.5 s, f 0.35 on a 3% downgrade", "transport_stopping_sight_distance",
+       R"({"v":"60 mph","t_r":"2.5 s","f":0.35,"G":-0.03})", "SSD"},
+      {"speed from skid length 85 ft, f = 0.65, 4 percent upgrade", "transport_skid_speed",
+       R"({"d":"85 ft","f":0.65,"G":0.04})", "v"},
+      {"stopping sight distance at 80 km/h, reaction 2.5 s, f 0.38, 4 percent downhill",
+       "transport_stopping_sight_distance", R"({"v":"80 km/h","t_r":"2.5 s","f":0.38,"G":-0.04})", "SSD"},
+      // What is added with "also" does not take the place of the first result asked.
+      {"What is the total stopping distance at 60 km/h if the reaction time is 1.5 seconds and the deceleration is "
+       "3.4 m/s^2 on a 4% upgrade? Also give the reaction distance and the braking distance separately.",
+       "transport_stopping_sight_distance", R"({"v":"60 km/h","t_r":"1.5 seconds","a":"3.4 m/s^2","G":0.04})", "SSD"},
   };
   for (const Solved& c : cases) {
     const JsonValue answer = ask(c.question);
@@ -162,6 +173,8 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
        "NEEDS_INPUT", "could not be placed"},
       // Two capabilities that compute different radii from the same values: the question does not say which.
       {"curve radius for 100 km/h with e 0.06 and f 0.12?", "AMBIGUOUS", "choose one"},
+      // "-2% upgrade" says two signs: not guessed.
+      {"speed from skid length 85 ft, f = 0.65, -2% upgrade", "NEEDS_INPUT", "could not be placed"},
       // Off-topic questions that share words with some capability.
       {"What is the melting point of iron in kelvin?", "OUT_OF_SCOPE", "No capability of this model reads this question"},
       // A count in words that no input took is not left to an optional input's default.
