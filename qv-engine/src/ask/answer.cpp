@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <unordered_set>
 
 #include "ask/answer_records.h"
@@ -37,6 +38,58 @@ const std::unordered_set<std::string_view> kNegationWords{
     "dont",          "except",  "excluding", "ignore",  "ignoring",  "instead",          "isnt",
     "neglect",       "neglecting", "neither", "never",  "no",        "nor",              "not",
     "omit",          "omitting", "rather",   "shouldnt", "without",  "wont"};
+
+constexpr std::size_t kOwnNegationWords = 3;
+
+// "no waiting" of a capability named "... with no waiting room": the
+// negation is the capability's own wording when one of its phrases (name or
+// keywords), from the negation word on (at most three words), is written there.
+bool capability_says(const pack::Procedure* procedure, const std::vector<std::string>& words, std::size_t at) {
+  if (procedure == nullptr) return false;
+  std::vector<std::string> phrases = procedure->keywords;
+  phrases.push_back(procedure->name);
+  for (const std::string& phrase : phrases) {
+    const std::vector<std::string> own = phrase_words(phrase);
+    for (std::size_t k = 0; k < own.size(); ++k) {
+      if (own[k] != words[at]) continue;
+      const std::size_t length = std::min(kOwnNegationWords, own.size() - k);
+      if (length < 2 || at + length > words.size()) continue;
+      if (std::equal(own.begin() + static_cast<std::ptrdiff_t>(k), own.begin() + static_cast<std::ptrdiff_t>(k + length),
+                     words.begin() + static_cast<std::ptrdiff_t>(at))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// "avg no. in system", "no. 3": "no." written before a lower-case word or a
+// number is the abbreviation of number.
+bool number_abbreviation(const TokenList& tokens, std::size_t i) {
+  if (tokens[i].lower != "no" || i + 2 >= tokens.size()) return false;
+  if (tokens[i + 1].text != "." || tokens[i + 1].space_before) return false;
+  const Token& next = tokens[i + 2];
+  return next.kind == TokenKind::Number ||
+         (next.kind == TokenKind::Word && next.text.front() >= 'a' && next.text.front() <= 'z');
+}
+
+// The first negation word of the question that this capability does not
+// itself use; only that one counts.
+std::optional<std::string> negation_not_read(const pack::Pack& pack, const std::string& capability,
+                                             const TokenList& tokens, const std::vector<std::string>& words) {
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, capability);
+  std::size_t at = 0;  // the first of this token's words in `words`
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    const std::size_t first = at;
+    at += token_words(TokenList{tokens[i]}).size();
+    if (number_abbreviation(tokens, i)) continue;
+    for (std::size_t w = first; w < at && w < words.size(); ++w) {
+      if (kNegationWords.count(words[w]) != 0 && !capability_says(procedure, words, w)) return words[w];
+    }
+  }
+  return std::nullopt;
+}
 
 struct FormMatch {
   const FormReader* reader;
@@ -480,12 +533,11 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
     readings.push_back(std::move(reading));
   }
   if (readings.size() >= 2) sort_readings(readings);
-  for (const std::string& word : token_words(tokens)) {
-    if (kNegationWords.count(word) == 0) continue;
-    for (Reading& reading : readings) {
-      reading.doubts.push_back("the word '" + word + "' changes the meaning in a way this reader does not read");
+  const std::vector<std::string> words = token_words(tokens);
+  for (Reading& reading : readings) {
+    if (std::optional<std::string> word = negation_not_read(pack, reading.capability, tokens, words)) {
+      reading.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
     }
-    break;
   }
   if (!pack.relations.empty() && !readings.empty()) {
     auto is_relation = [&](const Reading& r) { return capability_title(pack, r.capability).kind == "formula"; };

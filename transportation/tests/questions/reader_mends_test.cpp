@@ -122,6 +122,12 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       {"What is the total stopping distance at 60 km/h if the reaction time is 1.5 seconds and the deceleration is "
        "3.4 m/s^2 on a 4% upgrade? Also give the reaction distance and the braking distance separately.",
        "transport_stopping_sight_distance", R"({"v":"60 km/h","t_r":"1.5 seconds","a":"3.4 m/s^2","G":0.04})", "SSD"},
+      // A negation that is the capability's own wording changes nothing.
+      {"car park 40 spaces, 90 veh/h arriving, avg stay 25 min, no waiting - prob lot is full (Erlang B)?",
+       "transport_erlang_b_blocking", R"({"lam":"90 veh/h","mu":"0.00066666666666666664 1/s","c":40})", "P_block"},
+      {"With the simple e + f formula (ignoring the e*f term), what speed in km/h can be used on a 200 m radius curve "
+       "with e = 0.07 and f = 0.13?",
+       "transport_simplified_curve_formula", R"({"e":0.07,"f":0.13,"R":"200 m"})", "v"},
   };
   for (const Solved& c : cases) {
     const JsonValue answer = ask(c.question);
@@ -173,6 +179,10 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
        "NEEDS_INPUT", "could not be placed"},
       // Two capabilities that compute different radii from the same values: the question does not say which.
       {"curve radius for 100 km/h with e 0.06 and f 0.12?", "AMBIGUOUS", "choose one"},
+      // Another negation in the same question still counts.
+      {"car park with 40 spaces, 90 veh/h arriving, stay 25 min, no waiting, but not counting the first hour: "
+       "prob lot is full?",
+       "NEEDS_INPUT", "the word 'not' changes the meaning"},
       // "-2% upgrade" says two signs: not guessed.
       {"speed from skid length 85 ft, f = 0.65, -2% upgrade", "NEEDS_INPUT", "could not be placed"},
       // Off-topic questions that share words with some capability.
