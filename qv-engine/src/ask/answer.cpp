@@ -309,6 +309,22 @@ bool contains_text(const std::vector<std::string>& texts, const std::string& tex
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// The hyphenated words of a capability's name and method ("point-mass"), each
+// in its pieces: written in the question, with or without the hyphen, they name it.
+std::vector<std::vector<std::string>> compound_words(const pack::Pack& pack, const std::string& key) {
+  std::string text = capability_title(pack, key).name;
+  if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key)) text += " " + procedure->method;
+  std::vector<std::vector<std::string>> compounds;
+  for (const Token& token : tokenize_question(text)) {
+    if (token.kind != TokenKind::Word || token.lower.find('-') == std::string::npos) continue;
+    std::vector<std::string> pieces = token_words(TokenList{token});
+    if (pieces.size() >= 2 && std::find(compounds.begin(), compounds.end(), pieces) == compounds.end()) {
+      compounds.push_back(std::move(pieces));
+    }
+  }
+  return compounds;
+}
+
 // Whether the question says a telling word of the reading's capability name
 // that no rival's name has ("simplified", "minimum"), or a sign between two
 // symbols of it ("e + f"): it tells that reading apart. A word a rival reads
@@ -320,16 +336,23 @@ bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const T
   const std::string& name = capability_title(pack, reading.capability).name;
   const StringSet own = name_word_set(name);
   const StringSet asked = asked_output_words(pack, reading);
+  const std::vector<std::string> words = token_words(tokens);
+  const std::vector<std::vector<std::string>> own_compounds = compound_words(pack, reading.capability);
   const std::vector<std::string> question_runs = sign_runs(tokens);
   const std::vector<std::string> own_runs = sign_runs(tokenize_question(name));
   for (const std::string& rival : rivals) {
     if (rival == reading.capability) continue;
     const StringSet theirs = name_word_set(capability_title(pack, rival).name);
+    const std::vector<std::vector<std::string>> their_compounds = compound_words(pack, rival);
     const StringSet their_inputs = input_words(pack, rival);
     const std::vector<std::string> their_runs = sign_runs(tokenize_question(capability_title(pack, rival).name));
     bool told = false;
     for (const std::string& run : own_runs) {
       told |= contains_text(question_runs, run) && !contains_text(their_runs, run);
+    }
+    for (const std::vector<std::string>& compound : own_compounds) {
+      told |= contains_run(words, compound) &&
+              std::find(their_compounds.begin(), their_compounds.end(), compound) == their_compounds.end();
     }
     for (const std::string& word : own) {
       told |= theirs.count(word) == 0 && (their_inputs.count(word) == 0 || asked.count(word) != 0) &&

@@ -128,6 +128,9 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       {"With the simple e + f formula (ignoring the e*f term), what speed in km/h can be used on a 200 m radius curve "
        "with e = 0.07 and f = 0.13?",
        "transport_simplified_curve_formula", R"({"e":0.07,"f":0.13,"R":"200 m"})", "v"},
+      // A hyphenated word of the method's name tells it from a capability with the same inputs.
+      {"point-mass radius for 100 km/h, e 0.06, f 0.12", "transport_simplified_curve_formula",
+       R"({"e":0.06,"f":0.12,"v":"100 km/h"})", "R"},
   };
   for (const Solved& c : cases) {
     const JsonValue answer = ask(c.question);
@@ -179,6 +182,8 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
        "NEEDS_INPUT", "could not be placed"},
       // Two capabilities that compute different radii from the same values: the question does not say which.
       {"curve radius for 100 km/h with e 0.06 and f 0.12?", "AMBIGUOUS", "choose one"},
+      // Each names its own: the exact one "minimum", the simplified one "point-mass".
+      {"minimum radius by the point-mass formula, 100 km/h, e = 0.06, f = 0.12", "AMBIGUOUS", "choose one"},
       // Another negation in the same question still counts.
       {"car park with 40 spaces, 90 veh/h arriving, stay 25 min, no waiting, but not counting the first hour: "
        "prob lot is full?",
