@@ -24,7 +24,9 @@ const std::unordered_set<std::string_view> kResultQualifiers{
     "largest",  "tightest", "average", "avg",     "mean",     "total",   "how",     "many",     "much",
     "zero",     "one",      "two",     "three",   "four",     "five",    "six",     "seven",    "eight",
     "nine",     "ten",      "eleven",  "twelve",  "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
-    "eighteen", "nineteen", "twenty"};
+    "eighteen", "nineteen", "twenty",   "allowed",  "allowable", "permissible", "possible", "estimated", "expected",
+    "actual",   "approximate", "overall", "design",  "quickest", "fastest",  "shortest",  "longest",   "least",
+    "greatest"};
 
 constexpr std::size_t kShortestForgivenWord = 5;
 

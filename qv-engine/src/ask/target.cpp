@@ -269,14 +269,24 @@ bool names_the_capability(const pack::Procedure& procedure, const std::string& h
   return names_capability(procedure, head);
 }
 
-std::optional<std::string> asked_head_noun(const TokenList& tokens) {
-  const std::vector<std::string> asked = asked_head_words(tokens);
+namespace {
+
+// The head noun of the asked words: the only one, else the last of more than
+// one character, passing over a qualifier written after it ("distance needed").
+std::optional<std::string> head_of(const std::vector<std::string>& asked) {
   if (asked.size() == 1) return asked.front();
+  std::optional<std::string> last;
   for (auto it = asked.rbegin(); it != asked.rend(); ++it) {
-    if (utf8_char_count(*it) > 1) return *it;
+    if (utf8_char_count(*it) <= 1) continue;
+    if (!is_result_qualifier(*it)) return *it;
+    if (!last) last = *it;
   }
-  return std::nullopt;
+  return last;
 }
+
+}  // namespace
+
+std::optional<std::string> asked_head_noun(const TokenList& tokens) { return head_of(asked_head_words(tokens)); }
 
 bool question_names_output(const TokenList& tokens, const pack::OutputSpec& output) {
   const std::optional<std::string> noun = asked_head_noun(tokens);
@@ -421,18 +431,7 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
   if (!asked.empty()) {
-    std::optional<std::string> head;
-    if (asked.size() == 1) {
-      head = asked.front();
-    } else {
-      for (auto it = asked.rbegin(); it != asked.rend(); ++it) {
-        if (utf8_char_count(*it) > 1) {
-          head = *it;
-          break;
-        }
-      }
-    }
-    if (head) {
+    if (const std::optional<std::string> head = head_of(asked)) {
       // A filler that is a word of some output's meaning tells outputs of one head noun apart ("total resistance").
       std::vector<std::string> scored = asked;
       for (const std::string& filler : asked_filler_words(tokens)) {

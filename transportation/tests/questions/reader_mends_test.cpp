@@ -128,6 +128,14 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       {"With the simple e + f formula (ignoring the e*f term), what speed in km/h can be used on a 200 m radius curve "
        "with e = 0.07 and f = 0.13?",
        "transport_simplified_curve_formula", R"({"e":0.07,"f":0.13,"R":"200 m"})", "v"},
+      // Ordinary qualifiers, also written after the result they qualify, are no foreign words.
+      {"distance needed to slow from 110 km/h to 60 km/h with f = 0.35", "transport_speed_reduction_distance",
+       R"({"v1":"110 km/h","v2":"60 km/h","f":0.35})", "d"},
+      {"What's the smallest horizontal curve radius allowed for a 50 mph design speed with 6% superelevation and a "
+       "side friction factor of 0.14?",
+       "transport_minimum_curve_radius", R"({"v":"50 mph","e":0.06,"f":0.14})", "R_min"},
+      {"design SSD, V=100 kph, +5% grade, brake reaction 2.5 s, decel 3.4 m/s2", "transport_stopping_sight_distance",
+       R"({"v":"100 kph","t_r":"2.5 s","a":"3.4 m/s2","G":0.05})", "SSD"},
       // A hyphenated word of the method's name tells it from a capability with the same inputs.
       {"point-mass radius for 100 km/h, e 0.06, f 0.12", "transport_simplified_curve_formula",
        R"({"e":0.06,"f":0.12,"v":"100 km/h"})", "R"},
