@@ -130,6 +130,42 @@ int slope_direction_after(const pack::Pack& pack, const TokenList& tokens, std::
 // Only a grade whose meaning states its sign takes a direction in words.
 bool signed_uphill(const pack::InputSpec& input) { return input.meaning.find("positive uphill") != std::string::npos; }
 
+constexpr std::size_t kNamePhraseReach = 4;
+constexpr float kNamePhraseFactor = 2.0f;
+
+// The content words written directly before a value, in written order
+// ("an average passing speed of 90 km/h": average, passing, speed).
+std::vector<std::string> name_words_before(const TokenList& tokens, std::size_t p) {
+  std::vector<std::string> words;
+  for (std::size_t k = p; k > 0 && words.size() < kNamePhraseReach;) {
+    const Token& token = tokens[--k];
+    if (token.kind != TokenKind::Word) break;
+    const std::string word = normalize_word(without_apostrophes(token.lower));
+    if (!is_stop_word(word)) words.insert(words.begin(), word);
+  }
+  return words;
+}
+
+// Whether the words before a value end with the opening words (two or more)
+// of one of the input's names: its meaning's phrases, split at brackets and
+// commas ("passing speed" of "average speed ... (passing speed, m/s)").
+bool written_name_of(const pack::InputSpec& input, const std::vector<std::string>& before) {
+  std::string meaning = input.meaning;
+  for (char& c : meaning) {
+    if (c == '(' || c == ')' || c == ',' || c == ';') c = '|';
+  }
+  for (const std::string& phrase : split_text(meaning, '|')) {
+    const std::vector<std::string> words = content_words(phrase);
+    for (std::size_t n = std::min(words.size(), before.size()); n >= 2; --n) {
+      if (std::equal(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(n),
+                     before.end() - static_cast<std::ptrdiff_t>(n))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // A unit read after a number fits a quantity of dimension `dim`; "0.7 g"
 // fits an acceleration as standard gravity.
 bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim) {
@@ -576,6 +612,21 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         matrix[r][c] = matrix[r][c] + kOnlyFittingInputBonus;
       }
     }
+  }
+  // A value written right after the compound name of exactly one input it
+  // fits ("speed difference", "passing speed") is that input's.
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    const std::vector<std::string> before = name_words_before(tokens, numbers[r]);
+    if (before.size() < 2) continue;
+    std::optional<std::size_t> named;
+    std::size_t count = 0;
+    for (std::size_t c = 0; c < inputs.size(); ++c) {
+      if (matrix[r][c] > 0.0f && written_name_of(*inputs[c], before)) {
+        named = c;
+        ++count;
+      }
+    }
+    if (count == 1) matrix[r][*named] = matrix[r][*named] * kNamePhraseFactor;
   }
   Assignment assignment = assign_by_margin(matrix, kNumberMargin);
   place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },

@@ -163,14 +163,30 @@ std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens)
   return start;
 }
 
+// The sentence after position i names several results and states no value
+// ("d1, d2, d3 and the total").
+bool lists_results_after(const TokenList& tokens, std::size_t i) {
+  bool comma = false;
+  for (std::size_t k = i + 1; k < tokens.size() && !is_sentence_end(tokens[k]); ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return false;
+    comma |= tokens[k].text == ",";
+  }
+  return comma;
+}
+
 }  // namespace
 
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
   std::optional<std::size_t> found;
   std::optional<std::size_t> last_question_mark;
+  bool ask_ended = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    // "What is X? Also give Y": an ask added with "also" keeps the first one.
-    const bool added = found && i > 0 && tokens[i - 1].lower == "also";
+    // "What is X? Also give Y", "Compute X. Give Y, Z and the total": an ask
+    // added with "also", or a later sentence listing several results, adds to
+    // the first ask; the first leads.
+    if (found && is_sentence_end(tokens[i])) ask_ended = true;
+    const bool added =
+        found && ((i > 0 && tokens[i - 1].lower == "also") || (ask_ended && lists_results_after(tokens, i)));
     if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower) && asks_here(tokens, i) && !added) {
       found = i;
     }

@@ -43,6 +43,9 @@ TEST(ReaderWords, QuestionWordAndAskedPhrase) {
   }
   EXPECT_EQ(find_question_word(tokenize_question("")), std::make_pair(std::size_t{0}, std::size_t{0}));
   EXPECT_EQ(find_question_word(tokenize_question("find x. what is y; z")), std::make_pair(std::size_t{3}, std::size_t{6}));
+  // What a later sentence adds with "also", or as a list of results, keeps the first ask.
+  EXPECT_EQ(find_question_word(tokenize_question("what is x? also give y")), std::make_pair(std::size_t{0}, std::size_t{3}));
+  EXPECT_EQ(find_question_word(tokenize_question("find x. give y, z and w")), std::make_pair(std::size_t{0}, std::size_t{2}));
 }
 
 TEST(ReaderWords, TokenAndPhraseWords) {

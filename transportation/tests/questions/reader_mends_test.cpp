@@ -128,6 +128,14 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       {"With the simple e + f formula (ignoring the e*f term), what speed in km/h can be used on a 200 m radius curve "
        "with e = 0.07 and f = 0.13?",
        "transport_simplified_curve_formula", R"({"e":0.07,"f":0.13,"R":"200 m"})", "v"},
+      // A value after the compound name of one input ("passing speed", "speed difference") is that input's;
+      // a later sentence that lists results adds to the first ask.
+      {"Compute the passing sight distance on a two-lane highway for an average passing speed of 90 km/h, a speed "
+       "difference of 15 km/h between the passing and passed vehicles, an average acceleration of 2.3 km/h/s, an "
+       "initial manoeuvre time of 4.5 s, a time in the left lane of 10 s and a clearance of 60 m. Give d1, d2, d3, "
+       "d4 and the total.",
+       "transport_passing_sight_distance",
+       R"({"v":"90 km/h","m_diff":"15 km/h","a":"2.3 km/h/s","t1":"4.5 s","t2":"10 s","d3":"60 m"})", "PSD"},
       // Ordinary qualifiers, also written after the result they qualify, are no foreign words.
       {"distance needed to slow from 110 km/h to 60 km/h with f = 0.35", "transport_speed_reduction_distance",
        R"({"v1":"110 km/h","v2":"60 km/h","f":0.35})", "d"},
