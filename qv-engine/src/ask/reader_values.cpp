@@ -85,12 +85,22 @@ std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::o
   const TokenList meaning = tokenize_question(input.meaning);
   for (std::size_t i = 0; i + 1 < meaning.size(); ++i) {
     if (meaning[i].lower != "in" || meaning[i + 1].kind != TokenKind::Word) continue;
-    const TextResult<units::Unit> unit = units::parse_unit(meaning[i + 1].text);
-    if (unit.ok() && unit.value().offset == 0.0 && units::dimension_eq(unit.value().dim, written->unit.dim)) {
-      return x * written->unit.scale / unit.value().scale;
+    const std::optional<UnitReading> unit = read_unit_after(meaning.data(), meaning.size(), i);  // "km/h"
+    if (unit && unit->unit.offset == 0.0 && units::dimension_eq(unit->unit.dim, written->unit.dim)) {
+      if (written->unit.scale == unit->unit.scale) return x;  // "kmh" for km/h: the value as written
+      return x * written->unit.scale / unit->unit.scale;
     }
   }
   return std::nullopt;
+}
+
+// Whether the input's meaning names a unit ("spot speeds in km/h").
+bool meaning_names_unit(const pack::InputSpec& input) {
+  const TokenList meaning = tokenize_question(input.meaning);
+  for (std::size_t i = 0; i + 1 < meaning.size(); ++i) {
+    if (meaning[i].lower == "in" && read_unit_after(meaning.data(), meaning.size(), i)) return true;
+  }
+  return false;
 }
 
 // A rate input whose meaning says its mean time is its reciprocal ("the mean
@@ -259,11 +269,16 @@ const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedur
   return nullptr;
 }
 
-// A run of bare numbers separated by commas or "and", from position i.
+// A run of bare numbers separated by commas or "and", or by spaces alone
+// ("speeds 52 58 61 km/h"), from position i.
 std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i) {
   std::vector<std::size_t> run{i};
   while (run.size() < kLongestRun) {
     std::size_t k = run.back() + 1;
+    if (k < tokens.size() && tokens[k].kind == TokenKind::Number && tokens[k].space_before && !used[k]) {
+      run.push_back(k);
+      continue;
+    }
     bool comma = false;
     bool and_seen = false;
     if (k < tokens.size() && tokens[k].text == ",") {
@@ -283,16 +298,49 @@ std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<b
   return run;
 }
 
-void put_list(ReaderState& state, const pack::InputSpec& input, const JsonArray& list) {
+std::optional<JsonArray> converted_list(const pack::InputSpec& input, const UnitReading& unit, const JsonArray& values) {
+  JsonArray converted;
+  for (const JsonValue& value : values) {
+    if (const JsonArray* row = value.as_array()) {
+      std::optional<JsonArray> inner = converted_list(input, unit, *row);
+      if (!inner) return std::nullopt;
+      converted.push_back(JsonValue::array(std::move(*inner)));
+      continue;
+    }
+    const std::optional<double> x = value.as_double();
+    const std::optional<double> in_unit = x ? in_meaning_unit(input, unit, *x) : std::nullopt;
+    if (!in_unit) return std::nullopt;
+    converted.push_back(JsonValue::from_double(*in_unit));
+  }
+  return converted;
+}
+
+// The list's values as the input takes them: a unit written after the list
+// ("52 58 61 mph") converts them to the unit the input's meaning names ("spot
+// speeds in km/h"), and one of another dimension leaves the list unplaced.
+std::optional<JsonArray> list_for_input(const TokenList& tokens, const pack::InputSpec& input, const FoundList& found) {
+  if (!fits(input, found.values)) return std::nullopt;
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, found.last);
+  if (!unit || units::is_dimensionless(unit->unit.dim) || !meaning_names_unit(input)) return found.values;
+  return converted_list(input, *unit, found.values);
+}
+
+void put_values(ReaderState& state, const pack::InputSpec& input, const JsonArray& list) {
   put_input(state.read_inputs, input.symbol, raw_json(JsonValue::array(list)));
 }
 
-void place_lists_in_order(ReaderState& state, const std::vector<const pack::InputSpec*>& inputs, Reading& reading) {
+bool put_list(const TokenList& tokens, ReaderState& state, const pack::InputSpec& input, const FoundList& found) {
+  const std::optional<JsonArray> list = list_for_input(tokens, input, found);
+  if (list) put_values(state, input, *list);
+  return list.has_value();
+}
+
+void place_lists_in_order(const TokenList& tokens, ReaderState& state, const std::vector<const pack::InputSpec*>& inputs,
+                          Reading& reading) {
   std::size_t q = 0;
-  for (const auto& [position, list] : state.found_lists) {
-    while (q < inputs.size() && !fits(*inputs[q], list) && !inputs[q]->required) ++q;
-    if (q < inputs.size() && fits(*inputs[q], list)) {
-      put_list(state, *inputs[q], list);
+  for (const FoundList& found : state.found_lists) {
+    while (q < inputs.size() && !list_for_input(tokens, *inputs[q], found) && !inputs[q]->required) ++q;
+    if (q < inputs.size() && put_list(tokens, state, *inputs[q], found)) {
       ++q;
     } else {
       ++reading.unread;
@@ -391,8 +439,8 @@ bool read_from_to_lists(const ReaderContext& ctx, ReaderState& state, std::size_
   }
   const std::optional<InitialAndFinal> pair = initial_and_final(candidates);
   if (!pair) return false;
-  put_list(state, *pair->initial, *a);
-  put_list(state, *pair->final, *b);
+  put_values(state, *pair->initial, *a);
+  put_values(state, *pair->final, *b);
   state.used_tokens[first] = state.used_tokens[second] = true;
   return true;
 }
@@ -488,7 +536,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
         reading.doubts.push_back("points written as pairs are read only by a documented form");
       }
       if (std::optional<JsonArray> list = parse_number_list(token.text)) {
-        state.found_lists.emplace_back(i, std::move(*list));
+        state.found_lists.push_back(FoundList{i, i, std::move(*list)});
       } else {
         reading.doubts.push_back("a list that is not a list of numbers");
       }
@@ -504,7 +552,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
           values.push_back(JsonValue::from_double(tokens[k].number));
           state.used_tokens[k] = true;
         }
-        state.found_lists.emplace_back(i, std::move(values));
+        state.found_lists.push_back(FoundList{i, run.back(), std::move(values)});
         i = run.back() + 1;
         continue;
       }
@@ -521,22 +569,25 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
     ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), state.found_lists.size());
     bool any_score = false;
     for (std::size_t r = 0; r < state.found_lists.size(); ++r) {
-      const auto context = context_words_around(ctx.tokens, state.found_lists[r].first, 0);
+      const FoundList& found = state.found_lists[r];
+      const auto context = context_words_around(ctx.tokens, found.first, 0);
       for (std::size_t c = 0; c < inputs.size(); ++c) {
-        if (!fits(*inputs[c], state.found_lists[r].second)) continue;
+        if (!fits(*inputs[c], found.values)) continue;
         matrix[r][c] = context_score(context, words[c], ctx.index.term_weights);
         any_score |= matrix[r][c] > 0.0f;
       }
     }
     const Assignment assignment = assign_by_margin(matrix, kListMargin);
     if (assignment.unassigned_rows.empty() && assignment.pairs.size() == state.found_lists.size()) {
-      for (const auto& [r, c] : assignment.pairs) put_list(state, *inputs[c], state.found_lists[r].second);
+      for (const auto& [r, c] : assignment.pairs) {
+        if (!put_list(ctx.tokens, state, *inputs[c], state.found_lists[r])) ++reading.unread;
+      }
       state.found_lists.clear();
       return;
     }
     if (any_score) reading.doubts.push_back("which list is which is not clear from the words before them");
   }
-  place_lists_in_order(state, inputs, reading);
+  place_lists_in_order(ctx.tokens, state, inputs, reading);
   state.found_lists.clear();
 }
 

@@ -141,6 +141,13 @@ std::optional<std::size_t> value_free_clause_before(const TokenList& tokens, std
     if (tokens[start].kind == TokenKind::Number || tokens[start].kind == TokenKind::List) return std::nullopt;
   }
   if (start == end) return std::nullopt;
+  // "the optimum speed, the jam density and the capacity": value-free clauses
+  // before it list results asked at once; the first leads.
+  while (start > 1 && tokens[start - 1].text == ",") {
+    const std::optional<std::size_t> earlier = value_free_clause_before(tokens, start - 1);
+    if (!earlier) break;
+    start = *earlier;
+  }
   return start;
 }
 

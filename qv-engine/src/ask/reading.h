@@ -32,11 +32,18 @@ struct Reading {
 // Input symbol to value while a reader reads; a later value replaces an earlier one.
 using ReadInputMap = std::unordered_map<std::string, RawInput>;
 
+// A written list or run of values: its first and last tokens and its values.
+struct FoundList {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  JsonArray values;
+};
+
 // What the steps of the generic reader share during one call.
 struct ReaderState {
   std::vector<bool> used_tokens;
   ReadInputMap read_inputs;
-  std::vector<std::pair<std::size_t, JsonArray>> found_lists;  // (first token, values), in question order
+  std::vector<FoundList> found_lists;  // in question order
 };
 
 // Replaces and returns the earlier value, if any.

@@ -31,6 +31,8 @@ TEST(ReaderWords, QuestionWordAndAskedPhrase) {
       {"what is a b c d e f g h i j", {"b", "c", "d", "e", "f", "g", "h", "i"}, {}},
       {"what is x of a b c d e f g h", {"x"}, {"b", "c", "d", "e", "f", "g"}},
       {"what is the distance of the car given its speed", {"distance"}, {"car"}},
+      // Results listed at the end of a question without a question word: the first leads.
+      {"bottleneck: 3000 veh/h, 20 min, max queue, total delay", {"max", "queue"}, {}},
   };
   for (const Case& c : cases) {
     const TokenList tokens = tokenize_question(c.question);

@@ -136,6 +136,11 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        "d4 and the total.",
        "transport_passing_sight_distance",
        R"({"v":"90 km/h","m_diff":"15 km/h","a":"2.3 km/h/s","t1":"4.5 s","t2":"10 s","d3":"60 m"})", "PSD"},
+      // A run of values separated by spaces alone; a unit after a list converts it to the unit its input names.
+      {"space mean speed from radar spot speeds 45 50 38 62 55 kmh", "transport_time_and_space_mean_speed",
+       R"({"speeds":[45,50,38,62,55]})", "SMS"},
+      {"space mean speed from spot speeds of 40, 45, 50 and 60 mph", "transport_time_and_space_mean_speed",
+       R"({"speeds":[64.37375999999999,72.42048,80.46719999999999,96.56063999999999]})", "SMS"},
       // Ordinary qualifiers, also written after the result they qualify, are no foreign words.
       {"distance needed to slow from 110 km/h to 60 km/h with f = 0.35", "transport_speed_reduction_distance",
        R"({"v1":"110 km/h","v2":"60 km/h","f":0.35})", "d"},
