@@ -515,7 +515,7 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   if (utf8_char_count(question) > kLongestQuestion) {
     return record(outcome_json("INVALID_INPUT", "The question is longer than 2000 characters."));
   }
-  const TokenList tokens = tokenize_question(question);
+  const TokenList tokens = with_number_words_read(tokenize_question(question));
   if (tokens.size() >= kMaxTokens) return record(outcome_json("INVALID_INPUT", "The question is too long to read."));
   if (tokens.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples."));

@@ -86,6 +86,13 @@ struct UnitReading {
 // reads as a unit; tokens after the first must be written without spaces.
 std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start);
 
+// "three" is 3: the number words from zero to twenty.
+std::optional<int> number_word_value(std::string_view word);
+
+// "twenty minutes", "two seconds": a number word before a unit of measure is
+// read as the number it names (its token becomes a Number).
+TokenList with_number_words_read(TokenList tokens);
+
 // A written list of numbers ("[1, 2]", "(1, 2)", "[1., +2,]"), nested at most
 // three levels with at most 2000 entries each.
 std::optional<JsonArray> parse_number_list(std::string_view text);

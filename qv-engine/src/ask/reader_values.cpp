@@ -783,18 +783,6 @@ void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
 
 namespace {
 
-// "three servers", "twelve vehicles": a number word counts the noun it stands before.
-std::optional<int> number_word_value(std::string_view word) {
-  static constexpr std::array<std::string_view, 21> kWords{
-      "zero",   "one",     "two",      "three",    "four",    "five",      "six",
-      "seven",  "eight",   "nine",     "ten",      "eleven",  "twelve",    "thirteen",
-      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
-  for (std::size_t k = 0; k < kWords.size(); ++k) {
-    if (kWords[k] == word) return static_cast<int>(k);
-  }
-  return std::nullopt;
-}
-
 constexpr std::size_t kCountedNounReach = 2;  // "three loading bays"
 
 // A word of the input among the next words after the number word, before any

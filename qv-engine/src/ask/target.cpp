@@ -123,8 +123,30 @@ bool names_capability(const pack::Procedure& procedure, const std::string& head)
   return std::any_of(procedure.keywords.begin(), procedure.keywords.end(), ends_with_head);
 }
 
+// Among outputs tied on the asked head noun, the one a word of the asking
+// sentence tells from the primary ("how much of the distance is covered during
+// the reaction": reaction distance); the first told in the sentence leads.
+std::optional<std::size_t> told_by_sentence(const pack::Procedure& procedure, const std::vector<std::size_t>& tied,
+                                            const std::vector<std::string>& sentence) {
+  const pack::OutputSpec* primary = nullptr;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (output.symbol == procedure.primary) primary = &output;
+  }
+  if (primary == nullptr) return std::nullopt;
+  const StringSet primary_words = head_branch_words(*primary);
+  for (const std::string& word : sentence) {
+    if (utf8_char_count(word) < 3 || is_stop_word(word) || primary_words.count(word) != 0) continue;
+    for (std::size_t k : tied) {
+      if (procedure.outputs[k].symbol != procedure.primary && head_branch_words(procedure.outputs[k]).count(word) != 0) {
+        return k;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> by_head_word(const pack::Procedure& procedure, const std::vector<std::string>& asked,
-                                        const std::string& head, bool plural) {
+                                        const std::string& head, bool plural, const std::vector<std::string>& sentence) {
   std::vector<const pack::OutputSpec*> candidates;
   for (const pack::OutputSpec& output : procedure.outputs) {
     if (names_head(output, head)) candidates.push_back(&output);
@@ -164,6 +186,11 @@ std::optional<std::string> by_head_word(const pack::Procedure& procedure, const 
       if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
     }
     return procedure.outputs[best.front()].symbol;
+  }
+  if (best.size() > 1) {
+    if (const std::optional<std::size_t> told = told_by_sentence(procedure, best, sentence)) {
+      return procedure.outputs[*told].symbol;
+    }
   }
   if (best.size() > 1 && names_capability(procedure, head)) {
     // "quarter car transmissibility": the capability's own name asks for its primary result.
@@ -441,7 +468,12 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
         });
         if (describes && counts_as_asked(word)) scored.push_back(word);
       }
-      return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head));
+      const auto [question, end] = find_question_word(tokens);
+      std::vector<std::string> sentence;
+      for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Word) sentence.push_back(normalize_word(without_apostrophes(tokens[i].lower)));
+      }
+      return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head), sentence);
     }
   }
   return by_question_words(procedure, tokens);

@@ -1,6 +1,7 @@
 #include "ask/form_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "ask/words.h"
@@ -140,6 +141,32 @@ std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t coun
     if (unit.ok()) best = UnitReading{buffer, unit.value(), i};
   }
   return best;
+}
+
+std::optional<int> number_word_value(std::string_view word) {
+  static constexpr std::array<std::string_view, 21> kWords{
+      "zero",   "one",     "two",      "three",    "four",    "five",      "six",
+      "seven",  "eight",   "nine",     "ten",      "eleven",  "twelve",    "thirteen",
+      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+  for (std::size_t k = 0; k < kWords.size(); ++k) {
+    if (kWords[k] == word) return static_cast<int>(k);
+  }
+  return std::nullopt;
+}
+
+TokenList with_number_words_read(TokenList tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    const std::optional<int> value = number_word_value(tokens[i].lower);
+    if (!value) continue;
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), i);
+    if (!unit || units::is_dimensionless(unit->unit.dim)) continue;
+    tokens[i].kind = TokenKind::Number;
+    tokens[i].number = *value;
+    tokens[i].text = std::to_string(*value);
+    tokens[i].lower = tokens[i].text;
+  }
+  return tokens;
 }
 
 std::optional<JsonArray> parse_number_list(std::string_view text) {

@@ -141,6 +141,11 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        R"({"speeds":[45,50,38,62,55]})", "SMS"},
       {"space mean speed from spot speeds of 40, 45, 50 and 60 mph", "transport_time_and_space_mean_speed",
        R"({"speeds":[64.37375999999999,72.42048,80.46719999999999,96.56063999999999]})", "SMS"},
+      // A number word before a unit is that number; among results tied on the asked noun, the one a word of
+      // the asking sentence names ("reaction") leads rather than the primary.
+      {"For the stopping sight distance of a car at 50 km/h with two seconds of perception-reaction time and "
+       "f = 0.4, how much of the distance is covered during the reaction and how much while braking?",
+       "transport_stopping_sight_distance", R"({"v":"50 km/h","t_r":"2 seconds","f":0.4})", "d_r"},
       // Ordinary qualifiers, also written after the result they qualify, are no foreign words.
       {"distance needed to slow from 110 km/h to 60 km/h with f = 0.35", "transport_speed_reduction_distance",
        R"({"v1":"110 km/h","v2":"60 km/h","f":0.35})", "d"},
