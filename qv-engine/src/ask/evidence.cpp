@@ -134,6 +134,9 @@ bool values_tell(const EvidenceContext& c, const TokenList& tokens, const Readin
   const std::size_t placed = reading.inputs.size();
   const bool fills_it = placed >= 2 && reading.needs.empty() && reading.unread == 0;
   if (!writes_a_unit(tokens) && words < (fills_it ? 1u : 2u)) return false;
+  // Values in real units fit questions of other fields too ("a 100 mm pipe at
+  // 1.5 m/s"): without one telling word of its own they tell nothing.
+  if (words == 0) return false;
   return (placed >= 2 && placed > reading.unread + reading.needs.size()) || (words >= 1 && placed + words >= 3);
 }
 
