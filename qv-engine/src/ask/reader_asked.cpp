@@ -40,6 +40,14 @@ bool is_operator_sign(const Token& token) {
          (token.text == "/" || token.text == "+" || token.text == "*" || token.text == "|");
 }
 
+// "understeer gradient + characteristic speed": a "+" written apart between
+// two words (not symbols such as e + f) asks for both results, as "and" does.
+bool joins_two_results(const TokenList& tokens, std::size_t i) {
+  auto word = [&](std::size_t k) { return tokens[k].kind == TokenKind::Word && utf8_char_count(tokens[k].text) >= 3; };
+  return tokens[i].text == "+" && i > 0 && i + 1 < tokens.size() && tokens[i].space_before &&
+         tokens[i + 1].space_before && word(i - 1) && word(i + 1);
+}
+
 // Every character an uppercase letter or an ASCII digit, at least two of them.
 bool is_capitalised(const Token& token, bool needs_letter) {
   const std::vector<char32_t> chars = decode_chars(token.text);
@@ -176,6 +184,7 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
     if (in_unit[i]) continue;  // the slash of km/h is no division
     if (is_operator_sign(token)) {
       if (token.text == "/" && in_queue_notation(tokens, i)) continue;
+      if (joins_two_results(tokens, i)) continue;
       raise(token.text);
       return;
     }

@@ -146,6 +146,11 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       {"For the stopping sight distance of a car at 50 km/h with two seconds of perception-reaction time and "
        "f = 0.4, how much of the distance is covered during the reaction and how much while braking?",
        "transport_stopping_sight_distance", R"({"v":"50 km/h","t_r":"2 seconds","f":0.4})", "d_r"},
+      // "+" between two results asks for both; results named by common synonyms of their meaning.
+      {"M/D/1: 500 veh/h arriving, constant service 6 s/veh - avg queue length + avg wait", "transport_md1_queue",
+       R"({"lam":"500 veh/h","mu":"0.16666666666666666 1/s"})", "Lq"},
+      {"decel distance 65 mph down to 45 mph with f=0.30?", "transport_speed_reduction_distance",
+       R"({"v1":"65 mph","v2":"45 mph","f":0.3})", "d"},
       // Ordinary qualifiers, also written after the result they qualify, are no foreign words.
       {"distance needed to slow from 110 km/h to 60 km/h with f = 0.35", "transport_speed_reduction_distance",
        R"({"v1":"110 km/h","v2":"60 km/h","f":0.35})", "d"},
@@ -214,6 +219,8 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       {"car park with 40 spaces, 90 veh/h arriving, stay 25 min, no waiting, but not counting the first hour: "
        "prob lot is full?",
        "NEEDS_INPUT", "the word 'not' changes the meaning"},
+      // A "+" between symbols is a sum, which no capability gives.
+      {"what is e + f for e 0.06 and f 0.12", "NEEDS_INPUT", "the question asks about '+'"},
       // "-2% upgrade" says two signs: not guessed.
       {"speed from skid length 85 ft, f = 0.65, -2% upgrade", "NEEDS_INPUT", "could not be placed"},
       // Off-topic questions that share words with some capability.
