@@ -118,10 +118,25 @@ std::optional<UnitReading> hyphenated_unit_after(const Token* tokens, std::size_
   return UnitReading{word.text, unit.value(), 2};
 }
 
+// "22 sq ft", "2 square m": an area written in words before a length unit.
+std::optional<UnitReading> square_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
+  if (start + 2 >= count) return std::nullopt;
+  const Token& square = tokens[start + 1];
+  const Token& length = tokens[start + 2];
+  if ((square.lower != "sq" && square.lower != "square") || length.kind != TokenKind::Word) return std::nullopt;
+  const TextResult<units::Unit> linear = units::parse_unit(length.text);
+  if (!linear.ok() || !units::dimension_eq(linear.value().dim, units::parse_unit("m").value().dim)) return std::nullopt;
+  const std::string text = length.text + "^2";
+  const TextResult<units::Unit> area = units::parse_unit(text);
+  if (!area.ok()) return std::nullopt;
+  return UnitReading{text, area.value(), 2};
+}
+
 }  // namespace
 
 std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
   if (std::optional<UnitReading> hyphenated = hyphenated_unit_after(tokens, count, start)) return hyphenated;
+  if (std::optional<UnitReading> square = square_unit_after(tokens, count, start)) return square;
   std::optional<UnitReading> best;
   std::string buffer;
   for (std::size_t i = 1; i <= kMaxUnitTokens; ++i) {

@@ -87,6 +87,9 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        "transport_steady_state_cornering",
        R"({"m":"1300 kg","L":"2.5 m","l_f":"1.0 m","C_f":"70000 N/rad","C_r":"75000 N/rad","u":"60 km/h","delta":"3 deg"})",
        "R"},
+      // An area in words before a length unit.
+      {"What is the maximum speed of a 3500 lb car with 150 hp, Cd = 0.35 and a frontal area of 22 sq ft?",
+       "transport_top_speed", R"({"m":"3500 lb","P":"150 hp","C_D":0.35,"A":"22 ft^2"})", "v_max"},
       // Units written as engineers write them: the pound, hp, ft², "per hour" in words, pc/h/ln.
       {"Top speed of a 3300 lb car with 120 hp, Cd 0.30 and frontal area 22 ft\u00B2?", "transport_top_speed",
        R"({"m":"3300 lb","P":"120 hp","C_D":0.3,"A":"22 ft²"})", "v_max"},
