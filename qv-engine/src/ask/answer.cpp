@@ -435,18 +435,6 @@ std::vector<Reading> sibling_readings(const pack::Pack& pack, const AskIndex& in
   return siblings;
 }
 
-bool has_doubt_starting(const Reading& reading, std::string_view start) {
-  return std::any_of(reading.doubts.begin(), reading.doubts.end(),
-                     [&](const std::string& doubt) { return doubt.rfind(start, 0) == 0; });
-}
-
-// The question asks for no result of the capability, in words it does not
-// have ("terminal velocity", "calories"): it asks about something else.
-bool asks_for_something_else(const Reading& reading) {
-  return has_doubt_starting(reading, "the question does not name a result this capability gives") &&
-         has_doubt_starting(reading, "the asked '");
-}
-
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   const Reading& top = readings.front();
@@ -455,7 +443,7 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   if (first_complete == readings.end()) {
     // Only a capability that the question gives evidence for is offered.
     auto offered = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
-      return has_own_evidence(pack, index, tokens, r) && !asks_for_something_else(r);
+      return has_own_evidence(pack, index, tokens, r);
     });
     if (offered == readings.end()) {
       return out_of_scope(pack, index, candidates, "");

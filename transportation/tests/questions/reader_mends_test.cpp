@@ -231,10 +231,6 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       // Values in real units that fit some inputs, with no telling word of the capability.
       {"Flow rate through a 100 mm diameter pipe at 1.5 m/s", "OUT_OF_SCOPE",
        "No capability of this model reads this question"},
-      // A result in words no capability has ("terminal velocity", "calories").
-      {"Terminal velocity of an 80 kg skydiver, drag coefficient 1.0, area 0.7 m\u00B2", "OUT_OF_SCOPE",
-       "No capability of this model reads this question"},
-      {"How many calories do I burn running 10 km?", "OUT_OF_SCOPE", "No capability of this model reads this question"},
       // A count in words that no input took is not left to an optional input's default.
       {"Two cashiers, first come first served. Arrival times 0, 12, 14, 25, 31 s; service times 20, 25, 30, 15, "
        "20 s. Longest wait?",

@@ -178,6 +178,9 @@ TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
       {"What is the braking distance of a car at 100 km/h?", "transport_braking_distance"},
       {"Does the shock wave between two traffic states travel upstream or downstream?", "transport_shockwave_speed"},
       {"all or nothing assignment of the trips on a small network", "transport_all_or_nothing_assignment"},
+      // A result asked in words the capability does not have is asked back, not refused.
+      {"M/M/1 toll booth, arrivals 300 veh/h, service 450 veh/h: how long does a driver stay at the booth?",
+       "transport_mm1_queue"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);
