@@ -351,16 +351,24 @@ std::vector<std::string> meaning_head_words(std::string_view meaning) {
 
 namespace {
 
+bool is_punctuation_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol && std::string_view(",.?;:!").find(token.text) != std::string_view::npos;
+}
+
+// Where the clause opened at `start` ends: at its first mark of punctuation.
+std::size_t clause_end(const TokenList& tokens, std::size_t start) {
+  std::size_t end = start;
+  while (end < tokens.size() && !is_punctuation_mark(tokens[end])) ++end;
+  return end;
+}
+
 // "How long must the acceleration lane be": a "how" label whose clause ends
 // in "be" asks what its subject is, so the words of that clause name the
 // output when they name one alone, whatever the label's kind ("how long
 // should the amber be" still names the amber time).
 std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedure, const TokenList& tokens) {
   const std::size_t question = find_question_word(tokens).first;
-  std::size_t end = question;
-  while (end < tokens.size() && !(tokens[end].kind == TokenKind::Symbol && std::string_view(",.?;:!").find(tokens[end].text) != std::string_view::npos)) {
-    ++end;
-  }
+  const std::size_t end = clause_end(tokens, question);
   if (end == question || tokens[end - 1].lower != "be") return std::nullopt;
   StringSet clause;
   for (std::size_t i = question; i < end; ++i) {
@@ -383,6 +391,95 @@ std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedu
   return found->symbol;
 }
 
+// The subject of a "how" clause that ends in "be": its words between the
+// label and "be", without the verb of "need to be", "have to be".
+std::vector<std::string> copula_subject_words(const TokenList& tokens, const HowLabel& label) {
+  const std::size_t question = find_question_word(tokens).first;
+  const std::size_t end = clause_end(tokens, question);
+  std::vector<std::string> words;
+  if (end == question || tokens[end - 1].lower != "be") return words;
+  std::size_t last = end - 1;
+  if (last >= 2 && tokens[last - 1].lower == "to") last -= 2;
+  for (std::size_t i = question + label.words.size(); i < last; ++i) {
+    if (tokens[i].kind != TokenKind::Word || is_stop_word(tokens[i].lower)) continue;  // "does" is no plural
+    std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+    if (counts_as_asked(word)) words.push_back(std::move(word));
+  }
+  return words;
+}
+
+bool kind_of_dimension(const pack::Pack& pack, const std::string& kind, const units::Dimension& dim) {
+  const std::optional<units::Dimension> own = kind_dimension(pack, kind);
+  return own && units::dimension_eq(*own, dim);
+}
+
+bool phrase_holds(std::string_view phrase, const std::string& word) {
+  const std::vector<std::string> words = content_words(phrase);
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// Whether the word names a quantity of the dimension: the head of a label
+// phrase of it ("green" of "effective green") or a word of such an output.
+bool names_quantity_of(const pack::Pack& pack, const pack::Procedure& procedure, const units::Dimension& dim,
+                       const std::string& word) {
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (kind_of_dimension(pack, output.kind, dim) && head_branch_words(output).count(word) != 0) return true;
+  }
+  for (const auto& [phrase, target] : pack.labels) {
+    if (kind_of_dimension(pack, target.kind, dim) && ends_with_head(phrase, word)) return true;
+  }
+  return false;
+}
+
+// Whether the word names a thing that has a quantity of the dimension: a word
+// of a label phrase of it ("queue length"), of such an output's meaning, or of
+// a keyword or the name of the capability whose head word is such a label
+// ("acceleration lane length").
+bool has_quantity_of(const pack::Pack& pack, const pack::Procedure& procedure, const units::Dimension& dim,
+                     const std::string& word) {
+  auto headed_by_dimension = [&](std::string_view phrase) {
+    const std::vector<std::string> head = meaning_head_words(phrase);
+    if (head.empty()) return false;
+    const auto label = pack.labels.find(utf8_lower(head.back()));
+    return label != pack.labels.end() && kind_of_dimension(pack, label->second.kind, dim);
+  };
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (kind_of_dimension(pack, output.kind, dim) && head_branch_words(output).count(word) != 0) return true;
+  }
+  for (const auto& [phrase, target] : pack.labels) {
+    if (kind_of_dimension(pack, target.kind, dim) && phrase_holds(phrase, word)) return true;
+  }
+  for (const std::string& keyword : procedure.keywords) {
+    if (headed_by_dimension(keyword) && phrase_holds(keyword, word)) return true;
+  }
+  return headed_by_dimension(procedure.name) && phrase_holds(procedure.name, word);
+}
+
+// "How long does the lane need to be": a "how" label whose clause ends in
+// "be" asks what the label followed by "is" asks ("how long is": a length)
+// when its subject is a thing that has such a quantity ("lane", "sag curve")
+// and no quantity of the label's own kind ("how long should the green be"
+// still asks a time; "the manoeuvre" is left to the label).
+std::optional<pack::LabelTarget> copula_label(const pack::Pack& pack, const pack::Procedure& procedure,
+                                              const TokenList& tokens, const HowLabel& label) {
+  const std::vector<std::string> subject = copula_subject_words(tokens, label);
+  std::string phrase;
+  for (const std::string& word : label.words) phrase += word + " ";
+  const auto found = pack.labels.find(phrase + "is");
+  if (subject.empty() || found == pack.labels.end()) return std::nullopt;
+  const std::optional<units::Dimension> own = kind_dimension(pack, label.target.kind);
+  const std::optional<units::Dimension> asked = kind_dimension(pack, found->second.kind);
+  if (!own || !asked || units::dimension_eq(*own, *asked)) return std::nullopt;
+  const bool of_own = std::any_of(subject.begin(), subject.end(), [&](const std::string& word) {
+    return names_quantity_of(pack, procedure, *own, word);
+  });
+  const bool has_asked = std::any_of(subject.begin(), subject.end(), [&](const std::string& word) {
+    return has_quantity_of(pack, procedure, *asked, word);
+  });
+  if (of_own || !has_asked) return std::nullopt;
+  return found->second;
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -391,6 +488,9 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
   const TokenList tokens = leading_asked_clause(question);
   if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
     if (std::optional<std::string> named = named_by_copula_clause(procedure, tokens)) return named;
+    if (const std::optional<pack::LabelTarget> copula = copula_label(pack, procedure, tokens, *label)) {
+      if (std::optional<std::string> target = by_how_label(pack, procedure, *copula, tokens)) return target;
+    }
     if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;
   }
   return choose_target(procedure, tokens);

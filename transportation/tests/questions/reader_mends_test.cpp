@@ -53,6 +53,12 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       // How long / how fast choose the output of that kind.
       {"A truck at 90 km/h brakes with a deceleration of 3 m/s^2. How long does it take to stop?",
        "transport_braking_distance", R"({"v":"90 km/h","a":"3 m/s^2"})", "t"},
+      // "How long ... be" of a thing that has a length asks for that length; "how long does that take" a time.
+      {"Trucks join the freeway from a ramp, speeding up from 50 to 90 km/h at 1.5 m/s^2. How long will the lane "
+       "have to be?",
+       "transport_acceleration_distance", R"({"v1":"50 km/h","v2":"90 km/h","a":"1.5 m/s^2"})", "d"},
+      {"Trucks join the freeway from a ramp, speeding up from 50 to 90 km/h at 1.5 m/s^2. How long does that take?",
+       "transport_acceleration_distance", R"({"v1":"50 km/h","v2":"90 km/h","a":"1.5 m/s^2"})", "t"},
       {"Skid marks of 42 m were measured and the friction coefficient is 0.7. How fast was the car going?",
        "transport_skid_speed", R"({"d":"42 m","f":0.7})", "v"},
       // v and v_kmh are one quantity: the primary answers, and no other speed makes "initial" telling.
