@@ -528,9 +528,40 @@ bool follows_worded_clause(const TokenList& tokens, std::size_t symbol_at) {
   return has_word;
 }
 
+// "the reaction and braking distances of the SSD": a result written after
+// "of (the)" that follows words naming other results says what they belong
+// to; it is not asked itself. Those words reach back to the last value or
+// mark of punctuation.
+bool owns_asked_results(const pack::Procedure& procedure, const pack::OutputSpec& owner, const TokenList& tokens,
+                        std::size_t written_at) {
+  std::size_t of = written_at;
+  if (of > 0 && tokens[of - 1].lower == "the") --of;
+  if (of < 2 || tokens[of - 1].lower != "of" || tokens[of - 2].kind != TokenKind::Word) return false;
+  of -= 1;
+  auto other_output = [&](auto&& says) {
+    return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                       [&](const pack::OutputSpec& output) { return &output != &owner && says(output); });
+  };
+  // The word just before "of" is the head noun of the results it follows.
+  const std::string head = normalize_word(without_apostrophes(tokens[of - 1].lower));
+  if (!other_output([&](const pack::OutputSpec& output) { return names_head(output, head); })) return false;
+  const StringSet own = head_branch_words(owner);
+  for (std::size_t k = of; k-- > 0;) {
+    const Token& token = tokens[k];
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List || is_punctuation_mark(token)) return false;
+    if (token.kind != TokenKind::Word || is_stop_word(token.lower)) continue;
+    const std::string word = normalize_word(without_apostrophes(token.lower));
+    if (own.count(word) == 0 &&
+        other_output([&](const pack::OutputSpec& output) { return head_branch_words(output).count(word) != 0; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The one output whose symbol of two or more characters the question writes
-// as it is ("Lq", "SSD"), not as the name of a stated value ("d3 = 60 m"):
-// the question names it.
+// as it is ("Lq", "SSD"), not as the name of a stated value ("d3 = 60 m"),
+// nor as what other asked results belong to: the question names it.
 std::optional<std::string> written_output_symbol(const pack::Procedure& procedure, const TokenList& tokens) {
   std::optional<std::string> found;
   for (const pack::OutputSpec& output : procedure.outputs) {
@@ -545,7 +576,7 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
       written = tokens[i].kind == TokenKind::Word && tokens[i].text == output.symbol && !names_value;
       symbol_at = i;
     }
-    if (!written) continue;
+    if (!written || owns_asked_results(procedure, output, tokens, symbol_at)) continue;
     if (found || follows_worded_clause(tokens, symbol_at)) return std::nullopt;
     found = output.symbol;
   }

@@ -127,6 +127,10 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        R"({"d":"85 ft","f":0.65,"G":0.04})", "v"},
       {"stopping sight distance at 80 km/h, reaction 2.5 s, f 0.38, 4 percent downhill",
        "transport_stopping_sight_distance", R"({"v":"80 km/h","t_r":"2.5 s","f":0.38,"G":-0.04})", "SSD"},
+      // Results asked "of the SSD" belong to it: the first of them leads, not the SSD.
+      {"Design speed 70 km/h, reaction time 2 s, f = 0.35: give the braking distance and the reaction distance of "
+       "the SSD.",
+       "transport_stopping_sight_distance", R"({"v":"70 km/h","t_r":"2 s","f":0.35})", "d_b"},
       // What is added with "also" does not take the place of the first result asked.
       {"What is the total stopping distance at 60 km/h if the reaction time is 1.5 seconds and the deceleration is "
        "3.4 m/s^2 on a 4% upgrade? Also give the reaction distance and the braking distance separately.",
