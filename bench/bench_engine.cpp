@@ -10,7 +10,7 @@
 #include "engine/solve.h"
 #include "figures/cache_key.h"
 #include "json/read.h"
-#include "lib/json_to_raw_input.h"
+#include "coerce/json_to_raw_input.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <mpfr.h>
 
-#include "pymath/math_call.h"
+#include "py/math_call.h"
 #include "pymp/quad.h"
 #include "py/arith.h"
 #include "pympf/arith.h"

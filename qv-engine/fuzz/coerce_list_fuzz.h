@@ -9,7 +9,7 @@
 #include "coerce/coerce.h"
 #include "fuzz_text.h"
 #include "json/read.h"
-#include "lib/json_to_raw_input.h"
+#include "coerce/json_to_raw_input.h"
 
 namespace qv::fuzz {
 

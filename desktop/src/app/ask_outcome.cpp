@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "coerce/text_util.h"
+#include "text/text_util.h"
 #include "data/form.h"
 #include "data/model_document.h"
 #include "search/ask.h"

@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <exception>
 
-#include "coerce/number_read.h"
-#include "coerce/text_util.h"
+#include "num/number_read.h"
+#include "text/text_util.h"
 #include "compute/figures.h"
 #include "engine/solve.h"
 #include "explain/explain.h"
 #include "figures/cache_key.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "lib/json_to_raw_input.h"
+#include "coerce/json_to_raw_input.h"
 #include "compute/request_read.h"
 #include "py/work_limit.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "coerce/text_util.h"
+#include "text/text_util.h"
 #include "engine/response.h"
 #include "figures/values.h"
 #include "num/float_text.h"

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "coerce/text_util.h"
+#include "text/text_util.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "py/unicode.h"
-#include "py/utf8.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 #include "data/model_document.h"
 #include "search/engine_ask.h"
 

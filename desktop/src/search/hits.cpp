@@ -5,10 +5,10 @@
 #include <mutex>
 #include <optional>
 
-#include "coerce/text_util.h"
+#include "text/text_util.h"
 #include "json/read.h"
-#include "py/unicode.h"
-#include "py/utf8.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 #include "data/catalogue.h"
 #include "data/model_document.h"
 #include "search/engine_ask.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "coerce/text_util.h"
+#include "text/text_util.h"
 #include "compute/compute.h"
 #include "compute/request_read.h"
 #include "data/form.h"

@@ -7,7 +7,7 @@
 #include "engine/solve.h"
 #include "engine_test_util.h"
 #include "json/read.h"
-#include "lib/json_to_raw_input.h"
+#include "coerce/json_to_raw_input.h"
 
 namespace qv {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/native.h"
+#include "native/native.h"
 #include "engine/solve.h"
 #include "figures/budget.h"
 #include "figures/planner.h"

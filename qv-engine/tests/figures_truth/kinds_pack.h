@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/native.h"
+#include "native/native.h"
 #include "engine/solve.h"
 #include "figures/bool_text.h"
 #include "figures/budget.h"

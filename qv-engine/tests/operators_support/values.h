@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "py/error.h"
+#include "text/error.h"
 #include "py/repr.h"
 #include "py/value.h"
 

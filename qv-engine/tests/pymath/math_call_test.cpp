@@ -14,7 +14,7 @@
 
 #include "py/value.h"
 #include "pymath/kernels.h"
-#include "pymath/math_call.h"
+#include "py/math_call.h"
 
 namespace qv {
 namespace {

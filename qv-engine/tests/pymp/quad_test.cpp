@@ -13,7 +13,7 @@
 
 #include "pymp/complex.h"
 #include "pymp/quad.h"
-#include "pymath/math_call.h"
+#include "py/math_call.h"
 #include "pympf/precision.h"
 #include "py/arith.h"
 #include "py/work_limit.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "py/arith.h"
-#include "py/boundary.h"
+#include "native/boundary.h"
 #include "py/builtins.h"
 #include "py/compare.h"
 #include "py/convert.h"

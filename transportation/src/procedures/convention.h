@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "py/error.h"
+#include "text/error.h"
 #include "py/value.h"
 
 namespace transport {

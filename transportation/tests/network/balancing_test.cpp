@@ -6,7 +6,7 @@
 
 #include "network_cases.h"
 #include "procedures/network/furness.h"
-#include "py/boundary.h"
+#include "native/boundary.h"
 #include "py/repr.h"
 #include "py/work_limit.h"
 

@@ -6,7 +6,7 @@
 
 #include "network_cases.h"
 #include "procedures/network/least_squares.h"
-#include "py/boundary.h"
+#include "native/boundary.h"
 #include "py/repr.h"
 
 namespace transport::testing {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "network_cases.h"
-#include "py/boundary.h"
+#include "native/boundary.h"
 #include "py/repr.h"
 
 namespace transport::testing {

@@ -14,7 +14,7 @@
 #include "ask/index.h"
 #include "engine/solve.h"
 #include "json/write.h"
-#include "lib/json_to_raw_input.h"
+#include "coerce/json_to_raw_input.h"
 #include "lib/registry.h"
 
 namespace transport {

@@ -10,7 +10,7 @@
 #include "../dynamics/procedure_cases.h"
 #include "json/write.h"
 #include "procedures/traffic/signals.h"
-#include "py/boundary.h"
+#include "native/boundary.h"
 
 namespace transport::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/native.h"
+#include "native/native.h"
 #include "json/write.h"
 #include "procedures/dispatch.h"
 #include "py/work_limit.h"
