@@ -9,6 +9,7 @@
 #include "py/text_limits.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "text/ascii.h"
 
 namespace qv {
 
@@ -335,8 +336,7 @@ PyResult<PyValue> method_zfill(std::string_view text, Args args) {
 // ---- Character classes -----------------------------------------------------
 
 PyResult<PyValue> method_isdigit(std::string_view text, Args) {
-  bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  return PyValue::boolean(digits);
+  return PyValue::boolean(all_ascii_digits(text));
 }
 
 PyResult<PyValue> method_isascii(std::string_view text, Args) {

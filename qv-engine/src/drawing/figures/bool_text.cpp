@@ -4,6 +4,7 @@
 
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "text/ascii.h"
 
 namespace qv::fig {
 namespace {
@@ -12,20 +13,11 @@ constexpr std::size_t kMaxTextBytes = 400;
 constexpr std::size_t kMaxNames = 6;
 
 bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
+bool is_name_char(char c) { return is_name_start(c) || is_ascii_digit(c); }
 bool is_ascii_alnum(char c) { return is_name_char(c) && c != '_'; }
 // Not the vertical tab.
 bool is_assignment_space(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 bool is_separator(char c) { return is_assignment_space(c) || c == ',' || c == ';'; }
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 bool is_truth_literal(std::string_view value) {
   const std::string v = ascii_lower(value);

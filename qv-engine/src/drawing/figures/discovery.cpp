@@ -12,14 +12,9 @@
 #include "figures/values.h"
 #include "num/float_text.h"
 #include "num/number_read.h"
+#include "text/ascii.h"
 
 namespace qv::fig {
-
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 std::optional<std::pair<double, std::string>> parse_number_text(std::string_view text) {
   const std::string replaced = replace_minus_signs(trim_white_space(text));
@@ -27,13 +22,13 @@ std::optional<std::pair<double, std::string>> parse_number_text(std::string_view
   std::size_t at = 0;
   if (at < t.size() && (t[at] == '+' || t[at] == '-')) ++at;
   const std::size_t run_start = at;
-  while (at < t.size() && (is_digit(t[at]) || t[at] == '.')) ++at;
+  while (at < t.size() && (is_ascii_digit(t[at]) || t[at] == '.')) ++at;
   if (at == run_start) return std::nullopt;
   if (at < t.size() && (t[at] == 'e' || t[at] == 'E')) {
     std::size_t e = at + 1;
     if (e < t.size() && (t[e] == '+' || t[e] == '-')) ++e;
-    if (e < t.size() && is_digit(t[e])) {
-      while (e < t.size() && is_digit(t[e])) ++e;
+    if (e < t.size() && is_ascii_digit(t[e])) {
+      while (e < t.size() && is_ascii_digit(t[e])) ++e;
       at = e;
     }
   }
@@ -125,14 +120,14 @@ void text_number_candidates(const FigureInputSpec& spec, const RawInput& raw, Li
   int taken = 0;
   std::size_t at = 0;
   while (at < t.size() && taken < 2) {
-    if (!is_digit(t[at])) {
+    if (!is_ascii_digit(t[at])) {
       ++at;
       continue;
     }
     const std::size_t start = at;
-    while (at < t.size() && is_digit(t[at])) ++at;
+    while (at < t.size() && is_ascii_digit(t[at])) ++at;
     const bool after_point = start > 0 && t[start - 1] == '.';
-    const bool before_fraction = at + 1 < t.size() && t[at] == '.' && is_digit(t[at + 1]);
+    const bool before_fraction = at + 1 < t.size() && t[at] == '.' && is_ascii_digit(t[at + 1]);
     if (after_point || before_fraction || at - start > 6) continue;
     FigureInput in = base_candidate(spec);
     in.integer = true;

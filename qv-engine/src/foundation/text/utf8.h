@@ -33,4 +33,9 @@ std::size_t utf8_char_length_at(std::string_view text, std::size_t offset);
 char32_t utf8_decode_next(std::string_view text, std::size_t& offset);
 void utf8_append(std::string& out, char32_t code_point);
 
+// Every character of a text that may not be valid: a byte that starts no
+// valid sequence decodes to U+FFFD (which the unit and question readers refuse).
+std::u32string utf8_decode_all(std::string_view text);
+std::string utf8_encode_all(std::u32string_view text);
+
 }  // namespace qv

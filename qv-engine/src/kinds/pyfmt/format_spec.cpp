@@ -1,5 +1,6 @@
 #include "pyfmt/format_spec.h"
-
+#include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace qv {
 
@@ -32,12 +33,11 @@ std::optional<std::u32string> decode_utf8(std::string_view text) {
 }
 
 bool is_align(char32_t c) { return c == U'<' || c == U'>' || c == U'=' || c == U'^'; }
-bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 // Reads a run of decimal digits at `at` into `value`; false on 64-bit overflow.
 bool read_digits(const std::u32string& s, std::size_t& at, std::uint64_t& value) {
   value = 0;
-  for (; at < s.size() && is_digit(s[at]); ++at) {
+  for (; at < s.size() && is_ascii_digit(s[at]); ++at) {
     const std::uint64_t digit = s[at] - U'0';
     if (value > (UINT64_MAX - digit) / 10) return false;
     value = value * 10 + digit;
@@ -46,36 +46,10 @@ bool read_digits(const std::u32string& s, std::size_t& at, std::uint64_t& value)
 }
 
 void append_repeated(std::string& out, char32_t fill, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) append_utf8(out, fill);
+  for (std::size_t i = 0; i < count; ++i) utf8_append(out, fill);
 }
 
 }  // namespace
-
-std::size_t utf8_length(std::string_view text) {
-  std::size_t n = 0;
-  for (char ch : text) {
-    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
-  }
-  return n;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 std::optional<FormatSpec> parse_format_spec(std::string_view text) {
   std::optional<std::u32string> decoded = decode_utf8(text);
@@ -111,7 +85,7 @@ std::optional<FormatSpec> parse_format_spec(std::string_view text) {
   }
 
   if (s.size() - at > 1) return std::nullopt;
-  if (at < s.size()) append_utf8(spec.type, s[at]);
+  if (at < s.size()) utf8_append(spec.type, s[at]);
 
   if (spec.zero && spec.align == '\0') {
     spec.fill = U'0';
@@ -122,7 +96,7 @@ std::optional<FormatSpec> parse_format_spec(std::string_view text) {
 
 std::string pad_to_width(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
                          std::string_view body, char default_align) {
-  const std::size_t n = utf8_length(sign) + utf8_length(prefix) + utf8_length(body);
+  const std::size_t n = utf8_char_count(sign) + utf8_char_count(prefix) + utf8_char_count(body);
   std::string out;
   if (spec.width <= n) {
     out.reserve(sign.size() + prefix.size() + body.size());

@@ -35,10 +35,4 @@ std::string pad_to_width(const FormatSpec& spec, std::string_view sign, std::str
 // digit run of a number's text ("-1234567.5" -> "-1,234,567.5").
 std::string group_thousands(std::string_view text, char separator = ',');
 
-// Number of characters (Unicode scalar values) of a UTF-8 text.
-std::size_t utf8_length(std::string_view text);
-
-// Appends the UTF-8 encoding of a Unicode scalar value.
-void append_utf8(std::string& out, char32_t c);
-
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "num/int_text.h"
 #include "pyfmt/format_number.h"
 #include "pyfmt/format_spec.h"
+#include "text/utf8.h"
 
 namespace qv {
 
@@ -22,7 +23,7 @@ IntFormatResult format_char(bool negative, const BigInt& magnitude, const Format
   const bool in_range = !negative && magnitude <= 0x10FFFF && !(magnitude >= 0xD800 && magnitude <= 0xDFFF);
   if (!in_range) return IntFormatResult::error("%c arg not in range(0x110000)");
   std::string body;
-  append_utf8(body, static_cast<char32_t>(magnitude.get_ui()));
+  utf8_append(body, static_cast<char32_t>(magnitude.get_ui()));
   return IntFormatResult::done(pad_to_width(spec, "", "", body, '<'));
 }
 

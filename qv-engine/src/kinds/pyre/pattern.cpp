@@ -1,6 +1,7 @@
 #include "pyre/pattern.h"
 
 #include "py/repr.h"
+#include "text/ascii.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -18,8 +19,6 @@ namespace {
 constexpr std::uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_NEVER_BACKSLASH_C;
 
 constexpr std::string_view kEndOfText = "(?:\\z|(?=\\n\\z))";
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits, "digits,", ",digits" or "digits,digits".
 bool is_repetition_text(std::string_view body) {

@@ -4,12 +4,12 @@
 
 #include "py/text_limits.h"
 #include "text/utf8.h"
+#include "text/ascii.h"
 
 namespace qv {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The text of group n (nothing when it did not take part).
@@ -28,7 +28,7 @@ bool parse_group_number(std::string_view reference, std::uint64_t& n) {
   if (!reference.empty() && reference.front() == '+') reference.remove_prefix(1);
   if (reference.empty()) return false;
   for (char c : reference) {
-    if (!is_digit(c)) return false;
+    if (!is_ascii_digit(c)) return false;
   }
   auto [end, ec] = std::from_chars(reference.data(), reference.data() + reference.size(), n);
   return ec == std::errc() && end == reference.data() + reference.size();
@@ -84,9 +84,9 @@ PyStatus expand_template(const PatternObject& pattern, std::string_view subject,
     }
     char next = repl[at + 1];
     i = at + 2;
-    if (is_digit(next)) {
+    if (is_ascii_digit(next)) {
       std::uint64_t n = static_cast<std::uint64_t>(next - '0');
-      if (i < repl.size() && is_digit(repl[i])) n = n * 10 + static_cast<std::uint64_t>(repl[i++] - '0');
+      if (i < repl.size() && is_ascii_digit(repl[i])) n = n * 10 + static_cast<std::uint64_t>(repl[i++] - '0');
       auto status = append_group(pattern, subject, captures, n, out);
       if (!status) return status;
     } else if (next == '\\') {

@@ -8,13 +8,13 @@
 
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "text/ascii.h"
 
 namespace qv {
 namespace {
 
 using Chars = std::u32string;
 
-bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_hex_char(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 

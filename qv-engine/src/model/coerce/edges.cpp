@@ -11,6 +11,7 @@
 #include "pyre/match.h"
 #include "pyre/ops.h"
 #include "pyre/pattern.h"
+#include "text/ascii.h"
 
 namespace qv::coerce_detail {
 
@@ -56,7 +57,6 @@ using EdgeParts = std::variant<std::vector<std::vector<RawInput>>, CoerceError>;
 namespace ascii_form {
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '-' || c == '+'; }
 
 std::size_t skip_spaces(std::string_view text, std::size_t at) {
@@ -76,14 +76,14 @@ bool is_weight(std::string_view text) {
   std::size_t at = 0;
   if (at < text.size() && is_sign(text[at])) ++at;
   const std::size_t mantissa = at;
-  while (at < text.size() && (is_digit(text[at]) || text[at] == '.')) ++at;
+  while (at < text.size() && (is_ascii_digit(text[at]) || text[at] == '.')) ++at;
   if (at == mantissa) return false;
   if (at == text.size()) return true;
   if (text[at] != 'e' && text[at] != 'E') return false;
   ++at;
   if (at < text.size() && is_sign(text[at])) ++at;
   const std::size_t exponent = at;
-  while (at < text.size() && is_digit(text[at])) ++at;
+  while (at < text.size() && is_ascii_digit(text[at])) ++at;
   return at > exponent && at == text.size();
 }
 

@@ -4,6 +4,8 @@
 
 #include "pack/load_internal.h"
 #include "units/unit_lexer.h"
+#include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace qv::pack {
 namespace {
@@ -23,24 +25,22 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Digits with an optional point (at least one digit), then an optional
 // exponent with its own sign and digits.
 bool is_decimal_literal(std::string_view text) {
   std::size_t i = 0;
   std::size_t digits = 0;
-  while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  while (i < text.size() && is_ascii_digit(text[i])) ++i, ++digits;
   if (i < text.size() && text[i] == '.') {
     ++i;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    while (i < text.size() && is_ascii_digit(text[i])) ++i, ++digits;
   }
   if (digits == 0) return false;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t exponent_start = i;
-    while (i < text.size() && is_digit(text[i])) ++i;
+    while (i < text.size() && is_ascii_digit(text[i])) ++i;
     if (i == exponent_start) return false;
   }
   return i == text.size();
@@ -159,12 +159,12 @@ TextResult<std::map<std::string, std::vector<RelationForm>>> read_forms(const Js
 }  // namespace
 
 TextResult<double> parse_float_literal(std::string_view text) {
-  std::u32string chars = units::decode_utf8(text);
+  std::u32string chars = utf8_decode_all(text);
   std::size_t begin = 0;
   std::size_t end = chars.size();
   while (begin < end && units::is_unicode_white_space(chars[begin])) ++begin;
   while (end > begin && units::is_unicode_white_space(chars[end - 1])) --end;
-  std::string trimmed = units::encode_utf8(std::u32string_view(chars).substr(begin, end - begin));
+  std::string trimmed = utf8_encode_all(std::u32string_view(chars).substr(begin, end - begin));
   if (trimmed.empty()) return text_failure("cannot parse float from empty string");
 
   std::string_view body = trimmed;

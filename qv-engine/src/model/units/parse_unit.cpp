@@ -9,6 +9,7 @@
 #include "units/unit_lexer.h"
 #include "units/unit_table.h"
 #include "units/units.h"
+#include "text/utf8.h"
 
 namespace qv::units {
 namespace {
@@ -26,9 +27,9 @@ Unit unit_from_entry(const UnitEntry& entry, double prefix) {
 
 // A prefix is the word's first character; the rest must be a prefixable symbol.
 std::optional<Unit> prefixed_unit(std::string_view word) {
-  std::u32string chars = decode_utf8(word);
+  std::u32string chars = utf8_decode_all(word);
   if (chars.size() < 2) return std::nullopt;
-  std::string first = encode_utf8(std::u32string_view(chars).substr(0, 1));
+  std::string first = utf8_encode_all(std::u32string_view(chars).substr(0, 1));
   auto prefix = prefix_scale(first);
   if (!prefix) return std::nullopt;
   auto entry = unit_symbol(word.substr(first.size()));

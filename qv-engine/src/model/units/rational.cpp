@@ -4,6 +4,7 @@
 
 #include "units/unit_lexer.h"
 #include "units/units.h"
+#include "text/utf8.h"
 
 namespace qv::units {
 namespace {
@@ -11,14 +12,14 @@ namespace {
 constexpr std::uint64_t kMaxMagnitude = std::numeric_limits<std::int64_t>::max();
 
 std::string_view trim(std::string_view text) {
-  std::u32string chars = decode_utf8(text);
+  std::u32string chars = utf8_decode_all(text);
   std::size_t begin = 0;
   std::size_t end = chars.size();
   while (begin < end && is_unicode_white_space(chars[begin])) ++begin;
   while (end > begin && is_unicode_white_space(chars[end - 1])) --end;
   // Map character positions back to byte offsets.
-  std::size_t lead_bytes = encode_utf8(std::u32string_view(chars).substr(0, begin)).size();
-  std::size_t kept_bytes = encode_utf8(std::u32string_view(chars).substr(begin, end - begin)).size();
+  std::size_t lead_bytes = utf8_encode_all(std::u32string_view(chars).substr(0, begin)).size();
+  std::size_t kept_bytes = utf8_encode_all(std::u32string_view(chars).substr(begin, end - begin)).size();
   return text.substr(lead_bytes, kept_bytes);
 }
 

@@ -1,15 +1,15 @@
 #include "units/unit_lexer.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "units/unit_table.h"
 #include "units/units.h"
+#include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace qv::units {
 namespace {
 
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
 // Letters, and the four non-ASCII characters that belong to unit symbols.
@@ -87,10 +87,10 @@ bool is_length_entry(const std::optional<UnitEntry>& entry) {
 
 // "m", "km", "ft", "mi": a length, with or without a prefix.
 bool is_length_word(std::u32string_view word) {
-  const std::string text = encode_utf8(word);
+  const std::string text = utf8_encode_all(word);
   if (is_length_entry(unit_symbol(text))) return true;
-  if (word.size() < 2 || !prefix_scale(encode_utf8(word.substr(0, 1)))) return false;
-  const std::optional<UnitEntry> rest = unit_symbol(encode_utf8(word.substr(1)));
+  if (word.size() < 2 || !prefix_scale(utf8_encode_all(word.substr(0, 1)))) return false;
+  const std::optional<UnitEntry> rest = unit_symbol(utf8_encode_all(word.substr(1)));
   return rest && rest->prefixable && is_length_entry(rest);
 }
 
@@ -109,32 +109,6 @@ bool digit_is_exponent(std::u32string_view text, std::size_t word_start, std::si
 
 }  // namespace
 
-std::u32string decode_utf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  std::int32_t length = static_cast<std::int32_t>(text.size());
-  std::int32_t i = 0;
-  while (i < length) {
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-  }
-  return out;
-}
-
-std::string encode_utf8(std::u32string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) {
-    std::uint8_t buffer[4];
-    std::int32_t n = 0;
-    U8_APPEND_UNSAFE(buffer, n, static_cast<UChar32>(c));
-    out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-  }
-  return out;
-}
-
 bool is_unicode_white_space(char32_t c) {
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }
@@ -146,14 +120,14 @@ std::string map_unit_char(char32_t c) {
     case U'\u00B7':
     case U'\u22C5': return "*";
     case U'\u2212': return "-";
-    default: return encode_utf8(std::u32string_view(&c, 1));
+    default: return utf8_encode_all(std::u32string_view(&c, 1));
   }
 }
 
 std::u32string normalise_unit_text(std::string_view text) {
   std::string mapped;
-  for (char32_t c : decode_utf8(text)) mapped += map_unit_char(c);
-  std::u32string chars = decode_utf8(mapped);
+  for (char32_t c : utf8_decode_all(text)) mapped += map_unit_char(c);
+  std::u32string chars = utf8_decode_all(mapped);
 
   std::u32string joined;
   for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -190,7 +164,7 @@ std::optional<std::vector<std::string>> tokenize_unit_text(std::u32string_view t
       std::size_t end = i;
       while (end < text.size() && is_word_char(text[end])) ++end;
       const bool exponent = digit_is_exponent(text, i, end, tokens);
-      tokens.push_back(encode_utf8(text.substr(i, end - i)));
+      tokens.push_back(utf8_encode_all(text.substr(i, end - i)));
       i = end;
       if (exponent) {
         tokens.push_back(std::string("^") + static_cast<char>(text[end]));
@@ -199,7 +173,7 @@ std::optional<std::vector<std::string>> tokenize_unit_text(std::u32string_view t
     } else if (c == U'^') {
       auto end = scan_exponent(text, i);
       if (!end) return std::nullopt;
-      tokens.push_back(encode_utf8(text.substr(i, *end - i)));
+      tokens.push_back(utf8_encode_all(text.substr(i, *end - i)));
       i = *end;
     } else {
       return std::nullopt;

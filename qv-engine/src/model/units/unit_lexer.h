@@ -7,9 +7,6 @@
 
 namespace qv::units {
 
-// Invalid UTF-8 decodes to U+FFFD, which the tokenizer refuses.
-std::u32string decode_utf8(std::string_view text);
-std::string encode_utf8(std::u32string_view text);
 
 bool is_unicode_white_space(char32_t c);
 

@@ -1,4 +1,5 @@
 #include "json/read.h"
+#include "text/utf8.h"
 
 #include <nlohmann/json.hpp>
 
@@ -233,12 +234,7 @@ class JsonReader {
     const std::string_view before = text_.substr(0, index);
     result.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     const std::size_t line_start = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-    std::size_t characters = 0;
-    for (std::size_t at = line_start; at < index; ++at) {
-      const bool continuation_byte = (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80;
-      if (!continuation_byte) ++characters;
-    }
-    result.column = characters + 1;
+    result.column = utf8_chars_before(text_.substr(line_start), index - line_start) + 1;
   }
 
   std::string_view text_;

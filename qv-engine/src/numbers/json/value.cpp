@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "num/float_text.h"
+#include "text/ascii.h"
 
 namespace qv {
 
@@ -154,23 +155,17 @@ std::optional<bool> JsonValue::as_bool() const {
   return std::nullopt;
 }
 
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 long long json_number_magnitude(std::string_view text) {
   std::size_t at = text[0] == '-' ? 1 : 0;
   long long magnitude = 0;
   bool seen_significant = false;
   long long fraction_zeros = 0;
-  for (; at < text.size() && is_digit(text[at]); ++at) {
+  for (; at < text.size() && is_ascii_digit(text[at]); ++at) {
     if (text[at] != '0') seen_significant = true;
     if (seen_significant) ++magnitude;
   }
   if (at < text.size() && text[at] == '.') {
-    for (++at; at < text.size() && is_digit(text[at]); ++at) {
+    for (++at; at < text.size() && is_ascii_digit(text[at]); ++at) {
       if (!seen_significant && text[at] == '0') ++fraction_zeros;
       else seen_significant = true;
     }
@@ -181,7 +176,7 @@ long long json_number_magnitude(std::string_view text) {
     bool negative = false;
     ++at;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    for (; at < text.size() && is_digit(text[at]); ++at) {
+    for (; at < text.size() && is_ascii_digit(text[at]); ++at) {
       // Saturate: any exponent this large is out of every range already.
       if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[at] - '0');
     }
@@ -288,7 +283,7 @@ bool is_json_number_text(std::string_view text) {
   std::size_t at = 0;
   auto digits = [&] {
     std::size_t start = at;
-    while (at < text.size() && is_digit(text[at])) ++at;
+    while (at < text.size() && is_ascii_digit(text[at])) ++at;
     return at - start;
   };
   if (at < text.size() && text[at] == '-') ++at;

@@ -6,20 +6,11 @@
 
 #include "text/text_util.h"
 #include "num/float_text.h"
+#include "text/ascii.h"
 
 namespace qv {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 // Power of ten of the leading non-zero digit of a decimal body that is out
 // of the double range: positive means overflow, otherwise underflow.
@@ -28,7 +19,7 @@ long long decimal_magnitude(std::string_view body) {
   bool found = false;
   long long integer_digits = 0;
   std::size_t at = 0;
-  for (; at < body.size() && is_digit(body[at]); ++at) {
+  for (; at < body.size() && is_ascii_digit(body[at]); ++at) {
     if (!found && body[at] != '0') found = true, lead = integer_digits;
     ++integer_digits;
   }
@@ -36,7 +27,7 @@ long long decimal_magnitude(std::string_view body) {
   if (at < body.size() && body[at] == '.') {
     ++at;
     long long fraction_index = 0;
-    for (; at < body.size() && is_digit(body[at]); ++at) {
+    for (; at < body.size() && is_ascii_digit(body[at]); ++at) {
       ++fraction_index;
       if (!found && body[at] != '0') found = true, lead = integer_digits + fraction_index - 1;
     }
@@ -86,13 +77,13 @@ DecimalPrefix read_decimal_prefix(std::string_view text) {
       fraction += after_point ? 1 : 0;
     }
   };
-  if (at < text.size() && is_digit(text[at])) {
+  if (at < text.size() && is_ascii_digit(text[at])) {
     take_digits(false);
     if (at < text.size() && text[at] == '.') {
       ++at;
       take_digits(true);
     }
-  } else if (at + 1 < text.size() && text[at] == '.' && is_digit(text[at + 1])) {
+  } else if (at + 1 < text.size() && text[at] == '.' && is_ascii_digit(text[at + 1])) {
     ++at;
     take_digits(true);
   } else {
@@ -105,8 +96,8 @@ DecimalPrefix read_decimal_prefix(std::string_view text) {
     bool negative = false;
     if (first < text.size() && (text[first] == '+' || text[first] == '-')) negative = text[first++] == '-';
     // Without a digit the mark is not part of the number ("5e m").
-    if (first < text.size() && is_digit(text[first])) {
-      for (at = first; at < text.size() && is_digit(text[at]); ++at) {
+    if (first < text.size() && is_ascii_digit(text[first])) {
+      for (at = first; at < text.size() && is_ascii_digit(text[at]); ++at) {
         if (at - first == 4) short_exponent = false;
         if (short_exponent) exponent = exponent * 10 + (text[at] - '0');
       }
@@ -122,10 +113,7 @@ std::optional<std::int64_t> parse_int64_text(std::string_view text) {
   std::size_t at = 0;
   bool negative = false;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  if (at == text.size()) return std::nullopt;
-  for (std::size_t i = at; i < text.size(); ++i) {
-    if (!is_digit(text[i])) return std::nullopt;
-  }
+  if (!all_ascii_digits(text.substr(at))) return std::nullopt;
   // The magnitude is read unsigned so that the most negative value reads too.
   std::uint64_t magnitude = 0;
   auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), magnitude);
@@ -148,7 +136,7 @@ std::optional<double> read_decimal_text(std::string_view text) {
   }
   const double sign = negative ? -1.0 : 1.0;
   // Only a text that opens with a letter can be one of the words.
-  if (!text.empty() && !is_digit(text[0]) && text[0] != '.') {
+  if (!text.empty() && !is_ascii_digit(text[0]) && text[0] != '.') {
     const std::string word = text.size() <= 8 ? ascii_lower(text) : std::string();
     if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
     if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
@@ -176,7 +164,7 @@ std::optional<double> parse_float_text(std::string_view text) {
   }
   const double sign = negative ? -1.0 : 1.0;
   // Only a text that opens with a letter can be one of the words.
-  if (!rest.empty() && !is_digit(rest[0]) && rest[0] != '.') {
+  if (!rest.empty() && !is_ascii_digit(rest[0]) && rest[0] != '.') {
     const std::string word = rest.size() <= 8 ? ascii_lower(rest) : std::string();
     if (word == "inf" || word == "infinity") return sign * std::numeric_limits<double>::infinity();
     if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
@@ -192,13 +180,13 @@ std::optional<double> parse_float_text(std::string_view text) {
         without_underscores.push_back(rest[i]);
         continue;
       }
-      if (i == 0 || i + 1 == rest.size() || !is_digit(rest[i - 1]) || !is_digit(rest[i + 1])) return std::nullopt;
+      if (i == 0 || i + 1 == rest.size() || !is_ascii_digit(rest[i - 1]) || !is_ascii_digit(rest[i + 1])) return std::nullopt;
     }
     digits = without_underscores;
   }
   bool has_digit = false;
   for (char c : digits) {
-    if (is_digit(c)) {
+    if (is_ascii_digit(c)) {
       has_digit = true;
     } else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') {
       return std::nullopt;

@@ -12,6 +12,7 @@
 #include "ask/target.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "text/ascii.h"
 
 namespace qv::ask {
 
@@ -46,7 +47,7 @@ bool is_capitalised(const Token& token, bool needs_letter) {
   if (chars.size() < 2) return false;
   bool letter = false;
   for (char32_t c : chars) {
-    const bool digit = c >= U'0' && c <= U'9';
+    const bool digit = is_ascii_digit(c);
     if (!digit && !is_uppercase(c)) return false;
     letter |= !digit;
   }

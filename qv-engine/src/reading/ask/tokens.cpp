@@ -11,6 +11,7 @@
 #include "num/number_read.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "text/ascii.h"
 
 namespace qv::ask {
 
@@ -47,8 +48,6 @@ Chars normalised_chars(std::string_view text) {
   }
   return out;
 }
-
-bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 std::string encode(const Chars& chars, std::size_t from, std::size_t to) {
   std::string out;
@@ -162,7 +161,7 @@ class Scanner {
   bool sign_starts_number() const {
     const char32_t c = c_[i_];
     if (c != U'+' && c != U'-') return false;
-    const bool digits_follow = is_digit(at(i_ + 1)) || (at(i_ + 1) == U'.' && is_digit(at(i_ + 2)));
+    const bool digits_follow = is_ascii_digit(at(i_ + 1)) || (at(i_ + 1) == U'.' && is_ascii_digit(at(i_ + 2)));
     if (!digits_follow) return false;
     if (i_ == 0) return true;
     const char32_t before = c_[i_ - 1];
@@ -173,10 +172,10 @@ class Scanner {
   // ",600" right after a number: a comma, three digits, then no further digit
   // nor a comma-separated number of another length.
   bool is_thousands_group(std::size_t k) const {
-    if (at(k) != U',' || !is_digit(at(k + 1)) || !is_digit(at(k + 2)) || !is_digit(at(k + 3)) || is_digit(at(k + 4))) {
+    if (at(k) != U',' || !is_ascii_digit(at(k + 1)) || !is_ascii_digit(at(k + 2)) || !is_ascii_digit(at(k + 3)) || is_ascii_digit(at(k + 4))) {
       return false;
     }
-    return !(at(k + 4) == U',' && is_digit(at(k + 5)) && !is_thousands_group(k + 4));
+    return !(at(k + 4) == U',' && is_ascii_digit(at(k + 5)) && !is_thousands_group(k + 4));
   }
 
   // "5,1,600": a number right after a comma is an entry of a written list.
@@ -189,10 +188,10 @@ class Scanner {
   bool number() {
     const char32_t c = c_[i_];
     const bool signed_number = sign_starts_number();
-    if (!signed_number && !is_digit(c) && !(c == U'.' && is_digit(at(i_ + 1)))) return false;
+    if (!signed_number && !is_ascii_digit(c) && !(c == U'.' && is_ascii_digit(at(i_ + 1)))) return false;
     std::size_t k = signed_number ? i_ + 1 : i_;
     const std::size_t first_digit = k;
-    while (is_digit(at(k))) ++k;
+    while (is_ascii_digit(at(k))) ++k;
     // "1,600 veh/h": groups of three digits after commas continue the number.
     std::string grouped = encode(c_, i_, k);
     bool has_groups = false;
@@ -204,15 +203,15 @@ class Scanner {
       }
     }
     const std::size_t grouped_end = k;
-    if (at(k) == U'.' && is_digit(at(k + 1))) {
+    if (at(k) == U'.' && is_ascii_digit(at(k + 1))) {
       ++k;
-      while (is_digit(at(k))) ++k;
+      while (is_ascii_digit(at(k))) ++k;
     }
     if (at(k) == U'e' || at(k) == U'E') {
       std::size_t e = k + 1;
       if (at(e) == U'+' || at(e) == U'-') ++e;
-      if (is_digit(at(e))) {
-        while (is_digit(at(e))) ++e;
+      if (is_ascii_digit(at(e))) {
+        while (is_ascii_digit(at(e))) ++e;
         // "3e8m" is the number 3 and the word "e8m".
         if (e >= c_.size() || !is_alphabetic(c_[e])) k = e;
       }
@@ -229,7 +228,7 @@ class Scanner {
   }
 
   bool is_word_char(std::size_t k) const {
-    return k < c_.size() && (is_alphabetic(c_[k]) || is_digit(c_[k]) || c_[k] == U'_');
+    return k < c_.size() && (is_alphabetic(c_[k]) || is_ascii_digit(c_[k]) || c_[k] == U'_');
   }
 
   // A queue named by Kendall notation ("M/M/1", "M/D/1", "M/M/c", "D/D/1",
@@ -244,7 +243,7 @@ class Scanner {
     ++k;
     if (slashes && at(k++) != U'/') return false;
     const std::size_t servers = k;
-    while (is_digit(at(k))) ++k;
+    while (is_ascii_digit(at(k))) ++k;
     const bool one = k - servers == 1 && c_[servers] == U'1';
     // Without slashes only "1" or "c": "mm2" and "dm3" are units.
     if (!slashes && k > servers && !one) return false;
@@ -269,7 +268,7 @@ class Scanner {
     std::size_t k = i_;
     while (k < c_.size()) {
       const char32_t d = c_[k];
-      if (is_alphabetic(d) || is_numeric_char(d) || is_digit(d) || d == U'_') {
+      if (is_alphabetic(d) || is_numeric_char(d) || is_ascii_digit(d) || d == U'_') {
         ++k;
       } else if ((d == U'-' || d == U'\'') && k + 1 < c_.size() && is_alphabetic(c_[k + 1])) {
         k += 2;

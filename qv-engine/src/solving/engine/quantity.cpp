@@ -8,12 +8,11 @@
 #include "engine/solve.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "text/ascii.h"
 
 namespace qv {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The signed number at the front of `text` and where it ends, or none.
 std::optional<std::pair<double, std::size_t>> leading_number(std::string_view text) {
@@ -42,7 +41,7 @@ bool has_letter_other_than_e(std::string_view text) {
 // fraction bar and no letter to refuse, so the text is read as it is.
 bool has_decimal_characters_only(std::string_view text) {
   for (char c : text) {
-    if (!is_digit(c) && c != '.' && c != '+' && c != '-' && c != 'e' && c != 'E') return false;
+    if (!is_ascii_digit(c) && c != '.' && c != '+' && c != '-' && c != 'e' && c != 'E') return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "figures/kinds/common.h"
 
 #include "figures/values.h"
+#include "text/ascii.h"
 
 namespace qv::fig {
 
@@ -26,14 +27,6 @@ std::string joined(std::span<const std::string> parts, std::string_view separato
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) out += separator;
     out += parts[i];
-  }
-  return out;
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "figures/records.h"
+#include "text/ascii.h"
 
 namespace qv::fig {
 
@@ -23,6 +24,5 @@ struct NamedText {
 std::vector<NamedText> text_inputs(const FigureContext& context);
 
 std::string joined(std::span<const std::string> parts, std::string_view separator);
-std::string ascii_lower(std::string_view text);
 
 }  // namespace qv::fig
