@@ -1,11 +1,6 @@
 #!/usr/bin/env python3
 """Prints the folder include graph of the engine and the desktop sources and
-reports every folder cycle; exits 1 when there is one.
-
-A folder is the directory that holds a source file, named by its path below
-the module's src/ (for the layered engine, its last component: the name that
-#include lines use). An include counts when its first path component names a
-folder of the same module."""
+reports every folder cycle; exits 1 when there is one."""
 import os
 import re
 import sys
@@ -14,27 +9,34 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".inc")
 
 
-def module_folders(src):
-    """Maps each include name (e.g. "py") to the directory below src that holds it."""
-    folders = {}
+def source_files(src):
     for root, _dirs, files in os.walk(src):
-        if root != src and any(f.endswith(SOURCE_ENDINGS) for f in files):
-            folders[os.path.basename(root)] = root
-    return folders
+        for name in files:
+            if name.endswith(SOURCE_ENDINGS):
+                path = os.path.join(root, name)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    yield os.path.relpath(path, src).split(os.sep), INCLUDE.findall(f.read())
 
 
 def folder_graph(src):
-    folders = module_folders(src)
-    graph = {name: set() for name in folders}
-    for name, path in folders.items():
-        for entry in os.listdir(path):
-            if not entry.endswith(SOURCE_ENDINGS):
-                continue
-            with open(os.path.join(path, entry), encoding="utf-8", errors="replace") as f:
-                for target in INCLUDE.findall(f.read()):
-                    head = target.split("/", 1)[0]
-                    if "/" in target and head in folders and head != name:
-                        graph[name].add(head)
+    """Maps each folder of the module to the folders of the module it includes.
+    A folder is a name that include lines open with ("py" of "py/value.h"); a
+    file belongs to the outermost such name on its path, so the layer
+    directories above the folders, and subfolders such as figures/kinds, are
+    not folders of their own."""
+    files = list(source_files(src))
+    heads = {target.split("/", 1)[0] for _parts, targets in files for target in targets if "/" in target}
+    owned = []
+    for parts, targets in files:
+        folder = next((part for part in parts[:-1] if part in heads), None)
+        if folder is not None:
+            owned.append((folder, targets))
+    graph = {folder: set() for folder, _targets in owned}
+    for folder, targets in owned:
+        for target in targets:
+            head = target.split("/", 1)[0]
+            if "/" in target and head != folder and head in graph:
+                graph[folder].add(head)
     return graph
 
 

@@ -5,9 +5,9 @@
 #include "app/page_parts.h"
 #include "app/rules.h"
 #include "app/style.h"
-#include "text/text_util.h"
 #include "math/tree.h"
 #include "math/view.h"
+#include "text/text_util.h"
 #include "text/unicode.h"
 
 namespace torvyn {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "text/text_util.h"
 #include "data/form.h"
+#include "text/text_util.h"
 #include "text/utf8.h"
 
 namespace torvyn {

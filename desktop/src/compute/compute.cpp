@@ -6,18 +6,18 @@
 #include <cstdio>
 #include <exception>
 
-#include "num/number_read.h"
-#include "text/ascii.h"
-#include "text/text_util.h"
+#include "coerce/json_to_raw_input.h"
 #include "compute/figures.h"
+#include "compute/request_read.h"
 #include "engine/solve.h"
 #include "explain/explain.h"
 #include "figures/cache_key.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "coerce/json_to_raw_input.h"
-#include "compute/request_read.h"
+#include "num/number_read.h"
 #include "py/work_limit.h"
+#include "text/ascii.h"
+#include "text/text_util.h"
 
 namespace torvyn {
 

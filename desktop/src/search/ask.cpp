@@ -4,14 +4,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "text/text_util.h"
+#include "data/model_document.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "text/unicode.h"
-#include "text/utf8.h"
-#include "data/model_document.h"
 #include "search/engine_ask.h"
 #include "text/ascii.h"
+#include "text/text_util.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 
 namespace torvyn {
 namespace {

@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "text/error.h"
 #include "py/repr.h"
 #include "py/value.h"
+#include "text/error.h"
 
 namespace qv::testing {
 

@@ -9,8 +9,8 @@
 
 #include "../dynamics/procedure_cases.h"
 #include "json/write.h"
-#include "procedures/traffic/signals.h"
 #include "native/boundary.h"
+#include "procedures/traffic/signals.h"
 
 namespace transport::testing {
 namespace {

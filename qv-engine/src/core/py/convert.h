@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
-#include "text/error.h"
 #include "py/value.h"
+#include "text/error.h"
 
 namespace qv {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "text/error.h"
 #include "py/value.h"
+#include "text/error.h"
 
 namespace qv {
 

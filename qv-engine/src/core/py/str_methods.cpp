@@ -7,9 +7,9 @@
 
 #include "py/compare.h"
 #include "py/text_limits.h"
+#include "text/ascii.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
-#include "text/ascii.h"
 
 namespace qv {
 

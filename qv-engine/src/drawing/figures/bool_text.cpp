@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "text/ascii.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
-#include "text/ascii.h"
 
 namespace qv::fig {
 namespace {

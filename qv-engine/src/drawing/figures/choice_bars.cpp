@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text/text_util.h"
 #include "figures/charts.h"
 #include "figures/kinds.h"
 #include "figures/text.h"
 #include "figures/values.h"
+#include "text/text_util.h"
 
 namespace qv::fig {
 namespace {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <variant>
 
-#include "text/text_util.h"
 #include "figures/axes.h"
 #include "figures/bool_text.h"
 #include "figures/sweep_range.h"
@@ -13,6 +12,7 @@
 #include "num/float_text.h"
 #include "num/number_read.h"
 #include "text/ascii.h"
+#include "text/text_util.h"
 
 namespace qv::fig {
 

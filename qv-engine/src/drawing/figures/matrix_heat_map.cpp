@@ -1,9 +1,9 @@
 // A matrix of numbers in the result, drawn as a heat map of its entries.
-#include "text/text_util.h"
 #include "figures/charts.h"
 #include "figures/kinds.h"
 #include "figures/text.h"
 #include "figures/values.h"
+#include "text/text_util.h"
 
 namespace qv::fig {
 

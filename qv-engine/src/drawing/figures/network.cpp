@@ -5,15 +5,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "num/number_read.h"
-#include "text/text_util.h"
 #include "figures/axes.h"
 #include "figures/kinds.h"
 #include "figures/svg.h"
 #include "figures/text.h"
 #include "figures/values.h"
 #include "json/write.h"
+#include "num/number_read.h"
 #include "num/sigfig.h"
+#include "text/text_util.h"
 
 namespace qv::fig {
 namespace {

@@ -5,8 +5,6 @@
 #include <map>
 #include <mutex>
 
-#include "num/number_read.h"
-#include "num/sigfig.h"
 #include "figures/budget.h"
 #include "figures/discovery.h"
 #include "figures/kinds.h"
@@ -14,6 +12,8 @@
 #include "figures/sweep_plot.h"
 #include "figures/text.h"
 #include "figures/values.h"
+#include "num/number_read.h"
+#include "num/sigfig.h"
 #include "text/utf8.h"
 
 namespace qv::fig {

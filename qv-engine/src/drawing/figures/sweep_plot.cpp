@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "text/text_util.h"
 #include "figures/axes.h"
 #include "figures/charts.h"
 #include "figures/sweep_range.h"
 #include "figures/text.h"
 #include "figures/values.h"
+#include "text/text_util.h"
 #include "text/utf8.h"
 
 namespace qv::fig {

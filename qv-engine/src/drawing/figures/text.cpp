@@ -1,7 +1,7 @@
 #include "figures/text.h"
 
-#include "text/text_util.h"
 #include "num/sigfig.h"
+#include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 

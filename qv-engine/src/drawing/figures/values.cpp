@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "text/text_util.h"
 #include "engine/relation_solve.h"
 #include "figures/text.h"
 #include "num/float_text.h"
 #include "num/sigfig.h"
+#include "text/text_util.h"
 #include "text/utf8.h"
 #include "units/units.h"
 

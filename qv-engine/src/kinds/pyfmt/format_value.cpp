@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "text/text_util.h"
 #include "num/float_text.h"
 #include "num/int_text.h"
 #include "py/convert.h"
 #include "py/repr.h"
 #include "pyfmt/format_number.h"
 #include "pyfmt/format_spec.h"
+#include "text/text_util.h"
 
 namespace qv {
 

@@ -4,10 +4,10 @@
 
 #include "py/repr.h"
 #include "py/text_limits.h"
-#include "text/utf8.h"
 #include "pyre/match.h"
 #include "pyre/search.h"
 #include "pyre/template.h"
+#include "text/utf8.h"
 
 namespace qv {
 

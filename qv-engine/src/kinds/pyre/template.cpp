@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "py/text_limits.h"
-#include "text/utf8.h"
 #include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace qv {
 

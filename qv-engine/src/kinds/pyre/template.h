@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "text/error.h"
 #include "pyre/pattern.h"
 #include "pyre/search.h"
+#include "text/error.h"
 
 namespace qv {
 

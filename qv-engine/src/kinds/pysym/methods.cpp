@@ -3,12 +3,12 @@
 #include <limits>
 #include <string>
 
-#include "text/text_util.h"
 #include "py/convert.h"
 #include "pysym/module.h"
 #include "pysym/values.h"
 #include "sym/calculus.h"
 #include "sym/construct.h"
+#include "text/text_util.h"
 
 namespace qv {
 namespace {

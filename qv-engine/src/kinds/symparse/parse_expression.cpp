@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "text/text_util.h"
 #include "py/arith.h"
 #include "py/repr.h"
-#include "text/utf8.h"
 #include "sym/construct.h"
 #include "sym/evalf.h"
 #include "symparse/tokens.h"
+#include "text/text_util.h"
+#include "text/utf8.h"
 
 namespace qv {
 namespace {

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include "text/text_util.h"
 #include "pyre/match.h"
 #include "pyre/ops.h"
 #include "pyre/pattern.h"
 #include "pyre/search.h"
 #include "symparse/parse_expression.h"
+#include "text/text_util.h"
 
 namespace qv {
 namespace {

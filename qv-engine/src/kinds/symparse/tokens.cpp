@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdlib>
 
+#include "text/ascii.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
-#include "text/ascii.h"
 
 namespace qv {
 namespace {

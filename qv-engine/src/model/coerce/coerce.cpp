@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "coerce/coerce_internal.h"
-#include "num/number_read.h"
 #include "coerce/number_input.h"
 #include "coerce/text_forms.h"
-#include "text/text_util.h"
 #include "num/int_text.h"
+#include "num/number_read.h"
 #include "num/sigfig.h"
 #include "py/repr.h"
+#include "py/work_limit.h"
+#include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
-#include "py/work_limit.h"
 
 namespace qv {
 

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "native/input_value.h"
 #include "coerce/raw_input.h"
+#include "native/input_value.h"
 #include "pack/pack.h"
 
 namespace qv {

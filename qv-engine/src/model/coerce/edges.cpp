@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "coerce/coerce_internal.h"
-#include "num/number_read.h"
 #include "coerce/number_input.h"
 #include "coerce/text_forms.h"
-#include "text/text_util.h"
+#include "num/number_read.h"
 #include "py/repr.h"
 #include "pyre/match.h"
 #include "pyre/ops.h"
 #include "pyre/pattern.h"
 #include "text/ascii.h"
+#include "text/text_util.h"
 
 namespace qv::coerce_detail {
 

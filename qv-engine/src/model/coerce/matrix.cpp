@@ -1,8 +1,8 @@
 // The "matrix" input type: rows of numbers, written as nested brackets,
 // as rows separated by ";", or as a JSON array of rows.
 #include "coerce/coerce_internal.h"
-#include "num/number_read.h"
 #include "coerce/number_input.h"
+#include "num/number_read.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"

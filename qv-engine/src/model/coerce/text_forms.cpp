@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "num/number_read.h"
 #include "json/write.h"
 #include "num/float_text.h"
 #include "num/int_text.h"
+#include "num/number_read.h"
 #include "py/repr.h"
 
 namespace qv {

@@ -1,8 +1,8 @@
 #pragma once
 // Values at the engine boundary: typed inputs become runtime values before a
 // procedure runs, and its results become JSON values on the way out.
-#include "native/input_value.h"
 #include "json/value.h"
+#include "native/input_value.h"
 #include "py/value.h"
 
 namespace qv {

@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "native/input_value.h"
 #include "json/value.h"
+#include "native/input_value.h"
 
 namespace qv {
 

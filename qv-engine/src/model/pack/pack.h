@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "native/input_value.h"
-#include "native/native.h"
 #include "expr/expr.h"
 #include "json/value.h"
+#include "native/input_value.h"
+#include "native/native.h"
 #include "text/shared_text.h"
 #include "text/text_result.h"
 #include "units/dimension.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "pack/load_internal.h"
-#include "units/unit_lexer.h"
 #include "text/ascii.h"
 #include "text/utf8.h"
+#include "units/unit_lexer.h"
 
 namespace qv::pack {
 namespace {

@@ -6,10 +6,10 @@
 #include <unordered_map>
 
 #include "pymath/kernels.h"
+#include "text/utf8.h"
 #include "units/unit_lexer.h"
 #include "units/unit_table.h"
 #include "units/units.h"
-#include "text/utf8.h"
 
 namespace qv::units {
 namespace {

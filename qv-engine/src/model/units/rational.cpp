@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "text/utf8.h"
 #include "units/unit_lexer.h"
 #include "units/units.h"
-#include "text/utf8.h"
 
 namespace qv::units {
 namespace {

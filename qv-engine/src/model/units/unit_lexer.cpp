@@ -2,10 +2,10 @@
 
 #include <unicode/uchar.h>
 
-#include "units/unit_table.h"
-#include "units/units.h"
 #include "text/ascii.h"
 #include "text/utf8.h"
+#include "units/unit_table.h"
+#include "units/units.h"
 
 namespace qv::units {
 namespace {

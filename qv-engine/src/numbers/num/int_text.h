@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "text/error.h"
 #include "num/bigint.h"
+#include "text/error.h"
 
 namespace qv {
 

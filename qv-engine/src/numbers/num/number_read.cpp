@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "text/text_util.h"
 #include "num/float_text.h"
 #include "text/ascii.h"
+#include "text/text_util.h"
 
 namespace qv {
 

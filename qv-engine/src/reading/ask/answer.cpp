@@ -8,8 +8,8 @@
 
 #include "ask/answer_records.h"
 #include "ask/evidence.h"
-#include "ask/form_reader.h"
 #include "ask/form_match.h"
+#include "ask/form_reader.h"
 #include "ask/generic_reader.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_words.h"

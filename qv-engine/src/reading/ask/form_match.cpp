@@ -4,9 +4,9 @@
 #include <map>
 
 #include "ask/chars.h"
+#include "coerce/json_to_raw_input.h"
 #include "num/number_read.h"
 #include "text/text_util.h"
-#include "coerce/json_to_raw_input.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 

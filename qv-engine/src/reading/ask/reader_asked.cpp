@@ -10,9 +10,9 @@
 #include "ask/reader_steps.h"
 #include "ask/reader_words.h"
 #include "ask/target.h"
+#include "text/ascii.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
-#include "text/ascii.h"
 
 namespace qv::ask {
 

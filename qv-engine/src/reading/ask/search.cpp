@@ -7,9 +7,9 @@
 #include "ask/rank.h"
 #include "ask/tokens.h"
 #include "ask/words.h"
-#include "text/text_util.h"
 #include "json/write.h"
 #include "num/float_text.h"
+#include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 

@@ -8,9 +8,9 @@
 #include "ask/reader_sets.h"
 #include "ask/reader_words.h"
 #include "ask/words.h"
-#include "units/dimension.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "units/dimension.h"
 
 namespace qv::ask {
 

@@ -9,9 +9,9 @@
 
 #include "ask/chars.h"
 #include "num/number_read.h"
+#include "text/ascii.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
-#include "text/ascii.h"
 
 namespace qv::ask {
 

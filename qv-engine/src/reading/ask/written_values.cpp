@@ -5,9 +5,9 @@
 
 #include "ask/words.h"
 #include "coerce/coerce.h"
+#include "json/read.h"
 #include "num/number_read.h"
 #include "text/text_util.h"
-#include "json/read.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 

@@ -2,13 +2,13 @@
 #include <cmath>
 #include <utility>
 
-#include "num/number_read.h"
 #include "coerce/text_forms.h"
-#include "text/text_util.h"
 #include "engine/solve.h"
+#include "num/number_read.h"
+#include "text/ascii.h"
+#include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
-#include "text/ascii.h"
 
 namespace qv {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "text/text_util.h"
 #include "engine/relations.h"
 #include "num/sigfig.h"
+#include "text/text_util.h"
 
 namespace qv {
 namespace {

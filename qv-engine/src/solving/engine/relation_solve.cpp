@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "text/text_util.h"
 #include "engine/relation_solve.h"
 #include "engine/relations.h"
 #include "num/sigfig.h"
 #include "py/repr.h"
 #include "pymath/kernels.h"
+#include "text/text_util.h"
 #include "units/units.h"
 
 namespace qv {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "text/text_util.h"
 #include "json/write.h"
+#include "text/text_util.h"
 
 namespace qv {
 

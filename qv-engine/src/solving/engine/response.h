@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "native/native.h"
 #include "json/value.h"
-#include "text/shared_text.h"
+#include "native/native.h"
 #include "pack/pack.h"
+#include "text/shared_text.h"
 
 namespace qv {
 

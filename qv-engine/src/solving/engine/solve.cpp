@@ -1,7 +1,7 @@
 #include "engine/solve.h"
 
-#include "text/text_util.h"
 #include "engine/relation_solve.h"
+#include "text/text_util.h"
 
 namespace qv {
 

@@ -13,8 +13,8 @@
 #include "coerce/coerce.h"
 #include "coerce/text_forms.h"
 #include "engine/formula_steps.h"
-#include "text/text_util.h"
 #include "engine/solve.h"
+#include "text/text_util.h"
 #include "units/units.h"
 
 namespace qv {
