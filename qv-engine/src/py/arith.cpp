@@ -362,7 +362,9 @@ enum class DivmodPart { Quotient, Remainder };
 ValueResult divmod_part(const PyValue& a, const PyValue& b, DivmodPart part) {
   const char* op = part == DivmodPart::Quotient ? "//" : "%";
   const bool quotient = part == DivmodPart::Quotient;
-  if (auto r = library_binary_form(a, b, op)) return std::move(*r);
+  // The library kinds' forms know + - * / and ** only (they would take any
+  // other operator for a power): an Mpf takes the float form here, a Sym or
+  // Poly is refused.
   if (is_small_int_kind(a.kind()) && is_small_int_kind(b.kind())) {
     const std::int64_t x = small_int_value(a);
     const std::int64_t y = small_int_value(b);

@@ -306,8 +306,8 @@ struct OpaquePayload : Object {
   virtual std::string repr() const { return "<object>"; }
 
   virtual OperatorRank operator_rank() const { return OperatorRank::Plain; }
-  // a op b for op "+", "-", "*", "/", "//", "%" or "**", where a or b (or
-  // both) is of this payload's kind.
+  // a op b for op "+", "-", "*", "/" or "**", where a or b (or both) is of
+  // this payload's kind.
   virtual FormResult binary_op(const PyValue& /*a*/, const PyValue& /*b*/, std::string_view /*op*/) const {
     return std::nullopt;
   }

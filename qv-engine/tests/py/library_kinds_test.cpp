@@ -83,6 +83,27 @@ TEST(LibraryKinds, OperatorsTakeTheHigherRankFirstInEitherOrder) {
   }
 }
 
+// Floor division and remainder are no power: an Mpf takes the float form,
+// symbolic values are refused.
+TEST(LibraryKinds, FloorDivisionAndRemainderAreNoPower) {
+  struct Case {
+    const char* what;
+    ValueResult got;
+    const char* want;
+  };
+  const std::vector<Case> cases = {
+      {"Mpf // Int", py_floordiv(mpf(7.0), PyValue::integer(2)), "Float 3.0"},
+      {"Int // Mpf", py_floordiv(PyValue::integer(7), mpf(2.0)), "Float 3.0"},
+      {"Mpf % Int", py_mod(mpf(7.0), PyValue::integer(2)), "Float 1.0"},
+      {"Int % Mpf", py_mod(PyValue::integer(-7), mpf(2.0)), "Float 1.0"},
+      {"Mpf // 0", py_floordiv(mpf(7.0), PyValue::integer(0)), "error ZeroDivision"},
+      {"Sym // Int", py_floordiv(sym_x(), PyValue::integer(2)), R"(error Type("unsupported operand for //"))"},
+      {"Int % Sym", py_mod(PyValue::integer(2), sym_x()), R"(error Type("unsupported operand for %"))"},
+      {"Poly % Int", py_mod(poly_x(), PyValue::integer(2)), R"(error Type("unsupported operand for %"))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(show(c.got), c.want) << c.what;
+}
+
 TEST(LibraryKinds, ComparisonsTakeTheHigherRankFirstInEitherOrder) {
   // The Mpf rules decide: a Sym has no multi-precision value, so the two are
   // unordered even where the Sym has a float.
