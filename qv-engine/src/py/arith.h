@@ -23,7 +23,6 @@ ValueResult int_from_bigint_capped(const BigInt& z);
 // The library kinds' form that every operator tries first, after its inline
 // fast paths: the binary_op slots in OperatorRank order.
 inline FormResult library_binary_form(const PyValue& a, const PyValue& b, std::string_view op) {
-  if (!is_library_kind(a.kind()) && !is_library_kind(b.kind())) return std::nullopt;
   return ranked_slot(a, b, [&](const OpaquePayload& payload) { return payload.binary_op(a, b, op); });
 }
 

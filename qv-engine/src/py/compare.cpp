@@ -152,8 +152,6 @@ PyResult<Ordering> doubles_cmp(double x, double y) {
 
 bool one_is_set(const PyValue& a, const PyValue& b) { return a.is(Kind::Set) != b.is(Kind::Set); }
 
-bool either_is_library_kind(Kind ka, Kind kb) { return is_library_kind(ka) || is_library_kind(kb); }
-
 bool set_payloads_subset(const PyValue& a, const PyValue& b) {
   return set_is_subset(a.payload<SetObject>(), b.payload<SetObject>());
 }
@@ -175,9 +173,7 @@ bool value_eq_forms(const PyValue& a, const PyValue& b) {
   if (ka == Kind::None) return kb == Kind::None;
   if (ka == Kind::Str && kb == Kind::Str) return str_view(a) == str_view(b);
   if (ka == kb && is_container_kind(ka)) return containers_equal(a, b);
-  if (either_is_library_kind(ka, kb)) {
-    if (auto r = ranked_slot(a, b, [&](const OpaquePayload& payload) { return payload.equals(a, b); })) return *r;
-  }
+  if (auto r = ranked_slot(a, b, [&](const OpaquePayload& payload) { return payload.equals(a, b); })) return *r;
   if (ka == Kind::Complex || kb == Kind::Complex) {
     auto x = value_to_complex(a);
     auto y = value_to_complex(b);
@@ -200,10 +196,8 @@ PyResult<Ordering> value_cmp(const PyValue& a, const PyValue& b) {
   const Kind kb = b.kind();
   if (is_small_int_kind(ka) && is_small_int_kind(kb)) return ordering_of(small_int_value(a), small_int_value(b));
   if (ka == Kind::Float && kb == Kind::Float) return doubles_cmp(a.as_float(), b.as_float());
-  if (either_is_library_kind(ka, kb)) {
-    if (auto r = ranked_slot(a, b, [&](const OpaquePayload& payload) { return payload.compare(a, b); })) {
-      return std::move(*r);
-    }
+  if (auto r = ranked_slot(a, b, [&](const OpaquePayload& payload) { return payload.compare(a, b); })) {
+    return std::move(*r);
   }
   if (is_exact_big(ka) || is_exact_big(kb)) {
     auto r = exact_cmp(a, b);
@@ -229,10 +223,8 @@ PyResult<bool> lt(const PyValue& a, const PyValue& b) {
   if (one_is_set(a, b)) return unsupported_comparison("<");
   const Kind ka = a.kind();
   const Kind kb = b.kind();
-  if (either_is_library_kind(ka, kb)) {
-    if (auto r = ranked_slot(a, b, [&](const OpaquePayload& payload) { return payload.less_than(a, b); })) {
-      return std::move(*r);
-    }
+  if (auto r = ranked_slot(a, b, [&](const OpaquePayload& payload) { return payload.less_than(a, b); })) {
+    return std::move(*r);
   }
   if (is_bool_int_float(ka) && is_bool_int_float(kb) && (ka == Kind::Float || kb == Kind::Float)) {
     return small_or_float_as_double(a) < small_or_float_as_double(b);

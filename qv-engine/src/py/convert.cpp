@@ -109,6 +109,7 @@ std::optional<ComplexParts> value_to_complex(const PyValue& v) {
     case Kind::Float:
     case Kind::Fraction: break;
     default:
+      // A library kind is a real number when it has a float.
       if (!is_library_kind(v.kind())) return std::nullopt;
       break;
   }

@@ -347,6 +347,7 @@ inline const OpaquePayload* library_payload(const PyValue& v) {
 // takes part or no slot answers.
 template <class Slot>
 auto ranked_slot(const PyValue& a, const PyValue& b, Slot slot) -> decltype(slot(*library_payload(a))) {
+  if (!is_library_kind(a.kind()) && !is_library_kind(b.kind())) [[likely]] return {};
   const OpaquePayload* first = library_payload(a);
   const OpaquePayload* second = a.kind() == b.kind() ? nullptr : library_payload(b);
   if (first == nullptr) std::swap(first, second);
