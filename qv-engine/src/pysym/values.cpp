@@ -159,10 +159,7 @@ FormResult PolyObject::negative(const PyValue& /*self*/) const { return poly_val
 
 FormResult SymObject::to_int(const PyValue& self) const {
   if (!expr.is_number()) return int_through_float(self);
-  const Rational& q = expr.number_value();
-  BigInt truncated;
-  mpz_tdiv_q(truncated.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
-  return new_int_value(truncated);
+  return new_int_value(rational_to_integer(expr.number_value()).get_num());
 }
 
 PyResult<double> SymObject::to_float(const PyValue& /*self*/) const { return sym_to_float(expr); }
