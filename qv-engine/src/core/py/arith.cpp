@@ -6,9 +6,6 @@
 #include <utility>
 
 #include "num/float_text.h"
-#include "pympf/arith.h"
-#include "pysym/values.h"
-#include "sym/construct.h"
 #include "py/arith_kinds.h"
 #include "py/compare.h"
 #include "py/convert.h"
@@ -37,17 +34,9 @@ ValueResult int_from_bigint_capped(const BigInt& z) {
   return new_int_value(z);
 }
 
-FormResult mpf_binary_form(const PyValue& a, const PyValue& b, const char* op) { return mpf_binary(a, b, op); }
-FormResult sym_binary_form(const PyValue& a, const PyValue& b, const char* op) { return sym_binary(a, b, op); }
-
 namespace {
 
 PyError unsupported_operand(const char* op) { return PyError::type(std::string("unsupported operand for ") + op); }
-
-FormResult special_forms(const PyValue& a, const PyValue& b, const char* op) {
-  if (auto r = mpf_binary_form(a, b, op)) return r;
-  return sym_binary_form(a, b, op);
-}
 
 bool either_is(const PyValue& a, const PyValue& b, Kind k) { return a.is(k) || b.is(k); }
 
@@ -238,7 +227,7 @@ ComplexParts complex_product(ComplexParts x, ComplexParts y) {
 namespace arith_forms {
 
 ValueResult add(const PyValue& a, const PyValue& b) {
-  if (auto r = special_forms(a, b, "+")) return std::move(*r);
+  if (auto r = library_binary_form(a, b, "+")) return std::move(*r);
   if (is_small_int_kind(a.kind()) && is_small_int_kind(b.kind())) {
     return int_from_i128(static_cast<__int128>(small_int_value(a)) + small_int_value(b));
   }
@@ -269,7 +258,7 @@ ValueResult add(const PyValue& a, const PyValue& b) {
 }
 
 ValueResult sub(const PyValue& a, const PyValue& b) {
-  if (auto r = special_forms(a, b, "-")) return std::move(*r);
+  if (auto r = library_binary_form(a, b, "-")) return std::move(*r);
   if (is_list_or_set(a) && is_list_or_set(b)) return set_difference(a, b);
   if (is_small_int_kind(a.kind()) && is_small_int_kind(b.kind())) {
     return int_from_i128(static_cast<__int128>(small_int_value(a)) - small_int_value(b));
@@ -289,7 +278,7 @@ ValueResult sub(const PyValue& a, const PyValue& b) {
 }
 
 ValueResult mul(const PyValue& a, const PyValue& b) {
-  if (auto r = special_forms(a, b, "*")) return std::move(*r);
+  if (auto r = library_binary_form(a, b, "*")) return std::move(*r);
   if (is_small_int_kind(a.kind()) && is_small_int_kind(b.kind())) {
     return int_from_i128(static_cast<__int128>(small_int_value(a)) * small_int_value(b));
   }
@@ -309,7 +298,7 @@ ValueResult mul(const PyValue& a, const PyValue& b) {
 }
 
 ValueResult div(const PyValue& a, const PyValue& b) {
-  if (auto r = special_forms(a, b, "/")) return std::move(*r);
+  if (auto r = library_binary_form(a, b, "/")) return std::move(*r);
   if (auto c = complex_operands(a, b)) {
     auto q = complex_quotient(c->first, c->second);
     if (!q) return PyError::zero_division();
@@ -373,7 +362,9 @@ enum class DivmodPart { Quotient, Remainder };
 ValueResult divmod_part(const PyValue& a, const PyValue& b, DivmodPart part) {
   const char* op = part == DivmodPart::Quotient ? "//" : "%";
   const bool quotient = part == DivmodPart::Quotient;
-  if (auto r = special_forms(a, b, op)) return std::move(*r);
+  // The library kinds' forms know + - * / and ** only (they would take any
+  // other operator for a power): an Mpf takes the float form here, a Sym or
+  // Poly is refused.
   if (is_small_int_kind(a.kind()) && is_small_int_kind(b.kind())) {
     const std::int64_t x = small_int_value(a);
     const std::int64_t y = small_int_value(b);
@@ -436,11 +427,12 @@ ValueResult py_neg(const PyValue& a) {
     case Kind::Float: return PyValue::floating(-a.as_float());
     case Kind::Complex: return PyValue::complex(-a.real(), -a.imag());
     case Kind::Fraction: return new_fraction_value(Rational(-rational_of(a)));
-    case Kind::Mpf: return mpf_neg(a);
-    case Kind::Sym: return sym_result(sym_neg(sym_of(a)));
-    case Kind::Poly: return poly_value(poly_neg(poly_of(a)));
-    default: return unsupported_operand("unary -");
+    default: break;
   }
+  if (const OpaquePayload* payload = library_payload(a)) {
+    if (auto r = payload->negative(a)) return std::move(*r);
+  }
+  return unsupported_operand("unary -");
 }
 
 std::optional<Rational> fraction_from_text(double x) {

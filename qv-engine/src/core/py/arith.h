@@ -5,17 +5,12 @@
 // paths below; every other combination goes to the ordered forms in arith.cpp.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "py/value.h"
 #include "py/work_limit.h"
 
 namespace qv {
-
-using ValueResult = PyResult<PyValue>;
-
-// The outcome of one partial form of an operator: a result (value or error),
-// or nothing when the form does not apply and the next one is tried.
-using FormResult = std::optional<ValueResult>;
 
 // Exact integer results above this many bits are refused before allocating.
 inline constexpr std::uint64_t kIntegerBitCap = 4194304;
@@ -25,10 +20,11 @@ PyError integer_too_large_error();
 // Unsupported "an integer beyond 64 bits".
 ValueResult int_from_bigint_capped(const BigInt& z);
 
-// The multi-precision and symbolic forms every operator tries first (the Mpf
-// form is mpf_binary of pympf, the Sym form sym_binary of pysym).
-FormResult mpf_binary_form(const PyValue& a, const PyValue& b, const char* op);
-FormResult sym_binary_form(const PyValue& a, const PyValue& b, const char* op);
+// The library kinds' form that every operator tries first, after its inline
+// fast paths: the binary_op slots in OperatorRank order.
+inline FormResult library_binary_form(const PyValue& a, const PyValue& b, std::string_view op) {
+  return ranked_slot(a, b, [&](const OpaquePayload& payload) { return payload.binary_op(a, b, op); });
+}
 
 // The ordered forms of each counted operator, after its step was counted.
 namespace arith_forms {

@@ -7,10 +7,8 @@
 
 #include "num/number_read.h"
 #include "text/text_util.h"
-#include "pympf/arith.h"
 #include "py/arith_kinds.h"
 #include "py/convert.h"
-#include "pysym/values.h"
 #include "py/repr.h"
 
 namespace qv {
@@ -105,17 +103,21 @@ ValueResult builtin_int(const PyValue& x) {
     case Kind::Float: return int_from_double(x.as_float());
     case Kind::Fraction: return new_int_value(truncated_quotient(rational_of(x)));
     case Kind::Str: return int_from_text(x);
-    case Kind::Sym:
-      if (sym_of(x).is_number()) return new_int_value(truncated_quotient(sym_of(x).number_value()));
-      [[fallthrough]];
-    case Kind::Mpf: {
-      auto d = value_to_float(x);
-      if (!d) return std::move(d).error();
-      return int_from_double(*d);
-    }
-    default: return PyError::type("unsupported operand for int");
+    default: break;
   }
+  if (const OpaquePayload* payload = library_payload(x)) {
+    if (auto r = payload->to_int(x)) return std::move(*r);
+  }
+  return PyError::type("unsupported operand for int");
 }
+
+ValueResult int_through_float(const PyValue& x) {
+  auto d = value_to_float(x);
+  if (!d) return std::move(d).error();
+  return int_from_double(*d);
+}
+
+FormResult MpfPayload::to_int(const PyValue& self) const { return int_through_float(self); }
 
 ValueResult int_from_float(double x) {
   if (std::isnan(x) || std::isinf(x)) return integer_too_large_error();
@@ -168,9 +170,12 @@ ValueResult builtin_abs(const PyValue& x) {
       return PyValue::floating(m);
     }
     case Kind::Fraction: return new_fraction_value(Rational(abs(rational_of(x))));
-    case Kind::Mpf: return mpf_abs(x);
-    default: return PyError::type("unsupported operand for abs");
+    default: break;
   }
+  if (const OpaquePayload* payload = library_payload(x)) {
+    if (auto r = payload->absolute(x)) return std::move(*r);
+  }
+  return PyError::type("unsupported operand for abs");
 }
 
 namespace {

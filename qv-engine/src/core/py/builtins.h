@@ -11,6 +11,9 @@ namespace qv {
 
 ValueResult builtin_float(const PyValue& x);
 ValueResult builtin_int(const PyValue& x);
+// int() of the value's nearest double (ValueError for a NaN, Overflow for an
+// infinity).
+ValueResult int_through_float(const PyValue& x);
 ValueResult builtin_abs(const PyValue& x);
 // sum(iterable[, start]); the start value defaults to the Int 0.
 ValueResult builtin_sum(const PyValue& iterable, std::optional<PyValue> start = std::nullopt);

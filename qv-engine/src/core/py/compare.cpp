@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "pympf/compare.h"
-#include "pysym/values.h"
 #include "py/arith_kinds.h"
 #include "py/containers.h"
 #include "py/convert.h"
@@ -147,16 +145,6 @@ PyResult<Ordering> sequence_cmp(const PyValue& a, const PyValue& b) {
   return items_cmp(x.items, y.items);
 }
 
-PyResult<Ordering> mpf_ordering(const PyValue& a, const PyValue& b) {
-  switch (mpf_cmp(a, b)) {
-    case MpfOrder::Less: return Ordering::Less;
-    case MpfOrder::Equal: return Ordering::Equal;
-    case MpfOrder::Greater: return Ordering::Greater;
-    case MpfOrder::Unordered: break;
-  }
-  return mpf_unordered_error();
-}
-
 PyResult<Ordering> doubles_cmp(double x, double y) {
   if (std::isnan(x) || std::isnan(y)) return nan_error();
   return ordering_of(x, y);
@@ -170,6 +158,14 @@ bool set_payloads_subset(const PyValue& a, const PyValue& b) {
 
 }  // namespace
 
+PyResult<Ordering> float_ordering(const PyValue& a, const PyValue& b) {
+  auto x = value_to_float(a);
+  if (!x) return std::move(x).error();
+  auto y = value_to_float(b);
+  if (!y) return std::move(y).error();
+  return doubles_cmp(*x, *y);
+}
+
 bool value_eq_forms(const PyValue& a, const PyValue& b) {
   const Kind ka = a.kind();
   const Kind kb = b.kind();
@@ -177,14 +173,7 @@ bool value_eq_forms(const PyValue& a, const PyValue& b) {
   if (ka == Kind::None) return kb == Kind::None;
   if (ka == Kind::Str && kb == Kind::Str) return str_view(a) == str_view(b);
   if (ka == kb && is_container_kind(ka)) return containers_equal(a, b);
-  if (ka == Kind::Poly && kb == Kind::Poly) return poly_equal(poly_of(a), poly_of(b));
-  if (mpf_compare_applies(a, b)) return mpf_eq(a, b);
-  if (ka == Kind::Poly || kb == Kind::Poly) return false;
-  if (ka == Kind::Sym || kb == Kind::Sym) {
-    auto x = value_to_expr(a);
-    auto y = value_to_expr(b);
-    return x && y && sym_eq(*x, *y);
-  }
+  if (auto r = ranked_slot(a, b, [&](const OpaquePayload& payload) { return payload.equals(a, b); })) return *r;
   if (ka == Kind::Complex || kb == Kind::Complex) {
     auto x = value_to_complex(a);
     auto y = value_to_complex(b);
@@ -207,13 +196,8 @@ PyResult<Ordering> value_cmp(const PyValue& a, const PyValue& b) {
   const Kind kb = b.kind();
   if (is_small_int_kind(ka) && is_small_int_kind(kb)) return ordering_of(small_int_value(a), small_int_value(b));
   if (ka == Kind::Float && kb == Kind::Float) return doubles_cmp(a.as_float(), b.as_float());
-  if (mpf_compare_applies(a, b)) return mpf_ordering(a, b);
-  if (ka == Kind::Sym || kb == Kind::Sym) {
-    auto x = value_to_float(a);
-    if (!x) return std::move(x).error();
-    auto y = value_to_float(b);
-    if (!y) return std::move(y).error();
-    return doubles_cmp(*x, *y);
+  if (auto r = ranked_slot(a, b, [&](const OpaquePayload& payload) { return payload.compare(a, b); })) {
+    return std::move(*r);
   }
   if (is_exact_big(ka) || is_exact_big(kb)) {
     auto r = exact_cmp(a, b);
@@ -237,10 +221,11 @@ namespace compare_forms {
 PyResult<bool> lt(const PyValue& a, const PyValue& b) {
   if (a.is(Kind::Set) && b.is(Kind::Set)) return set_payloads_subset(a, b) && !set_payloads_subset(b, a);
   if (one_is_set(a, b)) return unsupported_comparison("<");
-  // An Mpf compares exactly; a NaN or a non-number is just not less.
-  if (mpf_compare_applies(a, b)) return mpf_lt(a, b);
   const Kind ka = a.kind();
   const Kind kb = b.kind();
+  if (auto r = ranked_slot(a, b, [&](const OpaquePayload& payload) { return payload.less_than(a, b); })) {
+    return std::move(*r);
+  }
   if (is_bool_int_float(ka) && is_bool_int_float(kb) && (ka == Kind::Float || kb == Kind::Float)) {
     return small_or_float_as_double(a) < small_or_float_as_double(b);
   }

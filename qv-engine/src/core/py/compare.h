@@ -11,12 +11,14 @@
 
 namespace qv {
 
-enum class Ordering : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
-
 template <class T>
 Ordering ordering_of(const T& x, const T& y) {
   return x < y ? Ordering::Less : (y < x ? Ordering::Greater : Ordering::Equal);
 }
+
+// Both values through value_to_float, compared as doubles; Unsupported "nan"
+// when a NaN takes part.
+PyResult<Ordering> float_ordering(const PyValue& a, const PyValue& b);
 
 // value_eq for every pair of kinds; value_eq answers the common pairs of one
 // kind inline first.

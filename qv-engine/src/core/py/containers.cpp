@@ -8,7 +8,6 @@
 #include "py/compare.h"
 #include "py/repr.h"
 #include "text/utf8.h"
-#include "pyre/match.h"
 
 namespace qv {
 
@@ -63,9 +62,12 @@ ValueResult value_getitem(const PyValue& x, const PyValue& i) {
       if (std::optional<PyValue> value = dict_lookup(x, i)) return std::move(*value);
       return PyError::key(value_repr(i));
     }
-    case Kind::Match: return match_group(x, i);
-    default: return PyError::type("object is not subscriptable");
+    default: break;
   }
+  if (const OpaquePayload* payload = library_payload(x)) {
+    if (auto r = payload->get_item(x, i)) return std::move(*r);
+  }
+  return PyError::type("object is not subscriptable");
 }
 
 std::optional<PyValue> dict_lookup(const PyValue& dict, const PyValue& key) {

@@ -2,8 +2,6 @@
 
 #include <mpfr.h>
 
-#include "pysym/values.h"
-
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -96,10 +94,10 @@ PyResult<double> value_to_float_slow(const PyValue& v) {
       return d;
     }
     case Kind::Fraction: return rational_to_double(v.payload<FractionObject>().q);
-    case Kind::Mpf: return v.payload<MpfPayload>().to_f64();
-    case Kind::Sym: return sym_to_float(sym_of(v));
-    default: return PyError::type("a number is required");
+    default: break;
   }
+  if (const OpaquePayload* payload = library_payload(v)) return payload->to_float(v);
+  return PyError::type("a number is required");
 }
 
 std::optional<ComplexParts> value_to_complex(const PyValue& v) {
@@ -109,15 +107,15 @@ std::optional<ComplexParts> value_to_complex(const PyValue& v) {
     case Kind::Int:
     case Kind::BigInt:
     case Kind::Float:
-    case Kind::Fraction:
-    case Kind::Sym:
-    case Kind::Mpf: {
-      auto d = value_to_float(v);
-      if (!d) return std::nullopt;
-      return ComplexParts{*d, 0.0};
-    }
-    default: return std::nullopt;
+    case Kind::Fraction: break;
+    default:
+      // A library kind is a real number when it has a float.
+      if (!is_library_kind(v.kind())) return std::nullopt;
+      break;
   }
+  auto d = value_to_float(v);
+  if (!d) return std::nullopt;
+  return ComplexParts{*d, 0.0};
 }
 
 std::optional<Rational> value_to_rational(const PyValue& v) {

@@ -17,6 +17,5 @@ PyResult<PyValue> list_method(const PyValue& list, std::string_view name, std::s
 PyResult<PyValue> tuple_method(const PyValue& tuple, std::string_view name, std::span<const PyValue> args);
 PyResult<PyValue> dict_method(const PyValue& dict, std::string_view name, std::span<const PyValue> args);
 PyResult<PyValue> set_method(const PyValue& set, std::string_view name, std::span<const PyValue> args);
-PyResult<PyValue> pattern_method(const PyValue& pattern, std::string_view name, std::span<const PyValue> args);
 
 }  // namespace qv

@@ -5,8 +5,6 @@
 
 #include "py/method_families.h"
 #include "py/str_methods.h"
-#include "pyre/match.h"
-#include "pysym/module.h"
 
 namespace qv {
 
@@ -70,13 +68,10 @@ PyResult<PyValue> call_method(const PyValue& receiver, std::string_view name, st
     case Kind::Tuple: return tuple_method(receiver, name, args);
     case Kind::Dict: return dict_method(receiver, name, args);
     case Kind::Set: return set_method(receiver, name, args);
-    case Kind::Pattern: return pattern_method(receiver, name, args);
-    case Kind::Match: return match_attribute(receiver, name, args);
-    case Kind::Sym: return sym_method(receiver, name, args);
-    case Kind::Poly: return poly_method(receiver, name, args);
-    case Kind::None:
-    case Kind::Function:
-    case Kind::Mpf: break;
+    default: break;
+  }
+  if (const OpaquePayload* payload = library_payload(receiver)) {
+    if (auto r = payload->call_method(receiver, name, args)) return std::move(*r);
   }
   return method_not_offered(name);
 }

@@ -132,8 +132,7 @@ std::optional<ValueResult> int_float_pow(const PyValue& base, const PyValue& exp
 
 ValueResult value_pow(const PyValue& base, const PyValue& exponent) {
   if (auto r = int_float_pow(base, exponent)) return std::move(*r);
-  if (auto r = mpf_binary_form(base, exponent, "**")) return std::move(*r);
-  if (auto r = sym_binary_form(base, exponent, "**")) return std::move(*r);
+  if (auto r = library_binary_form(base, exponent, "**")) return std::move(*r);
   if (base.is(Kind::Complex) || exponent.is(Kind::Complex)) {
     auto a = value_to_complex(base);
     auto b = value_to_complex(exponent);

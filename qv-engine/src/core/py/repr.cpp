@@ -179,16 +179,15 @@ void append_value_repr(std::string& out, const PyValue& v) {
     case Kind::Dict: append_dict(out, v); return;
     case Kind::Set: append_set(out, v); return;
     case Kind::Function: out += "<function>"; return;
-    case Kind::Pattern:
-    case Kind::Match:
-    case Kind::Sym:
-    case Kind::Poly: out += v.payload<OpaquePayload>().repr(); return;
-    case Kind::Mpf:
-      out += "mpf('";
-      append_float_repr(out, v.payload<MpfPayload>().to_f64());
-      out += "')";
-      return;
+    default: out += v.payload<OpaquePayload>().repr(); return;
   }
+}
+
+std::string MpfPayload::repr() const {
+  std::string out = "mpf('";
+  append_float_repr(out, to_f64());
+  out += "')";
+  return out;
 }
 
 std::string value_repr(const PyValue& v) {

@@ -306,13 +306,8 @@ bool py_truth(const PyValue& v) {
       return !set.items.empty();
     }
     case Kind::Function: return true;
-    case Kind::Pattern:
-    case Kind::Match:
-    case Kind::Sym:
-    case Kind::Poly:
-    case Kind::Mpf: return v.payload<OpaquePayload>().truth();
+    default: return v.payload<OpaquePayload>().truth();
   }
-  return true;
 }
 
 PyResult<std::int64_t> value_as_index(const PyValue& v) {

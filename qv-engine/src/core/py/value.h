@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,12 +21,18 @@
 
 namespace qv {
 
+// The library kinds come last, from Pattern on: their payloads are
+// OpaquePayloads, and the core reaches their operations through its slots.
 enum class Kind : std::uint8_t {
   None, Bool, Int, BigInt, Float, Complex, Fraction, Str, List, Tuple, Dict, Set,
   Function, Pattern, Match, Sym, Poly, Mpf
 };
 
 const char* kind_name(Kind kind);
+
+constexpr bool is_library_kind(Kind k) noexcept { return k >= Kind::Pattern; }
+
+enum class Ordering : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
 
 // Base of every shared payload.
 struct Object {
@@ -45,14 +52,6 @@ struct Object {
   static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
     ::operator delete(block, size, alignment);
   }
-};
-
-// Payloads whose operations live in other modules (Pattern, Match, Sym, Poly,
-// Mpf); the core only shares, releases and asks their truth.
-struct OpaquePayload : Object {
-  virtual bool truth() const { return true; }
-  // The repr() text; the module that owns the payload gives the real one.
-  virtual std::string repr() const { return "<object>"; }
 };
 
 class PyValue;
@@ -284,14 +283,91 @@ struct PyFunction : Object {
 using NativeCallable = std::function<PyResult<PyValue>(std::span<const PyValue>)>;
 PyValue new_function_value(NativeCallable callable);
 
-// Payload slots filled by later modules.
+using ValueResult = PyResult<PyValue>;
+
+// The outcome of one partial form of an operation: a result (value or error),
+// or nothing when the form does not apply and the next one is tried.
+using FormResult = std::optional<ValueResult>;
+
+// When both operands of a binary operation are of library kinds, the slot of
+// the higher rank is tried first: a multi-precision float decides an
+// operation it shares with a symbolic value.
+enum class OperatorRank : std::uint8_t { Plain, Symbolic, MultiPrecision };
+
+// The payload of a library kind. Its module fills in the slots; the core
+// calls them and never names the module. A slot that answers nothing leaves
+// the value to the core's rules for kinds it does not know.
+struct OpaquePayload : Object {
+  virtual bool truth() const { return true; }
+  // The repr() text; the module that owns the payload gives the real one.
+  virtual std::string repr() const { return "<object>"; }
+
+  virtual OperatorRank operator_rank() const { return OperatorRank::Plain; }
+  // a op b for op "+", "-", "*", "/" or "**", where a or b (or both) is of
+  // this payload's kind.
+  virtual FormResult binary_op(const PyValue& /*a*/, const PyValue& /*b*/, std::string_view /*op*/) const {
+    return std::nullopt;
+  }
+  // Unary minus, abs() and int() of the value.
+  virtual FormResult negative(const PyValue& /*self*/) const { return std::nullopt; }
+  virtual FormResult absolute(const PyValue& /*self*/) const { return std::nullopt; }
+  virtual FormResult to_int(const PyValue& /*self*/) const { return std::nullopt; }
+  // float() of the value.
+  virtual PyResult<double> to_float(const PyValue& /*self*/) const { return PyError::type("a number is required"); }
+  // Equality, three-way ordering and < of a and b, one of them of this kind.
+  virtual std::optional<bool> equals(const PyValue& /*a*/, const PyValue& /*b*/) const { return std::nullopt; }
+  virtual std::optional<PyResult<Ordering>> compare(const PyValue& /*a*/, const PyValue& /*b*/) const {
+    return std::nullopt;
+  }
+  virtual std::optional<PyResult<bool>> less_than(const PyValue& /*a*/, const PyValue& /*b*/) const {
+    return std::nullopt;
+  }
+  // The text that stands for the value in JSON output when to_float gives no
+  // number; nothing gives null.
+  virtual std::optional<std::string> json_text(const PyValue& /*self*/) const { return std::nullopt; }
+  // receiver.name(args...); nothing when the kind offers no such method.
+  virtual FormResult call_method(const PyValue& /*self*/, std::string_view /*name*/,
+                                 std::span<const PyValue> /*args*/) const {
+    return std::nullopt;
+  }
+  // value[index]; nothing when the kind is not subscriptable.
+  virtual FormResult get_item(const PyValue& /*self*/, const PyValue& /*index*/) const { return std::nullopt; }
+};
+
+inline const OpaquePayload* library_payload(const PyValue& v) {
+  return is_library_kind(v.kind()) ? &v.payload<OpaquePayload>() : nullptr;
+}
+
+// Asks `slot` of the operands' payloads as Python asks the types of a binary
+// operation: the higher OperatorRank first (the left operand on a tie), then
+// the other operand when it is of another kind. Nothing when no library kind
+// takes part or no slot answers.
+template <class Slot>
+auto ranked_slot(const PyValue& a, const PyValue& b, Slot slot) -> decltype(slot(*library_payload(a))) {
+  if (!is_library_kind(a.kind()) && !is_library_kind(b.kind())) [[likely]] return {};
+  const OpaquePayload* first = library_payload(a);
+  const OpaquePayload* second = a.kind() == b.kind() ? nullptr : library_payload(b);
+  if (first == nullptr) std::swap(first, second);
+  if (first == nullptr) return {};
+  if (second != nullptr && second->operator_rank() > first->operator_rank()) std::swap(first, second);
+  if (auto r = slot(*first)) return r;
+  if (second != nullptr) return slot(*second);
+  return {};
+}
+
+// Bases of the library kinds' payloads.
 struct PatternPayload : OpaquePayload {};
 struct MatchPayload : OpaquePayload {};
 struct SymPayload : OpaquePayload {};
 struct PolyPayload : OpaquePayload {};
+// A multi-precision float: the core's float(), int(), repr() and JSON output
+// read it through its nearest double.
 struct MpfPayload : OpaquePayload {
   // The nearest double (ties to even); the multi-precision module overrides it.
   virtual double to_f64() const { return std::numeric_limits<double>::quiet_NaN(); }
+  PyResult<double> to_float(const PyValue& /*self*/) const override { return to_f64(); }
+  FormResult to_int(const PyValue& self) const override;
+  std::string repr() const override;
 };
 
 // Constructors.

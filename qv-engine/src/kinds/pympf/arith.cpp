@@ -97,4 +97,10 @@ PyValue mpf_abs(const PyValue& mpf) {
   return mpf_to_value(std::move(x));
 }
 
+FormResult MpfObject::binary_op(const PyValue& a, const PyValue& b, std::string_view op) const {
+  return mpf_binary(a, b, op);
+}
+FormResult MpfObject::negative(const PyValue& self) const { return mpf_neg(self); }
+FormResult MpfObject::absolute(const PyValue& self) const { return mpf_abs(self); }
+
 }  // namespace qv

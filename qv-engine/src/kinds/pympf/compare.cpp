@@ -14,4 +14,19 @@ MpfOrder mpf_cmp(const PyValue& a, const PyValue& b) {
 
 PyError mpf_unordered_error() { return PyError::unsupported("nan or not a number"); }
 
+std::optional<bool> MpfObject::equals(const PyValue& a, const PyValue& b) const { return mpf_eq(a, b); }
+
+std::optional<PyResult<Ordering>> MpfObject::compare(const PyValue& a, const PyValue& b) const {
+  switch (mpf_cmp(a, b)) {
+    case MpfOrder::Less: return Ordering::Less;
+    case MpfOrder::Equal: return Ordering::Equal;
+    case MpfOrder::Greater: return Ordering::Greater;
+    case MpfOrder::Unordered: break;
+  }
+  return mpf_unordered_error();
+}
+
+// Exact; a NaN or a non-number is just not less.
+std::optional<PyResult<bool>> MpfObject::less_than(const PyValue& a, const PyValue& b) const { return mpf_lt(a, b); }
+
 }  // namespace qv

@@ -9,10 +9,6 @@ namespace qv {
 
 enum class MpfOrder : std::uint8_t { Less, Equal, Greater, Unordered };
 
-inline bool mpf_compare_applies(const PyValue& a, const PyValue& b) {
-  return a.is(Kind::Mpf) || b.is(Kind::Mpf);
-}
-
 // Exact comparison: unordered when an operand has no multi-precision value or
 // is a NaN; infinities compare by sign; two zeros are equal.
 MpfOrder mpf_cmp(const PyValue& a, const PyValue& b);

@@ -53,6 +53,14 @@ struct MpfObject : MpfPayload {
   // NaN and the infinities are true; a finite value is true unless it is zero.
   bool truth() const override { return !mpfr_zero_p(x.get()); }
   double to_f64() const override;
+
+  OperatorRank operator_rank() const override { return OperatorRank::MultiPrecision; }
+  FormResult binary_op(const PyValue& a, const PyValue& b, std::string_view op) const override;  // pympf/arith
+  FormResult negative(const PyValue& self) const override;
+  FormResult absolute(const PyValue& self) const override;
+  std::optional<bool> equals(const PyValue& a, const PyValue& b) const override;  // pympf/compare
+  std::optional<PyResult<Ordering>> compare(const PyValue& a, const PyValue& b) const override;
+  std::optional<PyResult<bool>> less_than(const PyValue& a, const PyValue& b) const override;
 };
 
 // Wraps a float into a new Mpf value as it is (no rounding).

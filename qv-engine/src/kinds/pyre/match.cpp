@@ -68,6 +68,12 @@ std::string MatchObject::repr() const {
          "), match=" + str_repr(match_group_bytes(*this, 0)) + ">";
 }
 
+FormResult MatchObject::call_method(const PyValue& self, std::string_view name, std::span<const PyValue> args) const {
+  return match_attribute(self, name, args);
+}
+
+FormResult MatchObject::get_item(const PyValue& self, const PyValue& group) const { return match_group(self, group); }
+
 PyValue build_match(const PatternObject& pattern, const PyValue& subject, const Captures& captures) {
   auto* match = new MatchObject();
   match->spans = captures;

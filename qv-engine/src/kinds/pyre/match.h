@@ -20,6 +20,8 @@ struct MatchObject : MatchPayload {
   std::string_view text() const { return str_view(subject); }
   std::uint64_t group_count() const { return spans.size() - 1; }
   std::string repr() const override;  // <re.Match object; span=(s, e), match='...'>
+  FormResult call_method(const PyValue& self, std::string_view name, std::span<const PyValue> args) const override;
+  FormResult get_item(const PyValue& self, const PyValue& group) const override;  // match[group]
 };
 
 inline const MatchObject& match_of(const PyValue& match) { return match.payload<MatchObject>(); }

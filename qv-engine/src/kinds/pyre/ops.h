@@ -3,6 +3,7 @@
 // split, sub and findall. Positions are characters; spans inside are bytes.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -25,5 +26,9 @@ PyResult<PyValue> re_split(const PyValue& pattern, const PyValue& subject, std::
 PyResult<PyValue> re_sub(const PyValue& pattern, const PyValue& repl, const PyValue& subject);
 // A List of Str, or of Tuples of Str when the pattern has more than one group.
 PyResult<PyValue> re_findall(const PyValue& pattern, const PyValue& subject, std::int64_t pos);
+
+// pattern.name(args...) for match, search, fullmatch, split, findall and sub:
+// the checks of the arguments, then the operation.
+PyResult<PyValue> pattern_method(const PyValue& pattern, std::string_view name, std::span<const PyValue> args);
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 // PCRE2 dialect, four compiled forms per pattern, and a per-thread cache.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,7 @@ struct PatternObject : PatternPayload {
   PatternObject() = default;
   ~PatternObject() override;
   std::string repr() const override;  // re.compile('...')
+  FormResult call_method(const PyValue& self, std::string_view name, std::span<const PyValue> args) const override;
   CompiledForm* form(PatternForm f) const { return forms[static_cast<std::size_t>(f)]; }
 };
 

@@ -3,7 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "py/builtins.h"
+#include "py/compare.h"
 #include "py/convert.h"
+#include "py/repr.h"
+#include "pysym/module.h"
 #include "sym/calculus.h"
 #include "sym/coeffs.h"
 #include "sym/construct.h"
@@ -141,6 +145,48 @@ FormResult sym_binary(const PyValue& a, const PyValue& b, std::string_view op) {
   auto eb = value_to_expr(b);
   if (!ea || !eb) return ValueResult(PyError::type("unsupported operand for " + std::string(op)));
   return sym_result(expression_op(std::move(*ea), std::move(*eb), op));
+}
+
+FormResult SymObject::binary_op(const PyValue& a, const PyValue& b, std::string_view op) const {
+  return sym_binary(a, b, op);
+}
+FormResult PolyObject::binary_op(const PyValue& a, const PyValue& b, std::string_view op) const {
+  return sym_binary(a, b, op);
+}
+
+FormResult SymObject::negative(const PyValue& /*self*/) const { return sym_result(sym_neg(expr)); }
+FormResult PolyObject::negative(const PyValue& /*self*/) const { return poly_value(poly_neg(poly)); }
+
+FormResult SymObject::to_int(const PyValue& self) const {
+  if (!expr.is_number()) return int_through_float(self);
+  return new_int_value(rational_to_integer(expr.number_value()).get_num());
+}
+
+PyResult<double> SymObject::to_float(const PyValue& /*self*/) const { return sym_to_float(expr); }
+
+std::optional<bool> SymObject::equals(const PyValue& a, const PyValue& b) const {
+  auto x = value_to_expr(a);
+  auto y = value_to_expr(b);
+  return x && y && sym_eq(*x, *y);
+}
+std::optional<bool> PolyObject::equals(const PyValue& a, const PyValue& b) const {
+  return a.is(Kind::Poly) && b.is(Kind::Poly) && poly_equal(poly_of(a), poly_of(b));
+}
+
+std::optional<PyResult<Ordering>> SymObject::compare(const PyValue& a, const PyValue& b) const {
+  return float_ordering(a, b);
+}
+
+std::optional<std::string> SymObject::json_text(const PyValue& self) const { return value_str(self); }
+std::optional<std::string> PolyObject::json_text(const PyValue& /*self*/) const {
+  return sym_to_string(poly_expression(poly));
+}
+
+FormResult SymObject::call_method(const PyValue& self, std::string_view name, std::span<const PyValue> args) const {
+  return sym_method(self, name, args);
+}
+FormResult PolyObject::call_method(const PyValue& self, std::string_view name, std::span<const PyValue> args) const {
+  return poly_method(self, name, args);
 }
 
 bool poly_equal(const Poly& a, const Poly& b) {

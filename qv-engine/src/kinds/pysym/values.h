@@ -2,6 +2,8 @@
 // The runtime's symbolic values: Sym holds an expression, Poly a polynomial.
 // Both payloads are immutable once made.
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "py/arith.h"
@@ -16,6 +18,18 @@ struct SymObject : SymPayload {
   explicit SymObject(SymExpr e) : expr(std::move(e)) {}
   bool truth() const override;
   std::string repr() const override;
+
+  OperatorRank operator_rank() const override { return OperatorRank::Symbolic; }
+  FormResult binary_op(const PyValue& a, const PyValue& b, std::string_view op) const override;
+  FormResult negative(const PyValue& self) const override;
+  // A number truncated exactly; any other expression through its float.
+  FormResult to_int(const PyValue& self) const override;
+  PyResult<double> to_float(const PyValue& self) const override;
+  std::optional<bool> equals(const PyValue& a, const PyValue& b) const override;
+  // As floats.
+  std::optional<PyResult<Ordering>> compare(const PyValue& a, const PyValue& b) const override;
+  std::optional<std::string> json_text(const PyValue& self) const override;  // the str() text
+  FormResult call_method(const PyValue& self, std::string_view name, std::span<const PyValue> args) const override;
 };
 
 struct PolyObject : PolyPayload {
@@ -23,6 +37,14 @@ struct PolyObject : PolyPayload {
   explicit PolyObject(Poly p) : poly(std::move(p)) {}
   bool truth() const override;
   std::string repr() const override;
+
+  OperatorRank operator_rank() const override { return OperatorRank::Symbolic; }
+  FormResult binary_op(const PyValue& a, const PyValue& b, std::string_view op) const override;
+  FormResult negative(const PyValue& self) const override;
+  // Equal only to a Poly (poly_equal).
+  std::optional<bool> equals(const PyValue& a, const PyValue& b) const override;
+  std::optional<std::string> json_text(const PyValue& self) const override;  // the expression's text
+  FormResult call_method(const PyValue& self, std::string_view name, std::span<const PyValue> args) const override;
 };
 
 PyValue sym_value(SymExpr e);

@@ -7,8 +7,6 @@
 #include "num/int_text.h"
 #include "py/convert.h"
 #include "py/repr.h"
-#include "pysym/values.h"
-#include "sym/print.h"
 
 namespace qv {
 
@@ -54,12 +52,12 @@ PyValue value_from_input(const InputValue& input) {
 
 namespace {
 
-// Fraction, Mpf and Sym through their nearest double; a Sym that does not
-// evaluate to a number is kept as its text.
-JsonValue nearest_double_json(const PyValue& v) {
-  PyResult<double> x = value_to_float(v);
+// A library kind through its nearest double; one without a number as the
+// text its kind gives (a symbol's name, say), or null.
+JsonValue library_kind_json(const PyValue& v, const OpaquePayload& payload) {
+  PyResult<double> x = payload.to_float(v);
   if (x) return float_to_json(*x);
-  if (v.is(Kind::Sym)) return JsonValue::text(value_str(v));
+  if (std::optional<std::string> text = payload.json_text(v)) return JsonValue::text(std::move(*text));
   return JsonValue::null();
 }
 
@@ -71,9 +69,7 @@ JsonValue to_json(const PyValue& v) {
   if (guard.exceeded()) return JsonValue::null();
   switch (v.kind()) {
     case Kind::None:
-    case Kind::Function:
-    case Kind::Pattern:
-    case Kind::Match: return JsonValue::null();
+    case Kind::Function: return JsonValue::null();
     case Kind::Bool: return JsonValue::boolean(v.as_bool());
     case Kind::Int: return JsonValue::from_int(v.as_int());
     case Kind::BigInt: {
@@ -88,9 +84,7 @@ JsonValue to_json(const PyValue& v) {
       parts.set("im", float_to_json(v.imag()));
       return JsonValue::object(std::move(parts));
     }
-    case Kind::Fraction:
-    case Kind::Mpf:
-    case Kind::Sym: return nearest_double_json(v);
+    case Kind::Fraction: return float_to_json(*value_to_float(v));
     case Kind::Str: return JsonValue::text(std::string(str_view(v)));
     case Kind::List: {
       auto& list = v.payload<ListObject>();
@@ -112,9 +106,8 @@ JsonValue to_json(const PyValue& v) {
       for (const auto& [key, item] : dict.items) members.set(value_str(key), to_json(item));
       return JsonValue::object(std::move(members).finish());
     }
-    case Kind::Poly: return JsonValue::text(sym_to_string(poly_expression(poly_of(v))));
+    default: return library_kind_json(v, v.payload<OpaquePayload>());
   }
-  return JsonValue::null();
 }
 
 JsonValue items_json(const ValueVec& items) {

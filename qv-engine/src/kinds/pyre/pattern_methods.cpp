@@ -2,8 +2,8 @@
 // pattern operations run.
 #include <string>
 
-#include "py/method_families.h"
 #include "pyre/ops.h"
+#include "pyre/pattern.h"
 
 namespace qv {
 
@@ -47,6 +47,10 @@ PyResult<PyValue> pattern_method(const PyValue& pattern, std::string_view name, 
     return re_sub(pattern, args[0], *subject);  // a count in third place is ignored
   }
   return PyError::unsupported("re." + std::string(name));
+}
+
+FormResult PatternObject::call_method(const PyValue& self, std::string_view name, Args args) const {
+  return pattern_method(self, name, args);
 }
 
 }  // namespace qv
