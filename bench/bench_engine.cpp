@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "coerce/json_to_raw_input.h"
 #include "engine/solve.h"
 #include "figures/cache_key.h"
 #include "json/read.h"
-#include "lib/json_to_raw_input.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <mpfr.h>
 
-#include "pymath/math_call.h"
-#include "pymp/quad.h"
 #include "py/arith.h"
+#include "py/math_call.h"
+#include "pymp/quad.h"
 #include "pympf/arith.h"
 #include "pympf/mpf.h"
 #include "pympf/precision.h"

@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "coerce/coerce.h"
-#include "coerce/number_read.h"
+#include "coerce/json_to_raw_input.h"
+#include "coerce/number_input.h"
 #include "coerce/text_forms.h"
 #include "engine/solve.h"
 #include "json/read.h"
-#include "lib/json_to_raw_input.h"
+#include "num/number_read.h"
 
 namespace qv::fuzz {
 

@@ -7,9 +7,9 @@
 #include <variant>
 
 #include "coerce/coerce.h"
+#include "coerce/json_to_raw_input.h"
 #include "fuzz_text.h"
 #include "json/read.h"
-#include "lib/json_to_raw_input.h"
 
 namespace qv::fuzz {
 

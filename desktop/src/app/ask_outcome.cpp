@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/app.h"
-#include "coerce/text_util.h"
 #include "data/form.h"
 #include "data/model_document.h"
 #include "search/ask.h"
+#include "text/text_util.h"
 #include "units/units.h"
 
 namespace torvyn {

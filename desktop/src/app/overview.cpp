@@ -2,7 +2,7 @@
 #include "app/frame.h"
 #include "app/rules.h"
 #include "app/style.h"
-#include "py/unicode.h"
+#include "text/unicode.h"
 
 namespace torvyn {
 

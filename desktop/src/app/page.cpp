@@ -5,10 +5,10 @@
 #include "app/page_parts.h"
 #include "app/rules.h"
 #include "app/style.h"
-#include "coerce/text_util.h"
 #include "math/tree.h"
 #include "math/view.h"
-#include "py/unicode.h"
+#include "text/text_util.h"
+#include "text/unicode.h"
 
 namespace torvyn {
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "coerce/text_util.h"
 #include "data/form.h"
-#include "py/utf8.h"
+#include "text/text_util.h"
+#include "text/utf8.h"
 
 namespace torvyn {
 

@@ -4,7 +4,7 @@
 
 #include "app/frame.h"
 #include "app/style.h"
-#include "coerce/text_util.h"
+#include "text/text_util.h"
 
 namespace torvyn {
 namespace {

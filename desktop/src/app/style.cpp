@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "data/embedded_files.h"
+#include "text/utf8.h"
 
 namespace torvyn {
 namespace {
@@ -170,7 +171,7 @@ std::string fitted_text(std::string_view text, Family family, float size, float 
   std::size_t end = text.size();
   while (end > 0) {
     do --end;  // back to the start of the previous character
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+    while (end > 0 && qv::utf8_is_continuation(static_cast<unsigned char>(text[end])));
     std::string cut = std::string(text.substr(0, end));
     while (!cut.empty() && cut.back() == ' ') cut.pop_back();
     cut += kEllipsis;

@@ -5,8 +5,8 @@
 #include "app/frame.h"
 #include "app/rules.h"
 #include "app/style.h"
-#include "py/utf8.h"
-#include "coerce/text_util.h"
+#include "text/text_util.h"
+#include "text/utf8.h"
 
 namespace torvyn {
 namespace {

@@ -1,23 +1,23 @@
 #include "compute/compute.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 
-#include "coerce/number_read.h"
-#include "coerce/text_util.h"
+#include "coerce/json_to_raw_input.h"
 #include "compute/figures.h"
+#include "compute/request_read.h"
 #include "engine/solve.h"
 #include "explain/explain.h"
 #include "figures/cache_key.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "lib/json_to_raw_input.h"
-#include "compute/request_read.h"
+#include "num/number_read.h"
 #include "py/work_limit.h"
+#include "text/ascii.h"
+#include "text/text_util.h"
 
 namespace torvyn {
 
@@ -33,48 +33,32 @@ struct SentRow {
   qv::JsonValue typed;  // the value as the explanation data holds it
 };
 
-bool ascii_equals_ignoring_case(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    char c = text[at];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[at]) return false;
-  }
-  return true;
-}
-
-bool all_digits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
+// Digits of any length: the explanation shows an integer as written, beyond
+// the 64-bit range too.
 std::optional<qv::JsonValue> integer_value(std::string_view text) {
   const bool negative = !text.empty() && text[0] == '-';
   std::string_view digits = text;
   if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
-  if (!all_digits(digits)) return std::nullopt;
+  if (!qv::all_ascii_digits(digits)) return std::nullopt;
   const std::size_t first = digits.find_first_not_of('0');
   std::string number = first == std::string_view::npos ? "0" : std::string(digits.substr(first));
   if (negative) number.insert(0, "-");
   return qv::JsonValue::from_number_text(number);
 }
 
+// A finite decimal written with digits, sign, point and exponent only (not
+// "inf" or "nan"). Unlike the solve's reader, a decimal too small for a
+// double stays the text the user wrote instead of showing as 0.
 std::optional<qv::JsonValue> float_value(std::string_view text) {
   for (char c : text) {
-    const bool allowed = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+    const bool allowed = qv::is_ascii_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
     if (!allowed) return std::nullopt;
   }
-  std::string_view body = text;
-  const bool negative = !body.empty() && body[0] == '-';
-  if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
-  if (body.empty() || !((body[0] >= '0' && body[0] <= '9') || body[0] == '.')) return std::nullopt;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
-  if (error != std::errc() || end != body.data() + body.size() || !std::isfinite(value)) return std::nullopt;
-  return qv::JsonValue::from_double(negative ? -value : value);
+  const std::optional<double> value = qv::read_decimal_text(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
+  if (*value == 0.0 && mantissa.find_first_of("123456789") != std::string_view::npos) return std::nullopt;
+  return qv::JsonValue::from_double(*value);
 }
 
 // "60 mph" in the value box: a number with a unit written after it. The unit
@@ -327,8 +311,8 @@ std::vector<qv::NamedInput> request_inputs(const qv::JsonValue& request, std::si
 
 qv::JsonValue explanation_input_value(const std::string& type, std::string_view text) {
   if (type == "boolean") {
-    if (ascii_equals_ignoring_case(text, "true")) return qv::JsonValue::boolean(true);
-    if (ascii_equals_ignoring_case(text, "false")) return qv::JsonValue::boolean(false);
+    if (qv::ascii_lower(text) == "true") return qv::JsonValue::boolean(true);
+    if (qv::ascii_lower(text) == "false") return qv::JsonValue::boolean(false);
   }
   if (auto number = integer_value(text)) return std::move(*number);
   if (auto number = float_value(text)) return std::move(*number);

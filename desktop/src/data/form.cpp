@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "coerce/text_util.h"
 #include "engine/response.h"
 #include "figures/values.h"
 #include "num/float_text.h"
 #include "procedures/table.h"
+#include "text/text_util.h"
 
 namespace torvyn {
 

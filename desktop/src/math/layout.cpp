@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "math/tree.h"
-#include "py/unicode.h"
-#include "py/utf8.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 
 namespace torvyn {
 namespace {

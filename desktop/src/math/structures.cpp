@@ -5,7 +5,7 @@
 
 #include "math/layout.h"
 #include "math/tree.h"
-#include "py/utf8.h"
+#include "text/utf8.h"
 
 namespace torvyn {
 namespace {

@@ -4,13 +4,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "coerce/text_util.h"
+#include "data/model_document.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "py/unicode.h"
-#include "py/utf8.h"
-#include "data/model_document.h"
 #include "search/engine_ask.h"
+#include "text/ascii.h"
+#include "text/text_util.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 
 namespace torvyn {
 namespace {
@@ -23,19 +24,17 @@ std::string text_member(const qv::JsonValue& object, std::string_view name) {
   return v && v->is_string() ? *v->as_string() : std::string();
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The length of the number at the start of `t`: sign, digits and points, and an exponent with digits.
 std::size_t number_prefix(std::string_view t, bool& has_digit) {
   std::size_t at = 0;
   if (at < t.size() && (t[at] == '+' || t[at] == '-')) ++at;
   const std::size_t run = at;
-  while (at < t.size() && (is_digit(t[at]) || t[at] == '.')) has_digit |= is_digit(t[at++]);
+  while (at < t.size() && (qv::is_ascii_digit(t[at]) || t[at] == '.')) has_digit |= qv::is_ascii_digit(t[at++]);
   if (at > run && at < t.size() && (t[at] == 'e' || t[at] == 'E')) {
     std::size_t exp = at + 1;
     if (exp < t.size() && (t[exp] == '+' || t[exp] == '-')) ++exp;
     std::size_t digits = exp;
-    while (digits < t.size() && is_digit(t[digits])) ++digits;
+    while (digits < t.size() && qv::is_ascii_digit(t[digits])) ++digits;
     if (digits > exp) at = digits;
   }
   return at;

@@ -5,13 +5,13 @@
 #include <mutex>
 #include <optional>
 
-#include "coerce/text_util.h"
-#include "json/read.h"
-#include "py/unicode.h"
-#include "py/utf8.h"
 #include "data/catalogue.h"
 #include "data/model_document.h"
+#include "json/read.h"
 #include "search/engine_ask.h"
+#include "text/text_util.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 
 namespace torvyn {
 namespace {

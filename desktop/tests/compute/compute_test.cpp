@@ -149,6 +149,27 @@ TEST(ComputeCapability, TypedValuesOfTheExplanationData) {
   }
 }
 
+// Integers keep every digit; a decimal shows as a number only when a double
+// holds it, so one that underflows to zero stays the text that was typed.
+TEST(ComputeCapability, ExplanationDataKeepsWhatADoubleCannotHold) {
+  struct Case {
+    std::string text, json;
+  };
+  const Case cases[] = {
+      {"123456789012345678901234567890", "123456789012345678901234567890"},
+      {"-00099999999999999999999", "-99999999999999999999"},
+      {"1e-400", "\"1e-400\""},
+      {"-0.1e-400", "\"-0.1e-400\""},
+      {"0e-400", "0"},
+      {"4.9e-324", "5e-324"},
+      {"inf", "\"inf\""},
+      {"NaN", "\"NaN\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(qv::json_write(explanation_input_value("number", c.text)), c.json) << c.text;
+  }
+}
+
 TEST(ComputeCapability, TemplatesFallBackFromStandardToShort) {
   const qv::JsonValue data = qv::json_read(
       R"({"inputs":{"v":{"value":27.5,"unit":"m/s"}},"outputs":{"d":{"value":113.5,"unit":"m"}}})").value;

@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 
-#include "coerce/text_util.h"
 #include "compute/compute.h"
 #include "compute/request_read.h"
 #include "data/form.h"
@@ -15,6 +14,7 @@
 #include "explain/explain.h"
 #include "figure_text_checks.h"
 #include "json/read.h"
+#include "text/text_util.h"
 
 namespace torvyn {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "json/write.h"
-#include "py/boundary.h"
+#include "native/boundary.h"
 #include "pysym/values.h"
 #include "sym/construct.h"
 

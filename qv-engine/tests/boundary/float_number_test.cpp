@@ -11,7 +11,7 @@
 #include <string>
 
 #include "json/write.h"
-#include "py/boundary.h"
+#include "native/boundary.h"
 
 namespace qv {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "coerce/number_read.h"
+#include "num/number_read.h"
 
 namespace qv {
 namespace {

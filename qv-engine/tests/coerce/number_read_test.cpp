@@ -5,11 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "coerce/number_read.h"
+#include "coerce/json_to_raw_input.h"
+#include "coerce/number_input.h"
 #include "coerce/text_forms.h"
 #include "coerce_test_util.h"
 #include "json/read.h"
-#include "lib/json_to_raw_input.h"
+#include "num/number_read.h"
 
 namespace qv {
 namespace {

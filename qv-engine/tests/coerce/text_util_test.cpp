@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "coerce/text_util.h"
-#include "py/unicode.h"
+#include "text/text_util.h"
+#include "text/unicode.h"
 
 namespace qv {
 namespace {

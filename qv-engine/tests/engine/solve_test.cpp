@@ -3,11 +3,11 @@
 #include <cmath>
 #include <thread>
 
+#include "coerce/json_to_raw_input.h"
 #include "coerce/text_forms.h"
 #include "engine/solve.h"
 #include "engine_test_util.h"
 #include "json/read.h"
-#include "lib/json_to_raw_input.h"
 
 namespace qv {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/native.h"
 #include "engine/solve.h"
 #include "figures/budget.h"
 #include "figures/planner.h"
 #include "figures/records.h"
 #include "figures/values.h"
 #include "json/read.h"
+#include "native/native.h"
 #include "pack/pack.h"
 #include "py/work_limit.h"
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/native.h"
 #include "engine/solve.h"
 #include "figures/bool_text.h"
 #include "figures/budget.h"
 #include "figures/records.h"
 #include "figures/values.h"
+#include "native/native.h"
 #include "pack/pack.h"
 
 namespace qv::fig::test {

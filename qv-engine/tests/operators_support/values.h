@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "py/error.h"
 #include "py/repr.h"
 #include "py/value.h"
+#include "text/error.h"
 
 namespace qv::testing {
 

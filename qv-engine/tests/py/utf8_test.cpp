@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "py/utf8.h"
+#include "text/utf8.h"
 
 namespace qv {
 namespace {

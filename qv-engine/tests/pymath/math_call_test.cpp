@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "py/math_call.h"
 #include "py/value.h"
 #include "pymath/kernels.h"
-#include "pymath/math_call.h"
 
 namespace qv {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <thread>
 
+#include "py/arith.h"
+#include "py/math_call.h"
+#include "py/work_limit.h"
 #include "pymp/complex.h"
 #include "pymp/quad.h"
-#include "pymath/math_call.h"
 #include "pympf/precision.h"
-#include "py/arith.h"
-#include "py/work_limit.h"
 
 namespace qv {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "native/boundary.h"
 #include "py/arith.h"
-#include "py/boundary.h"
 #include "py/builtins.h"
 #include "py/compare.h"
 #include "py/convert.h"

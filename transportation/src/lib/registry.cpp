@@ -4,7 +4,7 @@
 
 #include "lib/once_record.h"
 #include "procedures/dispatch.h"
-#include "py/error.h"
+#include "text/error.h"
 
 namespace transport {
 

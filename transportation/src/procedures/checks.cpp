@@ -5,9 +5,9 @@
 #include <string>
 
 #include "py/compare.h"
+#include "py/math_call.h"
 #include "py/repr.h"
 #include "py/work_limit.h"
-#include "pymath/math_call.h"
 
 namespace transport {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "coerce/text_util.h"
+#include "text/text_util.h"
 
 namespace transport {
 

@@ -25,8 +25,8 @@
 #include <utility>
 #include <vector>
 
-#include "py/error.h"
 #include "py/value.h"
+#include "text/error.h"
 
 namespace transport {
 

@@ -11,11 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "coerce/text_util.h"
+#include "native/boundary.h"
 #include "procedures/out_of_range.h"
 #include "procedures/outcome.h"
 #include "procedures/table.h"
-#include "py/boundary.h"
+#include "text/text_util.h"
 
 namespace transport {
 

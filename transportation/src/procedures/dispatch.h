@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "coerce/input_value.h"
-#include "engine/native.h"
+#include "native/input_value.h"
+#include "native/native.h"
 
 namespace transport {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "engine/native.h"
+#include "native/native.h"
 #include "procedures/convention.h"
 #include "procedures/dispatch.h"
 

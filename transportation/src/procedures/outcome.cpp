@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "py/boundary.h"
+#include "native/boundary.h"
 #include "py/convert.h"
 #include "py/repr.h"
 

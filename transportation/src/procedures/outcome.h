@@ -3,7 +3,7 @@
 // records, a message for the user, or the not-handled mark.
 #include <string>
 
-#include "engine/native.h"
+#include "native/native.h"
 #include "procedures/convention.h"
 
 namespace transport {

@@ -2,7 +2,7 @@
 // The runtime operations every procedure computes with, by their short names.
 #include "py/arith.h"
 #include "py/compare.h"
-#include "pymath/math_call.h"
+#include "py/math_call.h"
 
 namespace transport {
 

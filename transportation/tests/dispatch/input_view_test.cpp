@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "../support/solve_cases.h"
-#include "engine/native.h"
 #include "json/write.h"
+#include "native/native.h"
 #include "procedures/dispatch.h"
 #include "py/work_limit.h"
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "native/boundary.h"
 #include "network_cases.h"
 #include "procedures/network/furness.h"
-#include "py/boundary.h"
 #include "py/repr.h"
 #include "py/work_limit.h"
 

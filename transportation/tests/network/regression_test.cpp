@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "native/boundary.h"
 #include "network_cases.h"
 #include "procedures/network/least_squares.h"
-#include "py/boundary.h"
 #include "py/repr.h"
 
 namespace transport::testing {

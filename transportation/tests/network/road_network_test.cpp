@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "native/boundary.h"
 #include "network_cases.h"
-#include "py/boundary.h"
 #include "py/repr.h"
 
 namespace transport::testing {

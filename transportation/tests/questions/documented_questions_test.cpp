@@ -12,9 +12,9 @@
 #include "ask/form_compile.h"
 #include "ask/form_match.h"
 #include "ask/index.h"
+#include "coerce/json_to_raw_input.h"
 #include "engine/solve.h"
 #include "json/write.h"
-#include "lib/json_to_raw_input.h"
 #include "lib/registry.h"
 
 namespace transport {

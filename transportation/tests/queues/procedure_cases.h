@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "../support/procedure_cases.h"
-#include "coerce/input_value.h"
+#include "native/input_value.h"
 
 namespace transport::testing {
 

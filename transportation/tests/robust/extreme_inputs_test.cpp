@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "coerce/json_to_raw_input.h"
 #include "engine/response.h"
 #include "engine/solve.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "lib/json_to_raw_input.h"
 #include "lib/registry.h"
 #include "py/work_limit.h"
 

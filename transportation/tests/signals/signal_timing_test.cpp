@@ -9,8 +9,8 @@
 
 #include "../dynamics/procedure_cases.h"
 #include "json/write.h"
+#include "native/boundary.h"
 #include "procedures/traffic/signals.h"
-#include "py/boundary.h"
 
 namespace transport::testing {
 namespace {

@@ -1,0 +1,594 @@
+#include "ask/answer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <unordered_set>
+
+#include "ask/answer_records.h"
+#include "ask/evidence.h"
+#include "ask/form_match.h"
+#include "ask/form_reader.h"
+#include "ask/generic_reader.h"
+#include "ask/reader_sets.h"
+#include "ask/reader_words.h"
+#include "ask/relation_reader.h"
+#include "ask/target.h"
+#include "ask/words.h"
+#include "engine/solve.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace qv::ask {
+
+namespace {
+
+constexpr std::size_t kMostFormMatches = 17;
+constexpr std::size_t kMostRankingWords = 60;
+constexpr float kCandidateShare = 0.3f;
+constexpr std::size_t kMostCandidatesRead = 12;
+constexpr std::size_t kMostDebugLines = 8;
+constexpr std::size_t kMostAlternatives = 4;
+constexpr float kTopLead = 1.5f;
+
+const std::unordered_set<std::string_view> kNegationWords{
+    "anticlockwise", "arent",   "cannot",    "cant",    "clockwise", "counterclockwise", "doesnt",
+    "dont",          "except",  "excluding", "ignore",  "ignoring",  "instead",          "isnt",
+    "neglect",       "neglecting", "neither", "never",  "no",        "nor",              "not",
+    "omit",          "omitting", "rather",   "shouldnt", "without",  "wont"};
+
+constexpr std::size_t kOwnNegationWords = 3;
+
+// "no waiting" of a capability named "... with no waiting room": the
+// negation is the capability's own wording when one of its phrases (name or
+// keywords), from the negation word on (at most three words), is written there.
+bool capability_says(const pack::Procedure* procedure, const std::vector<std::string>& words, std::size_t at) {
+  if (procedure == nullptr) return false;
+  std::vector<std::string> phrases = procedure->keywords;
+  phrases.push_back(procedure->name);
+  for (const std::string& phrase : phrases) {
+    const std::vector<std::string> own = phrase_words(phrase);
+    for (std::size_t k = 0; k < own.size(); ++k) {
+      if (own[k] != words[at]) continue;
+      const std::size_t length = std::min(kOwnNegationWords, own.size() - k);
+      if (length < 2 || at + length > words.size()) continue;
+      if (std::equal(own.begin() + static_cast<std::ptrdiff_t>(k), own.begin() + static_cast<std::ptrdiff_t>(k + length),
+                     words.begin() + static_cast<std::ptrdiff_t>(at))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// "avg no. in system", "no. 3": "no." written before a lower-case word or a
+// number is the abbreviation of number.
+bool number_abbreviation(const TokenList& tokens, std::size_t i) {
+  if (tokens[i].lower != "no" || i + 2 >= tokens.size()) return false;
+  if (tokens[i + 1].text != "." || tokens[i + 1].space_before) return false;
+  const Token& next = tokens[i + 2];
+  return next.kind == TokenKind::Number ||
+         (next.kind == TokenKind::Word && next.text.front() >= 'a' && next.text.front() <= 'z');
+}
+
+// The first negation word of the question that this capability does not
+// itself use; only that one counts.
+std::optional<std::string> negation_not_read(const pack::Pack& pack, const std::string& capability,
+                                             const TokenList& tokens, const std::vector<std::string>& words) {
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, capability);
+  std::size_t at = 0;  // the first of this token's words in `words`
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    const std::size_t first = at;
+    at += token_words(TokenList{tokens[i]}).size();
+    if (number_abbreviation(tokens, i)) continue;
+    for (std::size_t w = first; w < at && w < words.size(); ++w) {
+      if (kNegationWords.count(words[w]) != 0 && !capability_says(procedure, words, w)) return words[w];
+    }
+  }
+  return std::nullopt;
+}
+
+struct FormMatch {
+  const FormReader* reader;
+  NamedInputs values;
+};
+
+JsonValue record(JsonObject object) { return JsonValue::object(std::move(object)); }
+
+JsonObject without_member(const JsonObject& object, std::string_view key) {
+  JsonObject out;
+  for (const auto& [name, value] : object) {
+    if (name != key) out.set(name, value);
+  }
+  return out;
+}
+
+std::string form_key(const FormMatch& match) {
+  return match.reader->key.empty() ? "!" + match.reader->outcome : match.reader->key;
+}
+
+bool same_values(const NamedInputs& a, const NamedInputs& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (a[k].first != b[k].first || raw_input_json(a[k].second) != raw_input_json(b[k].second)) return false;
+  }
+  return true;
+}
+
+// Every slot of the matched template holds the documented text.
+bool takes_its_own_values(const FormReader& reader, const Token* tokens) {
+  for (const FormInput& input : reader.inputs) {
+    const auto* slot = std::get_if<FormSlot>(&input.value);
+    if (slot != nullptr &&
+        strip_whitespace(tokens[slot->position].text) != strip_whitespace(reader.template_tokens[slot->position].text)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                                           std::size_t start, std::size_t end) {
+  std::vector<FormMatch> matches;
+  for (const FormReader& reader : index.form_readers) {
+    if (std::optional<NamedInputs> values = match_form_reader(reader, tokens.data() + start, end - start)) {
+      matches.push_back(FormMatch{&reader, std::move(*values)});
+      if (matches.size() == kMostFormMatches) break;
+    }
+  }
+  if (matches.empty()) return std::nullopt;
+  // A documented question typed as written gets its documented outcome,
+  // though another template takes its words in a slot ("destination = A").
+  auto as_written = [&](const FormMatch& match) { return takes_its_own_values(*match.reader, tokens.data() + start); };
+  if (std::any_of(matches.begin(), matches.end(), as_written)) {
+    matches.erase(std::remove_if(matches.begin(), matches.end(), [&](const FormMatch& m) { return !as_written(m); }),
+                  matches.end());
+  }
+  std::vector<std::string> keys;
+  for (const FormMatch& match : matches) keys.push_back(form_key(match));
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  bool agree = keys.size() == 1;
+  for (const FormMatch& match : matches) {
+    agree = agree && match.reader->target == matches.front().reader->target &&
+            same_values(match.values, matches.front().values);
+  }
+  if (!agree) {
+    JsonObject out = outcome_json("AMBIGUOUS",
+                                  "This question matches documented questions of different capabilities, or reads its "
+                                  "values differently: choose one.");
+    std::vector<std::string> named;
+    for (const std::string& key : keys) {
+      if (key.front() != '!') named.push_back(key);
+    }
+    out.set("alternatives", JsonValue::array(alternatives_json(pack, named)));
+    out.set("reading", JsonValue::text("form"));
+    return record(std::move(out));
+  }
+  const FormReader& reader = *matches.front().reader;
+  if (reader.key.empty()) {
+    JsonObject out = outcome_json(reader.outcome.empty() ? "UNRECOGNIZED_FORMAT" : reader.outcome,
+                                  "This documented question is not answered by the package: see the capability's "
+                                  "guide for what it computes.");
+    out.set("reading", JsonValue::text("form"));
+    return record(std::move(out));
+  }
+  Reading reading;
+  reading.capability = reader.key;
+  reading.inputs.assign(matches.front().values.begin(), matches.front().values.end());
+  reading.target = reader.target;
+  if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reader.key)) {
+    reading.target = choose_target(pack, *procedure, tokens);
+  }
+  return record(answer_json(pack, reading, "form", {}));
+}
+
+std::vector<MatchList> ranking_words(const TokenList& tokens, std::size_t start, std::size_t end) {
+  std::vector<MatchList> lists;
+  StringSet taken;
+  for (std::size_t i = start; i < end && lists.size() < kMostRankingWords; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+    if (is_stop_word(word) || string_set_insert(taken, word)) continue;
+    lists.push_back(MatchList{TermMatch{word, kExactMatch}});
+  }
+  return lists;
+}
+
+std::string debug_quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u{%x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out += c == '\n' ? "\\n" : c == '\t' ? "\\t" : c == '\r' ? "\\r" : escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string debug_list(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (std::size_t k = 0; k < texts.size(); ++k) out += (k ? ", " : "") + debug_quoted(texts[k]);
+  return out + "]";
+}
+
+void write_diagnostics(const std::vector<Reading>& readings) {
+  const char* flag = std::getenv("QV_ASK_DEBUG");
+  if (flag == nullptr || std::string_view(flag) != "1") return;
+  for (std::size_t k = 0; k < readings.size() && k < kMostDebugLines; ++k) {
+    const Reading& r = readings[k];
+    std::string key = r.capability;
+    if (utf8_char_count(key) < 40) key.append(40 - utf8_char_count(key), ' ');
+    char score[64];
+    std::snprintf(score, sizeof score, "%7.3f", static_cast<double>(r.score));
+    std::cerr << key << " score " << score << " complete " << (r.complete() ? "true" : "false") << " needs "
+              << debug_list(r.needs) << " unread " << r.unread << " doubt " << debug_list(r.doubts) << " target "
+              << (r.target ? "Some(" + debug_quoted(*r.target) + ")" : std::string("None")) << "\n";
+  }
+}
+
+JsonValue out_of_scope(const pack::Pack& pack, const AskIndex& index, const std::vector<RankedCapability>& candidates,
+                       const std::string& detail) {
+  JsonObject out = outcome_json("OUT_OF_SCOPE", "No capability of this model reads this question" + detail +
+                                                    ". Search the capabilities, or use a documented example.");
+  out.set("alternatives", JsonValue::array(alternatives_json(pack, candidate_keys(candidates, index))));
+  return record(std::move(out));
+}
+
+// The asked result of a complete reading as its solve gives it: (unit, value).
+std::optional<std::pair<std::string, double>> asked_result(const pack::Pack& pack, const Reading& reading) {
+  if (!reading.target) return std::nullopt;
+  const bool formula = capability_title(pack, reading.capability).kind == "formula";
+  const std::vector<NamedInput> named(reading.inputs.begin(), reading.inputs.end());
+  const SolveResponse response = solve(pack, reading.capability, named, formula ? reading.target : std::nullopt);
+  if (response.outcome != "SOLVED") return std::nullopt;
+  for (const OutputValue& output : response.values) {
+    if (output.name != *reading.target) continue;
+    const std::optional<double> x = finite_json_number(output.value);
+    if (x) return std::make_pair(output.unit, *x);
+  }
+  return std::nullopt;
+}
+
+// Two complete readings that compute the same asked result answer the
+// question alike; only readings whose results differ compete.
+bool gives_another_result(const pack::Pack& pack, const std::optional<std::pair<std::string, double>>& best,
+                          const Reading& other) {
+  const std::optional<std::pair<std::string, double>> theirs = asked_result(pack, other);
+  return !best || !theirs || best->first != theirs->first || !numbers_close(best->second, theirs->second, 1e-9);
+}
+
+// Every capability is some formula, method or model: naming one tells none apart.
+const std::unordered_set<std::string_view> kMethodWords{"approach", "equation", "formula", "method", "model"};
+
+// The words of a capability's inputs: a word that names what a rival reads
+// ("radius", "speed") says nothing of the rival's method.
+StringSet input_words(const pack::Pack& pack, const std::string& key) {
+  StringSet words;
+  if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key)) {
+    for (const pack::InputSpec& input : procedure->inputs) {
+      for (const std::string& word : input_word_set(input)) words.insert(normalize_word(word));
+    }
+  }
+  return words;
+}
+
+// The words of the meaning of the output a reading asks for ("reaction distance").
+StringSet asked_output_words(const pack::Pack& pack, const Reading& reading) {
+  StringSet words;
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  if (procedure == nullptr || !reading.target) return words;
+  for (const pack::OutputSpec& output : procedure->outputs) {
+    if (output.symbol != *reading.target) continue;
+    words = name_word_set(output.meaning);
+  }
+  return words;
+}
+
+// The symbols-and-sign runs of a text ("e + f"), each as its three lower-case tokens.
+std::vector<std::string> sign_runs(const TokenList& tokens) {
+  std::vector<std::string> runs;
+  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Symbol) continue;
+    if (tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
+    runs.push_back(tokens[k - 1].lower + " " + tokens[k].lower + " " + tokens[k + 1].lower);
+  }
+  return runs;
+}
+
+bool contains_text(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The hyphenated words of a capability's name and method ("point-mass"), each
+// in its pieces: written in the question, with or without the hyphen, they name it.
+std::vector<std::vector<std::string>> compound_words(const pack::Pack& pack, const std::string& key) {
+  std::string text = capability_title(pack, key).name;
+  if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key)) text += " " + procedure->method;
+  std::vector<std::vector<std::string>> compounds;
+  for (const Token& token : tokenize_question(text)) {
+    if (token.kind != TokenKind::Word || token.lower.find('-') == std::string::npos) continue;
+    std::vector<std::string> pieces = token_words(TokenList{token});
+    if (pieces.size() >= 2 && std::find(compounds.begin(), compounds.end(), pieces) == compounds.end()) {
+      compounds.push_back(std::move(pieces));
+    }
+  }
+  return compounds;
+}
+
+// Whether the question says a telling word of the reading's capability name
+// that no rival's name has ("simplified", "minimum"), or a sign between two
+// symbols of it ("e + f"): it tells that reading apart. A word a rival reads
+// as an input ("radius") tells only when it also names the asked result
+// ("reaction" of a reaction distance).
+bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                          const StringSet& question_words, const Reading& reading,
+                          const std::vector<std::string>& rivals) {
+  const std::string& name = capability_title(pack, reading.capability).name;
+  const StringSet own = name_word_set(name);
+  const StringSet asked = asked_output_words(pack, reading);
+  const std::vector<std::string> words = token_words(tokens);
+  const std::vector<std::vector<std::string>> own_compounds = compound_words(pack, reading.capability);
+  const std::vector<std::string> question_runs = sign_runs(tokens);
+  const std::vector<std::string> own_runs = sign_runs(tokenize_question(name));
+  for (const std::string& rival : rivals) {
+    if (rival == reading.capability) continue;
+    const StringSet theirs = name_word_set(capability_title(pack, rival).name);
+    const std::vector<std::vector<std::string>> their_compounds = compound_words(pack, rival);
+    const StringSet their_inputs = input_words(pack, rival);
+    const std::vector<std::string> their_runs = sign_runs(tokenize_question(capability_title(pack, rival).name));
+    bool told = false;
+    for (const std::string& run : own_runs) {
+      told |= contains_text(question_runs, run) && !contains_text(their_runs, run);
+    }
+    for (const std::vector<std::string>& compound : own_compounds) {
+      told |= contains_run(words, compound) &&
+              std::find(their_compounds.begin(), their_compounds.end(), compound) == their_compounds.end();
+    }
+    for (const std::string& word : own) {
+      told |= theirs.count(word) == 0 && (their_inputs.count(word) == 0 || asked.count(word) != 0) &&
+              question_words.count(word) != 0 && kMethodWords.count(word) == 0 && is_telling_word(index, word);
+    }
+    if (!told) return false;
+  }
+  return true;
+}
+
+// A complete reading however far behind that computes a result in the same
+// unit with another value ("curve radius" by the exact and the simplified
+// formula) competes: its lower score is no reason to hide the difference.
+bool differs_in_value(const pack::Pack& pack, const std::optional<std::pair<std::string, double>>& best,
+                      const Reading& other) {
+  if (!best) return false;
+  const std::optional<std::pair<std::string, double>> theirs = asked_result(pack, other);
+  return theirs && theirs->first == best->first && !numbers_close(best->second, theirs->second, 1e-9);
+}
+
+// Every value the reading placed is one the other reading placed too.
+bool reads_no_other_values(const Reading& reading, const Reading& other) {
+  for (const auto& [symbol, value] : reading.inputs) {
+    const JsonValue json = raw_input_json(value);
+    auto same = [&](const std::pair<std::string, RawInput>& input) { return raw_input_json(input.second) == json; };
+    if (std::none_of(other.inputs.begin(), other.inputs.end(), same)) return false;
+  }
+  return !reading.inputs.empty();
+}
+
+// The output of the procedure whose meaning says all the words of `asked`.
+const pack::OutputSpec* output_saying(const pack::Procedure& procedure, const StringSet& asked) {
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    const StringSet words = name_word_set(output.meaning);
+    if (std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return words.count(w) != 0; })) {
+      return &output;
+    }
+  }
+  return nullptr;
+}
+
+// A reading that took the same values but doubts what is asked and would
+// give the asked result (its words, its unit) with another value ("the curve
+// radius" by the exact formula, whose result is the "minimum curve radius"):
+// the complete reading cannot be answered alone.
+bool doubted_rival_differs(const pack::Pack& pack, const std::optional<std::pair<std::string, double>>& best,
+                           const Reading& best_reading, const Reading& other) {
+  if (!best || other.complete() || !other.needs.empty() || other.unread != 0) return false;
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, other.capability);
+  const StringSet asked = asked_output_words(pack, best_reading);
+  if (procedure == nullptr || asked.empty() || !reads_no_other_values(other, best_reading)) return false;
+  const pack::OutputSpec* output = output_saying(*procedure, asked);
+  if (output == nullptr) return false;
+  Reading rival = other;
+  rival.target = output->symbol;
+  const std::optional<std::pair<std::string, double>> theirs = asked_result(pack, rival);
+  return theirs && theirs->first == best->first && !numbers_close(best->second, theirs->second, 1e-9);
+}
+
+// Readings, by capabilities not read yet, that take nothing but inputs the
+// complete reading filled and give its asked result too: the exact curve
+// formula for a radius asked of the simplified one by its symbol ("R for
+// 80 km/h, e 0.06, f 0.14"), though its words ranked it low.
+std::vector<Reading> sibling_readings(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                                      const std::vector<Reading>& readings, const Reading& best) {
+  std::vector<Reading> siblings;
+  const StringSet asked = asked_output_words(pack, best);
+  if (asked.empty() || capability_title(pack, best.capability).kind == "formula") return siblings;
+  auto filled = [&](const pack::InputSpec& input) {
+    return std::any_of(best.inputs.begin(), best.inputs.end(),
+                       [&](const auto& read) { return read.first == input.symbol; });
+  };
+  for (const pack::Procedure& procedure : pack.procedures) {
+    const bool read = std::any_of(readings.begin(), readings.end(),
+                                  [&](const Reading& r) { return r.capability == procedure.key; });
+    if (read || procedure.inputs.empty() || output_saying(procedure, asked) == nullptr) continue;
+    if (!std::all_of(procedure.inputs.begin(), procedure.inputs.end(), filled)) continue;
+    siblings.push_back(read_with_capability(pack, index, procedure, tokens));
+  }
+  return siblings;
+}
+
+JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                 const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
+  const Reading& top = readings.front();
+  auto first_complete =
+      std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
+  if (first_complete == readings.end()) {
+    // Only a capability that the question gives evidence for is offered.
+    auto offered = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
+      return has_own_evidence(pack, index, tokens, r);
+    });
+    if (offered == readings.end()) {
+      return out_of_scope(pack, index, candidates, "");
+    }
+    std::vector<std::string> keys;
+    for (std::size_t k = 0; k < readings.size() && keys.size() < kMostAlternatives; ++k) {
+      if (readings[k].capability != offered->capability) keys.push_back(readings[k].capability);
+    }
+    return record(answer_json(pack, *offered, "reader", alternatives_json(pack, keys)));
+  }
+  const Reading& best = *first_complete;
+  std::vector<std::string> competing;
+  std::optional<std::optional<std::pair<std::string, double>>> best_result;  // solved once, when needed
+  for (auto it = readings.begin(); it != readings.end(); ++it) {
+    if (it == first_complete) continue;
+    if (!best_result) best_result = asked_result(pack, best);
+    if (doubted_rival_differs(pack, *best_result, best, *it)) {
+      competing.push_back(it->capability);
+      continue;
+    }
+    if (!it->complete() || it < first_complete) continue;
+    if (is_alternative(pack, best, *it) ? gives_another_result(pack, *best_result, *it)
+                                        : differs_in_value(pack, *best_result, *it)) {
+      competing.push_back(it->capability);
+    }
+  }
+  for (const Reading& sibling : sibling_readings(pack, index, tokens, readings, best)) {
+    if (!best_result) best_result = asked_result(pack, best);
+    if (doubted_rival_differs(pack, *best_result, best, sibling) ||
+        (sibling.complete() && differs_in_value(pack, *best_result, sibling))) {
+      competing.push_back(sibling.capability);
+    }
+  }
+  if (!competing.empty()) {
+    // The one reading whose name the question tells from every rival's is the answer.
+    std::vector<std::string> rivals = competing;
+    rivals.insert(rivals.begin(), best.capability);
+    StringSet question_words;
+    for (const std::string& word : token_words(tokens)) question_words.insert(normalize_word(word));
+    std::vector<const Reading*> told;
+    for (const Reading& reading : readings) {
+      const bool rival = std::find(rivals.begin(), rivals.end(), reading.capability) != rivals.end();
+      if (rival && reading.complete() && question_tells_apart(pack, index, tokens, question_words, reading, rivals)) {
+        told.push_back(&reading);
+      }
+    }
+    if (told.size() == 1) return record(answer_json(pack, *told.front(), "reader", {}));
+    JsonObject out = answer_json(pack, best, "reader", alternatives_json(pack, competing));
+    std::string keys = best.capability;
+    for (const std::string& key : competing) keys += ", " + key;
+    out.set("outcome", JsonValue::text("AMBIGUOUS"));
+    out = without_member(out, "answer");
+    out.set("message", JsonValue::text("This question can be read by several capabilities (" + keys + "): choose one."));
+    return record(std::move(out));
+  }
+  if (top.capability == best.capability || best.score * kTopLead > top.score) {
+    return record(answer_json(pack, best, "reader", {}));
+  }
+  JsonObject out = answer_json(pack, top, "reader", alternatives_json(pack, {best.capability}));
+  out.set("outcome", JsonValue::text("AMBIGUOUS"));
+  out = without_member(out, "answer");
+  out.set("message", JsonValue::text("This could be " + capability_title(pack, top.capability).name + " or " +
+                                     capability_title(pack, best.capability).name + ": choose one."));
+  return record(std::move(out));
+}
+
+}  // namespace
+
+JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
+  if (utf8_char_count(question) > kLongestQuestion) {
+    return record(outcome_json("INVALID_INPUT", "The question is longer than 2000 characters."));
+  }
+  const TokenList tokens = with_number_words_read(tokenize_question(question));
+  if (tokens.size() >= kMaxTokens) return record(outcome_json("INVALID_INPUT", "The question is too long to read."));
+  if (tokens.empty()) {
+    return record(outcome_json("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples."));
+  }
+  const std::shared_ptr<const AskIndex> index = ask_index_for_model(pack);
+  const auto [start, end] = trim_question_tokens(tokens);
+  if (std::optional<JsonValue> documented = answer_from_forms(pack, *index, tokens, start, end)) return *documented;
+
+  std::vector<RankedCapability> candidates = rank_capabilities(*index, ranking_words(tokens, start, end));
+  // A queue named by its notation ("M/D/1") is the capability read.
+  if (const std::optional<std::size_t> named = capability_named_by_notation(*index, tokens)) {
+    candidates = {RankedCapability{*named, candidates.empty() ? 1.0f : candidates.front().score}};
+  }
+  if (candidates.empty()) {
+    return record(outcome_json("UNRECOGNIZED_FORMAT",
+                               "No capability of this model matches these words. Search the capabilities or use one "
+                               "of the documented examples."));
+  }
+  // Relation readings come first; a model without relations has none.
+  std::vector<Reading> readings;
+  std::vector<std::string> notes;
+  if (!pack.relations.empty()) {
+    RelationReadings relation_readings = read_context_terms(pack, *index, tokens, candidates);
+    readings = std::move(relation_readings.readings);
+    notes = std::move(relation_readings.notes);
+  }
+  const float threshold = candidates.front().score * kCandidateShare;
+  for (std::size_t k = 0; k < candidates.size() && k < kMostCandidatesRead; ++k) {
+    if (candidates[k].score < threshold) break;
+    const pack::Procedure* procedure =
+        pack::find_procedure(pack.procedures, index->capabilities[candidates[k].index].key);
+    if (procedure == nullptr) continue;
+    Reading reading = read_with_capability(pack, *index, *procedure, tokens);
+    reading.score = candidates[k].score + reading.fit;
+    for (const std::string& note : notes) {
+      if (note.rfind("the wording", 0) == 0) reading.doubts.push_back(note);
+    }
+    readings.push_back(std::move(reading));
+  }
+  if (readings.size() >= 2) sort_readings(readings);
+  const std::vector<std::string> words = token_words(tokens);
+  for (Reading& reading : readings) {
+    if (std::optional<std::string> word = negation_not_read(pack, reading.capability, tokens, words)) {
+      reading.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
+    }
+  }
+  if (!pack.relations.empty() && !readings.empty()) {
+    auto is_relation = [&](const Reading& r) { return capability_title(pack, r.capability).kind == "formula"; };
+    for (const Reading& reading : readings) {
+      if (reading.complete() && is_relation(reading)) {
+        readings.erase(std::remove_if(readings.begin(), readings.end(), [&](const Reading& r) { return !is_relation(r); }),
+                       readings.end());
+        break;
+      }
+    }
+  }
+  for (Reading& reading : readings) {
+    if (reading.complete() && read_from_bare_numbers(pack, *index, tokens, reading)) {
+      reading.doubts.push_back("the question states no unit and no word of this capability");
+    }
+  }
+  write_diagnostics(readings);
+  if (readings.empty()) {
+    std::string detail;
+    if (!notes.empty()) {
+      detail = " (";
+      for (std::size_t k = 0; k < notes.size(); ++k) detail += (k ? "; " : "") + notes[k];
+      detail += ")";
+    }
+    return out_of_scope(pack, *index, candidates, detail);
+  }
+  return decide(pack, *index, tokens, candidates, readings);
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,241 @@
+#include "ask/evidence.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ask/reader_sets.h"
+#include "ask/reader_words.h"
+#include "ask/words.h"
+#include "text/text_util.h"
+
+namespace qv::ask {
+
+namespace {
+
+// The weights of the key's and the keywords' fields: only the name weighs more.
+constexpr float kKeyFieldWeight = 3.5f;
+constexpr float kKeywordFieldWeight = 3.0f;
+
+std::optional<std::size_t> capability_position(const AskIndex& index, const std::string& key) {
+  for (std::size_t k = 0; k < index.capabilities.size(); ++k) {
+    if (index.capabilities[k].key == key) return k;
+  }
+  return std::nullopt;
+}
+
+// Symbols such as "C_D", "v_max", "kj" or "P0"; single letters ("a", "v")
+// and symbols that are words ("route", "speeds") are ordinary words as often.
+bool looks_like_a_symbol(const std::string& symbol) {
+  if (symbol.size() < 2) return false;
+  if (symbol.size() <= 3) return true;
+  for (char c : symbol) {
+    if (c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return true;
+  }
+  return false;
+}
+
+bool writes_a_symbol(const pack::Procedure& procedure, const TokenList& tokens) {
+  auto written = [&](const std::string& symbol) {
+    if (!looks_like_a_symbol(symbol)) return false;
+    for (const Token& token : tokens) {
+      if (token.kind == TokenKind::Word && token.text == symbol) return true;
+    }
+    return false;
+  };
+  for (const pack::InputSpec& input : procedure.inputs) {
+    if (written(input.symbol)) return true;
+  }
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (written(output.symbol)) return true;
+  }
+  return false;
+}
+
+bool writes_a_unit(const TokenList& tokens) {
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind == TokenKind::Number && read_stated_unit(tokens, p)) return true;
+  }
+  return false;
+}
+
+// The content words of the question in order.
+std::vector<std::string> question_words(const TokenList& tokens) {
+  std::vector<std::string> words;
+  for (const Token& token : tokens) {
+    if (token.kind != TokenKind::Word) continue;
+    for (std::string& word : content_words(token.lower)) words.push_back(std::move(word));
+  }
+  return words;
+}
+
+// Two words next to each other in both.
+bool shares_a_word_pair(const std::vector<std::string>& phrase, const std::vector<std::string>& question) {
+  for (std::size_t i = 0; i + 1 < phrase.size(); ++i) {
+    for (std::size_t j = 0; j + 1 < question.size(); ++j) {
+      if (phrase[i] == question[j] && phrase[i + 1] == question[j + 1]) return true;
+    }
+  }
+  return false;
+}
+
+bool says_all(const std::vector<std::string>& words, const StringSet& question) {
+  if (words.empty()) return false;
+  for (const std::string& word : words) {
+    if (question.count(word) == 0) return false;
+  }
+  return true;
+}
+
+// What one capability has to go on in one question.
+struct EvidenceContext {
+  const AskIndex& index;
+  const pack::Procedure& procedure;
+  std::size_t position;
+  std::vector<std::string> sequence;  // the question's content words in order
+  StringSet question;
+  float unique_weight;
+
+  // A word that a single capability uses is its own.
+  bool telling(const std::string& word) const { return is_telling_word(index, word); }
+  bool unique_in_question(const std::string& word) const {
+    return question.count(word) != 0 && term_weight(index, word) >= unique_weight;
+  }
+  const std::vector<TermField>& fields() const { return index.capabilities[position].fields; }
+};
+
+EvidenceContext evidence_context(const AskIndex& index, const pack::Procedure& procedure, std::size_t position,
+                                 const TokenList& tokens) {
+  std::vector<std::string> sequence = question_words(tokens);
+  StringSet question(sequence.begin(), sequence.end());
+  const float n = static_cast<float>(index.capabilities.size());
+  return EvidenceContext{index, procedure, position, std::move(sequence), std::move(question),
+                         std::log(n + 1.0f) - 1e-3f};
+}
+
+// Values placed on its inputs tell it when they are several and outnumber
+// what it still needs and what it left unplaced, or when values and telling
+// words of its name, key or keywords are three or more. One value beside one
+// word ("a circle of radius 5 cm") or numbers that mostly belong elsewhere
+// ("a 2 kg ball at 3 m/s") fit too many questions of other fields, and plain
+// numbers without a unit ("72 out of 90") tell nothing without two such
+// words, or one when they fill every input.
+bool values_tell(const EvidenceContext& c, const TokenList& tokens, const Reading& reading) {
+  if (reading.inputs.empty()) return false;
+  std::size_t words = 0;
+  for (const std::string& word : c.question) {
+    if (!c.telling(word)) continue;
+    for (const TermField& field : c.fields()) {
+      if (field.weight >= kKeywordFieldWeight && field.terms.count(word) != 0) {
+        ++words;
+        break;
+      }
+    }
+  }
+  const std::size_t placed = reading.inputs.size();
+  const bool fills_it = placed >= 2 && reading.needs.empty() && reading.unread == 0;
+  if (!writes_a_unit(tokens) && words < (fills_it ? 1u : 2u)) return false;
+  // Values in real units fit questions of other fields too ("a 100 mm pipe at
+  // 1.5 m/s"): without one telling word of its own they tell nothing.
+  if (words == 0) return false;
+  return (placed >= 2 && placed > reading.unread + reading.needs.size()) || (words >= 1 && placed + words >= 3);
+}
+
+// Two telling words of its name, or a phrase of its name or key
+// ("braking distance", "running time").
+bool name_tells(const EvidenceContext& c) {
+  std::size_t name_words = 0;
+  for (const std::string& word : c.index.name_words[c.position].words) {
+    name_words += c.question.count(word) && c.telling(word);
+  }
+  if (name_words >= 2) return true;
+  for (const std::string& text : {c.procedure.name, underscores_as_spaces(c.procedure.key)}) {
+    if (shares_a_word_pair(content_words(text), c.sequence)) return true;
+  }
+  return false;
+}
+
+// Another word of its texts besides `own`: a word no other capability uses
+// still needs company ("tips to stay focused" is no rollover).
+bool says_another_of_its_words(const EvidenceContext& c, const std::string& own) {
+  for (const std::string& word : c.question) {
+    if (word == own) continue;
+    for (const TermField& field : c.fields()) {
+      if (field.terms.count(word) != 0) return true;
+    }
+  }
+  return false;
+}
+
+// A keyword phrase said whole; a word of its name or key, or a keyword of
+// one word, that no other capability uses ("greenshields", "metro") beside
+// another word of its own, or a value when values count (plain numbers
+// beside "median" are any statistics). Words inside longer keywords ("how
+// far to clear obstructions") are ordinary.
+bool keywords_tell(const EvidenceContext& c, const Reading& reading, bool values_count) {
+  auto own_word = [&](const std::string& word) {
+    return c.unique_in_question(word) &&
+           ((values_count && !reading.inputs.empty()) || says_another_of_its_words(c, word));
+  };
+  for (const std::string& keyword : c.procedure.keywords) {
+    const std::vector<std::string> words = content_words(keyword);
+    if (words.size() >= 2 && says_all(words, c.question)) return true;
+    if (words.size() == 1 && own_word(words.front())) return true;
+  }
+  for (const TermField& field : c.fields()) {
+    if (field.weight < kKeyFieldWeight) continue;
+    for (const std::string& word : field.terms) {
+      if (own_word(word)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool is_telling_word(const AskIndex& index, const std::string& word) {
+  // ln(N / df + 1): a word that a quarter of the capabilities use is
+  // ordinary ("time", "speed", "rate").
+  static const float ordinary_weight = std::log(4.0f + 1.0f);
+  return term_weight(index, word) > ordinary_weight;
+}
+
+bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading) {
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  const std::optional<std::size_t> position = capability_position(index, reading.capability);
+  if (procedure == nullptr || !position) return true;  // a relation: its own reader judged it
+  if (writes_a_symbol(*procedure, tokens)) return true;
+  const EvidenceContext c = evidence_context(index, *procedure, *position, tokens);
+  return values_tell(c, tokens, reading) || name_tells(c) || keywords_tell(c, reading, true);
+}
+
+bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                            const Reading& reading) {
+  if (writes_a_unit(tokens)) return false;
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  const std::optional<std::size_t> position = capability_position(index, reading.capability);
+  if (procedure == nullptr || !position) return false;
+  if (writes_a_symbol(*procedure, tokens)) return false;
+  const EvidenceContext c = evidence_context(index, *procedure, *position, tokens);
+  // An output named by its symbol that few capabilities give ("logsum").
+  for (const pack::OutputSpec& output : procedure->outputs) {
+    const std::string symbol = normalize_word(output.symbol);
+    if (c.question.count(symbol) != 0 && c.telling(symbol)) return false;
+  }
+  return !name_tells(c) && !keywords_tell(c, reading, false);
+}
+
+std::optional<std::size_t> capability_named_by_notation(const AskIndex& index, const TokenList& tokens) {
+  std::optional<std::size_t> named;
+  for (const Token& token : tokens) {
+    if (!is_queue_notation(token)) continue;
+    for (std::size_t k = 0; k < index.name_words.size(); ++k) {
+      const std::vector<std::string>& words = index.name_words[k].words;
+      if (!std::binary_search(words.begin(), words.end(), token.lower)) continue;
+      if (named && *named != k) return std::nullopt;  // two queues named
+      named = k;
+    }
+  }
+  return named;
+}
+
+}  // namespace qv::ask

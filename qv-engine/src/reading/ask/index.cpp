@@ -1,0 +1,188 @@
+#include "ask/index.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ask/form_compile.h"
+#include "ask/siphash.h"
+#include "text/text_util.h"
+#include "text/unicode.h"
+
+namespace qv::ask {
+
+namespace {
+
+// Weights of the groups of texts: a word in the name says more than one in the method.
+constexpr float kNameWeight = 4.0f;
+constexpr float kKeyWeight = 3.5f;
+constexpr float kKeywordWeight = 3.0f;
+constexpr float kTopicWeight = 2.0f;
+constexpr float kMeaningWeight = 1.5f;
+constexpr float kExampleWeight = 1.0f;
+constexpr float kMethodWeight = 0.7f;
+
+std::vector<std::string> texts_of(std::initializer_list<const std::vector<std::string>*> lists) {
+  std::vector<std::string> out;
+  for (const auto* list : lists) out.insert(out.end(), list->begin(), list->end());
+  return out;
+}
+
+IndexedCapability relation_capability(const pack::Relation& relation) {
+  IndexedCapability cap;
+  cap.key = relation.key;
+  cap.name = relation.name;
+  cap.topic = relation.family.empty() ? "formulas" : underscores_as_spaces(relation.family);
+  cap.kind = "formula";
+  add_term_field(cap.fields, {relation.name}, kNameWeight);
+  add_term_field(cap.fields, {underscores_as_spaces(relation.key)}, kKeyWeight);
+  add_term_field(cap.fields, relation.family.empty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{underscores_as_spaces(relation.family)},
+                 kTopicWeight);
+  std::vector<std::string> symbols;
+  for (const pack::RelationSymbol& symbol : relation.symbols) {
+    symbols.push_back(symbol.desc + " " + underscores_as_spaces(symbol.kind));
+  }
+  add_term_field(cap.fields, symbols, kMeaningWeight);
+  add_term_field(cap.fields, relation.examples, kExampleWeight);
+  add_term_field(cap.fields, relation.assumptions, kMethodWeight);
+  cap.snippet_lines = relation.examples;
+  cap.snippet_lines.push_back(relation.equation);
+  cap.fallback_snippet = relation.equation;
+  return cap;
+}
+
+IndexedCapability procedure_capability(const pack::Procedure& procedure) {
+  IndexedCapability cap;
+  cap.key = procedure.key;
+  cap.name = procedure.name;
+  const std::string topic = underscores_as_spaces(procedure.topic);
+  cap.topic = procedure.topic.empty() ? "other" : topic;
+  cap.kind = "procedure";
+  add_term_field(cap.fields, {procedure.name}, kNameWeight);
+  add_term_field(cap.fields, {underscores_as_spaces(procedure.key)}, kKeyWeight);
+  add_term_field(cap.fields, procedure.keywords, kKeywordWeight);
+  add_term_field(cap.fields, procedure.topic.empty() ? std::vector<std::string>{} : std::vector<std::string>{topic},
+                 kTopicWeight);
+  std::vector<std::string> meanings;
+  for (const pack::InputSpec& input : procedure.inputs) meanings.push_back(input.meaning);
+  for (const pack::OutputSpec& output : procedure.outputs) meanings.push_back(output.meaning);
+  add_term_field(cap.fields, meanings, kMeaningWeight);
+  add_term_field(cap.fields, texts_of({&procedure.templates, &procedure.questions}), kExampleWeight);
+  add_term_field(cap.fields, {procedure.method}, kMethodWeight);
+  cap.snippet_lines = texts_of({&procedure.templates, &procedure.questions});
+  cap.snippet_lines.push_back(procedure.method);
+  cap.fallback_snippet = procedure.method;
+  return cap;
+}
+
+// ln(N / df + 1) in single precision: high for words few capabilities use.
+void weigh_terms(AskIndex& index) {
+  std::unordered_map<std::string, std::size_t> document_frequency;
+  for (const IndexedCapability& cap : index.capabilities) {
+    StringSet seen;
+    for (const TermField& field : cap.fields) {
+      for (const std::string& term : field.terms) {
+        if (!string_set_insert(seen, term)) ++document_frequency[term];
+      }
+    }
+  }
+  const float n = static_cast<float>(std::max<std::size_t>(index.capabilities.size(), 1));
+  for (const auto& [term, df] : document_frequency) {
+    index.term_weights.emplace(term, std::log(n / static_cast<float>(df) + 1.0f));
+    index.terms.push_back(term);
+  }
+  std::sort(index.terms.begin(), index.terms.end());
+}
+
+NameWords name_words_of(const AskIndex& index, const std::string& name) {
+  NameWords words;
+  words.words = content_words(name);
+  std::sort(words.words.begin(), words.words.end());
+  words.words.erase(std::unique(words.words.begin(), words.words.end()), words.words.end());
+  for (const std::string& word : words.words) words.total_weight += term_weight(index, word);
+  return words;
+}
+
+void add_input_signatures(AskIndex& index, const pack::Procedure& procedure) {
+  index.input_signatures[input_kind_pairs(procedure.inputs, true)].push_back(procedure.key);
+  InputSignature all = input_kind_pairs(procedure.inputs, false);
+  all.emplace_back("*", "all");  // keeps the two signatures apart even when every input is required
+  index.input_signatures[std::move(all)].push_back(procedure.key);
+}
+
+}  // namespace
+
+void add_term_field(std::vector<TermField>& fields, const std::vector<std::string>& texts, float weight) {
+  TermField field;
+  field.weight = weight;
+  for (const std::string& text : texts) {
+    for (std::string& word : content_words(text)) string_set_insert(field.terms, std::move(word));
+  }
+  fields.push_back(std::move(field));
+}
+
+InputSignature input_kind_pairs(const std::vector<pack::InputSpec>& inputs, bool only_required) {
+  InputSignature pairs;
+  for (const pack::InputSpec& input : inputs) {
+    if (only_required && !input.required) continue;
+    pairs.emplace_back(input.type.empty() ? "number" : input.type, input.kind);
+  }
+  std::stable_sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+float term_weight(const AskIndex& index, const std::string& term) {
+  auto found = index.term_weights.find(term);
+  return found == index.term_weights.end() ? 0.0f : found->second;
+}
+
+AskIndex build_ask_index(const pack::Pack& pack) {
+  AskIndex index;
+  for (const pack::Relation& relation : pack.relations) index.capabilities.push_back(relation_capability(relation));
+  for (const pack::Procedure& procedure : pack.procedures) {
+    index.capabilities.push_back(procedure_capability(procedure));
+  }
+  weigh_terms(index);
+  for (const JsonValue& form : pack.forms) {
+    if (std::optional<FormReader> reader = compile_documented_form(form, pack)) {
+      index.form_readers.push_back(std::move(*reader));
+    }
+  }
+  for (const pack::Relation& relation : pack.relations) {
+    for (const pack::RelationSymbol& symbol : relation.symbols) {
+      string_set_insert(index.input_symbols, utf8_lower(symbol.name));
+    }
+  }
+  for (const pack::Procedure& procedure : pack.procedures) {
+    for (const pack::InputSpec& input : procedure.inputs) {
+      string_set_insert(index.input_symbols, utf8_lower(input.symbol));
+    }
+  }
+  for (const IndexedCapability& cap : index.capabilities) index.name_words.push_back(name_words_of(index, cap.name));
+  for (const pack::Procedure& procedure : pack.procedures) add_input_signatures(index, procedure);
+  return index;
+}
+
+std::uint64_t pack_fingerprint(const pack::Pack& pack) {
+  SipHasher13 hasher;
+  hasher.write(pack.model);
+  hasher.write_u8(0xFF);
+  hasher.write(pack.version);
+  hasher.write_u8(0xFF);
+  hasher.write_u64(pack.forms.size());
+  for (const pack::Relation& relation : pack.relations) {
+    hasher.write(relation.key);
+    hasher.write_u8(0xFF);
+  }
+  for (const pack::Procedure& procedure : pack.procedures) {
+    hasher.write(procedure.key);
+    hasher.write_u8(0xFF);
+    hasher.write(procedure.name);
+    hasher.write_u8(0xFF);
+    hasher.write_u64(procedure.templates.size());
+    hasher.write_u64(procedure.inputs.size());
+  }
+  return hasher.finish();
+}
+
+}  // namespace qv::ask

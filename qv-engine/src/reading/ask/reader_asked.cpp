@@ -1,0 +1,370 @@
+// The steps of the generic reader on what the question asks for: the asked
+// output, words this capability does not have, capabilities with the same
+// inputs, and the asked quantity with its fit.
+#include <algorithm>
+#include <unordered_set>
+
+#include "ask/chars.h"
+#include "ask/form_reader.h"
+#include "ask/reader_sets.h"
+#include "ask/reader_steps.h"
+#include "ask/reader_words.h"
+#include "ask/target.h"
+#include "text/ascii.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace qv::ask {
+
+namespace {
+
+constexpr float kPrimaryBonus = 1.5f;
+constexpr std::size_t kMaxSameInputs = 64;
+
+const pack::OutputSpec* output_named(const pack::Procedure& procedure, const std::optional<std::string>& symbol) {
+  if (!symbol) return nullptr;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (output.symbol == *symbol) return &output;
+  }
+  return nullptr;
+}
+
+std::optional<std::size_t> capability_position(const AskIndex& index, const std::string& key) {
+  for (std::size_t k = 0; k < index.capabilities.size(); ++k) {
+    if (index.capabilities[k].key == key) return k;
+  }
+  return std::nullopt;
+}
+
+bool is_operator_sign(const Token& token) {
+  return token.kind == TokenKind::Symbol &&
+         (token.text == "/" || token.text == "+" || token.text == "*" || token.text == "|");
+}
+
+// "understeer gradient + characteristic speed": a "+" written apart between
+// two words (not symbols such as e + f) asks for both results, as "and" does.
+bool joins_two_results(const TokenList& tokens, std::size_t i) {
+  auto word = [&](std::size_t k) { return tokens[k].kind == TokenKind::Word && utf8_char_count(tokens[k].text) >= 3; };
+  return tokens[i].text == "+" && i > 0 && i + 1 < tokens.size() && tokens[i].space_before &&
+         tokens[i + 1].space_before && word(i - 1) && word(i + 1);
+}
+
+// Every character an uppercase letter or an ASCII digit, at least two of them.
+bool is_capitalised(const Token& token, bool needs_letter) {
+  const std::vector<char32_t> chars = decode_chars(token.text);
+  if (chars.size() < 2) return false;
+  bool letter = false;
+  for (char32_t c : chars) {
+    const bool digit = is_ascii_digit(c);
+    if (!digit && !is_uppercase(c)) return false;
+    letter |= !digit;
+  }
+  return letter || !needs_letter;
+}
+
+// The symbol's "_" pieces and the whole symbol, normalised.
+void add_symbol_words(StringSet& set, const std::string& symbol) {
+  for (std::string& piece : symbol_pieces(symbol)) set.insert(std::move(piece));
+  set.insert(normalize_word(utf8_lower(symbol)));
+  set.insert(joined_symbol(symbol));
+}
+
+// The capability's own input and output symbols are its terms too ("SSD", "C_D").
+bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::string& word) {
+  if (is_result_qualifier(word) || is_capability_term_or_near(ctx.index, position, word)) return true;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (normalize_word(utf8_lower(input.symbol)) == word) return true;
+  }
+  for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+    if (normalize_word(utf8_lower(output.symbol)) == word || joined_symbol(output.symbol) == word) return true;
+  }
+  return false;
+}
+
+// "M/D/1", "M/M/c": queue notation, three or more single letters or numbers
+// joined by "/" without spaces, is no division.
+bool in_queue_notation(const TokenList& tokens, std::size_t slash) {
+  if (slash == 0) return false;
+  auto joined = [&](std::size_t at) {  // tokens[at] is "/" written between two parts
+    return at + 1 < tokens.size() && tokens[at].text == "/" && !tokens[at].space_before && !tokens[at + 1].space_before;
+  };
+  std::size_t first = slash - 1;
+  while (first >= 2 && joined(first - 1)) first -= 2;
+  std::size_t parts = 0;
+  for (std::size_t i = first;; i += 2) {
+    const Token& part = tokens[i];
+    const bool short_part = (part.kind == TokenKind::Word && decode_chars(part.text).size() == 1) ||
+                            part.kind == TokenKind::Number;
+    if (!short_part) return false;
+    ++parts;
+    if (!joined(i + 1)) break;
+  }
+  return parts >= 3;
+}
+
+// The words of a "how" label phrase that opens the question ("how far",
+// "how many minutes"): they say what is asked, in words no capability has.
+StringSet how_label_words(const ReaderContext& ctx, const TokenList& tokens) {
+  StringSet words;
+  if (std::optional<HowLabel> label = how_label(ctx.pack, tokens)) {
+    for (const std::string& word : label->words) words.insert(normalize_word(word));
+  }
+  return words;
+}
+
+std::vector<std::string> normalised_head(std::string_view meaning) {
+  std::vector<std::string> head = meaning_head_words(meaning);
+  for (std::string& word : head) word = normalize_word(word);
+  return head;
+}
+
+// The last head word of an output meaning's asked phrase, normalised.
+std::string meaning_head_noun(const pack::OutputSpec& output) {
+  const std::vector<std::string> head = meaning_head_words(output.meaning);
+  return head.empty() ? std::string() : normalize_word(head.back());
+}
+
+}  // namespace
+
+void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
+  reading.target = choose_target(ctx.pack, ctx.procedure, ctx.tokens);
+  const TokenList tokens = leading_asked_clause(ctx.tokens);
+  if (!reading.target) {
+    reading.doubts.push_back("the question does not name a result this capability gives");
+    return;
+  }
+  const pack::OutputSpec* output = output_named(ctx.procedure, reading.target);
+  if (output == nullptr) return;
+  const std::vector<std::string> head = meaning_head_words(output->meaning);
+  if (head.size() < 2) return;
+  // The qualifying words tell this result from another only when another
+  // output (not the same quantity in another unit) has the same head noun; a
+  // question that names the result by its symbol, asks for several results,
+  // or says one of the words that only this result has, has told them apart.
+  const std::string noun = normalize_word(head.back());
+  StringSet others;
+  bool shared = false;
+  for (const pack::OutputSpec& other : ctx.procedure.outputs) {
+    if (&other == output || same_quantity(other, *output) || meaning_head_noun(other) != noun) continue;
+    shared = true;
+    add_content_words(others, other.meaning);
+  }
+  if (!shared || question_words.count(normalize_word(utf8_lower(output->symbol))) != 0 ||
+      is_plural_head(tokens, noun) || !question_names_output(tokens, *output)) {
+    return;
+  }
+  for (const std::string& word : content_words(output->meaning)) {
+    if (question_words.count(word) != 0 && others.count(word) == 0) return;  // "harmonic" mean speed
+  }
+  for (std::size_t k = 0; k + 1 < head.size(); ++k) {
+    if (std::optional<std::string> missing = next_missing_word(hyphen_pieces(head[k]), question_words)) {
+      reading.doubts.push_back("the result is the '" + *missing + "' one, which the question does not say");
+      return;
+    }
+  }
+}
+
+void check_asked_part(const ReaderContext& ctx, float threshold, Reading& reading) {
+  const std::optional<std::size_t> position = capability_position(ctx.index, ctx.procedure.key);
+  if (!position) return;
+  auto foreign = [&](const std::string& word) { return !is_own_term(ctx, *position, word); };
+  auto raise = [&](const std::string& word) {
+    reading.doubts.push_back("the question asks about '" + word + "', which this capability does not mention");
+  };
+  // Only the asked phrase of the leading result is judged, and unit text in it is no word of it.
+  const TokenList tokens = leading_asked_clause(ctx.tokens);
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (!start) return;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  const StringSet label_words = how_label_words(ctx, tokens);
+  const std::size_t sentence_end = std::min(find_question_word(tokens).second, tokens.size());
+  std::size_t end = asked_phrase_end(tokens, *start, sentence_end, &in_unit);
+  if (end < sentence_end && is_operator_sign(tokens[end])) ++end;  // "what is a / b"
+  for (std::size_t i = *start; i < end; ++i) {
+    const Token& token = tokens[i];
+    if (in_unit[i]) continue;  // the slash of km/h is no division
+    if (is_operator_sign(token)) {
+      if (token.text == "/" && in_queue_notation(tokens, i)) continue;
+      if (joins_two_results(tokens, i)) continue;
+      raise(token.text);
+      return;
+    }
+    if (token.kind != TokenKind::Word) continue;
+    if (is_capitalised(token, true)) {
+      const std::string word = normalize_word(token.lower);
+      if (ctx.index.term_weights.count(word) != 0 && foreign(word)) {
+        raise(word);
+        return;
+      }
+    }
+    const bool capitalised = is_capitalised(token, false);
+    for (const std::string& piece : split_text(token.lower, '-')) {
+      const std::string word = normalize_word(without_apostrophes(piece));
+      if (is_stop_word(word) || utf8_char_count(word) < 2 || label_words.count(word) != 0) continue;
+      if (capitalised || is_operation_word(word)) {
+        if (foreign(word)) {
+          raise(word);
+          return;
+        }
+        continue;
+      }
+      auto weight = ctx.index.term_weights.find(word);
+      if (weight != ctx.index.term_weights.end() && weight->second >= threshold && foreign(word)) {
+        raise(word);
+        return;
+      }
+    }
+  }
+}
+
+void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
+  InputSignature all = input_kind_pairs(ctx.procedure.inputs, false);
+  all.emplace_back("*", "all");
+  std::vector<std::string> keys;
+  const InputSignature required = input_kind_pairs(ctx.procedure.inputs, true);
+  const InputSignature* signatures[] = {&required, &all};
+  for (const InputSignature* signature : signatures) {
+    auto found = ctx.index.input_signatures.find(*signature);
+    if (found == ctx.index.input_signatures.end()) continue;
+    for (const std::string& key : found->second) {
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+  }
+  if (keys.size() < 2) return;
+  const StringSet own = name_word_set(ctx.procedure.name);
+  // The result the question itself names (its asked head noun is the
+  // target's), not one chosen for it.
+  std::optional<std::vector<std::string>> asked_head;
+  if (const pack::OutputSpec* target = output_named(ctx.procedure, reading.target)) {
+    if (question_names_output(leading_asked_clause(ctx.tokens), *target)) asked_head = normalised_head(target->meaning);
+  }
+  std::size_t examined = 0;
+  for (const std::string& key : keys) {
+    if (key == ctx.procedure.key) continue;
+    if (examined++ == kMaxSameInputs) break;
+    const pack::Procedure* other = pack::find_procedure(ctx.pack.procedures, key);
+    if (other == nullptr) continue;
+    // A question that asks for a result the other capability does not give
+    // already tells the two apart.
+    if (asked_head && std::none_of(other->outputs.begin(), other->outputs.end(), [&](const pack::OutputSpec& o) {
+          return normalised_head(o.meaning) == *asked_head;
+        })) {
+      continue;
+    }
+    // A word the other capability also uses (in its keywords or the meanings
+    // of its inputs and outputs) does not tell the two apart.
+    StringSet theirs = name_word_set(other->name);
+    for (const std::string& keyword : other->keywords) add_content_words(theirs, keyword);
+    for (const pack::InputSpec& input : other->inputs) add_content_words(theirs, input.meaning);
+    for (const pack::OutputSpec& output : other->outputs) add_content_words(theirs, output.meaning);
+    std::vector<std::string> telling;
+    for (const std::string& word : own) {
+      if (theirs.count(word) == 0) telling.push_back(word);
+    }
+    if (telling.empty()) continue;
+    std::sort(telling.begin(), telling.end());
+    bool said = false;
+    for (const std::string& word : telling) said |= question_words.count(word) != 0;
+    // A keyword of this capability that the other does not use tells them apart too ("markovian").
+    for (const std::string& keyword : ctx.procedure.keywords) {
+      for (const std::string& word : content_words(keyword)) {
+        said |= theirs.count(word) == 0 && question_words.count(word) != 0;
+      }
+    }
+    if (!said) {
+      reading.doubts.push_back("the question does not say '" + telling.front() + "', which tells this capability from " +
+                               other->name);
+    }
+  }
+}
+
+void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
+  const TokenList tokens = leading_asked_clause(ctx.tokens);
+  const pack::Procedure& procedure = ctx.procedure;
+  // Step: the asked quantity and the fit.
+  const std::size_t end = find_question_word(tokens).second;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  AskedPhrase phrase;
+  if (const std::optional<std::size_t> start = asked_phrase_start(tokens)) {
+    phrase = asked_phrase_words(tokens, *start, end, &in_unit);
+  }
+  if (phrase.head.empty()) reading.doubts.push_back("the question does not say which quantity it asks for");
+  StringSet asked;
+  for (const std::string& word : phrase.head) add_asked_word(asked, word);
+  for (const std::string& word : phrase.qualifiers) add_asked_word(asked, word);
+  if (reading.target) {
+    StringSet target_words;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (output.symbol != *reading.target) continue;
+      add_content_words(target_words, output.meaning);
+      target_words.insert(normalize_word(utf8_lower(output.symbol)));
+    }
+    const std::size_t common = count_common_words(asked, target_words);
+    reading.fit = static_cast<float>(common) + (*reading.target == procedure.primary ? kPrimaryBonus : 0.0f);
+    // A question that asks for the capability by its name asks for no input.
+    const std::optional<std::string> noun = asked_head_noun(tokens);
+    const bool names_capability = noun && names_the_capability(procedure, *noun);
+    for (const pack::InputSpec& input : procedure.inputs) {
+      if (names_capability) break;
+      if (count_common_words(input_word_set(input), asked) > common) {
+        reading.doubts.push_back("the asked quantity is the input " + input.symbol);
+        break;
+      }
+    }
+  }
+
+  // Step: the head words must be words of this capability.
+  StringSet vocabulary;
+  add_content_words(vocabulary, procedure.name);
+  add_content_words(vocabulary, procedure.topic);
+  for (const std::string& keyword : procedure.keywords) add_content_words(vocabulary, keyword);
+  if (reading.target) {
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (output.symbol != *reading.target) continue;
+      add_content_words(vocabulary, output.meaning);
+      add_symbol_words(vocabulary, output.symbol);
+    }
+  }
+  auto passes = [&](const std::string& piece) {
+    return utf8_char_count(piece) < 3 || is_stop_word(piece) || is_generic_data_word(piece) || vocabulary.count(piece);
+  };
+  const StringSet label_words = how_label_words(ctx, tokens);
+  for (const std::string& head : phrase.head) {
+    const std::string word = normalize_word(head);
+    if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
+    if (vocabulary.count(word) != 0) continue;  // "Erlang B": a name, not a symbol
+    if (is_result_qualifier(word) || has_near_word(vocabulary, word)) continue;
+    if (utf8_char_count(word) < 3) {
+      reading.doubts.push_back("the asked quantity is written as the symbol '" + word + "'");
+      break;
+    }
+    if (head.find('-') != std::string::npos) {
+      const std::vector<std::string> pieces = hyphen_pieces(head);
+      if (std::all_of(pieces.begin(), pieces.end(), passes)) continue;
+    }
+    reading.doubts.push_back("the asked '" + word + "' is not a word of this capability");
+    break;
+  }
+
+  // Step: the qualifying words must name something of this capability.
+  if (phrase.qualifiers.empty()) return;
+  StringSet names;
+  add_content_words(names, procedure.name);
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    add_content_words(names, output.meaning);
+    names.insert(normalize_word(utf8_lower(output.symbol)));
+  }
+  for (const pack::InputSpec& input : procedure.inputs) add_content_words(names, input.meaning);
+  for (const std::string& keyword : procedure.keywords) add_content_words(names, keyword);
+  for (const std::string& qualifier : phrase.qualifiers) {
+    for (const std::string& piece : hyphen_pieces(qualifier)) {
+      if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece)) continue;
+      if (names.count(piece) == 0 && !has_near_word(names, piece)) {
+        reading.doubts.push_back("the question asks about a result of '" + piece + "', which this capability does not name");
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace qv::ask

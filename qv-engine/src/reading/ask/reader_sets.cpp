@@ -1,0 +1,147 @@
+#include "ask/reader_sets.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "ask/chars.h"
+#include "ask/reader_words.h"
+#include "ask/target.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace qv::ask {
+
+namespace {
+
+const std::unordered_set<std::string_view> kOperationWords{
+    "divided", "divide",   "ratio",    "times",      "plus",       "minus",    "multiplied", "multiply",
+    "product", "squared",  "square",   "root",       "twice",      "double",   "triple",     "half",
+    "adding",  "add",      "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
+    "percent", "percentage", "fraction", "proportion", "total",     "combined"};
+
+const std::unordered_set<std::string_view> kResultQualifiers{
+    "max",      "maximum",  "min",     "minimum", "required", "needed",  "highest", "lowest",   "smallest",
+    "largest",  "tightest", "average", "avg",     "mean",     "total",   "how",     "many",     "much",
+    "zero",     "one",      "two",     "three",   "four",     "five",    "six",     "seven",    "eight",
+    "nine",     "ten",      "eleven",  "twelve",  "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+    "eighteen", "nineteen", "twenty",   "allowed",  "allowable", "permissible", "possible", "estimated", "expected",
+    "actual",   "approximate", "overall", "design",  "quickest", "fastest",  "shortest",  "longest",   "least",
+    "greatest"};
+
+constexpr std::size_t kShortestForgivenWord = 5;
+
+// Optimal string alignment distance of at most one: one letter dropped, added,
+// changed, or two neighbours swapped.
+bool one_edit_apart(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
+  if (a.size() == b.size()) {
+    std::size_t first = 0;
+    while (first < a.size() && a[first] == b[first]) ++first;
+    if (first == a.size()) return false;
+    if (std::equal(a.begin() + static_cast<std::ptrdiff_t>(first) + 1, a.end(), b.begin() + static_cast<std::ptrdiff_t>(first) + 1)) {
+      return true;
+    }
+    return first + 1 < a.size() && a[first] == b[first + 1] && a[first + 1] == b[first] &&
+           std::equal(a.begin() + static_cast<std::ptrdiff_t>(first) + 2, a.end(), b.begin() + static_cast<std::ptrdiff_t>(first) + 2);
+  }
+  const std::vector<char32_t>& longer = a.size() > b.size() ? a : b;
+  const std::vector<char32_t>& shorter = a.size() > b.size() ? b : a;
+  if (longer.size() != shorter.size() + 1) return false;
+  std::size_t first = 0;
+  while (first < shorter.size() && longer[first] == shorter[first]) ++first;
+  return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(first), shorter.end(),
+                    longer.begin() + static_cast<std::ptrdiff_t>(first) + 1);
+}
+
+bool family_of(const pack::InputSpec& input, InputFamily family) {
+  const std::string& type = input.type;
+  switch (family) {
+    case InputFamily::Number: return type.empty() || type == "integer" || type == "number";
+    case InputFamily::List: return type == "vector" || type == "matrix" || type == "edges";
+    case InputFamily::Choice: return type == "choice";
+  }
+  return false;
+}
+
+}  // namespace
+
+bool is_operation_word(std::string_view word) { return kOperationWords.count(word) != 0; }
+
+bool is_result_qualifier(std::string_view word) { return kResultQualifiers.count(word) != 0; }
+
+const std::string* near_word(const StringSet& set, std::string_view word) {
+  const std::vector<char32_t> chars = decode_chars(word);
+  if (chars.size() < kShortestForgivenWord) return nullptr;
+  for (const std::string& candidate : set) {
+    const std::size_t size = utf8_char_count(candidate);
+    if (size + 1 < chars.size() || size > chars.size() + 1 || size < kShortestForgivenWord) continue;
+    if (one_edit_apart(chars, decode_chars(candidate))) return &candidate;
+  }
+  return nullptr;
+}
+
+bool has_near_word(const StringSet& set, std::string_view word) { return near_word(set, word) != nullptr; }
+
+StringSet input_word_set(std::string_view meaning, std::string_view symbol) {
+  StringSet set = string_set_from_list(content_words(meaning));
+  for (std::string& piece : symbol_pieces(symbol)) set.insert(std::move(piece));
+  return set;
+}
+
+StringSet input_word_set(const pack::InputSpec& input) { return input_word_set(input.meaning, input.symbol); }
+StringSet output_word_set(const pack::OutputSpec& output) { return input_word_set(output.meaning, output.symbol); }
+
+StringSet name_word_set(std::string_view text) {
+  StringSet set;
+  for (std::string& word : content_words(text)) {
+    if (utf8_char_count(word) >= 3 && word.find('-') == std::string::npos && !is_generic_data_word(word)) {
+      set.insert(std::move(word));
+    }
+  }
+  return set;
+}
+
+void add_asked_word(StringSet& set, std::string_view word) {
+  std::string normal = normalize_word(word);
+  if (!is_stop_word(normal) && !is_generic_data_word(normal)) set.insert(std::move(normal));
+}
+
+std::optional<std::string> next_missing_word(const std::vector<std::string>& texts, const StringSet& set) {
+  for (const std::string& text : texts) {
+    if (utf8_char_count(text) >= 3 && !is_stop_word(text) && !is_generic_data_word(text) && set.count(text) == 0) {
+      return text;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> hyphen_pieces(std::string_view word) {
+  std::vector<std::string> pieces;
+  for (const std::string& piece : split_text(word, '-')) pieces.push_back(normalize_word(piece));
+  return pieces;
+}
+
+std::vector<const pack::InputSpec*> unread_inputs(const pack::Procedure& procedure, const ReadInputMap& read,
+                                                   InputFamily family) {
+  std::vector<const pack::InputSpec*> out;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    if (family_of(input, family) && read.count(input.symbol) == 0) out.push_back(&input);
+  }
+  return out;
+}
+
+bool is_capability_term(const AskIndex& index, std::size_t position, const std::string& word) {
+  for (const TermField& field : index.capabilities[position].fields) {
+    if (field.terms.count(word) != 0) return true;
+  }
+  return false;
+}
+
+bool is_capability_term_or_near(const AskIndex& index, std::size_t position, const std::string& word) {
+  if (is_capability_term(index, position, word)) return true;
+  for (const TermField& field : index.capabilities[position].fields) {
+    if (has_near_word(field.terms, word)) return true;
+  }
+  return false;
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,841 @@
+// The value steps of the generic reader: named values, written lists and runs
+// of numbers, list inputs, number inputs and choice inputs.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "ask/form_reader.h"
+#include "ask/reader_sets.h"
+#include "ask/reader_steps.h"
+#include "ask/reader_words.h"
+#include "ask/target.h"
+#include "text/text_util.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace qv::ask {
+
+namespace {
+
+constexpr float kNumberMargin = 1.5f;
+constexpr float kOnlyFittingInputBonus = 1.0f;
+constexpr float kListMargin = 1.25f;
+constexpr std::size_t kShortestRun = 3;
+constexpr std::size_t kLongestRun = 2000;
+
+bool is_number_type(const std::string& type) { return type.empty() || type == "number" || type == "integer"; }
+
+bool is_end_mark(const Token& token) {
+  return token.text == "!" || token.text == "," || token.text == "." || token.text == ";" || token.text == "?" ||
+         token.lower == "and";
+}
+
+bool follows_caret(const TokenList& tokens, std::size_t p) { return p > 0 && tokens[p - 1].text == "^"; }
+
+std::string with_unit(const Token& number, const UnitReading& unit) { return number.text + " " + unit.text; }
+
+std::size_t list_depth(const JsonValue& value) {
+  const JsonArray* items = value.as_array();
+  if (items == nullptr) return 0;
+  if (items->empty() || !items->front().is_array()) return 1;
+  return 1 + list_depth(items->front());
+}
+
+bool fits(const pack::InputSpec& input, const JsonArray& list) {
+  const std::size_t depth = list_depth(JsonValue::array(list));
+  if (input.type == "vector") return depth == 1;
+  return (input.type == "matrix" || input.type == "edges") && depth == 2;
+}
+
+std::int64_t truncated_int(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+  if (x <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(x);
+}
+
+bool is_whole(double x) { return x - std::trunc(x) == 0.0; }
+
+// "+2.5 and -1.5 %", "from 40 to 100 km/h", "speeds of 40, 50 and 60 km/h": a
+// unit written once after the last value of a run applies to each value. The
+// last value must follow "and", "to" or "or", so that "f 0.35, 60 km/h" keeps
+// its bare number.
+std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size_t p) {
+  std::size_t k = p;
+  while (k + 2 < tokens.size()) {
+    const Token& joint = tokens[k + 1];
+    const bool last_joint = joint.lower == "and" || joint.lower == "to" || joint.lower == "or";
+    if (!last_joint && joint.text != ",") return std::nullopt;
+    std::size_t next = k + 2;
+    if (joint.text == "," && tokens[next].lower == "and" && next + 1 < tokens.size()) ++next;  // "x, y, and z"
+    if (tokens[next].kind != TokenKind::Number) return std::nullopt;
+    if (last_joint || next != k + 2) return read_stated_unit(tokens, next);
+    if (read_stated_unit(tokens, next)) return std::nullopt;  // "0.35, 60 km/h"
+    k = next;
+  }
+  return std::nullopt;
+}
+
+// A pure-number input whose meaning names its unit ("travel time in min")
+// takes a value written in another unit of that dimension, converted to it.
+std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x) {
+  if (!written || units::is_dimensionless(written->unit.dim)) return std::nullopt;
+  const TokenList meaning = tokenize_question(input.meaning);
+  for (std::size_t i = 0; i + 1 < meaning.size(); ++i) {
+    if (meaning[i].lower != "in" || meaning[i + 1].kind != TokenKind::Word) continue;
+    const std::optional<UnitReading> unit = read_unit_after(meaning.data(), meaning.size(), i);  // "km/h"
+    if (unit && unit->unit.offset == 0.0 && units::dimension_eq(unit->unit.dim, written->unit.dim)) {
+      if (written->unit.scale == unit->unit.scale) return x;  // "kmh" for km/h: the value as written
+      return x * written->unit.scale / unit->unit.scale;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the input's meaning names a unit ("spot speeds in km/h").
+bool meaning_names_unit(const pack::InputSpec& input) {
+  const TokenList meaning = tokenize_question(input.meaning);
+  for (std::size_t i = 0; i + 1 < meaning.size(); ++i) {
+    if (meaning[i].lower == "in" && read_unit_after(meaning.data(), meaning.size(), i)) return true;
+  }
+  return false;
+}
+
+// A rate input whose meaning says its mean time is its reciprocal ("the mean
+// service time is 1/mu") takes a time ("each takes 12 s to serve"): the rate
+// in 1/s, or none.
+std::optional<std::string> rate_from_mean_time(const pack::InputSpec& input, const std::optional<units::Dimension>& dim,
+                                               const std::optional<UnitReading>& written, double x) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  static const units::Dimension kRate = units::parse_unit("1/s").value().dim;
+  if (!dim || !written || !units::dimension_eq(*dim, kRate) || !units::dimension_eq(written->unit.dim, kTime)) {
+    return std::nullopt;
+  }
+  if (input.meaning.find("time is 1/" + input.symbol) == std::string::npos) return std::nullopt;
+  const double seconds = x * written->unit.scale;
+  if (!(seconds > 0.0) || !std::isfinite(seconds)) return std::nullopt;
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g 1/s", 1.0 / seconds);
+  return std::string(text);
+}
+
+// "3% downgrade", "4 percent uphill": a one-word slope direction of the
+// context terms, right after a value, gives its sign: -1 downhill, +1 uphill.
+int slope_direction_after(const pack::Pack& pack, const TokenList& tokens, std::size_t after) {
+  if (after >= tokens.size() || tokens[after].kind != TokenKind::Word) return 0;
+  const JsonValue* context = pack.terms.find("context");
+  const JsonArray* entries = context ? context->as_array() : nullptr;
+  if (entries == nullptr) return 0;
+  for (const JsonValue& entry : *entries) {
+    if (pack::member_text(entry, "phrase") != tokens[after].lower) continue;
+    const std::string tag = pack::member_text(entry, "tag");
+    if (tag == "downhill") return -1;
+    if (tag == "uphill") return 1;
+  }
+  return 0;
+}
+
+// Only a grade whose meaning states its sign takes a direction in words.
+bool signed_uphill(const pack::InputSpec& input) { return input.meaning.find("positive uphill") != std::string::npos; }
+
+constexpr std::size_t kNamePhraseReach = 4;
+constexpr float kNamePhraseFactor = 2.0f;
+
+// The content words written directly before a value, in written order
+// ("an average passing speed of 90 km/h": average, passing, speed).
+std::vector<std::string> name_words_before(const TokenList& tokens, std::size_t p) {
+  std::vector<std::string> words;
+  for (std::size_t k = p; k > 0 && words.size() < kNamePhraseReach;) {
+    const Token& token = tokens[--k];
+    if (token.kind != TokenKind::Word) break;
+    const std::string word = normalize_word(without_apostrophes(token.lower));
+    if (!is_stop_word(word)) words.insert(words.begin(), word);
+  }
+  return words;
+}
+
+// Whether the words before a value end with the opening words (two or more)
+// of one of the input's names: its meaning's phrases, split at brackets and
+// commas ("passing speed" of "average speed ... (passing speed, m/s)").
+bool written_name_of(const pack::InputSpec& input, const std::vector<std::string>& before) {
+  std::string meaning = input.meaning;
+  for (char& c : meaning) {
+    if (c == '(' || c == ')' || c == ',' || c == ';') c = '|';
+  }
+  for (const std::string& phrase : split_text(meaning, '|')) {
+    const std::vector<std::string> words = content_words(phrase);
+    for (std::size_t n = std::min(words.size(), before.size()); n >= 2; --n) {
+      if (std::equal(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(n),
+                     before.end() - static_cast<std::ptrdiff_t>(n))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// A unit read after a number fits a quantity of dimension `dim`; "0.7 g"
+// fits an acceleration as standard gravity.
+bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim) {
+  return units::dimension_eq(unit.unit.dim, dim) || units::gravity_in_place_of_grams(unit.text, dim).has_value();
+}
+
+// The value a named number gives, or none after raising its doubt.
+std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
+                                     ReaderState& state, Reading& reading) {
+  const TokenList& tokens = ctx.tokens;
+  const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
+  if (dim) {
+    if (!unit || !unit_fits_dimension(*unit, *dim)) {
+      reading.doubts.push_back(input.symbol + " needs a unit of its kind");
+      return std::nullopt;
+    }
+    for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
+    return raw_text(with_unit(tokens[j], *unit));
+  }
+  if (const std::optional<double> converted = in_meaning_unit(input, unit, tokens[j].number)) {
+    for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
+    return raw_float(*converted);
+  }
+  if (unit && !units::is_dimensionless(unit->unit.dim)) {
+    reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
+    return std::nullopt;
+  }
+  if (unit) {  // "5 %", "5 percent", "3 veh"
+    for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
+    return raw_float(tokens[j].number * unit->unit.scale);
+  }
+  return raw_float(tokens[j].number);
+}
+
+// A symbol written straight before its value, without "=" ("C_D 0.29",
+// "l_f 1.1 m"): the value only when its unit fits the input, and no doubt.
+std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
+                                     ReaderState& state) {
+  const TokenList& tokens = ctx.tokens;
+  if (!is_number_type(input.type)) return std::nullopt;
+  const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
+  if (dim && (!unit || !unit_fits_dimension(*unit, *dim))) return std::nullopt;
+  if (!dim && unit && !units::is_dimensionless(unit->unit.dim)) return std::nullopt;
+  if (unit) {
+    for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
+  }
+  if (dim) return raw_text(with_unit(tokens[j], *unit));
+  return raw_float(tokens[j].number * (unit ? unit->unit.scale : 1.0));
+}
+
+std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
+                                    ReaderState& state, Reading& reading) {
+  const Token& token = ctx.tokens[j];
+  switch (token.kind) {
+    case TokenKind::Word:
+      if (input.type != "choice" && input.type != "text") return std::nullopt;
+      if (j + 1 == ctx.tokens.size() || is_end_mark(ctx.tokens[j + 1])) return raw_text(token.text);
+      reading.doubts.push_back(input.symbol + " is written as an expression this reader does not read");
+      return std::nullopt;
+    case TokenKind::Number:
+      if (!is_number_type(input.type)) return std::nullopt;
+      return named_number(ctx, j, input, state, reading);
+    case TokenKind::List: {
+      if (is_number_type(input.type)) return std::nullopt;
+      std::optional<JsonArray> list = parse_number_list(token.text);
+      if (!list) return std::nullopt;
+      return raw_json(JsonValue::array(std::move(*list)));
+    }
+    case TokenKind::Symbol: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+const pack::InputSpec* input_named(const pack::Procedure& procedure, const std::string& lower) {
+  for (const pack::InputSpec& input : procedure.inputs) {
+    if (utf8_lower(input.symbol) == lower) return &input;
+  }
+  return nullptr;
+}
+
+// The input a word written straight before a number names: a one-letter
+// symbol as written ("A", not "a"), a longer one in any case; never a stop word.
+const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedure, const Token& word) {
+  if (is_stop_word(word.text)) return nullptr;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    const bool one_letter = utf8_char_count(input.symbol) == 1;
+    if (one_letter ? input.symbol == word.text : utf8_lower(input.symbol) == word.lower) return &input;
+  }
+  return nullptr;
+}
+
+// A run of bare numbers separated by commas or "and", or by spaces alone
+// ("speeds 52 58 61 km/h"), from position i.
+std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i) {
+  std::vector<std::size_t> run{i};
+  while (run.size() < kLongestRun) {
+    std::size_t k = run.back() + 1;
+    if (k < tokens.size() && tokens[k].kind == TokenKind::Number && tokens[k].space_before && !used[k]) {
+      run.push_back(k);
+      continue;
+    }
+    bool comma = false;
+    bool and_seen = false;
+    if (k < tokens.size() && tokens[k].text == ",") {
+      ++k;
+      comma = true;
+    }
+    if (k < tokens.size() && tokens[k].lower == "and") {
+      ++k;
+      and_seen = true;
+      if (k + 1 < tokens.size() && tokens[k + 1].text == ",") break;
+    }
+    if (!comma && !and_seen) break;
+    if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || used[k]) break;
+    run.push_back(k);
+    if (and_seen) break;
+  }
+  return run;
+}
+
+std::optional<JsonArray> converted_list(const pack::InputSpec& input, const UnitReading& unit, const JsonArray& values) {
+  JsonArray converted;
+  for (const JsonValue& value : values) {
+    if (const JsonArray* row = value.as_array()) {
+      std::optional<JsonArray> inner = converted_list(input, unit, *row);
+      if (!inner) return std::nullopt;
+      converted.push_back(JsonValue::array(std::move(*inner)));
+      continue;
+    }
+    const std::optional<double> x = value.as_double();
+    const std::optional<double> in_unit = x ? in_meaning_unit(input, unit, *x) : std::nullopt;
+    if (!in_unit) return std::nullopt;
+    converted.push_back(JsonValue::from_double(*in_unit));
+  }
+  return converted;
+}
+
+// The list's values as the input takes them: a unit written after the list
+// ("52 58 61 mph") converts them to the unit the input's meaning names ("spot
+// speeds in km/h"), and one of another dimension leaves the list unplaced.
+std::optional<JsonArray> list_for_input(const TokenList& tokens, const pack::InputSpec& input, const FoundList& found) {
+  if (!fits(input, found.values)) return std::nullopt;
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, found.last);
+  if (!unit || units::is_dimensionless(unit->unit.dim) || !meaning_names_unit(input)) return found.values;
+  return converted_list(input, *unit, found.values);
+}
+
+void put_values(ReaderState& state, const pack::InputSpec& input, const JsonArray& list) {
+  put_input(state.read_inputs, input.symbol, raw_json(JsonValue::array(list)));
+}
+
+bool put_list(const TokenList& tokens, ReaderState& state, const pack::InputSpec& input, const FoundList& found) {
+  const std::optional<JsonArray> list = list_for_input(tokens, input, found);
+  if (list) put_values(state, input, *list);
+  return list.has_value();
+}
+
+void place_lists_in_order(const TokenList& tokens, ReaderState& state, const std::vector<const pack::InputSpec*>& inputs,
+                          Reading& reading) {
+  std::size_t q = 0;
+  for (const FoundList& found : state.found_lists) {
+    while (q < inputs.size() && !list_for_input(tokens, *inputs[q], found) && !inputs[q]->required) ++q;
+    if (q < inputs.size() && put_list(tokens, state, *inputs[q], found)) {
+      ++q;
+    } else {
+      ++reading.unread;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<units::Dimension> ReaderContext::kind_dimension(const pack::InputSpec& input) const {
+  auto kind = pack.kinds.find(input.kind);
+  if (kind == pack.kinds.end() || units::is_dimensionless(kind->second.dim)) return std::nullopt;
+  return kind->second.dim;
+}
+
+void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const TokenList& tokens = ctx.tokens;
+  if (tokens.size() < 3) return;
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    // The "h" of "60 km/h 2 s" ends a unit; it names no input.
+    if (tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Number && !state.used_tokens[i + 1] &&
+        !unit_text[i]) {
+      const pack::InputSpec* input = input_symbol_before_value(ctx.procedure, tokens[i]);
+      if (input == nullptr || state.read_inputs.count(input->symbol) != 0) continue;
+      if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state)) {
+        put_input(state.read_inputs, input->symbol, std::move(*value));
+        state.used_tokens[i] = state.used_tokens[i + 1] = true;
+      }
+      continue;
+    }
+    if (i + 2 >= tokens.size()) break;
+    if (tokens[i].kind != TokenKind::Word || (tokens[i + 1].text != "=" && tokens[i + 1].text != ":")) continue;
+    const pack::InputSpec* input = input_named(ctx.procedure, tokens[i].lower);
+    if (input == nullptr) {
+      // A symbol of another capability: its value is stated but cannot be placed here.
+      const TokenKind kind = tokens[i + 2].kind;
+      if (ctx.index.input_symbols.count(tokens[i].lower) != 0 && (kind == TokenKind::Number || kind == TokenKind::List)) {
+        state.used_tokens[i + 2] = true;
+        ++reading.unread;
+      }
+      continue;
+    }
+    std::optional<RawInput> value = named_value(ctx, i + 2, *input, state, reading);
+    if (!value) continue;
+    if (state.read_inputs.count(input->symbol) != 0) reading.doubts.push_back(input->symbol + " is given twice");
+    put_input(state.read_inputs, input->symbol, std::move(*value));
+    state.used_tokens[i] = state.used_tokens[i + 1] = state.used_tokens[i + 2] = true;
+  }
+}
+
+namespace {
+
+struct InitialAndFinal {
+  const pack::InputSpec* initial;
+  const pack::InputSpec* final;
+};
+
+// The one input whose words say "initial" and the one that says "final" among
+// the candidates; none when either is missing or not alone.
+std::optional<InitialAndFinal> initial_and_final(const std::vector<const pack::InputSpec*>& candidates) {
+  InitialAndFinal pair{nullptr, nullptr};
+  std::size_t initials = 0;
+  std::size_t finals = 0;
+  for (const pack::InputSpec* input : candidates) {
+    const StringSet words = input_word_set(*input);
+    if (words.count("initial") != 0) {
+      pair.initial = input;
+      ++initials;
+    }
+    if (words.count("final") != 0) {
+      pair.final = input;
+      ++finals;
+    }
+  }
+  if (initials != 1 || finals != 1 || pair.initial == pair.final) return std::nullopt;
+  return pair;
+}
+
+// "utilities from [-1, -1.5] to [-1, -1.2]": the two lists on the initial and
+// final list inputs they fit.
+bool read_from_to_lists(const ReaderContext& ctx, ReaderState& state, std::size_t from) {
+  const TokenList& tokens = ctx.tokens;
+  const std::size_t first = from + 1;
+  const std::size_t second = from + 3;
+  if (second >= tokens.size() || tokens[first].kind != TokenKind::List || tokens[second].kind != TokenKind::List ||
+      tokens[first + 1].lower != "to" || state.used_tokens[first] || state.used_tokens[second]) {
+    return false;
+  }
+  const std::optional<JsonArray> a = parse_number_list(tokens[first].text);
+  const std::optional<JsonArray> b = parse_number_list(tokens[second].text);
+  if (!a || !b) return false;
+  std::vector<const pack::InputSpec*> candidates;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (fits(*input, *a) && fits(*input, *b)) candidates.push_back(input);
+  }
+  const std::optional<InitialAndFinal> pair = initial_and_final(candidates);
+  if (!pair) return false;
+  put_values(state, *pair->initial, *a);
+  put_values(state, *pair->final, *b);
+  state.used_tokens[first] = state.used_tokens[second] = true;
+  return true;
+}
+
+// Two values left unplaced that fit an initial and a final input left empty,
+// with no other value left that fits either ("+3% to -2%", "grades of +2.5
+// and -1.5 %"): the first written is the initial one.
+template <typename Fits>
+void place_initial_and_final_in_order(const std::vector<const pack::InputSpec*>& inputs, const Fits& fits,
+                                      Assignment& assignment) {
+  std::vector<const pack::InputSpec*> empty;
+  for (std::size_t c : assignment.unassigned_columns) empty.push_back(inputs[c]);
+  const std::optional<InitialAndFinal> pair = initial_and_final(empty);
+  if (!pair) return;
+  auto column_of = [&](const pack::InputSpec* input) {
+    return static_cast<std::size_t>(std::find(inputs.begin(), inputs.end(), input) - inputs.begin());
+  };
+  const std::size_t initial = column_of(pair->initial);
+  const std::size_t final = column_of(pair->final);
+  std::vector<std::size_t> rows;
+  for (std::size_t r : assignment.unassigned_rows) {
+    const bool initial_fits = fits(r, initial);
+    if (initial_fits != fits(r, final)) return;
+    if (initial_fits) rows.push_back(r);
+  }
+  if (rows.size() != 2) return;  // rows are in written order
+  assignment.pairs.emplace_back(rows[0], initial);
+  assignment.pairs.emplace_back(rows[1], final);
+  auto drop = [](std::vector<std::size_t>& list, std::size_t a, std::size_t b) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](std::size_t x) { return x == a || x == b; }), list.end());
+  };
+  drop(assignment.unassigned_rows, rows[0], rows[1]);
+  drop(assignment.unassigned_columns, initial, final);
+}
+
+}  // namespace
+
+void read_from_to(const ReaderContext& ctx, ReaderState& state) {
+  const TokenList& tokens = ctx.tokens;
+  auto free_number = [&](std::size_t p) {
+    return p < tokens.size() && tokens[p].kind == TokenKind::Number && !state.used_tokens[p];
+  };
+  for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "from") continue;
+    if (read_from_to_lists(ctx, state, i)) continue;
+    if (!free_number(i + 1)) continue;
+    const std::size_t first = i + 1;
+    const std::optional<UnitReading> first_unit = read_stated_unit(tokens, first);
+    std::size_t k = first + 1 + (first_unit ? first_unit->used : 0);
+    if (k < tokens.size() && (tokens[k].lower == "down" || tokens[k].lower == "up")) ++k;
+    if (k >= tokens.size() || tokens[k].lower != "to" || !free_number(k + 1)) continue;
+    const std::size_t second = k + 1;
+    const std::optional<UnitReading> second_unit = read_stated_unit(tokens, second);
+    // "from 40 to 100 km/h": the first value takes the second's unit.
+    if (!second_unit) continue;
+    if (first_unit && !units::dimension_eq(first_unit->unit.dim, second_unit->unit.dim)) continue;
+    const UnitReading& unit_a = first_unit ? *first_unit : *second_unit;
+    const units::Dimension& dim = second_unit->unit.dim;
+    const bool dimensionless = units::is_dimensionless(dim);
+
+    std::vector<const pack::InputSpec*> candidates;
+    for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
+      const std::optional<units::Dimension> kind = ctx.kind_dimension(*input);
+      if (dimensionless ? (kind.has_value() || input->type == "integer") : (!kind || !units::dimension_eq(*kind, dim))) {
+        continue;
+      }
+      candidates.push_back(input);
+    }
+    const std::optional<InitialAndFinal> pair = initial_and_final(candidates);
+    if (!pair) continue;
+    auto value = [&](std::size_t p, const UnitReading& unit) {
+      return dimensionless ? raw_float(tokens[p].number * unit.unit.scale) : raw_text(with_unit(tokens[p], unit));
+    };
+    put_input(state.read_inputs, pair->initial->symbol, value(first, unit_a));
+    put_input(state.read_inputs, pair->final->symbol, value(second, *second_unit));
+    for (std::size_t p = first; p < second; ++p) state.used_tokens[p] = true;
+    for (std::size_t q = 0; q <= second_unit->used && second + q < tokens.size(); ++q) state.used_tokens[second + q] = true;
+  }
+}
+
+void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const TokenList& tokens = ctx.tokens;
+  bool has_list_input = false;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    has_list_input |= input.type == "vector" || input.type == "matrix" || input.type == "edges";
+  }
+  std::size_t pairs = 0;
+  for (const Token& token : tokens) pairs += token.kind == TokenKind::List && token.text.front() == '(';
+  for (std::size_t i = 0; i < tokens.size();) {
+    const Token& token = tokens[i];
+    if (token.kind == TokenKind::List && !state.used_tokens[i]) {
+      if (token.text.front() == '(' && pairs >= 2) {
+        reading.doubts.push_back("points written as pairs are read only by a documented form");
+      }
+      if (std::optional<JsonArray> list = parse_number_list(token.text)) {
+        state.found_lists.push_back(FoundList{i, i, std::move(*list)});
+      } else {
+        reading.doubts.push_back("a list that is not a list of numbers");
+      }
+      state.used_tokens[i] = true;
+      ++i;
+      continue;
+    }
+    if (token.kind == TokenKind::Number && !state.used_tokens[i] && has_list_input) {
+      const std::vector<std::size_t> run = number_run(tokens, state.used_tokens, i);
+      if (run.size() >= kShortestRun) {
+        JsonArray values;
+        for (std::size_t k : run) {
+          values.push_back(JsonValue::from_double(tokens[k].number));
+          state.used_tokens[k] = true;
+        }
+        state.found_lists.push_back(FoundList{i, run.back(), std::move(values)});
+        i = run.back() + 1;
+        continue;
+      }
+    }
+    ++i;
+  }
+}
+
+void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
+  if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
+    std::vector<StringSet> words;
+    for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
+    ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), state.found_lists.size());
+    bool any_score = false;
+    for (std::size_t r = 0; r < state.found_lists.size(); ++r) {
+      const FoundList& found = state.found_lists[r];
+      const auto context = context_words_around(ctx.tokens, found.first, 0);
+      for (std::size_t c = 0; c < inputs.size(); ++c) {
+        if (!fits(*inputs[c], found.values)) continue;
+        matrix[r][c] = context_score(context, words[c], ctx.index.term_weights);
+        any_score |= matrix[r][c] > 0.0f;
+      }
+    }
+    const Assignment assignment = assign_by_margin(matrix, kListMargin);
+    if (assignment.unassigned_rows.empty() && assignment.pairs.size() == state.found_lists.size()) {
+      for (const auto& [r, c] : assignment.pairs) {
+        if (!put_list(ctx.tokens, state, *inputs[c], state.found_lists[r])) ++reading.unread;
+      }
+      state.found_lists.clear();
+      return;
+    }
+    if (any_score) reading.doubts.push_back("which list is which is not clear from the words before them");
+  }
+  place_lists_in_order(ctx.tokens, state, inputs, reading);
+  state.found_lists.clear();
+}
+
+void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const TokenList& tokens = ctx.tokens;
+  std::vector<std::size_t> numbers;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] && !follows_caret(tokens, p)) numbers.push_back(p);
+  }
+  const std::vector<const pack::InputSpec*> inputs =
+      unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
+  std::vector<StringSet> words;
+  for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
+
+  struct Stated {
+    std::optional<UnitReading> unit;
+    bool percent = false;   // "%" or "percent"
+    double scale = 1.0;     // of a unit without dimension ("%", "veh")
+    units::Dimension dim;   // of the unit; all zero for a bare number
+    std::vector<ContextWord> context;
+    int slope = 0;          // "downgrade" -1, "upgrade" +1
+  };
+  std::vector<Stated> stated;
+  for (std::size_t p : numbers) {
+    Stated s;
+    s.unit = read_stated_unit(tokens, p);
+    std::size_t extra = s.unit ? s.unit->used : 0;
+    if (!s.unit && !(p + 1 < tokens.size() && tokens[p + 1].text == "%")) s.unit = unit_shared_by_run(tokens, p);
+    if (s.unit) {
+      s.dim = s.unit->unit.dim;
+      if (units::is_dimensionless(s.dim)) s.scale = s.unit->unit.scale;
+    }
+    s.percent = (p + 1 < tokens.size() && tokens[p + 1].text == "%") || (s.unit && s.scale == 0.01);
+    if (extra == 0 && p + 1 < tokens.size() && tokens[p + 1].text == "%") extra = 1;
+    s.context = context_words_around(tokens, p, extra, &unit_text);
+    if (!s.unit || units::is_dimensionless(s.dim)) {
+      s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
+      // "-2% upgrade" contradicts itself: left for the asker.
+      if (s.slope > 0 && tokens[p].number < 0.0) s.slope = 0;
+      if (s.slope != 0) s.context.push_back(ContextWord{"grade", 1.5f});
+    }
+    stated.push_back(std::move(s));
+  }
+  auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
+    const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
+    if (dim) {
+      return s.unit.has_value() &&
+             (unit_fits_dimension(*s.unit, *dim) || rate_from_mean_time(input, dim, s.unit, 1.0).has_value());
+    }
+    return !s.unit || units::is_dimensionless(s.unit->unit.dim) || in_meaning_unit(input, s.unit, 1.0).has_value();
+  };
+  ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), numbers.size());
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    const double x = tokens[numbers[r]].number;
+    // A value whose unit's dimension fits exactly one empty input goes there
+    // unless its words clearly say otherwise, as the relation reader places quantities.
+    // Among several, the one required input it fits is the one when the others are optional.
+    std::size_t fitting = 0;
+    std::size_t fitting_required = 0;
+    if (!units::is_dimensionless(stated[r].dim)) {
+      for (const pack::InputSpec* input : inputs) {
+        fitting += unit_fits(stated[r], *input);
+        fitting_required += input->required && unit_fits(stated[r], *input);
+      }
+    }
+    for (std::size_t c = 0; c < inputs.size(); ++c) {
+      if (!unit_fits(stated[r], *inputs[c])) continue;
+      if (stated[r].slope != 0 && !signed_uphill(*inputs[c])) continue;
+      if (inputs[c]->type == "integer" && (!is_whole(x) || stated[r].percent)) continue;
+      matrix[r][c] = context_score(stated[r].context, words[c], ctx.index.term_weights);
+      if (fitting == 1 || (fitting_required == 1 && inputs[c]->required)) {
+        matrix[r][c] = matrix[r][c] + kOnlyFittingInputBonus;
+      }
+    }
+  }
+  // A value written right after the compound name of exactly one input it
+  // fits ("speed difference", "passing speed") is that input's.
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    const std::vector<std::string> before = name_words_before(tokens, numbers[r]);
+    if (before.size() < 2) continue;
+    std::optional<std::size_t> named;
+    std::size_t count = 0;
+    for (std::size_t c = 0; c < inputs.size(); ++c) {
+      if (matrix[r][c] > 0.0f && written_name_of(*inputs[c], before)) {
+        named = c;
+        ++count;
+      }
+    }
+    if (count == 1) matrix[r][*named] = matrix[r][*named] * kNamePhraseFactor;
+  }
+  Assignment assignment = assign_by_margin(matrix, kNumberMargin);
+  place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },
+                                   assignment);
+
+  // One number with no words left for the one required input that says nothing of its own.
+  std::vector<std::size_t> required_left;
+  for (std::size_t c : assignment.unassigned_columns) {
+    if (inputs[c]->required) required_left.push_back(c);
+  }
+  if (assignment.unassigned_rows.size() == 1 && required_left.size() == 1) {
+    const std::size_t r = assignment.unassigned_rows.front();
+    const std::size_t c = required_left.front();
+    const pack::InputSpec& input = *inputs[c];
+    const double x = tokens[numbers[r]].number;
+    bool all_zero = true;
+    for (float cell : matrix[r]) all_zero &= cell == 0.0f;
+    bool meaning_silent = true;
+    for (const std::string& word : content_words(input.meaning)) {
+      if (!is_generic_data_word(word) && utf8_char_count(word) >= 2) meaning_silent = false;
+    }
+    bool names_output = false;
+    for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+      if (context_score(stated[r].context, string_set_from_list(content_words(output.meaning)),
+                        ctx.index.term_weights) > 0.0f) {
+        names_output = true;
+        break;
+      }
+    }
+    const bool unitless = !stated[r].unit || units::is_dimensionless(stated[r].unit->unit.dim);
+    if (all_zero && !ctx.kind_dimension(input) && (input.type != "integer" || is_whole(x)) && unitless &&
+        meaning_silent && !names_output) {
+      assignment.pairs.emplace_back(r, c);
+      assignment.unassigned_rows.clear();
+    }
+  }
+
+  // The words written before a value (not those after it, nor those of the
+  // asked phrase) describe a result only when they fit a result of the value's
+  // dimension better than the input.
+  std::vector<bool> before_stop = unit_text;
+  if (const std::optional<std::size_t> start = asked_phrase_start(tokens)) {
+    const std::size_t end = asked_phrase_end(tokens, *start, find_question_word(tokens).second, &unit_text);
+    for (std::size_t i = *start; i < end && i < before_stop.size(); ++i) before_stop[i] = true;
+  }
+  std::vector<StringSet> output_words;
+  std::vector<units::Dimension> output_dims;
+  for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+    output_words.push_back(output_word_set(output));
+    auto kind = ctx.pack.kinds.find(output.kind);
+    output_dims.push_back(kind == ctx.pack.kinds.end() ? units::Dimension{} : kind->second.dim);
+  }
+  for (const auto& [r, c] : assignment.pairs) {
+    const std::size_t p = numbers[r];
+    const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &before_stop);
+    const float own = context_score(before, words[c], ctx.index.term_weights);
+    for (std::size_t o = 0; o < output_words.size(); ++o) {
+      if (!units::dimension_eq(output_dims[o], stated[r].dim)) continue;
+      if (context_score(before, output_words[o], ctx.index.term_weights) > own) {
+        reading.doubts.push_back("the words before " + tokens[numbers[r]].text + " describe a result, not " +
+                                 inputs[c]->symbol);
+        break;
+      }
+    }
+  }
+  for (const auto& [r, c] : assignment.pairs) {
+    const pack::InputSpec& input = *inputs[c];
+    const Token& number = tokens[numbers[r]];
+    const double x = stated[r].slope == 0 ? number.number : stated[r].slope * std::fabs(number.number);
+    RawInput value;
+    if (std::optional<std::string> rate = rate_from_mean_time(input, ctx.kind_dimension(input), stated[r].unit, x)) {
+      value = raw_text(*rate);
+    } else if (ctx.kind_dimension(input)) {
+      value = raw_text(with_unit(number, *stated[r].unit));
+    } else if (const std::optional<double> converted = in_meaning_unit(input, stated[r].unit, x)) {
+      value = raw_float(*converted);
+    } else if (stated[r].percent && lower_text(input.meaning).find("percent") != std::string::npos) {
+      value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
+    } else if (stated[r].scale != 1.0) {
+      value = raw_float(x * stated[r].scale);
+    } else {
+      value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
+    }
+    put_input(state.read_inputs, input.symbol, std::move(value));
+  }
+  reading.unread += assignment.unassigned_rows.size();
+}
+
+void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const std::vector<std::string> words = token_words(ctx.tokens);
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Choice)) {
+    std::vector<const std::string*> matches;
+    for (const std::string& choice : input->choices) {
+      if (phrase_occurs(words, choice)) matches.push_back(&choice);
+    }
+    if (matches.size() == 1) {
+      put_input(state.read_inputs, input->symbol, raw_text(*matches.front()));
+    } else if (matches.size() > 1) {
+      reading.doubts.push_back("several values of " + input->symbol + " are written");
+    }
+  }
+}
+
+namespace {
+
+constexpr std::size_t kCountedNounReach = 2;  // "three loading bays"
+
+// A word of the input among the next words after the number word, before any
+// value, symbol or unit.
+bool counts_input_noun(const TokenList& tokens, std::size_t p, const StringSet& words) {
+  for (std::size_t k = p + 1; k < tokens.size() && k <= p + kCountedNounReach; ++k) {
+    if (tokens[k].kind != TokenKind::Word || read_stated_unit(tokens, k - 1)) return false;
+    const std::string normal = normalize_word(tokens[k].lower);
+    if (!is_generic_data_word(normal) && words.count(normal) != 0) return true;
+  }
+  return false;
+}
+
+// A count written as a word ("two") that no input took, from two upwards:
+// "one" also reads as "a", and "zero" counts nothing.
+std::optional<std::string> unplaced_count_word(const TokenList& tokens, const ReaderState& state) {
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
+    const std::optional<int> value = number_word_value(tokens[p].lower);
+    if (value && *value >= 2) return tokens[p].text;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void read_counted_number_words(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const TokenList& tokens = ctx.tokens;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
+    if (input->type != "integer" || ctx.kind_dimension(*input)) continue;
+    const StringSet words = input_word_set(*input);
+    std::optional<int> found;
+    std::size_t counted = 0;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
+      const std::optional<int> value = number_word_value(tokens[p].lower);
+      if (!value || !counts_input_noun(tokens, p, words)) continue;
+      found = value;
+      ++counted;
+    }
+    // Two counts of the input's noun leave it to the asker.
+    if (counted == 1) {
+      put_input(state.read_inputs, input->symbol, raw_int(*found));
+      continue;
+    }
+    // An optional count left to its default while the question counts
+    // something in words ("two ticket windows") may be that count: ask.
+    if (input->required) continue;
+    if (const std::optional<std::string> word = unplaced_count_word(tokens, state)) {
+      reading.doubts.push_back("the count '" + *word + "' could not be placed; give " + input->symbol +
+                               " as a number");
+    }
+  }
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,613 @@
+#include "ask/target.h"
+
+#include <algorithm>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "ask/reader_sets.h"
+#include "ask/reader_words.h"
+#include "ask/words.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+#include "units/dimension.h"
+
+namespace qv::ask {
+
+namespace {
+
+const std::unordered_set<std::string_view> kGenericDataWords{
+    "above",  "below",   "collection", "data",   "dataset", "entry",  "figure", "following", "given",
+    "group",  "item",    "list",       "measurement", "number", "observation", "point", "reading", "record",
+    "result", "sample",  "score",      "series", "set",     "these",  "those",  "value"};
+
+bool counts_as_asked(const std::string& word) { return !is_stop_word(word) && !is_generic_data_word(word); }
+
+std::vector<std::string> asked_head_words(const TokenList& tokens) {
+  std::vector<std::string> out;
+  for (const std::string& word : asked_words(tokens)) {
+    std::string normal = normalize_word(word);
+    if (counts_as_asked(normal)) out.push_back(std::move(normal));
+    if (word.find('-') == std::string::npos) continue;
+    for (const std::string& part : split_text(word, '-')) {
+      if (part.empty()) continue;
+      std::string piece = normalize_word(part);
+      if (counts_as_asked(piece)) out.push_back(std::move(piece));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool is_plural_head(const TokenList& tokens, const std::string& head) {
+  for (const std::string& word : asked_words(tokens)) {
+    if (normalize_word(word) == head && word != head) return true;
+  }
+  return false;
+}
+
+namespace {
+
+StringSet head_branch_words(const pack::OutputSpec& output) {
+  StringSet set = string_set_from_list(content_words(output.meaning));
+  for (std::string& piece : symbol_pieces(output.symbol)) set.insert(std::move(piece));
+  set.insert(normalize_word(utf8_lower(output.symbol)));
+  set.insert(joined_symbol(output.symbol));
+  return set;
+}
+
+// The phrases a meaning gives in brackets after its own words, each a name of
+// the same result: "mean waiting time (average wait, delay)".
+std::vector<std::string> bracketed_synonyms(std::string_view meaning) {
+  std::vector<std::string> phrases;
+  const std::size_t open = meaning.find('(');
+  const std::size_t close = meaning.find(')', open == std::string_view::npos ? 0 : open);
+  if (open == std::string_view::npos || close == std::string_view::npos) return phrases;
+  for (const std::string& piece : split_text(std::string(meaning.substr(open + 1, close - open - 1)), ',')) {
+    phrases.push_back(piece);
+  }
+  return phrases;
+}
+
+bool ends_with_head(std::string_view phrase, const std::string& head) {
+  const std::vector<std::string> words = meaning_head_words(phrase);
+  return !words.empty() && normalize_word(words.back()) == head;
+}
+
+bool names_head(const pack::OutputSpec& output, const std::string& head) {
+  if (ends_with_head(output.meaning, head)) return true;
+  for (const std::string& synonym : bracketed_synonyms(output.meaning)) {
+    if (ends_with_head(synonym, head)) return true;
+  }
+  for (const std::string& piece : symbol_pieces(output.symbol)) {
+    if (piece == head) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> primary_or_only(const pack::Procedure& procedure) {
+  if (procedure.outputs.empty()) return std::nullopt;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (output.symbol == procedure.primary) return procedure.primary;
+  }
+  if (procedure.outputs.size() == 1) return procedure.outputs.front().symbol;
+  return std::nullopt;
+}
+
+// The outputs that tie for the best score name one of them only when they are
+// one quantity in two units (v and v_kmh): then the primary, else the first.
+std::optional<std::string> among_tied(const pack::Procedure& procedure, const std::vector<std::size_t>& tied) {
+  if (tied.empty()) return std::nullopt;
+  if (tied.size() == 1) return procedure.outputs[tied.front()].symbol;
+  for (std::size_t a = 0; a < tied.size(); ++a) {
+    for (std::size_t b = a + 1; b < tied.size(); ++b) {
+      if (!same_quantity(procedure.outputs[tied[a]], procedure.outputs[tied[b]])) return std::nullopt;
+    }
+  }
+  for (std::size_t k : tied) {
+    if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
+  }
+  return procedure.outputs[tied.front()].symbol;
+}
+
+// The asked head noun names the capability itself when it ends the asked
+// phrase of its name or of one of its keywords ("Greenberg fit", "spot speed
+// percentiles"): its primary output (or its only one) is the result.
+bool names_capability(const pack::Procedure& procedure, const std::string& head) {
+  auto ends_with_head = [&](std::string_view text) {
+    const std::vector<std::string> words = meaning_head_words(text);
+    return !words.empty() && normalize_word(words.back()) == head;
+  };
+  if (ends_with_head(procedure.name)) return true;
+  return std::any_of(procedure.keywords.begin(), procedure.keywords.end(), ends_with_head);
+}
+
+// Among outputs tied on the asked head noun, the one a word of the asking
+// sentence tells from the primary ("how much of the distance is covered during
+// the reaction": reaction distance); the first told in the sentence leads.
+std::optional<std::size_t> told_by_sentence(const pack::Procedure& procedure, const std::vector<std::size_t>& tied,
+                                            const std::vector<std::string>& sentence) {
+  const pack::OutputSpec* primary = nullptr;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (output.symbol == procedure.primary) primary = &output;
+  }
+  if (primary == nullptr) return std::nullopt;
+  const StringSet primary_words = head_branch_words(*primary);
+  for (const std::string& word : sentence) {
+    if (utf8_char_count(word) < 3 || is_stop_word(word) || primary_words.count(word) != 0) continue;
+    for (std::size_t k : tied) {
+      if (procedure.outputs[k].symbol != procedure.primary && head_branch_words(procedure.outputs[k]).count(word) != 0) {
+        return k;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> by_head_word(const pack::Procedure& procedure, const std::vector<std::string>& asked,
+                                        const std::string& head, bool plural, const std::vector<std::string>& sentence) {
+  std::vector<const pack::OutputSpec*> candidates;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (names_head(output, head)) candidates.push_back(&output);
+  }
+  if (candidates.empty()) {
+    // No output is named by the head noun, but the capability is ("signal
+    // queue shock wave"): a word deeper in some output's meaning does not make
+    // that output the asked one, unless its words hold every asked word
+    // ("critical speed": characteristic or critical speed).
+    bool covered = false;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      const StringSet words = head_branch_words(output);
+      covered |= std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return words.count(w) != 0; });
+    }
+    if (!covered && names_capability(procedure, head)) return primary_or_only(procedure);
+    for (const pack::OutputSpec& output : procedure.outputs) candidates.push_back(&output);
+  }
+  std::vector<std::size_t> best;
+  std::size_t best_count = 0;
+  for (const pack::OutputSpec* output : candidates) {
+    const StringSet words = head_branch_words(*output);
+    if (words.count(head) == 0) continue;
+    std::size_t score = 0;
+    for (const std::string& word : asked) score += words.count(word);
+    const auto index = static_cast<std::size_t>(output - procedure.outputs.data());
+    if (best.empty() || score > best_count) {
+      best_count = score;
+      best.assign(1, index);
+    } else if (score == best_count) {
+      best.push_back(index);
+    }
+  }
+  if (best.size() > 1 && plural) {
+    // "natural frequencies", "elasticities": several results are asked for;
+    // the answer shows them all, led by the primary when it is one of them.
+    for (std::size_t k : best) {
+      if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
+    }
+    return procedure.outputs[best.front()].symbol;
+  }
+  if (best.size() > 1) {
+    if (const std::optional<std::size_t> told = told_by_sentence(procedure, best, sentence)) {
+      return procedure.outputs[*told].symbol;
+    }
+  }
+  if (best.size() > 1 && names_capability(procedure, head)) {
+    // "quarter car transmissibility": the capability's own name asks for its primary result.
+    for (std::size_t k : best) {
+      if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
+    }
+  }
+  if (!best.empty()) return among_tied(procedure, best);
+  if (names_capability(procedure, head)) return primary_or_only(procedure);
+  return std::nullopt;
+}
+
+// Among the given outputs (all when empty), the one the words of the asked
+// sentence name most.
+std::optional<std::string> by_question_words(const pack::Procedure& procedure, const TokenList& tokens,
+                                             const std::vector<std::size_t>& among = {}) {
+  auto [question, end] = find_question_word(tokens);
+  StringSet q;
+  for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+    if (counts_as_asked(word)) q.insert(std::move(word));
+  }
+  if (procedure.outputs.empty()) return std::nullopt;
+  std::vector<std::pair<std::size_t, std::size_t>> scores;  // (score, output index)
+  for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+    if (!among.empty() && std::find(among.begin(), among.end(), k) == among.end()) continue;
+    StringSet words = string_set_from_list(content_words(procedure.outputs[k].meaning));
+    words.insert(normalize_word(utf8_lower(procedure.outputs[k].symbol)));
+    scores.emplace_back(count_common_words(q, words), k);
+  }
+  if (scores.empty()) return std::nullopt;
+  std::stable_sort(scores.begin(), scores.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (scores.front().first == 0) return std::nullopt;
+  std::vector<std::size_t> tied;
+  for (const auto& [score, k] : scores) {
+    if (score == scores.front().first) tied.push_back(k);
+  }
+  return among_tied(procedure, tied);
+}
+
+}  // namespace
+
+std::optional<HowLabel> how_label(const pack::Pack& pack, const TokenList& tokens) {
+  const auto [question, end] = find_question_word(tokens);
+  if (question >= tokens.size() || tokens[question].lower != "how") return std::nullopt;
+  const TokenList span(tokens.begin() + static_cast<std::ptrdiff_t>(question),
+                       tokens.begin() + static_cast<std::ptrdiff_t>(std::min(end, tokens.size())));
+  const std::vector<std::string> words = token_words(span);
+  std::optional<HowLabel> found;
+  for (const auto& [phrase, target] : pack.labels) {
+    std::vector<std::string> label = phrase_words(phrase);
+    if (label.size() < 2 || label.front() != "how" || label.size() > words.size()) continue;
+    if (!std::equal(label.begin(), label.end(), words.begin())) continue;
+    const bool longer = !found || label.size() > found->words.size();
+    // Equal lengths: the smaller kind, so that no map order decides.
+    const bool same_length_first = found && label.size() == found->words.size() &&
+                                   std::tie(target.kind, target.role) < std::tie(found->target.kind, found->target.role);
+    if (longer || same_length_first) found = HowLabel{target, std::move(label)};
+  }
+  return found;
+}
+
+namespace {
+
+std::optional<units::Dimension> kind_dimension(const pack::Pack& pack, const std::string& kind) {
+  auto found = pack.kinds.find(kind);
+  if (found == pack.kinds.end() || units::is_dimensionless(found->second.dim)) return std::nullopt;
+  return found->second.dim;
+}
+
+// The outputs of the asked label's kind, else of its dimension; among
+// several, the one the asked sentence names, else the primary.
+std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Procedure& procedure,
+                                        const pack::LabelTarget& label, const TokenList& tokens) {
+  std::vector<std::size_t> of_kind;
+  for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+    if (procedure.outputs[k].kind == label.kind) of_kind.push_back(k);
+  }
+  if (of_kind.empty()) {
+    if (const std::optional<units::Dimension> dim = kind_dimension(pack, label.kind)) {
+      for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+        const std::optional<units::Dimension> own = kind_dimension(pack, procedure.outputs[k].kind);
+        if (own && units::dimension_eq(*own, *dim)) of_kind.push_back(k);
+      }
+    }
+  }
+  if (of_kind.empty()) return std::nullopt;
+  if (of_kind.size() == 1) return procedure.outputs[of_kind.front()].symbol;
+  if (std::optional<std::string> named = by_question_words(procedure, tokens, of_kind)) return named;
+  if (std::optional<std::string> one = among_tied(procedure, of_kind)) return one;
+  for (std::size_t k : of_kind) {
+    if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool is_generic_data_word(std::string_view word) { return kGenericDataWords.count(word) != 0; }
+
+bool names_the_capability(const pack::Procedure& procedure, const std::string& head) {
+  return names_capability(procedure, head);
+}
+
+namespace {
+
+// The head noun of the asked words: the only one, else the last of more than
+// one character, passing over a qualifier written after it ("distance needed").
+std::optional<std::string> head_of(const std::vector<std::string>& asked) {
+  if (asked.size() == 1) return asked.front();
+  std::optional<std::string> last;
+  for (auto it = asked.rbegin(); it != asked.rend(); ++it) {
+    if (utf8_char_count(*it) <= 1) continue;
+    if (!is_result_qualifier(*it)) return *it;
+    if (!last) last = *it;
+  }
+  return last;
+}
+
+}  // namespace
+
+std::optional<std::string> asked_head_noun(const TokenList& tokens) { return head_of(asked_head_words(tokens)); }
+
+bool question_names_output(const TokenList& tokens, const pack::OutputSpec& output) {
+  const std::optional<std::string> noun = asked_head_noun(tokens);
+  return noun && head_branch_words(output).count(*noun) != 0;
+}
+
+bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b) {
+  const std::string& shorter = a.symbol.size() < b.symbol.size() ? a.symbol : b.symbol;
+  const std::string& longer = a.symbol.size() < b.symbol.size() ? b.symbol : a.symbol;
+  if (longer.size() <= shorter.size() + 1 || longer.compare(0, shorter.size(), shorter) != 0 ||
+      longer[shorter.size()] != '_') {
+    return false;
+  }
+  const TokenList ta = tokenize_question(a.meaning);
+  const TokenList tb = tokenize_question(b.meaning);
+  const AskedPhrase pa = asked_phrase_words(ta, 0, ta.size());
+  const AskedPhrase pb = asked_phrase_words(tb, 0, tb.size());
+  auto normalised = [](std::vector<std::string> words) {
+    for (std::string& word : words) word = normalize_word(word);
+    return words;
+  };
+  return !pa.head.empty() && normalised(pa.head) == normalised(pb.head) &&
+         normalised(pa.qualifiers) == normalised(pb.qualifiers);
+}
+
+std::vector<std::string> meaning_head_words(std::string_view meaning) {
+  // Meanings and names are few and asked for again and again: each thread keeps them.
+  thread_local std::unordered_map<std::string, std::vector<std::string>> remembered;
+  std::string key(meaning);
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= 4096) remembered.clear();
+  const TokenList tokens = tokenize_question(meaning);
+  return remembered.emplace(std::move(key), asked_phrase_words(tokens, 0, tokens.size()).head).first->second;
+}
+
+namespace {
+
+bool is_punctuation_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol && std::string_view(",.?;:!").find(token.text) != std::string_view::npos;
+}
+
+// Where the clause opened at `start` ends: at its first mark of punctuation.
+std::size_t clause_end(const TokenList& tokens, std::size_t start) {
+  std::size_t end = start;
+  while (end < tokens.size() && !is_punctuation_mark(tokens[end])) ++end;
+  return end;
+}
+
+// "How long must the acceleration lane be": a "how" label whose clause ends
+// in "be" asks what its subject is, so the words of that clause name the
+// output when they name one alone, whatever the label's kind ("how long
+// should the amber be" still names the amber time).
+std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::size_t question = find_question_word(tokens).first;
+  const std::size_t end = clause_end(tokens, question);
+  if (end == question || tokens[end - 1].lower != "be") return std::nullopt;
+  StringSet clause;
+  for (std::size_t i = question; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+    if (counts_as_asked(word)) clause.insert(std::move(word));
+  }
+  const pack::OutputSpec* found = nullptr;
+  std::size_t best = 0;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    const std::size_t score = count_common_words(clause, head_branch_words(output));
+    if (score > best) {
+      best = score;
+      found = &output;
+    } else if (score == best && found != nullptr && !same_quantity(output, *found)) {
+      found = nullptr;
+    }
+  }
+  if (found == nullptr) return std::nullopt;
+  return found->symbol;
+}
+
+// The subject of a "how" clause that ends in "be": its words between the
+// label and "be", without the verb of "need to be", "have to be".
+std::vector<std::string> copula_subject_words(const TokenList& tokens, const HowLabel& label) {
+  const std::size_t question = find_question_word(tokens).first;
+  const std::size_t end = clause_end(tokens, question);
+  std::vector<std::string> words;
+  if (end == question || tokens[end - 1].lower != "be") return words;
+  std::size_t last = end - 1;
+  if (last >= 2 && tokens[last - 1].lower == "to") last -= 2;
+  for (std::size_t i = question + label.words.size(); i < last; ++i) {
+    if (tokens[i].kind != TokenKind::Word || is_stop_word(tokens[i].lower)) continue;  // "does" is no plural
+    std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+    if (counts_as_asked(word)) words.push_back(std::move(word));
+  }
+  return words;
+}
+
+bool kind_of_dimension(const pack::Pack& pack, const std::string& kind, const units::Dimension& dim) {
+  const std::optional<units::Dimension> own = kind_dimension(pack, kind);
+  return own && units::dimension_eq(*own, dim);
+}
+
+bool phrase_holds(std::string_view phrase, const std::string& word) {
+  const std::vector<std::string> words = content_words(phrase);
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// Whether the word names a quantity of the dimension: the head of a label
+// phrase of it ("green" of "effective green") or a word of such an output.
+bool names_quantity_of(const pack::Pack& pack, const pack::Procedure& procedure, const units::Dimension& dim,
+                       const std::string& word) {
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (kind_of_dimension(pack, output.kind, dim) && head_branch_words(output).count(word) != 0) return true;
+  }
+  for (const auto& [phrase, target] : pack.labels) {
+    if (kind_of_dimension(pack, target.kind, dim) && ends_with_head(phrase, word)) return true;
+  }
+  return false;
+}
+
+// Whether the word names a thing that has a quantity of the dimension: a word
+// of a label phrase of it ("queue length"), of such an output's meaning, or of
+// a keyword or the name of the capability whose head word is such a label
+// ("acceleration lane length").
+bool has_quantity_of(const pack::Pack& pack, const pack::Procedure& procedure, const units::Dimension& dim,
+                     const std::string& word) {
+  auto headed_by_dimension = [&](std::string_view phrase) {
+    const std::vector<std::string> head = meaning_head_words(phrase);
+    if (head.empty()) return false;
+    const auto label = pack.labels.find(utf8_lower(head.back()));
+    return label != pack.labels.end() && kind_of_dimension(pack, label->second.kind, dim);
+  };
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (kind_of_dimension(pack, output.kind, dim) && head_branch_words(output).count(word) != 0) return true;
+  }
+  for (const auto& [phrase, target] : pack.labels) {
+    if (kind_of_dimension(pack, target.kind, dim) && phrase_holds(phrase, word)) return true;
+  }
+  for (const std::string& keyword : procedure.keywords) {
+    if (headed_by_dimension(keyword) && phrase_holds(keyword, word)) return true;
+  }
+  return headed_by_dimension(procedure.name) && phrase_holds(procedure.name, word);
+}
+
+// "How long does the lane need to be": a "how" label whose clause ends in
+// "be" asks what the label followed by "is" asks ("how long is": a length)
+// when its subject is a thing that has such a quantity ("lane", "sag curve")
+// and no quantity of the label's own kind ("how long should the green be"
+// still asks a time; "the manoeuvre" is left to the label).
+std::optional<pack::LabelTarget> copula_label(const pack::Pack& pack, const pack::Procedure& procedure,
+                                              const TokenList& tokens, const HowLabel& label) {
+  const std::vector<std::string> subject = copula_subject_words(tokens, label);
+  std::string phrase;
+  for (const std::string& word : label.words) phrase += word + " ";
+  const auto found = pack.labels.find(phrase + "is");
+  if (subject.empty() || found == pack.labels.end()) return std::nullopt;
+  const std::optional<units::Dimension> own = kind_dimension(pack, label.target.kind);
+  const std::optional<units::Dimension> asked = kind_dimension(pack, found->second.kind);
+  if (!own || !asked || units::dimension_eq(*own, *asked)) return std::nullopt;
+  const bool of_own = std::any_of(subject.begin(), subject.end(), [&](const std::string& word) {
+    return names_quantity_of(pack, procedure, *own, word);
+  });
+  const bool has_asked = std::any_of(subject.begin(), subject.end(), [&](const std::string& word) {
+    return has_quantity_of(pack, procedure, *asked, word);
+  });
+  if (of_own || !has_asked) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace
+
+std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
+                                         const TokenList& question) {
+  // Several results asked at once: the first leads, and the answer shows them all.
+  const TokenList tokens = leading_asked_clause(question);
+  if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
+    if (std::optional<std::string> named = named_by_copula_clause(procedure, tokens)) return named;
+    if (const std::optional<pack::LabelTarget> copula = copula_label(pack, procedure, tokens, *label)) {
+      if (std::optional<std::string> target = by_how_label(pack, procedure, *copula, tokens)) return target;
+    }
+    if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;
+  }
+  return choose_target(procedure, tokens);
+}
+
+namespace {
+
+// A misspelt asked word ("distnace") read as the word of an output it is one edit from.
+std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked) {
+  StringSet output_words;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    for (const std::string& word : head_branch_words(output)) output_words.insert(word);
+  }
+  for (std::string& word : asked) {
+    if (output_words.count(word) != 0) continue;
+    if (const std::string* near = near_word(output_words, word)) word = *near;
+  }
+  return asked;
+}
+
+// "prob of waiting, Wq": a symbol listed after a clause of words that states
+// no value comes second among the asked results.
+bool follows_worded_clause(const TokenList& tokens, std::size_t symbol_at) {
+  if (symbol_at < 2 || (tokens[symbol_at - 1].text != "," && tokens[symbol_at - 1].lower != "and")) return false;
+  bool has_word = false;
+  for (std::size_t k = symbol_at - 1; k-- > 0;) {
+    const Token& token = tokens[k];
+    if (token.kind == TokenKind::Symbol && (token.text == "." || token.text == "," || token.text == ":" ||
+                                            token.text == ";" || token.text == "?")) {
+      break;
+    }
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return false;
+    has_word |= token.kind == TokenKind::Word;
+  }
+  return has_word;
+}
+
+// "the reaction and braking distances of the SSD": a result written after
+// "of (the)" that follows words naming other results says what they belong
+// to; it is not asked itself. Those words reach back to the last value or
+// mark of punctuation.
+bool owns_asked_results(const pack::Procedure& procedure, const pack::OutputSpec& owner, const TokenList& tokens,
+                        std::size_t written_at) {
+  std::size_t of = written_at;
+  if (of > 0 && tokens[of - 1].lower == "the") --of;
+  if (of < 2 || tokens[of - 1].lower != "of" || tokens[of - 2].kind != TokenKind::Word) return false;
+  of -= 1;
+  auto other_output = [&](auto&& says) {
+    return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                       [&](const pack::OutputSpec& output) { return &output != &owner && says(output); });
+  };
+  // The word just before "of" is the head noun of the results it follows.
+  const std::string head = normalize_word(without_apostrophes(tokens[of - 1].lower));
+  if (!other_output([&](const pack::OutputSpec& output) { return names_head(output, head); })) return false;
+  const StringSet own = head_branch_words(owner);
+  for (std::size_t k = of; k-- > 0;) {
+    const Token& token = tokens[k];
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List || is_punctuation_mark(token)) return false;
+    if (token.kind != TokenKind::Word || is_stop_word(token.lower)) continue;
+    const std::string word = normalize_word(without_apostrophes(token.lower));
+    if (own.count(word) == 0 &&
+        other_output([&](const pack::OutputSpec& output) { return head_branch_words(output).count(word) != 0; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The one output whose symbol of two or more characters the question writes
+// as it is ("Lq", "SSD"), not as the name of a stated value ("d3 = 60 m"),
+// nor as what other asked results belong to: the question names it.
+std::optional<std::string> written_output_symbol(const pack::Procedure& procedure, const TokenList& tokens) {
+  std::optional<std::string> found;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    // A symbol in lower-case letters only ("queue") is also an ordinary word.
+    const bool word_like = std::all_of(output.symbol.begin(), output.symbol.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (utf8_char_count(output.symbol) < 2 || word_like) continue;
+    bool written = false;
+    std::size_t symbol_at = 0;
+    for (std::size_t i = 0; i < tokens.size() && !written; ++i) {
+      const bool names_value = i + 1 < tokens.size() && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":" ||
+                                                         tokens[i + 1].kind == TokenKind::Number);
+      written = tokens[i].kind == TokenKind::Word && tokens[i].text == output.symbol && !names_value;
+      symbol_at = i;
+    }
+    if (!written || owns_asked_results(procedure, output, tokens, symbol_at)) continue;
+    if (found || follows_worded_clause(tokens, symbol_at)) return std::nullopt;
+    found = output.symbol;
+  }
+  return found;
+}
+
+}  // namespace
+
+std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
+  if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
+  const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
+  if (!asked.empty()) {
+    if (const std::optional<std::string> head = head_of(asked)) {
+      // A filler that is a word of some output's meaning tells outputs of one head noun apart ("total resistance").
+      std::vector<std::string> scored = asked;
+      for (const std::string& filler : asked_filler_words(tokens)) {
+        const std::string word = normalize_word(filler);
+        const bool describes = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) {
+          return head_branch_words(o).count(word) != 0;
+        });
+        if (describes && counts_as_asked(word)) scored.push_back(word);
+      }
+      const auto [question, end] = find_question_word(tokens);
+      std::vector<std::string> sentence;
+      for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Word) sentence.push_back(normalize_word(without_apostrophes(tokens[i].lower)));
+      }
+      return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head), sentence);
+    }
+  }
+  return by_question_words(procedure, tokens);
+}
+
+}  // namespace qv::ask

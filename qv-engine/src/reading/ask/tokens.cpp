@@ -1,0 +1,369 @@
+#include "ask/tokens.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "ask/chars.h"
+#include "num/number_read.h"
+#include "text/ascii.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace qv::ask {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// How far the list rules look ahead for their closing bracket.
+constexpr std::size_t kListLookahead = 4001;
+constexpr std::size_t kMaxListParts = 2000;
+
+using Chars = std::vector<char32_t>;
+
+// Pasted typography written the way the rules below read it.
+void append_normalised(Chars& out, char32_t c) {
+  switch (c) {
+    case 0x00A0: out.push_back(U' '); return;
+    case 0x00B7: case 0x00D7: case 0x22C5: out.push_back(U'*'); return;
+    case 0x2013: case 0x2014: case 0x2212: out.push_back(U'-'); return;
+    case 0x2018: case 0x2019: out.push_back(U'\''); return;
+    case 0x201C: case 0x201D: out.push_back(U'"'); return;
+    case 0x2264: out.push_back(U'<'); out.push_back(U'='); return;
+    case 0x2265: out.push_back(U'>'); out.push_back(U'='); return;
+    default: out.push_back(c);
+  }
+}
+
+Chars normalised_chars(std::string_view text) {
+  Chars out;
+  out.reserve(std::min(text.size(), 2 * kMaxQuestionChars));
+  std::size_t read = 0;
+  for (char32_t c : decode_chars(text)) {
+    if (read++ == kMaxQuestionChars) break;
+    append_normalised(out, c);
+  }
+  return out;
+}
+
+std::string encode(const Chars& chars, std::size_t from, std::size_t to) {
+  std::string out;
+  for (std::size_t k = from; k < to; ++k) utf8_append(out, chars[k]);
+  return out;
+}
+
+class Scanner {
+ public:
+  explicit Scanner(Chars chars) : c_(std::move(chars)) {}
+
+  TokenList run() {
+    while (i_ < c_.size() && tokens_.size() < kMaxTokens) {
+      const char32_t c = c_[i_];
+      if (is_white_space(c)) {
+        ++i_;
+        continue;
+      }
+      space_before_ = i_ == 0 || is_white_space(c_[i_ - 1]);
+      if (c == U'(' && parenthesised_list()) continue;
+      if (c == U'[') {
+        bracketed_list();
+        continue;
+      }
+      if (number() || kendall_notation() || word()) continue;
+      push(TokenKind::Symbol, encode(c_, i_, i_ + 1), kNaN);
+      ++i_;
+    }
+    return std::move(tokens_);
+  }
+
+ private:
+  char32_t at(std::size_t k) const { return k < c_.size() ? c_[k] : U'\0'; }
+
+  void push(TokenKind kind, std::string text, double number) {
+    Token token;
+    token.lower = utf8_lower(text);
+    token.text = std::move(text);
+    token.number = number;
+    token.space_before = space_before_;
+    token.kind = kind;
+    tokens_.push_back(std::move(token));
+  }
+
+  // "(1, 2.5, -3)": two or more numbers become one List token, rewritten
+  // with ", " between the parts.
+  bool parenthesised_list() {
+    std::size_t j = i_ + 1;
+    const std::size_t last = std::min(c_.size(), i_ + 1 + kListLookahead);
+    while (j < last && c_[j] != U'(' && c_[j] != U')') ++j;
+    if (j >= last || c_[j] != U')') return false;
+    std::vector<std::string> parts;
+    std::size_t start = i_ + 1;
+    for (std::size_t k = i_ + 1; k <= j; ++k) {
+      if (k < j && c_[k] != U',') continue;
+      std::size_t b = start;
+      std::size_t e = k;
+      while (b < e && is_white_space(c_[b])) ++b;
+      while (e > b && is_white_space(c_[e - 1])) --e;
+      parts.push_back(encode(c_, b, e));
+      if (parts.size() > kMaxListParts) return false;
+      start = k + 1;
+    }
+    if (parts.size() < 2) return false;
+    for (const std::string& part : parts) {
+      if (!is_plain_number_text(part)) return false;
+    }
+    std::string text = "(";
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      if (k > 0) text += ", ";
+      text += parts[k];
+    }
+    text += ")";
+    Token token;
+    token.lower = text;  // an exponent "E" stays as written
+    token.text = std::move(text);
+    token.number = kNaN;
+    token.space_before = space_before_;
+    token.kind = TokenKind::List;
+    tokens_.push_back(std::move(token));
+    i_ = j + 1;
+    return true;
+  }
+
+  static bool is_plain_number_text(const std::string& part) {
+    if (part.empty()) return false;
+    bool digit = false;
+    for (char ch : part) {
+      if (ch >= '0' && ch <= '9') digit = true;
+      else if (ch != '+' && ch != '-' && ch != '.' && ch != 'e' && ch != 'E') return false;
+    }
+    return digit && read_decimal_text(part).has_value();
+  }
+
+  // "[...]" up to its matching bracket, content unchecked.
+  void bracketed_list() {
+    const std::size_t last = std::min(c_.size(), i_ + kListLookahead);
+    long depth = 0;
+    for (std::size_t j = i_; j < last; ++j) {
+      if (c_[j] == U'[') ++depth;
+      else if (c_[j] == U']' && --depth == 0) {
+        push(TokenKind::List, encode(c_, i_, j + 1), kNaN);
+        i_ = j + 1;
+        return;
+      }
+    }
+    push(TokenKind::Symbol, "[", kNaN);
+    ++i_;
+  }
+
+  bool sign_starts_number() const {
+    const char32_t c = c_[i_];
+    if (c != U'+' && c != U'-') return false;
+    const bool digits_follow = is_ascii_digit(at(i_ + 1)) || (at(i_ + 1) == U'.' && is_ascii_digit(at(i_ + 2)));
+    if (!digits_follow) return false;
+    if (i_ == 0) return true;
+    const char32_t before = c_[i_ - 1];
+    static constexpr std::u32string_view kOpeners = U"([{,=:;<>";
+    return is_white_space(before) || kOpeners.find(before) != std::u32string_view::npos;
+  }
+
+  // ",600" right after a number: a comma, three digits, then no further digit
+  // nor a comma-separated number of another length.
+  bool is_thousands_group(std::size_t k) const {
+    if (at(k) != U',' || !is_ascii_digit(at(k + 1)) || !is_ascii_digit(at(k + 2)) || !is_ascii_digit(at(k + 3)) || is_ascii_digit(at(k + 4))) {
+      return false;
+    }
+    return !(at(k + 4) == U',' && is_ascii_digit(at(k + 5)) && !is_thousands_group(k + 4));
+  }
+
+  // "5,1,600": a number right after a comma is an entry of a written list.
+  bool follows_list_comma() const {
+    std::size_t k = i_;
+    while (k > 0 && is_white_space(c_[k - 1])) --k;
+    return k > 0 && c_[k - 1] == U',';
+  }
+
+  bool number() {
+    const char32_t c = c_[i_];
+    const bool signed_number = sign_starts_number();
+    if (!signed_number && !is_ascii_digit(c) && !(c == U'.' && is_ascii_digit(at(i_ + 1)))) return false;
+    std::size_t k = signed_number ? i_ + 1 : i_;
+    const std::size_t first_digit = k;
+    while (is_ascii_digit(at(k))) ++k;
+    // "1,600 veh/h": groups of three digits after commas continue the number.
+    std::string grouped = encode(c_, i_, k);
+    bool has_groups = false;
+    if (k - first_digit <= 3 && k > first_digit && !follows_list_comma()) {
+      while (is_thousands_group(k)) {
+        grouped += encode(c_, k + 1, k + 4);
+        k += 4;
+        has_groups = true;
+      }
+    }
+    const std::size_t grouped_end = k;
+    if (at(k) == U'.' && is_ascii_digit(at(k + 1))) {
+      ++k;
+      while (is_ascii_digit(at(k))) ++k;
+    }
+    if (at(k) == U'e' || at(k) == U'E') {
+      std::size_t e = k + 1;
+      if (at(e) == U'+' || at(e) == U'-') ++e;
+      if (is_ascii_digit(at(e))) {
+        while (is_ascii_digit(at(e))) ++e;
+        // "3e8m" is the number 3 and the word "e8m".
+        if (e >= c_.size() || !is_alphabetic(c_[e])) k = e;
+      }
+    }
+    std::string text = has_groups ? grouped + encode(c_, grouped_end, k) : encode(c_, i_, k);
+    std::optional<double> value = read_decimal_text(text);
+    push(TokenKind::Number, std::move(text), value.value_or(kNaN));
+    i_ = k;
+    return true;
+  }
+
+  static bool is_queue_letter(char32_t c) {
+    return c == U'M' || c == U'm' || c == U'D' || c == U'd' || c == U'G' || c == U'g';
+  }
+
+  bool is_word_char(std::size_t k) const {
+    return k < c_.size() && (is_alphabetic(c_[k]) || is_ascii_digit(c_[k]) || c_[k] == U'_');
+  }
+
+  // A queue named by Kendall notation ("M/M/1", "M/D/1", "M/M/c", "D/D/1",
+  // or "mm1" without the slashes) is one word, so that it names its queue and
+  // its server count is no stated value. Its lower text is the notation
+  // without slashes, one server as "1" and more as "c": "mm1", "mmc".
+  bool kendall_notation() {
+    if (!is_queue_letter(c_[i_]) || (i_ > 0 && is_word_char(i_ - 1))) return false;
+    const bool slashes = at(i_ + 1) == U'/';
+    std::size_t k = i_ + (slashes ? 2 : 1);
+    if (!is_queue_letter(at(k))) return false;
+    ++k;
+    if (slashes && at(k++) != U'/') return false;
+    const std::size_t servers = k;
+    while (is_ascii_digit(at(k))) ++k;
+    const bool one = k - servers == 1 && c_[servers] == U'1';
+    // Without slashes only "1" or "c": "mm2" and "dm3" are units.
+    if (!slashes && k > servers && !one) return false;
+    std::string count = one ? "1" : "c";
+    if (k == servers) {
+      const char32_t c = at(k);
+      const bool letter = c == U'c' || c == U'C' || (slashes && (c == U's' || c == U'k'));
+      if (!letter) return false;
+      ++k;
+    }
+    if (is_word_char(k)) return false;
+    std::string lower = encode(c_, i_, i_ + 1) + encode(c_, slashes ? i_ + 2 : i_ + 1, slashes ? i_ + 3 : i_ + 2);
+    push(TokenKind::Word, encode(c_, i_, k), kNaN);
+    tokens_.back().lower = utf8_lower(lower) + count;
+    i_ = k;
+    return true;
+  }
+
+  bool word() {
+    const char32_t c = c_[i_];
+    if (!is_alphabetic(c) && c != U'_') return false;
+    std::size_t k = i_;
+    while (k < c_.size()) {
+      const char32_t d = c_[k];
+      if (is_alphabetic(d) || is_numeric_char(d) || is_ascii_digit(d) || d == U'_') {
+        ++k;
+      } else if ((d == U'-' || d == U'\'') && k + 1 < c_.size() && is_alphabetic(c_[k + 1])) {
+        k += 2;
+      } else {
+        break;
+      }
+    }
+    push(TokenKind::Word, encode(c_, i_, k), kNaN);
+    i_ = k;
+    return true;
+  }
+
+  Chars c_;
+  std::size_t i_ = 0;
+  bool space_before_ = false;
+  TokenList tokens_;
+};
+
+struct RequestPhrase {
+  std::array<std::string_view, 2> words;
+  std::size_t count;
+};
+
+constexpr std::array<RequestPhrase, 19> kRequestPhrases{{
+    {{"please", ""}, 1},   {{"can", "you"}, 2},  {{"could", "you"}, 2}, {{"what", "is"}, 2},
+    {{"what", "are"}, 2},  {{"what's", ""}, 1},  {{"whats", ""}, 1},    {{"find", ""}, 1},
+    {{"compute", ""}, 1},  {{"calculate", ""}, 1}, {{"determine", ""}, 1}, {{"evaluate", ""}, 1},
+    {{"give", ""}, 1},     {{"get", ""}, 1},     {{"obtain", ""}, 1},   {{"tell", "me"}, 2},
+    {{"work", "out"}, 2},  {{"me", ""}, 1},      {{"the", ""}, 1},
+}};
+
+bool phrase_at(const TokenList& tokens, std::size_t start, std::size_t end, const RequestPhrase& phrase) {
+  if (phrase.count >= end - start) return false;  // never leaves the range empty
+  for (std::size_t k = 0; k < phrase.count; ++k) {
+    const Token& token = tokens[start + k];
+    if (token.kind != TokenKind::Word || token.lower != phrase.words[k]) return false;
+  }
+  return true;
+}
+
+bool is_end_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol && (token.text == "." || token.text == "?" || token.text == "!");
+}
+
+}  // namespace
+
+bool is_numeric_char(char32_t c) {
+  const auto category = u_charType(static_cast<UChar32>(c));
+  return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
+}
+
+std::vector<char32_t> decode_chars(std::string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  std::int32_t at = 0;
+  while (at < length) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, at, length, c);
+    out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));  // a stray byte reads as a replacement
+  }
+  return out;
+}
+
+TokenList tokenize_question(std::string_view text) { return Scanner(normalised_chars(text)).run(); }
+
+std::string first_chars(std::string_view text, std::size_t n) {
+  return std::string(text.substr(0, utf8_byte_offset(text, n)));
+}
+
+std::pair<std::size_t, std::size_t> trim_question_tokens(const TokenList& tokens) {
+  std::size_t start = 0;
+  std::size_t end = tokens.size();
+  bool removed = true;
+  while (removed) {
+    removed = false;
+    for (const RequestPhrase& phrase : kRequestPhrases) {
+      if (phrase_at(tokens, start, end, phrase)) {
+        start += phrase.count;
+        removed = true;
+        break;
+      }
+    }
+  }
+  while (end > start && is_end_mark(tokens[end - 1])) --end;
+  return {start, end};
+}
+
+TokenList clone_tokens(const Token* first, std::size_t count) { return TokenList(first, first + count); }
+
+bool is_queue_notation(const Token& token) {
+  const std::string& w = token.lower;
+  auto letter = [](char c) { return c == 'm' || c == 'd' || c == 'g'; };
+  return token.kind == TokenKind::Word && w.size() == 3 && letter(w[0]) && letter(w[1]) && (w[2] == '1' || w[2] == 'c');
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,140 @@
+#include "ask/words.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <utility>
+
+#include "ask/tokens.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace qv::ask {
+
+namespace {
+
+constexpr std::array<std::string_view, 110> kStopWords{
+    "a",       "an",      "the",      "of",     "in",      "on",      "at",     "to",       "for",
+    "and",     "or",      "is",       "are",    "was",     "were",    "be",     "been",     "by",
+    "with",    "from",    "as",       "that",   "this",    "these",   "those",  "it",       "its",
+    "what",    "which",   "who",      "whom",   "find",    "compute", "calculate", "determine", "given",
+    "give",    "using",   "use",      "how",    "does",    "do",      "if",     "when",     "where",
+    "there",   "then",    "than",     "into",   "per",     "has",     "have",   "had",      "will",
+    "would",   "can",     "could",    "should", "must",    "we",      "you",    "your",     "our",
+    "i",       "me",      "my",       "they",   "their",   "he",      "she",    "his",      "her",
+    "them",    "so",      "such",     "each",   "any",     "all",     "some",   "about",    "after",
+    "before",  "over",    "under",    "between", "through", "during", "out",    "up",       "down",
+    "off",     "not",     "no",       "only",   "also",    "very",    "just",   "please",   "evaluate",
+    "obtain",  "get",     "whats",    "what's", "let",     "suppose", "assume", "consider", "value",
+    "result",  "answer",
+};
+
+const std::unordered_set<std::string_view>& stop_word_set() {
+  static const std::unordered_set<std::string_view> set(kStopWords.begin(), kStopWords.end());
+  return set;
+}
+
+struct GreekName {
+  std::string_view letter;
+  std::string_view name;
+};
+
+constexpr std::array<GreekName, 12> kGreekNames{{
+    {"\u03C3", "sigma"}, {"\u03BC", "mu"},    {"\u00B5", "mu"},    {"\u03BB", "lambda"}, {"\u03B1", "alpha"},
+    {"\u03B2", "beta"},  {"\u03C1", "rho"},   {"\u03B8", "theta"}, {"\u03C9", "omega"},  {"\u03B4", "delta"},
+    {"\u0394", "delta"}, {"\u03C0", "pi"},
+}};
+
+bool ends_with(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+bool is_stop_word(std::string_view word) { return stop_word_set().count(word) != 0; }
+
+std::string normalize_word(std::string_view word) {
+  for (const GreekName& greek : kGreekNames) {
+    if (word == greek.letter) return std::string(greek.name);
+  }
+  if (word == "times") return std::string(word);
+  const std::size_t chars = utf8_char_count(word);
+  if (chars > 4 && ends_with(word, "ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
+  if (chars >= 4 && ends_with(word, "s") && !ends_with(word, "ss") && !ends_with(word, "us") &&
+      !ends_with(word, "is")) {
+    return std::string(word.substr(0, word.size() - 1));
+  }
+  return std::string(word);
+}
+
+std::string without_apostrophes(std::string_view lower) {
+  std::string out(lower);
+  out.erase(std::remove(out.begin(), out.end(), '\''), out.end());
+  return out;
+}
+
+namespace {
+
+std::vector<std::string> read_content_words(std::string_view text) {
+  std::vector<std::string> out;
+  for (const Token& token : tokenize_question(text)) {
+    if (token.kind != TokenKind::Word) continue;
+    const std::string w = without_apostrophes(token.lower);
+    std::string n = normalize_word(w);
+    if (!is_stop_word(w) && !is_stop_word(n)) out.push_back(std::move(n));
+    if (w.find('-') == std::string::npos) continue;
+    for (const std::string& part : split_text(w, '-')) {
+      if (!part.empty() && !is_stop_word(part)) out.push_back(normalize_word(part));
+    }
+  }
+  return out;
+}
+
+// The readers ask for the words of the same names, meanings and keywords
+// many times per question, so each thread keeps the short texts it has read.
+constexpr std::size_t kRememberedTexts = 4096;
+constexpr std::size_t kLongestRememberedText = 1000;
+
+}  // namespace
+
+std::vector<std::string> content_words(std::string_view text) {
+  if (text.size() > kLongestRememberedText) return read_content_words(text);
+  thread_local std::unordered_map<std::string, std::vector<std::string>> remembered;
+  std::string key(text);
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= kRememberedTexts) remembered.clear();
+  return remembered.emplace(std::move(key), read_content_words(text)).first->second;
+}
+
+void add_content_words(StringSet& set, std::string_view text) {
+  for (std::string& word : content_words(text)) set.insert(std::move(word));
+}
+
+std::vector<std::string> split_text(std::string_view text, char mark) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = text.find(mark, start);
+    pieces.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return pieces;
+    start = at + 1;
+  }
+}
+
+std::vector<std::string> symbol_pieces(std::string_view symbol) {
+  std::vector<std::string> pieces;
+  for (const std::string& piece : split_text(utf8_lower(symbol), '_')) {
+    if (!piece.empty()) pieces.push_back(normalize_word(piece));
+  }
+  return pieces;
+}
+
+std::string joined_symbol(std::string_view symbol) {
+  std::string joined = utf8_lower(symbol);
+  joined.erase(std::remove(joined.begin(), joined.end(), '_'), joined.end());
+  return joined;
+}
+
+bool string_set_insert(StringSet& set, std::string text) { return !set.insert(std::move(text)).second; }
+
+}  // namespace qv::ask

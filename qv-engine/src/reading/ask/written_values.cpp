@@ -1,0 +1,267 @@
+#include "ask/form_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "ask/words.h"
+#include "coerce/coerce.h"
+#include "json/read.h"
+#include "num/number_read.h"
+#include "text/text_util.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace qv::ask {
+
+namespace {
+
+constexpr std::size_t kMaxUnitTokens = 12;  // N*s^2/m^2 takes 9
+constexpr std::size_t kMaxListEntries = 2000;
+constexpr std::size_t kMaxLenientDepth = 3;
+constexpr std::size_t kMaxElementDepth = 2;
+
+bool unit_symbol_allowed(const Token& token) {
+  static constexpr std::string_view kUnitSymbols = "/^*()\u00B0%-";
+  return kUnitSymbols.find(token.text) != std::string_view::npos;
+}
+
+bool ends_open(const std::string& buffer) {
+  const char last = buffer.back();
+  return last == '(' || last == '*' || last == '-' || last == '/' || last == '^';
+}
+
+bool elements_pass(const JsonArray& items, std::size_t depth) {
+  if (items.size() > kMaxListEntries) return false;
+  for (const JsonValue& item : items) {
+    if (item.is_number()) continue;
+    if (!item.is_array() || depth + 1 > kMaxElementDepth || !elements_pass(*item.as_array(), depth + 1)) return false;
+  }
+  return true;
+}
+
+// "[1., +2, 3e1,]": numbers as any float reader takes them, a trailing comma allowed.
+class LenientListReader {
+ public:
+  explicit LenientListReader(std::string_view text) : text_(text) {}
+
+  std::optional<JsonArray> read_all() {
+    std::optional<JsonArray> list = read_list(0);
+    if (!list || at_ != text_.size()) return std::nullopt;
+    return list;
+  }
+
+ private:
+  void skip_white_space() {
+    while (at_ < text_.size()) {
+      std::size_t next = at_;
+      if (!is_white_space(utf8_decode_next(text_, next))) return;
+      at_ = next;
+    }
+  }
+
+  static bool number_char(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+  }
+
+  std::optional<JsonArray> read_list(std::size_t depth) {
+    if (depth > kMaxLenientDepth || at_ >= text_.size() || text_[at_] != '[') return std::nullopt;
+    ++at_;
+    JsonArray items;
+    while (true) {
+      skip_white_space();
+      if (at_ < text_.size() && text_[at_] == ']') {
+        ++at_;
+        return items;
+      }
+      if (at_ < text_.size() && text_[at_] == '[') {
+        std::optional<JsonArray> inner = read_list(depth + 1);
+        if (!inner) return std::nullopt;
+        items.push_back(JsonValue::array(std::move(*inner)));
+      } else {
+        const std::size_t start = at_;
+        while (at_ < text_.size() && number_char(text_[at_])) ++at_;
+        std::optional<double> value = read_decimal_text(text_.substr(start, at_ - start));
+        if (at_ == start || !value || !std::isfinite(*value)) return std::nullopt;
+        items.push_back(JsonValue::from_double(*value));
+      }
+      if (items.size() > kMaxListEntries) return std::nullopt;
+      skip_white_space();
+      if (at_ < text_.size() && text_[at_] == ',') {
+        ++at_;
+        continue;
+      }
+      if (at_ < text_.size() && text_[at_] == ']') {
+        ++at_;
+        return items;
+      }
+      return std::nullopt;
+    }
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+namespace {
+
+// "a 6-second service", "5-min intervals": a unit of measure joined to its number by a hyphen.
+std::optional<UnitReading> hyphenated_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
+  if (start + 2 >= count) return std::nullopt;
+  const Token& hyphen = tokens[start + 1];
+  const Token& word = tokens[start + 2];
+  if (hyphen.text != "-" || hyphen.space_before || word.kind != TokenKind::Word || word.space_before) return std::nullopt;
+  const TextResult<units::Unit> unit = units::parse_unit(word.text);
+  if (!unit.ok() || units::is_dimensionless(unit.value().dim) || unit.value().offset != 0.0) return std::nullopt;
+  return UnitReading{word.text, unit.value(), 2};
+}
+
+// "22 sq ft", "2 square m": an area written in words before a length unit.
+std::optional<UnitReading> square_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
+  if (start + 2 >= count) return std::nullopt;
+  const Token& square = tokens[start + 1];
+  const Token& length = tokens[start + 2];
+  if ((square.lower != "sq" && square.lower != "square") || length.kind != TokenKind::Word) return std::nullopt;
+  const TextResult<units::Unit> linear = units::parse_unit(length.text);
+  if (!linear.ok() || !units::dimension_eq(linear.value().dim, units::parse_unit("m").value().dim)) return std::nullopt;
+  const std::string text = length.text + "^2";
+  const TextResult<units::Unit> area = units::parse_unit(text);
+  if (!area.ok()) return std::nullopt;
+  return UnitReading{text, area.value(), 2};
+}
+
+}  // namespace
+
+std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
+  if (std::optional<UnitReading> hyphenated = hyphenated_unit_after(tokens, count, start)) return hyphenated;
+  if (std::optional<UnitReading> square = square_unit_after(tokens, count, start)) return square;
+  std::optional<UnitReading> best;
+  std::string buffer;
+  for (std::size_t i = 1; i <= kMaxUnitTokens; ++i) {
+    if (start + i >= count) break;
+    const Token& token = tokens[start + i];
+    if (i >= 2 && token.space_before) break;
+    if (token.kind == TokenKind::List) break;
+    if (token.kind == TokenKind::Symbol && !unit_symbol_allowed(token)) break;
+    // A unit never begins with a number or an operator.
+    if (i == 1 && token.kind != TokenKind::Word && !(token.kind == TokenKind::Symbol &&
+                                                     (token.text == "%" || token.text == "\u00B0"))) {
+      break;
+    }
+    buffer += token.text;
+    if (ends_open(buffer)) continue;
+    TextResult<units::Unit> unit = units::parse_unit(buffer);
+    if (unit.ok()) best = UnitReading{buffer, unit.value(), i};
+  }
+  return best;
+}
+
+std::optional<int> number_word_value(std::string_view word) {
+  static constexpr std::array<std::string_view, 21> kWords{
+      "zero",   "one",     "two",      "three",    "four",    "five",      "six",
+      "seven",  "eight",   "nine",     "ten",      "eleven",  "twelve",    "thirteen",
+      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+  for (std::size_t k = 0; k < kWords.size(); ++k) {
+    if (kWords[k] == word) return static_cast<int>(k);
+  }
+  return std::nullopt;
+}
+
+TokenList with_number_words_read(TokenList tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    const std::optional<int> value = number_word_value(tokens[i].lower);
+    if (!value) continue;
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), i);
+    if (!unit || units::is_dimensionless(unit->unit.dim)) continue;
+    tokens[i].kind = TokenKind::Number;
+    tokens[i].number = *value;
+    tokens[i].text = std::to_string(*value);
+    tokens[i].lower = tokens[i].text;
+  }
+  return tokens;
+}
+
+std::optional<JsonArray> parse_number_list(std::string_view text) {
+  std::string list(trim_white_space(text));
+  if (list.size() >= 2 && list.front() == '(' && list.back() == ')') {
+    list = concat({"[", std::string_view(list).substr(1, list.size() - 2), "]"});
+  }
+  JsonValue value;
+  JsonReadResult read = json_read(list);
+  if (read.ok()) {
+    value = std::move(read.value);
+  } else {
+    std::optional<JsonArray> lenient = LenientListReader(trim_white_space(list)).read_all();
+    if (!lenient) return std::nullopt;
+    value = JsonValue::array(std::move(*lenient));
+  }
+  const JsonArray* items = value.as_array();
+  if (items == nullptr || !elements_pass(*items, 0)) return std::nullopt;
+  return *items;
+}
+
+std::string_view inside_brackets(std::string_view list) {
+  list = trim_white_space(list);
+  return list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string_view();
+}
+
+std::optional<NumberText> split_number_text(std::string_view text) {
+  const TokenList parts = tokenize_question(text);
+  if (parts.empty() || parts.front().kind != TokenKind::Number) return std::nullopt;
+  const std::string_view trimmed = trim_white_space(text);
+  const std::size_t cut = parts.front().text.size();
+  if (cut > trimmed.size() || trimmed.substr(0, cut) != parts.front().text) return std::nullopt;
+  return NumberText{parts.front().number, std::string(trim_white_space(trimmed.substr(cut)))};
+}
+
+std::optional<JsonArray> parse_row_list(std::string_view text) {
+  if (text.find(';') == std::string_view::npos) return std::nullopt;
+  JsonArray rows;
+  for (const std::string& row : split_text(text, ';')) {
+    JsonArray items;
+    for (const std::string& item : split_list_text(row)) {
+      std::optional<double> x = parse_float_text(item);
+      if (!x || !std::isfinite(*x)) return std::nullopt;
+      items.push_back(JsonValue::from_double(*x));
+    }
+    if (items.empty() || rows.size() == kMaxListEntries) return std::nullopt;
+    rows.push_back(JsonValue::array(std::move(items)));
+  }
+  return rows;
+}
+
+std::optional<double> finite_json_number(const JsonValue& value) {
+  const std::string* text = value.number_text();
+  if (text == nullptr) return std::nullopt;
+  std::optional<double> x = read_decimal_text(*text);
+  if (!x || !std::isfinite(*x)) return std::nullopt;
+  return x;
+}
+
+bool numbers_close(double x, double y, double tolerance) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  return std::fabs(x - y) <= std::max({std::fabs(x), std::fabs(y), 1e-300}) * tolerance;
+}
+
+bool json_values_close(const JsonValue& a, const JsonValue& b) {
+  if (a.is_number() && b.is_number()) {
+    std::optional<double> x = finite_json_number(a);
+    std::optional<double> y = finite_json_number(b);
+    return x && y && numbers_close(*x, *y, 1e-9);
+  }
+  if (a.is_array() && b.is_array()) {
+    const JsonArray& left = *a.as_array();
+    const JsonArray& right = *b.as_array();
+    if (left.size() != right.size()) return false;
+    for (std::size_t k = 0; k < left.size(); ++k) {
+      if (!json_values_close(left[k], right[k])) return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace qv::ask
