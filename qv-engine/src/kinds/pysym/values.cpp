@@ -1,6 +1,7 @@
 #include "pysym/values.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "py/builtins.h"
@@ -39,11 +40,14 @@ PyResult<PyValue> sym_result(SymExpr e) {
 
 PyValue poly_value(Poly p) { return PyValue::from_object(Kind::Poly, new PolyObject(std::move(p))); }
 
+// Python's names of the kinds, for messages. A kind added later answers with
+// its own name instead of reading past the table.
 const char* value_type_name(Kind kind) {
   static const char* const names[] = {"NoneType", "bool",  "int",        "int",      "float", "complex",
                                       "Fraction", "str",   "list",       "tuple",    "dict",  "set",
                                       "function", "re.Pattern", "re.Match", "Expr", "Poly",  "mpf"};
-  return names[static_cast<unsigned>(kind)];
+  const auto index = static_cast<std::size_t>(kind);
+  return index < std::size(names) ? names[index] : kind_name(kind);
 }
 
 std::optional<SymExpr> value_to_expr(const PyValue& v) {
