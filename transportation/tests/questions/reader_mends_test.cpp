@@ -175,6 +175,12 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       // A hyphenated word of the method's name tells it from a capability with the same inputs.
       {"point-mass radius for 100 km/h, e 0.06, f 0.12", "transport_simplified_curve_formula",
        R"({"e":0.06,"f":0.12,"v":"100 km/h"})", "R"},
+      // Values first after their bare names, then a closing clause without values asks.
+      {"approach 700 veh/h, sat flow 1800 veh/h, eff red 35 s, eff green 40 s - time to clear the queue",
+       "transport_signal_queue_uniform_delay", R"({"lam":"700 veh/h","s":"1800 veh/h","r":"35 s","g":"40 s"})",
+       "t_clear"},
+      {"vf 100 km/h, kj 120 veh/km - Greenshields optimum density", "transport_greenshields_capacity",
+       R"({"vf":"100 km/h","kj":"120 veh/km"})", "k_m"},
   };
   for (const Solved& c : cases) {
     const JsonValue answer = ask(c.question);

@@ -170,6 +170,29 @@ std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens)
   return start;
 }
 
+// The question opens with a value after its bare name ("red 40 s", "cycle
+// 90 s"), not after a result it asks for ("total road load at 110 km/h").
+bool opens_with_named_value(const TokenList& tokens) {
+  for (const Token& token : tokens) {
+    if (token.kind == TokenKind::Number) return true;
+    if (token.kind != TokenKind::Word || in(kConnectives, token.lower)) return false;
+  }
+  return false;
+}
+
+// "red 40 s, arrivals 900 veh/h, ... - max queue length": a question that opens
+// by stating a value and ends with a value-free clause asks in that clause.
+std::optional<std::size_t> closing_clause_after_values(const TokenList& tokens) {
+  if (!opens_with_named_value(tokens)) return std::nullopt;
+  std::size_t first_mark = 0;
+  while (first_mark < tokens.size() && !is_clause_mark(tokens[first_mark])) ++first_mark;
+  std::size_t end = tokens.size();
+  while (end > 0 && is_sentence_end(tokens[end - 1])) --end;
+  const std::optional<std::size_t> start = value_free_clause_before(tokens, end);
+  if (!start || *start <= first_mark) return std::nullopt;
+  return start;
+}
+
 // The sentence after position i names several results and states no value
 // ("d1, d2, d3 and the total").
 bool lists_results_after(const TokenList& tokens, std::size_t i) {
@@ -208,7 +231,9 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
   if (!found && !last_question_mark) {
     // "queue at a signal: 450 veh/h, ..., total delay": the heading names the
     // topic; the value-free clause that ends the question asks.
-    if (const std::optional<std::size_t> start = closing_clause_after_heading(tokens)) {
+    std::optional<std::size_t> start = closing_clause_after_heading(tokens);
+    if (!start) start = closing_clause_after_values(tokens);
+    if (start) {
       std::size_t end = tokens.size();
       while (end > *start && is_sentence_end(tokens[end - 1])) --end;
       return {*start, end};
