@@ -175,6 +175,11 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       // A hyphenated word of the method's name tells it from a capability with the same inputs.
       {"point-mass radius for 100 km/h, e 0.06, f 0.12", "transport_simplified_curve_formula",
        R"({"e":0.06,"f":0.12,"v":"100 km/h"})", "R"},
+      // "avg" and "max" are the words they abbreviate.
+      {"Passing sight distance: avg speed of the passing vehicle 100 km/h, speed difference 16 km/h, acceleration "
+       "0.65 m/s², initial manoeuvre 4.5 s, 11 s in the opposing lane, clearance 75 m",
+       "transport_passing_sight_distance",
+       R"({"v":"100 km/h","m_diff":"16 km/h","a":"0.65 m/s²","t1":"4.5 s","t2":"11 s","d3":"75 m"})", "PSD"},
       // Values first after their bare names, then a closing clause without values asks.
       {"approach 700 veh/h, sat flow 1800 veh/h, eff red 35 s, eff green 40 s - time to clear the queue",
        "transport_signal_queue_uniform_delay", R"({"lam":"700 veh/h","s":"1800 veh/h","r":"35 s","g":"40 s"})",
