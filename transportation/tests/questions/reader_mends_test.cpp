@@ -53,6 +53,9 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       // How long / how fast choose the output of that kind.
       {"A truck at 90 km/h brakes with a deceleration of 3 m/s^2. How long does it take to stop?",
        "transport_braking_distance", R"({"v":"90 km/h","a":"3 m/s^2"})", "t"},
+      // A length unit in brackets after "how long" asks for a length.
+      {"A truck at 90 km/h brakes with a deceleration of 3 m/s^2. How long does it slide before it stops (m)?",
+       "transport_braking_distance", R"({"v":"90 km/h","a":"3 m/s^2"})", "d"},
       // "How long ... be" of a thing that has a length asks for that length; "how long does that take" a time.
       {"Trucks join the freeway from a ramp, speeding up from 50 to 90 km/h at 1.5 m/s^2. How long will the lane "
        "have to be?",
