@@ -183,6 +183,9 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        "0.65 m/s², initial manoeuvre 4.5 s, 11 s in the opposing lane, clearance 75 m",
        "transport_passing_sight_distance",
        R"({"v":"100 km/h","m_diff":"16 km/h","a":"0.65 m/s²","t1":"4.5 s","t2":"11 s","d3":"75 m"})", "PSD"},
+      // After a heading, a value-free phrase joined to the values by "for" asks.
+      {"Greenshields model: optimum density for vf 100 km/h and kj 120 veh/km?", "transport_greenshields_capacity",
+       R"({"vf":"100 km/h","kj":"120 veh/km"})", "k_m"},
       // Values first after their bare names, then a closing clause without values asks.
       {"approach 700 veh/h, sat flow 1800 veh/h, eff red 35 s, eff green 40 s - time to clear the queue",
        "transport_signal_queue_uniform_delay", R"({"lam":"700 veh/h","s":"1800 veh/h","r":"35 s","g":"40 s"})",
