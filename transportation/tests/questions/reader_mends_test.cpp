@@ -186,6 +186,20 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       // After a heading, a value-free phrase joined to the values by "for" asks.
       {"Greenshields model: optimum density for vf 100 km/h and kj 120 veh/km?", "transport_greenshields_capacity",
        R"({"vf":"100 km/h","kj":"120 veh/km"})", "k_m"},
+      // A sentence listing results, one asked with "how", asks first for the one that opens it.
+      {"Lane closure for 20 min: demand 2800 veh/h, capacity 3600 veh/h, reduced to 2000 veh/h. Longest queue, "
+       "how long it lasts, total delay?",
+       "transport_bottleneck_queue", R"({"lam":"2800 veh/h","mu":"3600 veh/h","mu_r":"2000 veh/h","t_r":"20 min"})",
+       "Q_max"},
+      // A density written as the state of a flow ("at", "@") is named by the flow's words; a value
+      // placed on its own input no longer competes for another.
+      {"Red 35 s. Arrivals 900 veh/h at 18 veh/km, jam density 145 veh/km, discharge 1750 veh/h at 55 veh/km. "
+       "Longest queue by shock waves?",
+       "transport_signal_queue_shockwave",
+       R"({"q_a":"900 veh/h","k_a":"18 veh/km","k_j":"145 veh/km","q_s":"1750 veh/h","k_s":"55 veh/km","r":"35 s"})",
+       "L_max"},
+      {"Shockwave speed: upstream 1700 veh/h @ 22 veh/km, downstream 1100 veh/h @ 85 veh/km", "transport_shockwave_speed",
+       R"({"q1":"1700 veh/h","k1":"22 veh/km","q2":"1100 veh/h","k2":"85 veh/km"})", "u"},
       // Values first after their bare names, then a closing clause without values asks.
       {"approach 700 veh/h, sat flow 1800 veh/h, eff red 35 s, eff green 40 s - time to clear the queue",
        "transport_signal_queue_uniform_delay", R"({"lam":"700 veh/h","s":"1800 veh/h","r":"35 s","g":"40 s"})",
