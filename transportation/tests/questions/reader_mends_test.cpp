@@ -187,9 +187,9 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       {"Greenshields model: optimum density for vf 100 km/h and kj 120 veh/km?", "transport_greenshields_capacity",
        R"({"vf":"100 km/h","kj":"120 veh/km"})", "k_m"},
       // A sentence listing results, one asked with "how", asks first for the one that opens it.
-      {"Lane closure for 20 min: demand 2800 veh/h, capacity 3600 veh/h, reduced to 2000 veh/h. Longest queue, "
-       "how long it lasts, total delay?",
-       "transport_bottleneck_queue", R"({"lam":"2800 veh/h","mu":"3600 veh/h","mu_r":"2000 veh/h","t_r":"20 min"})",
+      {"Signal with arrivals 700 veh/h, saturation flow 1800 veh/h, red 35 s, green 40 s. Longest queue, how long "
+       "it takes to clear, average delay?",
+       "transport_signal_queue_uniform_delay", R"({"lam":"700 veh/h","s":"1800 veh/h","r":"35 s","g":"40 s"})",
        "Q_max"},
       // A density written as the state of a flow ("at", "@") is named by the flow's words; a value
       // placed on its own input no longer competes for another.

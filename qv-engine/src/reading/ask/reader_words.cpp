@@ -578,7 +578,7 @@ Assignment assign_by_margin(const ScoreMatrix& matrix, float margin) {
     const auto [r, c] = *best;
     float row_runner_up = 0.0f;
     for (std::size_t k = 0; k < columns; ++k) {
-      if (k != c && column_free[k] && matrix[r][k] > row_runner_up) row_runner_up = matrix[r][k];
+      if (k != c && matrix[r][k] > row_runner_up) row_runner_up = matrix[r][k];
     }
     float column_runner_up = 0.0f;
     for (std::size_t k = 0; k < rows; ++k) {
