@@ -179,7 +179,7 @@ TEST(AskedOutput, TheFirstOfSeveralAskedResultsLeads) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
       {"braking: v 20 m/s, a 4 m/s^2, braking time", "tb"},  // the heading names the topic, the last clause asks
       {"braking distance: v 20 m/s, a 4 m/s^2", "d"},
-      {"v 20 m/s, a 4 m/s^2. braking distance, tb", std::nullopt},  // a symbol listed second does not lead
+      {"v 20 m/s, a 4 m/s^2. braking distance, tb", "d"},  // a symbol listed second does not lead
       {"tb for v 20 m/s", "tb"},
   };
   for (const auto& [question, target] : cases) {

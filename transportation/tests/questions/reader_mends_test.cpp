@@ -53,6 +53,9 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       // How long / how fast choose the output of that kind.
       {"A truck at 90 km/h brakes with a deceleration of 3 m/s^2. How long does it take to stop?",
        "transport_braking_distance", R"({"v":"90 km/h","a":"3 m/s^2"})", "t"},
+      // A length unit in brackets after "how long" asks for a length.
+      {"A truck at 90 km/h brakes with a deceleration of 3 m/s^2. How long does it slide before it stops (m)?",
+       "transport_braking_distance", R"({"v":"90 km/h","a":"3 m/s^2"})", "d"},
       // "How long ... be" of a thing that has a length asks for that length; "how long does that take" a time.
       {"Trucks join the freeway from a ramp, speeding up from 50 to 90 km/h at 1.5 m/s^2. How long will the lane "
        "have to be?",
@@ -175,6 +178,34 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       // A hyphenated word of the method's name tells it from a capability with the same inputs.
       {"point-mass radius for 100 km/h, e 0.06, f 0.12", "transport_simplified_curve_formula",
        R"({"e":0.06,"f":0.12,"v":"100 km/h"})", "R"},
+      // "avg" and "max" are the words they abbreviate.
+      {"Passing sight distance: avg speed of the passing vehicle 100 km/h, speed difference 16 km/h, acceleration "
+       "0.65 m/s², initial manoeuvre 4.5 s, 11 s in the opposing lane, clearance 75 m",
+       "transport_passing_sight_distance",
+       R"({"v":"100 km/h","m_diff":"16 km/h","a":"0.65 m/s²","t1":"4.5 s","t2":"11 s","d3":"75 m"})", "PSD"},
+      // After a heading, a value-free phrase joined to the values by "for" asks.
+      {"Greenshields model: optimum density for vf 100 km/h and kj 120 veh/km?", "transport_greenshields_capacity",
+       R"({"vf":"100 km/h","kj":"120 veh/km"})", "k_m"},
+      // A sentence listing results, one asked with "how", asks first for the one that opens it.
+      {"Signal with arrivals 700 veh/h, saturation flow 1800 veh/h, red 35 s, green 40 s. Longest queue, how long "
+       "it takes to clear, average delay?",
+       "transport_signal_queue_uniform_delay", R"({"lam":"700 veh/h","s":"1800 veh/h","r":"35 s","g":"40 s"})",
+       "Q_max"},
+      // A density written as the state of a flow ("at", "@") is named by the flow's words; a value
+      // placed on its own input no longer competes for another.
+      {"Red 35 s. Arrivals 900 veh/h at 18 veh/km, jam density 145 veh/km, discharge 1750 veh/h at 55 veh/km. "
+       "Longest queue by shock waves?",
+       "transport_signal_queue_shockwave",
+       R"({"q_a":"900 veh/h","k_a":"18 veh/km","k_j":"145 veh/km","q_s":"1750 veh/h","k_s":"55 veh/km","r":"35 s"})",
+       "L_max"},
+      {"Shockwave speed: upstream 1700 veh/h @ 22 veh/km, downstream 1100 veh/h @ 85 veh/km", "transport_shockwave_speed",
+       R"({"q1":"1700 veh/h","k1":"22 veh/km","q2":"1100 veh/h","k2":"85 veh/km"})", "u"},
+      // Values first after their bare names, then a closing clause without values asks.
+      {"approach 700 veh/h, sat flow 1800 veh/h, eff red 35 s, eff green 40 s - time to clear the queue",
+       "transport_signal_queue_uniform_delay", R"({"lam":"700 veh/h","s":"1800 veh/h","r":"35 s","g":"40 s"})",
+       "t_clear"},
+      {"vf 100 km/h, kj 120 veh/km - Greenshields optimum density", "transport_greenshields_capacity",
+       R"({"vf":"100 km/h","kj":"120 veh/km"})", "k_m"},
   };
   for (const Solved& c : cases) {
     const JsonValue answer = ask(c.question);

@@ -137,6 +137,24 @@ int slope_direction_after(const pack::Pack& pack, const TokenList& tokens, std::
   return 0;
 }
 
+// "1800 veh/h at 25 veh/km", "900 vph @ 20 veh/km", "800 vph with a density of
+// 15 veh/km": the second value is written as the state of the first, so the
+// words that name the first ("upstream", "arrivals") name it too.
+bool joins_as_state(const TokenList& tokens, std::size_t first_end, std::size_t second) {
+  constexpr std::size_t kMostJoiningWords = 5;
+  if (second <= first_end + 1 || second - first_end - 1 > kMostJoiningWords) return false;
+  bool joined = false;
+  for (std::size_t k = first_end + 1; k < second; ++k) {
+    const Token& token = tokens[k];
+    if (token.lower == "@" || token.lower == "at" || token.lower == "with") {
+      joined = true;
+    } else if (token.kind != TokenKind::Word || token.lower == "and") {
+      return false;
+    }
+  }
+  return joined;
+}
+
 // Only a grade whose meaning states its sign takes a direction in words.
 bool signed_uphill(const pack::InputSpec& input) { return input.meaning.find("positive uphill") != std::string::npos; }
 
@@ -610,6 +628,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     units::Dimension dim;   // of the unit; all zero for a bare number
     std::vector<ContextWord> context;
     int slope = 0;          // "downgrade" -1, "upgrade" +1
+    std::size_t end = 0;    // the last token of the value and its unit
   };
   std::vector<Stated> stated;
   for (std::size_t p : numbers) {
@@ -630,7 +649,16 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (s.slope > 0 && tokens[p].number < 0.0) s.slope = 0;
       if (s.slope != 0) s.context.push_back(ContextWord{"grade", 1.5f});
     }
+    s.end = p + extra;
     stated.push_back(std::move(s));
+  }
+  for (std::size_t r = 1; r < numbers.size(); ++r) {
+    if (!joins_as_state(tokens, stated[r - 1].end, numbers[r])) continue;
+    if (!stated[r - 1].unit || !stated[r].unit || units::dimension_eq(stated[r - 1].dim, stated[r].dim)) continue;
+    const std::size_t prev = numbers[r - 1];
+    for (ContextWord& word : context_words_around(tokens, prev, tokens.size() - prev, &unit_text)) {
+      stated[r].context.push_back(std::move(word));
+    }
   }
   auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
     const std::optional<units::Dimension> dim = ctx.kind_dimension(input);

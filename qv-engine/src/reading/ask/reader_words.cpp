@@ -170,6 +170,48 @@ std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens)
   return start;
 }
 
+// The question opens with a value after its bare name ("red 40 s", "cycle
+// 90 s"), not after a result it asks for ("total road load at 110 km/h").
+bool opens_with_named_value(const TokenList& tokens) {
+  for (const Token& token : tokens) {
+    if (token.kind == TokenKind::Number) return true;
+    if (token.kind != TokenKind::Word || in(kConnectives, token.lower)) return false;
+  }
+  return false;
+}
+
+// "red 40 s, arrivals 900 veh/h, ... - max queue length": a question that opens
+// by stating a value and ends with a value-free clause asks in that clause.
+std::optional<std::size_t> closing_clause_after_values(const TokenList& tokens) {
+  if (!opens_with_named_value(tokens)) return std::nullopt;
+  std::size_t first_mark = 0;
+  while (first_mark < tokens.size() && !is_clause_mark(tokens[first_mark])) ++first_mark;
+  std::size_t end = tokens.size();
+  while (end > 0 && is_sentence_end(tokens[end - 1])) --end;
+  const std::optional<std::size_t> start = value_free_clause_before(tokens, end);
+  if (!start || *start <= first_mark) return std::nullopt;
+  return start;
+}
+
+// "Underwood fit: optimum density for speeds 80, 66, ...": after a heading, a
+// value-free phrase joined to the values by a connective asks.
+std::optional<std::size_t> asked_phrase_after_heading(const TokenList& tokens) {
+  std::size_t colon = 0;
+  while (colon < tokens.size() && tokens[colon].text != ":") {
+    if (tokens[colon].kind != TokenKind::Word) return std::nullopt;
+    ++colon;
+  }
+  static const WordTable kOwners{"for", "of", "given", "with"};
+  std::size_t k = colon + 1;
+  while (k < tokens.size() && tokens[k].kind == TokenKind::Word && !in(kConnectives, tokens[k].lower)) ++k;
+  if (k == colon + 1 || k + 1 >= tokens.size() || !in(kOwners, tokens[k].lower)) return std::nullopt;
+  const bool values_follow = tokens[k + 1].kind == TokenKind::Number || tokens[k + 1].kind == TokenKind::List ||
+                             (k + 2 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+                              (tokens[k + 2].kind == TokenKind::Number || tokens[k + 2].kind == TokenKind::List));
+  if (!values_follow) return std::nullopt;
+  return colon + 1;
+}
+
 // The sentence after position i names several results and states no value
 // ("d1, d2, d3 and the total").
 bool lists_results_after(const TokenList& tokens, std::size_t i) {
@@ -179,6 +221,22 @@ bool lists_results_after(const TokenList& tokens, std::size_t i) {
     comma |= tokens[k].text == ",";
   }
   return comma;
+}
+
+// "..., reduced to 1800 veh/h. max queue, how long it lasts, total delay?": a
+// sentence that lists results, one of them asked with a question word, asks
+// first for the value-free clause that opens it (not one that sets a condition:
+// "using ...", "assuming ...").
+std::size_t listed_before_question_word(const TokenList& tokens, std::size_t question) {
+  if (question == 0 || tokens[question - 1].text != ",") return question;
+  const std::optional<std::size_t> start = value_free_clause_before(tokens, question - 1);
+  if (!start || (*start > 0 && !is_sentence_end(tokens[*start - 1]))) return question;
+  const Token& opener = tokens[*start];
+  if (opener.kind != TokenKind::Word || in(kConnectives, opener.lower) || in(kOpeners, opener.lower) ||
+      is_question_word(opener.lower) || !lists_results_after(tokens, question)) {
+    return question;
+  }
+  return *start;
 }
 
 }  // namespace
@@ -208,13 +266,18 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
   if (!found && !last_question_mark) {
     // "queue at a signal: 450 veh/h, ..., total delay": the heading names the
     // topic; the value-free clause that ends the question asks.
-    if (const std::optional<std::size_t> start = closing_clause_after_heading(tokens)) {
+    std::optional<std::size_t> start = closing_clause_after_heading(tokens);
+    if (!start) start = closing_clause_after_values(tokens);
+    if (start) {
       std::size_t end = tokens.size();
       while (end > *start && is_sentence_end(tokens[end - 1])) --end;
       return {*start, end};
     }
   }
-  const std::size_t question = found.value_or(0);
+  if (!found) {
+    if (const std::optional<std::size_t> start = asked_phrase_after_heading(tokens)) found = *start;
+  }
+  const std::size_t question = found ? listed_before_question_word(tokens, *found) : 0;
   std::size_t end = tokens.size();
   for (std::size_t i = question + 1; i < tokens.size(); ++i) {
     if (is_sentence_end(tokens[i])) {
@@ -519,7 +582,7 @@ Assignment assign_by_margin(const ScoreMatrix& matrix, float margin) {
     }
     float column_runner_up = 0.0f;
     for (std::size_t k = 0; k < rows; ++k) {
-      if (k != r && matrix[k][c] > column_runner_up) column_runner_up = matrix[k][c];
+      if (k != r && row_free[k] && matrix[k][c] > column_runner_up) column_runner_up = matrix[k][c];
     }
     if (row_runner_up * margin > best_value) {
       row_aside[r] = true;

@@ -110,7 +110,9 @@ float context_score(const std::vector<ContextWord>& words, const StringSet& set,
 ScoreMatrix repeat_score_row(const std::vector<float>& row, std::size_t count);
 
 // Best cells first; a value nearly as good for another input (within the
-// margin) is left unplaced rather than guessed.
+// margin) is left unplaced rather than guessed. A value already placed
+// competes no more for another input ("jam density 150 veh/km" placed on the
+// jam density leaves "arrivals ... at 20 veh/km" to the arrival density).
 Assignment assign_by_margin(const ScoreMatrix& matrix, float margin);
 
 std::size_t count_common_words(const StringSet& a, const StringSet& b);

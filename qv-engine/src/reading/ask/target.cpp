@@ -480,6 +480,29 @@ std::optional<pack::LabelTarget> copula_label(const pack::Pack& pack, const pack
   return found->second;
 }
 
+// "How long does the queue get (m)?": a unit written in brackets after the
+// "how" label says which quantity it asks: "how long is", a length, here.
+std::optional<pack::LabelTarget> bracketed_unit_label(const pack::Pack& pack, const TokenList& tokens,
+                                                      const HowLabel& label) {
+  std::string phrase;
+  for (const std::string& word : label.words) phrase += word + " ";
+  const auto found = pack.labels.find(phrase + "is");
+  if (found == pack.labels.end()) return std::nullopt;
+  const std::optional<units::Dimension> own = kind_dimension(pack, label.target.kind);
+  const std::optional<units::Dimension> asked = kind_dimension(pack, found->second.kind);
+  if (!own || !asked || units::dimension_eq(*own, *asked)) return std::nullopt;
+  const std::size_t question = find_question_word(tokens).first;
+  for (std::size_t k = question; k < clause_end(tokens, question); ++k) {
+    if (tokens[k].text != "(") continue;
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
+    const std::size_t close = k + 1 + (unit ? unit->used : 0);
+    if (unit && close < tokens.size() && tokens[close].text == ")" && units::dimension_eq(unit->unit.dim, *asked)) {
+      return found->second;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -490,6 +513,9 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
     if (std::optional<std::string> named = named_by_copula_clause(procedure, tokens)) return named;
     if (const std::optional<pack::LabelTarget> copula = copula_label(pack, procedure, tokens, *label)) {
       if (std::optional<std::string> target = by_how_label(pack, procedure, *copula, tokens)) return target;
+    }
+    if (const std::optional<pack::LabelTarget> told = bracketed_unit_label(pack, tokens, *label)) {
+      if (std::optional<std::string> target = by_how_label(pack, procedure, *told, tokens)) return target;
     }
     if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;
   }
