@@ -206,6 +206,14 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        "t_clear"},
       {"vf 100 km/h, kj 120 veh/km - Greenshields optimum density", "transport_greenshields_capacity",
        R"({"vf":"100 km/h","kj":"120 veh/km"})", "k_m"},
+      // A method named possessive selects that choice.
+      {"Siegloch's method, major street flow 650 veh/h, critical gap 5 s, follow-up time 3 s: capacity of the minor "
+       "stream?",
+       "transport_gap_acceptance_capacity", R"({"q":"650 veh/h","t_c":"5 s","t_f":"3 s","model":"siegloch"})", "c"},
+      // "What's" opens the first asked result, which leads a later "at what speed".
+      {"A minibus has a 1.8 m track and its CG 1.2 m up, on a 120 m radius bend. What's its static stability "
+       "factor and at what speed does it tip over?",
+       "transport_rollover_threshold", R"({"t_w":"1.8 m","h":"1.2 m","R":"120 m"})", "SSF"},
   };
   for (const Solved& c : cases) {
     const JsonValue answer = ask(c.question);
@@ -276,6 +284,10 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       {"Two cashiers, first come first served. Arrival times 0, 12, 14, 25, 31 s; service times 20, 25, 30, 15, "
        "20 s. Longest wait?",
        "NEEDS_INPUT", "the count 'Two' could not be placed"},
+      // A count of random arrivals within a time is no blocking of servers: asked back as Poisson.
+      {"A turn pocket stores 4 cars. 540 veh/h arriving at random: what is the probability that four or more "
+       "arrive during a 30 s red?",
+       "NEEDS_INPUT", "(Poisson)"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);

@@ -794,8 +794,27 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   reading.unread += assignment.unassigned_rows.size();
 }
 
+namespace {
+
+// A named method may be written possessive ("Siegloch's formula"): its word
+// is the name itself.
+std::vector<std::string> words_without_possessive(const TokenList& tokens) {
+  std::vector<std::string> words;
+  for (const Token& token : tokens) {
+    if (token.kind != TokenKind::Word) continue;
+    const bool possessive = token.lower.size() > 2 && token.lower.ends_with("'s");
+    const std::string_view name = std::string_view(token.lower).substr(0, token.lower.size() - (possessive ? 2 : 0));
+    for (const std::string& piece : split_text(name, '-')) {
+      if (!piece.empty()) words.push_back(without_apostrophes(piece));
+    }
+  }
+  return words;
+}
+
+}  // namespace
+
 void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
-  const std::vector<std::string> words = token_words(ctx.tokens);
+  const std::vector<std::string> words = words_without_possessive(ctx.tokens);
   for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Choice)) {
     std::vector<const std::string*> matches;
     for (const std::string& choice : input->choices) {

@@ -311,6 +311,18 @@ std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t
   return read_unit_after(tokens.data(), tokens.size(), p);
 }
 
+namespace {
+
+// "What's the SSF and at what speed ...": the contracted "what's" opens the
+// first asked clause as "what is" does.
+bool opens_asked_clause(const TokenList& tokens, std::size_t i) {
+  if (tokens[i].kind != TokenKind::Word) return false;
+  if (tokens[i].lower == "what's" || tokens[i].lower == "whats") return true;
+  return is_question_word(tokens[i].lower) && asks_here(tokens, i);
+}
+
+}  // namespace
+
 std::size_t first_asked_clause_end(const TokenList& tokens) {
   static const WordTable kJoints{"and", "at", "in", "on", "by", "for", "to", "of", "from", "with", "over", "under", "after"};
   // A plain index with a mark for "none": GCC 12 warns falsely of an
@@ -319,7 +331,7 @@ std::size_t first_asked_clause_end(const TokenList& tokens) {
   std::size_t first = kNone;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (is_sentence_end(tokens[i])) first = kNone;
-    if (tokens[i].kind != TokenKind::Word || !is_question_word(tokens[i].lower) || !asks_here(tokens, i)) continue;
+    if (!opens_asked_clause(tokens, i)) continue;
     if (first == kNone) {
       first = i;
       continue;
@@ -368,20 +380,39 @@ std::optional<std::size_t> first_clause_before_question_mark(const TokenList& to
 
 }  // namespace
 
+namespace {
+
+// The tokens before `end`, the last of them read as the "?" that ends the
+// question, so that a clause without a question word is still the asked one.
+TokenList ended_by_question_mark(const TokenList& tokens, std::size_t end) {
+  TokenList leading(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end));
+  leading.push_back(tokens[end]);
+  leading.back().kind = TokenKind::Symbol;  // also in place of an "and"
+  leading.back().text.assign(1, '?');
+  leading.back().lower.assign(1, '?');
+  return leading;
+}
+
+bool holds_question_word(const TokenList& tokens, std::size_t end) {
+  return std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const Token& token) { return token.kind == TokenKind::Word && is_question_word(token.lower); });
+}
+
+}  // namespace
+
 TokenList leading_asked_clause(const TokenList& tokens) {
   const std::size_t cut = first_asked_clause_end(tokens);
-  if (cut < tokens.size()) return TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
+  if (cut < tokens.size()) {
+    // Opened by "what's" only: the clause asks as if it ended the question.
+    if (!holds_question_word(tokens, cut)) return ended_by_question_mark(tokens, cut);
+    return TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
+  }
   if (find_question_word(tokens).first < tokens.size() && is_question_word(tokens[find_question_word(tokens).first].lower)) {
     return tokens;
   }
   const std::optional<std::size_t> comma = first_clause_before_question_mark(tokens);
   if (!comma) return tokens;
-  // The leading clause, ended by the "?" that ends the question.
-  TokenList leading(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(*comma));
-  leading.push_back(tokens[*comma]);
-  leading.back().text.assign(1, '?');
-  leading.back().lower.assign(1, '?');
-  return leading;
+  return ended_by_question_mark(tokens, *comma);
 }
 
 std::vector<bool> unit_text_tokens(const TokenList& tokens) {
