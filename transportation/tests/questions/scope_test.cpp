@@ -158,6 +158,33 @@ TEST(OffTopic, ValuesOfOtherFieldsAreNeverSolved) {
   }
 }
 
+// Values in real units and a shared word or two ("friction", "brakes",
+// "queue", "grade") fit some capability, but a question whose words are
+// mostly of another field, asking for a result no capability gives, is
+// refused rather than offered.
+TEST(OffTopic, QuestionsMostlyOfAnotherFieldAreNotOffered) {
+  const char* const questions[] = {
+      "Heat pump with a COP of 3.5 delivering 8 kW: what electrical input does it draw?",
+      "Our database server gets 500 queries per second on 3 nodes; what cache hit ratio keeps latency under 20 ms?",
+      "A stone falls from a 45 m cliff. How long until it lands and how fast is it then, ignoring drag?",
+      "Rain gutter 8 m long at a 1% fall with 60 mm/h rain: how many downspouts?",
+      "Exam statistics: mean 70, standard deviation 10, sample of 25. What is the standard error?",
+      "Electric kettle of 2 kW heats 1.5 L of water from 15 °C; how long to boil?",
+      "my road bike's rim brakes judder when stopping from 30 km/h downhill, which brake blocks are best?",
+      "A call centre takes 300 calls per hour with 12 agents; what staffing gives a 20 s answer time?",
+      "Drone with a 5000 mAh battery draws 20 A at 15 m/s cruise; how long is its flight time?",
+      "A cyclist climbs a 6% grade at 18 km/h; how many watts does he produce and what is his heart rate?",
+      "Hospital emergency department: 12 patients per hour arrive, 4 doctors, triage takes 10 min. What's the "
+      "expected length of stay?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    const std::string outcome = member(answer, "outcome");
+    EXPECT_TRUE(outcome == "OUT_OF_SCOPE" || outcome == "UNRECOGNIZED_FORMAT")
+        << question << "\n" << qv::json_write(answer);
+  }
+}
+
 TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
   struct Case {
     const char* question;
@@ -178,6 +205,9 @@ TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
       {"What is the braking distance of a car at 100 km/h?", "transport_braking_distance"},
       {"Does the shock wave between two traffic states travel upstream or downstream?", "transport_shockwave_speed"},
       {"all or nothing assignment of the trips on a small network", "transport_all_or_nothing_assignment"},
+      // A long word of its name misspelled by one letter still names it.
+      {"What total stoping distance should I provide at a design speed of 100 kilometres per hour?",
+       "transport_stopping_sight_distance"},
       // A result asked in words the capability does not have is asked back, not refused.
       {"M/M/1 toll booth, arrivals 300 veh/h, service 450 veh/h: how long does a driver stay at the booth?",
        "transport_mm1_queue"},

@@ -7,6 +7,7 @@
 #include "ask/reader_words.h"
 #include "ask/words.h"
 #include "text/text_util.h"
+#include "text/utf8.h"
 
 namespace qv::ask {
 
@@ -15,6 +16,9 @@ namespace {
 // The weights of the key's and the keywords' fields: only the name weighs more.
 constexpr float kKeyFieldWeight = 3.5f;
 constexpr float kKeywordFieldWeight = 3.0f;
+constexpr std::size_t kLeastMisspeltLetters = 7;
+// Below this share of the question's words a capability is not what the question is about.
+constexpr float kLeastOwnWordShare = 0.3f;
 
 std::optional<std::size_t> capability_position(const AskIndex& index, const std::string& key) {
   for (std::size_t k = 0; k < index.capabilities.size(); ++k) {
@@ -103,9 +107,25 @@ struct EvidenceContext {
   const std::vector<TermField>& fields() const { return index.capabilities[position].fields; }
 };
 
+// A long word the model does not know, one edit from a word of the
+// capability ("stoping"), is that word misspelled; a short one has real
+// neighbours ("steel" is no "steer").
+void correct_misspellings(const AskIndex& index, std::size_t position, std::vector<std::string>& words) {
+  for (std::string& word : words) {
+    if (utf8_char_count(word) < kLeastMisspeltLetters || index.term_weights.count(word) != 0) continue;
+    for (const TermField& field : index.capabilities[position].fields) {
+      if (const std::string* meant = near_word(field.terms, word)) {
+        word = *meant;
+        break;
+      }
+    }
+  }
+}
+
 EvidenceContext evidence_context(const AskIndex& index, const pack::Procedure& procedure, std::size_t position,
                                  const TokenList& tokens) {
   std::vector<std::string> sequence = question_words(tokens);
+  correct_misspellings(index, position, sequence);
   StringSet question(sequence.begin(), sequence.end());
   const float n = static_cast<float>(index.capabilities.size());
   return EvidenceContext{index, procedure, position, std::move(sequence), std::move(question),
@@ -190,6 +210,15 @@ bool keywords_tell(const EvidenceContext& c, const Reading& reading, bool values
   return false;
 }
 
+// A reading that names none of the capability's results, or whose asked
+// words the capability lacks.
+bool asks_what_it_does_not_give(const Reading& reading) {
+  if (!reading.target) return true;
+  return std::any_of(reading.doubts.begin(), reading.doubts.end(), [](const std::string& doubt) {
+    return doubt.rfind("the asked '", 0) == 0 || doubt.rfind("the question asks about '", 0) == 0;
+  });
+}
+
 }  // namespace
 
 bool is_telling_word(const AskIndex& index, const std::string& word) {
@@ -206,6 +235,23 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
   if (writes_a_symbol(*procedure, tokens)) return true;
   const EvidenceContext c = evidence_context(index, *procedure, *position, tokens);
   return values_tell(c, tokens, reading) || name_tells(c) || keywords_tell(c, reading, true);
+}
+
+bool is_about_another_field(const AskIndex& index, const TokenList& tokens, const Reading& reading) {
+  const std::optional<std::size_t> position = capability_position(index, reading.capability);
+  if (!position || !asks_what_it_does_not_give(reading)) return false;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  std::size_t own = 0;
+  std::size_t all = 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || in_unit[i]) continue;
+    for (const std::string& word : content_words(tokens[i].lower)) {
+      if (utf8_char_count(word) < 3 || is_result_qualifier(word)) continue;
+      ++all;
+      own += is_capability_term_or_near(index, *position, word);
+    }
+  }
+  return all != 0 && static_cast<float>(own) < kLeastOwnWordShare * static_cast<float>(all);
 }
 
 bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,

@@ -23,6 +23,12 @@ bool is_telling_word(const AskIndex& index, const std::string& word);
 // evidence.
 bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading);
 
+// Whether an incomplete reading is of another field than the question: it
+// names no result the capability gives (or asks in words it lacks), and fewer
+// than a third of the question's words are the capability's ("head loss in a
+// pipe, D 0.2 m, v 2 m/s" is no curve radius, whatever its values fit).
+bool is_about_another_field(const AskIndex& index, const TokenList& tokens, const Reading& reading);
+
 // Whether a complete reading rests on nothing but plain numbers or lists: the
 // question writes no unit, and no symbol, keyword or name phrase of the
 // capability ("the mean of 4, 8 and 15" is no spot speed study).
