@@ -208,6 +208,9 @@ TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
       // A long word of its name misspelled by one letter still names it.
       {"What total stoping distance should I provide at a design speed of 100 kilometres per hour?",
        "transport_stopping_sight_distance"},
+      // A symbol with a subscript written without its "_" names the capability.
+      {"Rmin for a 100 km/h design speed with emax 0.08?", "transport_minimum_curve_radius"},
+      {"design Rmin, 120 km/h and fmax 0.10", "transport_minimum_curve_radius"},
       // A result asked in words the capability does not have is asked back, not refused.
       {"M/M/1 toll booth, arrivals 300 veh/h, service 450 veh/h: how long does a driver stay at the booth?",
        "transport_mm1_queue"},

@@ -443,7 +443,7 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   if (first_complete == readings.end()) {
     // Only a capability that the question gives evidence for is offered.
     auto offered = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
-      return has_own_evidence(pack, index, tokens, r) && !is_about_another_field(index, tokens, r);
+      return has_own_evidence(pack, index, tokens, r) && !is_about_another_field(pack, index, tokens, r);
     });
     if (offered == readings.end()) {
       return out_of_scope(pack, index, candidates, "");

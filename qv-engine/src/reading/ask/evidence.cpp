@@ -17,6 +17,8 @@ namespace {
 constexpr float kKeyFieldWeight = 3.5f;
 constexpr float kKeywordFieldWeight = 3.0f;
 constexpr std::size_t kLeastMisspeltLetters = 7;
+// Shorter joined symbols ("tr", "vf") are ordinary letters as often.
+constexpr std::size_t kLeastJoinedSymbolChars = 4;
 // Below this share of the question's words a capability is not what the question is about.
 constexpr float kLeastOwnWordShare = 0.3f;
 
@@ -41,8 +43,11 @@ bool looks_like_a_symbol(const std::string& symbol) {
 bool writes_a_symbol(const pack::Procedure& procedure, const TokenList& tokens) {
   auto written = [&](const std::string& symbol) {
     if (!looks_like_a_symbol(symbol)) return false;
+    // "Rmin", "emax": a symbol with a subscript is written without its "_" as often.
+    const std::string joined = symbol.find('_') == std::string::npos ? std::string() : joined_symbol(symbol);
     for (const Token& token : tokens) {
-      if (token.kind == TokenKind::Word && token.text == symbol) return true;
+      if (token.kind != TokenKind::Word) continue;
+      if (token.text == symbol || (joined.size() >= kLeastJoinedSymbolChars && token.lower == joined)) return true;
     }
     return false;
   };
@@ -237,9 +242,13 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
   return values_tell(c, tokens, reading) || name_tells(c) || keywords_tell(c, reading, true);
 }
 
-bool is_about_another_field(const AskIndex& index, const TokenList& tokens, const Reading& reading) {
+bool is_about_another_field(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                            const Reading& reading) {
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   const std::optional<std::size_t> position = capability_position(index, reading.capability);
-  if (!position || !asks_what_it_does_not_give(reading)) return false;
+  if (procedure == nullptr || !position || !asks_what_it_does_not_give(reading)) return false;
+  // Its symbols ("kj", "qmax") are its own words however short.
+  if (writes_a_symbol(*procedure, tokens)) return false;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   std::size_t own = 0;
   std::size_t all = 0;

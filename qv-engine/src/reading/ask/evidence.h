@@ -27,7 +27,8 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
 // names no result the capability gives (or asks in words it lacks), and fewer
 // than a third of the question's words are the capability's ("head loss in a
 // pipe, D 0.2 m, v 2 m/s" is no curve radius, whatever its values fit).
-bool is_about_another_field(const AskIndex& index, const TokenList& tokens, const Reading& reading);
+bool is_about_another_field(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                            const Reading& reading);
 
 // Whether a complete reading rests on nothing but plain numbers or lists: the
 // question writes no unit, and no symbol, keyword or name phrase of the
