@@ -224,6 +224,26 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
   }
 }
 
+// A reading ranked ahead that names no result the question asks, or took
+// none of its values, cannot answer it: the complete reading is answered
+// rather than asked back as a choice between the two.
+TEST(ReaderMends, AReadingThatCannotAnswerIsNoRivalOfTheCompleteOne) {
+  const Solved cases[] = {
+      {"aerodynamic drag on a 1200 kg car at 100 km/h with Cd 0.3 and frontal area 2.1 m2?",
+       "transport_vehicle_resistance", R"({"m":"1200 kg","v":"100 km/h","C_D":0.3,"A":"2.1 m2"})", "F_aero"},
+      {"Time to speed up from 40 to 80 km/h at an average accelaration of 1.5 m/s2?", "transport_acceleration_distance",
+       R"({"v1":"40 km/h","v2":"80 km/h","a":"1.5 m/s2"})", "t"},
+      {"logsum of V = [0.5, -0.2, 0.1]", "transport_logit_mode_shares", R"({"V":[0.5,-0.2,0.1]})", "logsum"},
+  };
+  for (const Solved& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 // A result is named by the words its meaning gives in brackets as well
 // ("mean waiting time (average wait)"), so a probability of waiting whose
 // meaning ends in "waits" does not take "average wait" alone.

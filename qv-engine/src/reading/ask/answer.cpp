@@ -437,7 +437,6 @@ std::vector<Reading> sibling_readings(const pack::Pack& pack, const AskIndex& in
 
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
-  const Reading& top = readings.front();
   auto first_complete =
       std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
   if (first_complete == readings.end()) {
@@ -499,13 +498,20 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     out.set("message", JsonValue::text("This question can be read by several capabilities (" + keys + "): choose one."));
     return record(std::move(out));
   }
-  if (top.capability == best.capability || best.score * kTopLead > top.score) {
+  // Only a reading ahead that names the asked result and took some of the
+  // stated values rivals the complete one; one that does neither is no
+  // reading of this question ("aerodynamic drag" is no stopping distance).
+  auto rival = std::find_if(readings.begin(), first_complete, [](const Reading& r) {
+    return r.target && !r.inputs.empty();
+  });
+  if (rival == first_complete || best.score * kTopLead > rival->score) {
     return record(answer_json(pack, best, "reader", {}));
   }
-  JsonObject out = answer_json(pack, top, "reader", alternatives_json(pack, {best.capability}));
+  const Reading& top_rival = *rival;
+  JsonObject out = answer_json(pack, top_rival, "reader", alternatives_json(pack, {best.capability}));
   out.set("outcome", JsonValue::text("AMBIGUOUS"));
   out = without_member(out, "answer");
-  out.set("message", JsonValue::text("This could be " + capability_title(pack, top.capability).name + " or " +
+  out.set("message", JsonValue::text("This could be " + capability_title(pack, top_rival.capability).name + " or " +
                                      capability_title(pack, best.capability).name + ": choose one."));
   return record(std::move(out));
 }
