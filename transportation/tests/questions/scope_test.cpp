@@ -222,6 +222,36 @@ TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
   }
 }
 
+// Of the capabilities a question could be asked back for, one close behind
+// that placed every stated value is offered before one that still lacks an
+// input (an impact speed needs the distance to the obstacle), and trams and
+// light rail run between stops as trains do.
+TEST(OffTopic, TheCapabilityThatPlacesTheValuesIsOffered) {
+  struct Case {
+    const char* question;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"Tram halts are 700 m apart; line speed 60 km/h, accel 1.0 m/s^2, decel 1.2 m/s^2. How long is the run from "
+       "halt to halt?",
+       "transport_train_running_time"},
+      {"Light rail stations 1 km apart, top speed 80 km/h, a = 1.1 and b = 1.3 m/s^2: what peak speed is reached "
+       "between stations?",
+       "transport_train_running_time"},
+      {"Drivers approach at 80 kph, reaction time two seconds, friction 0.35. How far ahead must they see a hazard to "
+       "stop in time?",
+       "transport_stopping_sight_distance"},
+      {"Greenshields vf = 90 km/h, kj = 130 veh/km: max flow", "transport_greenshields_capacity"},
+      {"What is the braking distance at 90 km/h and 4 m/s^2, ignoring the reaction time?",
+       "transport_braking_distance"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
 TEST(QueueNotation, NamesItsQueueWithItsDigitsNoValue) {
   struct Case {
     const char* question;

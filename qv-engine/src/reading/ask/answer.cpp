@@ -435,15 +435,29 @@ std::vector<Reading> sibling_readings(const pack::Pack& pack, const AskIndex& in
   return siblings;
 }
 
+// Every stated value placed and no input missing: only a doubt keeps it from solving.
+bool placed_everything(const Reading& reading) {
+  return reading.needs.empty() && reading.unread == 0 && !reading.inputs.empty();
+}
+
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   auto first_complete =
       std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
   if (first_complete == readings.end()) {
     // Only a capability that the question gives evidence for is offered.
-    auto offered = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
+    auto offerable = [&](const Reading& r) {
       return has_own_evidence(pack, index, tokens, r) && !is_about_another_field(pack, index, tokens, r);
-    });
+    };
+    auto offered = std::find_if(readings.begin(), readings.end(), offerable);
+    // One close behind that placed every stated value and needs no more
+    // reads the question better than one that lacks inputs or values.
+    if (offered != readings.end() && !placed_everything(*offered)) {
+      auto fuller = std::find_if(offered + 1, readings.end(), [&](const Reading& r) {
+        return placed_everything(r) && r.score * kTopLead > offered->score && offerable(r);
+      });
+      if (fuller != readings.end()) offered = fuller;
+    }
     if (offered == readings.end()) {
       return out_of_scope(pack, index, candidates, "");
     }
