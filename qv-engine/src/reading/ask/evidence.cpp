@@ -250,17 +250,17 @@ bool is_about_another_field(const pack::Pack& pack, const AskIndex& index, const
   // Its symbols ("kj", "qmax") are its own words however short.
   if (writes_a_symbol(*procedure, tokens)) return false;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
-  std::size_t own = 0;
-  std::size_t all = 0;
+  std::vector<std::string> words;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || in_unit[i]) continue;
-    for (const std::string& word : content_words(tokens[i].lower)) {
-      if (utf8_char_count(word) < 3 || is_result_qualifier(word)) continue;
-      ++all;
-      own += is_capability_term_or_near(index, *position, word);
+    for (std::string& word : content_words(tokens[i].lower)) {
+      if (utf8_char_count(word) >= 3 && !is_result_qualifier(word)) words.push_back(std::move(word));
     }
   }
-  return all != 0 && static_cast<float>(own) < kLeastOwnWordShare * static_cast<float>(all);
+  correct_misspellings(index, *position, words);
+  const auto own = std::count_if(words.begin(), words.end(),
+                                 [&](const std::string& word) { return is_capability_term(index, *position, word); });
+  return !words.empty() && static_cast<float>(own) < kLeastOwnWordShare * static_cast<float>(words.size());
 }
 
 bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
