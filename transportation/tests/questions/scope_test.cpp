@@ -132,6 +132,21 @@ TEST(CurveFormula, TheSimplifiedOneIsAnsweredOnlyWhenNamed) {
     EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
     EXPECT_EQ(member(answer, "capability"), "transport_simplified_curve_formula") << question;
   }
+  // The exact ones are named by the words of their results too: the smallest
+  // radius is the minimum one, a speed taken safely the safe one.
+  const struct {
+    const char* question;
+    const char* key;
+  } exact[] = {
+      {"What is the smallest radius allowed at 90 km/h with superelevation 0.07 and side friction 0.13?",
+       "transport_minimum_curve_radius"},
+      {"How fast can a truck safely take a 250 m radius curve with e 0.06 and f 0.14?", "transport_curve_safe_speed"},
+  };
+  for (const auto& c : exact) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question;
+  }
 }
 
 // Numbers of another field that land on an input of a capability, or a word

@@ -32,6 +32,7 @@ constexpr std::size_t kMostCandidatesRead = 12;
 constexpr std::size_t kMostDebugLines = 8;
 constexpr std::size_t kMostAlternatives = 4;
 constexpr float kTopLead = 1.5f;
+constexpr std::size_t kLeastAdverbChars = 6;
 
 const std::unordered_set<std::string_view> kNegationWords{
     "anticlockwise", "arent",   "cannot",    "cant",    "clockwise", "counterclockwise", "doesnt",
@@ -282,6 +283,17 @@ StringSet input_words(const pack::Pack& pack, const std::string& key) {
   return words;
 }
 
+// The words of the meanings of all a capability's outputs.
+StringSet output_words(const pack::Pack& pack, const std::string& key) {
+  StringSet words;
+  if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key)) {
+    for (const pack::OutputSpec& output : procedure->outputs) {
+      for (const std::string& word : name_word_set(output.meaning)) words.insert(word);
+    }
+  }
+  return words;
+}
+
 // The words of the meaning of the output a reading asks for ("reaction distance").
 StringSet asked_output_words(const pack::Pack& pack, const Reading& reading) {
   StringSet words;
@@ -356,6 +368,13 @@ bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const T
     }
     for (const std::string& word : own) {
       told |= theirs.count(word) == 0 && (their_inputs.count(word) == 0 || asked.count(word) != 0) &&
+              question_words.count(word) != 0 && kMethodWords.count(word) == 0 && is_telling_word(index, word);
+    }
+    // The words of the asked result's meaning ("smallest" of the minimum
+    // radius) tell it too, where no name or result of the rival has them.
+    const StringSet their_results = output_words(pack, rival);
+    for (const std::string& word : asked) {
+      told |= theirs.count(word) == 0 && their_results.count(word) == 0 && their_inputs.count(word) == 0 &&
               question_words.count(word) != 0 && kMethodWords.count(word) == 0 && is_telling_word(index, word);
     }
     if (!told) return false;
@@ -495,7 +514,13 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     std::vector<std::string> rivals = competing;
     rivals.insert(rivals.begin(), best.capability);
     StringSet question_words;
-    for (const std::string& word : token_words(tokens)) question_words.insert(normalize_word(word));
+    for (const std::string& word : token_words(tokens)) {
+      question_words.insert(normalize_word(word));
+      // An adverb says its adjective: "safely" names a safe speed.
+      if (word.size() >= kLeastAdverbChars && word.compare(word.size() - 2, 2, "ly") == 0) {
+        question_words.insert(normalize_word(word.substr(0, word.size() - 2)));
+      }
+    }
     std::vector<const Reading*> told;
     for (const Reading& reading : readings) {
       const bool rival = std::find(rivals.begin(), rivals.end(), reading.capability) != rivals.end();
