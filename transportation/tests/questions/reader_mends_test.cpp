@@ -291,6 +291,10 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       {"car park with 40 spaces, 90 veh/h arriving, stay 25 min, no waiting, but not counting the first hour: "
        "prob lot is full?",
        "NEEDS_INPUT", "the word 'not' changes the meaning"},
+      // The question names the capability ahead ("yellow") and not the complete braking distance: it lacks
+      // the reaction time, and is asked back for it.
+      {"Signal design: approach at 60 km/h, deceleration 3.2 m/s2. How long a yellow is needed?", "NEEDS_INPUT",
+       "it needs: t_r"},
       // A "+" between symbols is a sum, which no capability gives.
       {"what is e + f for e 0.06 and f 0.12", "NEEDS_INPUT", "the question asks about '+'"},
       // "-2% upgrade" says two signs: not guessed.

@@ -459,6 +459,19 @@ bool placed_everything(const Reading& reading) {
   return reading.needs.empty() && reading.unread == 0 && !reading.inputs.empty();
 }
 
+// The question's normalised words as they tell capabilities apart.
+StringSet telling_question_words(const TokenList& tokens) {
+  StringSet words;
+  for (const std::string& word : token_words(tokens)) {
+    words.insert(normalize_word(word));
+    // An adverb says its adjective: "safely" names a safe speed.
+    if (word.size() >= kLeastAdverbChars && word.compare(word.size() - 2, 2, "ly") == 0) {
+      words.insert(normalize_word(word.substr(0, word.size() - 2)));
+    }
+  }
+  return words;
+}
+
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   auto first_complete =
@@ -513,14 +526,7 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     // The one reading whose name the question tells from every rival's is the answer.
     std::vector<std::string> rivals = competing;
     rivals.insert(rivals.begin(), best.capability);
-    StringSet question_words;
-    for (const std::string& word : token_words(tokens)) {
-      question_words.insert(normalize_word(word));
-      // An adverb says its adjective: "safely" names a safe speed.
-      if (word.size() >= kLeastAdverbChars && word.compare(word.size() - 2, 2, "ly") == 0) {
-        question_words.insert(normalize_word(word.substr(0, word.size() - 2)));
-      }
-    }
+    const StringSet question_words = telling_question_words(tokens);
     std::vector<const Reading*> told;
     for (const Reading& reading : readings) {
       const bool rival = std::find(rivals.begin(), rivals.end(), reading.capability) != rivals.end();
@@ -547,6 +553,14 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     return record(answer_json(pack, best, "reader", {}));
   }
   const Reading& top_rival = *rival;
+  // A question that names the reading ahead ("yellow") and not the complete
+  // one asks back for what the reading ahead lacks.
+  const StringSet question_words = telling_question_words(tokens);
+  const std::vector<std::string> pair{top_rival.capability, best.capability};
+  if (question_tells_apart(pack, index, tokens, question_words, top_rival, pair) &&
+      !question_tells_apart(pack, index, tokens, question_words, best, pair)) {
+    return record(answer_json(pack, top_rival, "reader", alternatives_json(pack, {best.capability})));
+  }
   JsonObject out = answer_json(pack, top_rival, "reader", alternatives_json(pack, {best.capability}));
   out.set("outcome", JsonValue::text("AMBIGUOUS"));
   out = without_member(out, "answer");
