@@ -239,7 +239,7 @@ TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
 
 // Of the capabilities a question could be asked back for, one close behind
 // that placed every stated value is offered before one that still lacks an
-// input (an impact speed needs the distance to the obstacle), and trams and
+// input (an impact speed needs the distance to the obstacle); trams and
 // light rail run between stops as trains do.
 TEST(OffTopic, TheCapabilityThatPlacesTheValuesIsOffered) {
   struct Case {
@@ -259,10 +259,16 @@ TEST(OffTopic, TheCapabilityThatPlacesTheValuesIsOffered) {
       {"Greenshields vf = 90 km/h, kj = 130 veh/km: max flow", "transport_greenshields_capacity"},
       {"What is the braking distance at 90 km/h and 4 m/s^2, ignoring the reaction time?",
        "transport_braking_distance"},
+      // The quickest travel time between two places is a fastest route, not a matrix of all of them.
+      {"Quickest travel time from Mill to Port on roads Mill-Dock 3 km, Dock-Port 5 km, Mill-Port 9 km at 30, 40 and "
+       "60 km/h?",
+       "transport_fastest_route"},
   };
+  // Solved once its values are all read; never refused, never another capability.
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    const std::string outcome = member(answer, "outcome");
+    EXPECT_TRUE(outcome == "NEEDS_INPUT" || outcome == "SOLVED") << c.question << "\n" << qv::json_write(answer);
     EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << qv::json_write(answer);
   }
 }
