@@ -244,6 +244,18 @@ TEST(ReaderMends, AReadingThatCannotAnswerIsNoRivalOfTheCompleteOne) {
   }
 }
 
+// Exponential service times are the random server's; without them, or a
+// constant service time, the two single-server queues stay a choice.
+TEST(ReaderMends, ExponentialServiceTimesTellTheRandomQueue) {
+  const JsonValue told = ask("A kiosk serves 50 veh/h with exponential service times; 40 veh/h arrive. Average queue "
+                             "length?");
+  EXPECT_EQ(member(told, "outcome"), "SOLVED") << member(told, "message");
+  EXPECT_EQ(member(told, "capability"), "transport_mm1_queue");
+  EXPECT_EQ(member(told, "target"), "Lq");
+  const JsonValue untold = ask("A kiosk serves 50 veh/h; 40 veh/h arrive. Average queue length?");
+  EXPECT_NE(member(untold, "outcome"), "SOLVED") << member(untold, "message");
+}
+
 // A result is named by the words its meaning gives in brackets as well
 // ("mean waiting time (average wait)"), so a probability of waiting whose
 // meaning ends in "waits" does not take "average wait" alone.
