@@ -239,8 +239,9 @@ TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
 
 // Of the capabilities a question could be asked back for, one close behind
 // that placed every stated value is offered before one that still lacks an
-// input (an impact speed needs the distance to the obstacle); trams and
-// light rail run between stops as trains do.
+// input (an impact speed needs the distance to the obstacle), and of two
+// alike the one whose result the question names; trams and light rail run
+// between stops as trains do.
 TEST(OffTopic, TheCapabilityThatPlacesTheValuesIsOffered) {
   struct Case {
     const char* question;
@@ -259,6 +260,13 @@ TEST(OffTopic, TheCapabilityThatPlacesTheValuesIsOffered) {
       {"Greenshields vf = 90 km/h, kj = 130 veh/km: max flow", "transport_greenshields_capacity"},
       {"What is the braking distance at 90 km/h and 4 m/s^2, ignoring the reaction time?",
        "transport_braking_distance"},
+      // Of two that lack alike, the one whose result the question names ("C0", "superelevation").
+      {"Homework 2 Q3: three-phase signal, L = 12 s, critical flow ratios 0.3, 0.2 and 0.15. Compute C0.",
+       "transport_webster_optimum_cycle"},
+      {"What superelevation is needed on a 300 m radius curve with side friction 0.12?",
+       "transport_superelevation_required"},
+      {"Body bounce frequency of a quarter-car with ms = 400 kg, mu = 45 kg, ks = 28,000 N/m, kt = 240,000 N/m",
+       "transport_quarter_car_frequencies"},
       // The quickest travel time between two places is a fastest route, not a matrix of all of them.
       {"Quickest travel time from Mill to Port on roads Mill-Dock 3 km, Dock-Port 5 km, Mill-Port 9 km at 30, 40 and "
        "60 km/h?",

@@ -454,6 +454,16 @@ std::vector<Reading> sibling_readings(const pack::Pack& pack, const AskIndex& in
   return siblings;
 }
 
+// Whether the asked words name the result the reading chose, in no word the
+// capability lacks.
+bool names_its_result(const pack::Pack& pack, const TokenList& asked, const Reading& reading) {
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  if (procedure == nullptr || !reading.target || asks_in_foreign_words(reading)) return false;
+  return std::any_of(procedure->outputs.begin(), procedure->outputs.end(), [&](const pack::OutputSpec& output) {
+    return output.symbol == *reading.target && question_names_output(asked, output);
+  });
+}
+
 // Every stated value placed and no input missing: only a doubt keeps it from solving.
 bool placed_everything(const Reading& reading) {
   return reading.needs.empty() && reading.unread == 0 && !reading.inputs.empty();
@@ -483,12 +493,16 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     };
     auto offered = std::find_if(readings.begin(), readings.end(), offerable);
     // One close behind that placed every stated value and needs no more
-    // reads the question better than one that lacks inputs or values.
-    if (offered != readings.end() && !placed_everything(*offered)) {
-      auto fuller = std::find_if(offered + 1, readings.end(), [&](const Reading& r) {
-        return placed_everything(r) && r.score * kTopLead > offered->score && offerable(r);
-      });
-      if (fuller != readings.end()) offered = fuller;
+    // reads the question better than one that lacks inputs or values, and
+    // of two alike, one whose result the asked words name ("how long must
+    // the curve be": its length).
+    if (offered != readings.end()) {
+      const float lead = offered->score;
+      const TokenList asked = leading_asked_clause(tokens);
+      auto fit = [&](const Reading& r) { return 2 * placed_everything(r) + names_its_result(pack, asked, r); };
+      for (auto it = offered + 1; it != readings.end(); ++it) {
+        if (it->score * kTopLead > lead && fit(*it) > fit(*offered) && offerable(*it)) offered = it;
+      }
     }
     if (offered == readings.end()) {
       return out_of_scope(pack, index, candidates, "");

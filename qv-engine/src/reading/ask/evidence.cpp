@@ -218,13 +218,16 @@ bool keywords_tell(const EvidenceContext& c, const Reading& reading, bool values
 // A reading that names none of the capability's results, or whose asked
 // words the capability lacks.
 bool asks_what_it_does_not_give(const Reading& reading) {
-  if (!reading.target) return true;
+  return !reading.target || asks_in_foreign_words(reading);
+}
+
+}  // namespace
+
+bool asks_in_foreign_words(const Reading& reading) {
   return std::any_of(reading.doubts.begin(), reading.doubts.end(), [](const std::string& doubt) {
     return doubt.rfind("the asked '", 0) == 0 || doubt.rfind("the question asks about '", 0) == 0;
   });
 }
-
-}  // namespace
 
 bool is_telling_word(const AskIndex& index, const std::string& word) {
   // ln(N / df + 1): a word that a quarter of the capabilities use is

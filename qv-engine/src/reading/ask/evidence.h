@@ -23,6 +23,10 @@ bool is_telling_word(const AskIndex& index, const std::string& word);
 // evidence.
 bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading);
 
+// Whether the reader doubted the asked words for this capability: a word of
+// the asked phrase it does not have ("the asked 'pad' is not a word ...").
+bool asks_in_foreign_words(const Reading& reading);
+
 // Whether an incomplete reading is of another field than the question: it
 // names no result the capability gives (or asks in words it lacks), and fewer
 // than a third of the question's words are the capability's ("head loss in a
