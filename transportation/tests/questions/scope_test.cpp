@@ -191,6 +191,8 @@ TEST(OffTopic, QuestionsMostlyOfAnotherFieldAreNotOffered) {
       "A cyclist climbs a 6% grade at 18 km/h; how many watts does he produce and what is his heart rate?",
       "Hospital emergency department: 12 patients per hour arrive, 4 doctors, triage takes 10 min. What's the "
       "expected length of stay?",
+      // No value at all, and asked in words the capability lacks: a timetable, not a headway.
+      "What time does the first metro leave the airport station on Sundays?",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);

@@ -252,6 +252,11 @@ bool is_about_another_field(const pack::Pack& pack, const AskIndex& index, const
   if (procedure == nullptr || !position || !asks_what_it_does_not_give(reading)) return false;
   // Its symbols ("kj", "qmax") are its own words however short.
   if (writes_a_symbol(*procedure, tokens)) return false;
+  // Without a value, only the words say what is asked: asked in words the
+  // capability lacks ("what time does the last train leave"), it is not asked of it.
+  const bool states_a_value = std::any_of(tokens.begin(), tokens.end(),
+                                          [](const Token& token) { return token.kind == TokenKind::Number || token.kind == TokenKind::List; });
+  if (!states_a_value && asks_in_foreign_words(reading)) return true;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   std::vector<std::string> words;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
