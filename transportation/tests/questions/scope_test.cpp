@@ -308,6 +308,23 @@ TEST(QueueNotation, NamesItsQueueWithItsDigitsNoValue) {
   }
 }
 
+// "Erlang B" and "Erlang C" name their capability by the letter, written in
+// either case; values the reader cannot place do not move it to the sibling.
+TEST(QueueNotation, AMethodNamedByItsLetterNamesItsCapability) {
+  const struct {
+    const char* question;
+    const char* key;
+  } cases[] = {
+      {"erlang b blocking probability?", "transport_erlang_b_blocking"},
+      {"erlang b with 1 server, lam = 0.02 1/s, mu = 0.0005 1/s", "transport_erlang_b_blocking"},
+      {"Erlang C wait with 4 agents, 2 calls per minute, 0.6 per minute each", "transport_mmc_queue"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
 TEST(QueueNotation, SolvesTheNamedQueueWithTheStatedValues) {
   struct Case {
     const char* question;

@@ -1,6 +1,7 @@
 #include "ask/evidence.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "ask/reader_sets.h"
@@ -19,6 +20,8 @@ constexpr float kKeywordFieldWeight = 3.0f;
 constexpr std::size_t kLeastMisspeltLetters = 7;
 // Shorter joined symbols ("tr", "vf") are ordinary letters as often.
 constexpr std::size_t kLeastJoinedSymbolChars = 4;
+// A word before a single letter that names a method ("Erlang B"); "of a" names nothing.
+constexpr std::size_t kLeastNamedWordChars = 4;
 // Below this share of the question's words a capability is not what the question is about.
 constexpr float kLeastOwnWordShare = 0.3f;
 
@@ -221,6 +224,27 @@ bool asks_what_it_does_not_give(const Reading& reading) {
   return !reading.target || asks_in_foreign_words(reading);
 }
 
+// "erlang b": a word and a single letter after it, as a method named after
+// someone is told from its sibling ("Erlang B", "Erlang C"); "a" and "I" are words.
+bool is_lettered_name(const Token& word, const Token& letter) {
+  return word.kind == TokenKind::Word && utf8_char_count(word.lower) >= kLeastNamedWordChars &&
+         letter.kind == TokenKind::Word && letter.lower.size() == 1 && letter.lower != "a" && letter.lower != "i" &&
+         std::isalpha(static_cast<unsigned char>(letter.lower[0]));
+}
+
+// Whether the name writes the word and then the letter in capitals ("Erlang B").
+bool names_with_letter(const std::string& name, const std::string& word, const std::string& letter) {
+  const TokenList name_tokens = tokenize_question(name);
+  for (std::size_t i = 1; i < name_tokens.size(); ++i) {
+    const Token& capital = name_tokens[i];
+    if (capital.text.size() == 1 && std::isupper(static_cast<unsigned char>(capital.text[0])) &&
+        capital.lower == letter && name_tokens[i - 1].lower == word) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool asks_in_foreign_words(const Reading& reading) {
@@ -289,13 +313,25 @@ bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const
 
 std::optional<std::size_t> capability_named_by_notation(const AskIndex& index, const TokenList& tokens) {
   std::optional<std::size_t> named;
-  for (const Token& token : tokens) {
-    if (!is_queue_notation(token)) continue;
-    for (std::size_t k = 0; k < index.name_words.size(); ++k) {
-      const std::vector<std::string>& words = index.name_words[k].words;
-      if (!std::binary_search(words.begin(), words.end(), token.lower)) continue;
-      if (named && *named != k) return std::nullopt;  // two queues named
-      named = k;
+  auto name = [&](std::size_t k) {
+    if (named && *named != k) return false;  // two capabilities named
+    named = k;
+    return true;
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (is_queue_notation(token)) {
+      for (std::size_t k = 0; k < index.name_words.size(); ++k) {
+        const std::vector<std::string>& words = index.name_words[k].words;
+        if (std::binary_search(words.begin(), words.end(), token.lower) && !name(k)) return std::nullopt;
+      }
+    }
+    if (i > 0 && is_lettered_name(tokens[i - 1], token)) {
+      for (std::size_t k = 0; k < index.capabilities.size(); ++k) {
+        if (names_with_letter(index.capabilities[k].name, tokens[i - 1].lower, token.lower) && !name(k)) {
+          return std::nullopt;
+        }
+      }
     }
   }
   return named;
