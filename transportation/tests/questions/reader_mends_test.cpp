@@ -316,5 +316,36 @@ TEST(ReaderMends, TheFormReadsTheSameUnits) {
   EXPECT_EQ(mass.outcome, "SOLVED") << mass.message;
 }
 
+// The asked result is read from what the question says of it, past the words
+// around it that name no result.
+TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
+  const struct {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      // A unit after "how many" asks for a result of its dimension; one an output is named by, that output.
+      {"A truck at 55 mph decelerates at 11 ft/s^2. How many metres does it need to stop?", "transport_braking_distance",
+       "d"},
+      {"Car at 60 mph brakes at 15 ft/s^2, how many secs does it take to come to a stop?", "transport_braking_distance",
+       "t"},
+      {"How many kW are needed to cruise at 70 mph? 1800 kg car, Cd 0.32, frontal area 2.3 m2",
+       "transport_vehicle_resistance", "P_kW"},
+      // The counted subject and the unit asked in are no words of the result.
+      {"Car park with 30 spaces, 50 cars per hour arrive and each space serves 2 veh/hr. What share of drivers find "
+       "it full (Erlang B)?",
+       "transport_erlang_b_blocking", "P_block"},
+      {"Red 30 s, arrivals 800 veh/h at 20 veh/km, jam density 140 veh/km, discharge 1800 veh/h at 60 veh/km. What "
+       "is the maximum queue length in feet?",
+       "transport_signal_queue_shockwave", "L_max"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 }  // namespace
 }  // namespace transport

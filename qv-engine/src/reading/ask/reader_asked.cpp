@@ -71,7 +71,9 @@ void add_symbol_words(StringSet& set, const std::string& symbol) {
 
 // The capability's own input and output symbols are its terms too ("SSD", "C_D").
 bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::string& word) {
-  if (is_result_qualifier(word) || is_capability_term_or_near(ctx.index, position, word)) return true;
+  if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_capability_term_or_near(ctx.index, position, word)) {
+    return true;
+  }
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     if (normalize_word(utf8_lower(input.symbol)) == word) return true;
   }
@@ -333,7 +335,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
     if (vocabulary.count(word) != 0) continue;  // "Erlang B": a name, not a symbol
-    if (is_result_qualifier(word) || has_near_word(vocabulary, word)) continue;
+    if (is_result_qualifier(word) || is_subject_or_unit_word(word) || has_near_word(vocabulary, word)) continue;
     if (utf8_char_count(word) < 3) {
       reading.doubts.push_back("the asked quantity is written as the symbol '" + word + "'");
       break;
@@ -358,7 +360,10 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const std::string& keyword : procedure.keywords) add_content_words(names, keyword);
   for (const std::string& qualifier : phrase.qualifiers) {
     for (const std::string& piece : hyphen_pieces(qualifier)) {
-      if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece)) continue;
+      if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece) ||
+          is_subject_or_unit_word(piece)) {
+        continue;
+      }
       if (names.count(piece) == 0 && !has_near_word(names, piece)) {
         reading.doubts.push_back("the question asks about a result of '" + piece + "', which this capability does not name");
         return;

@@ -8,6 +8,7 @@
 #include "ask/target.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "units/units.h"
 
 namespace qv::ask {
 
@@ -27,6 +28,27 @@ const std::unordered_set<std::string_view> kResultQualifiers{
     "eighteen", "nineteen", "twenty",   "allowed",  "allowable", "permissible", "possible", "estimated", "expected",
     "actual",   "approximate", "overall", "design",  "quickest", "fastest",  "shortest",  "longest",   "least",
     "greatest"};
+
+// What results are counted or measured on ("how many cars", "the share of
+// drivers"): the subject of an asked phrase, not a result.
+const std::unordered_set<std::string_view> kCountedSubjects{
+    "vehicle", "veh", "car",  "truck", "lorry",  "bus",      "train",      "tram",    "driver", "motorist",
+    "user",    "customer", "passenger", "people", "person", "pedestrian", "cyclist", "pcu"};
+
+// Units written out in full, by the symbol the unit reader knows them by.
+struct SpelledUnit {
+  std::string_view word;
+  std::string_view symbol;
+};
+constexpr SpelledUnit kSpelledUnits[] = {
+    {"metre", "m"},       {"meter", "m"},        {"kilometre", "km"}, {"kilometer", "km"}, {"centimetre", "cm"},
+    {"centimeter", "cm"}, {"millimetre", "mm"},  {"millimeter", "mm"}, {"foot", "ft"},     {"feet", "ft"},
+    {"mile", "mi"},       {"yard", "yd"},        {"kilogram", "kg"},  {"pound", "lb"},     {"newton", "N"},
+    {"kilonewton", "kN"}, {"watt", "W"},         {"kilowatt", "kW"},  {"horsepower", "hp"}, {"joule", "J"},
+    {"kilojoule", "kJ"}};
+
+// Unit symbols this short are also the symbols of results ("t", "L", "Cd").
+constexpr std::size_t kShortestUnitWord = 3;
 
 constexpr std::size_t kShortestForgivenWord = 5;
 
@@ -67,6 +89,22 @@ bool family_of(const pack::InputSpec& input, InputFamily family) {
 bool is_operation_word(std::string_view word) { return kOperationWords.count(word) != 0; }
 
 bool is_result_qualifier(std::string_view word) { return kResultQualifiers.count(word) != 0; }
+
+bool is_counted_subject(std::string_view word) { return kCountedSubjects.count(word) != 0; }
+
+std::optional<units::Dimension> unit_word_dimension(std::string_view word) {
+  for (const SpelledUnit& spelled : kSpelledUnits) {
+    if (spelled.word == word) return units::parse_unit(spelled.symbol).value().dim;
+  }
+  if (utf8_char_count(word) < kShortestUnitWord || is_result_qualifier(word)) return std::nullopt;
+  const TextResult<units::Unit> unit = units::parse_unit(word);
+  if (!unit.ok()) return std::nullopt;
+  return unit.value().dim;
+}
+
+bool is_subject_or_unit_word(std::string_view word) {
+  return is_counted_subject(word) || unit_word_dimension(word).has_value();
+}
 
 const std::string* near_word(const StringSet& set, std::string_view word) {
   const std::vector<char32_t> chars = decode_chars(word);

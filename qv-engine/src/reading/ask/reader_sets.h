@@ -12,6 +12,7 @@
 #include "ask/reading.h"
 #include "ask/words.h"
 #include "pack/pack.h"
+#include "units/dimension.h"
 
 namespace qv::ask {
 
@@ -32,6 +33,18 @@ void add_asked_word(StringSet& set, std::string_view word);
 // "avg", "how many") and number words up to twenty: no capability needs to
 // have them for a question to ask for its result.
 bool is_result_qualifier(std::string_view word);
+
+// The things results are counted on ("car", "driver", "vehicle"), normalised.
+bool is_counted_subject(std::string_view word);
+
+// The dimension of a unit written as a word ("metre", "feet", "secs" as
+// "sec", "mph"); none for words of under three letters that are not spelled
+// out, which are symbols of results as often as units.
+std::optional<units::Dimension> unit_word_dimension(std::string_view word);
+
+// A counted subject or a unit: words of an asked phrase that say what a
+// result is counted on or measured in, never which result it is.
+bool is_subject_or_unit_word(std::string_view word);
 
 // A word of five or more letters that is one edit (a dropped, added, changed
 // or swapped letter) from a word of the set counts as that word.

@@ -11,6 +11,7 @@
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "units/dimension.h"
+#include "units/units.h"
 
 namespace qv::ask {
 
@@ -262,6 +263,20 @@ std::optional<units::Dimension> kind_dimension(const pack::Pack& pack, const std
   return found->second.dim;
 }
 
+// Among the outputs of the asked kind or dimension: the only one, else the
+// one the asked sentence names, else the primary.
+std::optional<std::string> among_outputs(const pack::Procedure& procedure, const std::vector<std::size_t>& of_kind,
+                                         const TokenList& tokens) {
+  if (of_kind.empty()) return std::nullopt;
+  if (of_kind.size() == 1) return procedure.outputs[of_kind.front()].symbol;
+  if (std::optional<std::string> named = by_question_words(procedure, tokens, of_kind)) return named;
+  if (std::optional<std::string> one = among_tied(procedure, of_kind)) return one;
+  for (std::size_t k : of_kind) {
+    if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
+  }
+  return std::nullopt;
+}
+
 // The outputs of the asked label's kind, else of its dimension; among
 // several, the one the asked sentence names, else the primary.
 std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -278,14 +293,7 @@ std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Proc
       }
     }
   }
-  if (of_kind.empty()) return std::nullopt;
-  if (of_kind.size() == 1) return procedure.outputs[of_kind.front()].symbol;
-  if (std::optional<std::string> named = by_question_words(procedure, tokens, of_kind)) return named;
-  if (std::optional<std::string> one = among_tied(procedure, of_kind)) return one;
-  for (std::size_t k : of_kind) {
-    if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
-  }
-  return std::nullopt;
+  return among_outputs(procedure, of_kind, tokens);
 }
 
 }  // namespace
@@ -503,6 +511,39 @@ std::optional<pack::LabelTarget> bracketed_unit_label(const pack::Pack& pack, co
   return std::nullopt;
 }
 
+// "How many metres", "how much kW": the unit asked for after "how many" or
+// "how much" names the dimension of the result.
+struct AskedUnit {
+  std::string word;  // as written, lower-case and normalised
+  units::Dimension dim;
+};
+
+std::optional<AskedUnit> how_many_unit(const TokenList& tokens) {
+  const std::size_t question = find_question_word(tokens).first;
+  if (question + 2 >= tokens.size() || tokens[question].lower != "how") return std::nullopt;
+  if (tokens[question + 1].lower != "many" && tokens[question + 1].lower != "much") return std::nullopt;
+  const Token& unit = tokens[question + 2];
+  if (unit.kind != TokenKind::Word) return std::nullopt;
+  std::string word = normalize_word(unit.lower);
+  if (std::optional<units::Dimension> dim = unit_word_dimension(word)) return AskedUnit{std::move(word), *dim};
+  if (const TextResult<units::Unit> written = units::parse_unit(unit.text); written.ok()) {
+    return AskedUnit{std::move(word), written.value().dim};
+  }
+  return std::nullopt;
+}
+
+// The outputs named by the unit itself ("kW" of P_kW), else those of its dimension.
+std::optional<std::string> by_asked_unit(const pack::Pack& pack, const pack::Procedure& procedure,
+                                         const AskedUnit& unit, const TokenList& tokens) {
+  std::vector<std::size_t> of_dim;
+  std::vector<std::size_t> named;
+  for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+    if (head_branch_words(procedure.outputs[k]).count(unit.word) != 0) named.push_back(k);
+    if (kind_of_dimension(pack, procedure.outputs[k].kind, unit.dim)) of_dim.push_back(k);
+  }
+  return among_outputs(procedure, named.empty() ? of_dim : named, tokens);
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -519,6 +560,9 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
     }
     if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;
   }
+  if (const std::optional<AskedUnit> unit = how_many_unit(tokens)) {
+    if (std::optional<std::string> target = by_asked_unit(pack, procedure, *unit, tokens)) return target;
+  }
   return choose_target(procedure, tokens);
 }
 
@@ -534,6 +578,12 @@ std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, st
     if (output_words.count(word) != 0) continue;
     if (const std::string* near = near_word(output_words, word)) word = *near;
   }
+  // "How many cars", "in metres": what the result is counted on or measured
+  // in, unless an output is named by it, says nothing of which result it is.
+  asked.erase(std::remove_if(asked.begin(), asked.end(), [&](const std::string& word) {
+                return output_words.count(word) == 0 && is_subject_or_unit_word(word);
+              }),
+              asked.end());
   return asked;
 }
 
