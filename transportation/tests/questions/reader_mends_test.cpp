@@ -338,6 +338,12 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
       {"Red 30 s, arrivals 800 veh/h at 20 veh/km, jam density 140 veh/km, discharge 1800 veh/h at 60 veh/km. What "
        "is the maximum queue length in feet?",
        "transport_signal_queue_shockwave", "L_max"},
+      // The capability asked for by its own name gives its primary result, whatever its variant words.
+      {"Quarter-car transmissibility at 2 Hz: sprung mass 380 kg, unsprung mass 42 kg, spring 24 kN/m, damper "
+       "1400 N*s/m, tyre 190 kN/m",
+       "transport_quarter_car_transmissibility", "T_body"},
+      {"vehicle resistance for a 1500 kg car at 30 m/s, C_D = 0.3, A = 2.2 m^2, G = 0.02", "transport_vehicle_resistance",
+       "F_roll"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

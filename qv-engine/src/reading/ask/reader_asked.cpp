@@ -155,6 +155,10 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
       is_plural_head(tokens, noun) || !question_names_output(tokens, *output)) {
     return;
   }
+  // "Quarter-car transmissibility", "spot speed percentiles": a question that
+  // asks for the capability by its own name asks for its primary result.
+  const std::optional<std::string> asked_noun = asked_head_noun(tokens);
+  if (output->symbol == ctx.procedure.primary && asked_noun && names_the_capability(ctx.procedure, *asked_noun)) return;
   for (const std::string& word : content_words(output->meaning)) {
     if (question_words.count(word) != 0 && others.count(word) == 0) return;  // "harmonic" mean speed
   }
