@@ -210,6 +210,10 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       {"Siegloch's method, major street flow 650 veh/h, critical gap 5 s, follow-up time 3 s: capacity of the minor "
        "stream?",
        "transport_gap_acceptance_capacity", R"({"q":"650 veh/h","t_c":"5 s","t_f":"3 s","model":"siegloch"})", "c"},
+      // A phrase after the named result describes it; "FWD" is the initials of the front-wheel drive.
+      {"FWD hatchback 1,200 kg, L 2.6 m, lf 1.0 m, h 0.5 m, mu = 0.8: maximum tractive force the tyres can transmit",
+       "transport_traction_limited_acceleration",
+       R"({"m":"1200 kg","L":"2.6 m","l_f":"1.0 m","h":"0.5 m","mu":0.8,"drive":"front"})", "F_max"},
       // "What's" opens the first asked result, which leads a later "at what speed".
       {"A minibus has a 1.8 m track and its CG 1.2 m up, on a 120 m radius bend. What's its static stability "
        "factor and at what speed does it tip over?",
@@ -344,6 +348,12 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
        "transport_quarter_car_transmissibility", "T_body"},
       {"vehicle resistance for a 1500 kg car at 30 m/s, C_D = 0.3, A = 2.2 m^2, G = 0.02", "transport_vehicle_resistance",
        "F_roll"},
+      // A verb or a second phrase after the result ends its name; "report" asks as "give" does.
+      {"With Greenshields vf of 100 km/h and kj of 120 veh/km, what speeds correspond to a flow of 2000 veh/h?",
+       "transport_greenshields_speed_at_flow", "v_1"},
+      {"Fit the Greenberg logarithmic model to these observations: speeds of 62, 44, 31 and 21 km/h at densities of "
+       "20, 40, 70 and 100 veh/km. Report the optimum speed and the capacity.",
+       "transport_greenberg_fit", "v0"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

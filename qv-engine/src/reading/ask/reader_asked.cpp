@@ -306,7 +306,12 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
       target_words.insert(normalize_word(utf8_lower(output.symbol)));
     }
     const std::size_t common = count_common_words(asked, target_words);
-    reading.fit = static_cast<float>(common) + (*reading.target == procedure.primary ? kPrimaryBonus : 0.0f);
+    // The words that describe the asked result after its head ("the
+    // probability the system is empty") make it fit better, never worse.
+    StringSet described;
+    for (const std::string& word : phrase.described) add_asked_word(described, word);
+    const std::size_t told = count_common_words(described, target_words);
+    reading.fit = static_cast<float>(common + told) + (*reading.target == procedure.primary ? kPrimaryBonus : 0.0f);
     // A question that asks for the capability by its name asks for no input.
     const std::optional<std::string> noun = asked_head_noun(tokens);
     const bool names_capability = noun && names_the_capability(procedure, *noun);
@@ -352,8 +357,8 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     break;
   }
 
-  // Step: the qualifying words must name something of this capability.
-  if (phrase.qualifiers.empty()) return;
+  // Step: the qualifying and describing words must name something of this capability.
+  if (phrase.qualifiers.empty() && phrase.described.empty()) return;
   StringSet names;
   add_content_words(names, procedure.name);
   for (const pack::OutputSpec& output : procedure.outputs) {
@@ -362,7 +367,9 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   }
   for (const pack::InputSpec& input : procedure.inputs) add_content_words(names, input.meaning);
   for (const std::string& keyword : procedure.keywords) add_content_words(names, keyword);
-  for (const std::string& qualifier : phrase.qualifiers) {
+  std::vector<std::string> qualifiers = phrase.qualifiers;
+  qualifiers.insert(qualifiers.end(), phrase.described.begin(), phrase.described.end());
+  for (const std::string& qualifier : qualifiers) {
     for (const std::string& piece : hyphen_pieces(qualifier)) {
       if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece) ||
           is_subject_or_unit_word(piece)) {

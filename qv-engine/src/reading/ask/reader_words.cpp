@@ -16,7 +16,17 @@ namespace {
 using WordTable = std::unordered_set<std::string_view>;
 
 const WordTable kQuestionWords{"how",     "what",    "find",    "give",     "which",    "state",    "obtain",
-                               "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine"};
+                               "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine",
+                               "report"};
+
+// Verbs that follow the asked result in a question ("what speeds correspond
+// to", "how much load moves to", "the acceleration the tyres allow"): they end
+// its name. Only verbs that are not also the nouns of results.
+const WordTable kVerbsAfterResult{"correspond", "corresponds", "allow",  "allows",  "permit", "permits",
+                                  "gives",      "get",         "gets",   "reach",   "reaches", "go",
+                                  "goes",       "take",        "takes",  "makes",   "come",    "comes",
+                                  "happen",     "happens",     "occur",  "occurs",  "become",  "becomes",
+                                  "need",       "needs",       "apply",  "applies", "remain",  "remains"};
 
 // A question without a question word that opens with one of these asks for nothing.
 const WordTable kOpeners{"verify", "check", "show",  "prove",  "decide", "test",   "confirm", "is",     "are",
@@ -458,6 +468,9 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
                              const std::vector<bool>* unit_text) {
   end = std::min(end, tokens.size());
   auto is_unit = [&](std::size_t i) { return unit_text != nullptr && i < unit_text->size() && (*unit_text)[i]; };
+  const bool after_question_word = start > 0 && tokens[start - 1].kind == TokenKind::Word &&
+                                   (is_question_word(tokens[start - 1].lower) || tokens[start - 1].lower == "what's" ||
+                                    tokens[start - 1].lower == "whats");
   PhraseWalk walk;
   AskedPhrase& phrase = walk.phrase;
   std::size_t i = start;
@@ -477,7 +490,20 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     }
     if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
     std::string word = without_apostrophes(token.lower);
-    if (in(kConnectives, word)) break;
+    if (in(kConnectives, word) || in(kVerbsAfterResult, word)) break;
+    // An article after the head words opens another phrase ("what's the
+    // acceleration the tyres allow"); its words may still tell one result
+    // from another ("the probability the system is empty"). An imperative
+    // takes its object ("fit the model").
+    if ((word == "the" || word == "a" || word == "an") && (after_question_word || phrase.head.size() >= 2)) {
+      for (std::size_t k = i + 1; k < end && phrase.described.size() < kMaxQualifiers; ++k) {
+        if (tokens[k].kind != TokenKind::Word || is_unit(k) || names_a_value(tokens, k)) break;
+        std::string next = without_apostrophes(tokens[k].lower);
+        if (in(kConnectives, next) || in(kVerbsAfterResult, next)) break;
+        phrase.described.push_back(std::move(next));
+      }
+      break;
+    }
     phrase.head.push_back(std::move(word));
   }
   if (i < end && in(kQualifierTriggers, tokens[i].lower)) {
@@ -529,7 +555,9 @@ std::vector<std::string> asked_filler_words(const TokenList& tokens) {
   const std::optional<std::size_t> start = asked_phrase_start(tokens);
   if (!start) return {};
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
-  return asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text).fillers;
+  AskedPhrase phrase = asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text);
+  phrase.fillers.insert(phrase.fillers.end(), phrase.described.begin(), phrase.described.end());
+  return phrase.fillers;
 }
 
 std::vector<std::string> phrase_words(std::string_view text) {
