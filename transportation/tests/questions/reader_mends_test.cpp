@@ -354,6 +354,16 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
       {"Fit the Greenberg logarithmic model to these observations: speeds of 62, 44, 31 and 21 km/h at densities of "
        "20, 40, 70 and 100 veh/km. Report the optimum speed and the capacity.",
        "transport_greenberg_fit", "v0"},
+      // A participle opens a clause about the thing the result is of; the qualifier that follows the
+      // result tells it from one of the same head noun ("time in the queue", not "in the system").
+      {"What's the braking distance for a truck doing 80 km/h if it decelerates at 3.0 m/s2?",
+       "transport_braking_distance", "d"},
+      {"space-mean speed of five cars clocked at 61, 72, 58, 66, 70 km/h?", "transport_time_and_space_mean_speed",
+       "SMS"},
+      {"Toll booth: arrivals 300 veh/hr, service 450 veh/hr, M/M/1. What is the mean time in the queue?",
+       "transport_mm1_queue", "Wq"},
+      {"Toll booth: arrivals 300 veh/hr, service 450 veh/hr, M/M/1. Mean time spent in the system?",
+       "transport_mm1_queue", "W"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

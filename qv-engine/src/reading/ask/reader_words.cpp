@@ -65,6 +65,17 @@ constexpr std::size_t kWordsAfter = 3;
 
 bool in(const WordTable& table, std::string_view word) { return table.count(word) != 0; }
 
+// "spent", "clocked", "going": a past or present participle after a noun
+// opens a clause about that noun ("the time spent in", "a car doing 100
+// km/h"). Short words ("speed", "need", "ring") are no participles.
+bool is_past_participle(std::string_view word) {
+  if (word == "spent" || word == "taken") return true;  // the irregular ones said of times
+  return word.size() >= 6 && word.ends_with("ed") && !word.ends_with("eed");
+}
+bool is_participle(std::string_view word) {
+  return is_past_participle(word) || (word.size() >= 5 && word.ends_with("ing"));
+}
+
 bool is_sentence_end(const Token& token) {
   return token.kind == TokenKind::Symbol &&
          (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";");
@@ -491,6 +502,11 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
     std::string word = without_apostrophes(token.lower);
     if (in(kConnectives, word) || in(kVerbsAfterResult, word)) break;
+    // "time spent in the system", but "traction limited acceleration".
+    if (is_past_participle(word) && i + 1 < end && tokens[i + 1].kind == TokenKind::Word &&
+        in(kConnectives, tokens[i + 1].lower)) {
+      break;
+    }
     // An article after the head words opens another phrase ("what's the
     // acceleration the tyres allow"); its words may still tell one result
     // from another ("the probability the system is empty"). An imperative
@@ -512,7 +528,7 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
       if (tokens[i].kind != TokenKind::Word || names_a_value(tokens, i)) break;
       std::string word = without_apostrophes(tokens[i].lower);
       if (in(kQualifierFillers, word)) continue;
-      if (in(kConnectives, word)) break;
+      if (in(kConnectives, word) || (!phrase.qualifiers.empty() && is_participle(word))) break;
       phrase.qualifiers.push_back(std::move(word));
     }
   }
@@ -557,6 +573,7 @@ std::vector<std::string> asked_filler_words(const TokenList& tokens) {
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
   AskedPhrase phrase = asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text);
   phrase.fillers.insert(phrase.fillers.end(), phrase.described.begin(), phrase.described.end());
+  phrase.fillers.insert(phrase.fillers.end(), phrase.qualifiers.begin(), phrase.qualifiers.end());
   return phrase.fillers;
 }
 

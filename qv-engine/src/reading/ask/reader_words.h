@@ -89,7 +89,9 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens);
 std::vector<std::string> asked_words(const TokenList& tokens);
 
 // The leading fillers of the asked phrase ("the total resistance": total),
-// then the words that describe its head after an article.
+// then the words that describe its head after an article, then its
+// qualifiers ("time in the queue"): the words around the head that may tell
+// results of one head noun apart.
 std::vector<std::string> asked_filler_words(const TokenList& tokens);
 
 // The words of a label phrase ("free-fall_acceleration": free, fall, acceleration).
