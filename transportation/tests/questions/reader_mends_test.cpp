@@ -364,6 +364,10 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
        "transport_mm1_queue", "Wq"},
       {"Toll booth: arrivals 300 veh/hr, service 450 veh/hr, M/M/1. Mean time spent in the system?",
        "transport_mm1_queue", "W"},
+      // After the values and a ":", a clause that opens with the results asks, though it states a value later.
+      {"Minibus with a track width of 1.7 m and CG height of 0.9 m: static stability factor and rollover speed on a "
+       "150 m radius curve?",
+       "transport_rollover_threshold", "SSF"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

@@ -172,6 +172,32 @@ std::optional<std::size_t> value_free_clause_before(const TokenList& tokens, std
   return start;
 }
 
+bool states_value_before(const TokenList& tokens, std::size_t end) {
+  return std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const Token& token) { return token.kind == TokenKind::Number || token.kind == TokenKind::List; });
+}
+
+// "SUV, track 1.6 m, CG 0.7 m: static stability factor and rollover speed on
+// a 100 m radius curve?": after the values and a ":", the clause before `end`
+// opens with the words of a result, ended by a connective, and only then
+// states its values.
+std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, std::size_t end) {
+  std::size_t start = end;
+  while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
+  if (start < 2 || start == end || tokens[start - 1].text != ":" || !states_value_before(tokens, start - 1)) {
+    return std::nullopt;
+  }
+  std::size_t k = start;
+  while (k < end && tokens[k].kind == TokenKind::Word && !in(kConnectives, tokens[k].lower) &&
+         !in(kOpeners, tokens[k].lower)) {
+    ++k;
+  }
+  if (k == start || k == end || tokens[k].kind != TokenKind::Word || !in(kConnectives, tokens[k].lower)) {
+    return std::nullopt;
+  }
+  return start;
+}
+
 // A value-free heading ended by ":", values after it, and a value-free last clause.
 std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens) {
   std::size_t colon = 0;
@@ -281,6 +307,9 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
   if (!found && last_question_mark) {
     // A clause that states values ("..., clearance 75 m?") asks nothing of its own.
     if (const std::optional<std::size_t> start = value_free_clause_before(tokens, *last_question_mark)) {
+      return {*start, *last_question_mark};
+    }
+    if (const std::optional<std::size_t> start = named_results_clause_before(tokens, *last_question_mark)) {
       return {*start, *last_question_mark};
     }
   }
