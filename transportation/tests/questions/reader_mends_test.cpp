@@ -368,6 +368,9 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
       {"Minibus with a track width of 1.7 m and CG height of 0.9 m: static stability factor and rollover speed on a "
        "150 m radius curve?",
        "transport_rollover_threshold", "SSF"},
+      // What a thing "gets" to is its extreme: the longest queue.
+      {"Arrival counts [80, 110, 130, 95, 70] with a capacity of [100] per interval. How long does the queue get?",
+       "transport_interval_queue", "Q_max"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

@@ -370,6 +370,12 @@ std::size_t clause_end(const TokenList& tokens, std::size_t start) {
   return end;
 }
 
+// "be", and the verbs that say what a thing comes to be ("how long does the
+// queue get", "how long will it become").
+bool ends_in_copula(const Token& token) {
+  return token.lower == "be" || token.lower == "get" || token.lower == "become" || token.lower == "grow";
+}
+
 // "How long must the acceleration lane be": a "how" label whose clause ends
 // in "be" asks what its subject is, so the words of that clause name the
 // output when they name one alone, whatever the label's kind ("how long
@@ -377,11 +383,15 @@ std::size_t clause_end(const TokenList& tokens, std::size_t start) {
 std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedure, const TokenList& tokens) {
   const std::size_t question = find_question_word(tokens).first;
   const std::size_t end = clause_end(tokens, question);
-  if (end == question || tokens[end - 1].lower != "be") return std::nullopt;
+  if (end == question || !ends_in_copula(tokens[end - 1])) return std::nullopt;
+  // "How long does the queue get": what a thing comes to is its extreme, the
+  // label's superlative ("longest queue").
+  const bool reaches = tokens[end - 1].lower != "be";
   StringSet clause;
   for (std::size_t i = question; i < end; ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+    if (reaches && i == question + 1) clause.insert(word + (word.ends_with('e') ? "st" : "est"));
     if (counts_as_asked(word)) clause.insert(std::move(word));
   }
   const pack::OutputSpec* found = nullptr;
@@ -405,7 +415,7 @@ std::vector<std::string> copula_subject_words(const TokenList& tokens, const How
   const std::size_t question = find_question_word(tokens).first;
   const std::size_t end = clause_end(tokens, question);
   std::vector<std::string> words;
-  if (end == question || tokens[end - 1].lower != "be") return words;
+  if (end == question || !ends_in_copula(tokens[end - 1])) return words;
   std::size_t last = end - 1;
   if (last >= 2 && tokens[last - 1].lower == "to") last -= 2;
   for (std::size_t i = question + label.words.size(); i < last; ++i) {
