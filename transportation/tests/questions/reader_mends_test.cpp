@@ -371,6 +371,11 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
       // What a thing "gets" to is its extreme: the longest queue.
       {"Arrival counts [80, 110, 130, 95, 70] with a capacity of [100] per interval. How long does the queue get?",
        "transport_interval_queue", "Q_max"},
+      // Symbols and abbreviations as people write them: O for a zero, without the "_", initials of the name.
+      {"Webster Co, L 12 s, critical flow ratios 0.30 0.22 0.18", "transport_webster_optimum_cycle", "C0"},
+      {"Two-phase signal: C = 80 s, L = 10 s, y = [0.30, 0.25]. Critical degree of saturation Xc?",
+       "transport_signal_green_splits", "X_c"},
+      {"min crest VC length, g1 +2%, g2 -3%, SSD 160 m", "transport_crest_curve_length", "L"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

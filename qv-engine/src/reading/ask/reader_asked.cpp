@@ -69,6 +69,14 @@ void add_symbol_words(StringSet& set, const std::string& symbol) {
   set.insert(joined_symbol(symbol));
 }
 
+// "VC" for the vertical curve, "AON" for all-or-nothing: the initials of
+// words of the capability's name or of a keyword.
+bool names_by_initials(const pack::Procedure& procedure, const std::string& word) {
+  if (is_initialism_of(word, procedure.name)) return true;
+  return std::any_of(procedure.keywords.begin(), procedure.keywords.end(),
+                     [&](const std::string& keyword) { return is_initialism_of(word, keyword); });
+}
+
 // The capability's own input and output symbols are its terms too ("SSD", "C_D").
 bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::string& word) {
   if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_capability_term_or_near(ctx.index, position, word)) {
@@ -80,7 +88,7 @@ bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::stri
   for (const pack::OutputSpec& output : ctx.procedure.outputs) {
     if (normalize_word(utf8_lower(output.symbol)) == word || joined_symbol(output.symbol) == word) return true;
   }
-  return false;
+  return names_by_initials(ctx.procedure, word);
 }
 
 // "M/D/1", "M/M/c": queue notation, three or more single letters or numbers
@@ -343,9 +351,12 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const std::string& head : phrase.head) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
-    if (vocabulary.count(word) != 0) continue;  // "Erlang B": a name, not a symbol
+    if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
     if (is_result_qualifier(word) || is_subject_or_unit_word(word) || has_near_word(vocabulary, word)) continue;
     if (utf8_char_count(word) < 3) {
+      std::string with_zero = word;  // "Co" written for C0
+      std::replace(with_zero.begin(), with_zero.end(), 'o', '0');
+      if (with_zero != word && vocabulary.count(with_zero) != 0) continue;
       reading.doubts.push_back("the asked quantity is written as the symbol '" + word + "'");
       break;
     }
@@ -364,6 +375,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const pack::OutputSpec& output : procedure.outputs) {
     add_content_words(names, output.meaning);
     names.insert(normalize_word(utf8_lower(output.symbol)));
+    names.insert(joined_symbol(output.symbol));  // "Xc" for X_c
   }
   for (const pack::InputSpec& input : procedure.inputs) add_content_words(names, input.meaning);
   for (const std::string& keyword : procedure.keywords) add_content_words(names, keyword);

@@ -92,6 +92,21 @@ bool is_result_qualifier(std::string_view word) { return kResultQualifiers.count
 
 bool is_counted_subject(std::string_view word) { return kCountedSubjects.count(word) != 0; }
 
+bool is_initialism_of(std::string_view word, std::string_view text) {
+  const std::size_t letters = word.size();
+  if (letters < 2 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return false;
+  std::vector<char> initials;
+  for (const std::string& piece : split_text(utf8_lower(text), ' ')) {
+    for (const std::string& part : split_text(piece, '-')) {
+      if (!part.empty()) initials.push_back(part.front());
+    }
+  }
+  for (std::size_t k = 0; k + letters <= initials.size(); ++k) {
+    if (std::equal(word.begin(), word.end(), initials.begin() + static_cast<std::ptrdiff_t>(k))) return true;
+  }
+  return false;
+}
+
 std::optional<units::Dimension> unit_word_dimension(std::string_view word) {
   for (const SpelledUnit& spelled : kSpelledUnits) {
     if (spelled.word == word) return units::parse_unit(spelled.symbol).value().dim;

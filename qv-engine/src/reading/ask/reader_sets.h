@@ -37,6 +37,10 @@ bool is_result_qualifier(std::string_view word);
 // The things results are counted on ("car", "driver", "vehicle"), normalised.
 bool is_counted_subject(std::string_view word);
 
+// "vc" of "crest vertical curve length", "aon" of "all or nothing": the
+// word is the initials of words that stand together in the text.
+bool is_initialism_of(std::string_view word, std::string_view text);
+
 // The dimension of a unit written as a word ("metre", "feet", "secs" as
 // "sec", "mph"); none for words of under three letters that are not spelled
 // out, which are symbols of results as often as units.

@@ -645,6 +645,15 @@ bool owns_asked_results(const pack::Procedure& procedure, const pack::OutputSpec
   return false;
 }
 
+// The symbol as written, or with the letter O written for its zero ("Co" for C0).
+bool writes_symbol(std::string_view text, std::string_view symbol) {
+  if (text.size() != symbol.size()) return false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] != symbol[k] && !(symbol[k] == '0' && (text[k] == 'o' || text[k] == 'O'))) return false;
+  }
+  return true;
+}
+
 // The one output whose symbol of two or more characters the question writes
 // as it is ("Lq", "SSD"), not as the name of a stated value ("d3 = 60 m"),
 // nor as what other asked results belong to: the question names it.
@@ -659,7 +668,7 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
     for (std::size_t i = 0; i < tokens.size() && !written; ++i) {
       const bool names_value = i + 1 < tokens.size() && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":" ||
                                                          tokens[i + 1].kind == TokenKind::Number);
-      written = tokens[i].kind == TokenKind::Word && tokens[i].text == output.symbol && !names_value;
+      written = tokens[i].kind == TokenKind::Word && writes_symbol(tokens[i].text, output.symbol) && !names_value;
       symbol_at = i;
     }
     if (!written || owns_asked_results(procedure, output, tokens, symbol_at)) continue;
