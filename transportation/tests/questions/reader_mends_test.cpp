@@ -376,6 +376,10 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
       {"Two-phase signal: C = 80 s, L = 10 s, y = [0.30, 0.25]. Critical degree of saturation Xc?",
        "transport_signal_green_splits", "X_c"},
       {"min crest VC length, g1 +2%, g2 -3%, SSD 160 m", "transport_crest_curve_length", "L"},
+      // Words cut short: "accel" (of acceleration and accelerate alike), "dist".
+      {"accel lane length needed 40 to 90 km/h at 1.5 m/s2?", "transport_acceleration_distance", "d"},
+      {"sag vertical curve length for headlight sight dist 500 ft, entering grade -3 %, exit +2 %",
+       "transport_sag_curve_headlight", "L"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

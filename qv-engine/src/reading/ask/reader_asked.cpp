@@ -352,7 +352,9 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
     if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
-    if (is_result_qualifier(word) || is_subject_or_unit_word(word) || has_near_word(vocabulary, word)) continue;
+    if (is_result_qualifier(word) || is_subject_or_unit_word(word) || has_near_or_abbreviated_word(vocabulary, word)) {
+      continue;
+    }
     if (utf8_char_count(word) < 3) {
       std::string with_zero = word;  // "Co" written for C0
       std::replace(with_zero.begin(), with_zero.end(), 'o', '0');
@@ -387,7 +389,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
           is_subject_or_unit_word(piece)) {
         continue;
       }
-      if (names.count(piece) == 0 && !has_near_word(names, piece)) {
+      if (names.count(piece) == 0 && !has_near_or_abbreviated_word(names, piece)) {
         reading.doubts.push_back("the question asks about a result of '" + piece + "', which this capability does not name");
         return;
       }

@@ -52,6 +52,10 @@ constexpr std::size_t kShortestUnitWord = 3;
 
 constexpr std::size_t kShortestForgivenWord = 5;
 
+// "accel", "dist", "freq": an abbreviation keeps four letters or more and cuts two or more.
+constexpr std::size_t kShortestAbbreviation = 4;
+constexpr std::size_t kShortestCut = 2;
+
 // Optimal string alignment distance of at most one: one letter dropped, added,
 // changed, or two neighbours swapped.
 bool one_edit_apart(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
@@ -133,6 +137,30 @@ const std::string* near_word(const StringSet& set, std::string_view word) {
 }
 
 bool has_near_word(const StringSet& set, std::string_view word) { return near_word(set, word) != nullptr; }
+
+namespace {
+
+std::vector<const std::string*> words_abbreviated(const StringSet& set, std::string_view word) {
+  std::vector<const std::string*> found;
+  if (utf8_char_count(word) < kShortestAbbreviation) return found;
+  for (const std::string& candidate : set) {
+    if (candidate.size() >= word.size() + kShortestCut && candidate.starts_with(word)) found.push_back(&candidate);
+  }
+  return found;
+}
+
+}  // namespace
+
+const std::string* near_or_abbreviated_word(const StringSet& set, std::string_view word) {
+  if (const std::string* near = near_word(set, word)) return near;
+  const std::vector<const std::string*> found = words_abbreviated(set, word);
+  // "dist" of both distance and distribution is neither.
+  return found.size() == 1 ? found.front() : nullptr;
+}
+
+bool has_near_or_abbreviated_word(const StringSet& set, std::string_view word) {
+  return has_near_word(set, word) || !words_abbreviated(set, word).empty();
+}
 
 StringSet input_word_set(std::string_view meaning, std::string_view symbol) {
   StringSet set = string_set_from_list(content_words(meaning));

@@ -57,6 +57,13 @@ bool has_near_word(const StringSet& set, std::string_view word);
 // The word of the set that the word is one edit from; the first found.
 const std::string* near_word(const StringSet& set, std::string_view word);
 
+// near_word, else the one word of the set that the word abbreviates by
+// cutting its end ("dist", "freq"); none when it abbreviates several.
+const std::string* near_or_abbreviated_word(const StringSet& set, std::string_view word);
+
+// Whether the word is near a word of the set or abbreviates one or more ("accel").
+bool has_near_or_abbreviated_word(const StringSet& set, std::string_view word);
+
 // The first text of at least 3 characters that is neither a stop word, a
 // generic data word nor in the set.
 std::optional<std::string> next_missing_word(const std::vector<std::string>& texts, const StringSet& set);

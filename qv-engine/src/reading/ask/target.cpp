@@ -578,7 +578,8 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
 
 namespace {
 
-// A misspelt asked word ("distnace") read as the word of an output it is one edit from.
+// A misspelt or abbreviated asked word ("distnace", "freq") read as the word
+// of an output it is one edit from or cut from.
 std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked) {
   StringSet output_words;
   for (const pack::OutputSpec& output : procedure.outputs) {
@@ -586,7 +587,7 @@ std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, st
   }
   for (std::string& word : asked) {
     if (output_words.count(word) != 0) continue;
-    if (const std::string* near = near_word(output_words, word)) word = *near;
+    if (const std::string* near = near_or_abbreviated_word(output_words, word)) word = *near;
   }
   // "How many cars", "in metres": what the result is counted on or measured
   // in, unless an output is named by it, says nothing of which result it is.
