@@ -380,6 +380,10 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
       {"accel lane length needed 40 to 90 km/h at 1.5 m/s2?", "transport_acceleration_distance", "d"},
       {"sag vertical curve length for headlight sight dist 500 ft, entering grade -3 %, exit +2 %",
        "transport_sag_curve_headlight", "L"},
+      // "Chance" names a probability.
+      {"Shifted negative exponential headways: q = 800 vph, minimum headway 1.0 s; what is the chance of a gap "
+       "shorter than 4 s?",
+       "transport_headway_probability", "P_lt"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);
