@@ -384,6 +384,10 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
       {"Shifted negative exponential headways: q = 800 vph, minimum headway 1.0 s; what is the chance of a gap "
        "shorter than 4 s?",
        "transport_headway_probability", "P_lt"},
+      // "How many" of a subject asks for a count, and "queued" names the queue.
+      {"Toll booth: 300 vph arrive at random and the booth serves 360 veh/h on average (exponential). How many cars "
+       "will be queued on average?",
+       "transport_mm1_queue", "Lq"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

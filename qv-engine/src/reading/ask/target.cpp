@@ -204,6 +204,27 @@ std::optional<std::string> by_head_word(const pack::Procedure& procedure, const 
   return std::nullopt;
 }
 
+// "queued", "waiting": the noun or verb an -ed or -ing form is made from,
+// when it is a word of some output.
+std::string output_word_of_form(const pack::Procedure& procedure, const std::string& word) {
+  std::vector<std::string> stems;
+  if (word.ends_with("ed")) {
+    stems.push_back(word.substr(0, word.size() - 1));  // queued: queue
+    stems.push_back(word.substr(0, word.size() - 2));  // waited: wait
+  }
+  if (word.ends_with("ing")) {
+    stems.push_back(word.substr(0, word.size() - 3));        // waiting: wait
+    stems.push_back(word.substr(0, word.size() - 3) + "e");  // queuing: queue
+  }
+  for (const std::string& stem : stems) {
+    if (utf8_char_count(stem) < 4) continue;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (head_branch_words(output).count(stem) != 0) return stem;
+    }
+  }
+  return word;
+}
+
 // Among the given outputs (all when empty), the one the words of the asked
 // sentence name most.
 std::optional<std::string> by_question_words(const pack::Procedure& procedure, const TokenList& tokens,
@@ -213,7 +234,7 @@ std::optional<std::string> by_question_words(const pack::Procedure& procedure, c
   for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     std::string word = normalize_word(without_apostrophes(tokens[i].lower));
-    if (counts_as_asked(word)) q.insert(std::move(word));
+    if (counts_as_asked(word)) q.insert(output_word_of_form(procedure, word));
   }
   if (procedure.outputs.empty()) return std::nullopt;
   std::vector<std::pair<std::size_t, std::size_t>> scores;  // (score, output index)
@@ -542,6 +563,11 @@ std::optional<AskedUnit> how_many_unit(const TokenList& tokens) {
   return std::nullopt;
 }
 
+bool asks_how_many(const TokenList& tokens) {
+  const std::size_t question = find_question_word(tokens).first;
+  return question + 1 < tokens.size() && tokens[question].lower == "how" && tokens[question + 1].lower == "many";
+}
+
 // The outputs named by the unit itself ("kW" of P_kW), else those of its dimension.
 std::optional<std::string> by_asked_unit(const pack::Pack& pack, const pack::Procedure& procedure,
                                          const AskedUnit& unit, const TokenList& tokens) {
@@ -573,7 +599,16 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
   if (const std::optional<AskedUnit> unit = how_many_unit(tokens)) {
     if (std::optional<std::string> target = by_asked_unit(pack, procedure, *unit, tokens)) return target;
   }
-  return choose_target(procedure, tokens);
+  if (std::optional<std::string> target = choose_target(procedure, tokens)) return target;
+  if (asks_how_many(tokens)) {
+    // "How many cars will be queued": a count, among the results that are counts.
+    std::vector<std::size_t> counts;
+    for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+      if (!kind_dimension(pack, procedure.outputs[k].kind)) counts.push_back(k);
+    }
+    if (!counts.empty()) return by_question_words(procedure, tokens, counts);
+  }
+  return std::nullopt;
 }
 
 namespace {
