@@ -388,6 +388,20 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
       {"Toll booth: 300 vph arrive at random and the booth serves 360 veh/h on average (exponential). How many cars "
        "will be queued on average?",
        "transport_mm1_queue", "Lq"},
+      // The conditions of a result end its name; after the values, "v = ..." first, or a ":", the closing
+      // value-free clause asks; "Erlang C" names the other capability than "Erlang B".
+      {"Theoretical stopping distance including aerodynamic drag and rolling resistance: m = 1400 kg, v1 = 110 km/h, "
+       "mu = 0.7, Cd = 0.3, A = 2.1 m²",
+       "transport_braking_with_air_resistance", "S"},
+      {"Brake design: car 1500 kg, deceleration 6 m/s2, CG height 0.5 m, wheelbase 2.6 m, CG 1.1 m behind the front "
+       "axle. What is the front axle load during braking?",
+       "transport_braking_weight_transfer", "W_f"},
+      {"v = 25 m/sec, deceleration = 4 m/s² - braking distance and braking time please", "transport_braking_distance",
+       "d"},
+      {"Logit with utilities [-1.0, -0.7, -1.4], travel cost [3.0, 2.0, 4.5] and cost coefficient beta = -0.25: "
+       "direct and cross elasticities",
+       "transport_logit_elasticities", "direct"},
+      {"Erlang C with c = 3, lam = 2 per min, mu = 1 per min: probability of waiting", "transport_mmc_queue", "P_wait"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

@@ -178,7 +178,48 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
   }
 }
 
+namespace {
+
+// The letter that follows `name` in the text ("Erlang B"), if any.
+std::vector<std::string> letters_after(std::string_view text, const std::string& name) {
+  std::vector<std::string> letters;
+  const TokenList tokens = tokenize_question(text);
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].lower == name && tokens[i + 1].kind == TokenKind::Word && tokens[i + 1].text.size() == 1) {
+      letters.push_back(tokens[i + 1].lower);
+    }
+  }
+  return letters;
+}
+
+// "Erlang C" where this capability is "Erlang B": a name followed by the
+// letter of a variant names another capability.
+std::optional<std::string> other_named_variant(const pack::Procedure& procedure, const TokenList& tokens) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const Token& letter = tokens[i + 1];
+    if (tokens[i].kind != TokenKind::Word || letter.kind != TokenKind::Word || letter.text.size() != 1 ||
+        letter.text[0] < 'A' || letter.text[0] > 'Z' || tokens[i].text.size() < 3 || tokens[i].text[0] < 'A' ||
+        tokens[i].text[0] > 'Z') {
+      continue;
+    }
+    std::vector<std::string> own = letters_after(procedure.name, tokens[i].lower);
+    for (const std::string& keyword : procedure.keywords) {
+      for (std::string& l : letters_after(keyword, tokens[i].lower)) own.push_back(std::move(l));
+    }
+    if (!own.empty() && std::find(own.begin(), own.end(), letter.lower) == own.end()) {
+      return tokens[i].text + " " + letter.text;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void check_asked_part(const ReaderContext& ctx, float threshold, Reading& reading) {
+  if (const std::optional<std::string> variant = other_named_variant(ctx.procedure, ctx.tokens)) {
+    reading.doubts.push_back("the question asks about '" + *variant + "', which this capability does not mention");
+    return;
+  }
   const std::optional<std::size_t> position = capability_position(ctx.index, ctx.procedure.key);
   if (!position) return;
   auto foreign = [&](const std::string& word) { return !is_own_term(ctx, *position, word); };

@@ -28,6 +28,10 @@ const WordTable kVerbsAfterResult{"correspond", "corresponds", "allow",  "allows
                                   "happen",     "happens",     "occur",  "occurs",  "become",  "becomes",
                                   "need",       "needs",       "apply",  "applies", "remain",  "remains"};
 
+// Words that open the conditions of a result ("stopping distance including
+// drag", "axle load during braking"): they end its name.
+const WordTable kConditionOpeners{"during", "including", "incl", "excluding", "ignoring", "neglecting", "without"};
+
 // A question without a question word that opens with one of these asks for nothing.
 const WordTable kOpeners{"verify", "check", "show",  "prove",  "decide", "test",   "confirm", "is",     "are",
                          "does",   "do",    "can",   "will",   "would",  "should", "could",   "if",     "given",
@@ -220,11 +224,31 @@ std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens)
 // The question opens with a value after its bare name ("red 40 s", "cycle
 // 90 s"), not after a result it asks for ("total road load at 110 km/h").
 bool opens_with_named_value(const TokenList& tokens) {
+  // "v = 20 m/s": a symbol named first.
+  if (tokens.size() > 2 && tokens[0].kind == TokenKind::Word && tokens[1].text == "=") return true;
   for (const Token& token : tokens) {
     if (token.kind == TokenKind::Number) return true;
     if (token.kind != TokenKind::Word || in(kConnectives, token.lower)) return false;
   }
   return false;
+}
+
+// "Logit with utilities [...], cost [...]: direct and cross elasticities":
+// values, then a ":" and a value-free clause that ends the question.
+std::optional<std::size_t> closing_clause_after_colon(const TokenList& tokens) {
+  std::size_t end = tokens.size();
+  while (end > 0 && is_sentence_end(tokens[end - 1])) --end;
+  std::size_t colon = end;
+  while (colon > 0 && tokens[colon - 1].text != ":") --colon;
+  if (colon < 2 || colon == end || !states_value_before(tokens, colon - 1)) return std::nullopt;
+  for (std::size_t k = colon; k < end; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List || is_sentence_end(tokens[k]) ||
+        tokens[k].text == "=") {
+      return std::nullopt;
+    }
+  }
+  if (tokens[colon].kind != TokenKind::Word) return std::nullopt;
+  return colon;
 }
 
 // "red 40 s, arrivals 900 veh/h, ... - max queue length": a question that opens
@@ -318,6 +342,7 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
     // topic; the value-free clause that ends the question asks.
     std::optional<std::size_t> start = closing_clause_after_heading(tokens);
     if (!start) start = closing_clause_after_values(tokens);
+    if (!start) start = closing_clause_after_colon(tokens);
     if (start) {
       std::size_t end = tokens.size();
       while (end > *start && is_sentence_end(tokens[end - 1])) --end;
@@ -530,7 +555,7 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     }
     if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
     std::string word = without_apostrophes(token.lower);
-    if (in(kConnectives, word) || in(kVerbsAfterResult, word)) break;
+    if (in(kConnectives, word) || in(kVerbsAfterResult, word) || in(kConditionOpeners, word)) break;
     // "time spent in the system", but "traction limited acceleration".
     if (is_past_participle(word) && i + 1 < end && tokens[i + 1].kind == TokenKind::Word &&
         in(kConnectives, tokens[i + 1].lower)) {
