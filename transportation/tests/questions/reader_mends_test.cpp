@@ -402,6 +402,9 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
        "direct and cross elasticities",
        "transport_logit_elasticities", "direct"},
       {"Erlang C with c = 3, lam = 2 per min, mu = 1 per min: probability of waiting", "transport_mmc_queue", "P_wait"},
+      // An arrow opens the asked clause.
+      {"Cycle 100 s, lost time 10 s, critical v/s ratios 0.32, 0.26, 0.18 -> effective green for each phase?",
+       "transport_signal_green_splits", "g"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

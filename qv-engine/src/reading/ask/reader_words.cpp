@@ -543,7 +543,11 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     const Token& token = tokens[i];
     if (phrase.head.empty()) {
       if (token.kind == TokenKind::Number || is_unit(i)) continue;
-      if (token.kind == TokenKind::Symbol && (token.text == "'" || token.text == "%")) continue;
+      // "... -> capacity": the arrow's head is no word of the result.
+      if (token.kind == TokenKind::Symbol &&
+          (token.text == "'" || token.text == "%" || token.text == ">" || token.text == "\u2192")) {
+        continue;
+      }
       if (token.kind != TokenKind::Word) break;
       std::string word = without_apostrophes(token.lower);
       if (!in(kLeadingFillers, word)) {
@@ -603,7 +607,12 @@ std::size_t asked_phrase_end(const TokenList& tokens, std::size_t start, std::si
 }
 
 std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
-  const auto [question, end] = find_question_word(tokens);
+  auto [question, end] = find_question_word(tokens);
+  // "... -> effective green": an arrow opens the asked clause.
+  while (question < end && question < tokens.size() && tokens[question].kind == TokenKind::Symbol &&
+         (tokens[question].text == ">" || tokens[question].text == "\u2192")) {
+    ++question;
+  }
   if (question < tokens.size() && tokens[question].kind == TokenKind::Word && is_question_word(tokens[question].lower) &&
       asks_here(tokens, question)) {
     return question + 1;
