@@ -368,6 +368,12 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
       {"Minibus with a track width of 1.7 m and CG height of 0.9 m: static stability factor and rollover speed on a "
        "150 m radius curve?",
        "transport_rollover_threshold", "SSF"},
+      // "How long must X be" followed by its conditions asks for the length of X.
+      {"How long must a sag curve be when the grade changes from -2% to +3% and the headlight sight distance is "
+       "140 m?",
+       "transport_sag_curve_headlight", "L"},
+      {"How long must the acceleration lane be for trucks going from 40 to 90 km/h at 1.2 m/s2?",
+       "transport_acceleration_distance", "d"},
       // What a thing "gets" to is its extreme: the longest queue.
       {"Arrival counts [80, 110, 130, 95, 70] with a capacity of [100] per interval. How long does the queue get?",
        "transport_interval_queue", "Q_max"},

@@ -397,13 +397,25 @@ bool ends_in_copula(const Token& token) {
   return token.lower == "be" || token.lower == "get" || token.lower == "become" || token.lower == "grow";
 }
 
+// Where the clause of a "how" label ends: at its first mark of punctuation,
+// or right after a copula that a condition follows ("how long must a sag
+// curve be when the grade changes ...").
+std::size_t copula_clause_end(const TokenList& tokens, std::size_t question) {
+  static const std::unordered_set<std::string_view> kConditions{"when", "if", "for", "to", "so", "given", "where"};
+  const std::size_t end = clause_end(tokens, question);
+  for (std::size_t i = question + 1; i + 1 < end; ++i) {
+    if (ends_in_copula(tokens[i]) && kConditions.count(tokens[i + 1].lower) != 0) return i + 1;
+  }
+  return end;
+}
+
 // "How long must the acceleration lane be": a "how" label whose clause ends
 // in "be" asks what its subject is, so the words of that clause name the
 // output when they name one alone, whatever the label's kind ("how long
 // should the amber be" still names the amber time).
 std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedure, const TokenList& tokens) {
   const std::size_t question = find_question_word(tokens).first;
-  const std::size_t end = clause_end(tokens, question);
+  const std::size_t end = copula_clause_end(tokens, question);
   if (end == question || !ends_in_copula(tokens[end - 1])) return std::nullopt;
   // "How long does the queue get": what a thing comes to is its extreme, the
   // label's superlative ("longest queue").
@@ -434,7 +446,7 @@ std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedu
 // label and "be", without the verb of "need to be", "have to be".
 std::vector<std::string> copula_subject_words(const TokenList& tokens, const HowLabel& label) {
   const std::size_t question = find_question_word(tokens).first;
-  const std::size_t end = clause_end(tokens, question);
+  const std::size_t end = copula_clause_end(tokens, question);
   std::vector<std::string> words;
   if (end == question || !ends_in_copula(tokens[end - 1])) return words;
   std::size_t last = end - 1;
