@@ -1,6 +1,7 @@
 #include "ask/reader_sets.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ask/chars.h"
@@ -111,7 +112,9 @@ bool is_initialism_of(std::string_view word, std::string_view text) {
   return false;
 }
 
-std::optional<units::Dimension> unit_word_dimension(std::string_view word) {
+namespace {
+
+std::optional<units::Dimension> read_unit_word(std::string_view word) {
   for (const SpelledUnit& spelled : kSpelledUnits) {
     if (spelled.word == word) return units::parse_unit(spelled.symbol).value().dim;
   }
@@ -119,6 +122,17 @@ std::optional<units::Dimension> unit_word_dimension(std::string_view word) {
   const TextResult<units::Unit> unit = units::parse_unit(word);
   if (!unit.ok()) return std::nullopt;
   return unit.value().dim;
+}
+
+}  // namespace
+
+std::optional<units::Dimension> unit_word_dimension(std::string_view word) {
+  // Each reading asks this of the same few words for every capability: each thread keeps the answers.
+  thread_local std::unordered_map<std::string, std::optional<units::Dimension>> remembered;
+  std::string key(word);
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= 4096) remembered.clear();
+  return remembered.emplace(std::move(key), read_unit_word(word)).first->second;
 }
 
 bool is_subject_or_unit_word(std::string_view word) {
