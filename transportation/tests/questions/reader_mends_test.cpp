@@ -210,6 +210,10 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       {"Siegloch's method, major street flow 650 veh/h, critical gap 5 s, follow-up time 3 s: capacity of the minor "
        "stream?",
        "transport_gap_acceptance_capacity", R"({"q":"650 veh/h","t_c":"5 s","t_f":"3 s","model":"siegloch"})", "c"},
+      // A phrase after the named result describes it; "FWD" is the initials of the front-wheel drive.
+      {"FWD hatchback 1,200 kg, L 2.6 m, lf 1.0 m, h 0.5 m, mu = 0.8: maximum tractive force the tyres can transmit",
+       "transport_traction_limited_acceleration",
+       R"({"m":"1200 kg","L":"2.6 m","l_f":"1.0 m","h":"0.5 m","mu":0.8,"drive":"front"})", "F_max"},
       // "What's" opens the first asked result, which leads a later "at what speed".
       {"A minibus has a 1.8 m track and its CG 1.2 m up, on a 120 m radius bend. What's its static stability "
        "factor and at what speed does it tip over?",
@@ -350,6 +354,106 @@ TEST(ReaderMends, TheFormReadsTheSameUnits) {
                                            {{"m", qv::raw_text("1.5 tonnes")}, {"P", qv::raw_text("100 kW")},
                                             {"C_D", qv::raw_text("0.3")}, {"A", qv::raw_text("2.2 m2")}});
   EXPECT_EQ(mass.outcome, "SOLVED") << mass.message;
+}
+
+// The asked result is read from what the question says of it, past the words
+// around it that name no result.
+TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
+  const struct {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      // A unit after "how many" asks for a result of its dimension; one an output is named by, that output.
+      {"A truck at 55 mph decelerates at 11 ft/s^2. How many metres does it need to stop?", "transport_braking_distance",
+       "d"},
+      {"Car at 60 mph brakes at 15 ft/s^2, how many secs does it take to come to a stop?", "transport_braking_distance",
+       "t"},
+      {"How many kW are needed to cruise at 70 mph? 1800 kg car, Cd 0.32, frontal area 2.3 m2",
+       "transport_vehicle_resistance", "P_kW"},
+      // The counted subject and the unit asked in are no words of the result.
+      {"Car park with 30 spaces, 50 cars per hour arrive and each space serves 2 veh/hr. What share of drivers find "
+       "it full (Erlang B)?",
+       "transport_erlang_b_blocking", "P_block"},
+      {"Red 30 s, arrivals 800 veh/h at 20 veh/km, jam density 140 veh/km, discharge 1800 veh/h at 60 veh/km. What "
+       "is the maximum queue length in feet?",
+       "transport_signal_queue_shockwave", "L_max"},
+      // The capability asked for by its own name gives its primary result, whatever its variant words.
+      {"Quarter-car transmissibility at 2 Hz: sprung mass 380 kg, unsprung mass 42 kg, spring 24 kN/m, damper "
+       "1400 N*s/m, tyre 190 kN/m",
+       "transport_quarter_car_transmissibility", "T_body"},
+      {"vehicle resistance for a 1500 kg car at 30 m/s, C_D = 0.3, A = 2.2 m^2, G = 0.02", "transport_vehicle_resistance",
+       "F_roll"},
+      // A verb or a second phrase after the result ends its name; "report" asks as "give" does.
+      {"With Greenshields vf of 100 km/h and kj of 120 veh/km, what speeds correspond to a flow of 2000 veh/h?",
+       "transport_greenshields_speed_at_flow", "v_1"},
+      {"Fit the Greenberg logarithmic model to these observations: speeds of 62, 44, 31 and 21 km/h at densities of "
+       "20, 40, 70 and 100 veh/km. Report the optimum speed and the capacity.",
+       "transport_greenberg_fit", "v0"},
+      // A participle opens a clause about the thing the result is of; the qualifier that follows the
+      // result tells it from one of the same head noun ("time in the queue", not "in the system").
+      {"What's the braking distance for a truck doing 80 km/h if it decelerates at 3.0 m/s2?",
+       "transport_braking_distance", "d"},
+      {"space-mean speed of five cars clocked at 61, 72, 58, 66, 70 km/h?", "transport_time_and_space_mean_speed",
+       "SMS"},
+      {"Toll booth: arrivals 300 veh/hr, service 450 veh/hr, M/M/1. What is the mean time in the queue?",
+       "transport_mm1_queue", "Wq"},
+      {"Toll booth: arrivals 300 veh/hr, service 450 veh/hr, M/M/1. Mean time spent in the system?",
+       "transport_mm1_queue", "W"},
+      // After the values and a ":", a clause that opens with the results asks, though it states a value later.
+      {"Minibus with a track width of 1.7 m and CG height of 0.9 m: static stability factor and rollover speed on a "
+       "150 m radius curve?",
+       "transport_rollover_threshold", "SSF"},
+      // "How long must X be" followed by its conditions asks for the length of X.
+      {"How long must a sag curve be when the grade changes from -2% to +3% and the headlight sight distance is "
+       "140 m?",
+       "transport_sag_curve_headlight", "L"},
+      {"How long must the acceleration lane be for trucks going from 40 to 90 km/h at 1.2 m/s2?",
+       "transport_acceleration_distance", "d"},
+      // What a thing "gets" to is its extreme: the longest queue.
+      {"Arrival counts [80, 110, 130, 95, 70] with a capacity of [100] per interval. How long does the queue get?",
+       "transport_interval_queue", "Q_max"},
+      // Symbols and abbreviations as people write them: O for a zero, without the "_", initials of the name.
+      {"Webster Co, L 12 s, critical flow ratios 0.30 0.22 0.18", "transport_webster_optimum_cycle", "C0"},
+      {"Two-phase signal: C = 80 s, L = 10 s, y = [0.30, 0.25]. Critical degree of saturation Xc?",
+       "transport_signal_green_splits", "X_c"},
+      {"min crest VC length, g1 +2%, g2 -3%, SSD 160 m", "transport_crest_curve_length", "L"},
+      // Words cut short: "accel" (of acceleration and accelerate alike), "dist".
+      {"accel lane length needed 40 to 90 km/h at 1.5 m/s2?", "transport_acceleration_distance", "d"},
+      {"sag vertical curve length for headlight sight dist 500 ft, entering grade -3 %, exit +2 %",
+       "transport_sag_curve_headlight", "L"},
+      // "Chance" names a probability.
+      {"Shifted negative exponential headways: q = 800 vph, minimum headway 1.0 s; what is the chance of a gap "
+       "shorter than 4 s?",
+       "transport_headway_probability", "P_lt"},
+      // "How many" of a subject asks for a count, and "queued" names the queue.
+      {"Toll booth: 300 vph arrive at random and the booth serves 360 veh/h on average (exponential). How many cars "
+       "will be queued on average?",
+       "transport_mm1_queue", "Lq"},
+      // The conditions of a result end its name; after the values, "v = ..." first, or a ":", the closing
+      // value-free clause asks; "Erlang C" names the other capability than "Erlang B".
+      {"Theoretical stopping distance including aerodynamic drag and rolling resistance: m = 1400 kg, v1 = 110 km/h, "
+       "mu = 0.7, Cd = 0.3, A = 2.1 m²",
+       "transport_braking_with_air_resistance", "S"},
+      {"Brake design: car 1500 kg, deceleration 6 m/s2, CG height 0.5 m, wheelbase 2.6 m, CG 1.1 m behind the front "
+       "axle. What is the front axle load during braking?",
+       "transport_braking_weight_transfer", "W_f"},
+      {"v = 25 m/sec, deceleration = 4 m/s² - braking distance and braking time please", "transport_braking_distance",
+       "d"},
+      {"Logit with utilities [-1.0, -0.7, -1.4], travel cost [3.0, 2.0, 4.5] and cost coefficient beta = -0.25: "
+       "direct and cross elasticities",
+       "transport_logit_elasticities", "direct"},
+      {"Erlang C with c = 3, lam = 2 per min, mu = 1 per min: probability of waiting", "transport_mmc_queue", "P_wait"},
+      // An arrow opens the asked clause.
+      {"Cycle 100 s, lost time 10 s, critical v/s ratios 0.32, 0.26, 0.18 -> effective green for each phase?",
+       "transport_signal_green_splits", "g"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
 }
 
 }  // namespace

@@ -69,16 +69,26 @@ void add_symbol_words(StringSet& set, const std::string& symbol) {
   set.insert(joined_symbol(symbol));
 }
 
+// "VC" for the vertical curve, "AON" for all-or-nothing: the initials of
+// words of the capability's name or of a keyword.
+bool names_by_initials(const pack::Procedure& procedure, const std::string& word) {
+  if (is_initialism_of(word, procedure.name)) return true;
+  return std::any_of(procedure.keywords.begin(), procedure.keywords.end(),
+                     [&](const std::string& keyword) { return is_initialism_of(word, keyword); });
+}
+
 // The capability's own input and output symbols are its terms too ("SSD", "C_D").
 bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::string& word) {
-  if (is_result_qualifier(word) || is_capability_term_or_near(ctx.index, position, word)) return true;
+  if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_capability_term_or_near(ctx.index, position, word)) {
+    return true;
+  }
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     if (normalize_word(utf8_lower(input.symbol)) == word) return true;
   }
   for (const pack::OutputSpec& output : ctx.procedure.outputs) {
     if (normalize_word(utf8_lower(output.symbol)) == word || joined_symbol(output.symbol) == word) return true;
   }
-  return false;
+  return names_by_initials(ctx.procedure, word);
 }
 
 // "M/D/1", "M/M/c": queue notation, three or more single letters or numbers
@@ -153,6 +163,10 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
       is_plural_head(tokens, noun) || !question_names_output(tokens, *output)) {
     return;
   }
+  // "Quarter-car transmissibility", "spot speed percentiles": a question that
+  // asks for the capability by its own name asks for its primary result.
+  const std::optional<std::string> asked_noun = asked_head_noun(tokens);
+  if (output->symbol == ctx.procedure.primary && asked_noun && names_the_capability(ctx.procedure, *asked_noun)) return;
   for (const std::string& word : content_words(output->meaning)) {
     if (question_words.count(word) != 0 && others.count(word) == 0) return;  // "harmonic" mean speed
   }
@@ -164,7 +178,48 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
   }
 }
 
+namespace {
+
+// The letter that follows `name` in the text ("Erlang B"), if any.
+std::vector<std::string> letters_after(std::string_view text, const std::string& name) {
+  std::vector<std::string> letters;
+  const TokenList tokens = tokenize_question(text);
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].lower == name && tokens[i + 1].kind == TokenKind::Word && tokens[i + 1].text.size() == 1) {
+      letters.push_back(tokens[i + 1].lower);
+    }
+  }
+  return letters;
+}
+
+// "Erlang C" where this capability is "Erlang B": a name followed by the
+// letter of a variant names another capability.
+std::optional<std::string> other_named_variant(const pack::Procedure& procedure, const TokenList& tokens) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const Token& letter = tokens[i + 1];
+    if (tokens[i].kind != TokenKind::Word || letter.kind != TokenKind::Word || letter.text.size() != 1 ||
+        letter.text[0] < 'A' || letter.text[0] > 'Z' || tokens[i].text.size() < 3 || tokens[i].text[0] < 'A' ||
+        tokens[i].text[0] > 'Z') {
+      continue;
+    }
+    std::vector<std::string> own = letters_after(procedure.name, tokens[i].lower);
+    for (const std::string& keyword : procedure.keywords) {
+      for (std::string& l : letters_after(keyword, tokens[i].lower)) own.push_back(std::move(l));
+    }
+    if (!own.empty() && std::find(own.begin(), own.end(), letter.lower) == own.end()) {
+      return tokens[i].text + " " + letter.text;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void check_asked_part(const ReaderContext& ctx, float threshold, Reading& reading) {
+  if (const std::optional<std::string> variant = other_named_variant(ctx.procedure, ctx.tokens)) {
+    reading.doubts.push_back("the question asks about '" + *variant + "', which this capability does not mention");
+    return;
+  }
   const std::optional<std::size_t> position = capability_position(ctx.index, ctx.procedure.key);
   if (!position) return;
   auto foreign = [&](const std::string& word) { return !is_own_term(ctx, *position, word); };
@@ -300,7 +355,12 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
       target_words.insert(normalize_word(utf8_lower(output.symbol)));
     }
     const std::size_t common = count_common_words(asked, target_words);
-    reading.fit = static_cast<float>(common) + (*reading.target == procedure.primary ? kPrimaryBonus : 0.0f);
+    // The words that describe the asked result after its head ("the
+    // probability the system is empty") make it fit better, never worse.
+    StringSet described;
+    for (const std::string& word : phrase.described) add_asked_word(described, word);
+    const std::size_t told = count_common_words(described, target_words);
+    reading.fit = static_cast<float>(common + told) + (*reading.target == procedure.primary ? kPrimaryBonus : 0.0f);
     // A question that asks for the capability by its name asks for no input.
     const std::optional<std::string> noun = asked_head_noun(tokens);
     const bool names_capability = noun && names_the_capability(procedure, *noun);
@@ -332,9 +392,14 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const std::string& head : phrase.head) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
-    if (vocabulary.count(word) != 0) continue;  // "Erlang B": a name, not a symbol
-    if (is_result_qualifier(word) || has_near_word(vocabulary, word)) continue;
+    if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
+    if (is_result_qualifier(word) || is_subject_or_unit_word(word) || has_near_or_abbreviated_word(vocabulary, word)) {
+      continue;
+    }
     if (utf8_char_count(word) < 3) {
+      std::string with_zero = word;  // "Co" written for C0
+      std::replace(with_zero.begin(), with_zero.end(), 'o', '0');
+      if (with_zero != word && vocabulary.count(with_zero) != 0) continue;
       reading.doubts.push_back("the asked quantity is written as the symbol '" + word + "'");
       break;
     }
@@ -346,20 +411,26 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     break;
   }
 
-  // Step: the qualifying words must name something of this capability.
-  if (phrase.qualifiers.empty()) return;
+  // Step: the qualifying and describing words must name something of this capability.
+  if (phrase.qualifiers.empty() && phrase.described.empty()) return;
   StringSet names;
   add_content_words(names, procedure.name);
   for (const pack::OutputSpec& output : procedure.outputs) {
     add_content_words(names, output.meaning);
     names.insert(normalize_word(utf8_lower(output.symbol)));
+    names.insert(joined_symbol(output.symbol));  // "Xc" for X_c
   }
   for (const pack::InputSpec& input : procedure.inputs) add_content_words(names, input.meaning);
   for (const std::string& keyword : procedure.keywords) add_content_words(names, keyword);
-  for (const std::string& qualifier : phrase.qualifiers) {
+  std::vector<std::string> qualifiers = phrase.qualifiers;
+  qualifiers.insert(qualifiers.end(), phrase.described.begin(), phrase.described.end());
+  for (const std::string& qualifier : qualifiers) {
     for (const std::string& piece : hyphen_pieces(qualifier)) {
-      if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece)) continue;
-      if (names.count(piece) == 0 && !has_near_word(names, piece)) {
+      if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece) ||
+          is_subject_or_unit_word(piece)) {
+        continue;
+      }
+      if (names.count(piece) == 0 && !has_near_or_abbreviated_word(names, piece)) {
         reading.doubts.push_back("the question asks about a result of '" + piece + "', which this capability does not name");
         return;
       }

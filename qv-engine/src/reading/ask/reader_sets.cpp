@@ -1,6 +1,7 @@
 #include "ask/reader_sets.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ask/chars.h"
@@ -8,6 +9,7 @@
 #include "ask/target.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "units/units.h"
 
 namespace qv::ask {
 
@@ -28,7 +30,32 @@ const std::unordered_set<std::string_view> kResultQualifiers{
     "actual",   "approximate", "overall", "design",  "quickest", "fastest",  "shortest",  "longest",   "least",
     "greatest"};
 
+// What results are counted or measured on ("how many cars", "the share of
+// drivers"): the subject of an asked phrase, not a result.
+const std::unordered_set<std::string_view> kCountedSubjects{
+    "vehicle", "veh", "car",  "truck", "lorry",  "bus",      "train",      "tram",    "driver", "motorist",
+    "user",    "customer", "passenger", "people", "person", "pedestrian", "cyclist", "pcu"};
+
+// Units written out in full, by the symbol the unit reader knows them by.
+struct SpelledUnit {
+  std::string_view word;
+  std::string_view symbol;
+};
+constexpr SpelledUnit kSpelledUnits[] = {
+    {"metre", "m"},       {"meter", "m"},        {"kilometre", "km"}, {"kilometer", "km"}, {"centimetre", "cm"},
+    {"centimeter", "cm"}, {"millimetre", "mm"},  {"millimeter", "mm"}, {"foot", "ft"},     {"feet", "ft"},
+    {"mile", "mi"},       {"yard", "yd"},        {"kilogram", "kg"},  {"pound", "lb"},     {"newton", "N"},
+    {"kilonewton", "kN"}, {"watt", "W"},         {"kilowatt", "kW"},  {"horsepower", "hp"}, {"joule", "J"},
+    {"kilojoule", "kJ"}};
+
+// Unit symbols this short are also the symbols of results ("t", "L", "Cd").
+constexpr std::size_t kShortestUnitWord = 3;
+
 constexpr std::size_t kShortestForgivenWord = 5;
+
+// "accel", "dist", "freq": an abbreviation keeps four letters or more and cuts two or more.
+constexpr std::size_t kShortestAbbreviation = 4;
+constexpr std::size_t kShortestCut = 2;
 
 // Optimal string alignment distance of at most one: one letter dropped, added,
 // changed, or two neighbours swapped.
@@ -68,6 +95,50 @@ bool is_operation_word(std::string_view word) { return kOperationWords.count(wor
 
 bool is_result_qualifier(std::string_view word) { return kResultQualifiers.count(word) != 0; }
 
+bool is_counted_subject(std::string_view word) { return kCountedSubjects.count(word) != 0; }
+
+bool is_initialism_of(std::string_view word, std::string_view text) {
+  const std::size_t letters = word.size();
+  if (letters < 2 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return false;
+  std::vector<char> initials;
+  for (const std::string& piece : split_text(utf8_lower(text), ' ')) {
+    for (const std::string& part : split_text(piece, '-')) {
+      if (!part.empty()) initials.push_back(part.front());
+    }
+  }
+  for (std::size_t k = 0; k + letters <= initials.size(); ++k) {
+    if (std::equal(word.begin(), word.end(), initials.begin() + static_cast<std::ptrdiff_t>(k))) return true;
+  }
+  return false;
+}
+
+namespace {
+
+std::optional<units::Dimension> read_unit_word(std::string_view word) {
+  for (const SpelledUnit& spelled : kSpelledUnits) {
+    if (spelled.word == word) return units::parse_unit(spelled.symbol).value().dim;
+  }
+  if (utf8_char_count(word) < kShortestUnitWord || is_result_qualifier(word)) return std::nullopt;
+  const TextResult<units::Unit> unit = units::parse_unit(word);
+  if (!unit.ok()) return std::nullopt;
+  return unit.value().dim;
+}
+
+}  // namespace
+
+std::optional<units::Dimension> unit_word_dimension(std::string_view word) {
+  // Each reading asks this of the same few words for every capability: each thread keeps the answers.
+  thread_local std::unordered_map<std::string, std::optional<units::Dimension>> remembered;
+  std::string key(word);
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= 4096) remembered.clear();
+  return remembered.emplace(std::move(key), read_unit_word(word)).first->second;
+}
+
+bool is_subject_or_unit_word(std::string_view word) {
+  return is_counted_subject(word) || unit_word_dimension(word).has_value();
+}
+
 const std::string* near_word(const StringSet& set, std::string_view word) {
   const std::vector<char32_t> chars = decode_chars(word);
   if (chars.size() < kShortestForgivenWord) return nullptr;
@@ -80,6 +151,30 @@ const std::string* near_word(const StringSet& set, std::string_view word) {
 }
 
 bool has_near_word(const StringSet& set, std::string_view word) { return near_word(set, word) != nullptr; }
+
+namespace {
+
+std::vector<const std::string*> words_abbreviated(const StringSet& set, std::string_view word) {
+  std::vector<const std::string*> found;
+  if (utf8_char_count(word) < kShortestAbbreviation) return found;
+  for (const std::string& candidate : set) {
+    if (candidate.size() >= word.size() + kShortestCut && candidate.starts_with(word)) found.push_back(&candidate);
+  }
+  return found;
+}
+
+}  // namespace
+
+const std::string* near_or_abbreviated_word(const StringSet& set, std::string_view word) {
+  if (const std::string* near = near_word(set, word)) return near;
+  const std::vector<const std::string*> found = words_abbreviated(set, word);
+  // "dist" of both distance and distribution is neither.
+  return found.size() == 1 ? found.front() : nullptr;
+}
+
+bool has_near_or_abbreviated_word(const StringSet& set, std::string_view word) {
+  return has_near_word(set, word) || !words_abbreviated(set, word).empty();
+}
 
 StringSet input_word_set(std::string_view meaning, std::string_view symbol) {
   StringSet set = string_set_from_list(content_words(meaning));

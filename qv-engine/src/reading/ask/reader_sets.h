@@ -12,6 +12,7 @@
 #include "ask/reading.h"
 #include "ask/words.h"
 #include "pack/pack.h"
+#include "units/dimension.h"
 
 namespace qv::ask {
 
@@ -33,12 +34,35 @@ void add_asked_word(StringSet& set, std::string_view word);
 // have them for a question to ask for its result.
 bool is_result_qualifier(std::string_view word);
 
+// The things results are counted on ("car", "driver", "vehicle"), normalised.
+bool is_counted_subject(std::string_view word);
+
+// "vc" of "crest vertical curve length", "aon" of "all or nothing": the
+// word is the initials of words that stand together in the text.
+bool is_initialism_of(std::string_view word, std::string_view text);
+
+// The dimension of a unit written as a word ("metre", "feet", "secs" as
+// "sec", "mph"); none for words of under three letters that are not spelled
+// out, which are symbols of results as often as units.
+std::optional<units::Dimension> unit_word_dimension(std::string_view word);
+
+// A counted subject or a unit: words of an asked phrase that say what a
+// result is counted on or measured in, never which result it is.
+bool is_subject_or_unit_word(std::string_view word);
+
 // A word of five or more letters that is one edit (a dropped, added, changed
 // or swapped letter) from a word of the set counts as that word.
 bool has_near_word(const StringSet& set, std::string_view word);
 
 // The word of the set that the word is one edit from; the first found.
 const std::string* near_word(const StringSet& set, std::string_view word);
+
+// near_word, else the one word of the set that the word abbreviates by
+// cutting its end ("dist", "freq"); none when it abbreviates several.
+const std::string* near_or_abbreviated_word(const StringSet& set, std::string_view word);
+
+// Whether the word is near a word of the set or abbreviates one or more ("accel").
+bool has_near_or_abbreviated_word(const StringSet& set, std::string_view word);
 
 // The first text of at least 3 characters that is neither a stop word, a
 // generic data word nor in the set.

@@ -811,6 +811,34 @@ std::vector<std::string> words_without_possessive(const TokenList& tokens) {
   return words;
 }
 
+// "FWD" for "front-wheel drive": the initials of a phrase of several words
+// in the input's meaning that holds the choice's name name that choice too.
+bool initials_name_choice(const std::vector<std::string>& words, const pack::InputSpec& input,
+                          const std::string& choice) {
+  std::string phrase;
+  auto check = [&]() {
+    std::vector<std::string> pieces;
+    for (const std::string& word : split_text(phrase, ' ')) {
+      for (const std::string& piece : split_text(word, '-')) {
+        if (!piece.empty()) pieces.push_back(piece);
+      }
+    }
+    phrase.clear();
+    if (pieces.size() < 2 || std::find(pieces.begin(), pieces.end(), choice) == pieces.end()) return false;
+    std::string initials;
+    for (const std::string& piece : pieces) initials += piece.front();
+    return std::find(words.begin(), words.end(), initials) != words.end();
+  };
+  for (const char c : utf8_lower(input.meaning)) {
+    if (std::string_view("(),;:").find(c) == std::string_view::npos) {
+      phrase += c;
+    } else if (check()) {
+      return true;
+    }
+  }
+  return check();
+}
+
 }  // namespace
 
 void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -818,7 +846,7 @@ void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Choice)) {
     std::vector<const std::string*> matches;
     for (const std::string& choice : input->choices) {
-      if (phrase_occurs(words, choice)) matches.push_back(&choice);
+      if (phrase_occurs(words, choice) || initials_name_choice(words, *input, choice)) matches.push_back(&choice);
     }
     if (matches.size() == 1) {
       put_input(state.read_inputs, input->symbol, raw_text(*matches.front()));

@@ -16,7 +16,21 @@ namespace {
 using WordTable = std::unordered_set<std::string_view>;
 
 const WordTable kQuestionWords{"how",     "what",    "find",    "give",     "which",    "state",    "obtain",
-                               "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine"};
+                               "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine",
+                               "report"};
+
+// Verbs that follow the asked result in a question ("what speeds correspond
+// to", "how much load moves to", "the acceleration the tyres allow"): they end
+// its name. Only verbs that are not also the nouns of results.
+const WordTable kVerbsAfterResult{"correspond", "corresponds", "allow",  "allows",  "permit", "permits",
+                                  "gives",      "get",         "gets",   "reach",   "reaches", "go",
+                                  "goes",       "take",        "takes",  "makes",   "come",    "comes",
+                                  "happen",     "happens",     "occur",  "occurs",  "become",  "becomes",
+                                  "need",       "needs",       "apply",  "applies", "remain",  "remains"};
+
+// Words that open the conditions of a result ("stopping distance including
+// drag", "axle load during braking"): they end its name.
+const WordTable kConditionOpeners{"during", "including", "incl", "excluding", "ignoring", "neglecting", "without"};
 
 // A question without a question word that opens with one of these asks for nothing.
 const WordTable kOpeners{"verify", "check", "show",  "prove",  "decide", "test",   "confirm", "is",     "are",
@@ -54,6 +68,17 @@ constexpr std::size_t kWordsBefore = 6;
 constexpr std::size_t kWordsAfter = 3;
 
 bool in(const WordTable& table, std::string_view word) { return table.count(word) != 0; }
+
+// "spent", "clocked", "going": a past or present participle after a noun
+// opens a clause about that noun ("the time spent in", "a car doing 100
+// km/h"). Short words ("speed", "need", "ring") are no participles.
+bool is_past_participle(std::string_view word) {
+  if (word == "spent" || word == "taken") return true;  // the irregular ones said of times
+  return word.size() >= 6 && word.ends_with("ed") && !word.ends_with("eed");
+}
+bool is_participle(std::string_view word) {
+  return is_past_participle(word) || (word.size() >= 5 && word.ends_with("ing"));
+}
 
 bool is_sentence_end(const Token& token) {
   return token.kind == TokenKind::Symbol &&
@@ -151,6 +176,32 @@ std::optional<std::size_t> value_free_clause_before(const TokenList& tokens, std
   return start;
 }
 
+bool states_value_before(const TokenList& tokens, std::size_t end) {
+  return std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const Token& token) { return token.kind == TokenKind::Number || token.kind == TokenKind::List; });
+}
+
+// "SUV, track 1.6 m, CG 0.7 m: static stability factor and rollover speed on
+// a 100 m radius curve?": after the values and a ":", the clause before `end`
+// opens with the words of a result, ended by a connective, and only then
+// states its values.
+std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, std::size_t end) {
+  std::size_t start = end;
+  while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
+  if (start < 2 || start == end || tokens[start - 1].text != ":" || !states_value_before(tokens, start - 1)) {
+    return std::nullopt;
+  }
+  std::size_t k = start;
+  while (k < end && tokens[k].kind == TokenKind::Word && !in(kConnectives, tokens[k].lower) &&
+         !in(kOpeners, tokens[k].lower)) {
+    ++k;
+  }
+  if (k == start || k == end || tokens[k].kind != TokenKind::Word || !in(kConnectives, tokens[k].lower)) {
+    return std::nullopt;
+  }
+  return start;
+}
+
 // A value-free heading ended by ":", values after it, and a value-free last clause.
 std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens) {
   std::size_t colon = 0;
@@ -173,11 +224,31 @@ std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens)
 // The question opens with a value after its bare name ("red 40 s", "cycle
 // 90 s"), not after a result it asks for ("total road load at 110 km/h").
 bool opens_with_named_value(const TokenList& tokens) {
+  // "v = 20 m/s": a symbol named first.
+  if (tokens.size() > 2 && tokens[0].kind == TokenKind::Word && tokens[1].text == "=") return true;
   for (const Token& token : tokens) {
     if (token.kind == TokenKind::Number) return true;
     if (token.kind != TokenKind::Word || in(kConnectives, token.lower)) return false;
   }
   return false;
+}
+
+// "Logit with utilities [...], cost [...]: direct and cross elasticities":
+// values, then a ":" and a value-free clause that ends the question.
+std::optional<std::size_t> closing_clause_after_colon(const TokenList& tokens) {
+  std::size_t end = tokens.size();
+  while (end > 0 && is_sentence_end(tokens[end - 1])) --end;
+  std::size_t colon = end;
+  while (colon > 0 && tokens[colon - 1].text != ":") --colon;
+  if (colon < 2 || colon == end || !states_value_before(tokens, colon - 1)) return std::nullopt;
+  for (std::size_t k = colon; k < end; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List || is_sentence_end(tokens[k]) ||
+        tokens[k].text == "=") {
+      return std::nullopt;
+    }
+  }
+  if (tokens[colon].kind != TokenKind::Word) return std::nullopt;
+  return colon;
 }
 
 // "red 40 s, arrivals 900 veh/h, ... - max queue length": a question that opens
@@ -262,12 +333,16 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
     if (const std::optional<std::size_t> start = value_free_clause_before(tokens, *last_question_mark)) {
       return {*start, *last_question_mark};
     }
+    if (const std::optional<std::size_t> start = named_results_clause_before(tokens, *last_question_mark)) {
+      return {*start, *last_question_mark};
+    }
   }
   if (!found && !last_question_mark) {
     // "queue at a signal: 450 veh/h, ..., total delay": the heading names the
     // topic; the value-free clause that ends the question asks.
     std::optional<std::size_t> start = closing_clause_after_heading(tokens);
     if (!start) start = closing_clause_after_values(tokens);
+    if (!start) start = closing_clause_after_colon(tokens);
     if (start) {
       std::size_t end = tokens.size();
       while (end > *start && is_sentence_end(tokens[end - 1])) --end;
@@ -458,6 +533,9 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
                              const std::vector<bool>* unit_text) {
   end = std::min(end, tokens.size());
   auto is_unit = [&](std::size_t i) { return unit_text != nullptr && i < unit_text->size() && (*unit_text)[i]; };
+  const bool after_question_word = start > 0 && tokens[start - 1].kind == TokenKind::Word &&
+                                   (is_question_word(tokens[start - 1].lower) || tokens[start - 1].lower == "what's" ||
+                                    tokens[start - 1].lower == "whats");
   PhraseWalk walk;
   AskedPhrase& phrase = walk.phrase;
   std::size_t i = start;
@@ -465,7 +543,11 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     const Token& token = tokens[i];
     if (phrase.head.empty()) {
       if (token.kind == TokenKind::Number || is_unit(i)) continue;
-      if (token.kind == TokenKind::Symbol && (token.text == "'" || token.text == "%")) continue;
+      // "... -> capacity": the arrow's head is no word of the result.
+      if (token.kind == TokenKind::Symbol &&
+          (token.text == "'" || token.text == "%" || token.text == ">" || token.text == "\u2192")) {
+        continue;
+      }
       if (token.kind != TokenKind::Word) break;
       std::string word = without_apostrophes(token.lower);
       if (!in(kLeadingFillers, word)) {
@@ -477,7 +559,25 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     }
     if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
     std::string word = without_apostrophes(token.lower);
-    if (in(kConnectives, word)) break;
+    if (in(kConnectives, word) || in(kVerbsAfterResult, word) || in(kConditionOpeners, word)) break;
+    // "time spent in the system", but "traction limited acceleration".
+    if (is_past_participle(word) && i + 1 < end && tokens[i + 1].kind == TokenKind::Word &&
+        in(kConnectives, tokens[i + 1].lower)) {
+      break;
+    }
+    // An article after the head words opens another phrase ("what's the
+    // acceleration the tyres allow"); its words may still tell one result
+    // from another ("the probability the system is empty"). An imperative
+    // takes its object ("fit the model").
+    if ((word == "the" || word == "a" || word == "an") && (after_question_word || phrase.head.size() >= 2)) {
+      for (std::size_t k = i + 1; k < end && phrase.described.size() < kMaxQualifiers; ++k) {
+        if (tokens[k].kind != TokenKind::Word || is_unit(k) || names_a_value(tokens, k)) break;
+        std::string next = without_apostrophes(tokens[k].lower);
+        if (in(kConnectives, next) || in(kVerbsAfterResult, next)) break;
+        phrase.described.push_back(std::move(next));
+      }
+      break;
+    }
     phrase.head.push_back(std::move(word));
   }
   if (i < end && in(kQualifierTriggers, tokens[i].lower)) {
@@ -486,7 +586,7 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
       if (tokens[i].kind != TokenKind::Word || names_a_value(tokens, i)) break;
       std::string word = without_apostrophes(tokens[i].lower);
       if (in(kQualifierFillers, word)) continue;
-      if (in(kConnectives, word)) break;
+      if (in(kConnectives, word) || (!phrase.qualifiers.empty() && is_participle(word))) break;
       phrase.qualifiers.push_back(std::move(word));
     }
   }
@@ -507,7 +607,12 @@ std::size_t asked_phrase_end(const TokenList& tokens, std::size_t start, std::si
 }
 
 std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
-  const auto [question, end] = find_question_word(tokens);
+  auto [question, end] = find_question_word(tokens);
+  // "... -> effective green": an arrow opens the asked clause.
+  while (question < end && question < tokens.size() && tokens[question].kind == TokenKind::Symbol &&
+         (tokens[question].text == ">" || tokens[question].text == "\u2192")) {
+    ++question;
+  }
   if (question < tokens.size() && tokens[question].kind == TokenKind::Word && is_question_word(tokens[question].lower) &&
       asks_here(tokens, question)) {
     return question + 1;
@@ -529,7 +634,10 @@ std::vector<std::string> asked_filler_words(const TokenList& tokens) {
   const std::optional<std::size_t> start = asked_phrase_start(tokens);
   if (!start) return {};
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
-  return asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text).fillers;
+  AskedPhrase phrase = asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text);
+  phrase.fillers.insert(phrase.fillers.end(), phrase.described.begin(), phrase.described.end());
+  phrase.fillers.insert(phrase.fillers.end(), phrase.qualifiers.begin(), phrase.qualifiers.end());
+  return phrase.fillers;
 }
 
 std::vector<std::string> phrase_words(std::string_view text) {

@@ -26,6 +26,7 @@ struct AskedPhrase {
   std::vector<std::string> head;        // at most 8
   std::vector<std::string> qualifiers;  // at most 6
   std::vector<std::string> fillers;     // the leading fillers passed over ("total", "required")
+  std::vector<std::string> described;   // the words of a phrase after the head ("probability the system is empty")
 };
 
 using ScoreMatrix = std::vector<std::vector<float>>;
@@ -87,7 +88,10 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens);
 // that opens with a checking or stating word and has no question word.
 std::vector<std::string> asked_words(const TokenList& tokens);
 
-// The leading fillers of the asked phrase ("the total resistance": total).
+// The leading fillers of the asked phrase ("the total resistance": total),
+// then the words that describe its head after an article, then its
+// qualifiers ("time in the queue"): the words around the head that may tell
+// results of one head noun apart.
 std::vector<std::string> asked_filler_words(const TokenList& tokens);
 
 // The words of a label phrase ("free-fall_acceleration": free, fall, acceleration).

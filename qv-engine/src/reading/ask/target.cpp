@@ -11,6 +11,7 @@
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "units/dimension.h"
+#include "units/units.h"
 
 namespace qv::ask {
 
@@ -203,6 +204,27 @@ std::optional<std::string> by_head_word(const pack::Procedure& procedure, const 
   return std::nullopt;
 }
 
+// "queued", "waiting": the noun or verb an -ed or -ing form is made from,
+// when it is a word of some output.
+std::string output_word_of_form(const pack::Procedure& procedure, const std::string& word) {
+  std::vector<std::string> stems;
+  if (word.ends_with("ed")) {
+    stems.push_back(word.substr(0, word.size() - 1));  // queued: queue
+    stems.push_back(word.substr(0, word.size() - 2));  // waited: wait
+  }
+  if (word.ends_with("ing")) {
+    stems.push_back(word.substr(0, word.size() - 3));        // waiting: wait
+    stems.push_back(word.substr(0, word.size() - 3) + "e");  // queuing: queue
+  }
+  for (const std::string& stem : stems) {
+    if (utf8_char_count(stem) < 4) continue;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (head_branch_words(output).count(stem) != 0) return stem;
+    }
+  }
+  return word;
+}
+
 // Among the given outputs (all when empty), the one the words of the asked
 // sentence name most.
 std::optional<std::string> by_question_words(const pack::Procedure& procedure, const TokenList& tokens,
@@ -212,7 +234,7 @@ std::optional<std::string> by_question_words(const pack::Procedure& procedure, c
   for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     std::string word = normalize_word(without_apostrophes(tokens[i].lower));
-    if (counts_as_asked(word)) q.insert(std::move(word));
+    if (counts_as_asked(word)) q.insert(output_word_of_form(procedure, word));
   }
   if (procedure.outputs.empty()) return std::nullopt;
   std::vector<std::pair<std::size_t, std::size_t>> scores;  // (score, output index)
@@ -262,6 +284,20 @@ std::optional<units::Dimension> kind_dimension(const pack::Pack& pack, const std
   return found->second.dim;
 }
 
+// Among the outputs of the asked kind or dimension: the only one, else the
+// one the asked sentence names, else the primary.
+std::optional<std::string> among_outputs(const pack::Procedure& procedure, const std::vector<std::size_t>& of_kind,
+                                         const TokenList& tokens) {
+  if (of_kind.empty()) return std::nullopt;
+  if (of_kind.size() == 1) return procedure.outputs[of_kind.front()].symbol;
+  if (std::optional<std::string> named = by_question_words(procedure, tokens, of_kind)) return named;
+  if (std::optional<std::string> one = among_tied(procedure, of_kind)) return one;
+  for (std::size_t k : of_kind) {
+    if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
+  }
+  return std::nullopt;
+}
+
 // The outputs of the asked label's kind, else of its dimension; among
 // several, the one the asked sentence names, else the primary.
 std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -278,14 +314,7 @@ std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Proc
       }
     }
   }
-  if (of_kind.empty()) return std::nullopt;
-  if (of_kind.size() == 1) return procedure.outputs[of_kind.front()].symbol;
-  if (std::optional<std::string> named = by_question_words(procedure, tokens, of_kind)) return named;
-  if (std::optional<std::string> one = among_tied(procedure, of_kind)) return one;
-  for (std::size_t k : of_kind) {
-    if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
-  }
-  return std::nullopt;
+  return among_outputs(procedure, of_kind, tokens);
 }
 
 }  // namespace
@@ -362,18 +391,40 @@ std::size_t clause_end(const TokenList& tokens, std::size_t start) {
   return end;
 }
 
+// "be", and the verbs that say what a thing comes to be ("how long does the
+// queue get", "how long will it become").
+bool ends_in_copula(const Token& token) {
+  return token.lower == "be" || token.lower == "get" || token.lower == "become" || token.lower == "grow";
+}
+
+// Where the clause of a "how" label ends: at its first mark of punctuation,
+// or right after a copula that a condition follows ("how long must a sag
+// curve be when the grade changes ...").
+std::size_t copula_clause_end(const TokenList& tokens, std::size_t question) {
+  static const std::unordered_set<std::string_view> kConditions{"when", "if", "for", "to", "so", "given", "where"};
+  const std::size_t end = clause_end(tokens, question);
+  for (std::size_t i = question + 1; i + 1 < end; ++i) {
+    if (ends_in_copula(tokens[i]) && kConditions.count(tokens[i + 1].lower) != 0) return i + 1;
+  }
+  return end;
+}
+
 // "How long must the acceleration lane be": a "how" label whose clause ends
 // in "be" asks what its subject is, so the words of that clause name the
 // output when they name one alone, whatever the label's kind ("how long
 // should the amber be" still names the amber time).
 std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedure, const TokenList& tokens) {
   const std::size_t question = find_question_word(tokens).first;
-  const std::size_t end = clause_end(tokens, question);
-  if (end == question || tokens[end - 1].lower != "be") return std::nullopt;
+  const std::size_t end = copula_clause_end(tokens, question);
+  if (end == question || !ends_in_copula(tokens[end - 1])) return std::nullopt;
+  // "How long does the queue get": what a thing comes to is its extreme, the
+  // label's superlative ("longest queue").
+  const bool reaches = tokens[end - 1].lower != "be";
   StringSet clause;
   for (std::size_t i = question; i < end; ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+    if (reaches && i == question + 1) clause.insert(word + (word.ends_with('e') ? "st" : "est"));
     if (counts_as_asked(word)) clause.insert(std::move(word));
   }
   const pack::OutputSpec* found = nullptr;
@@ -395,9 +446,9 @@ std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedu
 // label and "be", without the verb of "need to be", "have to be".
 std::vector<std::string> copula_subject_words(const TokenList& tokens, const HowLabel& label) {
   const std::size_t question = find_question_word(tokens).first;
-  const std::size_t end = clause_end(tokens, question);
+  const std::size_t end = copula_clause_end(tokens, question);
   std::vector<std::string> words;
-  if (end == question || tokens[end - 1].lower != "be") return words;
+  if (end == question || !ends_in_copula(tokens[end - 1])) return words;
   std::size_t last = end - 1;
   if (last >= 2 && tokens[last - 1].lower == "to") last -= 2;
   for (std::size_t i = question + label.words.size(); i < last; ++i) {
@@ -503,6 +554,44 @@ std::optional<pack::LabelTarget> bracketed_unit_label(const pack::Pack& pack, co
   return std::nullopt;
 }
 
+// "How many metres", "how much kW": the unit asked for after "how many" or
+// "how much" names the dimension of the result.
+struct AskedUnit {
+  std::string word;  // as written, lower-case and normalised
+  units::Dimension dim;
+};
+
+std::optional<AskedUnit> how_many_unit(const TokenList& tokens) {
+  const std::size_t question = find_question_word(tokens).first;
+  if (question + 2 >= tokens.size() || tokens[question].lower != "how") return std::nullopt;
+  if (tokens[question + 1].lower != "many" && tokens[question + 1].lower != "much") return std::nullopt;
+  const Token& unit = tokens[question + 2];
+  if (unit.kind != TokenKind::Word) return std::nullopt;
+  std::string word = normalize_word(unit.lower);
+  if (std::optional<units::Dimension> dim = unit_word_dimension(word)) return AskedUnit{std::move(word), *dim};
+  if (const TextResult<units::Unit> written = units::parse_unit(unit.text); written.ok()) {
+    return AskedUnit{std::move(word), written.value().dim};
+  }
+  return std::nullopt;
+}
+
+bool asks_how_many(const TokenList& tokens) {
+  const std::size_t question = find_question_word(tokens).first;
+  return question + 1 < tokens.size() && tokens[question].lower == "how" && tokens[question + 1].lower == "many";
+}
+
+// The outputs named by the unit itself ("kW" of P_kW), else those of its dimension.
+std::optional<std::string> by_asked_unit(const pack::Pack& pack, const pack::Procedure& procedure,
+                                         const AskedUnit& unit, const TokenList& tokens) {
+  std::vector<std::size_t> of_dim;
+  std::vector<std::size_t> named;
+  for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+    if (head_branch_words(procedure.outputs[k]).count(unit.word) != 0) named.push_back(k);
+    if (kind_of_dimension(pack, procedure.outputs[k].kind, unit.dim)) of_dim.push_back(k);
+  }
+  return among_outputs(procedure, named.empty() ? of_dim : named, tokens);
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -519,12 +608,25 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
     }
     if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;
   }
-  return choose_target(procedure, tokens);
+  if (const std::optional<AskedUnit> unit = how_many_unit(tokens)) {
+    if (std::optional<std::string> target = by_asked_unit(pack, procedure, *unit, tokens)) return target;
+  }
+  if (std::optional<std::string> target = choose_target(procedure, tokens)) return target;
+  if (asks_how_many(tokens)) {
+    // "How many cars will be queued": a count, among the results that are counts.
+    std::vector<std::size_t> counts;
+    for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+      if (!kind_dimension(pack, procedure.outputs[k].kind)) counts.push_back(k);
+    }
+    if (!counts.empty()) return by_question_words(procedure, tokens, counts);
+  }
+  return std::nullopt;
 }
 
 namespace {
 
-// A misspelt asked word ("distnace") read as the word of an output it is one edit from.
+// A misspelt or abbreviated asked word ("distnace", "freq") read as the word
+// of an output it is one edit from or cut from.
 std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked) {
   StringSet output_words;
   for (const pack::OutputSpec& output : procedure.outputs) {
@@ -532,8 +634,14 @@ std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, st
   }
   for (std::string& word : asked) {
     if (output_words.count(word) != 0) continue;
-    if (const std::string* near = near_word(output_words, word)) word = *near;
+    if (const std::string* near = near_or_abbreviated_word(output_words, word)) word = *near;
   }
+  // "How many cars", "in metres": what the result is counted on or measured
+  // in, unless an output is named by it, says nothing of which result it is.
+  asked.erase(std::remove_if(asked.begin(), asked.end(), [&](const std::string& word) {
+                return output_words.count(word) == 0 && is_subject_or_unit_word(word);
+              }),
+              asked.end());
   return asked;
 }
 
@@ -585,6 +693,15 @@ bool owns_asked_results(const pack::Procedure& procedure, const pack::OutputSpec
   return false;
 }
 
+// The symbol as written, or with the letter O written for its zero ("Co" for C0).
+bool writes_symbol(std::string_view text, std::string_view symbol) {
+  if (text.size() != symbol.size()) return false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] != symbol[k] && !(symbol[k] == '0' && (text[k] == 'o' || text[k] == 'O'))) return false;
+  }
+  return true;
+}
+
 // The one output whose symbol of two or more characters the question writes
 // as it is ("Lq", "SSD"), not as the name of a stated value ("d3 = 60 m"),
 // nor as what other asked results belong to: the question names it.
@@ -599,7 +716,7 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
     for (std::size_t i = 0; i < tokens.size() && !written; ++i) {
       const bool names_value = i + 1 < tokens.size() && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":" ||
                                                          tokens[i + 1].kind == TokenKind::Number);
-      written = tokens[i].kind == TokenKind::Word && tokens[i].text == output.symbol && !names_value;
+      written = tokens[i].kind == TokenKind::Word && writes_symbol(tokens[i].text, output.symbol) && !names_value;
       symbol_at = i;
     }
     if (!written || owns_asked_results(procedure, output, tokens, symbol_at)) continue;
