@@ -299,6 +299,28 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
   EXPECT_NE(member(ask("What is the melting point of iron in kelvin?"), "alternatives"), "<absent>");
 }
 
+// Values that a question states in forms other than "name value unit".
+TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
+  const Solved cases[] = {
+      // Numbers that label an exercise are not data; a number after such a word that has a unit is.
+      {"Homework 5, Q1: a car at 100 km/h decelerates at 3.4 m/s^2. Braking distance?", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"3.4 m/s^2"})", "d"},
+      {"Vehicle dynamics course, problem 4. A car at 100 km/h decelerates at 3.4 m/s^2. What is the braking distance?",
+       "transport_braking_distance", R"({"v":"100 km/h","a":"3.4 m/s^2"})", "d"},
+      {"Homework 2 Q3: free-flow speed 90 km/h, jam density 140 veh/km. What is the Greenshields capacity?",
+       "transport_greenshields_capacity", R"({"vf":"90 km/h","kj":"140 veh/km"})", "q_max"},
+      {"Exercise 3.2: free-flow speed 90 km/h, jam density 140 veh/km. What is the Greenshields capacity?",
+       "transport_greenshields_capacity", R"({"vf":"90 km/h","kj":"140 veh/km"})", "q_max"},
+  };
+  for (const Solved& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 TEST(ReaderMends, TheFormReadsTheSameUnits) {
   const qv::pack::Pack& pack = model_accessor();
   const qv::SolveResponse typed = qv::solve(

@@ -368,6 +368,44 @@ void place_lists_in_order(const TokenList& tokens, ReaderState& state, const std
 
 }  // namespace
 
+namespace {
+
+// Words that number an exercise or a part of a text, not a quantity.
+bool is_reference_word(const std::string& lower) {
+  static constexpr std::array<std::string_view, 15> kWords{
+      "homework", "hw",       "problem", "question", "exercise", "example",   "task", "part",
+      "assignment", "quiz",   "tutorial", "chapter", "section",  "worksheet", "lecture"};
+  return std::find(kWords.begin(), kWords.end(), lower) != kWords.end();
+}
+
+// "q3", "p2": a reference written as one word.
+bool is_reference_label(const Token& token) {
+  if (token.kind != TokenKind::Word || token.lower.size() < 2 || token.lower.size() > 4) return false;
+  if (token.lower[0] != 'q' && token.lower[0] != 'p') return false;
+  return std::all_of(token.lower.begin() + 1, token.lower.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the number at `p` closes its clause: a mark, the end, or another
+// reference ("Homework 2 Q3:"); "4." ends a sentence by itself.
+bool closes_reference(const TokenList& tokens, std::size_t p) {
+  if (tokens[p].text.back() == '.') return true;
+  if (p + 1 == tokens.size()) return true;
+  const Token& next = tokens[p + 1];
+  if (next.text == "," || next.text == ":" || next.text == "." || next.text == ";" || next.text == ")") return true;
+  return is_reference_label(next) || (next.kind == TokenKind::Word && is_reference_word(next.lower));
+}
+
+}  // namespace
+
+void skip_reference_numbers(const TokenList& tokens, ReaderState& state) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || !is_reference_word(tokens[i].lower)) continue;
+    const Token& number = tokens[i + 1];
+    if (number.kind != TokenKind::Number || number.number < 0.0 || !closes_reference(tokens, i + 1)) continue;
+    state.used_tokens[i + 1] = true;
+  }
+}
+
 std::optional<units::Dimension> ReaderContext::kind_dimension(const pack::InputSpec& input) const {
   auto kind = pack.kinds.find(input.kind);
   if (kind == pack.kinds.end() || units::is_dimensionless(kind->second.dim)) return std::nullopt;
