@@ -311,6 +311,19 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
        "transport_greenshields_capacity", R"({"vf":"90 km/h","kj":"140 veh/km"})", "q_max"},
       {"Exercise 3.2: free-flow speed 90 km/h, jam density 140 veh/km. What is the Greenshields capacity?",
        "transport_greenshields_capacity", R"({"vf":"90 km/h","kj":"140 veh/km"})", "q_max"},
+      // Units written with a space, a dot or "per" for the product and the quotient.
+      {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N s/m, C = 10 N "
+       "s2/m2. Braking distance?",
+       "transport_train_braking_distance",
+       R"({"m":"500 t","v1":"120 km/h","F_b":"350 kN","A":"5000 N","B":"100 N*s/m","C":"10 N*s2/m2"})", "S"},
+      {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N per m/s, C = 10 N "
+       "per (m/s)^2. Braking distance?",
+       "transport_train_braking_distance",
+       R"j({"m":"500 t","v1":"120 km/h","F_b":"350 kN","A":"5000 N","B":"100 N/(m/s)","C":"10 N/((m/s)^2)"})j", "S"},
+      {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A 5 kN, B 100 N.s/m, C 10 N.s\u00B2/m\u00B2. "
+       "Braking distance?",
+       "transport_train_braking_distance",
+       R"({"m":"500 t","v1":"120 km/h","F_b":"350 kN","A":"5 kN","B":"100 N*s/m","C":"10 N*s²/m²"})", "S"},
   };
   for (const Solved& c : cases) {
     const JsonValue answer = ask(c.question);
