@@ -324,6 +324,16 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
        "Braking distance?",
        "transport_train_braking_distance",
        R"({"m":"500 t","v1":"120 km/h","F_b":"350 kN","A":"5 kN","B":"100 N*s/m","C":"10 N*s²/m²"})", "S"},
+      // Symbols written without their underscore, before or after the value; a one-letter result
+      // symbol after its head noun is the one asked.
+      {"Minimum radius? 100 km/h design, 8% emax, 0.12 fmax", "transport_minimum_curve_radius",
+       R"({"v":"100 km/h","e":0.08,"f":0.12})", "R_min"},
+      {"Quarter car: ms = 300 kg, mu = 35 kg, ks = 20 kN/m, cs = 1500 N s/m, kt = 180 kN/m. What is the body "
+       "transmissibility at a road input of 2 Hz?",
+       "transport_quarter_car_transmissibility",
+       R"({"m_s":"300 kg","m_u":"35 kg","k_s":"20 kN/m","c_s":"1500 N*s/m","k_t":"180 kN/m","f":"2 Hz"})", "T_body"},
+      {"Clothoid with Ls = 80 m leading into a 400 m radius circular curve: tangent offset y at s = 60 m",
+       "transport_clothoid_coordinates", R"({"R":"400 m","L_s":"80 m","s":"60 m"})", "y"},
   };
   for (const Solved& c : cases) {
     const JsonValue answer = ask(c.question);

@@ -269,11 +269,23 @@ std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, con
   return std::nullopt;
 }
 
+// The one input a name written without underscores names ("lf", "emax").
+const pack::InputSpec* input_of_joined_name(const pack::Procedure& procedure, const std::string& lower) {
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    const std::vector<std::string> names = joined_names(input);
+    if (std::find(names.begin(), names.end(), lower) == names.end()) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
 const pack::InputSpec* input_named(const pack::Procedure& procedure, const std::string& lower) {
   for (const pack::InputSpec& input : procedure.inputs) {
     if (utf8_lower(input.symbol) == lower) return &input;
   }
-  return nullptr;
+  return input_of_joined_name(procedure, lower);
 }
 
 // The input a word written straight before a number names: a one-letter
@@ -284,7 +296,7 @@ const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedur
     const bool one_letter = utf8_char_count(input.symbol) == 1;
     if (one_letter ? input.symbol == word.text : utf8_lower(input.symbol) == word.lower) return &input;
   }
-  return nullptr;
+  return input_of_joined_name(procedure, word.lower);
 }
 
 // A run of bare numbers separated by commas or "and", or by spaces alone

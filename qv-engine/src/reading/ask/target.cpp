@@ -593,13 +593,19 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
   for (const pack::OutputSpec& output : procedure.outputs) {
     // A symbol in lower-case letters only ("queue") is also an ordinary word.
     const bool word_like = std::all_of(output.symbol.begin(), output.symbol.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-    if (utf8_char_count(output.symbol) < 2 || word_like) continue;
+    // A one-letter symbol is also a letter of the text: it names its output
+    // only right after that output's head noun ("tangent offset y").
+    const bool one_letter = utf8_char_count(output.symbol) == 1;
+    if (!one_letter && word_like) continue;
     bool written = false;
     std::size_t symbol_at = 0;
     for (std::size_t i = 0; i < tokens.size() && !written; ++i) {
       const bool names_value = i + 1 < tokens.size() && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":" ||
                                                          tokens[i + 1].kind == TokenKind::Number);
-      written = tokens[i].kind == TokenKind::Word && tokens[i].text == output.symbol && !names_value;
+      const bool after_head = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
+                              names_head(output, normalize_word(without_apostrophes(tokens[i - 1].lower)));
+      written = tokens[i].kind == TokenKind::Word && tokens[i].text == output.symbol && !names_value &&
+                (!one_letter || after_head);
       symbol_at = i;
     }
     if (!written || owns_asked_results(procedure, output, tokens, symbol_at)) continue;
