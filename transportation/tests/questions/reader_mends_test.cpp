@@ -311,6 +311,9 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
        "transport_greenshields_capacity", R"({"vf":"90 km/h","kj":"140 veh/km"})", "q_max"},
       {"Exercise 3.2: free-flow speed 90 km/h, jam density 140 veh/km. What is the Greenshields capacity?",
        "transport_greenshields_capacity", R"({"vf":"90 km/h","kj":"140 veh/km"})", "q_max"},
+      // An ordinal names a result; it is no value.
+      {"What is the 85th percentile speed of the spot speeds 52, 58, 61, 47, 66 and 55 km/h?",
+       "transport_spot_speed_percentiles", R"({"speeds":[52,58,61,47,66,55]})", "p85"},
       // Units written with a space, a dot or "per" for the product and the quotient.
       {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N s/m, C = 10 N "
        "s2/m2. Braking distance?",

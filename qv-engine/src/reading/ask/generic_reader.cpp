@@ -67,7 +67,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   ReaderState state;
   state.used_tokens.assign(tokens.size(), false);
 
-  skip_reference_numbers(tokens, state);
+  skip_label_numbers(tokens, state);
   read_named_values(ctx, state, reading);
   read_from_to(ctx, state);
   read_written_lists(ctx, state, reading);

@@ -24,9 +24,9 @@ struct ReaderContext {
   std::optional<units::Dimension> kind_dimension(const pack::InputSpec& input) const;
 };
 
-// "Homework 5, Q1:", "Problem 4.", "Exercise 3.2:": numbers that label the
-// exercise, not its data, are never values.
-void skip_reference_numbers(const TokenList& tokens, ReaderState& state);
+// Numbers that label rather than measure are never values: an exercise's
+// number ("Homework 5, Q1:", "Problem 4.", "Exercise 3.2:") and an ordinal ("85th").
+void skip_label_numbers(const TokenList& tokens, ReaderState& state);
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // "from 40 km/h to 100 km/h" ("from A down to B"): A and B on the initial and
 // final inputs of their dimension.
