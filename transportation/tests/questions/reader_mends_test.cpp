@@ -284,6 +284,9 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       {"Two cashiers, first come first served. Arrival times 0, 12, 14, 25, 31 s; service times 20, 25, 30, 15, "
        "20 s. Longest wait?",
        "NEEDS_INPUT", "the count 'Two' could not be placed"},
+      // Elements numbered 1 and 3 do not make a vector of two.
+      {"Webster: lost time L = 10 s, y1 = 0.35, y3 = 0.30. What is the optimum cycle length?", "NEEDS_INPUT",
+       "it needs: y"},
       // A count of random arrivals within a time is no blocking of servers: asked back as Poisson.
       {"A turn pocket stores 4 cars. 540 veh/h arriving at random: what is the probability that four or more "
        "arrive during a 30 s red?",
@@ -314,6 +317,11 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
       // An ordinal names a result; it is no value.
       {"What is the 85th percentile speed of the spot speeds 52, 58, 61, 47, 66 and 55 km/h?",
        "transport_spot_speed_percentiles", R"({"speeds":[52,58,61,47,66,55]})", "p85"},
+      // Elements of a vector named one by one; a gap in their numbers leaves them unread (below).
+      {"Webster: lost time L = 10 s, y1 = 0.35, y2 = 0.30. What is the optimum cycle length?",
+       "transport_webster_optimum_cycle", R"({"L":"10 s","y":[0.35,0.3]})", "C0"},
+      {"optimum cycle length? lost time 10 s, y1 .35 y2 .30 y3 .15", "transport_webster_optimum_cycle",
+       R"({"L":"10 s","y":[0.35,0.3,0.15]})", "C0"},
       // Units written with a space, a dot or "per" for the product and the quotient.
       {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N s/m, C = 10 N "
        "s2/m2. Braking distance?",

@@ -435,9 +435,65 @@ std::optional<units::Dimension> ReaderContext::kind_dimension(const pack::InputS
   return kind->second.dim;
 }
 
+namespace {
+
+constexpr std::size_t kMostNamedElements = 12;
+
+// The 1-based element number a word gives when it is the vector's symbol and
+// a number ("y2" of y), and names no input itself.
+std::optional<std::size_t> element_number(const pack::Procedure& procedure, const pack::InputSpec& vector,
+                                          const Token& word) {
+  const std::string symbol = utf8_lower(vector.symbol);
+  if (word.kind != TokenKind::Word || word.lower.size() <= symbol.size() || word.lower.size() > symbol.size() + 2 ||
+      word.lower.compare(0, symbol.size(), symbol) != 0 || input_named(procedure, word.lower) != nullptr) {
+    return std::nullopt;
+  }
+  std::size_t k = 0;
+  for (std::size_t c = symbol.size(); c < word.lower.size(); ++c) {
+    if (word.lower[c] < '0' || word.lower[c] > '9') return std::nullopt;
+    k = k * 10 + static_cast<std::size_t>(word.lower[c] - '0');
+  }
+  if (k == 0 || k > kMostNamedElements) return std::nullopt;
+  return k;
+}
+
+// "y1 = 0.35, y2 = 0.25", "y1 .35 y2 .30": elements of the vector y named one
+// by one, with plain numbers, numbered 1 to n once each.
+void read_named_elements(const ReaderContext& ctx, const pack::InputSpec& vector, ReaderState& state) {
+  const TokenList& tokens = ctx.tokens;
+  std::vector<std::optional<double>> elements(kMostNamedElements + 1);
+  std::vector<std::size_t> taken;
+  std::size_t most = 0;
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const std::optional<std::size_t> k = element_number(ctx.procedure, vector, tokens[i]);
+    if (!k) continue;
+    const std::size_t value_at = (tokens[i + 1].text == "=" || tokens[i + 1].text == ":") ? i + 2 : i + 1;
+    if (value_at >= tokens.size() || tokens[value_at].kind != TokenKind::Number || state.used_tokens[value_at] ||
+        read_stated_unit(tokens, value_at) || elements[*k]) {
+      return;
+    }
+    elements[*k] = tokens[value_at].number;
+    most = std::max(most, *k);
+    for (std::size_t p = i; p <= value_at; ++p) taken.push_back(p);
+  }
+  if (most < 2) return;
+  JsonArray list;
+  for (std::size_t k = 1; k <= most; ++k) {
+    if (!elements[k]) return;
+    list.push_back(JsonValue::from_double(*elements[k]));
+  }
+  put_values(state, vector, list);
+  for (std::size_t p : taken) state.used_tokens[p] = true;
+}
+
+}  // namespace
+
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   if (tokens.size() < 3) return;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (input->type == "vector") read_named_elements(ctx, *input, state);
+  }
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     // The "h" of "60 km/h 2 s" ends a unit; it names no input.
@@ -457,7 +513,8 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     if (input == nullptr) {
       // A symbol of another capability: its value is stated but cannot be placed here.
       const TokenKind kind = tokens[i + 2].kind;
-      if (ctx.index.input_symbols.count(tokens[i].lower) != 0 && (kind == TokenKind::Number || kind == TokenKind::List)) {
+      if (ctx.index.input_symbols.count(tokens[i].lower) != 0 && (kind == TokenKind::Number || kind == TokenKind::List) &&
+          !state.used_tokens[i + 2]) {
         state.used_tokens[i + 2] = true;
         ++reading.unread;
       }
