@@ -322,6 +322,13 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
        "transport_webster_optimum_cycle", R"({"L":"10 s","y":[0.35,0.3]})", "C0"},
       {"optimum cycle length? lost time 10 s, y1 .35 y2 .30 y3 .15", "transport_webster_optimum_cycle",
        R"({"L":"10 s","y":[0.35,0.3,0.15]})", "C0"},
+      // The forms of a motion verb name the input its noun names ("decelerates" a "braking rate (decel)").
+      {"Two stations are 1.5 km apart. A train with a maximum speed of 80 km/h accelerates at 1.1 m/s\u00B2 and "
+       "decelerates at 1.3 m/s\u00B2. Calculate the running time from stop to stop.",
+       "transport_train_running_time", R"({"D":"1.5 km","v_max":"80 km/h","a":"1.1 m/s²","b":"1.3 m/s²"})", "T"},
+      {"Stations 400 m apart, line speed 100 km/h, the train accelerates at 1 m/s2 and brakes at 0.8 m/s2. What is "
+       "the running time?",
+       "transport_train_running_time", R"({"D":"400 m","v_max":"100 km/h","a":"1 m/s2","b":"0.8 m/s2"})", "T"},
       // Units written with a space, a dot or "per" for the product and the quotient.
       {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N s/m, C = 10 N "
        "s2/m2. Braking distance?",

@@ -99,6 +99,9 @@ std::vector<std::string> joined_names(const pack::InputSpec& input) {
 StringSet input_word_set(const pack::InputSpec& input) {
   StringSet set = input_word_set(input.meaning, input.symbol);
   for (std::string& name : joined_names(input)) set.insert(std::move(name));
+  std::vector<std::string> families;
+  for (const std::string& word : set) families.push_back(motion_word_family(word));
+  for (std::string& family : families) set.insert(std::move(family));
   return set;
 }
 

@@ -111,12 +111,20 @@ bool ends_context(const Token& token) {
 // The normalised pieces of a context word that are not stop words.
 void add_context_word(const Token& token, float weight, std::vector<ContextWord>& out) {
   for (const std::string& piece : split_text(token.lower, '-')) {
-    std::string word = normalize_word(without_apostrophes(piece));
+    std::string word = motion_word_family(normalize_word(without_apostrophes(piece)));
     if (!is_stop_word(word)) out.push_back(ContextWord{std::move(word), weight});
   }
 }
 
 }  // namespace
+
+std::string motion_word_family(const std::string& word) {
+  // "decelerates at 1.3 m/s2" names a "braking rate (decel)"; "brakes at" a "braking" one.
+  if (word.starts_with("decel")) return "deceleration";
+  if (word.starts_with("accel")) return "acceleration";
+  if (word == "brake" || word == "braked" || word == "braking") return "braking";
+  return word;
+}
 
 bool is_question_word(std::string_view lower) { return in(kQuestionWords, lower); }
 
