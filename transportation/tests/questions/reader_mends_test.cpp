@@ -287,6 +287,9 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       // Elements numbered 1 and 3 do not make a vector of two.
       {"Webster: lost time L = 10 s, y1 = 0.35, y3 = 0.30. What is the optimum cycle length?", "NEEDS_INPUT",
        "it needs: y"},
+      // A single time does not stand for all of a list nobody gave.
+      {"Who was the first person to run a mile in under four minutes, and in what year?", "OUT_OF_SCOPE",
+       "No capability of this model reads this question"},
       // A count of random arrivals within a time is no blocking of servers: asked back as Poisson.
       {"A turn pocket stores 4 cars. 540 veh/h arriving at random: what is the probability that four or more "
        "arrive during a 30 s red?",
@@ -329,6 +332,15 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
       {"Stations 400 m apart, line speed 100 km/h, the train accelerates at 1 m/s2 and brakes at 0.8 m/s2. What is "
        "the running time?",
        "transport_train_running_time", R"({"D":"400 m","v_max":"100 km/h","a":"1 m/s2","b":"0.8 m/s2"})", "T"},
+      // A time written as a period is a rate's reciprocal; a count over a time is a flow; one value
+      // stands for all where the list it stands beside is given.
+      {"M/M/1 queue: one arrival every 30 s on average, mean service time 20 s. What is the mean time in the system?",
+       "transport_mm1_queue", R"({"lam":"0.033333333333333333 1/s","mu":"0.050000000000000003 1/s"})", "W"},
+      {"Erlang B: parking lot with 40 spaces, 60 cars/h arriving, each space serves 2 veh/h. Blocking probability?",
+       "transport_erlang_b_blocking", R"({"lam":"60 1/h","mu":"2 veh/h","c":40})", "P_block"},
+      {"Pallets arrive at 0, 10, 15, 40 and 42 s and each takes 12 s to serve, first come first served. What is the "
+       "average waiting time?",
+       "transport_fifo_queue_simulation", R"({"arrivals":[0,10,15,40,42],"service":[12]})", "mean_wait"},
       // Units written with a space, a dot or "per" for the product and the quotient.
       {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N s/m, C = 10 N "
        "s2/m2. Braking distance?",

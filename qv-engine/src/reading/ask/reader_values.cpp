@@ -103,17 +103,25 @@ bool meaning_names_unit(const pack::InputSpec& input) {
   return false;
 }
 
-// A rate input whose meaning says its mean time is its reciprocal ("the mean
-// service time is 1/mu") takes a time ("each takes 12 s to serve"): the rate
+// A list input whose meaning lets one value stand for all ("service times in
+// s: one per customer, or one for all") takes a single value ("each takes 12 s").
+bool takes_one_for_all(const pack::InputSpec& input) {
+  return input.type == "vector" && input.meaning.find("one for all") != std::string::npos && meaning_names_unit(input);
+}
+
+// A rate input takes a time as its reciprocal where the meaning says its mean
+// time is ("the mean service time is 1/mu": "each takes 12 s to serve"), or
+// where the time is written as a period ("one arrival every 30 s"): the rate
 // in 1/s, or none.
 std::optional<std::string> rate_from_mean_time(const pack::InputSpec& input, const std::optional<units::Dimension>& dim,
-                                               const std::optional<UnitReading>& written, double x) {
+                                               const std::optional<UnitReading>& written, double x,
+                                               bool period = false) {
   static const units::Dimension kTime = units::parse_unit("s").value().dim;
   static const units::Dimension kRate = units::parse_unit("1/s").value().dim;
   if (!dim || !written || !units::dimension_eq(*dim, kRate) || !units::dimension_eq(written->unit.dim, kTime)) {
     return std::nullopt;
   }
-  if (input.meaning.find("time is 1/" + input.symbol) == std::string::npos) return std::nullopt;
+  if (!period && input.meaning.find("time is 1/" + input.symbol) == std::string::npos) return std::nullopt;
   const double seconds = x * written->unit.scale;
   if (!(seconds > 0.0) || !std::isfinite(seconds)) return std::nullopt;
   char text[40];
@@ -733,8 +741,14 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] && !follows_caret(tokens, p)) numbers.push_back(p);
   }
-  const std::vector<const pack::InputSpec*> inputs =
-      unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
+  std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
+  // One value for all needs the list of all it stands for ("arrivals at 0, 10 and 15 s").
+  const bool list_read = std::any_of(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    return input.type == "vector" && state.read_inputs.count(input.symbol) != 0;
+  });
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (list_read && takes_one_for_all(*input)) inputs.push_back(input);
+  }
   std::vector<StringSet> words;
   for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
@@ -746,6 +760,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     units::Dimension dim;   // of the unit; all zero for a bare number
     std::vector<ContextWord> context;
     int slope = 0;          // "downgrade" -1, "upgrade" +1
+    bool period = false;    // "every 30 s"
     std::size_t end = 0;    // the last token of the value and its unit
   };
   std::vector<Stated> stated;
@@ -768,6 +783,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (s.slope != 0) s.context.push_back(ContextWord{"grade", 1.5f});
     }
     s.end = p + extra;
+    s.period = p > 0 && tokens[p - 1].lower == "every" && s.unit && !units::is_dimensionless(s.dim);
     stated.push_back(std::move(s));
   }
   for (std::size_t r = 1; r < numbers.size(); ++r) {
@@ -782,7 +798,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
     if (dim) {
       return s.unit.has_value() &&
-             (unit_fits_dimension(*s.unit, *dim) || rate_from_mean_time(input, dim, s.unit, 1.0).has_value());
+             (unit_fits_dimension(*s.unit, *dim) || rate_from_mean_time(input, dim, s.unit, 1.0, s.period).has_value());
     }
     return !s.unit || units::is_dimensionless(s.unit->unit.dim) || in_meaning_unit(input, s.unit, 1.0).has_value();
   };
@@ -894,7 +910,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const Token& number = tokens[numbers[r]];
     const double x = stated[r].slope == 0 ? number.number : stated[r].slope * std::fabs(number.number);
     RawInput value;
-    if (std::optional<std::string> rate = rate_from_mean_time(input, ctx.kind_dimension(input), stated[r].unit, x)) {
+    if (std::optional<std::string> rate =
+            rate_from_mean_time(input, ctx.kind_dimension(input), stated[r].unit, x, stated[r].period)) {
       value = raw_text(*rate);
     } else if (ctx.kind_dimension(input)) {
       value = raw_text(with_unit(number, *stated[r].unit));
@@ -906,6 +923,9 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       value = raw_float(x * stated[r].scale);
     } else {
       value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
+    }
+    if (const double* one = std::get_if<double>(&value); one != nullptr && takes_one_for_all(input)) {
+      value = raw_json(JsonValue::array(JsonArray{JsonValue::from_double(*one)}));
     }
     put_input(state.read_inputs, input.symbol, std::move(value));
   }

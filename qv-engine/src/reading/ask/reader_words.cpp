@@ -300,7 +300,18 @@ namespace {
 
 std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::size_t p) {
   std::size_t k = p + 1;
-  if (k < tokens.size() && tokens[k].kind == TokenKind::Word && in(kCountedThings, tokens[k].lower)) ++k;
+  if (k < tokens.size() && tokens[k].kind == TokenKind::Word && in(kCountedThings, tokens[k].lower)) {
+    // "60 cars/h", "300 trucks/hr": what is counted, over a time ("veh/h" is a unit of its own).
+    if (k + 2 < tokens.size() && tokens[k + 1].text == "/" && !tokens[k + 1].space_before &&
+        !tokens[k + 2].space_before && tokens[k + 2].kind == TokenKind::Word &&
+        !units::parse_unit(tokens[k].text + "/" + tokens[k + 2].text).ok()) {
+      const std::string text = "1/" + tokens[k + 2].text;
+      const TextResult<units::Unit> unit = units::parse_unit(text);
+      static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
+      if (unit.ok() && units::dimension_eq(unit.value().dim, kFrequency)) return UnitReading{text, unit.value(), 3};
+    }
+    ++k;
+  }
   if (k + 1 >= tokens.size() || tokens[k].lower != "per" || tokens[k + 1].kind != TokenKind::Word) return std::nullopt;
   const std::string& per = tokens[k + 1].lower;
   const std::size_t used = k + 1 - p;
