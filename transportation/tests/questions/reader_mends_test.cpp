@@ -287,6 +287,10 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       // Elements numbered 1 and 3 do not make a vector of two.
       {"Webster: lost time L = 10 s, y1 = 0.35, y3 = 0.30. What is the optimum cycle length?", "NEEDS_INPUT",
        "it needs: y"},
+      // Two stiffnesses whose words name both axles are not told apart.
+      {"Characteristic speed of a 1600 kg car, 2.8 m wheelbase, CG 1.2 m behind the front axle, front and rear "
+       "cornering stiffness 80000 N/rad and 90000 N/rad?",
+       "NEEDS_INPUT", "could not be placed"},
       // A single time does not stand for all of a list nobody gave.
       {"Who was the first person to run a mile in under four minutes, and in what year?", "OUT_OF_SCOPE",
        "No capability of this model reads this question"},
@@ -341,6 +345,23 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
       {"Pallets arrive at 0, 10, 15, 40 and 42 s and each takes 12 s to serve, first come first served. What is the "
        "average waiting time?",
        "transport_fifo_queue_simulation", R"({"arrivals":[0,10,15,40,42],"service":[12]})", "mean_wait"},
+      // A value two inputs fit takes the one left once the other is taken, or the one a word of
+      // its own names.
+      {"incident blocks a lane for 30 min: demand 3000 veh/h, capacity 4000 veh/h, reduced to 1800 veh/h. Max "
+       "queue?",
+       "transport_bottleneck_queue", R"({"lam":"3000 veh/h","mu":"4000 veh/h","mu_r":"1800 veh/h","t_r":"30 min"})",
+       "Q_max"},
+      {"What is the characteristic speed of a 1600 kg car with a 2.8 m wheelbase, the CG 1.2 m behind the front "
+       "axle, front cornering stiffness 80000 N/rad and rear cornering stiffness 90000 N/rad?",
+       "transport_understeer_gradient",
+       R"({"m":"1600 kg","L":"2.8 m","l_f":"1.2 m","C_f":"80000 N/rad","C_r":"90000 N/rad"})", "v_c"},
+      // A two-letter unit asked in tells a result from the primary of the same name.
+      {"What is the yaw natural frequency in Hz of a car at 100 km/h with mass 1600 kg, yaw inertia 2900 kg m^2, "
+       "wheelbase 2.8 m, l_f 1.25 m, front cornering stiffness 95000 N/rad and rear cornering stiffness 100000 N/rad?",
+       "transport_yaw_natural_frequency",
+       R"({"m":"1600 kg","Iz":"2900 kg*m^2","L":"2.8 m","l_f":"1.25 m","C_f":"95000 N/rad","C_r":"100000 N/rad",)"
+       R"("u":"100 km/h"})",
+       "f_n"},
       // Units written with a space, a dot or "per" for the product and the quotient.
       {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N s/m, C = 10 N "
        "s2/m2. Braking distance?",

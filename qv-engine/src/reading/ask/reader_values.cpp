@@ -735,6 +735,69 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
   state.found_lists.clear();
 }
 
+namespace {
+
+void drop_index(std::vector<std::size_t>& list, std::size_t x) { std::erase(list, x); }
+
+// The words of a column that none of the other columns holds.
+StringSet words_only_of(const std::vector<StringSet>& words, std::size_t c, const std::vector<std::size_t>& others) {
+  StringSet own;
+  for (const std::string& word : words[c]) {
+    const bool shared = std::any_of(others.begin(), others.end(), [&](std::size_t k) { return k != c && words[k].count(word) != 0; });
+    if (!shared) own.insert(word);
+  }
+  return own;
+}
+
+// Values left unplaced because two inputs fitted them nearly as well: one
+// whose other inputs were taken meanwhile takes the one left ("capacity 4000
+// veh/h, reduced to 1800 veh/h"), and one whose words name only one of the
+// inputs left by a word the others lack takes it ("front cornering stiffness
+// 80000 N/rad"). An input that two values would take stays open.
+std::optional<std::size_t> left_input_for(const ScoreMatrix& matrix, float margin, const std::vector<StringSet>& words,
+                                          const std::vector<ContextWord>& context, const TermWeights& weights,
+                                          std::size_t r, const std::vector<std::size_t>& columns) {
+  std::vector<std::size_t> fitting;
+  for (std::size_t c : columns) {
+    if (matrix[r][c] > 0.0f) fitting.push_back(c);
+  }
+  if (fitting.empty()) return std::nullopt;
+  std::sort(fitting.begin(), fitting.end(), [&](std::size_t a, std::size_t b) { return matrix[r][a] > matrix[r][b]; });
+  if (fitting.size() == 1 || matrix[r][fitting[1]] * margin <= matrix[r][fitting[0]]) return fitting[0];
+  std::optional<std::size_t> told;
+  for (std::size_t c : fitting) {
+    if (context_score(context, words_only_of(words, c, fitting), weights) <= 0.0f) continue;
+    if (told) return std::nullopt;
+    told = c;
+  }
+  return told;
+}
+
+void place_left_values(const ScoreMatrix& matrix, float margin, const std::vector<StringSet>& words,
+                       const std::vector<std::vector<ContextWord>>& contexts, const TermWeights& weights,
+                       Assignment& assignment) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    std::vector<std::pair<std::size_t, std::size_t>> choices;
+    for (std::size_t r : assignment.unassigned_rows) {
+      if (const std::optional<std::size_t> c =
+              left_input_for(matrix, margin, words, contexts[r], weights, r, assignment.unassigned_columns)) {
+        choices.emplace_back(r, *c);
+      }
+    }
+    for (const auto& [r, c] : choices) {
+      const auto same = std::count_if(choices.begin(), choices.end(), [&](const auto& other) { return other.second == c; });
+      if (same != 1) continue;
+      assignment.pairs.emplace_back(r, c);
+      drop_index(assignment.unassigned_rows, r);
+      drop_index(assignment.unassigned_columns, c);
+      changed = true;
+    }
+  }
+}
+
+}  // namespace
+
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   std::vector<std::size_t> numbers;
@@ -842,6 +905,11 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (count == 1) matrix[r][*named] = matrix[r][*named] * kNamePhraseFactor;
   }
   Assignment assignment = assign_by_margin(matrix, kNumberMargin);
+  {
+    std::vector<std::vector<ContextWord>> contexts;
+    for (const Stated& s : stated) contexts.push_back(s.context);
+    place_left_values(matrix, kNumberMargin, words, contexts, ctx.index.term_weights, assignment);
+  }
   place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },
                                    assignment);
 

@@ -134,8 +134,11 @@ std::optional<std::size_t> told_by_sentence(const pack::Procedure& procedure, co
   }
   if (primary == nullptr) return std::nullopt;
   const StringSet primary_words = head_branch_words(*primary);
-  for (const std::string& word : sentence) {
-    if (utf8_char_count(word) < 3 || is_stop_word(word) || primary_words.count(word) != 0) continue;
+  for (std::size_t w = 0; w < sentence.size(); ++w) {
+    const std::string& word = sentence[w];
+    // A short word tells only as the unit asked in ("natural frequency in Hz").
+    const bool asked_unit = w > 0 && sentence[w - 1] == "in" && utf8_char_count(word) >= 2;
+    if ((utf8_char_count(word) < 3 && !asked_unit) || is_stop_word(word) || primary_words.count(word) != 0) continue;
     for (std::size_t k : tied) {
       if (procedure.outputs[k].symbol != procedure.primary && head_branch_words(procedure.outputs[k]).count(word) != 0) {
         return k;
