@@ -362,6 +362,15 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
        R"({"m":"1600 kg","Iz":"2900 kg*m^2","L":"2.8 m","l_f":"1.25 m","C_f":"95000 N/rad","C_r":"100000 N/rad",)"
        R"("u":"100 km/h"})",
        "f_n"},
+      // Words that imply a speed of zero give a required initial or final speed.
+      {"A car pulls away from rest to 30 mph at 5 ft/s2. How much time does that take?",
+       "transport_acceleration_distance", R"({"v1":"0 m/s","v2":"30 mph","a":"5 ft/s2"})", "t"},
+      {"Train of 400 tonnes accelerating from standstill to 100 km/h, max tractive effort 300 kN, power at rail "
+       "3000 kW, Davis A = 4000 N, B = 50 N per m/s, C = 6 N per (m/s)^2. How long does it take?",
+       "transport_train_acceleration",
+       R"j({"m":"400 tonnes","v1":"0 m/s","v2":"100 km/h","F_max":"300 kN","P":"3000 kW","A":"4000 N","B":"50 N/(m/s)",)j"
+       R"j("C":"6 N/((m/s)^2)"})j",
+       "t"},
       // Units written with a space, a dot or "per" for the product and the quotient.
       {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N s/m, C = 10 N "
        "s2/m2. Braking distance?",

@@ -665,6 +665,31 @@ void read_from_to(const ReaderContext& ctx, ReaderState& state) {
   }
 }
 
+void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
+  const JsonValue* implied = ctx.pack.terms.find("implied");
+  const JsonArray* entries = implied ? implied->as_array() : nullptr;
+  if (entries == nullptr) return;
+  const std::vector<std::string> words = token_words(ctx.tokens);
+  static const units::Dimension kSpeed = units::parse_unit("m/s").value().dim;
+  std::vector<const pack::InputSpec*> speeds;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
+    const std::optional<units::Dimension> dim = ctx.kind_dimension(*input);
+    if (dim && units::dimension_eq(*dim, kSpeed)) speeds.push_back(input);
+  }
+  const std::optional<InitialAndFinal> pair = initial_and_final(speeds);
+  if (!pair) return;
+  const pack::InputSpec* found = nullptr;
+  for (const JsonValue& entry : *entries) {
+    if (pack::member_text(entry, "kind") != "speed" || !phrase_occurs(words, pack::member_text(entry, "phrase"))) continue;
+    const std::string role = pack::member_text(entry, "role");
+    const pack::InputSpec* input = role == "initial" ? pair->initial : role == "final" ? pair->final : nullptr;
+    if (input == nullptr || (found != nullptr && found != input)) return;  // both ends at rest: left to the asker
+    found = input;
+  }
+  // An optional speed keeps its default, which the words only repeat.
+  if (found != nullptr && found->required) put_input(state.read_inputs, found->symbol, raw_text("0 m/s"));
+}
+
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   bool has_list_input = false;
