@@ -291,6 +291,9 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       {"Characteristic speed of a 1600 kg car, 2.8 m wheelbase, CG 1.2 m behind the front axle, front and rear "
        "cornering stiffness 80000 N/rad and 90000 N/rad?",
        "NEEDS_INPUT", "could not be placed"},
+      // "in" before the rest of its clause is a word, not the inch.
+      {"probability of 3 in the queue, arrivals 300 veh/h, service 400 veh/h, single random server", "NEEDS_INPUT",
+       "1 stated value(s) could not be placed"},
       // A single time does not stand for all of a list nobody gave.
       {"Who was the first person to run a mile in under four minutes, and in what year?", "OUT_OF_SCOPE",
        "No capability of this model reads this question"},
@@ -371,6 +374,17 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
        R"j({"m":"400 tonnes","v1":"0 m/s","v2":"100 km/h","F_max":"300 kN","P":"3000 kW","A":"4000 N","B":"50 N/(m/s)",)j"
        R"j("C":"6 N/((m/s)^2)"})j",
        "t"},
+      // Lengths and speeds in words; "in" after a number is the inch where its clause ends or a word
+      // of extent follows; results asked one by one lead in order.
+      {"Skid marks of 32 metres on dry asphalt with a friction coefficient of 0.7. How fast was the car going?",
+       "transport_skid_speed", R"({"d":"32 metres","f":0.7})", "v"},
+      {"Design speed of 100 kilometres per hour, reaction time 2.5 s, deceleration 3.4 m/s2. Stopping sight "
+       "distance?",
+       "transport_stopping_sight_distance", R"j({"v":"100 kilometres/(hour)","t_r":"2.5 s","a":"3.4 m/s2"})j", "SSD"},
+      {"box truck track 72 in, cg height 80 in, curve radius 300 ft, rollover speed? SSF?",
+       "transport_rollover_threshold", R"({"t_w":"72 inch","h":"80 inch","R":"300 ft"})", "v_roll"},
+      {"lateral load transfer: 3200 lb car, lat accel 16 ft/s2, cg 21 in high, track 60 in",
+       "transport_lateral_load_transfer", R"({"m":"3200 lb","a_y":"16 ft/s2","h":"21 inch","t_w":"60 inch"})", "dW"},
       // Units written with a space, a dot or "per" for the product and the quotient.
       {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N s/m, C = 10 N "
        "s2/m2. Braking distance?",

@@ -325,8 +325,25 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
 
 }  // namespace
 
+namespace {
+
+// "cg height 22 in, wheelbase 108 in": "in" straight after a number is the
+// inch where nothing follows it in its clause or a word of extent or place
+// does ("21 in high", "45 in behind"); "3 in the queue" keeps its word.
+std::optional<UnitReading> inches_after(const TokenList& tokens, std::size_t p) {
+  static const WordTable kExtent{"high", "tall", "long", "wide", "deep", "thick", "behind", "ahead", "above", "below", "aft", "and"};
+  if (p + 1 >= tokens.size() || tokens[p + 1].lower != "in") return std::nullopt;
+  const bool closes = p + 2 == tokens.size() || is_sentence_end(tokens[p + 2]) || tokens[p + 2].text == "," ||
+                      tokens[p + 2].text == ";" || tokens[p + 2].text == ")" || in(kExtent, tokens[p + 2].lower);
+  if (!closes) return std::nullopt;
+  return UnitReading{"inch", units::parse_unit("inch").value(), 1};
+}
+
+}  // namespace
+
 std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p) {
   if (std::optional<UnitReading> rate = rate_in_words_after(tokens, p)) return rate;
+  if (std::optional<UnitReading> inches = inches_after(tokens, p)) return inches;
   return read_unit_after(tokens.data(), tokens.size(), p);
 }
 
@@ -388,7 +405,8 @@ std::optional<std::size_t> first_clause_before_question_mark(const TokenList& to
     std::size_t start = end;
     while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
     if (start == end || states_a_value(tokens, start, end)) return first;
-    if (start == 0 || tokens[start - 1].text != ",") return first;
+    // "rollover speed? SSF?": results asked one by one, each with its mark, lead in order too.
+    if (start == 0 || (tokens[start - 1].text != "," && tokens[start - 1].text != "?")) return first;
     end = start - 1;  // the comma before this clause ends the one before it
     std::size_t before = end;
     while (before > 0 && !is_clause_mark(tokens[before - 1])) --before;

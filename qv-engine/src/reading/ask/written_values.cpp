@@ -177,7 +177,7 @@ bool shows_power_or_quotient(const UnitReading& unit) {
 
 // "100 N s/m", "2500 kg m\u00B2", "N.s/m": a product written with a space or a
 // dot, whose second factor shows a power or a quotient, so that "10 s in the
-// lane" keeps its seconds; "80 N per m/s", "8 N per (m/s)^2": "per" divides.
+// lane" keeps its seconds; "80 N per m/s", "100 kilometres per hour": "per" divides.
 std::optional<UnitReading> compound_unit_after(const Token* tokens, std::size_t count, std::size_t start,
                                                const UnitReading& head) {
   const std::size_t joint_at = head.used + 1;
@@ -187,7 +187,7 @@ std::optional<UnitReading> compound_unit_after(const Token* tokens, std::size_t 
   const bool dot = joint.text == "." && !joint.space_before && !tokens[start + joint_at + 1].space_before;
   if (!per && !dot && (!joint.space_before || joint.kind != TokenKind::Word)) return std::nullopt;
   const std::optional<UnitReading> tail = unspaced_unit(tokens, count, start, per || dot ? joint_at + 1 : joint_at);
-  if (!tail || units::is_dimensionless(tail->unit.dim) || !shows_power_or_quotient(*tail)) return std::nullopt;
+  if (!tail || units::is_dimensionless(tail->unit.dim) || (!per && !shows_power_or_quotient(*tail))) return std::nullopt;
   const std::string text = per ? head.text + "/(" + tail->text + ")" : head.text + "*" + tail->text;
   const TextResult<units::Unit> unit = units::parse_unit(text);
   if (!unit.ok()) return std::nullopt;
