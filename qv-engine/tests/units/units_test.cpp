@@ -70,6 +70,7 @@ TEST(ParseUnit, ScalesAndDimensions) {
       {"1/hour", 1.0 / 3600, "s^-1"},
       {"minutes", 60, "s"},
       {"sec", 1, "s"},
+      {"inch", 0.0254, "m"},
       {"\u00B5s", 1e-6, "s"},
       {"\u03BCs", 1e-6, "s"},
       {"k\u03A9", 1000, "kg m^2 s^-3 A^-2"},
@@ -105,6 +106,9 @@ TEST(ParseUnit, EquivalentSpellings) {
       // What the model's data tells users to write.
       {"veh/h", "1/h"}, {"veh/km", "1/km"}, {"veh/mi", "1/mi"}, {"veh/s", "1/s"}, {"pcu/h", "1/h"},
       {"tonne", "t"}, {"tonnes", "t"}, {"percent", "%"},
+      // Lengths and speeds written in words.
+      {"feet", "ft"}, {"foot", "ft"}, {"miles", "mi"}, {"metres", "m"}, {"meter", "m"}, {"kilometres", "km"},
+      {"inches", "inch"}, {"kmph", "km/h"}, {"veh/mile", "1/mi"},
   };
   for (auto [a, b] : same) {
     auto ua = parse_unit(a);
