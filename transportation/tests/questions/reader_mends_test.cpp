@@ -358,6 +358,9 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
        "axle, front cornering stiffness 80000 N/rad and rear cornering stiffness 90000 N/rad?",
        "transport_understeer_gradient",
        R"({"m":"1600 kg","L":"2.8 m","l_f":"1.2 m","C_f":"80000 N/rad","C_r":"90000 N/rad"})", "v_c"},
+      // Nothing tells a required input from an optional one: the optional keeps its default.
+      {"The traffic flow is 600 veh/h. What is the probability that a headway is at least 8 seconds?",
+       "transport_headway_probability", R"({"q":"600 veh/h","h":"8 seconds"})", "P_ge"},
       // A two-letter unit asked in tells a result from the primary of the same name.
       {"What is the yaw natural frequency in Hz of a car at 100 km/h with mass 1600 kg, yaw inertia 2900 kg m^2, "
        "wheelbase 2.8 m, l_f 1.25 m, front cornering stiffness 95000 N/rad and rear cornering stiffness 100000 N/rad?",

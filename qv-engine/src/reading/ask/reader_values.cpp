@@ -780,8 +780,9 @@ StringSet words_only_of(const std::vector<StringSet>& words, std::size_t c, cons
 // inputs left by a word the others lack takes it ("front cornering stiffness
 // 80000 N/rad"). An input that two values would take stays open.
 std::optional<std::size_t> left_input_for(const ScoreMatrix& matrix, float margin, const std::vector<StringSet>& words,
-                                          const std::vector<ContextWord>& context, const TermWeights& weights,
-                                          std::size_t r, const std::vector<std::size_t>& columns) {
+                                          const std::vector<bool>& required, const std::vector<ContextWord>& context,
+                                          const TermWeights& weights, std::size_t r,
+                                          const std::vector<std::size_t>& columns) {
   std::vector<std::size_t> fitting;
   for (std::size_t c : columns) {
     if (matrix[r][c] > 0.0f) fitting.push_back(c);
@@ -795,18 +796,27 @@ std::optional<std::size_t> left_input_for(const ScoreMatrix& matrix, float margi
     if (told) return std::nullopt;
     told = c;
   }
-  return told;
+  if (told) return told;
+  // No word tells them apart: an optional input keeps its default unless named
+  // ("a headway of at least 8 s" is the headway, not the minimum headway).
+  std::optional<std::size_t> only_required;
+  for (std::size_t c : fitting) {
+    if (!required[c]) continue;
+    if (only_required) return std::nullopt;
+    only_required = c;
+  }
+  return only_required;
 }
 
 void place_left_values(const ScoreMatrix& matrix, float margin, const std::vector<StringSet>& words,
-                       const std::vector<std::vector<ContextWord>>& contexts, const TermWeights& weights,
-                       Assignment& assignment) {
+                       const std::vector<bool>& required, const std::vector<std::vector<ContextWord>>& contexts,
+                       const TermWeights& weights, Assignment& assignment) {
   for (bool changed = true; changed;) {
     changed = false;
     std::vector<std::pair<std::size_t, std::size_t>> choices;
     for (std::size_t r : assignment.unassigned_rows) {
       if (const std::optional<std::size_t> c =
-              left_input_for(matrix, margin, words, contexts[r], weights, r, assignment.unassigned_columns)) {
+              left_input_for(matrix, margin, words, required, contexts[r], weights, r, assignment.unassigned_columns)) {
         choices.emplace_back(r, *c);
       }
     }
@@ -933,7 +943,9 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   {
     std::vector<std::vector<ContextWord>> contexts;
     for (const Stated& s : stated) contexts.push_back(s.context);
-    place_left_values(matrix, kNumberMargin, words, contexts, ctx.index.term_weights, assignment);
+    std::vector<bool> required;
+    for (const pack::InputSpec* input : inputs) required.push_back(input->required);
+    place_left_values(matrix, kNumberMargin, words, required, contexts, ctx.index.term_weights, assignment);
   }
   place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },
                                    assignment);
