@@ -388,6 +388,11 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
        "transport_rollover_threshold", R"({"t_w":"72 inch","h":"80 inch","R":"300 ft"})", "v_roll"},
       {"lateral load transfer: 3200 lb car, lat accel 16 ft/s2, cg 21 in high, track 60 in",
        "transport_lateral_load_transfer", R"({"m":"3200 lb","a_y":"16 ft/s2","h":"21 inch","t_w":"60 inch"})", "dW"},
+      // Values each written after its label make a list.
+      {"What are the multinomial logit mode shares when the utilities are car -0.5, bus -1.3 and bike -2.1?",
+       "transport_logit_mode_shares", R"({"V":[-0.5,-1.3,-2.1]})", "P"},
+      {"Our model gives utilities driving 1.2 and bus 0.4. What are the multinomial logit mode shares?",
+       "transport_logit_mode_shares", R"({"V":[1.2,0.4]})", "P"},
       // Units written with a space, a dot or "per" for the product and the quotient.
       {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N s/m, C = 10 N "
        "s2/m2. Braking distance?",

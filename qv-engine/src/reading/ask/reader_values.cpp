@@ -690,6 +690,44 @@ void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
   if (found != nullptr && found->required) put_input(state.read_inputs, found->symbol, raw_text("0 m/s"));
 }
 
+namespace {
+
+// A word that may label an item of a list ("car" of "car -0.5, bus -1.3"): a
+// plain word of letters that names no input and is no unit; a pair of nodes
+// ("A-B") is a link, not a label.
+bool is_item_label(const Token& token, const StringSet& input_words) {
+  if (token.kind != TokenKind::Word || utf8_char_count(token.lower) < 2 || is_stop_word(token.lower)) return false;
+  if (!std::all_of(token.lower.begin(), token.lower.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return false;
+  if (units::parse_unit(token.text).ok()) return false;
+  return input_words.count(normalize_word(token.lower)) == 0;
+}
+
+// "utilities car -0.5, bus -1.3, bike -2.1": values each after its label,
+// the labels naming no input, the values without units; two or more.
+std::vector<std::size_t> labelled_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
+                                      const StringSet& input_words) {
+  std::vector<std::size_t> run;
+  if (i == 0 || !is_item_label(tokens[i - 1], input_words) || read_stated_unit(tokens, i)) return run;
+  run.push_back(i);
+  StringSet labels{tokens[i - 1].lower};
+  while (run.size() < kLongestRun) {
+    std::size_t k = run.back() + 1;
+    if (k < tokens.size() && tokens[k].text == ",") ++k;
+    if (k < tokens.size() && tokens[k].lower == "and") ++k;
+    if (k == run.back() + 1 || k + 1 >= tokens.size()) break;
+    const std::size_t value = k + 1;
+    if (!is_item_label(tokens[k], input_words) || tokens[value].kind != TokenKind::Number || used[value] ||
+        read_stated_unit(tokens, value) || string_set_insert(labels, tokens[k].lower)) {
+      break;
+    }
+    run.push_back(value);
+  }
+  if (run.size() < 2) run.clear();
+  return run;
+}
+
+}  // namespace
+
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   bool has_list_input = false;
@@ -698,6 +736,10 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   std::size_t pairs = 0;
   for (const Token& token : tokens) pairs += token.kind == TokenKind::List && token.text.front() == '(';
+  StringSet input_words;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    for (const std::string& word : input_word_set(input)) input_words.insert(word);
+  }
   for (std::size_t i = 0; i < tokens.size();) {
     const Token& token = tokens[i];
     if (token.kind == TokenKind::List && !state.used_tokens[i]) {
@@ -714,14 +756,16 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       continue;
     }
     if (token.kind == TokenKind::Number && !state.used_tokens[i] && has_list_input) {
-      const std::vector<std::size_t> run = number_run(tokens, state.used_tokens, i);
-      if (run.size() >= kShortestRun) {
+      std::vector<std::size_t> run = labelled_run(tokens, state.used_tokens, i, input_words);
+      const bool labelled = !run.empty();
+      if (!labelled) run = number_run(tokens, state.used_tokens, i);
+      if (labelled || run.size() >= kShortestRun) {
         JsonArray values;
         for (std::size_t k : run) {
           values.push_back(JsonValue::from_double(tokens[k].number));
           state.used_tokens[k] = true;
         }
-        state.found_lists.push_back(FoundList{i, run.back(), std::move(values)});
+        state.found_lists.push_back(FoundList{labelled ? i - 1 : i, run.back(), std::move(values)});
         i = run.back() + 1;
         continue;
       }
