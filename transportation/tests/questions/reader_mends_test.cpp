@@ -358,6 +358,11 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
        "axle, front cornering stiffness 80000 N/rad and rear cornering stiffness 90000 N/rad?",
        "transport_understeer_gradient",
        R"({"m":"1600 kg","L":"2.8 m","l_f":"1.2 m","C_f":"80000 N/rad","C_r":"90000 N/rad"})", "v_c"},
+      // "from A to B" of a change: the normal state and the one it is reduced to.
+      {"A lane closure cuts the capacity from 3600 veh/h to 1800 veh/h for 45 min while 2800 veh/h arrive. Longest "
+       "queue?",
+       "transport_bottleneck_queue", R"({"lam":"2800 veh/h","mu":"3600 veh/h","mu_r":"1800 veh/h","t_r":"45 min"})",
+       "Q_max"},
       // Nothing tells a required input from an optional one: the optional keeps its default.
       {"The traffic flow is 600 veh/h. What is the probability that a headway is at least 8 seconds?",
        "transport_headway_probability", R"({"q":"600 veh/h","h":"8 seconds"})", "P_ge"},

@@ -544,18 +544,27 @@ struct InitialAndFinal {
 };
 
 // The one input whose words say "initial" and the one that says "final" among
-// the candidates; none when either is missing or not alone.
-std::optional<InitialAndFinal> initial_and_final(const std::vector<const pack::InputSpec*>& candidates) {
+// the candidates; none when either is missing or not alone. A change written
+// "from A to B" also reads the state before a change ("normal capacity") as
+// initial and the state it is changed to ("reduced capacity") as final.
+std::optional<InitialAndFinal> initial_and_final(const std::vector<const pack::InputSpec*>& candidates,
+                                                 bool change = false) {
+  static const StringSet kBefore{"initial", "normal", "original"};
+  static const StringSet kAfter{"final", "reduced"};
+  auto says = [&](const StringSet& words, const StringSet& marks, const char* own) {
+    if (!change) return words.count(own) != 0;
+    return std::any_of(marks.begin(), marks.end(), [&](const std::string& mark) { return words.count(mark) != 0; });
+  };
   InitialAndFinal pair{nullptr, nullptr};
   std::size_t initials = 0;
   std::size_t finals = 0;
   for (const pack::InputSpec* input : candidates) {
     const StringSet words = input_word_set(*input);
-    if (words.count("initial") != 0) {
+    if (says(words, kBefore, "initial")) {
       pair.initial = input;
       ++initials;
     }
-    if (words.count("final") != 0) {
+    if (says(words, kAfter, "final")) {
       pair.final = input;
       ++finals;
     }
@@ -653,7 +662,8 @@ void read_from_to(const ReaderContext& ctx, ReaderState& state) {
       }
       candidates.push_back(input);
     }
-    const std::optional<InitialAndFinal> pair = initial_and_final(candidates);
+    std::optional<InitialAndFinal> pair = initial_and_final(candidates);
+    if (!pair) pair = initial_and_final(candidates, true);
     if (!pair) continue;
     auto value = [&](std::size_t p, const UnitReading& unit) {
       return dimensionless ? raw_float(tokens[p].number * unit.unit.scale) : raw_text(with_unit(tokens[p], unit));
