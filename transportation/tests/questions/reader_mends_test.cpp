@@ -348,6 +348,9 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
       {"Pallets arrive at 0, 10, 15, 40 and 42 s and each takes 12 s to serve, first come first served. What is the "
        "average waiting time?",
        "transport_fifo_queue_simulation", R"({"arrivals":[0,10,15,40,42],"service":[12]})", "mean_wait"},
+      {"Arrivals in five intervals are 400, 550, 600, 350 and 300 vehicles; the capacity is 500 vehicles per "
+       "interval. What is the queue at the end of each interval?",
+       "transport_interval_queue", R"({"arrivals":[400,550,600,350,300],"capacity":[500]})", "queue"},
       // A value two inputs fit takes the one left once the other is taken, or the one a word of
       // its own names.
       {"incident blocks a lane for 30 min: demand 3000 veh/h, capacity 4000 veh/h, reduced to 1800 veh/h. Max "

@@ -104,9 +104,10 @@ bool meaning_names_unit(const pack::InputSpec& input) {
 }
 
 // A list input whose meaning lets one value stand for all ("service times in
-// s: one per customer, or one for all") takes a single value ("each takes 12 s").
+// s: one per customer, or one for all", "capacity of each interval, or one
+// value for all") takes a single value ("each takes 12 s").
 bool takes_one_for_all(const pack::InputSpec& input) {
-  return input.type == "vector" && input.meaning.find("one for all") != std::string::npos && meaning_names_unit(input);
+  return input.type == "vector" && input.meaning.find(" for all") != std::string::npos;
 }
 
 // A rate input takes a time as its reciprocal where the meaning says its mean
