@@ -29,6 +29,17 @@ struct Solved {
   const char* target;
 };
 
+template <std::size_t N>
+void expect_solved(const Solved (&cases)[N]) {
+  for (const Solved& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
   const Solved cases[] = {
       // Traffic counts, tonnes, percent, m2 and m3, s2 after a divisor.
@@ -215,13 +226,7 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        "factor and at what speed does it tip over?",
        "transport_rollover_threshold", R"({"t_w":"1.8 m","h":"1.2 m","R":"120 m"})", "SSF"},
   };
-  for (const Solved& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_solved(cases);
 }
 
 // A result is named by the words its meaning gives in brackets as well
@@ -425,13 +430,7 @@ TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
       {"Clothoid with Ls = 80 m leading into a 400 m radius circular curve: tangent offset y at s = 60 m",
        "transport_clothoid_coordinates", R"({"R":"400 m","L_s":"80 m","s":"60 m"})", "y"},
   };
-  for (const Solved& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_solved(cases);
 }
 
 TEST(ReaderMends, TheFormReadsTheSameUnits) {
