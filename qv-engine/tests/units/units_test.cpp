@@ -70,6 +70,7 @@ TEST(ParseUnit, ScalesAndDimensions) {
       {"1/hour", 1.0 / 3600, "s^-1"},
       {"minutes", 60, "s"},
       {"sec", 1, "s"},
+      {"inch", 0.0254, "m"},
       {"\u00B5s", 1e-6, "s"},
       {"\u03BCs", 1e-6, "s"},
       {"k\u03A9", 1000, "kg m^2 s^-3 A^-2"},
@@ -101,10 +102,13 @@ TEST(ParseUnit, EquivalentSpellings) {
       {"m/s\u00B2", "m/s^2"}, {"m/s**2", "m/s^2"}, {"N\u00B7m", "N*m"}, {"N\u22C5m", "N*m"}, {"m\u00B3", "m^3"},
       // A 2 or 3 straight after a length, or after a divisor, is its exponent.
       {"m2", "m^2"}, {"m3", "m^3"}, {"kg/m3", "kg/m^3"}, {"N/m2", "N/m^2"}, {"ft2", "ft^2"}, {"cm3", "cm^3"},
-      {"m/s2", "m/s^2"}, {"ft/s2", "ft/s^2"},
+      {"m/s2", "m/s^2"}, {"ft/s2", "ft/s^2"}, {"N*s2/m2", "N*s^2/m^2"}, {"s2/m2", "s^2/m^2"},
       // What the model's data tells users to write.
       {"veh/h", "1/h"}, {"veh/km", "1/km"}, {"veh/mi", "1/mi"}, {"veh/s", "1/s"}, {"pcu/h", "1/h"},
       {"tonne", "t"}, {"tonnes", "t"}, {"percent", "%"},
+      // Lengths and speeds written in words.
+      {"feet", "ft"}, {"foot", "ft"}, {"miles", "mi"}, {"metres", "m"}, {"meter", "m"}, {"kilometres", "km"},
+      {"inches", "inch"}, {"kmph", "km/h"}, {"veh/mile", "1/mi"},
   };
   for (auto [a, b] : same) {
     auto ua = parse_unit(a);

@@ -29,6 +29,17 @@ struct Solved {
   const char* target;
 };
 
+template <std::size_t N>
+void expect_solved(const Solved (&cases)[N]) {
+  for (const Solved& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
   const Solved cases[] = {
       // Traffic counts, tonnes, percent, m2 and m3, s2 after a divisor.
@@ -219,13 +230,7 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
        "factor and at what speed does it tip over?",
        "transport_rollover_threshold", R"({"t_w":"1.8 m","h":"1.2 m","R":"120 m"})", "SSF"},
   };
-  for (const Solved& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_solved(cases);
 }
 
 // A reading ranked ahead that names no result the question asks, or took
@@ -324,6 +329,19 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       {"Two cashiers, first come first served. Arrival times 0, 12, 14, 25, 31 s; service times 20, 25, 30, 15, "
        "20 s. Longest wait?",
        "NEEDS_INPUT", "the count 'Two' could not be placed"},
+      // Elements numbered 1 and 3 do not make a vector of two.
+      {"Webster: lost time L = 10 s, y1 = 0.35, y3 = 0.30. What is the optimum cycle length?", "NEEDS_INPUT",
+       "it needs: y"},
+      // Two stiffnesses whose words name both axles are not told apart.
+      {"Characteristic speed of a 1600 kg car, 2.8 m wheelbase, CG 1.2 m behind the front axle, front and rear "
+       "cornering stiffness 80000 N/rad and 90000 N/rad?",
+       "NEEDS_INPUT", "could not be placed"},
+      // "in" before the rest of its clause is a word, not the inch.
+      {"probability of 3 in the queue, arrivals 300 veh/h, service 400 veh/h, single random server", "NEEDS_INPUT",
+       "1 stated value(s) could not be placed"},
+      // A single time does not stand for all of a list nobody gave.
+      {"Who was the first person to run a mile in under four minutes, and in what year?", "OUT_OF_SCOPE",
+       "No capability of this model reads this question"},
       // A count of random arrivals within a time is no blocking of servers: asked back as Poisson.
       {"A turn pocket stores 4 cars. 540 veh/h arriving at random: what is the probability that four or more "
        "arrive during a 30 s red?",
@@ -337,6 +355,122 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
   }
   // Out of scope offers the closest capabilities.
   EXPECT_NE(member(ask("What is the melting point of iron in kelvin?"), "alternatives"), "<absent>");
+}
+
+// Values that a question states in forms other than "name value unit".
+TEST(ReaderMends, ValuesStatedInOtherFormsArePlaced) {
+  const Solved cases[] = {
+      // Numbers that label an exercise are not data; a number after such a word that has a unit is.
+      {"Homework 5, Q1: a car at 100 km/h decelerates at 3.4 m/s^2. Braking distance?", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"3.4 m/s^2"})", "d"},
+      {"Vehicle dynamics course, problem 4. A car at 100 km/h decelerates at 3.4 m/s^2. What is the braking distance?",
+       "transport_braking_distance", R"({"v":"100 km/h","a":"3.4 m/s^2"})", "d"},
+      {"Homework 2 Q3: free-flow speed 90 km/h, jam density 140 veh/km. What is the Greenshields capacity?",
+       "transport_greenshields_capacity", R"({"vf":"90 km/h","kj":"140 veh/km"})", "q_max"},
+      {"Exercise 3.2: free-flow speed 90 km/h, jam density 140 veh/km. What is the Greenshields capacity?",
+       "transport_greenshields_capacity", R"({"vf":"90 km/h","kj":"140 veh/km"})", "q_max"},
+      // An ordinal names a result; it is no value.
+      {"What is the 85th percentile speed of the spot speeds 52, 58, 61, 47, 66 and 55 km/h?",
+       "transport_spot_speed_percentiles", R"({"speeds":[52,58,61,47,66,55]})", "p85"},
+      // Elements of a vector named one by one; a gap in their numbers leaves them unread (below).
+      {"Webster: lost time L = 10 s, y1 = 0.35, y2 = 0.30. What is the optimum cycle length?",
+       "transport_webster_optimum_cycle", R"({"L":"10 s","y":[0.35,0.3]})", "C0"},
+      {"optimum cycle length? lost time 10 s, y1 .35 y2 .30 y3 .15", "transport_webster_optimum_cycle",
+       R"({"L":"10 s","y":[0.35,0.3,0.15]})", "C0"},
+      // The forms of a motion verb name the input its noun names ("decelerates" a "braking rate (decel)").
+      {"Two stations are 1.5 km apart. A train with a maximum speed of 80 km/h accelerates at 1.1 m/s\u00B2 and "
+       "decelerates at 1.3 m/s\u00B2. Calculate the running time from stop to stop.",
+       "transport_train_running_time", R"({"D":"1.5 km","v_max":"80 km/h","a":"1.1 m/s²","b":"1.3 m/s²"})", "T"},
+      {"Stations 400 m apart, line speed 100 km/h, the train accelerates at 1 m/s2 and brakes at 0.8 m/s2. What is "
+       "the running time?",
+       "transport_train_running_time", R"({"D":"400 m","v_max":"100 km/h","a":"1 m/s2","b":"0.8 m/s2"})", "T"},
+      // A time written as a period is a rate's reciprocal; a count over a time is a flow; one value
+      // stands for all where the list it stands beside is given.
+      {"M/M/1 queue: one arrival every 30 s on average, mean service time 20 s. What is the mean time in the system?",
+       "transport_mm1_queue", R"({"lam":"0.033333333333333333 1/s","mu":"0.050000000000000003 1/s"})", "W"},
+      {"Erlang B: parking lot with 40 spaces, 60 cars/h arriving, each space serves 2 veh/h. Blocking probability?",
+       "transport_erlang_b_blocking", R"({"lam":"60 1/h","mu":"2 veh/h","c":40})", "P_block"},
+      {"Pallets arrive at 0, 10, 15, 40 and 42 s and each takes 12 s to serve, first come first served. What is the "
+       "average waiting time?",
+       "transport_fifo_queue_simulation", R"({"arrivals":[0,10,15,40,42],"service":[12]})", "mean_wait"},
+      {"Arrivals in five intervals are 400, 550, 600, 350 and 300 vehicles; the capacity is 500 vehicles per "
+       "interval. What is the queue at the end of each interval?",
+       "transport_interval_queue", R"({"arrivals":[400,550,600,350,300],"capacity":[500]})", "queue"},
+      // A value two inputs fit takes the one left once the other is taken, or the one a word of
+      // its own names.
+      {"incident blocks a lane for 30 min: demand 3000 veh/h, capacity 4000 veh/h, reduced to 1800 veh/h. Max "
+       "queue?",
+       "transport_bottleneck_queue", R"({"lam":"3000 veh/h","mu":"4000 veh/h","mu_r":"1800 veh/h","t_r":"30 min"})",
+       "Q_max"},
+      {"What is the characteristic speed of a 1600 kg car with a 2.8 m wheelbase, the CG 1.2 m behind the front "
+       "axle, front cornering stiffness 80000 N/rad and rear cornering stiffness 90000 N/rad?",
+       "transport_understeer_gradient",
+       R"({"m":"1600 kg","L":"2.8 m","l_f":"1.2 m","C_f":"80000 N/rad","C_r":"90000 N/rad"})", "v_c"},
+      // "from A to B" of a change: the normal state and the one it is reduced to.
+      {"A lane closure cuts the capacity from 3600 veh/h to 1800 veh/h for 45 min while 2800 veh/h arrive. Longest "
+       "queue?",
+       "transport_bottleneck_queue", R"({"lam":"2800 veh/h","mu":"3600 veh/h","mu_r":"1800 veh/h","t_r":"45 min"})",
+       "Q_max"},
+      // Nothing tells a required input from an optional one: the optional keeps its default.
+      {"The traffic flow is 600 veh/h. What is the probability that a headway is at least 8 seconds?",
+       "transport_headway_probability", R"({"q":"600 veh/h","h":"8 seconds"})", "P_ge"},
+      // A two-letter unit asked in tells a result from the primary of the same name.
+      {"What is the yaw natural frequency in Hz of a car at 100 km/h with mass 1600 kg, yaw inertia 2900 kg m^2, "
+       "wheelbase 2.8 m, l_f 1.25 m, front cornering stiffness 95000 N/rad and rear cornering stiffness 100000 N/rad?",
+       "transport_yaw_natural_frequency",
+       R"({"m":"1600 kg","Iz":"2900 kg*m^2","L":"2.8 m","l_f":"1.25 m","C_f":"95000 N/rad","C_r":"100000 N/rad",)"
+       R"("u":"100 km/h"})",
+       "f_n"},
+      // Words that imply a speed of zero give a required initial or final speed.
+      {"A car pulls away from rest to 30 mph at 5 ft/s2. How much time does that take?",
+       "transport_acceleration_distance", R"({"v1":"0 m/s","v2":"30 mph","a":"5 ft/s2"})", "t"},
+      {"Train of 400 tonnes accelerating from standstill to 100 km/h, max tractive effort 300 kN, power at rail "
+       "3000 kW, Davis A = 4000 N, B = 50 N per m/s, C = 6 N per (m/s)^2. How long does it take?",
+       "transport_train_acceleration",
+       R"j({"m":"400 tonnes","v1":"0 m/s","v2":"100 km/h","F_max":"300 kN","P":"3000 kW","A":"4000 N","B":"50 N/(m/s)",)j"
+       R"j("C":"6 N/((m/s)^2)"})j",
+       "t"},
+      // Lengths and speeds in words; "in" after a number is the inch where its clause ends or a word
+      // of extent follows; results asked one by one lead in order.
+      {"Skid marks of 32 metres on dry asphalt with a friction coefficient of 0.7. How fast was the car going?",
+       "transport_skid_speed", R"({"d":"32 metres","f":0.7})", "v"},
+      {"Design speed of 100 kilometres per hour, reaction time 2.5 s, deceleration 3.4 m/s2. Stopping sight "
+       "distance?",
+       "transport_stopping_sight_distance", R"j({"v":"100 kilometres/(hour)","t_r":"2.5 s","a":"3.4 m/s2"})j", "SSD"},
+      {"box truck track 72 in, cg height 80 in, curve radius 300 ft, rollover speed? SSF?",
+       "transport_rollover_threshold", R"({"t_w":"72 inch","h":"80 inch","R":"300 ft"})", "v_roll"},
+      {"lateral load transfer: 3200 lb car, lat accel 16 ft/s2, cg 21 in high, track 60 in",
+       "transport_lateral_load_transfer", R"({"m":"3200 lb","a_y":"16 ft/s2","h":"21 inch","t_w":"60 inch"})", "dW"},
+      // Values each written after its label make a list.
+      {"What are the multinomial logit mode shares when the utilities are car -0.5, bus -1.3 and bike -2.1?",
+       "transport_logit_mode_shares", R"({"V":[-0.5,-1.3,-2.1]})", "P"},
+      {"Our model gives utilities driving 1.2 and bus 0.4. What are the multinomial logit mode shares?",
+       "transport_logit_mode_shares", R"({"V":[1.2,0.4]})", "P"},
+      // Units written with a space, a dot or "per" for the product and the quotient.
+      {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N s/m, C = 10 N "
+       "s2/m2. Braking distance?",
+       "transport_train_braking_distance",
+       R"({"m":"500 t","v1":"120 km/h","F_b":"350 kN","A":"5000 N","B":"100 N*s/m","C":"10 N*s2/m2"})", "S"},
+      {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N per m/s, C = 10 N "
+       "per (m/s)^2. Braking distance?",
+       "transport_train_braking_distance",
+       R"j({"m":"500 t","v1":"120 km/h","F_b":"350 kN","A":"5000 N","B":"100 N/(m/s)","C":"10 N/((m/s)^2)"})j", "S"},
+      {"Train of 500 t braking from 120 km/h, brake force 350 kN, Davis A 5 kN, B 100 N.s/m, C 10 N.s\u00B2/m\u00B2. "
+       "Braking distance?",
+       "transport_train_braking_distance",
+       R"({"m":"500 t","v1":"120 km/h","F_b":"350 kN","A":"5 kN","B":"100 N*s/m","C":"10 N*s²/m²"})", "S"},
+      // Symbols written without their underscore, before or after the value; a one-letter result
+      // symbol after its head noun is the one asked.
+      {"Minimum radius? 100 km/h design, 8% emax, 0.12 fmax", "transport_minimum_curve_radius",
+       R"({"v":"100 km/h","e":0.08,"f":0.12})", "R_min"},
+      {"Quarter car: ms = 300 kg, mu = 35 kg, ks = 20 kN/m, cs = 1500 N s/m, kt = 180 kN/m. What is the body "
+       "transmissibility at a road input of 2 Hz?",
+       "transport_quarter_car_transmissibility",
+       R"({"m_s":"300 kg","m_u":"35 kg","k_s":"20 kN/m","c_s":"1500 N*s/m","k_t":"180 kN/m","f":"2 Hz"})", "T_body"},
+      {"Clothoid with Ls = 80 m leading into a 400 m radius circular curve: tangent offset y at s = 60 m",
+       "transport_clothoid_coordinates", R"({"R":"400 m","L_s":"80 m","s":"60 m"})", "y"},
+  };
+  expect_solved(cases);
 }
 
 TEST(ReaderMends, TheFormReadsTheSameUnits) {

@@ -94,8 +94,9 @@ bool is_length_word(std::u32string_view word) {
   return rest && rest->prefixable && is_length_entry(rest);
 }
 
-// "m2", "km2", "m3" and "s2" after a "/" (m/s2): a digit 2 or 3 written
-// straight after a length or a divisor, and ending the word, is its exponent.
+// "m2", "km2", "m3", "s2" after a "/" (m/s2) and before one (s2/m2): a digit
+// 2 or 3 written straight after a length or next to a divisor, and ending the
+// word, is its exponent.
 bool digit_is_exponent(std::u32string_view text, std::size_t word_start, std::size_t digit,
                        const std::vector<std::string>& tokens) {
   if (digit >= text.size() || (text[digit] != U'2' && text[digit] != U'3')) return false;
@@ -104,7 +105,9 @@ bool digit_is_exponent(std::u32string_view text, std::size_t word_start, std::si
     return false;
   }
   const bool divisor = !tokens.empty() && tokens.back() == "/";
-  return divisor || is_length_word(text.substr(word_start, digit - word_start));
+  // "N*s2/m2": a power written before a divisor is the numerator's.
+  const bool numerator = digit + 1 < text.size() && text[digit + 1] == U'/';
+  return divisor || numerator || is_length_word(text.substr(word_start, digit - word_start));
 }
 
 }  // namespace

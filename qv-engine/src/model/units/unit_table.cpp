@@ -42,11 +42,12 @@ constexpr Exps kMagneticField  {1,  0, -2, -1,  0, 0, 0, 0};
 constexpr bool P = true;   // an SI prefix may stand in front
 constexpr bool NP = false;
 
-// 68 symbols. Whole symbols such as "mi", "min", "mph", "mmHg" and "cd" are
+// 82 symbols. Whole symbols such as "mi", "min", "mph", "mmHg" and "cd" are
 // found here before any prefix is considered. The counts of traffic, "veh",
 // "pcu", "pc" and the lane of "veh/h/ln", are numbers (veh/h is a flow, veh/km
 // a density), and "vph" is veh/h; "percent" is "%". Engineers write the
-// pound, and the time units in words ("sec", "hrs", "hours").
+// pound, and the time and length units in words ("sec", "hrs", "hours",
+// "feet", "metres"); the inch only as "inch", since "in" is mostly a word.
 constexpr SymbolRow kSymbols[] = {
     {"m", {kLength, 1, P}},           {"ft", {kLength, 0.3048, NP}},
     {"yd", {kLength, 0.9144, NP}},    {"mi", {kLength, 1609.344, NP}},
@@ -84,8 +85,15 @@ constexpr SymbolRow kSymbols[] = {
     {"minutes", {kTime, 60, NP}},     {"hrs", {kTime, 3600, NP}},
     {"hour", {kTime, 3600, NP}},      {"hours", {kTime, 3600, NP}},
     {"mins", {kTime, 60, NP}},
+    {"inch", {kLength, 0.0254, NP}},  {"inches", {kLength, 0.0254, NP}},
+    {"foot", {kLength, 0.3048, NP}},  {"feet", {kLength, 0.3048, NP}},
+    {"mile", {kLength, 1609.344, NP}}, {"miles", {kLength, 1609.344, NP}},
+    {"metre", {kLength, 1, NP}},      {"metres", {kLength, 1, NP}},
+    {"meter", {kLength, 1, NP}},      {"meters", {kLength, 1, NP}},
+    {"kilometre", {kLength, 1000, NP}}, {"kilometres", {kLength, 1000, NP}},
+    {"kilometer", {kLength, 1000, NP}}, {"kilometers", {kLength, 1000, NP}},
 };
-static_assert(std::size(kSymbols) == 68);
+static_assert(std::size(kSymbols) == 82);
 
 struct PrefixRow {
   std::string_view character;
@@ -120,7 +128,7 @@ std::optional<Unit> special_unit(std::string_view word) {
   if (word == "rev") return unit_of(kAngle, 6.283185307179586, 0);
   if (word == "degC" || word == "\u00B0C") return unit_of(kTemperature, 1, 273.15);
   // Kilometres per hour as drivers write them.
-  if (word == "kmh" || word == "kph") return unit_of(kSpeed, 1000.0 / 3600.0, 0);
+  if (word == "kmh" || word == "kph" || word == "kmph") return unit_of(kSpeed, 1000.0 / 3600.0, 0);
   return std::nullopt;
 }
 

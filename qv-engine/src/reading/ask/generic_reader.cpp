@@ -67,8 +67,10 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   ReaderState state;
   state.used_tokens.assign(tokens.size(), false);
 
+  skip_label_numbers(tokens, state);
   read_named_values(ctx, state, reading);
   read_from_to(ctx, state);
+  read_implied_speeds(ctx, state);
   read_written_lists(ctx, state, reading);
   read_list_inputs(ctx, state, reading);
   read_number_inputs(ctx, state, reading);

@@ -182,7 +182,24 @@ StringSet input_word_set(std::string_view meaning, std::string_view symbol) {
   return set;
 }
 
-StringSet input_word_set(const pack::InputSpec& input) { return input_word_set(input.meaning, input.symbol); }
+std::vector<std::string> joined_names(const pack::InputSpec& input) {
+  std::vector<std::string> names{joined_symbol(input.symbol)};
+  for (const std::string& word : content_words(input.meaning)) {
+    if (word.find('_') != std::string::npos) names.push_back(joined_symbol(word));
+  }
+  std::erase_if(names, [](const std::string& name) { return utf8_char_count(name) < 2 || is_stop_word(name); });
+  return names;
+}
+
+StringSet input_word_set(const pack::InputSpec& input) {
+  StringSet set = input_word_set(input.meaning, input.symbol);
+  for (std::string& name : joined_names(input)) set.insert(std::move(name));
+  std::vector<std::string> families;
+  for (const std::string& word : set) families.push_back(motion_word_family(word));
+  for (std::string& family : families) set.insert(std::move(family));
+  return set;
+}
+
 StringSet output_word_set(const pack::OutputSpec& output) { return input_word_set(output.meaning, output.symbol); }
 
 StringSet name_word_set(std::string_view text) {

@@ -21,6 +21,9 @@ bool is_operation_word(std::string_view word);
 
 // The content words of the meaning and the normalised "_" pieces of the symbol.
 StringSet input_word_set(std::string_view meaning, std::string_view symbol);
+// A symbol and the underscored names its meaning gives, written without the
+// underscore as engineers write them ("lf" for l_f, "emax" for e_max).
+std::vector<std::string> joined_names(const pack::InputSpec& input);
 StringSet input_word_set(const pack::InputSpec& input);
 StringSet output_word_set(const pack::OutputSpec& output);
 

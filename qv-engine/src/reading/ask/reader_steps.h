@@ -24,10 +24,16 @@ struct ReaderContext {
   std::optional<units::Dimension> kind_dimension(const pack::InputSpec& input) const;
 };
 
+// Numbers that label rather than measure are never values: an exercise's
+// number ("Homework 5, Q1:", "Problem 4.", "Exercise 3.2:") and an ordinal ("85th").
+void skip_label_numbers(const TokenList& tokens, ReaderState& state);
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // "from 40 km/h to 100 km/h" ("from A down to B"): A and B on the initial and
 // final inputs of their dimension.
 void read_from_to(const ReaderContext& ctx, ReaderState& state);
+// "from rest to 100 km/h", "brakes to a stop": a speed of zero the words
+// imply, on the initial or final speed input they name.
+void read_implied_speeds(const ReaderContext& ctx, ReaderState& state);
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);

@@ -103,17 +103,26 @@ bool meaning_names_unit(const pack::InputSpec& input) {
   return false;
 }
 
-// A rate input whose meaning says its mean time is its reciprocal ("the mean
-// service time is 1/mu") takes a time ("each takes 12 s to serve"): the rate
+// A list input whose meaning lets one value stand for all ("service times in
+// s: one per customer, or one for all", "capacity of each interval, or one
+// value for all") takes a single value ("each takes 12 s").
+bool takes_one_for_all(const pack::InputSpec& input) {
+  return input.type == "vector" && input.meaning.find(" for all") != std::string::npos;
+}
+
+// A rate input takes a time as its reciprocal where the meaning says its mean
+// time is ("the mean service time is 1/mu": "each takes 12 s to serve"), or
+// where the time is written as a period ("one arrival every 30 s"): the rate
 // in 1/s, or none.
 std::optional<std::string> rate_from_mean_time(const pack::InputSpec& input, const std::optional<units::Dimension>& dim,
-                                               const std::optional<UnitReading>& written, double x) {
+                                               const std::optional<UnitReading>& written, double x,
+                                               bool period = false) {
   static const units::Dimension kTime = units::parse_unit("s").value().dim;
   static const units::Dimension kRate = units::parse_unit("1/s").value().dim;
   if (!dim || !written || !units::dimension_eq(*dim, kRate) || !units::dimension_eq(written->unit.dim, kTime)) {
     return std::nullopt;
   }
-  if (input.meaning.find("time is 1/" + input.symbol) == std::string::npos) return std::nullopt;
+  if (!period && input.meaning.find("time is 1/" + input.symbol) == std::string::npos) return std::nullopt;
   const double seconds = x * written->unit.scale;
   if (!(seconds > 0.0) || !std::isfinite(seconds)) return std::nullopt;
   char text[40];
@@ -269,11 +278,23 @@ std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, con
   return std::nullopt;
 }
 
+// The one input a name written without underscores names ("lf", "emax").
+const pack::InputSpec* input_of_joined_name(const pack::Procedure& procedure, const std::string& lower) {
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    const std::vector<std::string> names = joined_names(input);
+    if (std::find(names.begin(), names.end(), lower) == names.end()) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
 const pack::InputSpec* input_named(const pack::Procedure& procedure, const std::string& lower) {
   for (const pack::InputSpec& input : procedure.inputs) {
     if (utf8_lower(input.symbol) == lower) return &input;
   }
-  return nullptr;
+  return input_of_joined_name(procedure, lower);
 }
 
 // The input a word written straight before a number names: a one-letter
@@ -284,7 +305,7 @@ const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedur
     const bool one_letter = utf8_char_count(input.symbol) == 1;
     if (one_letter ? input.symbol == word.text : utf8_lower(input.symbol) == word.lower) return &input;
   }
-  return nullptr;
+  return input_of_joined_name(procedure, word.lower);
 }
 
 // A run of bare numbers separated by commas or "and", or by spaces alone
@@ -368,15 +389,120 @@ void place_lists_in_order(const TokenList& tokens, ReaderState& state, const std
 
 }  // namespace
 
+namespace {
+
+// Words that number an exercise or a part of a text, not a quantity.
+bool is_reference_word(const std::string& lower) {
+  static constexpr std::array<std::string_view, 15> kWords{
+      "homework", "hw",       "problem", "question", "exercise", "example",   "task", "part",
+      "assignment", "quiz",   "tutorial", "chapter", "section",  "worksheet", "lecture"};
+  return std::find(kWords.begin(), kWords.end(), lower) != kWords.end();
+}
+
+// "q3", "p2": a reference written as one word.
+bool is_reference_label(const Token& token) {
+  if (token.kind != TokenKind::Word || token.lower.size() < 2 || token.lower.size() > 4) return false;
+  if (token.lower[0] != 'q' && token.lower[0] != 'p') return false;
+  return std::all_of(token.lower.begin() + 1, token.lower.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the number at `p` closes its clause: a mark, the end, or another
+// reference ("Homework 2 Q3:"); "4." ends a sentence by itself.
+bool closes_reference(const TokenList& tokens, std::size_t p) {
+  if (tokens[p].text.back() == '.') return true;
+  if (p + 1 == tokens.size()) return true;
+  const Token& next = tokens[p + 1];
+  if (next.text == "," || next.text == ":" || next.text == "." || next.text == ";" || next.text == ")") return true;
+  return is_reference_label(next) || (next.kind == TokenKind::Word && is_reference_word(next.lower));
+}
+
+// "85th", "2nd": an ordinal ranks or names something ("the 85th percentile
+// speed"); no input takes a rank.
+bool is_ordinal(const TokenList& tokens, std::size_t p) {
+  if (tokens[p].kind != TokenKind::Number || p + 1 >= tokens.size()) return false;
+  const Token& suffix = tokens[p + 1];
+  return !suffix.space_before && (suffix.lower == "th" || suffix.lower == "st" || suffix.lower == "nd" || suffix.lower == "rd");
+}
+
+}  // namespace
+
+void skip_label_numbers(const TokenList& tokens, ReaderState& state) {
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (is_ordinal(tokens, p)) state.used_tokens[p] = true;
+  }
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || !is_reference_word(tokens[i].lower)) continue;
+    const Token& number = tokens[i + 1];
+    if (number.kind != TokenKind::Number || number.number < 0.0 || !closes_reference(tokens, i + 1)) continue;
+    state.used_tokens[i + 1] = true;
+  }
+}
+
 std::optional<units::Dimension> ReaderContext::kind_dimension(const pack::InputSpec& input) const {
   auto kind = pack.kinds.find(input.kind);
   if (kind == pack.kinds.end() || units::is_dimensionless(kind->second.dim)) return std::nullopt;
   return kind->second.dim;
 }
 
+namespace {
+
+constexpr std::size_t kMostNamedElements = 12;
+
+// The 1-based element number a word gives when it is the vector's symbol and
+// a number ("y2" of y), and names no input itself.
+std::optional<std::size_t> element_number(const pack::Procedure& procedure, const pack::InputSpec& vector,
+                                          const Token& word) {
+  const std::string symbol = utf8_lower(vector.symbol);
+  if (word.kind != TokenKind::Word || word.lower.size() <= symbol.size() || word.lower.size() > symbol.size() + 2 ||
+      word.lower.compare(0, symbol.size(), symbol) != 0 || input_named(procedure, word.lower) != nullptr) {
+    return std::nullopt;
+  }
+  std::size_t k = 0;
+  for (std::size_t c = symbol.size(); c < word.lower.size(); ++c) {
+    if (word.lower[c] < '0' || word.lower[c] > '9') return std::nullopt;
+    k = k * 10 + static_cast<std::size_t>(word.lower[c] - '0');
+  }
+  if (k == 0 || k > kMostNamedElements) return std::nullopt;
+  return k;
+}
+
+// "y1 = 0.35, y2 = 0.25", "y1 .35 y2 .30": elements of the vector y named one
+// by one, with plain numbers, numbered 1 to n once each.
+void read_named_elements(const ReaderContext& ctx, const pack::InputSpec& vector, ReaderState& state) {
+  const TokenList& tokens = ctx.tokens;
+  std::vector<std::optional<double>> elements(kMostNamedElements + 1);
+  std::vector<std::size_t> taken;
+  std::size_t most = 0;
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const std::optional<std::size_t> k = element_number(ctx.procedure, vector, tokens[i]);
+    if (!k) continue;
+    const std::size_t value_at = (tokens[i + 1].text == "=" || tokens[i + 1].text == ":") ? i + 2 : i + 1;
+    if (value_at >= tokens.size() || tokens[value_at].kind != TokenKind::Number || state.used_tokens[value_at] ||
+        read_stated_unit(tokens, value_at) || elements[*k]) {
+      return;
+    }
+    elements[*k] = tokens[value_at].number;
+    most = std::max(most, *k);
+    for (std::size_t p = i; p <= value_at; ++p) taken.push_back(p);
+  }
+  if (most < 2) return;
+  JsonArray list;
+  for (std::size_t k = 1; k <= most; ++k) {
+    if (!elements[k]) return;
+    list.push_back(JsonValue::from_double(*elements[k]));
+  }
+  put_values(state, vector, list);
+  for (std::size_t p : taken) state.used_tokens[p] = true;
+}
+
+}  // namespace
+
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   if (tokens.size() < 3) return;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (input->type == "vector") read_named_elements(ctx, *input, state);
+  }
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     // The "h" of "60 km/h 2 s" ends a unit; it names no input.
@@ -396,7 +522,8 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     if (input == nullptr) {
       // A symbol of another capability: its value is stated but cannot be placed here.
       const TokenKind kind = tokens[i + 2].kind;
-      if (ctx.index.input_symbols.count(tokens[i].lower) != 0 && (kind == TokenKind::Number || kind == TokenKind::List)) {
+      if (ctx.index.input_symbols.count(tokens[i].lower) != 0 && (kind == TokenKind::Number || kind == TokenKind::List) &&
+          !state.used_tokens[i + 2]) {
         state.used_tokens[i + 2] = true;
         ++reading.unread;
       }
@@ -418,18 +545,27 @@ struct InitialAndFinal {
 };
 
 // The one input whose words say "initial" and the one that says "final" among
-// the candidates; none when either is missing or not alone.
-std::optional<InitialAndFinal> initial_and_final(const std::vector<const pack::InputSpec*>& candidates) {
+// the candidates; none when either is missing or not alone. A change written
+// "from A to B" also reads the state before a change ("normal capacity") as
+// initial and the state it is changed to ("reduced capacity") as final.
+std::optional<InitialAndFinal> initial_and_final(const std::vector<const pack::InputSpec*>& candidates,
+                                                 bool change = false) {
+  static const StringSet kBefore{"initial", "normal", "original"};
+  static const StringSet kAfter{"final", "reduced"};
+  auto says = [&](const StringSet& words, const StringSet& marks, const char* own) {
+    if (!change) return words.count(own) != 0;
+    return std::any_of(marks.begin(), marks.end(), [&](const std::string& mark) { return words.count(mark) != 0; });
+  };
   InitialAndFinal pair{nullptr, nullptr};
   std::size_t initials = 0;
   std::size_t finals = 0;
   for (const pack::InputSpec* input : candidates) {
     const StringSet words = input_word_set(*input);
-    if (words.count("initial") != 0) {
+    if (says(words, kBefore, "initial")) {
       pair.initial = input;
       ++initials;
     }
-    if (words.count("final") != 0) {
+    if (says(words, kAfter, "final")) {
       pair.final = input;
       ++finals;
     }
@@ -527,7 +663,8 @@ void read_from_to(const ReaderContext& ctx, ReaderState& state) {
       }
       candidates.push_back(input);
     }
-    const std::optional<InitialAndFinal> pair = initial_and_final(candidates);
+    std::optional<InitialAndFinal> pair = initial_and_final(candidates);
+    if (!pair) pair = initial_and_final(candidates, true);
     if (!pair) continue;
     auto value = [&](std::size_t p, const UnitReading& unit) {
       return dimensionless ? raw_float(tokens[p].number * unit.unit.scale) : raw_text(with_unit(tokens[p], unit));
@@ -539,6 +676,69 @@ void read_from_to(const ReaderContext& ctx, ReaderState& state) {
   }
 }
 
+void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
+  const JsonValue* implied = ctx.pack.terms.find("implied");
+  const JsonArray* entries = implied ? implied->as_array() : nullptr;
+  if (entries == nullptr) return;
+  const std::vector<std::string> words = token_words(ctx.tokens);
+  static const units::Dimension kSpeed = units::parse_unit("m/s").value().dim;
+  std::vector<const pack::InputSpec*> speeds;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
+    const std::optional<units::Dimension> dim = ctx.kind_dimension(*input);
+    if (dim && units::dimension_eq(*dim, kSpeed)) speeds.push_back(input);
+  }
+  const std::optional<InitialAndFinal> pair = initial_and_final(speeds);
+  if (!pair) return;
+  const pack::InputSpec* found = nullptr;
+  for (const JsonValue& entry : *entries) {
+    if (pack::member_text(entry, "kind") != "speed" || !phrase_occurs(words, pack::member_text(entry, "phrase"))) continue;
+    const std::string role = pack::member_text(entry, "role");
+    const pack::InputSpec* input = role == "initial" ? pair->initial : role == "final" ? pair->final : nullptr;
+    if (input == nullptr || (found != nullptr && found != input)) return;  // both ends at rest: left to the asker
+    found = input;
+  }
+  // An optional speed keeps its default, which the words only repeat.
+  if (found != nullptr && found->required) put_input(state.read_inputs, found->symbol, raw_text("0 m/s"));
+}
+
+namespace {
+
+// A word that may label an item of a list ("car" of "car -0.5, bus -1.3"): a
+// plain word of letters that names no input and is no unit; a pair of nodes
+// ("A-B") is a link, not a label.
+bool is_item_label(const Token& token, const StringSet& input_words) {
+  if (token.kind != TokenKind::Word || utf8_char_count(token.lower) < 2 || is_stop_word(token.lower)) return false;
+  if (!std::all_of(token.lower.begin(), token.lower.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return false;
+  if (units::parse_unit(token.text).ok()) return false;
+  return input_words.count(normalize_word(token.lower)) == 0;
+}
+
+// "utilities car -0.5, bus -1.3, bike -2.1": values each after its label,
+// the labels naming no input, the values without units; two or more.
+std::vector<std::size_t> labelled_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
+                                      const StringSet& input_words) {
+  std::vector<std::size_t> run;
+  if (i == 0 || !is_item_label(tokens[i - 1], input_words) || read_stated_unit(tokens, i)) return run;
+  run.push_back(i);
+  StringSet labels{tokens[i - 1].lower};
+  while (run.size() < kLongestRun) {
+    std::size_t k = run.back() + 1;
+    if (k < tokens.size() && tokens[k].text == ",") ++k;
+    if (k < tokens.size() && tokens[k].lower == "and") ++k;
+    if (k == run.back() + 1 || k + 1 >= tokens.size()) break;
+    const std::size_t value = k + 1;
+    if (!is_item_label(tokens[k], input_words) || tokens[value].kind != TokenKind::Number || used[value] ||
+        read_stated_unit(tokens, value) || string_set_insert(labels, tokens[k].lower)) {
+      break;
+    }
+    run.push_back(value);
+  }
+  if (run.size() < 2) run.clear();
+  return run;
+}
+
+}  // namespace
+
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   bool has_list_input = false;
@@ -547,6 +747,10 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   std::size_t pairs = 0;
   for (const Token& token : tokens) pairs += token.kind == TokenKind::List && token.text.front() == '(';
+  StringSet input_words;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    for (const std::string& word : input_word_set(input)) input_words.insert(word);
+  }
   for (std::size_t i = 0; i < tokens.size();) {
     const Token& token = tokens[i];
     if (token.kind == TokenKind::List && !state.used_tokens[i]) {
@@ -563,14 +767,16 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       continue;
     }
     if (token.kind == TokenKind::Number && !state.used_tokens[i] && has_list_input) {
-      const std::vector<std::size_t> run = number_run(tokens, state.used_tokens, i);
-      if (run.size() >= kShortestRun) {
+      std::vector<std::size_t> run = labelled_run(tokens, state.used_tokens, i, input_words);
+      const bool labelled = !run.empty();
+      if (!labelled) run = number_run(tokens, state.used_tokens, i);
+      if (labelled || run.size() >= kShortestRun) {
         JsonArray values;
         for (std::size_t k : run) {
           values.push_back(JsonValue::from_double(tokens[k].number));
           state.used_tokens[k] = true;
         }
-        state.found_lists.push_back(FoundList{i, run.back(), std::move(values)});
+        state.found_lists.push_back(FoundList{labelled ? i - 1 : i, run.back(), std::move(values)});
         i = run.back() + 1;
         continue;
       }
@@ -609,14 +815,93 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
   state.found_lists.clear();
 }
 
+namespace {
+
+void drop_index(std::vector<std::size_t>& list, std::size_t x) { std::erase(list, x); }
+
+// The words of a column that none of the other columns holds.
+StringSet words_only_of(const std::vector<StringSet>& words, std::size_t c, const std::vector<std::size_t>& others) {
+  StringSet own;
+  for (const std::string& word : words[c]) {
+    const bool shared = std::any_of(others.begin(), others.end(), [&](std::size_t k) { return k != c && words[k].count(word) != 0; });
+    if (!shared) own.insert(word);
+  }
+  return own;
+}
+
+// Values left unplaced because two inputs fitted them nearly as well: one
+// whose other inputs were taken meanwhile takes the one left ("capacity 4000
+// veh/h, reduced to 1800 veh/h"), and one whose words name only one of the
+// inputs left by a word the others lack takes it ("front cornering stiffness
+// 80000 N/rad"). An input that two values would take stays open.
+std::optional<std::size_t> left_input_for(const ScoreMatrix& matrix, float margin, const std::vector<StringSet>& words,
+                                          const std::vector<bool>& required, const std::vector<ContextWord>& context,
+                                          const TermWeights& weights, std::size_t r,
+                                          const std::vector<std::size_t>& columns) {
+  std::vector<std::size_t> fitting;
+  for (std::size_t c : columns) {
+    if (matrix[r][c] > 0.0f) fitting.push_back(c);
+  }
+  if (fitting.empty()) return std::nullopt;
+  std::sort(fitting.begin(), fitting.end(), [&](std::size_t a, std::size_t b) { return matrix[r][a] > matrix[r][b]; });
+  if (fitting.size() == 1 || matrix[r][fitting[1]] * margin <= matrix[r][fitting[0]]) return fitting[0];
+  std::optional<std::size_t> told;
+  for (std::size_t c : fitting) {
+    if (context_score(context, words_only_of(words, c, fitting), weights) <= 0.0f) continue;
+    if (told) return std::nullopt;
+    told = c;
+  }
+  if (told) return told;
+  // No word tells them apart: an optional input keeps its default unless named
+  // ("a headway of at least 8 s" is the headway, not the minimum headway).
+  std::optional<std::size_t> only_required;
+  for (std::size_t c : fitting) {
+    if (!required[c]) continue;
+    if (only_required) return std::nullopt;
+    only_required = c;
+  }
+  return only_required;
+}
+
+void place_left_values(const ScoreMatrix& matrix, float margin, const std::vector<StringSet>& words,
+                       const std::vector<bool>& required, const std::vector<std::vector<ContextWord>>& contexts,
+                       const TermWeights& weights, Assignment& assignment) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    std::vector<std::pair<std::size_t, std::size_t>> choices;
+    for (std::size_t r : assignment.unassigned_rows) {
+      if (const std::optional<std::size_t> c =
+              left_input_for(matrix, margin, words, required, contexts[r], weights, r, assignment.unassigned_columns)) {
+        choices.emplace_back(r, *c);
+      }
+    }
+    for (const auto& [r, c] : choices) {
+      const auto same = std::count_if(choices.begin(), choices.end(), [&](const auto& other) { return other.second == c; });
+      if (same != 1) continue;
+      assignment.pairs.emplace_back(r, c);
+      drop_index(assignment.unassigned_rows, r);
+      drop_index(assignment.unassigned_columns, c);
+      changed = true;
+    }
+  }
+}
+
+}  // namespace
+
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   std::vector<std::size_t> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] && !follows_caret(tokens, p)) numbers.push_back(p);
   }
-  const std::vector<const pack::InputSpec*> inputs =
-      unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
+  std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
+  // One value for all needs the list of all it stands for ("arrivals at 0, 10 and 15 s").
+  const bool list_read = std::any_of(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    return input.type == "vector" && state.read_inputs.count(input.symbol) != 0;
+  });
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (list_read && takes_one_for_all(*input)) inputs.push_back(input);
+  }
   std::vector<StringSet> words;
   for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
@@ -628,6 +913,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     units::Dimension dim;   // of the unit; all zero for a bare number
     std::vector<ContextWord> context;
     int slope = 0;          // "downgrade" -1, "upgrade" +1
+    bool period = false;    // "every 30 s"
     std::size_t end = 0;    // the last token of the value and its unit
   };
   std::vector<Stated> stated;
@@ -650,6 +936,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (s.slope != 0) s.context.push_back(ContextWord{"grade", 1.5f});
     }
     s.end = p + extra;
+    s.period = p > 0 && tokens[p - 1].lower == "every" && s.unit && !units::is_dimensionless(s.dim);
     stated.push_back(std::move(s));
   }
   for (std::size_t r = 1; r < numbers.size(); ++r) {
@@ -664,7 +951,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
     if (dim) {
       return s.unit.has_value() &&
-             (unit_fits_dimension(*s.unit, *dim) || rate_from_mean_time(input, dim, s.unit, 1.0).has_value());
+             (unit_fits_dimension(*s.unit, *dim) || rate_from_mean_time(input, dim, s.unit, 1.0, s.period).has_value());
     }
     return !s.unit || units::is_dimensionless(s.unit->unit.dim) || in_meaning_unit(input, s.unit, 1.0).has_value();
   };
@@ -708,6 +995,13 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (count == 1) matrix[r][*named] = matrix[r][*named] * kNamePhraseFactor;
   }
   Assignment assignment = assign_by_margin(matrix, kNumberMargin);
+  {
+    std::vector<std::vector<ContextWord>> contexts;
+    for (const Stated& s : stated) contexts.push_back(s.context);
+    std::vector<bool> required;
+    for (const pack::InputSpec* input : inputs) required.push_back(input->required);
+    place_left_values(matrix, kNumberMargin, words, required, contexts, ctx.index.term_weights, assignment);
+  }
   place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },
                                    assignment);
 
@@ -776,7 +1070,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const Token& number = tokens[numbers[r]];
     const double x = stated[r].slope == 0 ? number.number : stated[r].slope * std::fabs(number.number);
     RawInput value;
-    if (std::optional<std::string> rate = rate_from_mean_time(input, ctx.kind_dimension(input), stated[r].unit, x)) {
+    if (std::optional<std::string> rate =
+            rate_from_mean_time(input, ctx.kind_dimension(input), stated[r].unit, x, stated[r].period)) {
       value = raw_text(*rate);
     } else if (ctx.kind_dimension(input)) {
       value = raw_text(with_unit(number, *stated[r].unit));
@@ -788,6 +1083,9 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       value = raw_float(x * stated[r].scale);
     } else {
       value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
+    }
+    if (const double* one = std::get_if<double>(&value); one != nullptr && takes_one_for_all(input)) {
+      value = raw_json(JsonValue::array(JsonArray{JsonValue::from_double(*one)}));
     }
     put_input(state.read_inputs, input.symbol, std::move(value));
   }

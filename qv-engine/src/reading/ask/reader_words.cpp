@@ -136,12 +136,20 @@ bool ends_context(const Token& token) {
 // The normalised pieces of a context word that are not stop words.
 void add_context_word(const Token& token, float weight, std::vector<ContextWord>& out) {
   for (const std::string& piece : split_text(token.lower, '-')) {
-    std::string word = normalize_word(without_apostrophes(piece));
+    std::string word = motion_word_family(normalize_word(without_apostrophes(piece)));
     if (!is_stop_word(word)) out.push_back(ContextWord{std::move(word), weight});
   }
 }
 
 }  // namespace
+
+std::string motion_word_family(const std::string& word) {
+  // "decelerates at 1.3 m/s2" names a "braking rate (decel)"; "brakes at" a "braking" one.
+  if (word.starts_with("decel")) return "deceleration";
+  if (word.starts_with("accel")) return "acceleration";
+  if (word == "brake" || word == "braked" || word == "braking") return "braking";
+  return word;
+}
 
 bool is_question_word(std::string_view lower) { return in(kQuestionWords, lower); }
 
@@ -367,7 +375,18 @@ namespace {
 
 std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::size_t p) {
   std::size_t k = p + 1;
-  if (k < tokens.size() && tokens[k].kind == TokenKind::Word && in(kCountedThings, tokens[k].lower)) ++k;
+  if (k < tokens.size() && tokens[k].kind == TokenKind::Word && in(kCountedThings, tokens[k].lower)) {
+    // "60 cars/h", "300 trucks/hr": what is counted, over a time ("veh/h" is a unit of its own).
+    if (k + 2 < tokens.size() && tokens[k + 1].text == "/" && !tokens[k + 1].space_before &&
+        !tokens[k + 2].space_before && tokens[k + 2].kind == TokenKind::Word &&
+        !units::parse_unit(tokens[k].text + "/" + tokens[k + 2].text).ok()) {
+      const std::string text = "1/" + tokens[k + 2].text;
+      const TextResult<units::Unit> unit = units::parse_unit(text);
+      static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
+      if (unit.ok() && units::dimension_eq(unit.value().dim, kFrequency)) return UnitReading{text, unit.value(), 3};
+    }
+    ++k;
+  }
   if (k + 1 >= tokens.size() || tokens[k].lower != "per" || tokens[k + 1].kind != TokenKind::Word) return std::nullopt;
   const std::string& per = tokens[k + 1].lower;
   const std::size_t used = k + 1 - p;
@@ -381,8 +400,25 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
 
 }  // namespace
 
+namespace {
+
+// "cg height 22 in, wheelbase 108 in": "in" straight after a number is the
+// inch where nothing follows it in its clause or a word of extent or place
+// does ("21 in high", "45 in behind"); "3 in the queue" keeps its word.
+std::optional<UnitReading> inches_after(const TokenList& tokens, std::size_t p) {
+  static const WordTable kExtent{"high", "tall", "long", "wide", "deep", "thick", "behind", "ahead", "above", "below", "aft", "and"};
+  if (p + 1 >= tokens.size() || tokens[p + 1].lower != "in") return std::nullopt;
+  const bool closes = p + 2 == tokens.size() || is_sentence_end(tokens[p + 2]) || tokens[p + 2].text == "," ||
+                      tokens[p + 2].text == ";" || tokens[p + 2].text == ")" || in(kExtent, tokens[p + 2].lower);
+  if (!closes) return std::nullopt;
+  return UnitReading{"inch", units::parse_unit("inch").value(), 1};
+}
+
+}  // namespace
+
 std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p) {
   if (std::optional<UnitReading> rate = rate_in_words_after(tokens, p)) return rate;
+  if (std::optional<UnitReading> inches = inches_after(tokens, p)) return inches;
   return read_unit_after(tokens.data(), tokens.size(), p);
 }
 
@@ -444,7 +480,8 @@ std::optional<std::size_t> first_clause_before_question_mark(const TokenList& to
     std::size_t start = end;
     while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
     if (start == end || states_a_value(tokens, start, end)) return first;
-    if (start == 0 || tokens[start - 1].text != ",") return first;
+    // "rollover speed? SSF?": results asked one by one, each with its mark, lead in order too.
+    if (start == 0 || (tokens[start - 1].text != "," && tokens[start - 1].text != "?")) return first;
     end = start - 1;  // the comma before this clause ends the one before it
     std::size_t before = end;
     while (before > 0 && !is_clause_mark(tokens[before - 1])) --before;

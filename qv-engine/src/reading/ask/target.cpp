@@ -135,8 +135,11 @@ std::optional<std::size_t> told_by_sentence(const pack::Procedure& procedure, co
   }
   if (primary == nullptr) return std::nullopt;
   const StringSet primary_words = head_branch_words(*primary);
-  for (const std::string& word : sentence) {
-    if (utf8_char_count(word) < 3 || is_stop_word(word) || primary_words.count(word) != 0) continue;
+  for (std::size_t w = 0; w < sentence.size(); ++w) {
+    const std::string& word = sentence[w];
+    // A short word tells only as the unit asked in ("natural frequency in Hz").
+    const bool asked_unit = w > 0 && sentence[w - 1] == "in" && utf8_char_count(word) >= 2;
+    if ((utf8_char_count(word) < 3 && !asked_unit) || is_stop_word(word) || primary_words.count(word) != 0) continue;
     for (std::size_t k : tied) {
       if (procedure.outputs[k].symbol != procedure.primary && head_branch_words(procedure.outputs[k]).count(word) != 0) {
         return k;
@@ -710,13 +713,19 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
   for (const pack::OutputSpec& output : procedure.outputs) {
     // A symbol in lower-case letters only ("queue") is also an ordinary word.
     const bool word_like = std::all_of(output.symbol.begin(), output.symbol.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-    if (utf8_char_count(output.symbol) < 2 || word_like) continue;
+    // A one-letter symbol is also a letter of the text: it names its output
+    // only right after that output's head noun ("tangent offset y").
+    const bool one_letter = utf8_char_count(output.symbol) == 1;
+    if (!one_letter && word_like) continue;
     bool written = false;
     std::size_t symbol_at = 0;
     for (std::size_t i = 0; i < tokens.size() && !written; ++i) {
       const bool names_value = i + 1 < tokens.size() && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":" ||
                                                          tokens[i + 1].kind == TokenKind::Number);
-      written = tokens[i].kind == TokenKind::Word && writes_symbol(tokens[i].text, output.symbol) && !names_value;
+      const bool after_head = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
+                              names_head(output, normalize_word(without_apostrophes(tokens[i - 1].lower)));
+      written = tokens[i].kind == TokenKind::Word && writes_symbol(tokens[i].text, output.symbol) && !names_value &&
+                (!one_letter || after_head);
       symbol_at = i;
     }
     if (!written || owns_asked_results(procedure, output, tokens, symbol_at)) continue;
