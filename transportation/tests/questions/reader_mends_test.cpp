@@ -581,6 +581,16 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
       // An arrow opens the asked clause.
       {"Cycle 100 s, lost time 10 s, critical v/s ratios 0.32, 0.26, 0.18 -> effective green for each phase?",
        "transport_signal_green_splits", "g"},
+      // "each" asks for the result given per item, and a result asked after "and" does not lead.
+      {"Trucks reach a weigh station at times 0, 5, 9 and 30 s and each takes 8 s to weigh, first come first "
+       "served. What is the wait of each truck, and the longest wait?",
+       "transport_fifo_queue_simulation", "waits"},
+      {"Buses arrive at a stop at 0, 20, 25 and 60 s and each needs 15 s, first come first served. Give the "
+       "waiting time of each bus and the average wait.",
+       "transport_fifo_queue_simulation", "waits"},
+      {"Buses arrive at a stop at 0, 20, 25 and 60 s and each needs 15 s, first come first served. Give the mean "
+       "waiting time and the waiting time of each bus.",
+       "transport_fifo_queue_simulation", "mean_wait"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

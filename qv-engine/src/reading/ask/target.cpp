@@ -149,8 +149,15 @@ std::optional<std::size_t> told_by_sentence(const pack::Procedure& procedure, co
   return std::nullopt;
 }
 
+// "the waiting time of each arrival": a result given once per item says so.
+bool gives_per_item(const pack::OutputSpec& output) {
+  const std::vector<std::string> words = phrase_words(output.meaning);
+  return std::find(words.begin(), words.end(), "each") != words.end();
+}
+
 std::optional<std::string> by_head_word(const pack::Procedure& procedure, const std::vector<std::string>& asked,
-                                        const std::string& head, bool plural, const std::vector<std::string>& sentence) {
+                                        const std::string& head, bool plural, bool per_item,
+                                        const std::vector<std::string>& sentence) {
   std::vector<const pack::OutputSpec*> candidates;
   for (const pack::OutputSpec& output : procedure.outputs) {
     if (names_head(output, head)) candidates.push_back(&output);
@@ -175,6 +182,7 @@ std::optional<std::string> by_head_word(const pack::Procedure& procedure, const 
     if (words.count(head) == 0) continue;
     std::size_t score = 0;
     for (const std::string& word : asked) score += words.count(word);
+    if (per_item && gives_per_item(*output)) ++score;
     const auto index = static_cast<std::size_t>(output - procedure.outputs.data());
     if (best.empty() || score > best_count) {
       best_count = score;
@@ -735,6 +743,35 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
   return found;
 }
 
+// "the waiting time of each vehicle": "each" in the asked phrase asks for the
+// result given per item.
+bool asks_per_item(const TokenList& tokens) {
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (!start) return false;
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
+  const std::size_t end = asked_phrase_end(tokens, *start, find_question_word(tokens).second, &unit_text);
+  for (std::size_t i = *start; i < end && i < tokens.size(); ++i) {
+    if (tokens[i].lower == "each") return true;
+  }
+  return false;
+}
+
+// The words of the asking sentence up to the "and" or comma after the asked
+// head noun: a result asked after it ("... and the mean wait") must not
+// decide which one the first asked phrase names.
+std::vector<std::string> sentence_of_first_result(const TokenList& tokens, const std::string& head) {
+  const auto [question, end] = find_question_word(tokens);
+  std::vector<std::string> sentence;
+  bool head_seen = false;
+  for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
+    if (head_seen && (tokens[i].lower == "and" || tokens[i].text == ",")) break;
+    if (tokens[i].kind != TokenKind::Word) continue;
+    sentence.push_back(normalize_word(without_apostrophes(tokens[i].lower)));
+    head_seen |= sentence.back() == head;
+  }
+  return sentence;
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
@@ -751,12 +788,8 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
         });
         if (describes && counts_as_asked(word)) scored.push_back(word);
       }
-      const auto [question, end] = find_question_word(tokens);
-      std::vector<std::string> sentence;
-      for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
-        if (tokens[i].kind == TokenKind::Word) sentence.push_back(normalize_word(without_apostrophes(tokens[i].lower)));
-      }
-      return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head), sentence);
+      return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head), asks_per_item(tokens),
+                          sentence_of_first_result(tokens, *head));
     }
   }
   return by_question_words(procedure, tokens);
