@@ -229,6 +229,23 @@ TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
       {"A minibus has a 1.8 m track and its CG 1.2 m up, on a 120 m radius bend. What's its static stability "
        "factor and at what speed does it tip over?",
        "transport_rollover_threshold", R"({"t_w":"1.8 m","h":"1.2 m","R":"120 m"})", "SSF"},
+      // A service time written as exact, fixed, always the same or deterministic is the constant-service queue;
+      // random arrivals alone tell nothing, and "number waiting" is the queue, not the system.
+      {"Lorries arrive randomly at 10 per hour at a weighbridge; each weighing takes a fixed 5 minutes. Find the mean "
+       "number waiting.",
+       "transport_md1_queue", R"({"lam":"10 1/hour","mu":"0.0033333333333333335 1/s"})", "Lq"},
+      {"Buses arrive randomly at 10 per hour at a wash bay; each wash takes exactly 5 minutes. Find the mean number "
+       "waiting.",
+       "transport_md1_queue", R"({"lam":"10 1/hour","mu":"0.0033333333333333335 1/s"})", "Lq"},
+      {"Cars arrive at random at 15 per hour at a loading dock where loading always takes 3 minutes. What is the "
+       "average number of cars waiting?",
+       "transport_md1_queue", R"({"lam":"15 1/hour","mu":"0.0055555555555555558 1/s"})", "Lq"},
+      {"Cars reach a parking gate at random at 40 per hour; the gate has a deterministic service time of 60 s. What "
+       "is the average wait?",
+       "transport_md1_queue", R"({"lam":"40 1/hour","mu":"0.016666666666666666 1/s"})", "Wq"},
+      {"Cars arrive at random at 12 per hour at a kiosk whose service times are exponential with mean 4 minutes. "
+       "What is the average number of cars waiting?",
+       "transport_mm1_queue", R"({"lam":"12 1/hour","mu":"0.0041666666666666666 1/s"})", "Lq"},
   };
   expect_solved(cases);
 }
@@ -298,6 +315,9 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
        "NEEDS_INPUT", "the word 'not' changes the meaning"},
       // Two capabilities take the same inputs; the question does not say which.
       {"queue with arrivals 300 veh/h and service 400 veh/h", "NEEDS_INPUT", "could not be read completely"},
+      {"Cars arrive at random at 12 per hour at a car wash that takes 4 minutes per car. What is the average number "
+       "of cars waiting?",
+       "NEEDS_INPUT", "could not be read completely"},
       // The h of km/h ends a unit: it does not name the height h of the next value.
       {"lateral load transfer, mass 1300 kg, a_y = 4 m/s^2 at 50 km/h 0.5 m, track width 1.5 m", "NEEDS_INPUT",
        "it needs: h"},

@@ -420,6 +420,12 @@ const pack::OutputSpec* output_saying(const pack::Procedure& procedure, const St
 bool doubted_rival_differs(const pack::Pack& pack, const std::optional<std::pair<std::string, double>>& best,
                            const Reading& best_reading, const Reading& other) {
   if (!best || other.complete() || !other.needs.empty() || other.unread != 0) return false;
+  // Doubted only for not being told from the best reading, which the question
+  // did tell from it ("exactly 4 minutes" of a constant service): no rival.
+  if (other.doubts.size() == other.untold_from.size() &&
+      std::find(other.untold_from.begin(), other.untold_from.end(), best_reading.capability) != other.untold_from.end()) {
+    return false;
+  }
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, other.capability);
   const StringSet asked = asked_output_words(pack, best_reading);
   if (procedure == nullptr || asked.empty() || !reads_no_other_values(other, best_reading)) return false;

@@ -287,6 +287,7 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
   }
   if (keys.size() < 2) return;
   const StringSet own = name_word_set(ctx.procedure.name);
+  const std::vector<std::string> question_text = token_words(ctx.tokens);
   // The result the question itself names (its asked head noun is the
   // target's), not one chosen for it.
   std::optional<std::vector<std::string>> asked_head;
@@ -326,7 +327,17 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
         said |= theirs.count(word) == 0 && question_words.count(word) != 0;
       }
     }
+    // "single server random queue": a keyword of several words written whole
+    // names this capability, unless the other's name or keywords hold it too.
+    for (const std::string& keyword : ctx.procedure.keywords) {
+      if (said) break;
+      said = content_words(keyword).size() >= 2 && phrase_occurs(question_text, keyword) &&
+             !phrase_occurs(phrase_words(other->name), keyword) &&
+             std::none_of(other->keywords.begin(), other->keywords.end(),
+                          [&](const std::string& theirs_keyword) { return phrase_occurs(phrase_words(theirs_keyword), keyword); });
+    }
     if (!said) {
+      reading.untold_from.push_back(other->key);
       reading.doubts.push_back("the question does not say '" + telling.front() + "', which tells this capability from " +
                                other->name);
     }

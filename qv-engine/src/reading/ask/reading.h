@@ -20,6 +20,9 @@ struct Reading {
   ReadInputs inputs;                // in the order of the capability's inputs
   std::vector<std::string> needs;   // required inputs without a value
   std::vector<std::string> doubts;  // in the order raised
+  // Capabilities with the same inputs the question does not tell this one
+  // from; each also raised a doubt.
+  std::vector<std::string> untold_from;
   std::optional<std::string> target;
   std::size_t unread = 0;  // stated values placed on no input
   float score = 0.0f;

@@ -149,6 +149,31 @@ std::optional<std::size_t> told_by_sentence(const pack::Procedure& procedure, co
   return std::nullopt;
 }
 
+// Among tied outputs, the one alone in holding the most words of the asking
+// sentence ("the average number of cars waiting": mean number waiting).
+std::optional<std::size_t> most_named_by_sentence(const pack::Procedure& procedure, const std::vector<std::size_t>& tied,
+                                                  const std::vector<std::string>& sentence) {
+  std::optional<std::size_t> best;
+  std::size_t best_count = 0;
+  bool alone = false;
+  for (std::size_t k : tied) {
+    const StringSet words = head_branch_words(procedure.outputs[k]);
+    StringSet named;
+    for (const std::string& word : sentence) {
+      if (utf8_char_count(word) >= 3 && !is_stop_word(word) && words.count(word) != 0) named.insert(word);
+    }
+    if (!best || named.size() > best_count) {
+      best = k;
+      best_count = named.size();
+      alone = true;
+    } else if (named.size() == best_count) {
+      alone = false;
+    }
+  }
+  if (!alone || best_count == 0) return std::nullopt;
+  return best;
+}
+
 // "the waiting time of each arrival": a result given once per item says so.
 bool gives_per_item(const pack::OutputSpec& output) {
   const std::vector<std::string> words = phrase_words(output.meaning);
@@ -200,6 +225,9 @@ std::optional<std::string> by_head_word(const pack::Procedure& procedure, const 
     return procedure.outputs[best.front()].symbol;
   }
   if (best.size() > 1) {
+    if (const std::optional<std::size_t> named = most_named_by_sentence(procedure, best, sentence)) {
+      return procedure.outputs[*named].symbol;
+    }
     if (const std::optional<std::size_t> told = told_by_sentence(procedure, best, sentence)) {
       return procedure.outputs[*told].symbol;
     }
