@@ -191,13 +191,27 @@ std::vector<std::string> joined_names(const pack::InputSpec& input) {
   return names;
 }
 
-StringSet input_word_set(const pack::InputSpec& input) {
+namespace {
+
+StringSet read_input_word_set(const pack::InputSpec& input) {
   StringSet set = input_word_set(input.meaning, input.symbol);
   for (std::string& name : joined_names(input)) set.insert(std::move(name));
   std::vector<std::string> families;
   for (const std::string& word : set) families.push_back(motion_word_family(word));
   for (std::string& family : families) set.insert(std::move(family));
   return set;
+}
+
+}  // namespace
+
+StringSet input_word_set(const pack::InputSpec& input) {
+  // Asked for every stated value against every input of every candidate
+  // capability, from a few hundred inputs: each thread keeps them.
+  thread_local std::unordered_map<std::string, StringSet> remembered;
+  std::string key = input.symbol + '\n' + input.meaning;
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= 4096) remembered.clear();
+  return remembered.emplace(std::move(key), read_input_word_set(input)).first->second;
 }
 
 StringSet output_word_set(const pack::OutputSpec& output) { return input_word_set(output.meaning, output.symbol); }

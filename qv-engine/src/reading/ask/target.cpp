@@ -758,10 +758,14 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
     for (std::size_t i = 0; i < tokens.size() && !written; ++i) {
       const bool names_value = i + 1 < tokens.size() && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":" ||
                                                          tokens[i + 1].kind == TokenKind::Number);
-      const bool after_head = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
-                              names_head(output, normalize_word(without_apostrophes(tokens[i - 1].lower)));
+      // The head noun is looked up only for a token that writes the symbol:
+      // it reads the output's meaning, too slow to do for every token.
+      auto after_head = [&] {
+        return i > 0 && tokens[i - 1].kind == TokenKind::Word &&
+               names_head(output, normalize_word(without_apostrophes(tokens[i - 1].lower)));
+      };
       written = tokens[i].kind == TokenKind::Word && writes_symbol(tokens[i].text, output.symbol) && !names_value &&
-                (!one_letter || after_head);
+                (!one_letter || after_head());
       symbol_at = i;
     }
     if (!written || owns_asked_results(procedure, output, tokens, symbol_at)) continue;
