@@ -620,5 +620,55 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
   }
 }
 
+// Links of a network written in prose or brackets: each with its value, a
+// unit written once, speeds written with each link, two lists told apart by
+// the words before them, and "from A to D" on the network's places.
+TEST(ReaderMends, LinksWrittenInProseAreReadOntoTheNetwork) {
+  const Solved cases[] = {
+      {"Road network: A-B 12 km at 60 km/h, B-C 8 km at 50 km/h, A-C 25 km at 100 km/h. Fastest route from A to C?",
+       "transport_fastest_route",
+       R"({"roads":"A-B 12, B-C 8, A-C 25","speeds":[60,50,100],"origin":"A","destination":"C"})", "route"},
+      {"Three zones joined by roads 1-2 5 km (50 km/h), 2-3 7 km (70 km/h) and 1-3 10 km (90 km/h). What is the travel time matrix?",
+       "transport_travel_time_skim", R"({"roads":"1-2 5, 2-3 7, 1-3 10","speeds":[50,70,90]})", "times"},
+      // Miles converted to the kilometres the roads take; a bare speed takes the unit written before it.
+      {"fastest route from Home to Work: links Home-Mall 2 mi @ 30 mph, Mall-Work 3 mi @ 30, Home-Work 6 mi @ 60",
+       "transport_fastest_route",
+       R"({"roads":"Home-Mall 3.218688, Mall-Work 4.828032, Home-Work 9.656064","speeds":[48.28032,48.28032,96.56064],"origin":"Home","destination":"Work"})",
+       "route"},
+      // A unit noted once after the run, and a one-way network.
+      {"quickest travel time from A to D, one-way links A-B 4, B-D 3, A-C 2, C-D 6 (km), speeds [50, 40, 60, 90] km/h",
+       "transport_fastest_route",
+       R"({"roads":"A-B 4, B-D 3, A-C 2, C-D 6","speeds":[50,40,60,90],"origin":"A","destination":"D","directed":true})",
+       "time"},
+      {"Fastest route from A to D with roads [A-B 3, B-D 4, A-C 2, C-D 6] and speeds [50, 60, 40, 80]",
+       "transport_fastest_route",
+       R"({"roads":"A-B 3, B-D 4, A-C 2, C-D 6","speeds":[50,60,40,80],"origin":"A","destination":"D"})", "route"},
+      // Two runs of links told apart by their unit and by the words before them, in either order.
+      {"All-or-nothing assignment: links A-B 10, B-C 8, A-C 20 (min); trips A-C 500, A-B 200. Link flows?",
+       "transport_all_or_nothing_assignment", R"({"network":"A-B 10, B-C 8, A-C 20","od":"A-C 500, A-B 200"})",
+       "flows"},
+      {"vehicle hours travelled after an all or nothing assignment of trips 1-3 800 and 3-1 300 onto links 1-2 6, "
+       "2-3 9, 1-3 18, 3-1 18 (travel times in min)",
+       "transport_all_or_nothing_assignment",
+       R"({"network":"1-2 6, 2-3 9, 1-3 18, 3-1 18","od":"1-3 800, 3-1 300"})", "VHT"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ReaderMends, LinksReadOnlyInPartAreAskedBack) {
+  const char* const questions[] = {
+      // A speed with some links and not with others.
+      "Fastest route from A to C: A-B 12 km at 60 km/h, B-C 8 km, A-C 25 km at 100 km/h",
+      // A length written in a unit of time.
+      "Fastest route from A to C: roads A-B 12 min, B-C 8 min, A-C 25 min, speeds 60, 50 and 100 km/h",
+      // Two runs of links and no word that tells the demands from the network.
+      "All-or-nothing assignment A-B 10, B-C 8, A-C 20 and A-C 500, A-B 200. Link flows?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << member(answer, "message");
+  }
+}
+
 }  // namespace
 }  // namespace transport

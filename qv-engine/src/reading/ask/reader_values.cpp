@@ -78,8 +78,8 @@ std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size
   return std::nullopt;
 }
 
-// A pure-number input whose meaning names its unit ("travel time in min")
-// takes a value written in another unit of that dimension, converted to it.
+}  // namespace
+
 std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x) {
   if (!written || units::is_dimensionless(written->unit.dim)) return std::nullopt;
   const TokenList meaning = tokenize_question(input.meaning);
@@ -93,6 +93,8 @@ std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::o
   }
   return std::nullopt;
 }
+
+namespace {
 
 // Whether the input's meaning names a unit ("spot speeds in km/h").
 bool meaning_names_unit(const pack::InputSpec& input) {
