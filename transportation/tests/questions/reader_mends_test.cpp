@@ -670,5 +670,26 @@ TEST(ReaderMends, LinksReadOnlyInPartAreAskedBack) {
   }
 }
 
+// Observations written as pairs: the units of the first pair, or the units
+// noted in the heading, tell which list each side fills.
+TEST(ReaderMends, ObservationPairsFillTheListTheirUnitsName) {
+  const Solved cases[] = {
+      {"Fit the Underwood model to speed-density pairs: 88 km/h at 12 veh/km, 70 at 28, 52 at 46, 38 at 64. "
+       "Optimum density?",
+       "transport_underwood_fit", R"({"speeds":[88,70,52,38],"densities":[12,28,46,64]})", "k0"},
+      {"Greenshields fit, density (veh/km) vs speed (km/h): 15@75, 35@60, 55@42, 72@30. Jam density?",
+       "transport_greenshields_fit", R"({"speeds":[75,60,42,30],"densities":[15,35,55,72]})", "kj"},
+      {"Greenshields fit of 50 mph @ 20 veh/mi, 40 @ 40, 30 @ 60: free-flow speed?", "transport_greenshields_fit",
+       R"({"speeds":[80.4672,64.37376,48.28032],"densities":[12.4274238447467,24.8548476894934,37.28227153424]})",
+       "vf"},
+  };
+  expect_solved(cases);
+  // Without a unit on either side the lists are not guessed.
+  const char* question = "Greenshields fit of 75@15, 60@35, 42@55, 30@72: free-flow speed?";
+  const JsonValue answer = ask(question);
+  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
+  EXPECT_NE(member(answer, "message").find("which list is which"), std::string::npos) << member(answer, "message");
+}
+
 }  // namespace
 }  // namespace transport

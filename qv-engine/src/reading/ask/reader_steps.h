@@ -37,6 +37,10 @@ std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::o
 // links read only in part, or that the words cannot tell which input it is
 // for, stays unplaced.
 void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// "88 km/h at 12 veh/km, 70 at 28, 52 at 46", "speed (km/h) vs density
+// (veh/km): 75@15, 60@35, 42@55": three or more pairs whose units tell the
+// list input of each side; pairs whose units do not are asked back.
+void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 
 // Numbers that label rather than measure are never values: an exercise's
 // number ("Homework 5, Q1:", "Problem 4.", "Exercise 3.2:") and an ordinal ("85th").

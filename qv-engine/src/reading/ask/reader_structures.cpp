@@ -1,5 +1,5 @@
-// The links of a network written in prose or in brackets, read onto the
-// capability's edges inputs.
+// Values written in structures: the links of a network in prose or in
+// brackets, and observations written as pairs ("75@15, 60@35").
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -162,8 +162,8 @@ std::optional<UnitReading> unit_note_after(const TokenList& tokens, std::size_t 
   for (std::size_t k = end + 1; k < tokens.size() && k <= end + kUnitNoteReach; ++k) {
     if (tokens[k].text == ")" || (!bracket && k > end + 1)) break;
     if (tokens[k].kind != TokenKind::Word) continue;
-    const TextResult<units::Unit> unit = units::parse_unit(tokens[k].text);
-    if (unit.ok() && !units::is_dimensionless(unit.value().dim)) return UnitReading{tokens[k].text, unit.value(), 0};
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k - 1);  // "veh/km"
+    if (unit && !units::is_dimensionless(unit->unit.dim)) return UnitReading{unit->text, unit->unit, 0};
   }
   return std::nullopt;
 }
@@ -408,6 +408,116 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
   if (runs.empty()) return;
   read_origin_and_destination(ctx, state, runs);
   read_one_way(ctx, state);
+}
+
+namespace {
+
+constexpr std::size_t kFewestPairs = 3;
+constexpr std::size_t kHeaderReach = 16;
+
+struct PairRun {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  std::vector<std::optional<LinkValue>> left;
+  std::vector<std::optional<LinkValue>> right;
+};
+
+// "88 km/h at 12 veh/km, 70 at 28", "75@15, 60@35": pairs joined by "at" or "@".
+PairRun pair_run_at(const TokenList& tokens, std::size_t at) {
+  PairRun run;
+  run.first = at;
+  std::size_t k = at;
+  while (true) {
+    std::size_t next = k;
+    std::optional<LinkValue> left = value_at(tokens, next);
+    if (!left || next >= tokens.size() || (tokens[next].lower != "at" && tokens[next].text != "@")) break;
+    ++next;
+    std::optional<LinkValue> right = value_at(tokens, next);
+    if (!right) break;
+    run.left.push_back(left);
+    run.right.push_back(right);
+    k = next;
+    run.end = k;
+    if (k < tokens.size() && tokens[k].text == ",") ++k;
+    if (k < tokens.size() && tokens[k].lower == "and") ++k;
+    if (k == run.end) break;
+  }
+  return run;
+}
+
+// "speed (km/h) vs density (veh/km): ...": the units noted in brackets in the
+// clause before the run, in written order.
+std::vector<UnitReading> header_units(const TokenList& tokens, std::size_t first) {
+  std::vector<UnitReading> units;
+  for (std::size_t k = first; k > 0 && first - k < kHeaderReach;) {
+    const Token& token = tokens[--k];
+    if (token.kind == TokenKind::Number || token.text == "." || token.text == ";") break;
+    if (token.text != "(") continue;
+    if (std::optional<UnitReading> unit = unit_note_after(tokens, k)) units.insert(units.begin(), *unit);
+  }
+  return units;
+}
+
+// The one list input of the procedure whose meaning's unit takes every value.
+const pack::InputSpec* list_input_for(const ReaderContext& ctx, const ReaderState& state,
+                                      const std::vector<std::optional<LinkValue>>& values) {
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (input.type != "vector" || state.read_inputs.count(input.symbol) != 0) continue;
+    const bool all = std::all_of(values.begin(), values.end(), [&](const std::optional<LinkValue>& v) {
+      return v && v->unit && !units::is_dimensionless(v->unit->unit.dim) && value_for(input, *v).has_value();
+    });
+    if (!all) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+std::optional<JsonArray> values_for(const pack::InputSpec& input, const std::vector<std::optional<LinkValue>>& values) {
+  JsonArray list;
+  for (const std::optional<LinkValue>& value : values) {
+    const std::optional<double> x = value_for(input, *value);
+    std::optional<JsonValue> number = x ? JsonValue::from_number_text(number_text(*x)) : std::nullopt;
+    if (!number) return std::nullopt;
+    list.push_back(std::move(*number));
+  }
+  return list;
+}
+
+}  // namespace
+
+void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  std::size_t lists = 0;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) lists += input.type == "vector";
+  if (lists < 2) return;
+  const TokenList& tokens = ctx.tokens;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (state.used_tokens[i]) continue;
+    PairRun run = pair_run_at(tokens, i);
+    if (run.left.size() < kFewestPairs) continue;
+    for (std::size_t k = run.first; k < run.end; ++k) state.used_tokens[k] = true;
+    const std::vector<UnitReading> header = header_units(tokens, run.first);
+    const bool noted = header.size() == 2 && !run.left.front()->unit && !run.right.front()->unit;
+    std::vector<std::optional<LinkValue>*> left_refs;
+    std::vector<std::optional<LinkValue>*> right_refs;
+    for (auto& v : run.left) left_refs.push_back(&v);
+    for (auto& v : run.right) right_refs.push_back(&v);
+    share_units(left_refs, noted ? std::optional<UnitReading>(header[0]) : std::nullopt);
+    share_units(right_refs, noted ? std::optional<UnitReading>(header[1]) : std::nullopt);
+    const pack::InputSpec* left = list_input_for(ctx, state, run.left);
+    const pack::InputSpec* right = list_input_for(ctx, state, run.right);
+    const std::optional<JsonArray> left_values = left ? values_for(*left, run.left) : std::nullopt;
+    const std::optional<JsonArray> right_values = right ? values_for(*right, run.right) : std::nullopt;
+    if (left == right || !left_values || !right_values) {
+      reading.unread += 1;
+      reading.doubts.push_back("the pairs need a unit on each value of the first pair to tell which list is which");
+    } else {
+      put_input(state.read_inputs, left->symbol, raw_json(JsonValue::array(*left_values)));
+      put_input(state.read_inputs, right->symbol, raw_json(JsonValue::array(*right_values)));
+    }
+    i = run.end;
+  }
 }
 
 }  // namespace qv::ask
