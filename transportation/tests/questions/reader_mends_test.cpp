@@ -691,5 +691,20 @@ TEST(ReaderMends, ObservationPairsFillTheListTheirUnitsName) {
   EXPECT_NE(member(answer, "message").find("which list is which"), std::string::npos) << member(answer, "message");
 }
 
+// A mean headway, or mean time between arrivals, is the period of the arrival
+// rate; a minimum headway is not, and no service rate takes it.
+TEST(ReaderMends, AMeanGapBetweenArrivalsIsReadAsTheirRate) {
+  const Solved cases[] = {
+      {"Poisson arrivals with a mean headway of 12 s: probability of exactly 2 arrivals in 30 s?",
+       "transport_poisson_arrivals", R"({"q":"0.083333333333333329 1/s","t":"30 s","n":2})", "P_n"},
+      {"MM1 with a mean headway of 20 s between arrivals and a service rate of 240 veh/h: how many vehicles waiting "
+       "on average?",
+       "transport_mm1_queue", R"({"lam":"0.050000000000000003 1/s","mu":"240 veh/h"})", "Lq"},
+  };
+  expect_solved(cases);
+  const JsonValue answer = ask("Poisson arrivals with a minimum headway of 12 s: probability of exactly 2 arrivals in 30 s?");
+  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
+}
+
 }  // namespace
 }  // namespace transport
