@@ -620,5 +620,91 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
   }
 }
 
+// Links of a network written in prose or brackets: each with its value, a
+// unit written once, speeds written with each link, two lists told apart by
+// the words before them, and "from A to D" on the network's places.
+TEST(ReaderMends, LinksWrittenInProseAreReadOntoTheNetwork) {
+  const Solved cases[] = {
+      {"Road network: A-B 12 km at 60 km/h, B-C 8 km at 50 km/h, A-C 25 km at 100 km/h. Fastest route from A to C?",
+       "transport_fastest_route",
+       R"({"roads":"A-B 12, B-C 8, A-C 25","speeds":[60,50,100],"origin":"A","destination":"C"})", "route"},
+      {"Three zones joined by roads 1-2 5 km (50 km/h), 2-3 7 km (70 km/h) and 1-3 10 km (90 km/h). What is the travel time matrix?",
+       "transport_travel_time_skim", R"({"roads":"1-2 5, 2-3 7, 1-3 10","speeds":[50,70,90]})", "times"},
+      // Miles converted to the kilometres the roads take; a bare speed takes the unit written before it.
+      {"fastest route from Home to Work: links Home-Mall 2 mi @ 30 mph, Mall-Work 3 mi @ 30, Home-Work 6 mi @ 60",
+       "transport_fastest_route",
+       R"({"roads":"Home-Mall 3.218688, Mall-Work 4.828032, Home-Work 9.656064","speeds":[48.28032,48.28032,96.56064],"origin":"Home","destination":"Work"})",
+       "route"},
+      // A unit noted once after the run, and a one-way network.
+      {"quickest travel time from A to D, one-way links A-B 4, B-D 3, A-C 2, C-D 6 (km), speeds [50, 40, 60, 90] km/h",
+       "transport_fastest_route",
+       R"({"roads":"A-B 4, B-D 3, A-C 2, C-D 6","speeds":[50,40,60,90],"origin":"A","destination":"D","directed":true})",
+       "time"},
+      {"Fastest route from A to D with roads [A-B 3, B-D 4, A-C 2, C-D 6] and speeds [50, 60, 40, 80]",
+       "transport_fastest_route",
+       R"({"roads":"A-B 3, B-D 4, A-C 2, C-D 6","speeds":[50,60,40,80],"origin":"A","destination":"D"})", "route"},
+      // Two runs of links told apart by their unit and by the words before them, in either order.
+      {"All-or-nothing assignment: links A-B 10, B-C 8, A-C 20 (min); trips A-C 500, A-B 200. Link flows?",
+       "transport_all_or_nothing_assignment", R"({"network":"A-B 10, B-C 8, A-C 20","od":"A-C 500, A-B 200"})",
+       "flows"},
+      {"vehicle hours travelled after an all or nothing assignment of trips 1-3 800 and 3-1 300 onto links 1-2 6, "
+       "2-3 9, 1-3 18, 3-1 18 (travel times in min)",
+       "transport_all_or_nothing_assignment",
+       R"({"network":"1-2 6, 2-3 9, 1-3 18, 3-1 18","od":"1-3 800, 3-1 300"})", "VHT"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ReaderMends, LinksReadOnlyInPartAreAskedBack) {
+  const char* const questions[] = {
+      // A speed with some links and not with others.
+      "Fastest route from A to C: A-B 12 km at 60 km/h, B-C 8 km, A-C 25 km at 100 km/h",
+      // A length written in a unit of time.
+      "Fastest route from A to C: roads A-B 12 min, B-C 8 min, A-C 25 min, speeds 60, 50 and 100 km/h",
+      // Two runs of links and no word that tells the demands from the network.
+      "All-or-nothing assignment A-B 10, B-C 8, A-C 20 and A-C 500, A-B 200. Link flows?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << member(answer, "message");
+  }
+}
+
+// Observations written as pairs: the units of the first pair, or the units
+// noted in the heading, tell which list each side fills.
+TEST(ReaderMends, ObservationPairsFillTheListTheirUnitsName) {
+  const Solved cases[] = {
+      {"Fit the Underwood model to speed-density pairs: 88 km/h at 12 veh/km, 70 at 28, 52 at 46, 38 at 64. "
+       "Optimum density?",
+       "transport_underwood_fit", R"({"speeds":[88,70,52,38],"densities":[12,28,46,64]})", "k0"},
+      {"Greenshields fit, density (veh/km) vs speed (km/h): 15@75, 35@60, 55@42, 72@30. Jam density?",
+       "transport_greenshields_fit", R"({"speeds":[75,60,42,30],"densities":[15,35,55,72]})", "kj"},
+      {"Greenshields fit of 50 mph @ 20 veh/mi, 40 @ 40, 30 @ 60: free-flow speed?", "transport_greenshields_fit",
+       R"({"speeds":[80.4672,64.37376,48.28032],"densities":[12.4274238447467,24.8548476894934,37.28227153424]})",
+       "vf"},
+  };
+  expect_solved(cases);
+  // Without a unit on either side the lists are not guessed.
+  const char* question = "Greenshields fit of 75@15, 60@35, 42@55, 30@72: free-flow speed?";
+  const JsonValue answer = ask(question);
+  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
+  EXPECT_NE(member(answer, "message").find("which list is which"), std::string::npos) << member(answer, "message");
+}
+
+// A mean headway, or mean time between arrivals, is the period of the arrival
+// rate; a minimum headway is not, and no service rate takes it.
+TEST(ReaderMends, AMeanGapBetweenArrivalsIsReadAsTheirRate) {
+  const Solved cases[] = {
+      {"Poisson arrivals with a mean headway of 12 s: probability of exactly 2 arrivals in 30 s?",
+       "transport_poisson_arrivals", R"({"q":"0.083333333333333329 1/s","t":"30 s","n":2})", "P_n"},
+      {"MM1 with a mean headway of 20 s between arrivals and a service rate of 240 veh/h: how many vehicles waiting "
+       "on average?",
+       "transport_mm1_queue", R"({"lam":"0.050000000000000003 1/s","mu":"240 veh/h"})", "Lq"},
+  };
+  expect_solved(cases);
+  const JsonValue answer = ask("Poisson arrivals with a minimum headway of 12 s: probability of exactly 2 arrivals in 30 s?");
+  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
+}
+
 }  // namespace
 }  // namespace transport

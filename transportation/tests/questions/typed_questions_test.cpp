@@ -93,6 +93,12 @@ std::string misread(const TypedQuestion& row, const JsonValue& answer) {
       }
       continue;
     }
+    if (text == "true" || text == "false") {  // a yes-or-no input
+      if (read->as_bool() != std::optional<bool>(text == "true")) {
+        return name + " read as " + qv::json_write(*read) + ", stated " + text;
+      }
+      continue;
+    }
     const std::optional<double> value = solved_si_value(answer, name);
     if (!value || !close(*value, std::stod(text))) {
       return name + " read as " + qv::json_write(*read) + " (SI " + (value ? std::to_string(*value) : "none") +

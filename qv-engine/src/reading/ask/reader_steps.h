@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/form_reader.h"
 #include "ask/index.h"
 #include "ask/reading.h"
 #include "ask/tokens.h"
@@ -23,6 +24,23 @@ struct ReaderContext {
   // The input's kind's dimension; none for a dimensionless or unknown kind.
   std::optional<units::Dimension> kind_dimension(const pack::InputSpec& input) const;
 };
+
+// A pure-number input whose meaning names its unit ("travel time in min")
+// takes a value written in another unit of that dimension, converted to it;
+// none when the meaning names no unit of the written one's dimension.
+std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x);
+
+// "roads A-B 12 km at 60 km/h, B-C 8 km at 50 km/h", "trips [A-C 500, B-C
+// 300]": links written with their values on the capability's edges inputs
+// (speeds written with each link on its speed list), and "from A to D" on
+// its origin and destination when both are places of the network. A run of
+// links read only in part, or that the words cannot tell which input it is
+// for, stays unplaced.
+void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// "88 km/h at 12 veh/km, 70 at 28, 52 at 46", "speed (km/h) vs density
+// (veh/km): 75@15, 60@35, 42@55": three or more pairs whose units tell the
+// list input of each side; pairs whose units do not are asked back.
+void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 
 // Numbers that label rather than measure are never values: an exercise's
 // number ("Homework 5, Q1:", "Problem 4.", "Exercise 3.2:") and an ordinal ("85th").

@@ -78,8 +78,8 @@ std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size
   return std::nullopt;
 }
 
-// A pure-number input whose meaning names its unit ("travel time in min")
-// takes a value written in another unit of that dimension, converted to it.
+}  // namespace
+
 std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x) {
   if (!written || units::is_dimensionless(written->unit.dim)) return std::nullopt;
   const TokenList meaning = tokenize_question(input.meaning);
@@ -93,6 +93,8 @@ std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::o
   }
   return std::nullopt;
 }
+
+namespace {
 
 // Whether the input's meaning names a unit ("spot speeds in km/h").
 bool meaning_names_unit(const pack::InputSpec& input) {
@@ -162,6 +164,15 @@ bool joins_as_state(const TokenList& tokens, std::size_t first_end, std::size_t 
     }
   }
   return joined;
+}
+
+// "a mean headway of 20 s", "average time between arrivals 30 s": the mean
+// gap between arrivals, whose reciprocal is their rate; a minimum headway is
+// no mean gap.
+bool names_mean_gap(const std::vector<std::string>& words) {
+  auto has = [&](std::string_view word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+  if (has("min") || has("minimum")) return false;
+  return has("headway") || has("interarrival") || (has("between") && has("arrival"));
 }
 
 // Only a grade whose meaning states its sign takes a direction in words.
@@ -914,6 +925,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     std::vector<ContextWord> context;
     int slope = 0;          // "downgrade" -1, "upgrade" +1
     bool period = false;    // "every 30 s"
+    bool gap = false;       // "a mean headway of 20 s": a period of arrivals only
     std::size_t end = 0;    // the last token of the value and its unit
   };
   std::vector<Stated> stated;
@@ -936,7 +948,9 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (s.slope != 0) s.context.push_back(ContextWord{"grade", 1.5f});
     }
     s.end = p + extra;
-    s.period = p > 0 && tokens[p - 1].lower == "every" && s.unit && !units::is_dimensionless(s.dim);
+    const bool timed = s.unit && !units::is_dimensionless(s.dim);
+    s.period = p > 0 && tokens[p - 1].lower == "every" && timed;
+    s.gap = timed && names_mean_gap(name_words_before(tokens, p));
     stated.push_back(std::move(s));
   }
   for (std::size_t r = 1; r < numbers.size(); ++r) {
@@ -947,11 +961,16 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       stated[r].context.push_back(std::move(word));
     }
   }
+  // A mean gap between arrivals is the period of an arrival rate, never of a service rate.
+  auto period_for = [](const Stated& s, const pack::InputSpec& input) {
+    return s.period || (s.gap && input.meaning.find("arrival") != std::string::npos &&
+                        input.meaning.find("time is 1/") == std::string::npos);
+  };
   auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
     const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
     if (dim) {
       return s.unit.has_value() &&
-             (unit_fits_dimension(*s.unit, *dim) || rate_from_mean_time(input, dim, s.unit, 1.0, s.period).has_value());
+             (unit_fits_dimension(*s.unit, *dim) || rate_from_mean_time(input, dim, s.unit, 1.0, period_for(s, input)).has_value());
     }
     return !s.unit || units::is_dimensionless(s.unit->unit.dim) || in_meaning_unit(input, s.unit, 1.0).has_value();
   };
@@ -1056,8 +1075,12 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const std::size_t p = numbers[r];
     const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &before_stop);
     const float own = context_score(before, words[c], ctx.index.term_weights);
+    // A mean gap read as its rate is a value of the rate's dimension.
+    const std::optional<units::Dimension> input_dim = ctx.kind_dimension(*inputs[c]);
+    const bool as_rate = rate_from_mean_time(*inputs[c], input_dim, stated[r].unit, 1.0, period_for(stated[r], *inputs[c])).has_value();
+    const units::Dimension value_dim = as_rate ? *input_dim : stated[r].dim;
     for (std::size_t o = 0; o < output_words.size(); ++o) {
-      if (!units::dimension_eq(output_dims[o], stated[r].dim)) continue;
+      if (!units::dimension_eq(output_dims[o], value_dim)) continue;
       if (context_score(before, output_words[o], ctx.index.term_weights) > own) {
         reading.doubts.push_back("the words before " + tokens[numbers[r]].text + " describe a result, not " +
                                  inputs[c]->symbol);
@@ -1071,7 +1094,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const double x = stated[r].slope == 0 ? number.number : stated[r].slope * std::fabs(number.number);
     RawInput value;
     if (std::optional<std::string> rate =
-            rate_from_mean_time(input, ctx.kind_dimension(input), stated[r].unit, x, stated[r].period)) {
+            rate_from_mean_time(input, ctx.kind_dimension(input), stated[r].unit, x, period_for(stated[r], input))) {
       value = raw_text(*rate);
     } else if (ctx.kind_dimension(input)) {
       value = raw_text(with_unit(number, *stated[r].unit));

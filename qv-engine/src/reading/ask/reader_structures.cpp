@@ -1,0 +1,523 @@
+// Values written in structures: the links of a network in prose or in
+// brackets, and observations written as pairs ("75@15, 60@35").
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "ask/form_reader.h"
+#include "ask/reader_sets.h"
+#include "ask/reader_steps.h"
+#include "ask/reader_words.h"
+#include "text/text_util.h"
+#include "text/unicode.h"
+
+namespace qv::ask {
+
+namespace {
+
+constexpr std::size_t kFewestProseLinks = 2;
+constexpr std::size_t kNameWordsReach = 4;
+constexpr std::size_t kUnitNoteReach = 8;
+
+struct LinkValue {
+  double number = 0.0;
+  std::optional<UnitReading> unit;
+};
+
+struct Link {
+  std::string from;
+  std::string to;
+  LinkValue value;
+  std::optional<LinkValue> speed;
+};
+
+struct LinkRun {
+  std::size_t first = 0;  // the first token of the run, or its bracket list
+  std::size_t end = 0;    // one past the last token
+  std::vector<Link> links;
+  std::vector<std::string> words;  // the count nouns written after values ("500 trips")
+  bool complete = true;            // false when some link has a speed and another none
+};
+
+bool is_plain_name(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+bool is_whole_number(const Token& token) {
+  return token.kind == TokenKind::Number && token.text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "A-B", "Home-Mall" (one word) or "1-2" (two numbers and a dash, unspaced):
+// the two places and the token after the name.
+std::optional<std::pair<std::pair<std::string, std::string>, std::size_t>> link_name_at(const TokenList& tokens,
+                                                                                       std::size_t p) {
+  const Token& token = tokens[p];
+  if (token.kind == TokenKind::Word) {
+    const std::size_t dash = token.text.find('-');
+    if (dash == std::string::npos) return std::nullopt;
+    const std::string from = token.text.substr(0, dash);
+    const std::string to = token.text.substr(dash + 1);
+    if (!is_plain_name(from) || !is_plain_name(to) || from == to) return std::nullopt;
+    return std::make_pair(std::make_pair(from, to), p + 1);
+  }
+  if (p + 2 < tokens.size() && is_whole_number(token) && tokens[p + 1].text == "-" && !tokens[p + 1].space_before &&
+      is_whole_number(tokens[p + 2]) && !tokens[p + 2].space_before && token.text != tokens[p + 2].text) {
+    return std::make_pair(std::make_pair(token.text, tokens[p + 2].text), p + 3);
+  }
+  return std::nullopt;
+}
+
+// A number and the unit written after it; `at` moves past both.
+std::optional<LinkValue> value_at(const TokenList& tokens, std::size_t& at) {
+  if (at >= tokens.size() || tokens[at].kind != TokenKind::Number || !std::isfinite(tokens[at].number)) {
+    return std::nullopt;
+  }
+  LinkValue value{tokens[at].number, read_stated_unit(tokens, at)};
+  at += 1 + (value.unit ? value.unit->used : 0);
+  return value;
+}
+
+// "at 60 km/h", "@ 80", "(50 km/h)": the speed written with a link.
+std::optional<LinkValue> speed_at(const TokenList& tokens, std::size_t& at) {
+  if (at >= tokens.size()) return std::nullopt;
+  std::size_t k = at;
+  const bool bracket = tokens[k].text == "(";
+  if (!bracket && tokens[k].lower != "at" && tokens[k].text != "@") return std::nullopt;
+  ++k;
+  std::optional<LinkValue> speed = value_at(tokens, k);
+  if (!speed) return std::nullopt;
+  if (bracket) {
+    if (k >= tokens.size() || tokens[k].text != ")") return std::nullopt;
+    ++k;
+  }
+  at = k;
+  return speed;
+}
+
+bool is_plain_word(const Token& token) {
+  return token.kind == TokenKind::Word && token.text.find('-') == std::string::npos;
+}
+
+// One link from `at`: its name, an optional "of", its value with its unit, a
+// count noun ("500 trips") and its speed.
+std::optional<Link> link_at(const TokenList& tokens, std::size_t& at, std::vector<std::string>& words) {
+  const auto name = link_name_at(tokens, at);
+  if (!name) return std::nullopt;
+  std::size_t k = name->second;
+  if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  std::optional<LinkValue> value = value_at(tokens, k);
+  if (!value) return std::nullopt;
+  if (!value->unit && k < tokens.size() && is_plain_word(tokens[k]) && tokens[k].lower != "at" &&
+      tokens[k].lower != "and" && !is_stop_word(tokens[k].lower)) {
+    words.push_back(normalize_word(tokens[k].lower));
+    ++k;
+  }
+  Link link{name->first.first, name->first.second, *value, speed_at(tokens, k)};
+  at = k;
+  return link;
+}
+
+// Links separated by commas, semicolons or "and", from `at`.
+LinkRun link_run_at(const TokenList& tokens, std::size_t at) {
+  LinkRun run;
+  run.first = at;
+  std::size_t k = at;
+  while (true) {
+    std::size_t next = k;
+    std::optional<Link> link = link_at(tokens, next, run.words);
+    if (!link) break;
+    run.links.push_back(std::move(*link));
+    k = next;
+    run.end = k;
+    if (k < tokens.size() && (tokens[k].text == "," || tokens[k].text == ";")) ++k;
+    if (k < tokens.size() && tokens[k].lower == "and") ++k;
+    if (k == run.end) break;
+  }
+  const std::size_t speeds =
+      static_cast<std::size_t>(std::count_if(run.links.begin(), run.links.end(), [](const Link& l) { return l.speed.has_value(); }));
+  run.complete = speeds == 0 || speeds == run.links.size();
+  return run;
+}
+
+// "[A-B 3, B-D 4]": a bracket list whose whole content is links.
+std::optional<LinkRun> bracketed_links(const TokenList& tokens, std::size_t p) {
+  if (tokens[p].kind != TokenKind::List || tokens[p].text.front() != '[') return std::nullopt;
+  const TokenList inner = tokenize_question(inside_brackets(tokens[p].text));
+  if (inner.empty()) return std::nullopt;
+  LinkRun run = link_run_at(inner, 0);
+  if (run.links.empty() || run.end != inner.size()) return std::nullopt;
+  run.first = p;
+  run.end = p + 1;
+  return run;
+}
+
+// A unit noted once after the run: "(km)", "(minutes, one-way)", "(lengths in
+// km)", "in km".
+std::optional<UnitReading> unit_note_after(const TokenList& tokens, std::size_t end) {
+  if (end >= tokens.size()) return std::nullopt;
+  const bool bracket = tokens[end].text == "(";
+  if (!bracket && tokens[end].lower != "in") return std::nullopt;
+  for (std::size_t k = end + 1; k < tokens.size() && k <= end + kUnitNoteReach; ++k) {
+    if (tokens[k].text == ")" || (!bracket && k > end + 1)) break;
+    if (tokens[k].kind != TokenKind::Word) continue;
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k - 1);  // "veh/km"
+    if (unit && !units::is_dimensionless(unit->unit.dim)) return UnitReading{unit->text, unit->unit, 0};
+  }
+  return std::nullopt;
+}
+
+// Values written without a unit take the nearest unit written in the run
+// ("A-B 5 km @ 50 km/h, B-D 8 km @ 80"), else the unit noted after it.
+void share_units(std::vector<std::optional<LinkValue>*>& values, const std::optional<UnitReading>& note) {
+  std::optional<UnitReading> last;
+  for (std::optional<LinkValue>* value : values) {
+    if (!*value) continue;
+    if ((*value)->unit) last = (*value)->unit;
+  }
+  std::optional<UnitReading> carried;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    std::optional<LinkValue>& value = *values[k];
+    if (!value) continue;
+    if (value->unit) {
+      carried = value->unit;
+      continue;
+    }
+    if (note) value->unit = note;
+    else if (carried) value->unit = carried;
+    else if (last) value->unit = last;
+  }
+}
+
+std::string number_text(double x) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.15g", x);
+  return text;
+}
+
+// The value as the input takes it: a unit of its meaning's dimension
+// converted to that unit, a count noun or none as written; none for a unit
+// of another dimension.
+std::optional<double> value_for(const pack::InputSpec& input, const LinkValue& value) {
+  if (!value.unit || units::is_dimensionless(value.unit->unit.dim)) return value.number;
+  return in_meaning_unit(input, value.unit, value.number);
+}
+
+// "A-B 12, B-C 8" for the input, or none when a value does not fit it.
+std::optional<std::string> edges_text(const pack::InputSpec& input, const LinkRun& run) {
+  std::string text;
+  for (const Link& link : run.links) {
+    const std::optional<double> x = value_for(input, link.value);
+    if (!x) return std::nullopt;
+    if (!text.empty()) text += ", ";
+    text += link.from + "-" + link.to + " " + number_text(*x);
+  }
+  return text;
+}
+
+// Whether the words just before the run, or its count nouns, name the input.
+bool words_name(const TokenList& tokens, const LinkRun& run, std::size_t floor, const StringSet& input_words) {
+  std::vector<std::string> words = run.words;
+  for (std::size_t k = run.first; k > floor && words.size() < run.words.size() + kNameWordsReach;) {
+    const Token& token = tokens[--k];
+    // The naming words stand in the run's own clause.
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List || token.text == ";" || token.text == "." ||
+        token.text == ")") {
+      break;
+    }
+    if (token.kind == TokenKind::Word) words.push_back(normalize_word(token.lower));
+  }
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return input_words.count(w) != 0; });
+}
+
+void mark_used(ReaderState& state, const LinkRun& run) {
+  for (std::size_t k = run.first; k < run.end; ++k) state.used_tokens[k] = true;
+}
+
+bool meaning_names_speed(const pack::InputSpec& input) { return input.meaning.find("speed") != std::string::npos; }
+
+// Speeds written with each link go on the speed list, in the same order.
+bool put_link_speeds(const ReaderContext& ctx, ReaderState& state, const LinkRun& run) {
+  if (!run.links.front().speed) return true;
+  const pack::InputSpec* speeds = nullptr;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (input.type == "vector" && state.read_inputs.count(input.symbol) == 0 && meaning_names_speed(input)) speeds = &input;
+  }
+  if (speeds == nullptr) return false;
+  JsonArray values;
+  for (const Link& link : run.links) {
+    const std::optional<double> x = value_for(*speeds, *link.speed);
+    if (!x || !link.speed->unit) return false;
+    std::optional<JsonValue> number = JsonValue::from_number_text(number_text(*x));  // "48.28032", not its binary noise
+    if (!number) return false;
+    values.push_back(std::move(*number));
+  }
+  put_input(state.read_inputs, speeds->symbol, raw_json(JsonValue::array(std::move(values))));
+  return true;
+}
+
+std::vector<LinkRun> find_link_runs(const TokenList& tokens, const std::vector<bool>& used) {
+  std::vector<LinkRun> runs;
+  for (std::size_t i = 0; i < tokens.size();) {
+    if (used[i]) {
+      ++i;
+      continue;
+    }
+    std::optional<LinkRun> run = bracketed_links(tokens, i);
+    if (!run) {
+      LinkRun prose = link_run_at(tokens, i);
+      if (prose.links.size() >= kFewestProseLinks) run = std::move(prose);
+    }
+    if (!run) {
+      ++i;
+      continue;
+    }
+    i = run->end;
+    runs.push_back(std::move(*run));
+  }
+  return runs;
+}
+
+// The place a token names among the network's places, as the network writes it.
+std::optional<std::string> place_named(const Token& token, const std::vector<LinkRun>& runs) {
+  for (const LinkRun& run : runs) {
+    for (const Link& link : run.links) {
+      for (const std::string& place : {link.from, link.to}) {
+        if (utf8_lower(place) == token.lower) return place;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// "from A to D", "A to D": the origin and destination when both are places
+// of the network and the question names only one such pair.
+void read_origin_and_destination(const ReaderContext& ctx, ReaderState& state, const std::vector<LinkRun>& runs) {
+  const pack::InputSpec* origin = nullptr;
+  const pack::InputSpec* destination = nullptr;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (input.type != "text" || state.read_inputs.count(input.symbol) != 0) continue;
+    if (input.symbol == "origin") origin = &input;
+    if (input.symbol == "destination") destination = &input;
+  }
+  if (origin == nullptr || destination == nullptr) return;
+  const TokenList& tokens = ctx.tokens;
+  std::optional<std::pair<std::string, std::string>> found;
+  for (std::size_t t = 1; t + 1 < tokens.size(); ++t) {
+    if (tokens[t].lower != "to" || state.used_tokens[t - 1] || state.used_tokens[t + 1]) continue;
+    const std::optional<std::string> from = place_named(tokens[t - 1], runs);
+    const std::optional<std::string> to = place_named(tokens[t + 1], runs);
+    if (!from || !to || *from == *to) continue;
+    if (found && *found != std::make_pair(*from, *to)) return;  // two journeys: ask
+    found = std::make_pair(*from, *to);
+  }
+  if (!found) return;
+  put_input(state.read_inputs, origin->symbol, raw_text(found->first));
+  put_input(state.read_inputs, destination->symbol, raw_text(found->second));
+}
+
+// "one-way links as written": a yes-or-no input whose meaning opens with a
+// hyphenated word is yes where the question writes that word.
+void read_one_way(const ReaderContext& ctx, ReaderState& state) {
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (input.type != "boolean" || state.read_inputs.count(input.symbol) != 0) continue;
+    const TokenList meaning = tokenize_question(input.meaning);
+    if (meaning.empty() || meaning.front().kind != TokenKind::Word || meaning.front().lower.find('-') == std::string::npos) {
+      continue;
+    }
+    const bool written = std::any_of(ctx.tokens.begin(), ctx.tokens.end(),
+                                     [&](const Token& token) { return token.lower == meaning.front().lower; });
+    if (written) put_input(state.read_inputs, input.symbol, raw_json(JsonValue::boolean(true)));
+  }
+}
+
+}  // namespace
+
+void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  std::vector<const pack::InputSpec*> inputs;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (input.type == "edges" && state.read_inputs.count(input.symbol) == 0) inputs.push_back(&input);
+  }
+  if (inputs.empty()) return;
+  const TokenList& tokens = ctx.tokens;
+  std::vector<LinkRun> runs = find_link_runs(tokens, state.used_tokens);
+  std::vector<StringSet> words;
+  for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
+  // Which inputs each run may be for: its values fit, and where two fit, the words name one.
+  std::vector<std::vector<std::size_t>> choices(runs.size());
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    LinkRun& run = runs[r];
+    std::vector<std::optional<LinkValue>> values;
+    std::vector<std::optional<LinkValue>> speeds;
+    for (const Link& link : run.links) {
+      values.emplace_back(link.value);
+      speeds.push_back(link.speed);
+    }
+    std::vector<std::optional<LinkValue>*> value_refs;
+    std::vector<std::optional<LinkValue>*> speed_refs;
+    for (auto& v : values) value_refs.push_back(&v);
+    for (auto& v : speeds) speed_refs.push_back(&v);
+    share_units(value_refs, run.links.front().speed ? std::nullopt : unit_note_after(tokens, run.end));
+    share_units(speed_refs, std::nullopt);
+    for (std::size_t k = 0; k < run.links.size(); ++k) {
+      run.links[k].value = *values[k];
+      run.links[k].speed = speeds[k];
+    }
+    std::vector<std::size_t> fitting;
+    for (std::size_t c = 0; c < inputs.size(); ++c) {
+      if (edges_text(*inputs[c], run)) fitting.push_back(c);
+    }
+    if (fitting.size() > 1) {
+      const std::size_t floor = r == 0 ? 0 : runs[r - 1].end;
+      std::vector<std::size_t> named;
+      for (std::size_t c : fitting) {
+        if (words_name(tokens, run, floor, words[c])) named.push_back(c);
+      }
+      if (named.size() == 1 || inputs.size() > 1) fitting = named;
+    }
+    choices[r] = fitting;
+  }
+  // Of two runs for two inputs, one the words leave open takes the input the other did not.
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (choices[r].size() == 1 || inputs.size() != 2 || runs.size() != 2) continue;
+    const std::vector<std::size_t>& other = choices[1 - r];
+    if (other.size() != 1) continue;
+    const std::size_t left = 1 - other.front();
+    if (edges_text(*inputs[left], runs[r])) choices[r] = {left};
+  }
+  std::vector<bool> taken(inputs.size(), false);
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const LinkRun& run = runs[r];
+    mark_used(state, run);
+    const bool one = choices[r].size() == 1 && !taken[choices[r].front()];
+    if (!one || !run.complete) {
+      ++reading.unread;
+      reading.doubts.push_back(run.complete ? "which input the links are for is not clear from the words before them"
+                                            : "some links are written with a speed and others without");
+      continue;
+    }
+    const std::size_t c = choices[r].front();
+    if (!put_link_speeds(ctx, state, run)) {
+      ++reading.unread;
+      continue;
+    }
+    taken[c] = true;
+    put_input(state.read_inputs, inputs[c]->symbol, raw_text(*edges_text(*inputs[c], run)));
+  }
+  if (runs.empty()) return;
+  read_origin_and_destination(ctx, state, runs);
+  read_one_way(ctx, state);
+}
+
+namespace {
+
+constexpr std::size_t kFewestPairs = 3;
+constexpr std::size_t kHeaderReach = 16;
+
+struct PairRun {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  std::vector<std::optional<LinkValue>> left;
+  std::vector<std::optional<LinkValue>> right;
+};
+
+// "88 km/h at 12 veh/km, 70 at 28", "75@15, 60@35": pairs joined by "at" or "@".
+PairRun pair_run_at(const TokenList& tokens, std::size_t at) {
+  PairRun run;
+  run.first = at;
+  std::size_t k = at;
+  while (true) {
+    std::size_t next = k;
+    std::optional<LinkValue> left = value_at(tokens, next);
+    if (!left || next >= tokens.size() || (tokens[next].lower != "at" && tokens[next].text != "@")) break;
+    ++next;
+    std::optional<LinkValue> right = value_at(tokens, next);
+    if (!right) break;
+    run.left.push_back(left);
+    run.right.push_back(right);
+    k = next;
+    run.end = k;
+    if (k < tokens.size() && tokens[k].text == ",") ++k;
+    if (k < tokens.size() && tokens[k].lower == "and") ++k;
+    if (k == run.end) break;
+  }
+  return run;
+}
+
+// "speed (km/h) vs density (veh/km): ...": the units noted in brackets in the
+// clause before the run, in written order.
+std::vector<UnitReading> header_units(const TokenList& tokens, std::size_t first) {
+  std::vector<UnitReading> units;
+  for (std::size_t k = first; k > 0 && first - k < kHeaderReach;) {
+    const Token& token = tokens[--k];
+    if (token.kind == TokenKind::Number || token.text == "." || token.text == ";") break;
+    if (token.text != "(") continue;
+    if (std::optional<UnitReading> unit = unit_note_after(tokens, k)) units.insert(units.begin(), *unit);
+  }
+  return units;
+}
+
+// The one list input of the procedure whose meaning's unit takes every value.
+const pack::InputSpec* list_input_for(const ReaderContext& ctx, const ReaderState& state,
+                                      const std::vector<std::optional<LinkValue>>& values) {
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (input.type != "vector" || state.read_inputs.count(input.symbol) != 0) continue;
+    const bool all = std::all_of(values.begin(), values.end(), [&](const std::optional<LinkValue>& v) {
+      return v && v->unit && !units::is_dimensionless(v->unit->unit.dim) && value_for(input, *v).has_value();
+    });
+    if (!all) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+std::optional<JsonArray> values_for(const pack::InputSpec& input, const std::vector<std::optional<LinkValue>>& values) {
+  JsonArray list;
+  for (const std::optional<LinkValue>& value : values) {
+    const std::optional<double> x = value_for(input, *value);
+    std::optional<JsonValue> number = x ? JsonValue::from_number_text(number_text(*x)) : std::nullopt;
+    if (!number) return std::nullopt;
+    list.push_back(std::move(*number));
+  }
+  return list;
+}
+
+}  // namespace
+
+void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  std::size_t lists = 0;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) lists += input.type == "vector";
+  if (lists < 2) return;
+  const TokenList& tokens = ctx.tokens;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (state.used_tokens[i]) continue;
+    PairRun run = pair_run_at(tokens, i);
+    if (run.left.size() < kFewestPairs) continue;
+    for (std::size_t k = run.first; k < run.end; ++k) state.used_tokens[k] = true;
+    const std::vector<UnitReading> header = header_units(tokens, run.first);
+    const bool noted = header.size() == 2 && !run.left.front()->unit && !run.right.front()->unit;
+    std::vector<std::optional<LinkValue>*> left_refs;
+    std::vector<std::optional<LinkValue>*> right_refs;
+    for (auto& v : run.left) left_refs.push_back(&v);
+    for (auto& v : run.right) right_refs.push_back(&v);
+    share_units(left_refs, noted ? std::optional<UnitReading>(header[0]) : std::nullopt);
+    share_units(right_refs, noted ? std::optional<UnitReading>(header[1]) : std::nullopt);
+    const pack::InputSpec* left = list_input_for(ctx, state, run.left);
+    const pack::InputSpec* right = list_input_for(ctx, state, run.right);
+    const std::optional<JsonArray> left_values = left ? values_for(*left, run.left) : std::nullopt;
+    const std::optional<JsonArray> right_values = right ? values_for(*right, run.right) : std::nullopt;
+    if (left == right || !left_values || !right_values) {
+      reading.unread += 1;
+      reading.doubts.push_back("the pairs need a unit on each value of the first pair to tell which list is which");
+    } else {
+      put_input(state.read_inputs, left->symbol, raw_json(JsonValue::array(*left_values)));
+      put_input(state.read_inputs, right->symbol, raw_json(JsonValue::array(*right_values)));
+    }
+    i = run.end;
+  }
+}
+
+}  // namespace qv::ask
