@@ -117,7 +117,7 @@ TEST(ComputeCapability, TheAskedOutputIsTheFirstRow) {
   for (const ResultRow& row : unasked.rows) procedure_order.push_back(row.name);
   ASSERT_GE(procedure_order.size(), 3u);
   // The first, a middle and the last output; a symbol of no output changes nothing.
-  for (const std::string asked : {procedure_order.front(), procedure_order[2], procedure_order.back(),
+  for (const std::string& asked : {procedure_order.front(), procedure_order[2], procedure_order.back(),
                                   std::string("colour")}) {
     ComputeJob job = plain;
     job.asked = asked;

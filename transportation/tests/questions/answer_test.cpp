@@ -102,33 +102,33 @@ TEST(AnswerQuestion, RecordKeysKeepTheirOrder) {
 
 // The solved answer opens with the output the question asked for, as its
 // headline and first value; the other outputs follow in the procedure's order,
-// and a question that asks for nothing in particular keeps that order whole.
+// so a question that asks for the primary output keeps that order whole.
 TEST(AnswerQuestion, TheAskedOutputLeadsTheSolvedAnswer) {
   const std::pair<const char*, const char*> cases[] = {
       {"Toll booth M/M/1, arrivals 400 veh/hr and service 500 veh/hr: average time in the system?", "W"},
       {"M/M/1 queue: arrivals 360 veh/h, service rate 450 veh/h. How many cars will be queued?", "Lq"},
       {"space mean speed speeds = [42, 48, 55, 61]", "SMS"},
       {"time mean speed of spot speeds 45, 52, 58, 61, 49", "TMS"},
-      {"single server random queue lam = 0.1 veh/s, mu = 0.125 veh/s", nullptr},
+      // The primary output asked for: the procedure's own order.
+      {"What is the utilisation of a toll booth that serves 240 veh/h when 200 veh/h arrive?", "rho"},
   };
   for (const auto& [question, asked] : cases) {
     const JsonValue record = ask(question);
     ASSERT_EQ(member(record, "outcome"), "SOLVED") << question << "\n" << qv::json_write(record);
-    EXPECT_EQ(member(record, "target"), asked ? asked : "null") << question;
+    EXPECT_EQ(member(record, "target"), asked) << question;
     const JsonValue& answer = *record.find("answer");
     const qv::pack::Procedure& procedure =
         *qv::pack::find_procedure(model_accessor().procedures, member(record, "capability"));
-    std::vector<std::string> expected;
-    if (asked) expected.push_back(asked);
+    std::vector<std::string> expected{asked};
     for (const qv::pack::OutputSpec& output : procedure.outputs)
-      if (!asked || output.symbol != asked) expected.push_back(output.symbol);
+      if (output.symbol != asked) expected.push_back(output.symbol);
     std::vector<std::string> shown;
     for (const JsonValue& triple : *answer.find("values")->as_array()) shown.push_back(member_name(triple));
     EXPECT_EQ(shown, expected) << question;
-    const JsonValue& first = *answer.find("values")->as_array()->front().as_array();
+    const qv::JsonArray& first = *answer.find("values")->as_array()->front().as_array();
     EXPECT_EQ(member(answer, "solved_for"), shown.front()) << question;
     EXPECT_EQ(member(answer, "unit"), *first[2].as_string()) << question;
-    EXPECT_EQ(member(answer, "value"), first[1].is_number() ? qv::json_write(first[1]) : "null") << question;
+    EXPECT_EQ(answer.find("value")->as_double(), first[1].as_double()) << question;
   }
 }
 
