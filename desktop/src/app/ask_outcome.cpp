@@ -110,6 +110,7 @@ void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key
   if (form.is_relation && v.target)
     for (const auto& row : form.rows)
       if (row.symbol == *v.target) form.target = *v.target;
+  if (!form.is_relation && same) form.asked = v.target;
   auto takes_part = [&](const FormRow& row) { return !form.target || row.symbol != *form.target; };
   const std::vector<const ReadInput*> carried = carried_values(form, v, same);
   auto read_value = [&](const FormRow& row) -> const ReadInput* {

@@ -103,8 +103,10 @@ std::string unreadable_request_response(const std::string& error) {
   return qv::json_write(qv::JsonValue::object(std::move(response)));
 }
 
-// Solves the read request and keeps a SOLVED answer for the figure step.
-std::string solve_request(const qv::pack::Pack& pack, const qv::JsonValue& request) {
+// Solves the read request and keeps a SOLVED answer for the figure step; the
+// asked output leads what is shown, the figures keep the procedure's order.
+std::string solve_request(const qv::pack::Pack& pack, const qv::JsonValue& request,
+                          const std::optional<std::string>& asked) {
   const std::string* key = text_member(request, "key");
   const std::string* target = text_member(request, "target");
   const std::vector<qv::NamedInput> inputs = request_inputs(request, SIZE_MAX);
@@ -117,6 +119,8 @@ std::string solve_request(const qv::pack::Pack& pack, const qv::JsonValue& reque
   if (response.outcome == "SOLVED") {
     cache = LastSolve{qv::request_cache_key(request), qv::clone_solve_response(response), steps};
   }
+  const qv::pack::Procedure* procedure = qv::pack::find_procedure(pack.procedures, key ? *key : std::string());
+  if (procedure && asked) qv::lead_with_output(response, *procedure, *asked);
   return qv::solve_response_json(response);
 }
 
@@ -342,7 +346,7 @@ std::pair<ComputeOutcome, std::string> compute_capability(const ModelEntry& entr
   const auto start = std::chrono::steady_clock::now();
   const qv::JsonReadResult read = qv::json_read(request);
   const std::string response_text =
-      read.ok() ? solve_request(pack, read.value) : unreadable_request_response(read.error);
+      read.ok() ? solve_request(pack, read.value, job.asked) : unreadable_request_response(read.error);
   const double elapsed_ms = milliseconds_since(start);
 
   const qv::JsonReadResult response_read = qv::json_read(response_text);

@@ -36,6 +36,8 @@ struct CapabilityForm {
   std::vector<FormRow> rows;
   std::optional<std::string> target;
   std::optional<std::string> example_target;
+  // The output of a procedure that the question asked for: its answer leads.
+  std::optional<std::string> asked;
   std::string model_id;
   bool is_relation = false;
 };

@@ -109,6 +109,33 @@ TEST(ComputeCapability, VehicleCountsAreShownAsSuch) {
   EXPECT_EQ(outcome.explanation->find(" 1/km"), std::string::npos) << *outcome.explanation;
 }
 
+TEST(ComputeCapability, TheAskedOutputIsTheFirstRow) {
+  const ComputeJob plain = *capability_form("transport_mm1_queue");
+  const auto [unasked, unasked_request] = compute_capability(transportation(), plain);
+  ASSERT_TRUE(unasked.solved) << unasked.message;
+  std::vector<std::string> procedure_order;
+  for (const ResultRow& row : unasked.rows) procedure_order.push_back(row.name);
+  ASSERT_GE(procedure_order.size(), 3u);
+  // The first, a middle and the last output; a symbol of no output changes nothing.
+  for (const std::string& asked : {procedure_order.front(), procedure_order[2], procedure_order.back(),
+                                  std::string("colour")}) {
+    ComputeJob job = plain;
+    job.asked = asked;
+    const auto [outcome, request] = compute_capability(transportation(), job);
+    ASSERT_TRUE(outcome.solved) << asked;
+    std::vector<std::string> expected = procedure_order;
+    if (const auto at = std::find(expected.begin(), expected.end(), asked); at != expected.end())
+      std::rotate(expected.begin(), at, at + 1);
+    std::vector<std::string> shown;
+    for (const ResultRow& row : outcome.rows) shown.push_back(row.name);
+    EXPECT_EQ(shown, expected) << asked;
+    EXPECT_EQ(request, unasked_request) << asked;  // the request and its figures do not change
+    EXPECT_EQ(outcome.explanation, unasked.explanation) << asked;
+    ASSERT_TRUE(last_solve_cache().has_value());
+    EXPECT_EQ(last_solve_cache()->response.values.front().name, procedure_order.front()) << asked;
+  }
+}
+
 TEST(ComputeCapability, MissingInputsReachThePageAsOutcomeOnlyAndEmptyTheCache) {
   compute_capability(transportation(), braking_job());
   ASSERT_TRUE(last_solve_cache().has_value());

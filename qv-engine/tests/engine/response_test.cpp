@@ -153,6 +153,44 @@ TEST(CloneSolveResponse, DeepCopy) {
   EXPECT_EQ(copy.given.size(), 3u);
 }
 
+// What a response leads with: value, unit, solved_for, target, phrase, then the value names in order.
+std::string headline(const SolveResponse& response) {
+  std::string text = (response.value ? std::to_string(*response.value) : "none") + " " + response.unit.value_or("-") +
+                     " " + response.solved_for.value_or("-") + " " + response.target.value_or("-") + " (" +
+                     response.phrase.str() + ")";
+  for (const OutputValue& value : response.values) text += " " + value.name;
+  return text;
+}
+
+TEST(LeadWithOutput, TheAskedOutputLeadsAndTheOthersKeepTheirOrder) {
+  pack::Procedure procedure = accelerate_procedure();
+  procedure.outputs.push_back(output("v", "speed", "speeds passed (m/s)"));
+  const std::vector<OutputValue> three = {{"d", JsonValue::from_double(27.5), "m"},
+                                          {"t", JsonValue::from_double(3.2), "s"},
+                                          {"v", JsonValue::array({JsonValue::from_int(1)}), "m/s"}};
+  const std::string as_computed = "27.500000 m d d (distance (m)) d t v";
+  struct Case {
+    const char* asked;
+    std::vector<OutputValue> values;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"t", three, "3.200000 s t t (time (s)) t d v"},
+      {"d", three, as_computed},
+      {"v", three, "none m/s v v (speeds passed (m/s)) v d t"},  // a list leads without a headline number
+      {"colour", three, as_computed},                           // names no output: nothing moves
+      {"T", three, as_computed},                                // symbols differ by case
+      {"t", {}, "none m d d (distance (m))"},                    // a failed check shows no values to lead with
+  };
+  for (const Case& c : cases) {
+    const bool solved = !c.values.empty();
+    SolveResponse response = finish_response(procedure, std::vector<OutputValue>(solved ? c.values : three), {}, {},
+                                              solved ? 0.0 : 1.0, "m");
+    lead_with_output(response, procedure, c.asked);
+    EXPECT_EQ(headline(response), c.expected) << c.asked;
+  }
+}
+
 TEST(RequestCacheKey, KeyInputsAndTarget) {
   auto key_of = [](std::string_view text) { return request_cache_key(json_read(text).value); };
   EXPECT_EQ(key_of(R"({"key":"k","inputs":{}})"), R"(["k",{},null])");

@@ -17,6 +17,8 @@ using qv::JsonValue;
 using question_tests::ask;
 using question_tests::member;
 
+std::string member_name(const JsonValue& triple) { return *triple.as_array()->front().as_string(); }
+
 TEST(AnswerQuestion, OutcomesOfTypicalQuestions) {
   struct Case {
     std::string question;
@@ -96,6 +98,38 @@ TEST(AnswerQuestion, RecordKeysKeepTheirOrder) {
   keys.clear();
   for (const auto& member : *plain.as_object()) keys += member.first + " ";
   EXPECT_EQ(keys, "outcome capability inputs target message ");
+}
+
+// The solved answer opens with the output the question asked for, as its
+// headline and first value; the other outputs follow in the procedure's order,
+// so a question that asks for the primary output keeps that order whole.
+TEST(AnswerQuestion, TheAskedOutputLeadsTheSolvedAnswer) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Toll booth M/M/1, arrivals 400 veh/hr and service 500 veh/hr: average time in the system?", "W"},
+      {"M/M/1 queue: arrivals 360 veh/h, service rate 450 veh/h. How many cars will be queued?", "Lq"},
+      {"space mean speed speeds = [42, 48, 55, 61]", "SMS"},
+      {"time mean speed of spot speeds 45, 52, 58, 61, 49", "TMS"},
+      // The primary output asked for: the procedure's own order.
+      {"What is the utilisation of a toll booth that serves 240 veh/h when 200 veh/h arrive?", "rho"},
+  };
+  for (const auto& [question, asked] : cases) {
+    const JsonValue record = ask(question);
+    ASSERT_EQ(member(record, "outcome"), "SOLVED") << question << "\n" << qv::json_write(record);
+    EXPECT_EQ(member(record, "target"), asked) << question;
+    const JsonValue& answer = *record.find("answer");
+    const qv::pack::Procedure& procedure =
+        *qv::pack::find_procedure(model_accessor().procedures, member(record, "capability"));
+    std::vector<std::string> expected{asked};
+    for (const qv::pack::OutputSpec& output : procedure.outputs)
+      if (output.symbol != asked) expected.push_back(output.symbol);
+    std::vector<std::string> shown;
+    for (const JsonValue& triple : *answer.find("values")->as_array()) shown.push_back(member_name(triple));
+    EXPECT_EQ(shown, expected) << question;
+    const qv::JsonArray& first = *answer.find("values")->as_array()->front().as_array();
+    EXPECT_EQ(member(answer, "solved_for"), shown.front()) << question;
+    EXPECT_EQ(member(answer, "unit"), *first[2].as_string()) << question;
+    EXPECT_EQ(answer.find("value")->as_double(), first[1].as_double()) << question;
+  }
 }
 
 }  // namespace

@@ -104,7 +104,10 @@ JsonObject answer_json(const pack::Pack& pack, const Reading& reading, std::stri
     return record;
   }
   std::vector<NamedInput> named(reading.inputs.begin(), reading.inputs.end());
-  const SolveResponse response = solve(pack, reading.capability, named, request_target);
+  SolveResponse response = solve(pack, reading.capability, named, request_target);
+  // A procedure computes all its outputs; the one the question asked for leads.
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  if (procedure && reading.target) lead_with_output(response, *procedure, *reading.target);
   record.set("outcome", JsonValue::text(response.outcome));
   record.set("message", JsonValue::text(response.outcome == "SOLVED" ? title.name + "." : response.message));
   record.set("answer", response_json(response));

@@ -1,5 +1,6 @@
 #include "engine/response.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -199,6 +200,20 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
 }
 
 SolveResponse clone_solve_response(const SolveResponse& response) { return response; }
+
+void lead_with_output(SolveResponse& response, const pack::Procedure& procedure, std::string_view symbol) {
+  auto asked = std::find_if(response.values.begin(), response.values.end(),
+                            [&](const OutputValue& value) { return same_short_text(value.name, symbol); });
+  if (asked == response.values.end()) return;
+  std::rotate(response.values.begin(), asked, asked + 1);
+  const OutputValue& lead = response.values.front();
+  const std::optional<double> number = lead.value.as_double();
+  response.value = number && std::isfinite(*number) ? number : std::nullopt;
+  response.unit = lead.unit;
+  response.solved_for = lead.name;
+  response.target = lead.name;
+  if (const pack::OutputSpec* spec = find_output(procedure, lead.name)) response.phrase = SharedText(spec->meaning);
+}
 
 void serialize_assumptions_field(std::string& out, const std::vector<std::string>& assumptions, bool first_member) {
   if (!first_member) out.push_back(',');

@@ -90,6 +90,12 @@ SolveResponse finish_response(const pack::Procedure& procedure, std::vector<Outp
 
 SolveResponse clone_solve_response(const SolveResponse& response);
 
+// Makes the output a question asked for the answer's headline (value, unit,
+// solved-for symbol, target and phrase) and its first value; the other values
+// keep their order. A symbol that names no computed value changes nothing, so
+// an unsolved answer stays as it is.
+void lead_with_output(SolveResponse& response, const pack::Procedure& procedure, std::string_view symbol);
+
 // The compact JSON object of a response (the `given` list is left out).
 std::string solve_response_json(const SolveResponse& response);
 
