@@ -313,8 +313,16 @@ TEST(ReaderMends, ResultsAskedInEverydayWordsAreRead) {
       {"car park with 60 spaces, arrival rate 100 veh/h, service rate 2 per hour, what fraction of drivers is turned "
        "away?",
        "transport_erlang_b_blocking", R"({"lam":"100 veh/h","mu":"2 1/hour","c":60})", "P_block"},
+      // A verb after the result ends its name; the weight that shifts is the transfer.
+      {"how much weight shifts to the outer wheels of a 1200 kg car turning at 4 m/s2, CG height 0.55 m, track "
+       "1.45 m",
+       "transport_lateral_load_transfer", R"({"m":"1200 kg","a_y":"4 m/s2","h":"0.55 m","t_w":"1.45 m"})", "dW"},
   };
   expect_solved(cases);
+  // The load that moves could be the outer wheels' load or the transfer: asked back.
+  const JsonValue untold = ask("Car of 1400 kg cornering at 5 m/s2, CG height 0.5 m, track 1.5 m. How much load moves "
+                               "to the outside wheels?");
+  EXPECT_EQ(member(untold, "outcome"), "NEEDS_INPUT") << member(untold, "message");
 }
 
 // Every value fits an input, yet others are missing and the asked word is one

@@ -26,7 +26,8 @@ const WordTable kVerbsAfterResult{"correspond", "corresponds", "allow",  "allows
                                   "gives",      "get",         "gets",   "reach",   "reaches", "go",
                                   "goes",       "take",        "takes",  "makes",   "come",    "comes",
                                   "happen",     "happens",     "occur",  "occurs",  "become",  "becomes",
-                                  "need",       "needs",       "apply",  "applies", "remain",  "remains"};
+                                  "need",       "needs",       "apply",  "applies", "remain",  "remains",
+                                  "move",       "moves",       "shifts"};
 
 // Words that open the conditions of a result ("stopping distance including
 // drag", "axle load during braking"): they end its name.
