@@ -302,6 +302,53 @@ TEST(ReaderMends, AResultIsNamedByTheSynonymsOfItsMeaning) {
   }
 }
 
+// Results asked in everyday words, and a greeting or "need" before the ask.
+TEST(ReaderMends, ResultsAskedInEverydayWordsAreRead) {
+  const Solved cases[] = {
+      {"hello, need the stopping sight distance at 90 km/h, reaction time 2 s, friction 0.35",
+       "transport_stopping_sight_distance", R"({"v":"90 km/h","t_r":"2 s","f":0.35})", "SSD"},
+      {"Hey: braking distance 25 m/s 6 m/s2", "transport_braking_distance", R"({"v":"25 m/s","a":"6 m/s2"})", "d"},
+      {"toll gate, random arrivals 300 veh/h, random service 450 veh/h, single server. How busy is the server?",
+       "transport_mm1_queue", R"({"lam":"300 veh/h","mu":"450 veh/h"})", "rho"},
+      {"car park with 60 spaces, arrival rate 100 veh/h, service rate 2 per hour, what fraction of drivers is turned "
+       "away?",
+       "transport_erlang_b_blocking", R"({"lam":"100 veh/h","mu":"2 1/hour","c":60})", "P_block"},
+      // A verb after the result ends its name; the weight that shifts is the transfer.
+      {"how much weight shifts to the outer wheels of a 1200 kg car turning at 4 m/s2, CG height 0.55 m, track "
+       "1.45 m",
+       "transport_lateral_load_transfer", R"({"m":"1200 kg","a_y":"4 m/s2","h":"0.55 m","t_w":"1.45 m"})", "dW"},
+  };
+  expect_solved(cases);
+  // The load that moves could be the outer wheels' load or the transfer: asked back.
+  const JsonValue untold = ask("Car of 1400 kg cornering at 5 m/s2, CG height 0.5 m, track 1.5 m. How much load moves "
+                               "to the outside wheels?");
+  EXPECT_EQ(member(untold, "outcome"), "NEEDS_INPUT") << member(untold, "message");
+}
+
+// Every value fits an input, yet others are missing and the asked word is one
+// no capability uses: the question is about something else.
+TEST(ReaderMends, QuestionsWhoseUnitsFitButWhoseSubjectIsForeignAreRefused) {
+  const char* const questions[] = {
+      "A lift accelerates at 1.5 m/s2 upward; what is the apparent weight of an 80 kg rider?",
+      "A skydiver of 90 kg falls with drag coefficient 0.9 and area 0.6 m2: terminal velocity?",
+      "How many calories does a 70 kg cyclist burn riding 20 km?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "OUT_OF_SCOPE") << question << "\n" << member(answer, "message");
+  }
+  // Lists it could not place, or an abbreviation in capitals, keep the question in scope.
+  const char* const kept[] = {
+      "Doubly constrained gravity model, productions 400 and 300, attractions 350 and 350, travel times [[5, 15], "
+      "[12, 6]] min, exponential deterrence beta 0.1. Trip table?",
+      "TWSC minor LT potential capacity? conflicting vol 400 pcu/h, critical headway 7.1 s, follow-up headway 3.5 s",
+  };
+  for (const char* question : kept) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "OUT_OF_SCOPE") << question << "\n" << member(answer, "message");
+  }
+}
+
 TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
   struct Case {
     const char* question;

@@ -589,13 +589,27 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   return record(std::move(out));
 }
 
+// "hi, need the SSD ...": a greeting that opens the question names nothing
+// asked; read from the word after it (and its comma or colon).
+TokenList without_greeting(TokenList tokens) {
+  static const std::unordered_set<std::string_view> greetings{"hi", "hello", "hey", "hiya", "greetings"};
+  if (tokens.size() < 3 || tokens[0].kind != TokenKind::Word || greetings.count(tokens[0].lower) == 0) return tokens;
+  std::size_t cut = 1;
+  if (tokens[1].kind == TokenKind::Symbol && (tokens[1].text == "," || tokens[1].text == ":" || tokens[1].text == "!")) {
+    ++cut;
+  }
+  tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
+  tokens.front().space_before = true;
+  return tokens;
+}
+
 }  // namespace
 
 JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   if (utf8_char_count(question) > kLongestQuestion) {
     return record(outcome_json("INVALID_INPUT", "The question is longer than 2000 characters."));
   }
-  const TokenList tokens = with_number_words_read(tokenize_question(question));
+  const TokenList tokens = without_greeting(with_number_words_read(tokenize_question(question)));
   if (tokens.size() >= kMaxTokens) return record(outcome_json("INVALID_INPUT", "The question is too long to read."));
   if (tokens.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples."));

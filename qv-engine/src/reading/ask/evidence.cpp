@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cmath>
 
+#include "ask/chars.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_words.h"
 #include "ask/words.h"
 #include "text/text_util.h"
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace qv::ask {
@@ -269,6 +271,53 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
   return values_tell(c, tokens, reading) || name_tells(c) || keywords_tell(c, reading, true);
 }
 
+namespace {
+
+// The word a doubt says the question asks about in words foreign to the capability.
+std::optional<std::string> foreign_asked_word(const std::string& doubt) {
+  for (const std::string_view opening : {std::string_view("the asked '"), std::string_view("the question asks about '")}) {
+    if (doubt.rfind(opening, 0) != 0) continue;
+    const std::size_t close = doubt.find('\'', opening.size());
+    if (close == std::string::npos) return std::nullopt;
+    return doubt.substr(opening.size(), close - opening.size());
+  }
+  return std::nullopt;
+}
+
+bool is_label_word(const pack::Pack& pack, const std::string& word) {
+  return std::any_of(pack.labels.begin(), pack.labels.end(),
+                     [&](const auto& label) { return phrase_occurs(phrase_words(label.first), word); });
+}
+
+// Written in capitals ("TWSC"): an abbreviation the reader may not know, not a foreign subject.
+bool written_in_capitals(const TokenList& tokens, const std::string& word) {
+  return std::any_of(tokens.begin(), tokens.end(), [&](const Token& token) {
+    if (token.lower != word) return false;
+    const std::vector<char32_t> chars = decode_chars(token.text);
+    return std::all_of(chars.begin(), chars.end(), [](char32_t c) { return is_uppercase(c); });
+  });
+}
+
+// "elevator acceleration 1.2 m/s2, apparent weight of a 70 kg person?": every
+// value it states fits an input, yet other inputs are missing and it asks in a
+// word that no capability of the model uses (nor is one edit from): it is
+// about something else whose units happen to fit.
+bool asks_of_no_capability(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                           const Reading& reading) {
+  if (reading.inputs.empty() || reading.needs.empty() || reading.unread != 0) return false;
+  for (const std::string& doubt : reading.doubts) {
+    const std::optional<std::string> word = foreign_asked_word(doubt);
+    if (!word || utf8_char_count(*word) < kLeastNamedWordChars) continue;
+    const std::vector<char32_t> chars = decode_chars(*word);
+    if (!std::all_of(chars.begin(), chars.end(), [](char32_t c) { return is_alphabetic(c); })) continue;
+    if (written_in_capitals(tokens, *word) || is_label_word(pack, *word)) continue;
+    if (!is_term_of_any_capability(index, *word)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool is_about_another_field(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                             const Reading& reading) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
@@ -276,6 +325,7 @@ bool is_about_another_field(const pack::Pack& pack, const AskIndex& index, const
   if (procedure == nullptr || !position || !asks_what_it_does_not_give(reading)) return false;
   // Its symbols ("kj", "qmax") are its own words however short.
   if (writes_a_symbol(*procedure, tokens)) return false;
+  if (asks_of_no_capability(pack, index, tokens, reading)) return true;
   // Without a value, only the words say what is asked: asked in words the
   // capability lacks ("what time does the last train leave"), it is not asked of it.
   const bool states_a_value = std::any_of(tokens.begin(), tokens.end(),

@@ -270,4 +270,14 @@ bool is_capability_term_or_near(const AskIndex& index, std::size_t position, con
   return false;
 }
 
+bool is_term_of_any_capability(const AskIndex& index, const std::string& word) {
+  if (index.term_weights.count(word) != 0) return true;  // the cheap look-up first
+  for (const IndexedCapability& capability : index.capabilities) {
+    for (const TermField& field : capability.fields) {
+      if (field.terms.count(word) != 0 || has_near_or_abbreviated_word(field.terms, word)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace qv::ask

@@ -84,4 +84,7 @@ bool is_capability_term(const AskIndex& index, std::size_t position, const std::
 // A term of the capability, or a misspelling of one (has_near_word).
 bool is_capability_term_or_near(const AskIndex& index, std::size_t position, const std::string& word);
 
+// A term of some capability of the index, a misspelling of one, or cut from one.
+bool is_term_of_any_capability(const AskIndex& index, const std::string& word);
+
 }  // namespace qv::ask

@@ -26,7 +26,8 @@ const WordTable kVerbsAfterResult{"correspond", "corresponds", "allow",  "allows
                                   "gives",      "get",         "gets",   "reach",   "reaches", "go",
                                   "goes",       "take",        "takes",  "makes",   "come",    "comes",
                                   "happen",     "happens",     "occur",  "occurs",  "become",  "becomes",
-                                  "need",       "needs",       "apply",  "applies", "remain",  "remains"};
+                                  "need",       "needs",       "apply",  "applies", "remain",  "remains",
+                                  "move",       "moves",       "shifts"};
 
 // Words that open the conditions of a result ("stopping distance including
 // drag", "axle load during braking"): they end its name.
@@ -44,7 +45,7 @@ const WordTable kLeadingFillers{"a",      "an",     "be",       "is",       "are
                                 "the",    "was",    "many",     "much",     "that",        "this",      "were",
                                 "will",   "exact",  "their",    "these",    "total",       "value",     "would",
                                 "needed", "values", "expected", "required", "numerical",   "resulting", "approximate",
-                                "corresponding"};
+                                "corresponding", "need",      "want"};
 
 const WordTable kConnectives{"given", "with",  "when",  "if",     "where", "using",  "that",   "which",  "whose",
                              "assuming", "for", "from", "of",     "in",    "at",     "to",     "by",     "on",
