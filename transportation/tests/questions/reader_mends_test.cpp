@@ -572,6 +572,10 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
        "t"},
       {"How many kW are needed to cruise at 70 mph? 1800 kg car, Cd 0.32, frontal area 2.3 m2",
        "transport_vehicle_resistance", "P_kW"},
+      // "How many" without a unit asks for a count, though another word of the question names a time.
+      {"Arrivals 450 veh/h, saturation flow 1700 veh/h, red 35 s, green 25 s. How many vehicles are stopped when "
+       "the green starts?",
+       "transport_signal_queue_uniform_delay", "Q_max"},
       // The counted subject and the unit asked in are no words of the result.
       {"Car park with 30 spaces, 50 cars per hour arrive and each space serves 2 veh/hr. What share of drivers find "
        "it full (Erlang B)?",

@@ -614,6 +614,27 @@ std::optional<AskedUnit> how_many_unit(const TokenList& tokens) {
   return std::nullopt;
 }
 
+// The output has no dimension: a number of things.
+bool is_count_output(const pack::Pack& pack, const pack::Procedure& procedure, const std::string& symbol) {
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (output.symbol == symbol) return !kind_dimension(pack, output.kind);
+  }
+  return false;
+}
+
+// "How many cars per hour", "how many vehicles an hour": a count over a time
+// is a rate, which results with a dimension answer.
+bool names_a_rate(const TokenList& tokens) {
+  for (std::size_t i = find_question_word(tokens).first; i < tokens.size(); ++i) {
+    if (tokens[i].lower == "per" || tokens[i].text == "/") return true;
+    if (i + 1 < tokens.size() && (tokens[i].lower == "an" || tokens[i].lower == "a" || tokens[i].lower == "each") &&
+        unit_word_dimension(normalize_word(tokens[i + 1].lower))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool asks_how_many(const TokenList& tokens) {
   const std::size_t question = find_question_word(tokens).first;
   return question + 1 < tokens.size() && tokens[question].lower == "how" && tokens[question + 1].lower == "many";
@@ -650,16 +671,17 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
   if (const std::optional<AskedUnit> unit = how_many_unit(tokens)) {
     if (std::optional<std::string> target = by_asked_unit(pack, procedure, *unit, tokens)) return target;
   }
-  if (std::optional<std::string> target = choose_target(procedure, tokens)) return target;
-  if (asks_how_many(tokens)) {
-    // "How many cars will be queued": a count, among the results that are counts.
+  std::optional<std::string> target = choose_target(procedure, tokens);
+  if (asks_how_many(tokens) && !(target && is_count_output(pack, procedure, *target)) && !names_a_rate(tokens)) {
+    // "How many cars will be queued": a count, among the results that are
+    // counts, though a word of the question ("green") also names a time.
     std::vector<std::size_t> counts;
     for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
       if (!kind_dimension(pack, procedure.outputs[k].kind)) counts.push_back(k);
     }
     if (!counts.empty()) return by_question_words(procedure, tokens, counts);
   }
-  return std::nullopt;
+  return target;
 }
 
 namespace {
