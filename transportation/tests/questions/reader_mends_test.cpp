@@ -757,5 +757,42 @@ TEST(ReaderMends, AMeanGapBetweenArrivalsIsReadAsTheirRate) {
   EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
 }
 
+// Two bare values are a list where the words before them name a list input,
+// and stay two values where they name a single-value input.
+TEST(ReaderMends, TwoValuesNamedAsAListAreThatList) {
+  const Solved cases[] = {
+      {"gravity model, productions 300 and 200, attractions 250 and 250, travel times [[5, 15], [12, 6]] min, beta 0.1",
+       "transport_gravity_model", R"({"O":[300,200],"D":[250,250],"costs":[[5,15],[12,6]],"beta":0.1})", "trips"},
+      {"Green splits: cycle 80 s, lost time 10 s, the phase flow ratios are 0.30 and 0.45",
+       "transport_signal_green_splits", R"({"C":"80 s","L":"10 s","y":[0.3,0.45]})", "g"},
+      {"Webster cycle for lost time 12 s and flow ratios 0.35 0.25", "transport_webster_optimum_cycle",
+       R"({"L":"12 s","y":[0.35,0.25]})", "C0"},
+  };
+  expect_solved(cases);
+  for (const char* question : {
+           // A scalar's name before them: not a list of two betas.
+           "gravity model, productions 300, 200, attractions 250, 250, travel times [[5, 15], [12, 6]] min, "
+           "beta 0.1 and 0.2",
+           // The list's name is not before the pair.
+           "Webster cycle for flow ratios 0.35 and lost time 12 s and 0.25",
+       }) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << member(answer, "message");
+  }
+}
+
+// "exactly 3 cars" is the n of "P(exactly n arrivals)" where that result is
+// asked, and asked back where another result is read ("at least").
+TEST(ReaderMends, ACountQualifiedAsAResultUsesItIsReadForThatResult) {
+  const Solved cases[] = {
+      {"Poisson arrivals at 360 veh/h: probability of exactly 3 cars in 30 s", "transport_poisson_arrivals",
+       R"({"q":"360 veh/h","t":"30 s","n":3})", "P_n"},
+  };
+  expect_solved(cases);
+  const JsonValue answer = ask("probability of at least 3 vehicles in 30 s at 360 veh/h");
+  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
+  EXPECT_NE(member(answer, "message").find("describe a result"), std::string::npos) << member(answer, "message");
+}
+
 }  // namespace
 }  // namespace transport

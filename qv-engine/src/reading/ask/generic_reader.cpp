@@ -57,6 +57,12 @@ void collect_reading(const ReaderContext& ctx, const StringSet& question_words, 
   state.read_inputs.clear();
 }
 
+void check_qualified_values(const ReaderState& state, Reading& reading) {
+  for (const QualifiedValue& value : state.qualified_values) {
+    if (reading.target != value.result) reading.doubts.push_back(value.doubt);
+  }
+}
+
 }  // namespace
 
 Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, const pack::Procedure& procedure,
@@ -84,6 +90,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   collect_reading(ctx, question_words, threshold, state, reading);
 
   check_asked_output(ctx, question_words, reading);
+  check_qualified_values(state, reading);
   check_asked_part(ctx, threshold, reading);
   check_same_inputs(ctx, question_words, reading);
   check_asked_quantity(ctx, reading);

@@ -178,6 +178,21 @@ bool names_mean_gap(const std::vector<std::string>& words) {
 // Only a grade whose meaning states its sign takes a direction in words.
 bool signed_uphill(const pack::InputSpec& input) { return input.meaning.find("positive uphill") != std::string::npos; }
 
+// "P(exactly n arrivals)": the words a result's meaning writes right before
+// an input's symbol qualify that input's value ("exactly 3 cars"), not a result.
+StringSet words_qualifying_symbol(std::string_view meaning, const std::string& symbol) {
+  constexpr std::size_t kQualifierReach = 2;
+  const TokenList tokens = tokenize_question(meaning);
+  StringSet words;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || tokens[i].text != symbol) continue;
+    for (std::size_t k = i; k > 0 && i - k < kQualifierReach && tokens[k - 1].kind == TokenKind::Word; --k) {
+      add_content_words(words, tokens[k - 1].text);
+    }
+  }
+  return words;
+}
+
 constexpr std::size_t kNamePhraseReach = 4;
 constexpr float kNamePhraseFactor = 2.0f;
 
@@ -748,6 +763,24 @@ std::vector<std::size_t> labelled_run(const TokenList& tokens, const std::vector
   return run;
 }
 
+// "productions 500 and 300", "critical flow ratios of 0.35 and 0.40": two
+// bare values are a list only where the words written just before them name a
+// list input and no single-value input; elsewhere they stay two values.
+bool pair_names_list(const pack::Procedure& procedure, const TokenList& tokens, const std::vector<std::size_t>& run) {
+  if (run.size() != 2 || read_stated_unit(tokens, run.back())) return false;
+  std::vector<std::string> before = name_words_before(tokens, run.front());
+  std::erase_if(before, [](const std::string& word) { return is_generic_data_word(word); });
+  bool list_named = false;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    const StringSet& words = input_word_set(input);
+    const bool named = std::any_of(before.begin(), before.end(), [&](const std::string& w) { return words.count(w) != 0; });
+    if (!named) continue;
+    if (is_number_type(input.type)) return false;
+    list_named |= input.type == "vector";
+  }
+  return list_named;
+}
+
 }  // namespace
 
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -781,7 +814,13 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       std::vector<std::size_t> run = labelled_run(tokens, state.used_tokens, i, input_words);
       const bool labelled = !run.empty();
       if (!labelled) run = number_run(tokens, state.used_tokens, i);
-      if (labelled || run.size() >= kShortestRun) {
+      // "productions 600 and 400, attractions ...": the run stops before the comma.
+      if (run.size() == 1 && i + 2 < tokens.size() && tokens[i + 1].lower == "and" &&
+          tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2]) {
+        const std::vector<std::size_t> pair{i, i + 2};
+        if (pair_names_list(ctx.procedure, tokens, pair)) run = pair;
+      }
+      if (labelled || run.size() >= kShortestRun || pair_names_list(ctx.procedure, tokens, run)) {
         JsonArray values;
         for (std::size_t k : run) {
           values.push_back(JsonValue::from_double(tokens[k].number));
@@ -914,7 +953,13 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (list_read && takes_one_for_all(*input)) inputs.push_back(input);
   }
   std::vector<StringSet> words;
-  for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
+  for (const pack::InputSpec* input : inputs) {
+    words.push_back(input_word_set(*input));
+    // "exactly 3 cars" names n of "P(exactly n arrivals)".
+    for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+      for (const std::string& word : words_qualifying_symbol(output.meaning, input->symbol)) words.back().insert(word);
+    }
+  }
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
 
   struct Stated {
@@ -1074,18 +1119,27 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (const auto& [r, c] : assignment.pairs) {
     const std::size_t p = numbers[r];
     const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &before_stop);
-    const float own = context_score(before, words[c], ctx.index.term_weights);
+    const float own = context_score(before, input_word_set(*inputs[c]), ctx.index.term_weights);
     // A mean gap read as its rate is a value of the rate's dimension.
     const std::optional<units::Dimension> input_dim = ctx.kind_dimension(*inputs[c]);
     const bool as_rate = rate_from_mean_time(*inputs[c], input_dim, stated[r].unit, 1.0, period_for(stated[r], *inputs[c])).has_value();
     const units::Dimension value_dim = as_rate ? *input_dim : stated[r].dim;
     for (std::size_t o = 0; o < output_words.size(); ++o) {
       if (!units::dimension_eq(output_dims[o], value_dim)) continue;
-      if (context_score(before, output_words[o], ctx.index.term_weights) > own) {
-        reading.doubts.push_back("the words before " + tokens[numbers[r]].text + " describe a result, not " +
-                                 inputs[c]->symbol);
-        break;
+      if (context_score(before, output_words[o], ctx.index.term_weights) <= own) continue;
+      StringSet result_words = output_words[o];
+      for (const std::string& word : words_qualifying_symbol(ctx.procedure.outputs[o].meaning, inputs[c]->symbol)) {
+        result_words.erase(word);
       }
+      const std::string doubt =
+          "the words before " + tokens[numbers[r]].text + " describe a result, not " + inputs[c]->symbol;
+      if (context_score(before, result_words, ctx.index.term_weights) <= own) {
+        // "exactly 3 cars" holds only where that result is the one asked.
+        state.qualified_values.push_back(QualifiedValue{ctx.procedure.outputs[o].symbol, doubt});
+        continue;
+      }
+      reading.doubts.push_back(doubt);
+      break;
     }
   }
   for (const auto& [r, c] : assignment.pairs) {

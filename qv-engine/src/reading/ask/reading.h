@@ -42,11 +42,20 @@ struct FoundList {
   JsonArray values;
 };
 
+// A value whose words before it qualify it as a result's meaning does
+// ("exactly 3 cars" of "P(exactly n arrivals)"): read only where that result
+// is the one asked, else the doubt.
+struct QualifiedValue {
+  std::string result;
+  std::string doubt;
+};
+
 // What the steps of the generic reader share during one call.
 struct ReaderState {
   std::vector<bool> used_tokens;
   ReadInputMap read_inputs;
   std::vector<FoundList> found_lists;  // in question order
+  std::vector<QualifiedValue> qualified_values;
 };
 
 // Replaces and returns the earlier value, if any.
