@@ -794,5 +794,19 @@ TEST(ReaderMends, ACountQualifiedAsAResultUsesItIsReadForThatResult) {
   EXPECT_NE(member(answer, "message").find("describe a result"), std::string::npos) << member(answer, "message");
 }
 
+// The length of the intervals a list is counted in describes the list where
+// no input takes a time, and is the time where one does.
+TEST(ReaderMends, TheLengthOfCountingIntervalsIsReadByWhetherATimeIsTaken) {
+  const Solved cases[] = {
+      {"10-minute counts of 120, 160, 140 vehicles, capacity 130 veh per interval: queue after each interval?",
+       "transport_interval_queue", R"({"arrivals":[120,160,140],"capacity":[130]})", "queue"},
+      {"Arrivals in three 5 min periods are 40, 60 and 30 with a capacity of 45 per period. Longest queue?",
+       "transport_interval_queue", R"({"arrivals":[40,60,30],"capacity":[45]})", "Q_max"},
+      {"Random arrivals at 720 veh/h: probability of exactly 2 vehicles in a 10-second interval?",
+       "transport_poisson_arrivals", R"({"q":"720 veh/h","t":"10 second","n":2})", "P_n"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport

@@ -74,6 +74,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   state.used_tokens.assign(tokens.size(), false);
 
   skip_label_numbers(tokens, state);
+  skip_interval_lengths(ctx, state);
   read_named_values(ctx, state, reading);
   read_from_to(ctx, state);
   read_implied_speeds(ctx, state);

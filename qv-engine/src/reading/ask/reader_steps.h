@@ -45,6 +45,9 @@ void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Readin
 // Numbers that label rather than measure are never values: an exercise's
 // number ("Homework 5, Q1:", "Problem 4.", "Exercise 3.2:") and an ordinal ("85th").
 void skip_label_numbers(const TokenList& tokens, ReaderState& state);
+// "15-min counts 400, 520, ...", "per 5 min interval": the length of the
+// intervals a list is counted in describes the list where no input takes a time.
+void skip_interval_lengths(const ReaderContext& ctx, ReaderState& state);
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // "from 40 km/h to 100 km/h" ("from A down to B"): A and B on the initial and
 // final inputs of their dimension.

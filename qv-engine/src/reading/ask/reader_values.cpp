@@ -464,6 +464,59 @@ void skip_label_numbers(const TokenList& tokens, ReaderState& state) {
   }
 }
 
+namespace {
+
+// "15-min counts", "per 5 min interval", "four 15-minute periods": the
+// length of the intervals a list is counted in; the token after the number
+// where the time unit starts, or none.
+std::optional<std::size_t> interval_length_unit(const TokenList& tokens, std::size_t p) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  static const StringSet kIntervalNouns{"interval", "intervals", "period", "periods", "count", "counts"};
+  constexpr std::size_t kNounReach = 2;  // "15-min arrival counts"
+  std::size_t k = p + 1;
+  const bool joined = k < tokens.size() && tokens[k].text == "-" && !tokens[k].space_before;
+  if (joined) ++k;
+  if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
+  const auto unit = units::parse_unit(tokens[k].text);
+  if (!unit.ok() || !units::dimension_eq(unit.value().dim, kTime)) return std::nullopt;
+  // "15-min arrivals" counts arrivals per interval; "20 s between arrivals" is a gap.
+  if (joined && tokens[k + 1].lower == "arrivals") return k;
+  for (std::size_t n = k + 1; n < tokens.size() && n <= k + kNounReach && tokens[n].kind == TokenKind::Word; ++n) {
+    if (kIntervalNouns.count(tokens[n].lower) != 0) return k;
+  }
+  return std::nullopt;
+}
+
+// Whether some input of the capability takes a time: as its kind, or in the
+// unit its meaning names.
+bool takes_a_time(const ReaderContext& ctx) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  static const UnitReading kSecond{"s", units::parse_unit("s").value(), 1};
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
+    if (dim && units::dimension_eq(*dim, kTime)) return true;
+    if (in_meaning_unit(input, kSecond, 1.0)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void skip_interval_lengths(const ReaderContext& ctx, ReaderState& state) {
+  const TokenList& tokens = ctx.tokens;
+  std::vector<std::size_t> lengths;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] && interval_length_unit(tokens, p)) {
+      lengths.push_back(p);
+    }
+  }
+  // Where an input takes a time, the length may be its value.
+  if (lengths.empty() || takes_a_time(ctx)) return;
+  for (std::size_t p : lengths) {
+    for (std::size_t k = p; k <= *interval_length_unit(tokens, p); ++k) state.used_tokens[k] = true;
+  }
+}
+
 std::optional<units::Dimension> ReaderContext::kind_dimension(const pack::InputSpec& input) const {
   auto kind = pack.kinds.find(input.kind);
   if (kind == pack.kinds.end() || units::is_dimensionless(kind->second.dim)) return std::nullopt;
