@@ -808,5 +808,16 @@ TEST(ReaderMends, TheLengthOfCountingIntervalsIsReadByWhetherATimeIsTaken) {
   expect_solved(cases);
 }
 
+// Inputs named in the words engineers use for them.
+TEST(ReaderMends, InputsNamedInTheirUsualWordsArePlaced) {
+  const Solved cases[] = {
+      // A distance from the inside lane centreline is the offset, the curve's radius the radius.
+      {"A row of trees stands 6 m from the inside lane centreline on a 300 m radius curve. What sight distance is "
+       "available?",
+       "transport_sight_distance_from_offset", R"({"R":"300 m","M":"6 m"})", "S"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport
