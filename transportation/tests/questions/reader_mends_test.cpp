@@ -815,8 +815,28 @@ TEST(ReaderMends, InputsNamedInTheirUsualWordsArePlaced) {
       {"A row of trees stands 6 m from the inside lane centreline on a 300 m radius curve. What sight distance is "
        "available?",
        "transport_sight_distance_from_offset", R"({"R":"300 m","M":"6 m"})", "S"},
+      // How high the centre of gravity is, is its height.
+      {"Rollover threshold of a truck with a 1.8 m track, its centre of gravity 1.5 m above the ground, on a 200 m "
+       "radius curve?",
+       "transport_rollover_threshold", R"({"t_w":"1.8 m","h":"1.5 m","R":"200 m"})", "SSF"},
   };
   expect_solved(cases);
+}
+
+// Of several choices written, the one written as a phrase of the input's
+// meaning ("rear-wheel drive") is read; a bare "rear" beside "front axle" is not.
+TEST(ReaderMends, AChoiceWrittenAsItsPhraseIsToldFromStrayWords) {
+  const Solved cases[] = {
+      {"A rear-wheel-drive car of 1500 kg, 2.8 m wheelbase, CG 1.3 m from the front axle and 0.5 m high, mu = 0.8: "
+       "maximum acceleration?",
+       "transport_traction_limited_acceleration",
+       R"({"m":"1500 kg","L":"2.8 m","l_f":"1.3 m","h":"0.5 m","mu":0.8,"drive":"rear"})", "a_max"},
+  };
+  expect_solved(cases);
+  const JsonValue answer = ask(
+      "A car of 1500 kg, 2.8 m wheelbase, CG 1.3 m from the front axle and 0.5 m high, rear driven, mu = 0.8: maximum "
+      "acceleration?");
+  EXPECT_NE(member(answer, "message").find("several values of drive"), std::string::npos) << member(answer, "message");
 }
 
 }  // namespace

@@ -1267,6 +1267,28 @@ bool initials_name_choice(const std::vector<std::string>& words, const pack::Inp
   return check();
 }
 
+// "rear-wheel-drive car ... front axle": of several choices written, the one
+// written in a phrase of several words of the input's meaning ("rear-wheel
+// drive"); none when no such phrase or several are written.
+std::optional<std::string> choice_named_in_phrase(const std::vector<std::string>& words, const pack::InputSpec& input,
+                                                  const std::vector<const std::string*>& matches) {
+  std::string meaning = utf8_lower(input.meaning);
+  for (char& c : meaning) {
+    if (std::string_view("(),;:").find(c) != std::string_view::npos) c = '|';
+  }
+  std::optional<std::string> found;
+  for (const std::string& phrase : split_text(meaning, '|')) {
+    const std::vector<std::string> pieces = phrase_words(phrase);
+    if (pieces.size() < 2 || !contains_run(words, pieces)) continue;
+    for (const std::string* choice : matches) {
+      if (std::find(pieces.begin(), pieces.end(), *choice) == pieces.end()) continue;
+      if (found && *found != *choice) return std::nullopt;
+      found = *choice;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -1278,6 +1300,9 @@ void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
     if (matches.size() == 1) {
       put_input(state.read_inputs, input->symbol, raw_text(*matches.front()));
+    } else if (const std::optional<std::string> named = choice_named_in_phrase(words, *input, matches);
+               matches.size() > 1 && named) {
+      put_input(state.read_inputs, input->symbol, raw_text(*named));
     } else if (matches.size() > 1) {
       reading.doubts.push_back("several values of " + input->symbol + " are written");
     }
