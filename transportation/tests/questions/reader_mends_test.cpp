@@ -819,6 +819,11 @@ TEST(ReaderMends, InputsNamedInTheirUsualWordsArePlaced) {
       {"Rollover threshold of a truck with a 1.8 m track, its centre of gravity 1.5 m above the ground, on a 200 m "
        "radius curve?",
        "transport_rollover_threshold", R"({"t_w":"1.8 m","h":"1.5 m","R":"200 m"})", "SSF"},
+      // A curve banked at, or with "super" of, a percentage gives its superelevation.
+      {"What side friction does a car use at 90 km/h on a 300 m radius curve banked at 6%?",
+       "transport_side_friction_demand", R"({"v":"90 km/h","R":"300 m","e":0.06})", "f"},
+      {"Side friction needed at 60 mph on a 1000 ft radius, 5% super?", "transport_side_friction_demand",
+       R"({"v":"60 mph","R":"1000 ft","e":0.05})", "f"},
   };
   expect_solved(cases);
 }
@@ -837,6 +842,19 @@ TEST(ReaderMends, AChoiceWrittenAsItsPhraseIsToldFromStrayWords) {
       "A car of 1500 kg, 2.8 m wheelbase, CG 1.3 m from the front axle and 0.5 m high, rear driven, mu = 0.8: maximum "
       "acceleration?");
   EXPECT_NE(member(answer, "message").find("several values of drive"), std::string::npos) << member(answer, "message");
+}
+
+// "discharge at 1700 veh/h and 55 veh/km": a density joined by "and" alone to
+// a flow is the state of that flow, named by the flow's words.
+TEST(ReaderMends, AStateWrittenAsAFlowAndADensityIsOneState) {
+  const Solved cases[] = {
+      {"Shock wave analysis at a signal: arrivals 900 veh/h at 20 veh/km, jam density 140 veh/km, discharge at "
+       "1700 veh/h and 55 veh/km, red 30 s. Maximum queue length?",
+       "transport_signal_queue_shockwave",
+       R"({"q_a":"900 veh/h","k_a":"20 veh/km","k_j":"140 veh/km","q_s":"1700 veh/h","k_s":"55 veh/km","r":"30 s"})",
+       "L_max"},
+  };
+  expect_solved(cases);
 }
 
 }  // namespace

@@ -149,10 +149,13 @@ int slope_direction_after(const pack::Pack& pack, const TokenList& tokens, std::
 }
 
 // "1800 veh/h at 25 veh/km", "900 vph @ 20 veh/km", "800 vph with a density of
-// 15 veh/km": the second value is written as the state of the first, so the
-// words that name the first ("upstream", "arrivals") name it too.
+// 15 veh/km", "discharge at 1800 veh/h and 60 veh/km": the second value is
+// written as the state of the first, so the words that name the first
+// ("upstream", "arrivals") name it too. "and" joins only when nothing else
+// stands between the two.
 bool joins_as_state(const TokenList& tokens, std::size_t first_end, std::size_t second) {
   constexpr std::size_t kMostJoiningWords = 5;
+  if (second == first_end + 2 && tokens[first_end + 1].lower == "and") return true;
   if (second <= first_end + 1 || second - first_end - 1 > kMostJoiningWords) return false;
   bool joined = false;
   for (std::size_t k = first_end + 1; k < second; ++k) {
