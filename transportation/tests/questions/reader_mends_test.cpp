@@ -824,6 +824,15 @@ TEST(ReaderMends, InputsNamedInTheirUsualWordsArePlaced) {
        "transport_side_friction_demand", R"({"v":"90 km/h","R":"300 m","e":0.06})", "f"},
       {"Side friction needed at 60 mph on a 1000 ft radius, 5% super?", "transport_side_friction_demand",
        R"({"v":"60 mph","R":"1000 ft","e":0.05})", "f"},
+      // A symbol other capabilities use, listed as this input's name; the
+      // tens and their compounds written as words.
+      {"skid marks of twenty-two metres, mu = 0.6: speed before braking?", "transport_skid_speed",
+       R"({"d":"22 metres","f":0.6})", "v"},
+      {"Free-flow speed ninety km/h and jam density 120 veh/km: capacity of the Greenshields stream?",
+       "transport_greenshields_capacity", R"({"vf":"90 km/h","kj":"120 veh/km"})", "q_max"},
+      // Demand is the arrival rate of a queue.
+      {"Toll plaza with 4 booths, demand 1500 veh/h, each booth serves 420 veh/h at random: mean wait in the queue?",
+       "transport_mmc_queue", R"({"lam":"1500 veh/h","mu":"420 veh/h","c":4})", "Wq"},
   };
   expect_solved(cases);
 }

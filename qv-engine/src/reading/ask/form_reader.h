@@ -86,7 +86,8 @@ struct UnitReading {
 // reads as a unit; tokens after the first must be written without spaces.
 std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start);
 
-// "three" is 3: the number words from zero to twenty.
+// "three" is 3: the number words from zero to twenty, the tens to ninety,
+// and the tens with a unit after a hyphen ("twenty-five").
 std::optional<int> number_word_value(std::string_view word);
 
 // "twenty minutes", "two seconds": a number word before a unit of measure is

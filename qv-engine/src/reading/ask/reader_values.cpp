@@ -326,6 +326,20 @@ const pack::InputSpec* input_named(const pack::Procedure& procedure, const std::
   return input_of_joined_name(procedure, lower);
 }
 
+// "mu = 0.55" of "friction coefficient (mu)": a symbol other capabilities use
+// that the meaning of exactly one input here lists as its name.
+const pack::InputSpec* input_aliased(const ReaderContext& ctx, const std::string& lower) {
+  if (utf8_char_count(lower) < 2 || ctx.index.input_symbols.count(lower) == 0) return nullptr;
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    const std::vector<std::string> words = content_words(input.meaning);
+    if (std::find(words.begin(), words.end(), lower) == words.end()) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
 // The input a word written straight before a number names: a one-letter
 // symbol as written ("A", not "a"), a longer one in any case; never a stop word.
 const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedure, const Token& word) {
@@ -591,6 +605,7 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     if (tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Number && !state.used_tokens[i + 1] &&
         !unit_text[i]) {
       const pack::InputSpec* input = input_symbol_before_value(ctx.procedure, tokens[i]);
+      if (input == nullptr && !is_stop_word(tokens[i].lower)) input = input_aliased(ctx, tokens[i].lower);
       if (input == nullptr || state.read_inputs.count(input->symbol) != 0) continue;
       if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state)) {
         put_input(state.read_inputs, input->symbol, std::move(*value));
@@ -601,6 +616,7 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     if (i + 2 >= tokens.size()) break;
     if (tokens[i].kind != TokenKind::Word || (tokens[i + 1].text != "=" && tokens[i + 1].text != ":")) continue;
     const pack::InputSpec* input = input_named(ctx.procedure, tokens[i].lower);
+    if (input == nullptr) input = input_aliased(ctx, tokens[i].lower);
     if (input == nullptr) {
       // A symbol of another capability: its value is stated but cannot be placed here.
       const TokenKind kind = tokens[i + 2].kind;

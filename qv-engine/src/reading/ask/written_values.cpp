@@ -213,6 +213,18 @@ std::optional<int> number_word_value(std::string_view word) {
   for (std::size_t k = 0; k < kWords.size(); ++k) {
     if (kWords[k] == word) return static_cast<int>(k);
   }
+  // "fifty", "twenty-five": the tens, alone or with a unit after a hyphen.
+  static constexpr std::array<std::string_view, 8> kTens{"twenty", "thirty", "forty",   "fifty",
+                                                         "sixty",  "seventy", "eighty", "ninety"};
+  const std::size_t hyphen = word.find('-');
+  const std::string_view tens = word.substr(0, hyphen);
+  for (std::size_t k = 0; k < kTens.size(); ++k) {
+    if (kTens[k] != tens) continue;
+    const int value = static_cast<int>(20 + 10 * k);
+    if (hyphen == std::string_view::npos) return value;
+    const std::optional<int> unit = number_word_value(word.substr(hyphen + 1));
+    if (unit && *unit >= 1 && *unit <= 9) return value + *unit;
+  }
   return std::nullopt;
 }
 
