@@ -787,11 +787,16 @@ TEST(ReaderMends, ACountQualifiedAsAResultUsesItIsReadForThatResult) {
   const Solved cases[] = {
       {"Poisson arrivals at 360 veh/h: probability of exactly 3 cars in 30 s", "transport_poisson_arrivals",
        R"({"q":"360 veh/h","t":"30 s","n":3})", "P_n"},
+      {"Random arrivals at 360 veh/h: probability that exactly four cars arrive in a 30 second interval?",
+       "transport_poisson_arrivals", R"({"q":"360 veh/h","t":"30 second","n":4})", "P_n"},
   };
   expect_solved(cases);
-  const JsonValue answer = ask("probability of at least 3 vehicles in 30 s at 360 veh/h");
-  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
-  EXPECT_NE(member(answer, "message").find("describe a result"), std::string::npos) << member(answer, "message");
+  for (const char* question : {"probability of at least 3 vehicles in 30 s at 360 veh/h",
+                               "Random arrivals at 360 veh/h: probability that at least four cars arrive in a 30 second interval?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << member(answer, "message");
+    EXPECT_NE(member(answer, "message").find("describe a result"), std::string::npos) << member(answer, "message");
+  }
 }
 
 // The length of the intervals a list is counted in describes the list where

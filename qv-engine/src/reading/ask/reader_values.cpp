@@ -1362,17 +1362,31 @@ void read_counted_number_words(const ReaderContext& ctx, ReaderState& state, Rea
     if (input->type != "integer" || ctx.kind_dimension(*input)) continue;
     const StringSet words = input_word_set(*input);
     std::optional<int> found;
+    std::vector<QualifiedValue> qualified;
     std::size_t counted = 0;
     for (std::size_t p = 0; p < tokens.size(); ++p) {
       if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
       const std::optional<int> value = number_word_value(tokens[p].lower);
-      if (!value || !counts_input_noun(tokens, p, words)) continue;
+      if (!value) continue;
+      // "exactly four cars": the count of "P(exactly n arrivals)", for that result only.
+      std::vector<QualifiedValue> results;
+      if (p > 0) {
+        const std::string before = normalize_word(tokens[p - 1].lower);
+        for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+          if (words_qualifying_symbol(output.meaning, input->symbol).count(before) == 0) continue;
+          results.push_back(QualifiedValue{output.symbol, "the words before '" + tokens[p].text +
+                                                              "' describe a result, not " + input->symbol});
+        }
+      }
+      if (results.empty() && !counts_input_noun(tokens, p, words)) continue;
       found = value;
+      qualified = std::move(results);
       ++counted;
     }
     // Two counts of the input's noun leave it to the asker.
     if (counted == 1) {
       put_input(state.read_inputs, input->symbol, raw_int(*found));
+      for (QualifiedValue& value : qualified) state.qualified_values.push_back(std::move(value));
       continue;
     }
     // An optional count left to its default while the question counts
