@@ -102,7 +102,8 @@ TEST(GenericReader, PlacesValuesByNameAndByWords) {
        {"v"}, 0},
       {"braking_distance", "braking distance with v = 100", "{}", {"v", "a"}, 1},
       {"speed_fit", "fit speeds 30, 40, 50 and 60", R"({"speeds":[30,40,50,60]})", {"densities"}, 0},
-      {"speed_fit", "fit speeds 30 and 40", "{}", {"speeds", "densities"}, 2},
+      // Two values are a list where the words before them name a list input.
+      {"speed_fit", "fit speeds 30 and 40", R"({"speeds":[30,40]})", {"densities"}, 0},
       {"speed_fit", "fit with speeds [80, 60, 40] and densities [10, 30, 50] on 3 lanes, log form",
        R"({"speeds":[80,60,40],"densities":[10,30,50],"n":3,"model":"log form"})", {}, 0},
       {"speed_fit", "fit with [[1, 2], [3, 4]]", "{}", {"speeds", "densities"}, 1},

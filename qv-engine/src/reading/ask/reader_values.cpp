@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
 
 #include "ask/form_reader.h"
 #include "ask/reader_sets.h"
@@ -183,7 +184,7 @@ bool signed_uphill(const pack::InputSpec& input) { return input.meaning.find("po
 
 // "P(exactly n arrivals)": the words a result's meaning writes right before
 // an input's symbol qualify that input's value ("exactly 3 cars"), not a result.
-StringSet words_qualifying_symbol(std::string_view meaning, const std::string& symbol) {
+StringSet read_words_qualifying_symbol(std::string_view meaning, const std::string& symbol) {
   constexpr std::size_t kQualifierReach = 2;
   const TokenList tokens = tokenize_question(meaning);
   StringSet words;
@@ -194,6 +195,16 @@ StringSet words_qualifying_symbol(std::string_view meaning, const std::string& s
     }
   }
   return words;
+}
+
+// Asked for every input against every result of every candidate capability:
+// each thread keeps them, as it keeps the inputs' words.
+const StringSet& words_qualifying_symbol(const std::string& meaning, const std::string& symbol) {
+  thread_local std::unordered_map<std::string, StringSet> remembered;
+  std::string key = symbol + '\n' + meaning;
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= 4096) remembered.clear();
+  return remembered.emplace(std::move(key), read_words_qualifying_symbol(meaning, symbol)).first->second;
 }
 
 constexpr std::size_t kNamePhraseReach = 4;
