@@ -136,6 +136,10 @@ std::size_t read_table(const std::vector<TypedQuestion>& rows, const std::string
     }
     if (wrong.empty() && read_right(row, outcome)) {
       ++right;
+      // A question that lacks an input is in scope: refusing it is no answer either.
+      if (row.target == "missing" && (outcome == "OUT_OF_SCOPE" || outcome == "UNRECOGNIZED_FORMAT")) {
+        missed << "  missing input refused as " << outcome << ": " << row.question << "\n";
+      }
     } else {
       missed << "  " << outcome << ": " << row.question << "\n      " << member_text(answer, "message") << "\n";
     }
