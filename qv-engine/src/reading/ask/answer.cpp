@@ -9,6 +9,7 @@
 
 #include "ask/answer_records.h"
 #include "ask/evidence.h"
+#include "ask/field.h"
 #include "ask/form_match.h"
 #include "ask/form_reader.h"
 #include "ask/generic_reader.h"
@@ -620,13 +621,20 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
 
   std::vector<RankedCapability> candidates = rank_capabilities(*index, ranking_words(tokens, start, end));
   // A queue named by its notation ("M/D/1") is the capability read.
-  if (const std::optional<std::size_t> named = capability_named_by_notation(*index, tokens)) {
-    candidates = {RankedCapability{*named, candidates.empty() ? 1.0f : candidates.front().score}};
-  }
+  const std::optional<std::size_t> named = capability_named_by_notation(*index, tokens);
+  if (named) candidates = {RankedCapability{*named, candidates.empty() ? 1.0f : candidates.front().score}};
   if (candidates.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT",
                                "No capability of this model matches these words. Search the capabilities or use one "
                                "of the documented examples."));
+  }
+  // Values and units fit inputs of any field: a question about a turbine or a
+  // file transfer is refused whatever its numbers would fill.
+  if (!named) {
+    if (const std::optional<std::string> subject = subject_of_another_field(*index, tokens)) {
+      return out_of_scope(pack, *index, candidates,
+                          " (it speaks of '" + *subject + "' and of no vehicle, road, traffic or trip)");
+    }
   }
   // Relation readings come first; a model without relations has none.
   std::vector<Reading> readings;
