@@ -182,6 +182,10 @@ TEST(TypedQuestions, BlindWorkingTablesAreNeverSolvedWrong) {
     EXPECT_GE(rows.size(), 100u) << table;
     read_table(rows, table);
   }
+  // Questions of other fields in transport words, numbers and units: each is refused.
+  const std::vector<TypedQuestion> off_topic = load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/offtopic_p.tsv");
+  EXPECT_EQ(off_topic.size(), 25u);
+  EXPECT_EQ(read_table(off_topic, "offtopic_p.tsv"), off_topic.size());
 }
 
 }  // namespace

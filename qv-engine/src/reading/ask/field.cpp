@@ -50,10 +50,11 @@ const std::unordered_set<std::string_view> kOtherFieldSubjects{
     // living things and medicine
     "blood", "aorta", "artery", "vein", "heart", "patient", "dose", "medicine", "drug", "cell", "bacteria",
     "virus", "leaf", "plant", "enzyme", "protein", "gene", "dna", "tumour", "tumor", "disease", "infection",
-    "vaccine", "photosynthesis", "mitosis", "animal", "bird", "fish", "dog",
+    "vaccine", "photosynthesis", "mitosis", "nerve", "neuron", "axon", "muscle", "bone", "animal", "bird", "fish",
+    "dog", "horse", "cheetah",
     // sport
     "sprinter", "runner", "athlete", "marathon", "swimmer", "stride", "football", "soccer", "ball", "tennis",
-    "golf", "player", "skier", "jogger", "rugby", "cricket", "basketball", "baseball", "gym", "workout",
+    "golf", "bowling", "player", "skier", "jogger", "rugby", "cricket", "basketball", "baseball", "gym", "workout",
     // the sky
     "planet", "satellite", "orbit", "galaxy", "telescope", "comet", "asteroid", "rocket", "spacecraft", "star",
     // the kitchen
@@ -73,15 +74,22 @@ bool in_set(const std::unordered_set<std::string_view>& set, const std::string& 
 }  // namespace
 
 std::optional<std::string> subject_of_another_field(const AskIndex& index, const TokenList& tokens) {
-  std::optional<std::string> other;
+  StringSet own;
+  StringSet other;
+  std::optional<std::string> first_other;
   for (const std::string& word : token_words(tokens)) {
-    if (in_set(kTransportSubjects, word)) return std::nullopt;
-    if (!other && in_set(kOtherFieldSubjects, word) && index.term_weights.count(word) == 0 &&
-        index.term_weights.count(normalize_word(word)) == 0) {
-      other = word;
+    if (in_set(kTransportSubjects, word)) {
+      own.insert(normalize_word(word));
+    } else if (in_set(kOtherFieldSubjects, word) && index.term_weights.count(word) == 0 &&
+               index.term_weights.count(normalize_word(word)) == 0) {
+      other.insert(normalize_word(word));
+      if (!first_other) first_other = word;
     }
   }
-  return other;
+  // "a bowling ball down the lane": more subjects of the other field than of
+  // this one; one each ("a filling station pump, cars arriving") stays ours.
+  if (other.size() > own.size()) return first_other;
+  return std::nullopt;
 }
 
 }  // namespace qv::ask
