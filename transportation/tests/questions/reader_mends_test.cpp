@@ -751,10 +751,20 @@ TEST(ReaderMends, AMeanGapBetweenArrivalsIsReadAsTheirRate) {
       {"MM1 with a mean headway of 20 s between arrivals and a service rate of 240 veh/h: how many vehicles waiting "
        "on average?",
        "transport_mm1_queue", R"({"lam":"0.050000000000000003 1/s","mu":"240 veh/h"})", "Lq"},
+      {"M/M/1: cars arrive with a mean headway of 12 s, each served in 10 s on average, mean queue length?",
+       "transport_mm1_queue", R"({"lam":"0.083333333333333329 1/s","mu":"0.10000000000000001 1/s"})", "Lq"},
   };
   expect_solved(cases);
-  const JsonValue answer = ask("Poisson arrivals with a minimum headway of 12 s: probability of exactly 2 arrivals in 30 s?");
-  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
+  // A gap between arrivals, minimum or not, is never the mean service time.
+  for (const char* question : {
+           "Poisson arrivals with a minimum headway of 12 s: probability of exactly 2 arrivals in 30 s?",
+           "M/M/1, arrivals 300 veh/h, minimum headway 10 s, mean waiting time?",
+           "M/M/1 queue, arrival rate 300 veh/h, min headway of 10 s: average queue length?",
+           "single server queue, 300 veh/h arriving, headway at least 10 s between arrivals, mean wait?",
+       }) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+  }
 }
 
 }  // namespace
