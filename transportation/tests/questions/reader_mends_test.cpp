@@ -767,5 +767,31 @@ TEST(ReaderMends, AMeanGapBetweenArrivalsIsReadAsTheirRate) {
   }
 }
 
+// A count bounded in words ("more than 3", "3 or more", "up to 3") is not the
+// count of a result that counts exactly n: asked back, never answered as
+// P(exactly n). A bound the result states, or a measured value bounded on the
+// result's side, is answered.
+TEST(ReaderMends, ABoundTheResultDoesNotStateIsAskedBack) {
+  const char* const bounded[] = {
+      "Poisson arrivals at 360 veh/h, probability of more than 3 arrivals in 30 s?",
+      "Poisson arrivals at 360 veh/h, probability of fewer than 3 arrivals in 30 s?",
+      "Poisson arrivals at 360 veh/h, probability of 3 or more arrivals in 30 s?",
+      "Poisson arrivals at 360 veh/h, chance that over 3 vehicles arrive in 30 s?",
+      "Poisson arrivals at 360 veh/h, probability that up to 3 vehicles arrive in 30 s?",
+      "Poisson arrivals at 360 veh/h, probability of exceeding 3 arrivals in a 30 s interval?",
+  };
+  for (const char* question : bounded) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+  }
+  const Solved cases[] = {
+      {"Poisson, 360 veh/h, t = 30 s, n = 3: P(exactly n)?", "transport_poisson_arrivals",
+       R"({"q":"360 veh/h","t":"30 s","n":3})", "P_n"},
+      {"Poisson arrivals at 360 veh/h, probability of zero arrivals in 30 s?", "transport_poisson_arrivals",
+       R"({"q":"360 veh/h","t":"30 s","n":0})", "P_n"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport

@@ -16,6 +16,7 @@
 #include "ask/reader_sets.h"
 #include "ask/reader_words.h"
 #include "ask/relation_reader.h"
+#include "ask/result_checks.h"
 #include "ask/target.h"
 #include "ask/words.h"
 #include "engine/solve.h"
@@ -672,6 +673,13 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
                        readings.end());
         break;
       }
+    }
+  }
+  for (Reading& reading : readings) {
+    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+    if (procedure == nullptr || !reading.complete()) continue;
+    if (std::optional<std::string> doubt = bound_not_of_result(*procedure, reading, tokens)) {
+      reading.doubts.push_back(std::move(*doubt));
     }
   }
   for (Reading& reading : readings) {

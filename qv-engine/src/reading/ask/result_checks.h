@@ -1,0 +1,22 @@
+#pragma once
+// Checks of a complete reading against what the question says of its result:
+// where the words disagree with the result the reading chose, the reading
+// asks back rather than answer a neighbouring result.
+#include <optional>
+#include <string>
+
+#include "ask/reading.h"
+#include "ask/tokens.h"
+#include "pack/pack.h"
+
+namespace qv::ask {
+
+// A doubt when the question bounds a value ("more than 3 arrivals", "a gap
+// under 4 s") in a way the asked result does not ("P(exactly n arrivals)").
+// Only results whose meanings state a bound (exactly, at least, at most,
+// >=, <, longer than, ...) are checked; for a value with a unit, "over" and
+// "at least" bound alike, for a count they do not.
+std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+                                               const TokenList& tokens);
+
+}  // namespace qv::ask
