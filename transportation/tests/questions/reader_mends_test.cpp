@@ -793,5 +793,29 @@ TEST(ReaderMends, ABoundTheResultDoesNotStateIsAskedBack) {
   expect_solved(cases);
 }
 
+// A result asked in a unit it is not measured in ("how long in metres" of a
+// braking time, a queue of vehicles "in metres") is asked back; the unit of
+// stated values ("travel times in minutes: 22, 25, ...") asks nothing.
+TEST(ReaderMends, AResultAskedInAnotherUnitIsAskedBack) {
+  const char* const mismatched[] = {
+      "car braking from 100 km/h at 4 m/s2, how long in metres?",
+      "signal with arrivals 540 veh/h, saturation 1800 veh/h, red 30 s, green 30 s: how long is the queue in metres?",
+      "M/M/1 queue, arrival rate 20 veh/h, service rate 30 veh/h: queue length in metres?",
+      "Greenshields vf 100 km/h, kj 150 veh/km: capacity in km/h?",
+  };
+  for (const char* question : mismatched) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find("is not measured in it"), std::string::npos) << question;
+  }
+  const Solved cases[] = {
+      {"car braking from 100 km/h at 4 m/s2, how long in seconds?", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"4 m/s2"})", "t"},
+      {"Greenshields vf 100 km/h, kj 150 veh/km: capacity in veh/h?", "transport_greenshields_capacity",
+       R"({"vf":"100 km/h","kj":"150 veh/km"})", "q_max"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport

@@ -678,8 +678,9 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   for (Reading& reading : readings) {
     const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
     if (procedure == nullptr || !reading.complete()) continue;
-    if (std::optional<std::string> doubt = bound_not_of_result(*procedure, reading, tokens)) {
-      reading.doubts.push_back(std::move(*doubt));
+    for (std::optional<std::string> doubt : {bound_not_of_result(*procedure, reading, tokens),
+                                             asked_unit_not_of_result(pack, *procedure, reading, tokens)}) {
+      if (doubt) reading.doubts.push_back(std::move(*doubt));
     }
   }
   for (Reading& reading : readings) {

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/reader_sets.h"
 #include "ask/reader_words.h"
+#include "units/units.h"
 
 namespace qv::ask {
 
@@ -115,14 +117,76 @@ bool agrees(Bound asked, Bound stated, bool measured) {
   return measured && ((is_lower(asked) && is_lower(stated)) || (is_upper(asked) && is_upper(stated)));
 }
 
+const pack::OutputSpec* target_output(const pack::Procedure& procedure, const Reading& reading) {
+  if (!reading.target) return nullptr;
+  const auto output = std::find_if(procedure.outputs.begin(), procedure.outputs.end(),
+                                   [&](const pack::OutputSpec& o) { return o.symbol == *reading.target; });
+  return output == procedure.outputs.end() ? nullptr : &*output;
+}
+
+// The unit written after "in" at `at` ("in metres", "in km/h"), by its
+// dimension: a unit spelled as a word, or a run of symbols joined by "/" or
+// "^" ("veh/h", "m/s^2"). A short word alone ("in m", "in a") is left alone.
+std::optional<std::pair<std::string, units::Dimension>> unit_after_in(const TokenList& tokens, std::size_t at) {
+  if (at + 1 >= tokens.size() || tokens[at].lower != "in" || tokens[at + 1].kind != TokenKind::Word) return std::nullopt;
+  if (at > 0 && tokens[at - 1].kind == TokenKind::Number) return std::nullopt;
+  std::string run = tokens[at + 1].text;
+  std::optional<std::pair<std::string, units::Dimension>> found;
+  if (const std::optional<units::Dimension> dim = unit_word_dimension(tokens[at + 1].lower)) {
+    found = std::make_pair(tokens[at + 1].text, *dim);
+  }
+  bool joined = false;
+  for (std::size_t k = at + 2; k < tokens.size() && !tokens[k].space_before; ++k) {
+    if (tokens[k].kind == TokenKind::List) break;
+    run += tokens[k].text;
+    joined |= tokens[k].text == "/" || tokens[k].text == "^";
+    if (!joined) continue;
+    const TextResult<units::Unit> unit = units::parse_unit(run);
+    if (unit.ok()) found = std::make_pair(run, unit.value().dim);
+  }
+  return found;
+}
+
+// "travel times in minutes: 22, 25, ...": a unit that values follow in its
+// clause is the unit of those values, not of the asked result.
+bool values_follow(const TokenList& tokens, std::size_t from) {
+  for (std::size_t k = from; k < tokens.size(); ++k) {
+    const Token& token = tokens[k];
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return true;
+    if (token.kind == TokenKind::Symbol && (token.text == "," || token.text == ";" || token.text == "." ||
+                                            token.text == "?" || token.text == "!")) {
+      return false;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::optional<std::string> asked_unit_not_of_result(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                    const Reading& reading, const TokenList& tokens) {
+  const pack::OutputSpec* output = target_output(procedure, reading);
+  if (output == nullptr) return std::nullopt;
+  // A plain number ("number", a count or a share) has no dimension.
+  const auto kind = pack.kinds.find(output->kind);
+  if (kind == pack.kinds.end() && output->kind != "number") return std::nullopt;
+  const units::Dimension dim = kind == pack.kinds.end() ? units::Dimension{} : kind->second.dim;
+  const TokenList asked = leading_asked_clause(tokens);
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    const auto unit = unit_after_in(asked, i);
+    if (!unit || units::is_dimensionless(unit->second) || values_follow(asked, i + 2)) continue;
+    if (!units::dimension_eq(unit->second, dim)) {
+      return "the question asks for the result in " + unit->first + ", and '" + output->meaning +
+             "' is not measured in it";
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
                                                const TokenList& tokens) {
-  if (!reading.target) return std::nullopt;
-  const auto output = std::find_if(procedure.outputs.begin(), procedure.outputs.end(),
-                                   [&](const pack::OutputSpec& o) { return o.symbol == *reading.target; });
-  if (output == procedure.outputs.end()) return std::nullopt;
+  const pack::OutputSpec* output = target_output(procedure, reading);
+  if (output == nullptr) return std::nullopt;
   const std::vector<Bound> stated = bounds_of_meaning(output->meaning);
   // Results that bound nothing, or bound both ways ("S < L or S > L"), are not checked.
   const bool lower = std::any_of(stated.begin(), stated.end(), is_lower);

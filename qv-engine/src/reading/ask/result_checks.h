@@ -19,4 +19,10 @@ namespace qv::ask {
 std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
                                                const TokenList& tokens);
 
+// A doubt when the question asks for its result in a unit ("how long in
+// metres", "queue length in metres") that the chosen result is not measured
+// in: a neighbouring result of that unit was meant, or none of this capability.
+std::optional<std::string> asked_unit_not_of_result(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                    const Reading& reading, const TokenList& tokens);
+
 }  // namespace qv::ask
