@@ -817,5 +817,35 @@ TEST(ReaderMends, AResultAskedInAnotherUnitIsAskedBack) {
   expect_solved(cases);
 }
 
+// Models with the same inputs name them apart (free-flow or optimum speed,
+// jam or optimum density): a value named as another input of its kind, of its
+// capability or of one with the same inputs, is asked back rather than placed
+// on the one input its unit fits. Asked words that name another result whole
+// ("time in system" of the mean wait) are asked back too.
+TEST(ReaderMends, AValueOrResultNamedAsAnotherIsAskedBack) {
+  const char* const named_otherwise[] = {
+      "vf 100 km/h, kj 150 veh/km, capacity? (Underwood)",
+      "Underwood model, free speed 100 km/h, jam density 150 veh/km: capacity?",
+      "Greenberg, free-flow speed 100 km/h, jam density 150 veh/km: capacity?",
+      "Greenshields, optimum speed 40 km/h, jam density 150 veh/km: capacity?",
+      "FIFO queue, arrivals 0, 4, 6, 7, 15 s, service 5, 4, 6, 3, 2 s: average time in system?",
+  };
+  for (const char* question : named_otherwise) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+  }
+  const Solved cases[] = {
+      {"Greenberg model v0 40 km/h kj 150 veh/km: capacity", "transport_greenberg_capacity",
+       R"({"v0":"40 km/h","kj":"150 veh/km"})", "q_max"},
+      // One value written for two inputs, each named as its own.
+      {"A crest curve connecting a +2.5% grade to a -1.5% grade must provide 1,000 ft of passing sight distance with "
+       "driver eye height 3.5 ft and object height 3.5 ft. Minimum curve length?",
+       "transport_crest_curve_length", R"({"g1":0.025,"g2":-0.015,"S":"1000 ft","h1":"3.5 ft","h2":"3.5 ft"})", "L"},
+      {"FIFO queue, arrivals 0, 4, 6, 7, 15 s, service 5, 4, 6, 3, 2 s: longest wait?",
+       "transport_fifo_queue_simulation", R"({"arrivals":[0,4,6,7,15],"service":[5,4,6,3,2]})", "max_wait"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport

@@ -5,8 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/form_match.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_words.h"
+#include "ask/target.h"
+#include "ask/words.h"
+#include "text/unicode.h"
 #include "units/units.h"
 
 namespace qv::ask {
@@ -117,6 +121,14 @@ bool agrees(Bound asked, Bound stated, bool measured) {
   return measured && ((is_lower(asked) && is_lower(stated)) || (is_upper(asked) && is_upper(stated)));
 }
 
+// A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
+std::string short_meaning(const std::string& meaning) {
+  const std::size_t cut = meaning.find_first_of("(;");
+  std::string text = meaning.substr(0, cut);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text.empty() ? meaning : text;
+}
+
 const pack::OutputSpec* target_output(const pack::Procedure& procedure, const Reading& reading) {
   if (!reading.target) return nullptr;
   const auto output = std::find_if(procedure.outputs.begin(), procedure.outputs.end(),
@@ -176,9 +188,157 @@ std::optional<std::string> asked_unit_not_of_result(const pack::Pack& pack, cons
     const auto unit = unit_after_in(asked, i);
     if (!unit || units::is_dimensionless(unit->second) || values_follow(asked, i + 2)) continue;
     if (!units::dimension_eq(unit->second, dim)) {
-      return "the question asks for the result in " + unit->first + ", and '" + output->meaning +
+      return "the question asks for the result in " + unit->first + ", and '" + short_meaning(output->meaning) +
              "' is not measured in it";
     }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+StringSet result_words(const pack::OutputSpec& output) {
+  StringSet words;
+  add_content_words(words, output.meaning);
+  words.insert(normalize_word(utf8_lower(output.symbol)));
+  return words;
+}
+
+bool holds_all(const StringSet& words, const StringSet& asked) {
+  return std::all_of(asked.begin(), asked.end(), [&](const std::string& word) { return words.count(word) != 0; });
+}
+
+}  // namespace
+
+std::optional<std::string> asked_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
+                                                           const TokenList& question) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const TokenList tokens = leading_asked_clause(question);
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (!start) return std::nullopt;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  const AskedPhrase phrase = asked_phrase_words(tokens, *start, find_question_word(tokens).second, &in_unit);
+  StringSet asked;
+  for (const std::vector<std::string>* words : {&phrase.head, &phrase.qualifiers}) {
+    for (const std::string& word : *words) {
+      if (is_result_qualifier(normalize_word(word)) || is_subject_or_unit_word(normalize_word(word))) continue;
+      add_asked_word(asked, word);
+    }
+  }
+  if (asked.empty() || holds_all(result_words(*chosen), asked)) return std::nullopt;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (&output == chosen || same_quantity(output, *chosen)) continue;
+    if (holds_all(result_words(output), asked)) {
+      return "the asked words name the result '" + short_meaning(output.meaning) + "', not '" +
+             short_meaning(chosen->meaning) + "'";
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+constexpr std::size_t kMostNameWords = 4;
+
+// The content words that name the value at `p`: the words written right
+// before it, past "=", "of", "is" and articles ("jam density = 150", "a
+// jam density of 150"); another small word ("on a 300 m radius") or a unit
+// ends them.
+StringSet words_naming_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  static const StringSet kJoining{"of", "is", "a", "an", "the"};
+  StringSet words;
+  std::size_t k = p;
+  // A colon ends a clause as often as it names ("a constant service time: 300 veh/h arrive").
+  while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text == "=") --k;
+  std::size_t taken = 0;
+  while (k > 0 && taken < kMostNameWords && tokens[k - 1].kind == TokenKind::Word && !in_unit[k - 1]) {
+    const std::string word = normalize_word(tokens[--k].lower);
+    if (kJoining.count(word) != 0 && taken == 0) continue;
+    if (is_stop_word(word)) break;
+    if (is_result_qualifier(word)) continue;
+    for (const std::string& piece : hyphen_pieces(word)) words.insert(normalize_word(piece));
+    ++taken;
+  }
+  return words;
+}
+
+// Whether the input took the value written at `p`: its text starts with the
+// number as written ("150 veh/km"), or it is that plain number.
+bool took_value(const RawInput& value, const Token& number) {
+  const JsonValue json = raw_input_json(value);
+  if (const std::string* text = json.as_string()) {
+    return text->rfind(number.text, 0) == 0 && (text->size() == number.text.size() || (*text)[number.text.size()] == ' ');
+  }
+  const std::optional<double> x = json.as_double();
+  return x && *x == number.number;
+}
+
+StringSet words_of_input(const pack::InputSpec& input) {
+  StringSet words = input_word_set(input);
+  words.insert(normalize_word(utf8_lower(input.symbol)));
+  return words;
+}
+
+// The other inputs of the kind: the capability's own, and those of the
+// capabilities with the same inputs.
+std::vector<const pack::InputSpec*> sibling_inputs(const pack::Pack& pack, const AskIndex& index,
+                                                   const pack::Procedure& procedure, const pack::InputSpec& of) {
+  std::vector<const pack::InputSpec*> inputs;
+  auto add_of_kind = [&](const pack::Procedure& owner) {
+    for (const pack::InputSpec& input : owner.inputs) {
+      // The same quantity in a sibling model (its lam, its vf) is no other input.
+      const bool same = input.symbol == of.symbol || short_meaning(input.meaning) == short_meaning(of.meaning);
+      if (&input != &of && !same && input.kind == of.kind) inputs.push_back(&input);
+    }
+  };
+  add_of_kind(procedure);
+  const auto found = index.input_signatures.find(input_kind_pairs(procedure.inputs, true));
+  if (found == index.input_signatures.end()) return inputs;
+  for (const std::string& key : found->second) {
+    const pack::Procedure* sibling = key == procedure.key ? nullptr : pack::find_procedure(pack.procedures, key);
+    if (sibling != nullptr) add_of_kind(*sibling);
+  }
+  return inputs;
+}
+
+}  // namespace
+
+std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
+                                                        const pack::Pack& pack, const Reading& reading,
+                                                        const TokenList& tokens) {
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  for (const auto& [symbol, value] : reading.inputs) {
+    const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
+                                    [&](const pack::InputSpec& spec) { return spec.symbol == symbol; });
+    // Plain numbers (utilities, coefficients, counts) are not quantities one model names apart from another.
+    if (input == procedure.inputs.end() || pack.kinds.count(input->kind) == 0) continue;
+    const std::vector<const pack::InputSpec*> siblings = sibling_inputs(pack, index, procedure, *input);
+    if (siblings.empty()) continue;
+    const StringSet own = words_of_input(*input);
+    // The sibling input that the words before a value of this input name
+    // instead; the value written twice ("3.5 ft ... 3.5 ft") is this input's
+    // if any of its places names it so.
+    auto named_as_sibling = [&](std::size_t p) -> const pack::InputSpec* {
+      const StringSet named = words_naming_value(tokens, in_unit, p);
+      if (named.empty() || holds_all(own, named)) return nullptr;
+      for (const pack::InputSpec* sibling : siblings) {
+        if (holds_all(words_of_input(*sibling), named)) return sibling;
+      }
+      return nullptr;
+    };
+    std::optional<std::string> doubt;
+    bool read_as_its_own = false;
+    for (std::size_t p = 0; p < tokens.size() && !read_as_its_own; ++p) {
+      if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+      const pack::InputSpec* sibling = named_as_sibling(p);
+      read_as_its_own = sibling == nullptr;
+      if (sibling != nullptr && !doubt) {
+        doubt = "the words before " + tokens[p].text + " name the " + short_meaning(sibling->meaning) + ", not the " +
+                short_meaning(input->meaning);
+      }
+    }
+    if (doubt && !read_as_its_own) return doubt;
   }
   return std::nullopt;
 }

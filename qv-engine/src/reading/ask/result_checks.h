@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "ask/index.h"
 #include "ask/reading.h"
 #include "ask/tokens.h"
 #include "pack/pack.h"
@@ -24,5 +25,21 @@ std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure,
 // in: a neighbouring result of that unit was meant, or none of this capability.
 std::optional<std::string> asked_unit_not_of_result(const pack::Pack& pack, const pack::Procedure& procedure,
                                                     const Reading& reading, const TokenList& tokens);
+
+// A doubt when the words of the asked phrase, past its qualifiers ("average",
+// "max") and its subjects and units, are all words of another result and not
+// all words of the chosen one ("average time in system" answered with the
+// mean wait).
+std::optional<std::string> asked_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
+                                                           const TokenList& tokens);
+
+// A doubt when a value is named by the words of another input of its kind,
+// of the capability or of one with the same inputs, and not by the words of
+// the input it was placed on: "jam density 150 veh/km" placed on the optimum
+// density of Underwood's model, "free-flow speed" on Greenberg's speed at
+// capacity.
+std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
+                                                        const pack::Pack& pack, const Reading& reading,
+                                                        const TokenList& tokens);
 
 }  // namespace qv::ask
