@@ -268,6 +268,9 @@ TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
       // A symbol with a subscript written without its "_" names the capability.
       {"Rmin for a 100 km/h design speed with emax 0.08?", "transport_minimum_curve_radius"},
       {"design Rmin, 120 km/h and fmax 0.10", "transport_minimum_curve_radius"},
+      // A vehicle's value and a result the capability gives, short of an input: asked back, not refused.
+      {"Homework 3, question 4: a car brakes from 70 mph. How far does it travel before stopping?",
+       "transport_stopping_sight_distance"},
       // A result asked in words the capability does not have is asked back, not refused.
       {"M/M/1 toll booth, arrivals 300 veh/h, service 450 veh/h: how long does a driver stay at the booth?",
        "transport_mm1_queue"},

@@ -496,8 +496,16 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
       std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
   if (first_complete == readings.end()) {
     // Only a capability that the question gives evidence for is offered.
+    // A question about a vehicle, road or trip that names the result a reading
+    // gives and states values it placed ("a car brakes from 70 mph: how far?")
+    // is that capability's, though it lacks an input.
+    const bool own_subject = names_own_subject(tokens);
+    auto asks_its_result = [&](const Reading& r) {
+      return own_subject && r.target && !r.inputs.empty() && r.unread == 0 && r.doubts.empty();
+    };
     auto offerable = [&](const Reading& r) {
-      return has_own_evidence(pack, index, tokens, r) && !is_about_another_field(pack, index, tokens, r);
+      return (has_own_evidence(pack, index, tokens, r) || asks_its_result(r)) &&
+             !is_about_another_field(pack, index, tokens, r);
     };
     auto offered = std::find_if(readings.begin(), readings.end(), offerable);
     // One close behind that placed every stated value and needs no more

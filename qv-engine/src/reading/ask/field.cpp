@@ -1,5 +1,6 @@
 #include "ask/field.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
@@ -72,6 +73,11 @@ bool in_set(const std::unordered_set<std::string_view>& set, const std::string& 
 }
 
 }  // namespace
+
+bool names_own_subject(const TokenList& tokens) {
+  const std::vector<std::string> words = token_words(tokens);
+  return std::any_of(words.begin(), words.end(), [](const std::string& word) { return in_set(kTransportSubjects, word); });
+}
 
 std::optional<std::string> subject_of_another_field(const AskIndex& index, const TokenList& tokens) {
   StringSet own;

@@ -16,4 +16,8 @@ namespace qv::ask {
 // otherwise. A word that some capability itself uses is never another field's.
 std::optional<std::string> subject_of_another_field(const AskIndex& index, const TokenList& tokens);
 
+// Whether the question names a subject of this model's field ("car", "lane",
+// "traffic", "passenger").
+bool names_own_subject(const TokenList& tokens);
+
 }  // namespace qv::ask
