@@ -847,5 +847,24 @@ TEST(ReaderMends, AValueOrResultNamedAsAnotherIsAskedBack) {
   expect_solved(cases);
 }
 
+// An ordinal in the leading asked phrase ("15th percentile") that the chosen
+// result does not write is asked back, never answered with the 85th; one
+// asked after the leading result ("the median and the 15th") leaves it be.
+TEST(ReaderMends, AnAskedOrdinalTheResultDoesNotWriteIsAskedBack) {
+  for (const char* question : {"spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 15th percentile?",
+                               "spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 95th percentile?",
+                               "What is the 50th percentile of the spot speeds 52, 58, 61, 49 and 66 km/h?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+  const Solved cases[] = {
+      {"spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 85th percentile speed?",
+       "transport_spot_speed_percentiles", R"({"speeds":[52,58,61,49,66,70,55,63,59,57]})", "p85"},
+      {"Spot speeds 58 62 55 71 64 60 67 59 63 57 km/h. Give me the median and the 15th percentile speed.",
+       "transport_spot_speed_percentiles", R"({"speeds":[58,62,55,71,64,60,67,59,63,57]})", "p50"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport

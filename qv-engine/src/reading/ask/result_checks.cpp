@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -339,6 +340,64 @@ std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& p
       }
     }
     if (doubt && !read_as_its_own) return doubt;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+bool is_ordinal_suffix(std::string_view text) { return text == "st" || text == "nd" || text == "rd" || text == "th"; }
+
+bool all_digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The digits of an ordinal at `i`: "15th" as one word, or "15" and "th" written together.
+std::optional<std::string> ordinal_at(const TokenList& tokens, std::size_t i) {
+  const Token& token = tokens[i];
+  if (token.kind == TokenKind::Word && token.lower.size() > 2 &&
+      is_ordinal_suffix(std::string_view(token.lower).substr(token.lower.size() - 2))) {
+    const std::string digits = token.lower.substr(0, token.lower.size() - 2);
+    if (all_digits(digits)) return digits;
+  }
+  if (token.kind == TokenKind::Number && all_digits(token.text) && i + 1 < tokens.size() &&
+      !tokens[i + 1].space_before && tokens[i + 1].kind == TokenKind::Word && is_ordinal_suffix(tokens[i + 1].lower)) {
+    return token.text;
+  }
+  return std::nullopt;
+}
+
+// Whether the text writes the digits as a number of their own ("p85", "85th", not "185").
+bool writes_digits(const std::string& text, const std::string& digits) {
+  for (std::size_t at = text.find(digits); at != std::string::npos; at = text.find(digits, at + 1)) {
+    const bool before = at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1]));
+    const std::size_t end = at + digits.size();
+    const bool after = end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]));
+    if (!before && !after) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> ordinal_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+                                                 const TokenList& question) {
+  const pack::OutputSpec* output = target_output(procedure, reading);
+  if (output == nullptr) return std::nullopt;
+  const TokenList tokens = leading_asked_clause(question);
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (!start) return std::nullopt;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  bool named_a_result = false;  // a word since the last value
+  for (std::size_t i = *start; i < tokens.size(); ++i) {
+    // Only the leading asked result: "the median and the 15th percentile" leads with the median.
+    if ((tokens[i].lower == "and" || tokens[i].text == ",") && named_a_result) break;
+    if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List) named_a_result = false;
+    if (tokens[i].kind == TokenKind::Word && !in_unit[i] && tokens[i].lower != "and") named_a_result = true;
+    const std::optional<std::string> digits = ordinal_at(tokens, i);
+    if (digits && !writes_digits(output->meaning + " " + output->symbol, *digits)) {
+      return "the asked phrase writes " + *digits + ", which '" + short_meaning(output->meaning) + "' does not";
+    }
   }
   return std::nullopt;
 }

@@ -42,4 +42,9 @@ std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& p
                                                         const pack::Pack& pack, const Reading& reading,
                                                         const TokenList& tokens);
 
+// A doubt when the asked phrase writes an ordinal ("15th percentile") that
+// the chosen result does not ("85th percentile speed").
+std::optional<std::string> ordinal_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+                                                 const TokenList& tokens);
+
 }  // namespace qv::ask
