@@ -25,7 +25,7 @@ const std::unordered_set<std::string_view> kTransportSubjects{
     "tyre",    "tire",      "crash",      "collision",  "accident",  "transit",     "fleet",     "freight",
     "traffic", "ev",        "taxi",       "cab",        "ridership", "fare",        "ticket",    "airport",
     "runway",  "aircraft",  "ship",       "ferry",      "brake",     "braking",     "overtaking", "platform",
-    "route",   "headlight", "customer"};
+    "route",   "headlight", "customer", "zone",     "household",  "origin",    "destination"};
 
 // Subjects of other fields: computing and telecom, machines and plant, pipes
 // and water, electrical power, money, living things and medicine, sport,

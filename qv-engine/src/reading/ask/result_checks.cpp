@@ -198,6 +198,22 @@ std::optional<std::string> asked_unit_not_of_result(const pack::Pack& pack, cons
 
 namespace {
 
+// The leading asked clause, where its asked phrase starts, and its unit text.
+struct AskedClause {
+  TokenList tokens;
+  std::size_t start = 0;
+  std::vector<bool> in_unit;
+};
+
+std::optional<AskedClause> asked_clause(const TokenList& question) {
+  AskedClause clause{leading_asked_clause(question), 0, {}};
+  const std::optional<std::size_t> start = asked_phrase_start(clause.tokens);
+  if (!start) return std::nullopt;
+  clause.start = *start;
+  clause.in_unit = unit_text_tokens(clause.tokens);
+  return clause;
+}
+
 StringSet result_words(const pack::OutputSpec& output) {
   StringSet words;
   add_content_words(words, output.meaning);
@@ -215,11 +231,11 @@ std::optional<std::string> asked_words_name_another_result(const pack::Procedure
                                                            const TokenList& question) {
   const pack::OutputSpec* chosen = target_output(procedure, reading);
   if (chosen == nullptr) return std::nullopt;
-  const TokenList tokens = leading_asked_clause(question);
-  const std::optional<std::size_t> start = asked_phrase_start(tokens);
-  if (!start) return std::nullopt;
-  const std::vector<bool> in_unit = unit_text_tokens(tokens);
-  const AskedPhrase phrase = asked_phrase_words(tokens, *start, find_question_word(tokens).second, &in_unit);
+  const std::optional<AskedClause> clause = asked_clause(question);
+  if (!clause) return std::nullopt;
+  const TokenList& tokens = clause->tokens;
+  const AskedPhrase phrase =
+      asked_phrase_words(tokens, clause->start, find_question_word(tokens).second, &clause->in_unit);
   StringSet asked;
   for (const std::vector<std::string>* words : {&phrase.head, &phrase.qualifiers}) {
     for (const std::string& word : *words) {
@@ -384,12 +400,12 @@ std::optional<std::string> ordinal_not_of_result(const pack::Procedure& procedur
                                                  const TokenList& question) {
   const pack::OutputSpec* output = target_output(procedure, reading);
   if (output == nullptr) return std::nullopt;
-  const TokenList tokens = leading_asked_clause(question);
-  const std::optional<std::size_t> start = asked_phrase_start(tokens);
-  if (!start) return std::nullopt;
-  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  const std::optional<AskedClause> clause = asked_clause(question);
+  if (!clause) return std::nullopt;
+  const TokenList& tokens = clause->tokens;
+  const std::vector<bool>& in_unit = clause->in_unit;
   bool named_a_result = false;  // a word since the last value
-  for (std::size_t i = *start; i < tokens.size(); ++i) {
+  for (std::size_t i = clause->start; i < tokens.size(); ++i) {
     // Only the leading asked result: "the median and the 15th percentile" leads with the median.
     if ((tokens[i].lower == "and" || tokens[i].text == ",") && named_a_result) break;
     if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List) named_a_result = false;
