@@ -436,7 +436,8 @@ std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure,
     if (!asked) continue;
     const bool measured = unit && !units::is_dimensionless(unit->unit.dim);
     if (std::none_of(stated.begin(), stated.end(), [&](Bound b) { return agrees(*asked, b, measured); })) {
-      return "the question bounds " + tokens[p].text + " in a way the result '" + output->meaning + "' does not";
+      return "the question asks for a bound on " + tokens[p].text + " that the result '" + output->meaning +
+             "' does not give";
     }
   }
   return std::nullopt;
