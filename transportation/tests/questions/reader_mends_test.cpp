@@ -866,5 +866,29 @@ TEST(ReaderMends, AnAskedOrdinalTheResultDoesNotWriteIsAskedBack) {
   expect_solved(cases);
 }
 
+// An optional choice named by a word that is none of its choices ("Tanner
+// deterrence", "four-wheel-drive") is asked back, never left at its default;
+// a choice written as one of its own is read.
+TEST(ReaderMends, AChoiceNamedOutsideItsChoicesIsAskedBack) {
+  const char* const unknown[] = {
+      "gravity model, Tanner deterrence, beta 2, O = [400, 300], D = [350, 350], costs [[5, 15], [12, 6]]: trips?",
+      "four-wheel-drive car 1500 kg, L 2.7 m, lf 1.2 m, h 0.5 m, mu 0.8: traction-limited acceleration?",
+      "minor stream capacity, conflicting 700 veh/h, critical gap 6 s, follow-up 3 s, Tanner formula",
+  };
+  for (const char* question : unknown) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find("which takes one of"), std::string::npos) << question;
+  }
+  const Solved cases[] = {
+      {"AWD car 1500 kg, L 2.7 m, lf 1.2 m, h 0.5 m, mu 0.8: traction-limited acceleration?",
+       "transport_traction_limited_acceleration",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.2 m","h":"0.5 m","mu":0.8,"drive":"all"})", "a_max"},
+      {"gap acceptance capacity, major flow 700 veh/h, tc 6 s, tf 3 s by Harders", "transport_gap_acceptance_capacity",
+       R"({"q":"700 veh/h","t_c":"6 s","t_f":"3 s","model":"harders"})", "c"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport

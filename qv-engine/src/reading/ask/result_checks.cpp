@@ -418,6 +418,67 @@ std::optional<std::string> ordinal_not_of_result(const pack::Procedure& procedur
   return std::nullopt;
 }
 
+namespace {
+
+constexpr std::size_t kChoiceNameReach = 2;
+
+// Every content word of the capability's texts and its inputs' choices.
+StringSet capability_words(const pack::Procedure& procedure) {
+  StringSet words;
+  add_content_words(words, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(words, keyword);
+  for (const pack::InputSpec& input : procedure.inputs) {
+    add_content_words(words, input.meaning);
+    for (const std::string& choice : input.choices) add_content_words(words, choice);
+  }
+  for (const pack::OutputSpec& output : procedure.outputs) add_content_words(words, output.meaning);
+  return words;
+}
+
+// The words that name a choice input ("deterrence", "drive", "formula"): its
+// meaning's words that are not its choices, nor "default", nor words of the
+// capability's name or results, which a question writes for other reasons.
+StringSet choice_naming_words(const pack::Procedure& procedure, const pack::InputSpec& input) {
+  StringSet asked;
+  add_content_words(asked, procedure.name);
+  for (const pack::OutputSpec& output : procedure.outputs) add_content_words(asked, output.meaning);
+  StringSet words;
+  add_content_words(words, input.meaning);
+  for (const std::string& choice : input.choices) words.erase(normalize_word(choice));
+  words.erase("default");
+  for (const std::string& word : asked) words.erase(word);
+  return words;
+}
+
+}  // namespace
+
+std::optional<std::string> choice_named_but_unread(const pack::Procedure& procedure, const Reading& reading,
+                                                   const TokenList& tokens) {
+  const std::vector<std::string> words = token_words(tokens);
+  std::optional<StringSet> own;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    if (input.choices.empty() || input.required) continue;
+    const bool read = std::any_of(reading.inputs.begin(), reading.inputs.end(),
+                                  [&](const auto& value) { return value.first == input.symbol; });
+    if (read) continue;
+    const StringSet naming = choice_naming_words(procedure, input);
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      if (naming.count(normalize_word(words[w])) == 0) continue;
+      if (!own) own = capability_words(procedure);
+      // The word before it that is not the capability's own names the choice ("Tanner deterrence").
+      for (std::size_t k = w; k > 0 && w - k < kChoiceNameReach;) {
+        const std::string before = normalize_word(words[--k]);
+        if (is_stop_word(before) || all_digits(before)) break;
+        if (own->count(before) != 0) continue;
+        std::string choices;
+        for (const std::string& choice : input.choices) choices += (choices.empty() ? "" : ", ") + choice;
+        return "the question writes '" + words[k] + "' for " + input.symbol + ", which takes one of: " + choices;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
                                                const TokenList& tokens) {
   const pack::OutputSpec* output = target_output(procedure, reading);

@@ -47,4 +47,10 @@ std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& p
 std::optional<std::string> ordinal_not_of_result(const pack::Procedure& procedure, const Reading& reading,
                                                  const TokenList& tokens);
 
+// A doubt when an optional choice input was left at its default though the
+// question names it with a word that is none of its choices ("Tanner
+// deterrence", "four-wheel-drive", "Tanner formula").
+std::optional<std::string> choice_named_but_unread(const pack::Procedure& procedure, const Reading& reading,
+                                                   const TokenList& tokens);
+
 }  // namespace qv::ask
