@@ -751,10 +751,143 @@ TEST(ReaderMends, AMeanGapBetweenArrivalsIsReadAsTheirRate) {
       {"MM1 with a mean headway of 20 s between arrivals and a service rate of 240 veh/h: how many vehicles waiting "
        "on average?",
        "transport_mm1_queue", R"({"lam":"0.050000000000000003 1/s","mu":"240 veh/h"})", "Lq"},
+      {"M/M/1: cars arrive with a mean headway of 12 s, each served in 10 s on average, mean queue length?",
+       "transport_mm1_queue", R"({"lam":"0.083333333333333329 1/s","mu":"0.10000000000000001 1/s"})", "Lq"},
   };
   expect_solved(cases);
-  const JsonValue answer = ask("Poisson arrivals with a minimum headway of 12 s: probability of exactly 2 arrivals in 30 s?");
-  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
+  // A gap between arrivals, minimum or not, is never the mean service time.
+  for (const char* question : {
+           "Poisson arrivals with a minimum headway of 12 s: probability of exactly 2 arrivals in 30 s?",
+           "M/M/1, arrivals 300 veh/h, minimum headway 10 s, mean waiting time?",
+           "M/M/1 queue, arrival rate 300 veh/h, min headway of 10 s: average queue length?",
+           "single server queue, 300 veh/h arriving, headway at least 10 s between arrivals, mean wait?",
+       }) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+  }
+}
+
+// A count bounded in words ("more than 3", "3 or more", "up to 3") is not the
+// count of a result that counts exactly n: asked back, never answered as
+// P(exactly n). A bound the result states, or a measured value bounded on the
+// result's side, is answered.
+TEST(ReaderMends, ABoundTheResultDoesNotStateIsAskedBack) {
+  const char* const bounded[] = {
+      "Poisson arrivals at 360 veh/h, probability of more than 3 arrivals in 30 s?",
+      "Poisson arrivals at 360 veh/h, probability of fewer than 3 arrivals in 30 s?",
+      "Poisson arrivals at 360 veh/h, probability of 3 or more arrivals in 30 s?",
+      "Poisson arrivals at 360 veh/h, chance that over 3 vehicles arrive in 30 s?",
+      "Poisson arrivals at 360 veh/h, probability that up to 3 vehicles arrive in 30 s?",
+      "Poisson arrivals at 360 veh/h, probability of exceeding 3 arrivals in a 30 s interval?",
+  };
+  for (const char* question : bounded) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+  }
+  const Solved cases[] = {
+      {"Poisson, 360 veh/h, t = 30 s, n = 3: P(exactly n)?", "transport_poisson_arrivals",
+       R"({"q":"360 veh/h","t":"30 s","n":3})", "P_n"},
+      {"Poisson arrivals at 360 veh/h, probability of zero arrivals in 30 s?", "transport_poisson_arrivals",
+       R"({"q":"360 veh/h","t":"30 s","n":0})", "P_n"},
+  };
+  expect_solved(cases);
+}
+
+// A result asked in a unit it is not measured in ("how long in metres" of a
+// braking time, a queue of vehicles "in metres") is asked back; the unit of
+// stated values ("travel times in minutes: 22, 25, ...") asks nothing.
+TEST(ReaderMends, AResultAskedInAnotherUnitIsAskedBack) {
+  const char* const mismatched[] = {
+      "car braking from 100 km/h at 4 m/s2, how long in metres?",
+      "signal with arrivals 540 veh/h, saturation 1800 veh/h, red 30 s, green 30 s: how long is the queue in metres?",
+      "M/M/1 queue, arrival rate 20 veh/h, service rate 30 veh/h: queue length in metres?",
+      "Greenshields vf 100 km/h, kj 150 veh/km: capacity in km/h?",
+  };
+  for (const char* question : mismatched) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find("is not measured in it"), std::string::npos) << question;
+  }
+  const Solved cases[] = {
+      {"car braking from 100 km/h at 4 m/s2, how long in seconds?", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"4 m/s2"})", "t"},
+      {"Greenshields vf 100 km/h, kj 150 veh/km: capacity in veh/h?", "transport_greenshields_capacity",
+       R"({"vf":"100 km/h","kj":"150 veh/km"})", "q_max"},
+  };
+  expect_solved(cases);
+}
+
+// Models with the same inputs name them apart (free-flow or optimum speed,
+// jam or optimum density): a value named as another input of its kind, of its
+// capability or of one with the same inputs, is asked back rather than placed
+// on the one input its unit fits. Asked words that name another result whole
+// ("time in system" of the mean wait) are asked back too.
+TEST(ReaderMends, AValueOrResultNamedAsAnotherIsAskedBack) {
+  const char* const named_otherwise[] = {
+      "vf 100 km/h, kj 150 veh/km, capacity? (Underwood)",
+      "Underwood model, free speed 100 km/h, jam density 150 veh/km: capacity?",
+      "Greenberg, free-flow speed 100 km/h, jam density 150 veh/km: capacity?",
+      "Greenshields, optimum speed 40 km/h, jam density 150 veh/km: capacity?",
+      "FIFO queue, arrivals 0, 4, 6, 7, 15 s, service 5, 4, 6, 3, 2 s: average time in system?",
+  };
+  for (const char* question : named_otherwise) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+  }
+  const Solved cases[] = {
+      {"Greenberg model v0 40 km/h kj 150 veh/km: capacity", "transport_greenberg_capacity",
+       R"({"v0":"40 km/h","kj":"150 veh/km"})", "q_max"},
+      // One value written for two inputs, each named as its own.
+      {"A crest curve connecting a +2.5% grade to a -1.5% grade must provide 1,000 ft of passing sight distance with "
+       "driver eye height 3.5 ft and object height 3.5 ft. Minimum curve length?",
+       "transport_crest_curve_length", R"({"g1":0.025,"g2":-0.015,"S":"1000 ft","h1":"3.5 ft","h2":"3.5 ft"})", "L"},
+      {"FIFO queue, arrivals 0, 4, 6, 7, 15 s, service 5, 4, 6, 3, 2 s: longest wait?",
+       "transport_fifo_queue_simulation", R"({"arrivals":[0,4,6,7,15],"service":[5,4,6,3,2]})", "max_wait"},
+  };
+  expect_solved(cases);
+}
+
+// An ordinal in the leading asked phrase ("15th percentile") that the chosen
+// result does not write is asked back, never answered with the 85th; one
+// asked after the leading result ("the median and the 15th") leaves it be.
+TEST(ReaderMends, AnAskedOrdinalTheResultDoesNotWriteIsAskedBack) {
+  for (const char* question : {"spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 15th percentile?",
+                               "spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 95th percentile?",
+                               "What is the 50th percentile of the spot speeds 52, 58, 61, 49 and 66 km/h?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+  const Solved cases[] = {
+      {"spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 85th percentile speed?",
+       "transport_spot_speed_percentiles", R"({"speeds":[52,58,61,49,66,70,55,63,59,57]})", "p85"},
+      {"Spot speeds 58 62 55 71 64 60 67 59 63 57 km/h. Give me the median and the 15th percentile speed.",
+       "transport_spot_speed_percentiles", R"({"speeds":[58,62,55,71,64,60,67,59,63,57]})", "p50"},
+  };
+  expect_solved(cases);
+}
+
+// An optional choice named by a word that is none of its choices ("Tanner
+// deterrence", "four-wheel-drive") is asked back, never left at its default;
+// a choice written as one of its own is read.
+TEST(ReaderMends, AChoiceNamedOutsideItsChoicesIsAskedBack) {
+  const char* const unknown[] = {
+      "gravity model, Tanner deterrence, beta 2, O = [400, 300], D = [350, 350], costs [[5, 15], [12, 6]]: trips?",
+      "four-wheel-drive car 1500 kg, L 2.7 m, lf 1.2 m, h 0.5 m, mu 0.8: traction-limited acceleration?",
+      "minor stream capacity, conflicting 700 veh/h, critical gap 6 s, follow-up 3 s, Tanner formula",
+  };
+  for (const char* question : unknown) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find("which takes one of"), std::string::npos) << question;
+  }
+  const Solved cases[] = {
+      {"AWD car 1500 kg, L 2.7 m, lf 1.2 m, h 0.5 m, mu 0.8: traction-limited acceleration?",
+       "transport_traction_limited_acceleration",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.2 m","h":"0.5 m","mu":0.8,"drive":"all"})", "a_max"},
+      {"gap acceptance capacity, major flow 700 veh/h, tc 6 s, tf 3 s by Harders", "transport_gap_acceptance_capacity",
+       R"({"q":"700 veh/h","t_c":"6 s","t_f":"3 s","model":"harders"})", "c"},
+  };
+  expect_solved(cases);
 }
 
 // Two bare values are a list where the words before them name a list input,

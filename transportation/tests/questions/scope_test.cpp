@@ -202,6 +202,46 @@ TEST(OffTopic, QuestionsMostlyOfAnotherFieldAreNotOffered) {
   }
 }
 
+// Values whose units fit some inputs ("40 m", "15 rpm", "2 ms") do not make a
+// question the model's: one that speaks of a subject of another field and of
+// no vehicle, road, traffic or trip is refused, and says which word it read
+// so. One subject of each ("a filling station pump, cars arriving") stays the
+// model's, and so does a queue named by its notation.
+TEST(OffTopic, ASubjectOfAnotherFieldIsRefusedWhateverItsValuesFit) {
+  const struct {
+    const char* question;
+    const char* subject;
+  } refused[] = {
+      {"CPU scheduling: processes with burst times 5, 3 and 8 ms in the ready queue, round robin with a 2 ms quantum "
+       "-> average waiting time?",
+       "cpu"},
+      {"A sprinter has a stride length of 2.3 m at a cadence of 4.5 strides per second. What is her running speed?",
+       "sprinter"},
+      {"wind turbine: rotor radius 40 m / 15 rpm -> blade tip speed?", "turbine"},
+      {"How long does it take to transfer a 4 GB file over a network link running at 100 Mbit/s?", "file"},
+      {"Jobs reach a paint booth at random at 20 per hour and the booth finishes 25 jobs per hour; mean queue length?",
+       "jobs"},
+      {"A bowling ball slows from 8 m/s to rest over 18 m of lane, what is its deceleration?", "bowling"},
+  };
+  for (const auto& c : refused) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "OUT_OF_SCOPE") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find("it speaks of '" + std::string(c.subject) + "'"), std::string::npos)
+        << c.question << "\n" << member(answer, "message");
+  }
+  const char* const kept[] = {
+      "Filling station with 1 pump, first come first served: cars arrive at t = 0, 40, 55, 70 and 150 s and each takes "
+      "45 s to fill up. Average waiting time?",
+      "A driver on the phone reacts in 2.5 s at 90 km/h, friction 0.35: stopping sight distance?",
+      "M/M/1 queue of print jobs, arrival rate 5 per minute, service rate 6 per minute: mean queue length?",
+      "A bus carries a bike rack and a battery pack; braking distance at 50 km/h with 3 m/s2?",
+  };
+  for (const char* question : kept) {
+    const std::string outcome = member(ask(question), "outcome");
+    EXPECT_TRUE(outcome == "SOLVED" || outcome == "NEEDS_INPUT" || outcome == "AMBIGUOUS") << question << ": " << outcome;
+  }
+}
+
 TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
   struct Case {
     const char* question;
@@ -228,6 +268,9 @@ TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
       // A symbol with a subscript written without its "_" names the capability.
       {"Rmin for a 100 km/h design speed with emax 0.08?", "transport_minimum_curve_radius"},
       {"design Rmin, 120 km/h and fmax 0.10", "transport_minimum_curve_radius"},
+      // A vehicle's value and a result the capability gives, short of an input: asked back, not refused.
+      {"Homework 3, question 4: a car brakes from 70 mph. How far does it travel before stopping?",
+       "transport_stopping_sight_distance"},
       // A result asked in words the capability does not have is asked back, not refused.
       {"M/M/1 toll booth, arrivals 300 veh/h, service 450 veh/h: how long does a driver stay at the booth?",
        "transport_mm1_queue"},

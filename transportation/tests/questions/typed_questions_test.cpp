@@ -136,6 +136,10 @@ std::size_t read_table(const std::vector<TypedQuestion>& rows, const std::string
     }
     if (wrong.empty() && read_right(row, outcome)) {
       ++right;
+      // A question that lacks an input is in scope: refusing it is no answer either.
+      if (row.target == "missing" && (outcome == "OUT_OF_SCOPE" || outcome == "UNRECOGNIZED_FORMAT")) {
+        missed << "  missing input refused as " << outcome << ": " << row.question << "\n";
+      }
     } else {
       missed << "  " << outcome << ": " << row.question << "\n      " << member_text(answer, "message") << "\n";
     }
@@ -178,6 +182,10 @@ TEST(TypedQuestions, BlindWorkingTablesAreNeverSolvedWrong) {
     EXPECT_GE(rows.size(), 100u) << table;
     read_table(rows, table);
   }
+  // Questions of other fields in transport words, numbers and units: each is refused.
+  const std::vector<TypedQuestion> off_topic = load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/offtopic_p.tsv");
+  EXPECT_EQ(off_topic.size(), 25u);
+  EXPECT_EQ(read_table(off_topic, "offtopic_p.tsv"), off_topic.size());
 }
 
 }  // namespace

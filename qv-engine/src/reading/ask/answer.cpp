@@ -9,12 +9,14 @@
 
 #include "ask/answer_records.h"
 #include "ask/evidence.h"
+#include "ask/field.h"
 #include "ask/form_match.h"
 #include "ask/form_reader.h"
 #include "ask/generic_reader.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_words.h"
 #include "ask/relation_reader.h"
+#include "ask/result_checks.h"
 #include "ask/target.h"
 #include "ask/words.h"
 #include "engine/solve.h"
@@ -494,8 +496,16 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
       std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
   if (first_complete == readings.end()) {
     // Only a capability that the question gives evidence for is offered.
+    // A question about a vehicle, road or trip that names the result a reading
+    // gives and states values it placed ("a car brakes from 70 mph: how far?")
+    // is that capability's, though it lacks an input.
+    const bool own_subject = names_own_subject(tokens);
+    auto asks_its_result = [&](const Reading& r) {
+      return own_subject && r.target && !r.inputs.empty() && r.unread == 0 && r.doubts.empty();
+    };
     auto offerable = [&](const Reading& r) {
-      return has_own_evidence(pack, index, tokens, r) && !is_about_another_field(pack, index, tokens, r);
+      return (has_own_evidence(pack, index, tokens, r) || asks_its_result(r)) &&
+             !is_about_another_field(pack, index, tokens, r);
     };
     auto offered = std::find_if(readings.begin(), readings.end(), offerable);
     // One close behind that placed every stated value and needs no more
@@ -620,13 +630,20 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
 
   std::vector<RankedCapability> candidates = rank_capabilities(*index, ranking_words(tokens, start, end));
   // A queue named by its notation ("M/D/1") is the capability read.
-  if (const std::optional<std::size_t> named = capability_named_by_notation(*index, tokens)) {
-    candidates = {RankedCapability{*named, candidates.empty() ? 1.0f : candidates.front().score}};
-  }
+  const std::optional<std::size_t> named = capability_named_by_notation(*index, tokens);
+  if (named) candidates = {RankedCapability{*named, candidates.empty() ? 1.0f : candidates.front().score}};
   if (candidates.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT",
                                "No capability of this model matches these words. Search the capabilities or use one "
                                "of the documented examples."));
+  }
+  // Values and units fit inputs of any field: a question about a turbine or a
+  // file transfer is refused whatever its numbers would fill.
+  if (!named) {
+    if (const std::optional<std::string> subject = subject_of_another_field(*index, tokens)) {
+      return out_of_scope(pack, *index, candidates,
+                          " (it speaks of '" + *subject + "' and of no vehicle, road, traffic or trip)");
+    }
   }
   // Relation readings come first; a model without relations has none.
   std::vector<Reading> readings;
@@ -664,6 +681,18 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
                        readings.end());
         break;
       }
+    }
+  }
+  for (Reading& reading : readings) {
+    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+    if (procedure == nullptr || !reading.complete()) continue;
+    for (std::optional<std::string> doubt : {bound_not_of_result(*procedure, reading, tokens),
+                                             asked_unit_not_of_result(pack, *procedure, reading, tokens),
+                                             asked_words_name_another_result(*procedure, reading, tokens),
+                                             ordinal_not_of_result(*procedure, reading, tokens),
+                                             choice_named_but_unread(*procedure, reading, tokens),
+                                             value_named_as_sibling_input(*procedure, *index, pack, reading, tokens)}) {
+      if (doubt) reading.doubts.push_back(std::move(*doubt));
     }
   }
   for (Reading& reading : readings) {

@@ -170,13 +170,21 @@ bool joins_as_state(const TokenList& tokens, std::size_t first_end, std::size_t 
   return joined;
 }
 
-// "a mean headway of 20 s", "average time between arrivals 30 s": the mean
-// gap between arrivals, whose reciprocal is their rate; a minimum headway is
-// no mean gap.
+bool has_word(const std::vector<std::string>& words, std::string_view word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// "a headway of 20 s", "minimum headway 10 s", "time between arrivals 30 s":
+// a gap between arrivals, never the time a server takes.
+bool names_gap(const std::vector<std::string>& words) {
+  return has_word(words, "headway") || has_word(words, "interarrival") ||
+         (has_word(words, "between") && has_word(words, "arrival"));
+}
+
+// "a mean headway of 20 s": the mean gap between arrivals, whose reciprocal
+// is their rate; a minimum headway is no mean gap.
 bool names_mean_gap(const std::vector<std::string>& words) {
-  auto has = [&](std::string_view word) { return std::find(words.begin(), words.end(), word) != words.end(); };
-  if (has("min") || has("minimum")) return false;
-  return has("headway") || has("interarrival") || (has("between") && has("arrival"));
+  return names_gap(words) && !has_word(words, "min") && !has_word(words, "minimum");
 }
 
 // Only a grade whose meaning states its sign takes a direction in words.
@@ -1054,6 +1062,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     int slope = 0;          // "downgrade" -1, "upgrade" +1
     bool period = false;    // "every 30 s"
     bool gap = false;       // "a mean headway of 20 s": a period of arrivals only
+    bool any_gap = false;   // "minimum headway 10 s" too: never a service time
     std::size_t end = 0;    // the last token of the value and its unit
   };
   std::vector<Stated> stated;
@@ -1079,6 +1088,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const bool timed = s.unit && !units::is_dimensionless(s.dim);
     s.period = p > 0 && tokens[p - 1].lower == "every" && timed;
     s.gap = timed && names_mean_gap(name_words_before(tokens, p));
+    s.any_gap = timed && names_gap(name_words_before(tokens, p));
     stated.push_back(std::move(s));
   }
   for (std::size_t r = 1; r < numbers.size(); ++r) {
@@ -1094,11 +1104,18 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     return s.period || (s.gap && input.meaning.find("arrival") != std::string::npos &&
                         input.meaning.find("time is 1/") == std::string::npos);
   };
+  // The rate a stated time gives an input, as its period or its mean time; a
+  // gap between arrivals is no mean service time.
+  auto rate_of = [&](const Stated& s, const pack::InputSpec& input, double x) -> std::optional<std::string> {
+    const bool period = period_for(s, input);
+    if (s.any_gap && !period) return std::nullopt;
+    return rate_from_mean_time(input, ctx.kind_dimension(input), s.unit, x, period);
+  };
   auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
     const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
     if (dim) {
       return s.unit.has_value() &&
-             (unit_fits_dimension(*s.unit, *dim) || rate_from_mean_time(input, dim, s.unit, 1.0, period_for(s, input)).has_value());
+             (unit_fits_dimension(*s.unit, *dim) || rate_of(s, input, 1.0).has_value());
     }
     return !s.unit || units::is_dimensionless(s.unit->unit.dim) || in_meaning_unit(input, s.unit, 1.0).has_value();
   };
@@ -1205,7 +1222,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const float own = context_score(before, input_word_set(*inputs[c]), ctx.index.term_weights);
     // A mean gap read as its rate is a value of the rate's dimension.
     const std::optional<units::Dimension> input_dim = ctx.kind_dimension(*inputs[c]);
-    const bool as_rate = rate_from_mean_time(*inputs[c], input_dim, stated[r].unit, 1.0, period_for(stated[r], *inputs[c])).has_value();
+    const bool as_rate = rate_of(stated[r], *inputs[c], 1.0).has_value();
     const units::Dimension value_dim = as_rate ? *input_dim : stated[r].dim;
     for (std::size_t o = 0; o < output_words.size(); ++o) {
       if (!units::dimension_eq(output_dims[o], value_dim)) continue;
@@ -1230,8 +1247,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const Token& number = tokens[numbers[r]];
     const double x = stated[r].slope == 0 ? number.number : stated[r].slope * std::fabs(number.number);
     RawInput value;
-    if (std::optional<std::string> rate =
-            rate_from_mean_time(input, ctx.kind_dimension(input), stated[r].unit, x, period_for(stated[r], input))) {
+    if (std::optional<std::string> rate = rate_of(stated[r], input, x)) {
       value = raw_text(*rate);
     } else if (ctx.kind_dimension(input)) {
       value = raw_text(with_unit(number, *stated[r].unit));

@@ -1,0 +1,507 @@
+#include "ask/result_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+#include <vector>
+
+#include "ask/form_match.h"
+#include "ask/reader_sets.h"
+#include "ask/reader_words.h"
+#include "ask/target.h"
+#include "ask/words.h"
+#include "text/unicode.h"
+#include "units/units.h"
+
+namespace qv::ask {
+
+namespace {
+
+enum class Bound { Exactly, AtLeast, Above, AtMost, Below };
+
+struct BoundPhrase {
+  std::array<std::string_view, 3> words;  // empty words unused
+  Bound bound;
+};
+
+// Phrases written before a value, longest first.
+constexpr BoundPhrase kBefore[] = {
+    {{"no", "more", "than"}, Bound::AtMost},     {{"not", "more", "than"}, Bound::AtMost},
+    {{"no", "longer", "than"}, Bound::AtMost},   {{"not", "longer", "than"}, Bound::AtMost},
+    {{"no", "less", "than"}, Bound::AtLeast},    {{"not", "less", "than"}, Bound::AtLeast},
+    {{"no", "fewer", "than"}, Bound::AtLeast},   {{"no", "shorter", "than"}, Bound::AtLeast},
+    {{"more", "than", ""}, Bound::Above},        {{"greater", "than", ""}, Bound::Above},
+    {{"longer", "than", ""}, Bound::Above},      {{"larger", "than", ""}, Bound::Above},
+    {{"higher", "than", ""}, Bound::Above},      {{"at", "least", ""}, Bound::AtLeast},
+    {{"less", "than", ""}, Bound::Below},        {{"fewer", "than", ""}, Bound::Below},
+    {{"shorter", "than", ""}, Bound::Below},     {{"smaller", "than", ""}, Bound::Below},
+    {{"lower", "than", ""}, Bound::Below},       {{"at", "most", ""}, Bound::AtMost},
+    {{"up", "to", ""}, Bound::AtMost},           {{"over", "", ""}, Bound::Above},
+    {{"above", "", ""}, Bound::Above},           {{"exceeding", "", ""}, Bound::Above},
+    {{"exceeds", "", ""}, Bound::Above},         {{"exceed", "", ""}, Bound::Above},
+    {{"under", "", ""}, Bound::Below},           {{"below", "", ""}, Bound::Below},
+    {{"exactly", "", ""}, Bound::Exactly},
+};
+
+// Phrases written after a value ("3 or more", "4 s or longer").
+constexpr BoundPhrase kAfter[] = {
+    {{"or", "more", ""}, Bound::AtLeast},   {{"or", "greater", ""}, Bound::AtLeast},
+    {{"or", "longer", ""}, Bound::AtLeast}, {{"or", "above", ""}, Bound::AtLeast},
+    {{"or", "over", ""}, Bound::AtLeast},   {{"and", "over", ""}, Bound::AtLeast},
+    {{"or", "fewer", ""}, Bound::AtMost},   {{"or", "less", ""}, Bound::AtMost},
+    {{"or", "shorter", ""}, Bound::AtMost}, {{"or", "below", ""}, Bound::AtMost},
+    {{"or", "under", ""}, Bound::AtMost},
+};
+
+std::size_t phrase_length(const BoundPhrase& phrase) {
+  return static_cast<std::size_t>(std::count_if(phrase.words.begin(), phrase.words.end(),
+                                                [](std::string_view w) { return !w.empty(); }));
+}
+
+bool words_at(const TokenList& tokens, std::size_t from, const BoundPhrase& phrase) {
+  const std::size_t n = phrase_length(phrase);
+  if (from + n > tokens.size()) return false;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (tokens[from + k].kind != TokenKind::Word || tokens[from + k].lower != phrase.words[k]) return false;
+  }
+  return true;
+}
+
+// ">", ">=", "≥", "<", "<=", "≤" written right before position `at`.
+std::optional<Bound> sign_before(const TokenList& tokens, std::size_t at) {
+  if (at == 0 || tokens[at - 1].kind != TokenKind::Symbol) return std::nullopt;
+  const std::string& last = tokens[at - 1].text;
+  const bool equal = last == "=" && at >= 2 && tokens[at - 2].kind == TokenKind::Symbol;
+  const std::string& sign = equal ? tokens[at - 2].text : last;
+  if (sign == ">" || sign == "≥") return equal || sign == "≥" ? Bound::AtLeast : Bound::Above;
+  if (sign == "<" || sign == "≤") return equal || sign == "≤" ? Bound::AtMost : Bound::Below;
+  if (sign == ">=") return Bound::AtLeast;
+  if (sign == "<=") return Bound::AtMost;
+  return std::nullopt;
+}
+
+std::optional<Bound> bound_before(const TokenList& tokens, std::size_t at) {
+  for (const BoundPhrase& phrase : kBefore) {
+    const std::size_t n = phrase_length(phrase);
+    if (at >= n && words_at(tokens, at - n, phrase)) return phrase.bound;
+  }
+  return sign_before(tokens, at);
+}
+
+// After the value, its unit and at most one word ("3 arrivals or more").
+std::optional<Bound> bound_after(const TokenList& tokens, std::size_t from) {
+  for (std::size_t skip = 0; skip <= 1; ++skip) {
+    const std::size_t at = from + skip;
+    if (skip == 1 && (at - 1 >= tokens.size() || tokens[at - 1].kind != TokenKind::Word)) break;
+    for (const BoundPhrase& phrase : kAfter) {
+      if (words_at(tokens, at, phrase)) return phrase.bound;
+    }
+  }
+  return std::nullopt;
+}
+
+// The bounds a result's meaning states ("P(at least n arrivals)").
+std::vector<Bound> bounds_of_meaning(const std::string& meaning) {
+  const TokenList tokens = tokenize_question(meaning);
+  std::vector<Bound> bounds;
+  for (std::size_t i = 0; i <= tokens.size(); ++i) {
+    std::optional<Bound> bound = bound_before(tokens, i);
+    if (bound && std::find(bounds.begin(), bounds.end(), *bound) == bounds.end()) bounds.push_back(*bound);
+  }
+  return bounds;
+}
+
+bool is_lower(Bound b) { return b == Bound::AtLeast || b == Bound::Above; }
+bool is_upper(Bound b) { return b == Bound::AtMost || b == Bound::Below; }
+
+// For a measured value (with a unit) a strict and a loose bound of one side
+// are the same result; for a count they differ by one.
+bool agrees(Bound asked, Bound stated, bool measured) {
+  if (asked == stated) return true;
+  return measured && ((is_lower(asked) && is_lower(stated)) || (is_upper(asked) && is_upper(stated)));
+}
+
+// A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
+std::string short_meaning(const std::string& meaning) {
+  const std::size_t cut = meaning.find_first_of("(;");
+  std::string text = meaning.substr(0, cut);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text.empty() ? meaning : text;
+}
+
+const pack::OutputSpec* target_output(const pack::Procedure& procedure, const Reading& reading) {
+  if (!reading.target) return nullptr;
+  const auto output = std::find_if(procedure.outputs.begin(), procedure.outputs.end(),
+                                   [&](const pack::OutputSpec& o) { return o.symbol == *reading.target; });
+  return output == procedure.outputs.end() ? nullptr : &*output;
+}
+
+// The unit written after "in" at `at` ("in metres", "in km/h"), by its
+// dimension: a unit spelled as a word, or a run of symbols joined by "/" or
+// "^" ("veh/h", "m/s^2"). A short word alone ("in m", "in a") is left alone.
+std::optional<std::pair<std::string, units::Dimension>> unit_after_in(const TokenList& tokens, std::size_t at) {
+  if (at + 1 >= tokens.size() || tokens[at].lower != "in" || tokens[at + 1].kind != TokenKind::Word) return std::nullopt;
+  if (at > 0 && tokens[at - 1].kind == TokenKind::Number) return std::nullopt;
+  std::string run = tokens[at + 1].text;
+  std::optional<std::pair<std::string, units::Dimension>> found;
+  if (const std::optional<units::Dimension> dim = unit_word_dimension(tokens[at + 1].lower)) {
+    found = std::make_pair(tokens[at + 1].text, *dim);
+  }
+  bool joined = false;
+  for (std::size_t k = at + 2; k < tokens.size() && !tokens[k].space_before; ++k) {
+    if (tokens[k].kind == TokenKind::List) break;
+    run += tokens[k].text;
+    joined |= tokens[k].text == "/" || tokens[k].text == "^";
+    if (!joined) continue;
+    const TextResult<units::Unit> unit = units::parse_unit(run);
+    if (unit.ok()) found = std::make_pair(run, unit.value().dim);
+  }
+  return found;
+}
+
+// "travel times in minutes: 22, 25, ...": a unit that values follow in its
+// clause is the unit of those values, not of the asked result.
+bool values_follow(const TokenList& tokens, std::size_t from) {
+  for (std::size_t k = from; k < tokens.size(); ++k) {
+    const Token& token = tokens[k];
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return true;
+    if (token.kind == TokenKind::Symbol && (token.text == "," || token.text == ";" || token.text == "." ||
+                                            token.text == "?" || token.text == "!")) {
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> asked_unit_not_of_result(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                    const Reading& reading, const TokenList& tokens) {
+  const pack::OutputSpec* output = target_output(procedure, reading);
+  if (output == nullptr) return std::nullopt;
+  // A plain number ("number", a count or a share) has no dimension.
+  const auto kind = pack.kinds.find(output->kind);
+  if (kind == pack.kinds.end() && output->kind != "number") return std::nullopt;
+  const units::Dimension dim = kind == pack.kinds.end() ? units::Dimension{} : kind->second.dim;
+  const TokenList asked = leading_asked_clause(tokens);
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    const auto unit = unit_after_in(asked, i);
+    if (!unit || units::is_dimensionless(unit->second) || values_follow(asked, i + 2)) continue;
+    if (!units::dimension_eq(unit->second, dim)) {
+      return "the question asks for the result in " + unit->first + ", and '" + short_meaning(output->meaning) +
+             "' is not measured in it";
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The leading asked clause, where its asked phrase starts, and its unit text.
+struct AskedClause {
+  TokenList tokens;
+  std::size_t start = 0;
+  std::vector<bool> in_unit;
+};
+
+std::optional<AskedClause> asked_clause(const TokenList& question) {
+  AskedClause clause{leading_asked_clause(question), 0, {}};
+  const std::optional<std::size_t> start = asked_phrase_start(clause.tokens);
+  if (!start) return std::nullopt;
+  clause.start = *start;
+  clause.in_unit = unit_text_tokens(clause.tokens);
+  return clause;
+}
+
+StringSet result_words(const pack::OutputSpec& output) {
+  StringSet words;
+  add_content_words(words, output.meaning);
+  words.insert(normalize_word(utf8_lower(output.symbol)));
+  return words;
+}
+
+bool holds_all(const StringSet& words, const StringSet& asked) {
+  return std::all_of(asked.begin(), asked.end(), [&](const std::string& word) { return words.count(word) != 0; });
+}
+
+}  // namespace
+
+std::optional<std::string> asked_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
+                                                           const TokenList& question) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const std::optional<AskedClause> clause = asked_clause(question);
+  if (!clause) return std::nullopt;
+  const TokenList& tokens = clause->tokens;
+  const AskedPhrase phrase =
+      asked_phrase_words(tokens, clause->start, find_question_word(tokens).second, &clause->in_unit);
+  StringSet asked;
+  for (const std::vector<std::string>* words : {&phrase.head, &phrase.qualifiers}) {
+    for (const std::string& word : *words) {
+      if (is_result_qualifier(normalize_word(word)) || is_subject_or_unit_word(normalize_word(word))) continue;
+      add_asked_word(asked, word);
+    }
+  }
+  if (asked.empty() || holds_all(result_words(*chosen), asked)) return std::nullopt;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (&output == chosen || same_quantity(output, *chosen)) continue;
+    if (holds_all(result_words(output), asked)) {
+      return "the asked words name the result '" + short_meaning(output.meaning) + "', not '" +
+             short_meaning(chosen->meaning) + "'";
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+constexpr std::size_t kMostNameWords = 4;
+
+// The content words that name the value at `p`: the words written right
+// before it, past "=", "of", "is" and articles ("jam density = 150", "a
+// jam density of 150"); another small word ("on a 300 m radius") or a unit
+// ends them.
+StringSet words_naming_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  static const StringSet kJoining{"of", "is", "a", "an", "the"};
+  StringSet words;
+  std::size_t k = p;
+  // A colon ends a clause as often as it names ("a constant service time: 300 veh/h arrive").
+  while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text == "=") --k;
+  std::size_t taken = 0;
+  while (k > 0 && taken < kMostNameWords && tokens[k - 1].kind == TokenKind::Word && !in_unit[k - 1]) {
+    const std::string word = normalize_word(tokens[--k].lower);
+    if (kJoining.count(word) != 0 && taken == 0) continue;
+    if (is_stop_word(word)) break;
+    if (is_result_qualifier(word)) continue;
+    for (const std::string& piece : hyphen_pieces(word)) words.insert(normalize_word(piece));
+    ++taken;
+  }
+  return words;
+}
+
+// Whether the input took the value written at `p`: its text starts with the
+// number as written ("150 veh/km"), or it is that plain number.
+bool took_value(const RawInput& value, const Token& number) {
+  const JsonValue json = raw_input_json(value);
+  if (const std::string* text = json.as_string()) {
+    return text->rfind(number.text, 0) == 0 && (text->size() == number.text.size() || (*text)[number.text.size()] == ' ');
+  }
+  const std::optional<double> x = json.as_double();
+  return x && *x == number.number;
+}
+
+StringSet words_of_input(const pack::InputSpec& input) {
+  StringSet words = input_word_set(input);
+  words.insert(normalize_word(utf8_lower(input.symbol)));
+  return words;
+}
+
+// The other inputs of the kind: the capability's own, and those of the
+// capabilities with the same inputs.
+std::vector<const pack::InputSpec*> sibling_inputs(const pack::Pack& pack, const AskIndex& index,
+                                                   const pack::Procedure& procedure, const pack::InputSpec& of) {
+  std::vector<const pack::InputSpec*> inputs;
+  auto add_of_kind = [&](const pack::Procedure& owner) {
+    for (const pack::InputSpec& input : owner.inputs) {
+      // The same quantity in a sibling model (its lam, its vf) is no other input.
+      const bool same = input.symbol == of.symbol || short_meaning(input.meaning) == short_meaning(of.meaning);
+      if (&input != &of && !same && input.kind == of.kind) inputs.push_back(&input);
+    }
+  };
+  add_of_kind(procedure);
+  const auto found = index.input_signatures.find(input_kind_pairs(procedure.inputs, true));
+  if (found == index.input_signatures.end()) return inputs;
+  for (const std::string& key : found->second) {
+    const pack::Procedure* sibling = key == procedure.key ? nullptr : pack::find_procedure(pack.procedures, key);
+    if (sibling != nullptr) add_of_kind(*sibling);
+  }
+  return inputs;
+}
+
+}  // namespace
+
+std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
+                                                        const pack::Pack& pack, const Reading& reading,
+                                                        const TokenList& tokens) {
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  for (const auto& [symbol, value] : reading.inputs) {
+    const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
+                                    [&](const pack::InputSpec& spec) { return spec.symbol == symbol; });
+    // Plain numbers (utilities, coefficients, counts) are not quantities one model names apart from another.
+    if (input == procedure.inputs.end() || pack.kinds.count(input->kind) == 0) continue;
+    const std::vector<const pack::InputSpec*> siblings = sibling_inputs(pack, index, procedure, *input);
+    if (siblings.empty()) continue;
+    const StringSet own = words_of_input(*input);
+    // The sibling input that the words before a value of this input name
+    // instead; the value written twice ("3.5 ft ... 3.5 ft") is this input's
+    // if any of its places names it so.
+    auto named_as_sibling = [&](std::size_t p) -> const pack::InputSpec* {
+      const StringSet named = words_naming_value(tokens, in_unit, p);
+      if (named.empty() || holds_all(own, named)) return nullptr;
+      for (const pack::InputSpec* sibling : siblings) {
+        if (holds_all(words_of_input(*sibling), named)) return sibling;
+      }
+      return nullptr;
+    };
+    std::optional<std::string> doubt;
+    bool read_as_its_own = false;
+    for (std::size_t p = 0; p < tokens.size() && !read_as_its_own; ++p) {
+      if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+      const pack::InputSpec* sibling = named_as_sibling(p);
+      read_as_its_own = sibling == nullptr;
+      if (sibling != nullptr && !doubt) {
+        doubt = "the words before " + tokens[p].text + " name the " + short_meaning(sibling->meaning) + ", not the " +
+                short_meaning(input->meaning);
+      }
+    }
+    if (doubt && !read_as_its_own) return doubt;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+bool is_ordinal_suffix(std::string_view text) { return text == "st" || text == "nd" || text == "rd" || text == "th"; }
+
+bool all_digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The digits of an ordinal at `i`: "15th" as one word, or "15" and "th" written together.
+std::optional<std::string> ordinal_at(const TokenList& tokens, std::size_t i) {
+  const Token& token = tokens[i];
+  if (token.kind == TokenKind::Word && token.lower.size() > 2 &&
+      is_ordinal_suffix(std::string_view(token.lower).substr(token.lower.size() - 2))) {
+    const std::string digits = token.lower.substr(0, token.lower.size() - 2);
+    if (all_digits(digits)) return digits;
+  }
+  if (token.kind == TokenKind::Number && all_digits(token.text) && i + 1 < tokens.size() &&
+      !tokens[i + 1].space_before && tokens[i + 1].kind == TokenKind::Word && is_ordinal_suffix(tokens[i + 1].lower)) {
+    return token.text;
+  }
+  return std::nullopt;
+}
+
+// Whether the text writes the digits as a number of their own ("p85", "85th", not "185").
+bool writes_digits(const std::string& text, const std::string& digits) {
+  for (std::size_t at = text.find(digits); at != std::string::npos; at = text.find(digits, at + 1)) {
+    const bool before = at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1]));
+    const std::size_t end = at + digits.size();
+    const bool after = end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]));
+    if (!before && !after) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> ordinal_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+                                                 const TokenList& question) {
+  const pack::OutputSpec* output = target_output(procedure, reading);
+  if (output == nullptr) return std::nullopt;
+  const std::optional<AskedClause> clause = asked_clause(question);
+  if (!clause) return std::nullopt;
+  const TokenList& tokens = clause->tokens;
+  const std::vector<bool>& in_unit = clause->in_unit;
+  bool named_a_result = false;  // a word since the last value
+  for (std::size_t i = clause->start; i < tokens.size(); ++i) {
+    // Only the leading asked result: "the median and the 15th percentile" leads with the median.
+    if ((tokens[i].lower == "and" || tokens[i].text == ",") && named_a_result) break;
+    if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List) named_a_result = false;
+    if (tokens[i].kind == TokenKind::Word && !in_unit[i] && tokens[i].lower != "and") named_a_result = true;
+    const std::optional<std::string> digits = ordinal_at(tokens, i);
+    if (digits && !writes_digits(output->meaning + " " + output->symbol, *digits)) {
+      return "the asked phrase writes " + *digits + ", which '" + short_meaning(output->meaning) + "' does not";
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+constexpr std::size_t kChoiceNameReach = 2;
+
+// Every content word of the capability's texts and its inputs' choices.
+StringSet capability_words(const pack::Procedure& procedure) {
+  StringSet words;
+  add_content_words(words, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(words, keyword);
+  for (const pack::InputSpec& input : procedure.inputs) {
+    add_content_words(words, input.meaning);
+    for (const std::string& choice : input.choices) add_content_words(words, choice);
+  }
+  for (const pack::OutputSpec& output : procedure.outputs) add_content_words(words, output.meaning);
+  return words;
+}
+
+// The words that name a choice input ("deterrence", "drive", "formula"): its
+// meaning's words that are not its choices, nor "default", nor words of the
+// capability's name or results, which a question writes for other reasons.
+StringSet choice_naming_words(const pack::Procedure& procedure, const pack::InputSpec& input) {
+  StringSet asked;
+  add_content_words(asked, procedure.name);
+  for (const pack::OutputSpec& output : procedure.outputs) add_content_words(asked, output.meaning);
+  StringSet words;
+  add_content_words(words, input.meaning);
+  for (const std::string& choice : input.choices) words.erase(normalize_word(choice));
+  words.erase("default");
+  for (const std::string& word : asked) words.erase(word);
+  return words;
+}
+
+}  // namespace
+
+std::optional<std::string> choice_named_but_unread(const pack::Procedure& procedure, const Reading& reading,
+                                                   const TokenList& tokens) {
+  const std::vector<std::string> words = token_words(tokens);
+  std::optional<StringSet> own;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    if (input.choices.empty() || input.required) continue;
+    const bool read = std::any_of(reading.inputs.begin(), reading.inputs.end(),
+                                  [&](const auto& value) { return value.first == input.symbol; });
+    if (read) continue;
+    const StringSet naming = choice_naming_words(procedure, input);
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      if (naming.count(normalize_word(words[w])) == 0) continue;
+      if (!own) own = capability_words(procedure);
+      // The word before it that is not the capability's own names the choice ("Tanner deterrence").
+      for (std::size_t k = w; k > 0 && w - k < kChoiceNameReach;) {
+        const std::string before = normalize_word(words[--k]);
+        if (is_stop_word(before) || all_digits(before)) break;
+        if (own->count(before) != 0) continue;
+        std::string choices;
+        for (const std::string& choice : input.choices) choices += (choices.empty() ? "" : ", ") + choice;
+        return "the question writes '" + words[k] + "' for " + input.symbol + ", which takes one of: " + choices;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+                                               const TokenList& tokens) {
+  const pack::OutputSpec* output = target_output(procedure, reading);
+  if (output == nullptr) return std::nullopt;
+  const std::vector<Bound> stated = bounds_of_meaning(output->meaning);
+  // Results that bound nothing, or bound both ways ("S < L or S > L"), are not checked.
+  const bool lower = std::any_of(stated.begin(), stated.end(), is_lower);
+  const bool upper = std::any_of(stated.begin(), stated.end(), is_upper);
+  if (stated.empty() || (lower && upper)) return std::nullopt;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number) continue;
+    const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+    const std::size_t after = p + 1 + (unit ? unit->used : 0);
+    std::optional<Bound> asked = bound_before(tokens, p);
+    if (!asked) asked = bound_after(tokens, after);
+    if (!asked) continue;
+    const bool measured = unit && !units::is_dimensionless(unit->unit.dim);
+    if (std::none_of(stated.begin(), stated.end(), [&](Bound b) { return agrees(*asked, b, measured); })) {
+      return "the question asks for a bound on " + tokens[p].text + " that the result '" + output->meaning +
+             "' does not give";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,56 @@
+#pragma once
+// Checks of a complete reading against what the question says of its result:
+// where the words disagree with the result the reading chose, the reading
+// asks back rather than answer a neighbouring result.
+#include <optional>
+#include <string>
+
+#include "ask/index.h"
+#include "ask/reading.h"
+#include "ask/tokens.h"
+#include "pack/pack.h"
+
+namespace qv::ask {
+
+// A doubt when the question bounds a value ("more than 3 arrivals", "a gap
+// under 4 s") in a way the asked result does not ("P(exactly n arrivals)").
+// Only results whose meanings state a bound (exactly, at least, at most,
+// >=, <, longer than, ...) are checked; for a value with a unit, "over" and
+// "at least" bound alike, for a count they do not.
+std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+                                               const TokenList& tokens);
+
+// A doubt when the question asks for its result in a unit ("how long in
+// metres", "queue length in metres") that the chosen result is not measured
+// in: a neighbouring result of that unit was meant, or none of this capability.
+std::optional<std::string> asked_unit_not_of_result(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                    const Reading& reading, const TokenList& tokens);
+
+// A doubt when the words of the asked phrase, past its qualifiers ("average",
+// "max") and its subjects and units, are all words of another result and not
+// all words of the chosen one ("average time in system" answered with the
+// mean wait).
+std::optional<std::string> asked_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
+                                                           const TokenList& tokens);
+
+// A doubt when a value is named by the words of another input of its kind,
+// of the capability or of one with the same inputs, and not by the words of
+// the input it was placed on: "jam density 150 veh/km" placed on the optimum
+// density of Underwood's model, "free-flow speed" on Greenberg's speed at
+// capacity.
+std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
+                                                        const pack::Pack& pack, const Reading& reading,
+                                                        const TokenList& tokens);
+
+// A doubt when the asked phrase writes an ordinal ("15th percentile") that
+// the chosen result does not ("85th percentile speed").
+std::optional<std::string> ordinal_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+                                                 const TokenList& tokens);
+
+// A doubt when an optional choice input was left at its default though the
+// question names it with a word that is none of its choices ("Tanner
+// deterrence", "four-wheel-drive", "Tanner formula").
+std::optional<std::string> choice_named_but_unread(const pack::Procedure& procedure, const Reading& reading,
+                                                   const TokenList& tokens);
+
+}  // namespace qv::ask
