@@ -757,5 +757,29 @@ TEST(ReaderMends, AMeanGapBetweenArrivalsIsReadAsTheirRate) {
   EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
 }
 
+// Outputs that share a head noun and differ only in a rank ("85th", "15th"):
+// the rank written in the asked phrase names the one, wherever the phrase
+// stands, and a rank is never a stated value.
+TEST(ReaderMends, ARankInTheAskedPhraseNamesTheResultOfThatRank) {
+  const struct {
+    const char* question;
+    const char* target;
+  } cases[] = {
+      {"85th percentile speed from spot speeds 52 58 61 47 66 55 63 59 49 70 57 60 km/h", "p85"},
+      {"What is the 15th percentile of the spot speeds 38, 42, 45, 40, 51, 47, 44 and 36 km/h?", "p15"},
+      {"Spot speeds (km/h): 52, 58, 61, 47, 66, 55, 63, 59. What's the 85th percentile speed?", "p85"},
+      {"We recorded these speeds: 42, 38, 47, 51, 44, 39, 46 km/h. What's the median speed and the 15th percentile "
+       "speed?",
+       "p50"},
+      {"Find the 15th and the 85th percentile of the spot speeds [72, 80, 65, 77, 90, 84, 69]", "p15"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), "transport_spot_speed_percentiles") << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 }  // namespace
 }  // namespace transport

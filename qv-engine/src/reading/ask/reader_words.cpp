@@ -172,7 +172,10 @@ std::optional<std::size_t> value_free_clause_before(const TokenList& tokens, std
   std::size_t start = end;
   while (start > 0 && !is_clause_mark(tokens[start - 1])) {
     --start;
-    if (tokens[start].kind == TokenKind::Number || tokens[start].kind == TokenKind::List) return std::nullopt;
+    // A rank ("the 15th percentile") names a result; it states no value.
+    if ((tokens[start].kind == TokenKind::Number && !is_ordinal(tokens, start)) || tokens[start].kind == TokenKind::List) {
+      return std::nullopt;
+    }
   }
   if (start == end) return std::nullopt;
   // "the optimum speed, the jam density and the capacity": value-free clauses
@@ -581,6 +584,7 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     const Token& token = tokens[i];
     if (phrase.head.empty()) {
       if (token.kind == TokenKind::Number || is_unit(i)) continue;
+      if (i > start && is_ordinal(tokens, i - 1)) continue;  // the suffix of "85th"
       // "... -> capacity": the arrow's head is no word of the result.
       if (token.kind == TokenKind::Symbol &&
           (token.text == "'" || token.text == "%" || token.text == ">" || token.text == "\u2192")) {
@@ -595,6 +599,7 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
       }
       continue;
     }
+    if (is_ordinal(tokens, i) || (i > start && is_ordinal(tokens, i - 1))) continue;  // "the 85th percentile"
     if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
     std::string word = without_apostrophes(token.lower);
     if (in(kConnectives, word) || in(kVerbsAfterResult, word) || in(kConditionOpeners, word)) break;
@@ -651,14 +656,23 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
          (tokens[question].text == ">" || tokens[question].text == "\u2192")) {
     ++question;
   }
-  if (question < tokens.size() && tokens[question].kind == TokenKind::Word && is_question_word(tokens[question].lower) &&
-      asks_here(tokens, question)) {
+  if (question < tokens.size() && tokens[question].kind == TokenKind::Word &&
+      ((is_question_word(tokens[question].lower) && asks_here(tokens, question)) || tokens[question].lower == "what's" ||
+       tokens[question].lower == "whats")) {
     return question + 1;
   }
+  // "85th percentile speed of ...": a rank opens the asked phrase.
+  if (question < tokens.size() && is_ordinal(tokens, question)) return question;
   if (question >= tokens.size() || tokens[question].kind != TokenKind::Word || in(kOpeners, tokens[question].lower)) {
     return std::nullopt;
   }
   return question;
+}
+
+bool is_ordinal(const TokenList& tokens, std::size_t p) {
+  if (p + 1 >= tokens.size() || tokens[p].kind != TokenKind::Number) return false;
+  const Token& suffix = tokens[p + 1];
+  return !suffix.space_before && (suffix.lower == "th" || suffix.lower == "st" || suffix.lower == "nd" || suffix.lower == "rd");
 }
 
 std::vector<std::string> asked_words(const TokenList& tokens) {

@@ -797,6 +797,38 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
   return found;
 }
 
+// The ranks written in tokens [from, to) ("85th", "15th"), as written.
+std::vector<std::string> ranks_in(const TokenList& tokens, std::size_t from, std::size_t to) {
+  std::vector<std::string> ranks;
+  for (std::size_t i = from; i < to && i < tokens.size(); ++i) {
+    if (is_ordinal(tokens, i)) ranks.push_back(tokens[i].text + tokens[i + 1].lower);
+  }
+  return ranks;
+}
+
+// "the 15th percentile", "85th percentile speed": a rank written in the asked
+// phrase names the one output whose meaning writes that rank. Outputs that
+// share a head noun ("percentile") differ only in it.
+std::optional<std::string> output_of_asked_rank(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (!start) return std::nullopt;
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
+  const std::size_t end = asked_phrase_end(tokens, *start, find_question_word(tokens).second, &unit_text);
+  for (const std::string& rank : ranks_in(tokens, *start, end)) {
+    const pack::OutputSpec* named = nullptr;
+    std::size_t count = 0;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      const TokenList meaning = tokenize_question(output.meaning);
+      const std::vector<std::string> own = ranks_in(meaning, 0, meaning.size());
+      if (std::find(own.begin(), own.end(), rank) == own.end()) continue;
+      named = &output;
+      ++count;
+    }
+    if (count == 1) return named->symbol;
+  }
+  return std::nullopt;
+}
+
 // "the waiting time of each vehicle": "each" in the asked phrase asks for the
 // result given per item.
 bool asks_per_item(const TokenList& tokens) {
@@ -830,6 +862,7 @@ std::vector<std::string> sentence_of_first_result(const TokenList& tokens, const
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
+  if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
   const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
   if (!asked.empty()) {
     if (const std::optional<std::string> head = head_of(asked)) {
