@@ -781,5 +781,44 @@ TEST(ReaderMends, ARankInTheAskedPhraseNamesTheResultOfThatRank) {
   }
 }
 
+// Results that differ only in how they compare with a bound (at least, at
+// most, exactly; longer or shorter than) are named by the comparison the
+// question makes, in words or signs; one that no result makes is asked back,
+// never answered with the bound off by one.
+TEST(ReaderMends, TheComparisonAskedNamesTheResultThatMakesIt) {
+  const struct {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      {"Flow is 720 veh/h. What's the probability that a headway is longer than 6 seconds?",
+       "transport_headway_probability", "P_ge"},
+      {"flow 600 veh/h, probability that a headway is 8 s or longer?", "transport_headway_probability", "P_ge"},
+      {"flow 600 vph, prob of a headway >= 6 s?", "transport_headway_probability", "P_ge"},
+      {"negative exponential headways at 900 veh/h: what is the probability that a headway is shorter than 3 s?",
+       "transport_headway_probability", "P_lt"},
+      {"Poisson arrivals, flow 240 vph, 1 min interval: probability of 2 or fewer vehicles arriving?",
+       "transport_poisson_arrivals", "P_le"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+  const struct {
+    const char* question;
+    const char* comparison;
+  } asked_back[] = {
+      {"Poisson 360 veh/h, what is the probability of more than 2 arrivals in 20 s?", "'more than'"},
+      {"flow 900 veh/h, probability that a headway is at most 3 s?", "'at most'"},
+  };
+  for (const auto& c : asked_back) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question;
+    EXPECT_NE(member(answer, "message").find(c.comparison), std::string::npos) << member(answer, "message");
+  }
+}
+
 }  // namespace
 }  // namespace transport

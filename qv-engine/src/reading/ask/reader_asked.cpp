@@ -139,6 +139,10 @@ std::string meaning_head_noun(const pack::OutputSpec& output) {
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.tokens);
   const TokenList tokens = leading_asked_clause(ctx.tokens);
+  if (const std::string unmatched = asked_comparison(ctx.procedure, tokens).unmatched; !unmatched.empty()) {
+    reading.doubts.push_back("the question asks for '" + unmatched + "', which no single result of this capability gives");
+    return;
+  }
   if (!reading.target) {
     reading.doubts.push_back("the question does not name a result this capability gives");
     return;
@@ -160,7 +164,8 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     add_content_words(others, other.meaning);
   }
   if (!shared || question_words.count(normalize_word(utf8_lower(output->symbol))) != 0 ||
-      is_plural_head(tokens, noun) || !question_names_output(tokens, *output)) {
+      is_plural_head(tokens, noun) || !question_names_output(tokens, *output) ||
+      asked_comparison(ctx.procedure, tokens).output == output->symbol) {
     return;
   }
   // "Quarter-car transmissibility", "spot speed percentiles": a question that

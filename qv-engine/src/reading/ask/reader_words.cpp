@@ -194,13 +194,15 @@ bool states_value_before(const TokenList& tokens, std::size_t end) {
 }
 
 // "SUV, track 1.6 m, CG 0.7 m: static stability factor and rollover speed on
-// a 100 m radius curve?": after the values and a ":", the clause before `end`
+// a 100 m radius curve?", "flow 600 veh/h, probability that a headway is 8 s
+// or longer?": after the values and a ":", "," or ".", the clause before `end`
 // opens with the words of a result, ended by a connective, and only then
 // states its values.
 std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, std::size_t end) {
   std::size_t start = end;
   while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
-  if (start < 2 || start == end || tokens[start - 1].text != ":" || !states_value_before(tokens, start - 1)) {
+  const std::string& mark = start > 0 ? tokens[start - 1].text : std::string();
+  if (start < 2 || start == end || (mark != ":" && mark != "," && mark != ".") || !states_value_before(tokens, start - 1)) {
     return std::nullopt;
   }
   std::size_t k = start;
@@ -211,6 +213,11 @@ std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, 
   if (k == start || k == end || tokens[k].kind != TokenKind::Word || !in(kConnectives, tokens[k].lower)) {
     return std::nullopt;
   }
+  // After a comma or a full stop, only "X of (words)" or "X that ..." names a
+  // result; "time in the left lane 11 s" states a value.
+  const bool names_result = (tokens[k].lower == "of" || tokens[k].lower == "that") && k + 1 < end &&
+                            tokens[k + 1].kind == TokenKind::Word;
+  if (mark != ":" && !names_result) return std::nullopt;
   return start;
 }
 

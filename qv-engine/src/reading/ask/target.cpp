@@ -1,6 +1,7 @@
 #include "ask/target.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -829,6 +830,97 @@ std::optional<std::string> output_of_asked_rank(const pack::Procedure& procedure
   return std::nullopt;
 }
 
+// How a count or a length compares with a stated bound.
+enum class Comparison { AtLeast, MoreThan, AtMost, LessThan, Exactly };
+
+struct ComparisonAt {
+  Comparison comparison;
+  std::size_t length;  // tokens
+};
+
+bool word_in(std::string_view word, std::initializer_list<std::string_view> words) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+bool is_more_word(std::string_view word) { return word_in(word, {"more", "longer", "greater", "larger", "higher"}); }
+bool is_less_word(std::string_view word) { return word_in(word, {"less", "fewer", "shorter", "smaller", "lower"}); }
+
+// The comparison that the tokens at i open, if any: "at least", "5 or more",
+// "longer than", "exceeds", ">=", "exactly". A word alone ("over", "under")
+// says none: it is as often a place or a condition.
+std::optional<ComparisonAt> comparison_at(const TokenList& tokens, std::size_t i) {
+  const std::string& word = tokens[i].lower;
+  auto at = [&](std::size_t k) { return i + k < tokens.size() ? tokens[i + k].lower : std::string(); };
+  if (tokens[i].kind == TokenKind::Symbol) {
+    if (word == "\u2265") return ComparisonAt{Comparison::AtLeast, 1};
+    if (word == "\u2264") return ComparisonAt{Comparison::AtMost, 1};
+    if (word != ">" && word != "<") return std::nullopt;
+    if (word == ">" && i > 0 && tokens[i - 1].text == "-" && !tokens[i].space_before) return std::nullopt;  // "->"
+    const bool or_equal = at(1) == "=" && !tokens[i + 1].space_before;
+    if (word == ">") return ComparisonAt{or_equal ? Comparison::AtLeast : Comparison::MoreThan, or_equal ? 2u : 1u};
+    return ComparisonAt{or_equal ? Comparison::AtMost : Comparison::LessThan, or_equal ? 2u : 1u};
+  }
+  if (tokens[i].kind != TokenKind::Word) return std::nullopt;
+  if (word == "at" && at(1) == "least") return ComparisonAt{Comparison::AtLeast, 2};
+  if (word == "at" && at(1) == "most") return ComparisonAt{Comparison::AtMost, 2};
+  if (word == "exactly") return ComparisonAt{Comparison::Exactly, 1};
+  if (word_in(word, {"exceed", "exceeds", "exceeding"})) return ComparisonAt{Comparison::MoreThan, 1};
+  if (word_in(word, {"no", "not"}) && at(2) == "than") {
+    if (is_more_word(at(1))) return ComparisonAt{Comparison::AtMost, 3};
+    if (is_less_word(at(1))) return ComparisonAt{Comparison::AtLeast, 3};
+  }
+  if (word == "or" && (is_more_word(at(1)) || at(1) == "above")) return ComparisonAt{Comparison::AtLeast, 2};
+  if (word == "or" && (is_less_word(at(1)) || at(1) == "below")) return ComparisonAt{Comparison::AtMost, 2};
+  if (at(1) != "than" || (i > 0 && word_in(tokens[i - 1].lower, {"no", "not"}))) return std::nullopt;
+  if (is_more_word(word)) return ComparisonAt{Comparison::MoreThan, 2};
+  if (is_less_word(word)) return ComparisonAt{Comparison::LessThan, 2};
+  return std::nullopt;
+}
+
+std::vector<Comparison> comparisons_in(const TokenList& tokens) {
+  std::vector<Comparison> found;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (const std::optional<ComparisonAt> at = comparison_at(tokens, i)) found.push_back(at->comparison);
+  }
+  return found;
+}
+
+}  // namespace
+
+AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenList& tokens) {
+  std::vector<std::vector<Comparison>> made;
+  std::size_t comparing = 0;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    made.push_back(comparisons_in(tokenize_question(output.meaning)));
+    comparing += made.back().empty() ? 0 : 1;
+  }
+  if (comparing < 2) return {};
+  AskedComparison result;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::optional<ComparisonAt> asked = comparison_at(tokens, i);
+    if (!asked) continue;
+    std::optional<std::string> by_this;
+    bool several = false;
+    for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+      if (std::find(made[k].begin(), made[k].end(), asked->comparison) == made[k].end()) continue;
+      several |= by_this.has_value();
+      by_this = procedure.outputs[k].symbol;
+    }
+    // Every comparison the question makes must name the same one output: a
+    // result compared otherwise is not one this capability gives.
+    if (!by_this || several || (result.output && *result.output != *by_this)) {
+      for (std::size_t k = i; k < i + asked->length; ++k) result.unmatched += (k > i ? " " : "") + tokens[k].text;
+      result.output.reset();
+      return result;
+    }
+    result.output = by_this;
+    i += asked->length - 1;
+  }
+  return result;
+}
+
+namespace {
+
 // "the waiting time of each vehicle": "each" in the asked phrase asks for the
 // result given per item.
 bool asks_per_item(const TokenList& tokens) {
@@ -863,6 +955,7 @@ std::vector<std::string> sentence_of_first_result(const TokenList& tokens, const
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
+  if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;
   const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
   if (!asked.empty()) {
     if (const std::optional<std::string> head = head_of(asked)) {
