@@ -820,5 +820,66 @@ TEST(ReaderMends, TheComparisonAskedNamesTheResultThatMakesIt) {
   }
 }
 
+// Names engineers give a result or a method that its record lacked: a
+// lateral clearance, MNL, a side street or left turn, brake proportion, a
+// shifted exponential, the dilemma zone, the Greenberg log model.
+TEST(ReaderMends, EverydayNamesAndAbbreviationsAreWordsOfTheirCapability) {
+  const struct {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      {"What lateral clearance from the centreline of the inside lane to a roadside obstruction is needed on a "
+       "horizontal curve of radius 350 m to provide a stopping sight distance of 160 m?",
+       "transport_horizontal_sight_offset", "M"},
+      {"MNL mode shares for utilities car -0.6, bus -1.4, bike -2.1", "transport_logit_mode_shares", "P"},
+      {"siegloch capacity for the side street, conflicting flow 800 vph, tc 5.5 s, tf 2.6 s",
+       "transport_gap_acceptance_capacity", "c"},
+      {"Siegloch capacity of a left turn out of the minor road, conflicting flow 500 vph, tc 7.1 s, tf 3.5 s",
+       "transport_gap_acceptance_capacity", "c"},
+      {"Ideal front brake proportion for a 3,200 lb car decelerating at 25 ft/s²: wheelbase 108 in, CG 22 in high "
+       "and 45 in behind the front axle",
+       "transport_braking_weight_transfer", "front_share"},
+      {"Shifted negative exponential headways, flow 900 veh/h, minimum headway 1 s. Probability a headway is shorter "
+       "than 4 sec?",
+       "transport_headway_probability", "P_lt"},
+      {"Intersection on a 2 % upgrade, speed 70 kph, reaction 1.5 s, deceleration 3.5 m/s^2. What is the critical "
+       "stopping distance for the dilemma zone and the yellow time?",
+       "transport_yellow_change_interval", "x_c"},
+      {"fit Greenberg log model: speeds 60, 45, 30, 18 km/h at densities 20, 40, 70, 100 veh/km",
+       "transport_greenberg_fit", "v0"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
+// "what's" (or "whats") asks as "what is" does, wherever it stands: the
+// result it names is the asked one, not the capability named before it.
+TEST(ReaderMends, WhatsAsksWhereverItStands) {
+  const struct {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      {"fit greenberg model to speeds 60, 45, 30, 20 km/h and densities 20, 35, 60, 85 veh/km - whats the jam density",
+       "transport_greenberg_fit", "kj"},
+      {"fit greenberg model to speeds 60, 45, 30, 20 km/h and densities 20, 35, 60, 85 veh/km, what's the jam density",
+       "transport_greenberg_fit", "kj"},
+      {"Free flow speed is 60 mph and the jam density is 200 veh/mi. Using Greenshields, what's the maximum flow and "
+       "at what density does it happen?",
+       "transport_greenshields_capacity", "q_max"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 }  // namespace
 }  // namespace transport

@@ -15,7 +15,7 @@ namespace {
 
 using WordTable = std::unordered_set<std::string_view>;
 
-const WordTable kQuestionWords{"how",     "what",    "find",    "give",     "which",    "state",    "obtain",
+const WordTable kQuestionWords{"how",     "what",    "what's",  "whats",   "find",    "give",     "which",    "state",    "obtain",
                                "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine",
                                "report"};
 
@@ -96,7 +96,7 @@ bool is_clause_mark(const Token& token) {
 // "state" asks only when it opens a sentence or clause ("steady state" does not).
 bool asks_here(const TokenList& tokens, std::size_t i) {
   const std::string& word = tokens[i].lower;
-  if (word == "what" || word == "which" || word == "how") return true;
+  if (word == "what" || word == "what's" || word == "whats" || word == "which" || word == "how") return true;
   if (i == 0 || is_clause_mark(tokens[i - 1])) return true;
   static const std::unordered_set<std::string_view> kBefore{"please", "and", "then", "to", "you", "also", "now", "me"};
   return tokens[i - 1].kind == TokenKind::Word && kBefore.count(tokens[i - 1].lower) != 0;
@@ -663,9 +663,8 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
          (tokens[question].text == ">" || tokens[question].text == "\u2192")) {
     ++question;
   }
-  if (question < tokens.size() && tokens[question].kind == TokenKind::Word &&
-      ((is_question_word(tokens[question].lower) && asks_here(tokens, question)) || tokens[question].lower == "what's" ||
-       tokens[question].lower == "whats")) {
+  if (question < tokens.size() && tokens[question].kind == TokenKind::Word && is_question_word(tokens[question].lower) &&
+      asks_here(tokens, question)) {
     return question + 1;
   }
   // "85th percentile speed of ...": a rank opens the asked phrase.
