@@ -881,5 +881,28 @@ TEST(ReaderMends, WhatsAsksWhereverItStands) {
   }
 }
 
+// A superlative asks for the result its base word or "maximum" describes:
+// the fastest is the safe speed ("how fast"), the most cars per hour the
+// capacity ("maximum flow").
+TEST(ReaderMends, ASuperlativeAsksForTheResultItsBaseWordDescribes) {
+  const struct {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      {"What's the fastest a car can safley take a curve of radius 600 ft that is banked at 6% if the side friction "
+       "factor is 0.15?",
+       "transport_curve_safe_speed", "v"},
+      {"most cars per hour the road can carry under greenberg, optimum speed 40 km/h, jam density 150 veh/km",
+       "transport_greenberg_capacity", "q_max"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 }  // namespace
 }  // namespace transport

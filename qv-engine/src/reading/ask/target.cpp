@@ -23,6 +23,10 @@ const std::unordered_set<std::string_view> kGenericDataWords{
     "group",  "item",    "list",       "measurement", "number", "observation", "point", "reading", "record",
     "result", "sample",  "score",      "series", "set",     "these",  "those",  "value"};
 
+bool word_in(std::string_view word, std::initializer_list<std::string_view> words) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 bool counts_as_asked(const std::string& word) { return !is_stop_word(word) && !is_generic_data_word(word); }
 
 std::vector<std::string> asked_head_words(const TokenList& tokens) {
@@ -687,6 +691,21 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
 
 namespace {
 
+// "the fastest a car can take", "the busiest", "the most cars the road can
+// carry": a superlative asks for the output described by its base word ("how
+// fast", "how busy"), or by "maximum" or "minimum" for one of quantity.
+std::optional<std::string> superlative_base(const StringSet& output_words, const std::string& word) {
+  std::vector<std::string> bases;
+  if (word_in(word, {"most", "greatest", "largest", "biggest", "highest"})) bases.emplace_back("maximum");
+  if (word_in(word, {"least", "fewest", "smallest", "lowest"})) bases.emplace_back("minimum");
+  if (word.ends_with("iest") && utf8_char_count(word) >= 6) bases.push_back(word.substr(0, word.size() - 4) + "y");
+  if (word.ends_with("est") && utf8_char_count(word) >= 6) bases.push_back(word.substr(0, word.size() - 3));
+  for (const std::string& base : bases) {
+    if (output_words.count(base) != 0) return base;
+  }
+  return std::nullopt;
+}
+
 // A misspelt or abbreviated asked word ("distnace", "freq") read as the word
 // of an output it is one edit from or cut from.
 std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked) {
@@ -697,6 +716,7 @@ std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, st
   for (std::string& word : asked) {
     if (output_words.count(word) != 0) continue;
     if (const std::string* near = near_or_abbreviated_word(output_words, word)) word = *near;
+    else if (std::optional<std::string> base = superlative_base(output_words, word)) word = *base;
   }
   // "How many cars", "in metres": what the result is counted on or measured
   // in, unless an output is named by it, says nothing of which result it is.
@@ -837,10 +857,6 @@ struct ComparisonAt {
   Comparison comparison;
   std::size_t length;  // tokens
 };
-
-bool word_in(std::string_view word, std::initializer_list<std::string_view> words) {
-  return std::find(words.begin(), words.end(), word) != words.end();
-}
 
 bool is_more_word(std::string_view word) { return word_in(word, {"more", "longer", "greater", "larger", "higher"}); }
 bool is_less_word(std::string_view word) { return word_in(word, {"less", "fewer", "shorter", "smaller", "lower"}); }
