@@ -904,5 +904,30 @@ TEST(ReaderMends, ASuperlativeAsksForTheResultItsBaseWordDescribes) {
   }
 }
 
+// "zone to zone", "stop to stop": a word repeated around "to" is one name in
+// the asked phrase; "build", "produce" and "allocate" ask as "find" does; a
+// skim is the travel time matrix itself.
+TEST(ReaderMends, ARepeatedWordAroundToAndARequestVerbKeepTheAskedPhraseWhole) {
+  const struct {
+    const char* question;
+    const char* target;
+  } cases[] = {
+      {"zone to zone travel time matrix for roads 1-2 4 km, 2-3 6 km, 1-3 12 km at speeds 40, 60, 80 km/h", "times"},
+      {"zone to zone travel time skim: P-Q 6 km, Q-R 4 km, P-R 12 km, speeds 60, 40, 80 kph", "times"},
+      {"Build the zone-to-zone travel time skim matrix for roads 1-2 3 km, 2-3 4 km, 1-3 8 km with speeds 30, 40, "
+       "60 km/h",
+       "times"},
+      {"Three zones joined by roads 1-2 5 km (50 km/h), 2-3 7 km (70 km/h) and 1-3 10 km (90 km/h). Produce the "
+       "zone-to-zone travel time matrix.",
+       "times"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), "transport_travel_time_skim") << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 }  // namespace
 }  // namespace transport

@@ -17,7 +17,7 @@ using WordTable = std::unordered_set<std::string_view>;
 
 const WordTable kQuestionWords{"how",     "what",    "what's",  "whats",   "find",    "give",     "which",    "state",    "obtain",
                                "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine",
-                               "report"};
+                               "report",  "build",   "produce", "allocate"};
 
 // Verbs that follow the asked result in a question ("what speeds correspond
 // to", "how much load moves to", "the acceleration the tyres allow"): they end
@@ -609,6 +609,11 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     if (is_ordinal(tokens, i) || (i > start && is_ordinal(tokens, i - 1))) continue;  // "the 85th percentile"
     if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
     std::string word = without_apostrophes(token.lower);
+    // "zone to zone", "stop to stop": a word repeated around "to" names one thing.
+    if (word == "to" && i + 1 < end && tokens[i + 1].lower == phrase.head.back()) {
+      ++i;
+      continue;
+    }
     if (in(kConnectives, word) || in(kVerbsAfterResult, word) || in(kConditionOpeners, word)) break;
     // "time spent in the system", but "traction limited acceleration".
     if (is_past_participle(word) && i + 1 < end && tokens[i + 1].kind == TokenKind::Word &&
