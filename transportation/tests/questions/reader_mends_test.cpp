@@ -929,5 +929,36 @@ TEST(ReaderMends, ARepeatedWordAroundToAndARequestVerbKeepTheAskedPhraseWhole) {
   }
 }
 
+// A question with no asked phrase that names two of the values a worded
+// result takes ("upstream or downstream") asks for that result; a result
+// named before "and which ..." leads; where a result is named, the values
+// named after it do not take the lead from it.
+TEST(ReaderMends, ValuesOfAWordedResultAskForItOnlyWhereNoResultIsNamed) {
+  const struct {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      {"Does the shock wave move upstream or downstream when q1 = 2000 vph, k1 = 25 veh/km and q2 = 1200 vph, k2 = 80 "
+       "veh/km?",
+       "transport_shockwave_speed", "direction"},
+      {"Upstream 1800 veh/h at 25 veh/km, downstream 1200 veh/h at 80 veh/km. Shock wave speed and which way does it "
+       "move?",
+       "transport_shockwave_speed", "u"},
+      {"Upstream of a bottleneck the traffic has a flow of 1800 veh/h at a density of 25 veh/km; downstream it is "
+       "1200 veh/h at 80 veh/km. Compute the speed of the shock wave and say whether it moves upstream or downstream.",
+       "transport_shockwave_speed", "u"},
+      {"Vehicle dynamics class: m = 1200 kg, L = 2.5 m, lf = 1.0 m, Cf = 60000 N/rad, Cr = 70000 N/rad. Give the "
+       "understeer gradient and the characteristic speed, and say whether the car understeers or oversteers.",
+       "transport_understeer_gradient", "K"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 }  // namespace
 }  // namespace transport

@@ -359,7 +359,10 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   if (const std::optional<std::size_t> start = asked_phrase_start(tokens)) {
     phrase = asked_phrase_words(tokens, *start, end, &in_unit);
   }
-  if (phrase.head.empty()) reading.doubts.push_back("the question does not say which quantity it asks for");
+  // "Does it move upstream or downstream?" says which quantity by its values.
+  if (phrase.head.empty() && !(reading.target && output_of_named_alternatives(procedure, tokens) == reading.target)) {
+    reading.doubts.push_back("the question does not say which quantity it asks for");
+  }
   StringSet asked;
   for (const std::string& word : phrase.head) add_asked_word(asked, word);
   for (const std::string& word : phrase.qualifiers) add_asked_word(asked, word);

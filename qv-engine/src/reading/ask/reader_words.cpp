@@ -445,6 +445,28 @@ bool opens_asked_clause(const TokenList& tokens, std::size_t i) {
 
 }  // namespace
 
+namespace {
+
+// "Shock wave speed and which way does it move?": words alone, no value,
+// open the sentence and are joined by "and" to "what", "which" or "how":
+// they name the first result asked. A sentence opened by a verb or an opener
+// ("Fit ... and give", "Using ..., what") is not such a name.
+bool names_result_before(const TokenList& tokens, std::size_t question) {
+  const std::string& asking = tokens[question].lower;
+  if (question < 2 || tokens[question - 1].lower != "and" ||
+      (asking != "what" && asking != "which" && asking != "how")) {
+    return false;
+  }
+  std::size_t start = question - 1;
+  while (start > 0 && !is_sentence_end(tokens[start - 1])) {
+    --start;
+    if (tokens[start].kind != TokenKind::Word || is_question_word(tokens[start].lower)) return false;
+  }
+  return start < question - 1 && !in(kOpeners, tokens[start].lower) && !in(kConnectives, tokens[start].lower);
+}
+
+}  // namespace
+
 std::size_t first_asked_clause_end(const TokenList& tokens) {
   static const WordTable kJoints{"and", "at", "in", "on", "by", "for", "to", "of", "from", "with", "over", "under", "after"};
   // A plain index with a mark for "none": GCC 12 warns falsely of an
@@ -454,6 +476,7 @@ std::size_t first_asked_clause_end(const TokenList& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (is_sentence_end(tokens[i])) first = kNone;
     if (!opens_asked_clause(tokens, i)) continue;
+    if (first == kNone && names_result_before(tokens, i)) return i - 1;
     if (first == kNone) {
       first = i;
       continue;

@@ -935,6 +935,26 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
   return result;
 }
 
+std::optional<std::string> output_of_named_alternatives(const pack::Procedure& procedure, const TokenList& tokens) {
+  std::optional<std::string> named;
+  for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].lower != "or" || tokens[i - 1].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Word) continue;
+    const std::string a = normalize_word(tokens[i - 1].lower);
+    const std::string b = normalize_word(tokens[i + 1].lower);
+    if (a == b || is_stop_word(a) || is_stop_word(b)) continue;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (output.kind != "text") continue;
+      const std::vector<std::string> words = content_words(output.meaning);
+      if (std::find(words.begin(), words.end(), a) == words.end() || std::find(words.begin(), words.end(), b) == words.end()) {
+        continue;
+      }
+      if (named && *named != output.symbol) return std::nullopt;
+      named = output.symbol;
+    }
+  }
+  return named;
+}
+
 namespace {
 
 // "the waiting time of each vehicle": "each" in the asked phrase asks for the
@@ -988,6 +1008,8 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
                           sentence_of_first_result(tokens, *head));
     }
   }
+  // No asked phrase ("Does it move upstream or downstream?"): the values named may say.
+  if (std::optional<std::string> chosen = output_of_named_alternatives(procedure, tokens)) return chosen;
   return by_question_words(procedure, tokens);
 }
 

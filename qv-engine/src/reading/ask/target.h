@@ -45,6 +45,12 @@ struct AskedComparison {
 };
 AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenList& tokens);
 
+// "Does the shock wave move upstream or downstream?", "understeer or
+// oversteer?": two words joined by "or" that are both among the values a
+// text output names ("upstream, downstream or stationary") ask for it, in a
+// question without an asked phrase.
+std::optional<std::string> output_of_named_alternatives(const pack::Procedure& procedure, const TokenList& tokens);
+
 // The head noun of the asked phrase, normalised ("braking distance": distance).
 std::optional<std::string> asked_head_noun(const TokenList& tokens);
 
