@@ -960,5 +960,41 @@ TEST(ReaderMends, ValuesOfAWordedResultAskForItOnlyWhereNoResultIsNamed) {
   }
 }
 
+// Words around the asked result that say where or which way, not which
+// result: "how far ahead/back", "the capacity of the lane/road"; and one
+// quantity named alike in two kinds (rad/s and Hz) is asked by its name.
+TEST(ReaderMends, WordsOfPlaceAndWayAroundTheAskedResultAreNoOtherResult) {
+  const struct {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      {"Town centre scheme: cars approach at 60 kph, reaction time two seconds, friction 0.4. How far ahead does a "
+       "driver need to be able to see something in the road to stop in time?",
+       "transport_stopping_sight_distance", "SSD"},
+      {"How far back from the centreline of the inside lane must a building be set on a 1,200 ft radius curve to "
+       "give 500 ft of stopping sight distance?",
+       "transport_horizontal_sight_offset", "M"},
+      {"Assuming a Greenshields speed-density relationship with a free-flow speed of 100 km/h and a jam density of "
+       "120 veh/km, determine the capacity of the lane.",
+       "transport_greenshields_capacity", "q_max"},
+      {"In the Greenberg model the optimum speed is 40 km/h and the jam density is 160 veh/km. Find the capacity of "
+       "the road and the density at capacity.",
+       "transport_greenberg_capacity", "q_max"},
+      {"yaw natural freq and damping ratio: m 1500 kg, Iz 2500 kg m2, L 2.7 m, lf 1.2 m, Cf 80 kN/rad, Cr 85 kN/rad, "
+       "25 m/s",
+       "transport_yaw_natural_frequency", "wn"},
+      {"yaw natural frequency in Hz at 25 m/s, m 1500 kg, Iz 2500 kg m2, L 2.7 m, lf 1.2 m, Cf 70000 N/rad, Cr 80000 "
+       "N/rad",
+       "transport_yaw_natural_frequency", "f_n"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 }  // namespace
 }  // namespace transport

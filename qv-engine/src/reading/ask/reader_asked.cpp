@@ -77,9 +77,18 @@ bool names_by_initials(const pack::Procedure& procedure, const std::string& word
                      [&](const std::string& keyword) { return is_initialism_of(word, keyword); });
 }
 
+// "the capacity of the lane", "the queue behind the approach": the road or
+// the part of it that a result belongs to names no other result.
+bool is_place_word(std::string_view word) {
+  static const std::unordered_set<std::string_view> kPlaces{"road", "lane", "street", "approach", "intersection",
+                                                            "junction", "highway", "carriageway", "roadway"};
+  return kPlaces.count(word) != 0;
+}
+
 // The capability's own input and output symbols are its terms too ("SSD", "C_D").
 bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::string& word) {
-  if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_capability_term_or_near(ctx.index, position, word)) {
+  if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_place_word(word) ||
+      is_capability_term_or_near(ctx.index, position, word)) {
     return true;
   }
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
@@ -115,9 +124,15 @@ bool in_queue_notation(const TokenList& tokens, std::size_t slash) {
 // The words of a "how" label phrase that opens the question ("how far",
 // "how many minutes"): they say what is asked, in words no capability has.
 StringSet how_label_words(const ReaderContext& ctx, const TokenList& tokens) {
+  // "how far ahead", "how far back", "how long before": the way or the side
+  // the label asks in is still the label.
+  static const std::unordered_set<std::string_view> kWays{"ahead", "back", "away", "forward", "out", "along", "down",
+                                                          "up",    "before", "after"};
   StringSet words;
   if (std::optional<HowLabel> label = how_label(ctx.pack, tokens)) {
     for (const std::string& word : label->words) words.insert(normalize_word(word));
+    const std::size_t after = find_question_word(tokens).first + label->words.size();
+    if (after < tokens.size() && kWays.count(tokens[after].lower) != 0) words.insert(tokens[after].lower);
   }
   return words;
 }
@@ -446,7 +461,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const std::string& qualifier : qualifiers) {
     for (const std::string& piece : hyphen_pieces(qualifier)) {
       if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece) ||
-          is_subject_or_unit_word(piece)) {
+          is_subject_or_unit_word(piece) || is_place_word(piece)) {
         continue;
       }
       if (names.count(piece) == 0 && !has_near_or_abbreviated_word(names, piece)) {

@@ -101,6 +101,14 @@ std::optional<std::string> primary_or_only(const pack::Procedure& procedure) {
   return std::nullopt;
 }
 
+// "undamped natural frequency (rad/s)" and "undamped natural frequency (Hz)":
+// one name, of two kinds, is one quantity in two units.
+bool one_name_two_kinds(const pack::OutputSpec& a, const pack::OutputSpec& b) {
+  if (a.kind == b.kind) return false;
+  const std::vector<std::string> head = meaning_head_words(a.meaning);
+  return !head.empty() && head == meaning_head_words(b.meaning);
+}
+
 // The outputs that tie for the best score name one of them only when they are
 // one quantity in two units (v and v_kmh): then the primary, else the first.
 std::optional<std::string> among_tied(const pack::Procedure& procedure, const std::vector<std::size_t>& tied) {
@@ -108,7 +116,9 @@ std::optional<std::string> among_tied(const pack::Procedure& procedure, const st
   if (tied.size() == 1) return procedure.outputs[tied.front()].symbol;
   for (std::size_t a = 0; a < tied.size(); ++a) {
     for (std::size_t b = a + 1; b < tied.size(); ++b) {
-      if (!same_quantity(procedure.outputs[tied[a]], procedure.outputs[tied[b]])) return std::nullopt;
+      const pack::OutputSpec& first = procedure.outputs[tied[a]];
+      const pack::OutputSpec& second = procedure.outputs[tied[b]];
+      if (!same_quantity(first, second) && !one_name_two_kinds(first, second)) return std::nullopt;
     }
   }
   for (std::size_t k : tied) {
