@@ -822,7 +822,8 @@ TEST(ReaderMends, TheComparisonAskedNamesTheResultThatMakesIt) {
 
 // Names engineers give a result or a method that its record lacked: a
 // lateral clearance, MNL, a side street or left turn, brake proportion, a
-// shifted exponential, the dilemma zone, the Greenberg log model.
+// shifted exponential, the dilemma zone, the Greenberg log model, the amber
+// phase, in-gear time, the congested regime, the yaw mode, a wait in line.
 TEST(ReaderMends, EverydayNamesAndAbbreviationsAreWordsOfTheirCapability) {
   const struct {
     const char* question;
@@ -848,6 +849,20 @@ TEST(ReaderMends, EverydayNamesAndAbbreviationsAreWordsOfTheirCapability) {
        "transport_yellow_change_interval", "x_c"},
       {"fit Greenberg log model: speeds 60, 45, 30, 18 km/h at densities 20, 40, 70, 100 veh/km",
        "transport_greenberg_fit", "v0"},
+      {"critical stopping distance for the amber phase: approach speed 60 km/h, reaction 1.0 s, deceleration 3.0 "
+       "m/s2, 2% downgrade",
+       "transport_yellow_change_interval", "x_c"},
+      {"In-gear time from 20 to 100 km/h at constant full power for a 1300 kg car with a 90 kW engine, Cd 0.30, "
+       "frontal area 2.1 m\u00b2",
+       "transport_acceleration_under_power", "t"},
+      {"At 1,500 vph on a road with free-flow speed 50 mph and jam density 160 veh/mi (Greenshields), what's the "
+       "congested-regime density?",
+       "transport_greenshields_speed_at_flow", "k_2"},
+      {"Damping ratio of the yaw mode at 100 km/h for a car of 1,350 kg, yaw inertia 2,100 kg\u00b7m\u00b2, wheelbase "
+       "2.6 m, lf 1.15 m, Cf 65,000 N/rad and Cr 72,000 N/rad",
+       "transport_yaw_natural_frequency", "zeta"},
+      {"automated car wash takes exactly 4 min per car, 12 cars per hour arrive at random, average wait in line?",
+       "transport_md1_queue", "Wq"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);
