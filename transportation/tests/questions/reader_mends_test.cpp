@@ -799,6 +799,12 @@ TEST(ReaderMends, TheComparisonAskedNamesTheResultThatMakesIt) {
        "transport_headway_probability", "P_lt"},
       {"Poisson arrivals, flow 240 vph, 1 min interval: probability of 2 or fewer vehicles arriving?",
        "transport_poisson_arrivals", "P_le"},
+      // The quantity compared with the bound is the input; the comparison names the result.
+      {"On a road carrying 900 veh/h with random arrivals, what share of the time gaps between cars are shorter than "
+       "3 seconds?",
+       "transport_headway_probability", "P_lt"},
+      {"Flow 600 veh/h, probability of a headway of at least 8 s (negative exponential)", "transport_headway_probability",
+       "P_ge"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

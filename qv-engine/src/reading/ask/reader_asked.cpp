@@ -398,8 +398,11 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     // A question that asks for the capability by its name asks for no input.
     const std::optional<std::string> noun = asked_head_noun(tokens);
     const bool names_capability = noun && names_the_capability(procedure, *noun);
+    // "the share of gaps shorter than 3 s": the quantity compared with its
+    // bound is the input; the comparison names the result.
+    const bool compared = asked_comparison(procedure, tokens).output == reading.target;
     for (const pack::InputSpec& input : procedure.inputs) {
-      if (names_capability) break;
+      if (names_capability || compared) break;
       if (count_common_words(input_word_set(input), asked) > common) {
         reading.doubts.push_back("the asked quantity is the input " + input.symbol);
         break;
