@@ -40,6 +40,23 @@ void expect_solved(const Solved (&cases)[N]) {
   }
 }
 
+// A question, the capability it is read by, and the result it asks for.
+struct AskedResult {
+  const char* question;
+  const char* capability;
+  const char* target;
+};
+
+template <std::size_t N>
+void expect_asked_results(const AskedResult (&cases)[N]) {
+  for (const AskedResult& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
   const Solved cases[] = {
       // Traffic counts, tonnes, percent, m2 and m3, s2 after a divisor.
@@ -761,24 +778,20 @@ TEST(ReaderMends, AMeanGapBetweenArrivalsIsReadAsTheirRate) {
 // the rank written in the asked phrase names the one, wherever the phrase
 // stands, and a rank is never a stated value.
 TEST(ReaderMends, ARankInTheAskedPhraseNamesTheResultOfThatRank) {
-  const struct {
-    const char* question;
-    const char* target;
-  } cases[] = {
-      {"85th percentile speed from spot speeds 52 58 61 47 66 55 63 59 49 70 57 60 km/h", "p85"},
-      {"What is the 15th percentile of the spot speeds 38, 42, 45, 40, 51, 47, 44 and 36 km/h?", "p15"},
-      {"Spot speeds (km/h): 52, 58, 61, 47, 66, 55, 63, 59. What's the 85th percentile speed?", "p85"},
+  const AskedResult cases[] = {
+      {"85th percentile speed from spot speeds 52 58 61 47 66 55 63 59 49 70 57 60 km/h",
+       "transport_spot_speed_percentiles", "p85"},
+      {"What is the 15th percentile of the spot speeds 38, 42, 45, 40, 51, 47, 44 and 36 km/h?",
+       "transport_spot_speed_percentiles", "p15"},
+      {"Spot speeds (km/h): 52, 58, 61, 47, 66, 55, 63, 59. What's the 85th percentile speed?",
+       "transport_spot_speed_percentiles", "p85"},
       {"We recorded these speeds: 42, 38, 47, 51, 44, 39, 46 km/h. What's the median speed and the 15th percentile "
        "speed?",
-       "p50"},
-      {"Find the 15th and the 85th percentile of the spot speeds [72, 80, 65, 77, 90, 84, 69]", "p15"},
+       "transport_spot_speed_percentiles", "p50"},
+      {"Find the 15th and the 85th percentile of the spot speeds [72, 80, 65, 77, 90, 84, 69]",
+       "transport_spot_speed_percentiles", "p15"},
   };
-  for (const auto& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), "transport_spot_speed_percentiles") << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_asked_results(cases);
 }
 
 // Results that differ only in how they compare with a bound (at least, at
@@ -786,11 +799,7 @@ TEST(ReaderMends, ARankInTheAskedPhraseNamesTheResultOfThatRank) {
 // question makes, in words or signs; one that no result makes is asked back,
 // never answered with the bound off by one.
 TEST(ReaderMends, TheComparisonAskedNamesTheResultThatMakesIt) {
-  const struct {
-    const char* question;
-    const char* capability;
-    const char* target;
-  } cases[] = {
+  const AskedResult cases[] = {
       {"Flow is 720 veh/h. What's the probability that a headway is longer than 6 seconds?",
        "transport_headway_probability", "P_ge"},
       {"flow 600 veh/h, probability that a headway is 8 s or longer?", "transport_headway_probability", "P_ge"},
@@ -806,12 +815,7 @@ TEST(ReaderMends, TheComparisonAskedNamesTheResultThatMakesIt) {
       {"Flow 600 veh/h, probability of a headway of at least 8 s (negative exponential)", "transport_headway_probability",
        "P_ge"},
   };
-  for (const auto& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_asked_results(cases);
   const struct {
     const char* question;
     const char* comparison;
@@ -831,11 +835,7 @@ TEST(ReaderMends, TheComparisonAskedNamesTheResultThatMakesIt) {
 // shifted exponential, the dilemma zone, the Greenberg log model, the amber
 // phase, in-gear time, the congested regime, the yaw mode, a wait in line.
 TEST(ReaderMends, EverydayNamesAndAbbreviationsAreWordsOfTheirCapability) {
-  const struct {
-    const char* question;
-    const char* capability;
-    const char* target;
-  } cases[] = {
+  const AskedResult cases[] = {
       {"What lateral clearance from the centreline of the inside lane to a roadside obstruction is needed on a "
        "horizontal curve of radius 350 m to provide a stopping sight distance of 160 m?",
        "transport_horizontal_sight_offset", "M"},
@@ -870,22 +870,13 @@ TEST(ReaderMends, EverydayNamesAndAbbreviationsAreWordsOfTheirCapability) {
       {"automated car wash takes exactly 4 min per car, 12 cars per hour arrive at random, average wait in line?",
        "transport_md1_queue", "Wq"},
   };
-  for (const auto& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_asked_results(cases);
 }
 
 // "what's" (or "whats") asks as "what is" does, wherever it stands: the
 // result it names is the asked one, not the capability named before it.
 TEST(ReaderMends, WhatsAsksWhereverItStands) {
-  const struct {
-    const char* question;
-    const char* capability;
-    const char* target;
-  } cases[] = {
+  const AskedResult cases[] = {
       {"fit greenberg model to speeds 60, 45, 30, 20 km/h and densities 20, 35, 60, 85 veh/km - whats the jam density",
        "transport_greenberg_fit", "kj"},
       {"fit greenberg model to speeds 60, 45, 30, 20 km/h and densities 20, 35, 60, 85 veh/km, what's the jam density",
@@ -894,60 +885,40 @@ TEST(ReaderMends, WhatsAsksWhereverItStands) {
        "at what density does it happen?",
        "transport_greenshields_capacity", "q_max"},
   };
-  for (const auto& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_asked_results(cases);
 }
 
 // A superlative asks for the result its base word or "maximum" describes:
 // the fastest is the safe speed ("how fast"), the most cars per hour the
 // capacity ("maximum flow").
 TEST(ReaderMends, ASuperlativeAsksForTheResultItsBaseWordDescribes) {
-  const struct {
-    const char* question;
-    const char* capability;
-    const char* target;
-  } cases[] = {
+  const AskedResult cases[] = {
       {"What's the fastest a car can safley take a curve of radius 600 ft that is banked at 6% if the side friction "
        "factor is 0.15?",
        "transport_curve_safe_speed", "v"},
       {"most cars per hour the road can carry under greenberg, optimum speed 40 km/h, jam density 150 veh/km",
        "transport_greenberg_capacity", "q_max"},
   };
-  for (const auto& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_asked_results(cases);
 }
 
 // "zone to zone", "stop to stop": a word repeated around "to" is one name in
 // the asked phrase; "build", "produce" and "allocate" ask as "find" does; a
 // skim is the travel time matrix itself.
 TEST(ReaderMends, ARepeatedWordAroundToAndARequestVerbKeepTheAskedPhraseWhole) {
-  const struct {
-    const char* question;
-    const char* target;
-  } cases[] = {
-      {"zone to zone travel time matrix for roads 1-2 4 km, 2-3 6 km, 1-3 12 km at speeds 40, 60, 80 km/h", "times"},
-      {"zone to zone travel time skim: P-Q 6 km, Q-R 4 km, P-R 12 km, speeds 60, 40, 80 kph", "times"},
+  const AskedResult cases[] = {
+      {"zone to zone travel time matrix for roads 1-2 4 km, 2-3 6 km, 1-3 12 km at speeds 40, 60, 80 km/h",
+       "transport_travel_time_skim", "times"},
+      {"zone to zone travel time skim: P-Q 6 km, Q-R 4 km, P-R 12 km, speeds 60, 40, 80 kph",
+       "transport_travel_time_skim", "times"},
       {"Build the zone-to-zone travel time skim matrix for roads 1-2 3 km, 2-3 4 km, 1-3 8 km with speeds 30, 40, "
        "60 km/h",
-       "times"},
+       "transport_travel_time_skim", "times"},
       {"Three zones joined by roads 1-2 5 km (50 km/h), 2-3 7 km (70 km/h) and 1-3 10 km (90 km/h). Produce the "
        "zone-to-zone travel time matrix.",
-       "times"},
+       "transport_travel_time_skim", "times"},
   };
-  for (const auto& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), "transport_travel_time_skim") << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_asked_results(cases);
 }
 
 // A question with no asked phrase that names two of the values a worded
@@ -955,11 +926,7 @@ TEST(ReaderMends, ARepeatedWordAroundToAndARequestVerbKeepTheAskedPhraseWhole) {
 // named before "and which ..." leads; where a result is named, the values
 // named after it do not take the lead from it.
 TEST(ReaderMends, ValuesOfAWordedResultAskForItOnlyWhereNoResultIsNamed) {
-  const struct {
-    const char* question;
-    const char* capability;
-    const char* target;
-  } cases[] = {
+  const AskedResult cases[] = {
       {"Does the shock wave move upstream or downstream when q1 = 2000 vph, k1 = 25 veh/km and q2 = 1200 vph, k2 = 80 "
        "veh/km?",
        "transport_shockwave_speed", "direction"},
@@ -973,23 +940,14 @@ TEST(ReaderMends, ValuesOfAWordedResultAskForItOnlyWhereNoResultIsNamed) {
        "understeer gradient and the characteristic speed, and say whether the car understeers or oversteers.",
        "transport_understeer_gradient", "K"},
   };
-  for (const auto& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_asked_results(cases);
 }
 
 // Words around the asked result that say where or which way, not which
 // result: "how far ahead/back", "the capacity of the lane/road"; and one
 // quantity named alike in two kinds (rad/s and Hz) is asked by its name.
 TEST(ReaderMends, WordsOfPlaceAndWayAroundTheAskedResultAreNoOtherResult) {
-  const struct {
-    const char* question;
-    const char* capability;
-    const char* target;
-  } cases[] = {
+  const AskedResult cases[] = {
       {"Town centre scheme: cars approach at 60 kph, reaction time two seconds, friction 0.4. How far ahead does a "
        "driver need to be able to see something in the road to stop in time?",
        "transport_stopping_sight_distance", "SSD"},
@@ -1009,12 +967,7 @@ TEST(ReaderMends, WordsOfPlaceAndWayAroundTheAskedResultAreNoOtherResult) {
        "N/rad",
        "transport_yaw_natural_frequency", "f_n"},
   };
-  for (const auto& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_asked_results(cases);
 }
 
 }  // namespace
