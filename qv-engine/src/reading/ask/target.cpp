@@ -903,22 +903,28 @@ std::optional<ComparisonAt> comparison_at(const TokenList& tokens, std::size_t i
   return std::nullopt;
 }
 
-std::vector<Comparison> comparisons_in(const TokenList& tokens) {
-  std::vector<Comparison> found;
+// The comparisons a meaning makes. Meanings are few and asked for again and
+// again: each thread keeps them.
+const std::vector<Comparison>& comparisons_made(const std::string& meaning) {
+  thread_local std::unordered_map<std::string, std::vector<Comparison>> remembered;
+  if (auto found = remembered.find(meaning); found != remembered.end()) return found->second;
+  if (remembered.size() >= 4096) remembered.clear();
+  const TokenList tokens = tokenize_question(meaning);
+  std::vector<Comparison> made;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (const std::optional<ComparisonAt> at = comparison_at(tokens, i)) found.push_back(at->comparison);
+    if (const std::optional<ComparisonAt> at = comparison_at(tokens, i)) made.push_back(at->comparison);
   }
-  return found;
+  return remembered.emplace(meaning, std::move(made)).first->second;
 }
 
 }  // namespace
 
 AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenList& tokens) {
-  std::vector<std::vector<Comparison>> made;
+  std::vector<const std::vector<Comparison>*> made;
   std::size_t comparing = 0;
   for (const pack::OutputSpec& output : procedure.outputs) {
-    made.push_back(comparisons_in(tokenize_question(output.meaning)));
-    comparing += made.back().empty() ? 0 : 1;
+    made.push_back(&comparisons_made(output.meaning));
+    comparing += made.back()->empty() ? 0 : 1;
   }
   if (comparing < 2) return {};
   AskedComparison result;
@@ -928,7 +934,7 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
     std::optional<std::string> by_this;
     bool several = false;
     for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
-      if (std::find(made[k].begin(), made[k].end(), asked->comparison) == made[k].end()) continue;
+      if (std::find(made[k]->begin(), made[k]->end(), asked->comparison) == made[k]->end()) continue;
       several |= by_this.has_value();
       by_this = procedure.outputs[k].symbol;
     }
