@@ -833,7 +833,8 @@ TEST(ReaderMends, TheComparisonAskedNamesTheResultThatMakesIt) {
 // Names engineers give a result or a method that its record lacked: a
 // lateral clearance, MNL, a side street or left turn, brake proportion, a
 // shifted exponential, the dilemma zone, the Greenberg log model, the amber
-// phase, in-gear time, the congested regime, the yaw mode, a wait in line.
+// phase, in-gear time, the congested regime, the yaw mode, a wait in line,
+// the probability (prob) of n arrivals.
 TEST(ReaderMends, EverydayNamesAndAbbreviationsAreWordsOfTheirCapability) {
   const AskedResult cases[] = {
       {"What lateral clearance from the centreline of the inside lane to a roadside obstruction is needed on a "
@@ -869,6 +870,7 @@ TEST(ReaderMends, EverydayNamesAndAbbreviationsAreWordsOfTheirCapability) {
        "transport_yaw_natural_frequency", "zeta"},
       {"automated car wash takes exactly 4 min per car, 12 cars per hour arrive at random, average wait in line?",
        "transport_md1_queue", "Wq"},
+      {"Poisson, 360 vph, prob of exactly 2 arrivals in 20 s?", "transport_poisson_arrivals", "P_n"},
   };
   expect_asked_results(cases);
 }
