@@ -40,6 +40,23 @@ void expect_solved(const Solved (&cases)[N]) {
   }
 }
 
+// A question, the capability it is read by, and the result it asks for.
+struct AskedResult {
+  const char* question;
+  const char* capability;
+  const char* target;
+};
+
+template <std::size_t N>
+void expect_asked_results(const AskedResult (&cases)[N]) {
+  for (const AskedResult& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
   const Solved cases[] = {
       // Traffic counts, tonnes, percent, m2 and m3, s2 after a divisor.
@@ -1002,6 +1019,204 @@ TEST(ReaderMends, AStateWrittenAsAFlowAndADensityIsOneState) {
        "L_max"},
   };
   expect_solved(cases);
+}
+
+// Outputs that share a head noun and differ only in a rank ("85th", "15th"):
+// the rank written in the asked phrase names the one, wherever the phrase
+// stands, and a rank is never a stated value.
+TEST(ReaderMends, ARankInTheAskedPhraseNamesTheResultOfThatRank) {
+  const AskedResult cases[] = {
+      {"85th percentile speed from spot speeds 52 58 61 47 66 55 63 59 49 70 57 60 km/h",
+       "transport_spot_speed_percentiles", "p85"},
+      {"What is the 15th percentile of the spot speeds 38, 42, 45, 40, 51, 47, 44 and 36 km/h?",
+       "transport_spot_speed_percentiles", "p15"},
+      {"Spot speeds (km/h): 52, 58, 61, 47, 66, 55, 63, 59. What's the 85th percentile speed?",
+       "transport_spot_speed_percentiles", "p85"},
+      {"We recorded these speeds: 42, 38, 47, 51, 44, 39, 46 km/h. What's the median speed and the 15th percentile "
+       "speed?",
+       "transport_spot_speed_percentiles", "p50"},
+      {"Find the 15th and the 85th percentile of the spot speeds [72, 80, 65, 77, 90, 84, 69]",
+       "transport_spot_speed_percentiles", "p15"},
+  };
+  expect_asked_results(cases);
+}
+
+// Results that differ only in how they compare with a bound (at least, at
+// most, exactly; longer or shorter than) are named by the comparison the
+// question makes, in words or signs; one that no result makes is asked back,
+// never answered with the bound off by one.
+TEST(ReaderMends, TheComparisonAskedNamesTheResultThatMakesIt) {
+  const AskedResult cases[] = {
+      {"Flow is 720 veh/h. What's the probability that a headway is longer than 6 seconds?",
+       "transport_headway_probability", "P_ge"},
+      {"flow 600 veh/h, probability that a headway is 8 s or longer?", "transport_headway_probability", "P_ge"},
+      {"flow 600 vph, prob of a headway >= 6 s?", "transport_headway_probability", "P_ge"},
+      {"negative exponential headways at 900 veh/h: what is the probability that a headway is shorter than 3 s?",
+       "transport_headway_probability", "P_lt"},
+      {"Poisson arrivals, flow 240 vph, 1 min interval: probability of 2 or fewer vehicles arriving?",
+       "transport_poisson_arrivals", "P_le"},
+      // The quantity compared with the bound is the input; the comparison names the result.
+      {"On a road carrying 900 veh/h with random arrivals, what share of the time gaps between cars are shorter than "
+       "3 seconds?",
+       "transport_headway_probability", "P_lt"},
+      {"Flow 600 veh/h, probability of a headway of at least 8 s (negative exponential)", "transport_headway_probability",
+       "P_ge"},
+  };
+  expect_asked_results(cases);
+  const struct {
+    const char* question;
+    const char* comparison;
+  } asked_back[] = {
+      {"Poisson 360 veh/h, what is the probability of more than 2 arrivals in 20 s?", "'more than'"},
+      {"flow 900 veh/h, probability that a headway is at most 3 s?", "'at most'"},
+  };
+  for (const auto& c : asked_back) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question;
+    EXPECT_NE(member(answer, "message").find(c.comparison), std::string::npos) << member(answer, "message");
+  }
+}
+
+// Names engineers give a result or a method that its record lacked: a
+// lateral clearance, MNL, a side street or left turn, brake proportion, a
+// shifted exponential, the dilemma zone, the Greenberg log model, the amber
+// phase, in-gear time, the congested regime, the yaw mode, a wait in line,
+// the probability (prob) of n arrivals.
+TEST(ReaderMends, EverydayNamesAndAbbreviationsAreWordsOfTheirCapability) {
+  const AskedResult cases[] = {
+      {"What lateral clearance from the centreline of the inside lane to a roadside obstruction is needed on a "
+       "horizontal curve of radius 350 m to provide a stopping sight distance of 160 m?",
+       "transport_horizontal_sight_offset", "M"},
+      {"MNL mode shares for utilities car -0.6, bus -1.4, bike -2.1", "transport_logit_mode_shares", "P"},
+      {"siegloch capacity for the side street, conflicting flow 800 vph, tc 5.5 s, tf 2.6 s",
+       "transport_gap_acceptance_capacity", "c"},
+      {"Siegloch capacity of a left turn out of the minor road, conflicting flow 500 vph, tc 7.1 s, tf 3.5 s",
+       "transport_gap_acceptance_capacity", "c"},
+      {"Ideal front brake proportion for a 3,200 lb car decelerating at 25 ft/s²: wheelbase 108 in, CG 22 in high "
+       "and 45 in behind the front axle",
+       "transport_braking_weight_transfer", "front_share"},
+      {"Shifted negative exponential headways, flow 900 veh/h, minimum headway 1 s. Probability a headway is shorter "
+       "than 4 sec?",
+       "transport_headway_probability", "P_lt"},
+      {"Intersection on a 2 % upgrade, speed 70 kph, reaction 1.5 s, deceleration 3.5 m/s^2. What is the critical "
+       "stopping distance for the dilemma zone and the yellow time?",
+       "transport_yellow_change_interval", "x_c"},
+      {"fit Greenberg log model: speeds 60, 45, 30, 18 km/h at densities 20, 40, 70, 100 veh/km",
+       "transport_greenberg_fit", "v0"},
+      {"critical stopping distance for the amber phase: approach speed 60 km/h, reaction 1.0 s, deceleration 3.0 "
+       "m/s2, 2% downgrade",
+       "transport_yellow_change_interval", "x_c"},
+      {"In-gear time from 20 to 100 km/h at constant full power for a 1300 kg car with a 90 kW engine, Cd 0.30, "
+       "frontal area 2.1 m\u00b2",
+       "transport_acceleration_under_power", "t"},
+      {"At 1,500 vph on a road with free-flow speed 50 mph and jam density 160 veh/mi (Greenshields), what's the "
+       "congested-regime density?",
+       "transport_greenshields_speed_at_flow", "k_2"},
+      {"Damping ratio of the yaw mode at 100 km/h for a car of 1,350 kg, yaw inertia 2,100 kg\u00b7m\u00b2, wheelbase "
+       "2.6 m, lf 1.15 m, Cf 65,000 N/rad and Cr 72,000 N/rad",
+       "transport_yaw_natural_frequency", "zeta"},
+      {"automated car wash takes exactly 4 min per car, 12 cars per hour arrive at random, average wait in line?",
+       "transport_md1_queue", "Wq"},
+      {"Poisson, 360 vph, prob of exactly 2 arrivals in 20 s?", "transport_poisson_arrivals", "P_n"},
+  };
+  expect_asked_results(cases);
+}
+
+// "what's" (or "whats") asks as "what is" does, wherever it stands: the
+// result it names is the asked one, not the capability named before it.
+TEST(ReaderMends, WhatsAsksWhereverItStands) {
+  const AskedResult cases[] = {
+      {"fit greenberg model to speeds 60, 45, 30, 20 km/h and densities 20, 35, 60, 85 veh/km - whats the jam density",
+       "transport_greenberg_fit", "kj"},
+      {"fit greenberg model to speeds 60, 45, 30, 20 km/h and densities 20, 35, 60, 85 veh/km, what's the jam density",
+       "transport_greenberg_fit", "kj"},
+      {"Free flow speed is 60 mph and the jam density is 200 veh/mi. Using Greenshields, what's the maximum flow and "
+       "at what density does it happen?",
+       "transport_greenshields_capacity", "q_max"},
+  };
+  expect_asked_results(cases);
+}
+
+// A superlative asks for the result its base word or "maximum" describes:
+// the fastest is the safe speed ("how fast"), the most cars per hour the
+// capacity ("maximum flow").
+TEST(ReaderMends, ASuperlativeAsksForTheResultItsBaseWordDescribes) {
+  const AskedResult cases[] = {
+      {"What's the fastest a car can safley take a curve of radius 600 ft that is banked at 6% if the side friction "
+       "factor is 0.15?",
+       "transport_curve_safe_speed", "v"},
+      {"most cars per hour the road can carry under greenberg, optimum speed 40 km/h, jam density 150 veh/km",
+       "transport_greenberg_capacity", "q_max"},
+  };
+  expect_asked_results(cases);
+}
+
+// "zone to zone", "stop to stop": a word repeated around "to" is one name in
+// the asked phrase; "build", "produce" and "allocate" ask as "find" does; a
+// skim is the travel time matrix itself.
+TEST(ReaderMends, ARepeatedWordAroundToAndARequestVerbKeepTheAskedPhraseWhole) {
+  const AskedResult cases[] = {
+      {"zone to zone travel time matrix for roads 1-2 4 km, 2-3 6 km, 1-3 12 km at speeds 40, 60, 80 km/h",
+       "transport_travel_time_skim", "times"},
+      {"zone to zone travel time skim: P-Q 6 km, Q-R 4 km, P-R 12 km, speeds 60, 40, 80 kph",
+       "transport_travel_time_skim", "times"},
+      {"Build the zone-to-zone travel time skim matrix for roads 1-2 3 km, 2-3 4 km, 1-3 8 km with speeds 30, 40, "
+       "60 km/h",
+       "transport_travel_time_skim", "times"},
+      {"Three zones joined by roads 1-2 5 km (50 km/h), 2-3 7 km (70 km/h) and 1-3 10 km (90 km/h). Produce the "
+       "zone-to-zone travel time matrix.",
+       "transport_travel_time_skim", "times"},
+  };
+  expect_asked_results(cases);
+}
+
+// A question with no asked phrase that names two of the values a worded
+// result takes ("upstream or downstream") asks for that result; a result
+// named before "and which ..." leads; where a result is named, the values
+// named after it do not take the lead from it.
+TEST(ReaderMends, ValuesOfAWordedResultAskForItOnlyWhereNoResultIsNamed) {
+  const AskedResult cases[] = {
+      {"Does the shock wave move upstream or downstream when q1 = 2000 vph, k1 = 25 veh/km and q2 = 1200 vph, k2 = 80 "
+       "veh/km?",
+       "transport_shockwave_speed", "direction"},
+      {"Upstream 1800 veh/h at 25 veh/km, downstream 1200 veh/h at 80 veh/km. Shock wave speed and which way does it "
+       "move?",
+       "transport_shockwave_speed", "u"},
+      {"Upstream of a bottleneck the traffic has a flow of 1800 veh/h at a density of 25 veh/km; downstream it is "
+       "1200 veh/h at 80 veh/km. Compute the speed of the shock wave and say whether it moves upstream or downstream.",
+       "transport_shockwave_speed", "u"},
+      {"Vehicle dynamics class: m = 1200 kg, L = 2.5 m, lf = 1.0 m, Cf = 60000 N/rad, Cr = 70000 N/rad. Give the "
+       "understeer gradient and the characteristic speed, and say whether the car understeers or oversteers.",
+       "transport_understeer_gradient", "K"},
+  };
+  expect_asked_results(cases);
+}
+
+// Words around the asked result that say where or which way, not which
+// result: "how far ahead/back", "the capacity of the lane/road"; and one
+// quantity named alike in two kinds (rad/s and Hz) is asked by its name.
+TEST(ReaderMends, WordsOfPlaceAndWayAroundTheAskedResultAreNoOtherResult) {
+  const AskedResult cases[] = {
+      {"Town centre scheme: cars approach at 60 kph, reaction time two seconds, friction 0.4. How far ahead does a "
+       "driver need to be able to see something in the road to stop in time?",
+       "transport_stopping_sight_distance", "SSD"},
+      {"How far back from the centreline of the inside lane must a building be set on a 1,200 ft radius curve to "
+       "give 500 ft of stopping sight distance?",
+       "transport_horizontal_sight_offset", "M"},
+      {"Assuming a Greenshields speed-density relationship with a free-flow speed of 100 km/h and a jam density of "
+       "120 veh/km, determine the capacity of the lane.",
+       "transport_greenshields_capacity", "q_max"},
+      {"In the Greenberg model the optimum speed is 40 km/h and the jam density is 160 veh/km. Find the capacity of "
+       "the road and the density at capacity.",
+       "transport_greenberg_capacity", "q_max"},
+      {"yaw natural freq and damping ratio: m 1500 kg, Iz 2500 kg m2, L 2.7 m, lf 1.2 m, Cf 80 kN/rad, Cr 85 kN/rad, "
+       "25 m/s",
+       "transport_yaw_natural_frequency", "wn"},
+      {"yaw natural frequency in Hz at 25 m/s, m 1500 kg, Iz 2500 kg m2, L 2.7 m, lf 1.2 m, Cf 70000 N/rad, Cr 80000 "
+       "N/rad",
+       "transport_yaw_natural_frequency", "f_n"},
+  };
+  expect_asked_results(cases);
 }
 
 }  // namespace

@@ -77,9 +77,18 @@ bool names_by_initials(const pack::Procedure& procedure, const std::string& word
                      [&](const std::string& keyword) { return is_initialism_of(word, keyword); });
 }
 
+// "the capacity of the lane", "the queue behind the approach": the road or
+// the part of it that a result belongs to names no other result.
+bool is_place_word(std::string_view word) {
+  static const std::unordered_set<std::string_view> kPlaces{"road", "lane", "street", "approach", "intersection",
+                                                            "junction", "highway", "carriageway", "roadway"};
+  return kPlaces.count(word) != 0;
+}
+
 // The capability's own input and output symbols are its terms too ("SSD", "C_D").
 bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::string& word) {
-  if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_capability_term_or_near(ctx.index, position, word)) {
+  if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_place_word(word) ||
+      is_capability_term_or_near(ctx.index, position, word)) {
     return true;
   }
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
@@ -115,9 +124,15 @@ bool in_queue_notation(const TokenList& tokens, std::size_t slash) {
 // The words of a "how" label phrase that opens the question ("how far",
 // "how many minutes"): they say what is asked, in words no capability has.
 StringSet how_label_words(const ReaderContext& ctx, const TokenList& tokens) {
+  // "how far ahead", "how far back", "how long before": the way or the side
+  // the label asks in is still the label.
+  static const std::unordered_set<std::string_view> kWays{"ahead", "back", "away", "forward", "out", "along", "down",
+                                                          "up",    "before", "after"};
   StringSet words;
   if (std::optional<HowLabel> label = how_label(ctx.pack, tokens)) {
     for (const std::string& word : label->words) words.insert(normalize_word(word));
+    const std::size_t after = find_question_word(tokens).first + label->words.size();
+    if (after < tokens.size() && kWays.count(tokens[after].lower) != 0) words.insert(tokens[after].lower);
   }
   return words;
 }
@@ -139,6 +154,10 @@ std::string meaning_head_noun(const pack::OutputSpec& output) {
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.tokens);
   const TokenList tokens = leading_asked_clause(ctx.tokens);
+  if (const std::string unmatched = asked_comparison(ctx.procedure, tokens).unmatched; !unmatched.empty()) {
+    reading.doubts.push_back("the question asks for '" + unmatched + "', which no single result of this capability gives");
+    return;
+  }
   if (!reading.target) {
     reading.doubts.push_back("the question does not name a result this capability gives");
     return;
@@ -160,7 +179,8 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     add_content_words(others, other.meaning);
   }
   if (!shared || question_words.count(normalize_word(utf8_lower(output->symbol))) != 0 ||
-      is_plural_head(tokens, noun) || !question_names_output(tokens, *output)) {
+      is_plural_head(tokens, noun) || !question_names_output(tokens, *output) ||
+      asked_comparison(ctx.procedure, tokens).output == output->symbol) {
     return;
   }
   // "Quarter-car transmissibility", "spot speed percentiles": a question that
@@ -354,7 +374,10 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   if (const std::optional<std::size_t> start = asked_phrase_start(tokens)) {
     phrase = asked_phrase_words(tokens, *start, end, &in_unit);
   }
-  if (phrase.head.empty()) reading.doubts.push_back("the question does not say which quantity it asks for");
+  // "Does it move upstream or downstream?" says which quantity by its values.
+  if (phrase.head.empty() && !(reading.target && output_of_named_alternatives(procedure, tokens) == reading.target)) {
+    reading.doubts.push_back("the question does not say which quantity it asks for");
+  }
   StringSet asked;
   for (const std::string& word : phrase.head) add_asked_word(asked, word);
   for (const std::string& word : phrase.qualifiers) add_asked_word(asked, word);
@@ -375,8 +398,11 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     // A question that asks for the capability by its name asks for no input.
     const std::optional<std::string> noun = asked_head_noun(tokens);
     const bool names_capability = noun && names_the_capability(procedure, *noun);
+    // "the share of gaps shorter than 3 s": the quantity compared with its
+    // bound is the input; the comparison names the result.
+    const bool compared = asked_comparison(procedure, tokens).output == reading.target;
     for (const pack::InputSpec& input : procedure.inputs) {
-      if (names_capability) break;
+      if (names_capability || compared) break;
       if (count_common_words(input_word_set(input), asked) > common) {
         reading.doubts.push_back("the asked quantity is the input " + input.symbol);
         break;
@@ -438,7 +464,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const std::string& qualifier : qualifiers) {
     for (const std::string& piece : hyphen_pieces(qualifier)) {
       if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece) ||
-          is_subject_or_unit_word(piece)) {
+          is_subject_or_unit_word(piece) || is_place_word(piece)) {
         continue;
       }
       if (names.count(piece) == 0 && !has_near_or_abbreviated_word(names, piece)) {

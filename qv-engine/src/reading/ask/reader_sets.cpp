@@ -28,7 +28,7 @@ const std::unordered_set<std::string_view> kResultQualifiers{
     "nine",     "ten",      "eleven",  "twelve",  "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
     "eighteen", "nineteen", "twenty",   "allowed",  "allowable", "permissible", "possible", "estimated", "expected",
     "actual",   "approximate", "overall", "design",  "quickest", "fastest",  "shortest",  "longest",   "least",
-    "greatest"};
+    "greatest", "most",   "fewest",  "biggest"};
 
 // What results are counted or measured on ("how many cars", "the share of
 // drivers"): the subject of an asked phrase, not a result.

@@ -478,17 +478,10 @@ bool closes_reference(const TokenList& tokens, std::size_t p) {
   return is_reference_label(next) || (next.kind == TokenKind::Word && is_reference_word(next.lower));
 }
 
-// "85th", "2nd": an ordinal ranks or names something ("the 85th percentile
-// speed"); no input takes a rank.
-bool is_ordinal(const TokenList& tokens, std::size_t p) {
-  if (tokens[p].kind != TokenKind::Number || p + 1 >= tokens.size()) return false;
-  const Token& suffix = tokens[p + 1];
-  return !suffix.space_before && (suffix.lower == "th" || suffix.lower == "st" || suffix.lower == "nd" || suffix.lower == "rd");
-}
-
 }  // namespace
 
 void skip_label_numbers(const TokenList& tokens, ReaderState& state) {
+  // An ordinal ranks or names something ("the 85th percentile speed"); no input takes a rank.
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (is_ordinal(tokens, p)) state.used_tokens[p] = true;
   }

@@ -15,9 +15,9 @@ namespace {
 
 using WordTable = std::unordered_set<std::string_view>;
 
-const WordTable kQuestionWords{"how",     "what",    "find",    "give",     "which",    "state",    "obtain",
+const WordTable kQuestionWords{"how",     "what",    "what's",  "whats",   "find",    "give",     "which",    "state",    "obtain",
                                "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine",
-                               "report"};
+                               "report",  "build",   "produce", "allocate"};
 
 // Verbs that follow the asked result in a question ("what speeds correspond
 // to", "how much load moves to", "the acceleration the tyres allow"): they end
@@ -96,7 +96,7 @@ bool is_clause_mark(const Token& token) {
 // "state" asks only when it opens a sentence or clause ("steady state" does not).
 bool asks_here(const TokenList& tokens, std::size_t i) {
   const std::string& word = tokens[i].lower;
-  if (word == "what" || word == "which" || word == "how") return true;
+  if (word == "what" || word == "what's" || word == "whats" || word == "which" || word == "how") return true;
   if (i == 0 || is_clause_mark(tokens[i - 1])) return true;
   static const std::unordered_set<std::string_view> kBefore{"please", "and", "then", "to", "you", "also", "now", "me"};
   return tokens[i - 1].kind == TokenKind::Word && kBefore.count(tokens[i - 1].lower) != 0;
@@ -172,7 +172,10 @@ std::optional<std::size_t> value_free_clause_before(const TokenList& tokens, std
   std::size_t start = end;
   while (start > 0 && !is_clause_mark(tokens[start - 1])) {
     --start;
-    if (tokens[start].kind == TokenKind::Number || tokens[start].kind == TokenKind::List) return std::nullopt;
+    // A rank ("the 15th percentile") names a result; it states no value.
+    if ((tokens[start].kind == TokenKind::Number && !is_ordinal(tokens, start)) || tokens[start].kind == TokenKind::List) {
+      return std::nullopt;
+    }
   }
   if (start == end) return std::nullopt;
   // "the optimum speed, the jam density and the capacity": value-free clauses
@@ -191,13 +194,15 @@ bool states_value_before(const TokenList& tokens, std::size_t end) {
 }
 
 // "SUV, track 1.6 m, CG 0.7 m: static stability factor and rollover speed on
-// a 100 m radius curve?": after the values and a ":", the clause before `end`
+// a 100 m radius curve?", "flow 600 veh/h, probability that a headway is 8 s
+// or longer?": after the values and a ":", "," or ".", the clause before `end`
 // opens with the words of a result, ended by a connective, and only then
 // states its values.
 std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, std::size_t end) {
   std::size_t start = end;
   while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
-  if (start < 2 || start == end || tokens[start - 1].text != ":" || !states_value_before(tokens, start - 1)) {
+  const std::string& mark = start > 0 ? tokens[start - 1].text : std::string();
+  if (start < 2 || start == end || (mark != ":" && mark != "," && mark != ".") || !states_value_before(tokens, start - 1)) {
     return std::nullopt;
   }
   std::size_t k = start;
@@ -208,6 +213,11 @@ std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, 
   if (k == start || k == end || tokens[k].kind != TokenKind::Word || !in(kConnectives, tokens[k].lower)) {
     return std::nullopt;
   }
+  // After a comma or a full stop, only "X of (words)" or "X that ..." names a
+  // result; "time in the left lane 11 s" states a value.
+  const bool names_result = (tokens[k].lower == "of" || tokens[k].lower == "that") && k + 1 < end &&
+                            tokens[k + 1].kind == TokenKind::Word;
+  if (mark != ":" && !names_result) return std::nullopt;
   return start;
 }
 
@@ -435,6 +445,28 @@ bool opens_asked_clause(const TokenList& tokens, std::size_t i) {
 
 }  // namespace
 
+namespace {
+
+// "Shock wave speed and which way does it move?": words alone, no value,
+// open the sentence and are joined by "and" to "what", "which" or "how":
+// they name the first result asked. A sentence opened by a verb or an opener
+// ("Fit ... and give", "Using ..., what") is not such a name.
+bool names_result_before(const TokenList& tokens, std::size_t question) {
+  const std::string& asking = tokens[question].lower;
+  if (question < 2 || tokens[question - 1].lower != "and" ||
+      (asking != "what" && asking != "which" && asking != "how")) {
+    return false;
+  }
+  std::size_t start = question - 1;
+  while (start > 0 && !is_sentence_end(tokens[start - 1])) {
+    --start;
+    if (tokens[start].kind != TokenKind::Word || is_question_word(tokens[start].lower)) return false;
+  }
+  return start < question - 1 && !in(kOpeners, tokens[start].lower) && !in(kConnectives, tokens[start].lower);
+}
+
+}  // namespace
+
 std::size_t first_asked_clause_end(const TokenList& tokens) {
   static const WordTable kJoints{"and", "at", "in", "on", "by", "for", "to", "of", "from", "with", "over", "under", "after"};
   // A plain index with a mark for "none": GCC 12 warns falsely of an
@@ -444,6 +476,7 @@ std::size_t first_asked_clause_end(const TokenList& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (is_sentence_end(tokens[i])) first = kNone;
     if (!opens_asked_clause(tokens, i)) continue;
+    if (first == kNone && names_result_before(tokens, i)) return i - 1;
     if (first == kNone) {
       first = i;
       continue;
@@ -581,6 +614,7 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     const Token& token = tokens[i];
     if (phrase.head.empty()) {
       if (token.kind == TokenKind::Number || is_unit(i)) continue;
+      if (i > start && is_ordinal(tokens, i - 1)) continue;  // the suffix of "85th"
       // "... -> capacity": the arrow's head is no word of the result.
       if (token.kind == TokenKind::Symbol &&
           (token.text == "'" || token.text == "%" || token.text == ">" || token.text == "\u2192")) {
@@ -595,8 +629,14 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
       }
       continue;
     }
+    if (is_ordinal(tokens, i) || (i > start && is_ordinal(tokens, i - 1))) continue;  // "the 85th percentile"
     if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
     std::string word = without_apostrophes(token.lower);
+    // "zone to zone", "stop to stop": a word repeated around "to" names one thing.
+    if (word == "to" && i + 1 < end && tokens[i + 1].lower == phrase.head.back()) {
+      ++i;
+      continue;
+    }
     if (in(kConnectives, word) || in(kVerbsAfterResult, word) || in(kConditionOpeners, word)) break;
     // "time spent in the system", but "traction limited acceleration".
     if (is_past_participle(word) && i + 1 < end && tokens[i + 1].kind == TokenKind::Word &&
@@ -655,10 +695,18 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
       asks_here(tokens, question)) {
     return question + 1;
   }
+  // "85th percentile speed of ...": a rank opens the asked phrase.
+  if (question < tokens.size() && is_ordinal(tokens, question)) return question;
   if (question >= tokens.size() || tokens[question].kind != TokenKind::Word || in(kOpeners, tokens[question].lower)) {
     return std::nullopt;
   }
   return question;
+}
+
+bool is_ordinal(const TokenList& tokens, std::size_t p) {
+  if (p + 1 >= tokens.size() || tokens[p].kind != TokenKind::Number) return false;
+  const Token& suffix = tokens[p + 1];
+  return !suffix.space_before && (suffix.lower == "th" || suffix.lower == "st" || suffix.lower == "nd" || suffix.lower == "rd");
 }
 
 std::vector<std::string> asked_words(const TokenList& tokens) {

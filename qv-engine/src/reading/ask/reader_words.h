@@ -79,6 +79,10 @@ AskedPhrase asked_phrase_words(const TokenList& tokens, std::size_t start, std::
 std::size_t asked_phrase_end(const TokenList& tokens, std::size_t start, std::size_t end,
                              const std::vector<bool>* unit_text = nullptr);
 
+// "85th", "2nd": the number at p written with an ordinal suffix (the next
+// token, joined to it).
+bool is_ordinal(const TokenList& tokens, std::size_t p);
+
 // The first token of the asked phrase: after the question word, or the start
 // of the clause that ends in "?"; none for a question that opens with a
 // checking or stating word and has no question word.

@@ -1,6 +1,7 @@
 #include "ask/target.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,6 +22,10 @@ const std::unordered_set<std::string_view> kGenericDataWords{
     "above",  "below",   "collection", "data",   "dataset", "entry",  "figure", "following", "given",
     "group",  "item",    "list",       "measurement", "number", "observation", "point", "reading", "record",
     "result", "sample",  "score",      "series", "set",     "these",  "those",  "value"};
+
+bool word_in(std::string_view word, std::initializer_list<std::string_view> words) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
 
 bool counts_as_asked(const std::string& word) { return !is_stop_word(word) && !is_generic_data_word(word); }
 
@@ -96,6 +101,14 @@ std::optional<std::string> primary_or_only(const pack::Procedure& procedure) {
   return std::nullopt;
 }
 
+// "undamped natural frequency (rad/s)" and "undamped natural frequency (Hz)":
+// one name, of two kinds, is one quantity in two units.
+bool one_name_two_kinds(const pack::OutputSpec& a, const pack::OutputSpec& b) {
+  if (a.kind == b.kind) return false;
+  const std::vector<std::string> head = meaning_head_words(a.meaning);
+  return !head.empty() && head == meaning_head_words(b.meaning);
+}
+
 // The outputs that tie for the best score name one of them only when they are
 // one quantity in two units (v and v_kmh): then the primary, else the first.
 std::optional<std::string> among_tied(const pack::Procedure& procedure, const std::vector<std::size_t>& tied) {
@@ -103,7 +116,9 @@ std::optional<std::string> among_tied(const pack::Procedure& procedure, const st
   if (tied.size() == 1) return procedure.outputs[tied.front()].symbol;
   for (std::size_t a = 0; a < tied.size(); ++a) {
     for (std::size_t b = a + 1; b < tied.size(); ++b) {
-      if (!same_quantity(procedure.outputs[tied[a]], procedure.outputs[tied[b]])) return std::nullopt;
+      const pack::OutputSpec& first = procedure.outputs[tied[a]];
+      const pack::OutputSpec& second = procedure.outputs[tied[b]];
+      if (!same_quantity(first, second) && !one_name_two_kinds(first, second)) return std::nullopt;
     }
   }
   for (std::size_t k : tied) {
@@ -686,6 +701,21 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
 
 namespace {
 
+// "the fastest a car can take", "the busiest", "the most cars the road can
+// carry": a superlative asks for the output described by its base word ("how
+// fast", "how busy"), or by "maximum" or "minimum" for one of quantity.
+std::optional<std::string> superlative_base(const StringSet& output_words, const std::string& word) {
+  std::vector<std::string> bases;
+  if (word_in(word, {"most", "greatest", "largest", "biggest", "highest"})) bases.emplace_back("maximum");
+  if (word_in(word, {"least", "fewest", "smallest", "lowest"})) bases.emplace_back("minimum");
+  if (word.ends_with("iest") && utf8_char_count(word) >= 6) bases.push_back(word.substr(0, word.size() - 4) + "y");
+  if (word.ends_with("est") && utf8_char_count(word) >= 6) bases.push_back(word.substr(0, word.size() - 3));
+  for (const std::string& base : bases) {
+    if (output_words.count(base) != 0) return base;
+  }
+  return std::nullopt;
+}
+
 // A misspelt or abbreviated asked word ("distnace", "freq") read as the word
 // of an output it is one edit from or cut from.
 std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked) {
@@ -696,6 +726,7 @@ std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, st
   for (std::string& word : asked) {
     if (output_words.count(word) != 0) continue;
     if (const std::string* near = near_or_abbreviated_word(output_words, word)) word = *near;
+    else if (std::optional<std::string> base = superlative_base(output_words, word)) word = *base;
   }
   // "How many cars", "in metres": what the result is counted on or measured
   // in, unless an output is named by it, says nothing of which result it is.
@@ -797,6 +828,151 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
   return found;
 }
 
+// The ranks written in tokens [from, to) ("85th", "15th"), as written.
+std::vector<std::string> ranks_in(const TokenList& tokens, std::size_t from, std::size_t to) {
+  std::vector<std::string> ranks;
+  for (std::size_t i = from; i < to && i < tokens.size(); ++i) {
+    if (is_ordinal(tokens, i)) ranks.push_back(tokens[i].text + tokens[i + 1].lower);
+  }
+  return ranks;
+}
+
+// "the 15th percentile", "85th percentile speed": a rank written in the asked
+// phrase names the one output whose meaning writes that rank. Outputs that
+// share a head noun ("percentile") differ only in it.
+std::optional<std::string> output_of_asked_rank(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (!start) return std::nullopt;
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
+  const std::size_t end = asked_phrase_end(tokens, *start, find_question_word(tokens).second, &unit_text);
+  for (const std::string& rank : ranks_in(tokens, *start, end)) {
+    const pack::OutputSpec* named = nullptr;
+    std::size_t count = 0;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      const TokenList meaning = tokenize_question(output.meaning);
+      const std::vector<std::string> own = ranks_in(meaning, 0, meaning.size());
+      if (std::find(own.begin(), own.end(), rank) == own.end()) continue;
+      named = &output;
+      ++count;
+    }
+    if (count == 1) return named->symbol;
+  }
+  return std::nullopt;
+}
+
+// How a count or a length compares with a stated bound.
+enum class Comparison { AtLeast, MoreThan, AtMost, LessThan, Exactly };
+
+struct ComparisonAt {
+  Comparison comparison;
+  std::size_t length;  // tokens
+};
+
+bool is_more_word(std::string_view word) { return word_in(word, {"more", "longer", "greater", "larger", "higher"}); }
+bool is_less_word(std::string_view word) { return word_in(word, {"less", "fewer", "shorter", "smaller", "lower"}); }
+
+// The comparison that the tokens at i open, if any: "at least", "5 or more",
+// "longer than", "exceeds", ">=", "exactly". A word alone ("over", "under")
+// says none: it is as often a place or a condition.
+std::optional<ComparisonAt> comparison_at(const TokenList& tokens, std::size_t i) {
+  const std::string& word = tokens[i].lower;
+  auto at = [&](std::size_t k) { return i + k < tokens.size() ? tokens[i + k].lower : std::string(); };
+  if (tokens[i].kind == TokenKind::Symbol) {
+    if (word == "\u2265") return ComparisonAt{Comparison::AtLeast, 1};
+    if (word == "\u2264") return ComparisonAt{Comparison::AtMost, 1};
+    if (word != ">" && word != "<") return std::nullopt;
+    if (word == ">" && i > 0 && tokens[i - 1].text == "-" && !tokens[i].space_before) return std::nullopt;  // "->"
+    const bool or_equal = at(1) == "=" && !tokens[i + 1].space_before;
+    if (word == ">") return ComparisonAt{or_equal ? Comparison::AtLeast : Comparison::MoreThan, or_equal ? 2u : 1u};
+    return ComparisonAt{or_equal ? Comparison::AtMost : Comparison::LessThan, or_equal ? 2u : 1u};
+  }
+  if (tokens[i].kind != TokenKind::Word) return std::nullopt;
+  if (word == "at" && at(1) == "least") return ComparisonAt{Comparison::AtLeast, 2};
+  if (word == "at" && at(1) == "most") return ComparisonAt{Comparison::AtMost, 2};
+  if (word == "exactly") return ComparisonAt{Comparison::Exactly, 1};
+  if (word_in(word, {"exceed", "exceeds", "exceeding"})) return ComparisonAt{Comparison::MoreThan, 1};
+  if (word_in(word, {"no", "not"}) && at(2) == "than") {
+    if (is_more_word(at(1))) return ComparisonAt{Comparison::AtMost, 3};
+    if (is_less_word(at(1))) return ComparisonAt{Comparison::AtLeast, 3};
+  }
+  if (word == "or" && (is_more_word(at(1)) || at(1) == "above")) return ComparisonAt{Comparison::AtLeast, 2};
+  if (word == "or" && (is_less_word(at(1)) || at(1) == "below")) return ComparisonAt{Comparison::AtMost, 2};
+  if (at(1) != "than" || (i > 0 && word_in(tokens[i - 1].lower, {"no", "not"}))) return std::nullopt;
+  if (is_more_word(word)) return ComparisonAt{Comparison::MoreThan, 2};
+  if (is_less_word(word)) return ComparisonAt{Comparison::LessThan, 2};
+  return std::nullopt;
+}
+
+// The comparisons a meaning makes. Meanings are few and asked for again and
+// again: each thread keeps them.
+const std::vector<Comparison>& comparisons_made(const std::string& meaning) {
+  thread_local std::unordered_map<std::string, std::vector<Comparison>> remembered;
+  if (auto found = remembered.find(meaning); found != remembered.end()) return found->second;
+  if (remembered.size() >= 4096) remembered.clear();
+  const TokenList tokens = tokenize_question(meaning);
+  std::vector<Comparison> made;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (const std::optional<ComparisonAt> at = comparison_at(tokens, i)) made.push_back(at->comparison);
+  }
+  return remembered.emplace(meaning, std::move(made)).first->second;
+}
+
+}  // namespace
+
+AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenList& tokens) {
+  std::vector<const std::vector<Comparison>*> made;
+  std::size_t comparing = 0;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    made.push_back(&comparisons_made(output.meaning));
+    comparing += made.back()->empty() ? 0 : 1;
+  }
+  if (comparing < 2) return {};
+  AskedComparison result;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::optional<ComparisonAt> asked = comparison_at(tokens, i);
+    if (!asked) continue;
+    std::optional<std::string> by_this;
+    bool several = false;
+    for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+      if (std::find(made[k]->begin(), made[k]->end(), asked->comparison) == made[k]->end()) continue;
+      several |= by_this.has_value();
+      by_this = procedure.outputs[k].symbol;
+    }
+    // Every comparison the question makes must name the same one output: a
+    // result compared otherwise is not one this capability gives.
+    if (!by_this || several || (result.output && *result.output != *by_this)) {
+      for (std::size_t k = i; k < i + asked->length; ++k) result.unmatched += (k > i ? " " : "") + tokens[k].text;
+      result.output.reset();
+      return result;
+    }
+    result.output = by_this;
+    i += asked->length - 1;
+  }
+  return result;
+}
+
+std::optional<std::string> output_of_named_alternatives(const pack::Procedure& procedure, const TokenList& tokens) {
+  std::optional<std::string> named;
+  for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].lower != "or" || tokens[i - 1].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Word) continue;
+    const std::string a = normalize_word(tokens[i - 1].lower);
+    const std::string b = normalize_word(tokens[i + 1].lower);
+    if (a == b || is_stop_word(a) || is_stop_word(b)) continue;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (output.kind != "text") continue;
+      const std::vector<std::string> words = content_words(output.meaning);
+      if (std::find(words.begin(), words.end(), a) == words.end() || std::find(words.begin(), words.end(), b) == words.end()) {
+        continue;
+      }
+      if (named && *named != output.symbol) return std::nullopt;
+      named = output.symbol;
+    }
+  }
+  return named;
+}
+
+namespace {
+
 // "the waiting time of each vehicle": "each" in the asked phrase asks for the
 // result given per item.
 bool asks_per_item(const TokenList& tokens) {
@@ -830,6 +1006,8 @@ std::vector<std::string> sentence_of_first_result(const TokenList& tokens, const
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
+  if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
+  if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;
   const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
   if (!asked.empty()) {
     if (const std::optional<std::string> head = head_of(asked)) {
@@ -846,6 +1024,8 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
                           sentence_of_first_result(tokens, *head));
     }
   }
+  // No asked phrase ("Does it move upstream or downstream?"): the values named may say.
+  if (std::optional<std::string> chosen = output_of_named_alternatives(procedure, tokens)) return chosen;
   return by_question_words(procedure, tokens);
 }
 

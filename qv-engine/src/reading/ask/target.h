@@ -32,6 +32,25 @@ struct HowLabel {
 };
 std::optional<HowLabel> how_label(const pack::Pack& pack, const TokenList& tokens);
 
+// "probability of at least 2 arrivals", "a headway 8 s or longer": outputs
+// whose meanings differ in how they compare with a bound (P(exactly n),
+// P(at most n), P(at least n)) are told apart by the comparison the question
+// makes: `output` is the one output whose meaning makes it. A comparison that
+// no output makes, or that several do, or two that name different outputs,
+// leave `output` empty and are written in `unmatched` ("more than"): read as
+// another one, the bound would be off by one.
+struct AskedComparison {
+  std::optional<std::string> output;
+  std::string unmatched;
+};
+AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenList& tokens);
+
+// "Does the shock wave move upstream or downstream?", "understeer or
+// oversteer?": two words joined by "or" that are both among the values a
+// text output names ("upstream, downstream or stationary") ask for it, in a
+// question without an asked phrase.
+std::optional<std::string> output_of_named_alternatives(const pack::Procedure& procedure, const TokenList& tokens);
+
 // The head noun of the asked phrase, normalised ("braking distance": distance).
 std::optional<std::string> asked_head_noun(const TokenList& tokens);
 
