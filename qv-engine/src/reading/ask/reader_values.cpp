@@ -148,6 +148,26 @@ int slope_direction_after(const pack::Pack& pack, const TokenList& tokens, std::
   return 0;
 }
 
+// "a falling grade of 2.5%", "a rising gradient of 3%": a slope direction
+// phrase of the context terms ending the words right before a value gives its
+// sign. A lone "downhill 5%" may name the road rather than this value.
+int slope_direction_before(const pack::Pack& pack, const std::vector<std::string>& before) {
+  const JsonValue* context = pack.terms.find("context");
+  const JsonArray* entries = context ? context->as_array() : nullptr;
+  if (entries == nullptr || before.empty()) return 0;
+  for (const JsonValue& entry : *entries) {
+    const std::string tag = pack::member_text(entry, "tag");
+    if (tag != "downhill" && tag != "uphill") continue;
+    const std::vector<std::string> words = content_words(pack::member_text(entry, "phrase"));
+    if (words.size() < 2 || words.size() > before.size() ||
+        !std::equal(words.begin(), words.end(), before.end() - static_cast<std::ptrdiff_t>(words.size()))) {
+      continue;
+    }
+    return tag == "downhill" ? -1 : 1;
+  }
+  return 0;
+}
+
 // "1800 veh/h at 25 veh/km", "900 vph @ 20 veh/km", "800 vph with a density of
 // 15 veh/km": the second value is written as the state of the first, so the
 // words that name the first ("upstream", "arrivals") name it too.
@@ -943,6 +963,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     s.context = context_words_around(tokens, p, extra, &unit_text);
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
+      if (s.slope == 0) s.slope = slope_direction_before(ctx.pack, name_words_before(tokens, p));
       // "-2% upgrade" contradicts itself: left for the asker.
       if (s.slope > 0 && tokens[p].number < 0.0) s.slope = 0;
       if (s.slope != 0) s.context.push_back(ContextWord{"grade", 1.5f});

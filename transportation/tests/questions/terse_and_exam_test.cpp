@@ -1,0 +1,50 @@
+// How the reader takes terse search-box queries, exam layouts ("Given: (a) ...
+// Find: ...") and forum posts with background: what it reads, and where the
+// evidence is weak, that it asks back rather than reads wrongly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::member;
+
+struct Read {
+  const char* question;
+  const char* capability;
+  const char* inputs;  // as read, in input order
+  const char* target;
+};
+
+void expect_read(const Read& c) {
+  const JsonValue answer = ask(c.question);
+  EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+  EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+  EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
+  EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+}
+
+[[maybe_unused]] void expect_not_solved(const char* question) {
+  const JsonValue answer = ask(question);
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+}
+
+TEST(TerseAndExam, AGradeNamedFallingOrRisingBeforeItsValueTakesThatSign) {
+  const Read cases[] = {
+      {"Sag curve between a descending grade of 3% and an ascending grade of 2%, headlight sight distance 120 m: "
+       "minimum length?",
+       "transport_sag_curve_headlight", R"({"g1":-0.03,"g2":0.02,"S":"120 m"})", "L"},
+      {"Minimum length of a crest vertical curve joining a rising gradient of 4% to a falling gradient of 2%, "
+       "sight distance 150 m",
+       "transport_crest_curve_length", R"({"g1":0.04,"g2":-0.02,"S":"150 m"})", "L"},
+  };
+  for (const Read& c : cases) expect_read(c);
+}
+
+}  // namespace
+}  // namespace transport
