@@ -29,7 +29,7 @@ void expect_read(const Read& c) {
   EXPECT_EQ(member(answer, "target"), c.target) << c.question;
 }
 
-[[maybe_unused]] void expect_not_solved(const char* question) {
+void expect_not_solved(const char* question) {
   const JsonValue answer = ask(question);
   EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
 }
@@ -44,6 +44,23 @@ TEST(TerseAndExam, AGradeNamedFallingOrRisingBeforeItsValueTakesThatSign) {
        "transport_crest_curve_length", R"({"g1":0.04,"g2":-0.02,"S":"150 m"})", "L"},
   };
   for (const Read& c : cases) expect_read(c);
+}
+
+TEST(TerseAndExam, AQueueOfThingsNoCapabilityKnowsIsNotAnsweredAsTraffic) {
+  const char* const foreign[] = {
+      "Hospital pharmacy: prescriptions arrive every 5 min and the pharmacist fills one in 4 min on average. "
+      "How long do patients wait?",
+      "bakery oven line, loaves arrive every 2 min, baking station handles one per 90 s - utilisation?",
+  };
+  for (const char* question : foreign) expect_not_solved(question);
+  // Traffic words, queue notation or plain arrivals keep the queue this model's.
+  const Read kept[] = {
+      {"single server, arrivals 2 per min, service 3 per min: utilisation?", "transport_mm1_queue",
+       R"({"lam":"2 1/min","mu":"3 1/min"})", "rho"},
+      {"M/M/1: jobs arrive every 5 min, service takes 4 min on average, utilisation?", "transport_mm1_queue",
+       R"({"lam":"0.0033333333333333335 1/s","mu":"0.0041666666666666666 1/s"})", "rho"},
+  };
+  for (const Read& c : kept) expect_read(c);
 }
 
 }  // namespace
