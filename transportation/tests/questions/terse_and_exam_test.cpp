@@ -50,7 +50,7 @@ TEST(TerseAndExam, AQueueOfThingsNoCapabilityKnowsIsNotAnsweredAsTraffic) {
   const char* const foreign[] = {
       "Hospital pharmacy: prescriptions arrive every 5 min and the pharmacist fills one in 4 min on average. "
       "How long do patients wait?",
-      "bakery oven line, loaves arrive every 2 min, baking station handles one per 90 s - utilisation?",
+      "supermarket checkout: shoppers arrive every 2 min, the cashier scans a basket in 90 s on average - utilisation?",
   };
   for (const char* question : foreign) expect_not_solved(question);
   // Traffic words, queue notation or plain arrivals keep the queue this model's.

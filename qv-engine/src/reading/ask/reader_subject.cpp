@@ -13,8 +13,9 @@ namespace {
 
 // Words shorter than this are too often parts of codes or units to name a subject.
 constexpr std::size_t kLeastSubjectWordChars = 3;
-// One unknown word is a typo or a place name; two tell of another subject.
-constexpr std::size_t kLeastForeignWords = 2;
+// One or two unknown words are a typo, a place or a thing queued ("pallets");
+// three tell of another subject.
+constexpr std::size_t kLeastForeignWords = 3;
 
 bool takes_arrivals(const pack::Procedure& procedure) {
   return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
@@ -57,7 +58,7 @@ void check_arrivals_subject(const ReaderContext& ctx, Reading& reading) {
     if (token.kind != TokenKind::Word) continue;
     for (const std::string& word : content_words(token.lower)) {
       // "veh/h", "cars per hour": what arrives is traffic.
-      if (subjects.count(word) != 0) return;
+      if (subjects.count(word) != 0 || subjects.count(token.lower) != 0) return;
       if (!in_unit[i] && is_foreign_word(ctx.index, token, word) &&
           std::find(foreign.begin(), foreign.end(), word) == foreign.end()) {
         foreign.push_back(word);
