@@ -63,5 +63,19 @@ TEST(TerseAndExam, AQueueOfThingsNoCapabilityKnowsIsNotAnsweredAsTraffic) {
   for (const Read& c : kept) expect_read(c);
 }
 
+TEST(TerseAndExam, AnExamsRequiredOrFindSectionNamesTheAskedResultPastItsItemMarks) {
+  const Read cases[] = {
+      {"Given: speed 100 km/h, deceleration 4 m/s2. Required: (a) the stopping time.", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"4 m/s2"})", "t"},
+      {"Given: speed 100 km/h, deceleration 4 m/s2. Find: ii) braking distance", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"4 m/s2"})", "d"},
+      {"Data: a crest vertical curve from +2% to -4%, sight distance 160 m. Required: (b) minimum curve length",
+       "transport_crest_curve_length", R"({"g1":0.02,"g2":-0.04,"S":"160 m"})", "L"},
+  };
+  for (const Read& c : cases) expect_read(c);
+  // "required" before a value states it: no heading, so the question still asks for nothing.
+  expect_not_solved("Data: braking at 4 m/s2 from 100 km/h, required stopping distance 60 m");
+}
+
 }  // namespace
 }  // namespace transport

@@ -17,7 +17,7 @@ using WordTable = std::unordered_set<std::string_view>;
 
 const WordTable kQuestionWords{"how",     "what",    "find",    "give",     "which",    "state",    "obtain",
                                "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine",
-                               "report"};
+                               "report",  "required"};
 
 // Verbs that follow the asked result in a question ("what speeds correspond
 // to", "how much load moves to", "the acceleration the tyres allow"): they end
@@ -97,6 +97,8 @@ bool is_clause_mark(const Token& token) {
 bool asks_here(const TokenList& tokens, std::size_t i) {
   const std::string& word = tokens[i].lower;
   if (word == "what" || word == "which" || word == "how") return true;
+  // An exam's "Required:" heads its asked section; "required sight distance 185 m" states a value.
+  if (word == "required" && !(i + 1 < tokens.size() && tokens[i + 1].text == ":")) return false;
   if (i == 0 || is_clause_mark(tokens[i - 1])) return true;
   static const std::unordered_set<std::string_view> kBefore{"please", "and", "then", "to", "you", "also", "now", "me"};
   return tokens[i - 1].kind == TokenKind::Word && kBefore.count(tokens[i - 1].lower) != 0;
@@ -644,6 +646,27 @@ std::size_t asked_phrase_end(const TokenList& tokens, std::size_t start, std::si
   return walk_asked_phrase(tokens, start, end, unit_text).end;
 }
 
+namespace {
+
+constexpr std::size_t kLongestListMarkerChars = 4;  // "(iii)", "(iv)"
+
+// "a", "b", "ii", "iv": what marks an item of a list, as in "(a)", "ii)".
+bool is_list_marker_text(const Token& token) {
+  if (token.kind != TokenKind::Word || token.lower.empty() || token.lower.size() > kLongestListMarkerChars) return false;
+  if (token.lower.size() == 1) return token.lower[0] >= 'a' && token.lower[0] <= 'z';
+  return token.lower.find_first_not_of("ivx") == std::string::npos;
+}
+
+}  // namespace
+
+std::size_t past_list_marker(const TokenList& tokens, std::size_t k) {
+  const bool opened = k < tokens.size() && tokens[k].text == "(";
+  const std::size_t text = opened ? k + 1 : k;
+  if (text + 1 >= tokens.size() || !is_list_marker_text(tokens[text])) return k;
+  const std::string& close = tokens[text + 1].text;
+  return close == ")" ? text + 2 : k;
+}
+
 std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
   auto [question, end] = find_question_word(tokens);
   // "... -> effective green": an arrow opens the asked clause.
@@ -653,7 +676,10 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
   }
   if (question < tokens.size() && tokens[question].kind == TokenKind::Word && is_question_word(tokens[question].lower) &&
       asks_here(tokens, question)) {
-    return question + 1;
+    // "Find: (a) the braking distance": an exam's heading and the first item's mark.
+    const std::size_t after = question + 1;
+    if (after < end && tokens[after].text == ":") return past_list_marker(tokens, after + 1);
+    return after;
   }
   if (question >= tokens.size() || tokens[question].kind != TokenKind::Word || in(kOpeners, tokens[question].lower)) {
     return std::nullopt;
