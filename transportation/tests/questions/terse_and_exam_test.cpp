@@ -77,5 +77,17 @@ TEST(TerseAndExam, AnExamsRequiredOrFindSectionNamesTheAskedResultPastItsItemMar
   expect_not_solved("Data: braking at 4 m/s2 from 100 km/h, required stopping distance 60 m");
 }
 
+TEST(TerseAndExam, AnArrowBetweenTwoValuesReadsAsFromTo) {
+  const Read cases[] = {
+      {"accel dist 40 -> 100 km/h @ 2 m/s2", "transport_acceleration_distance",
+       R"({"v1":"40 km/h","v2":"100 km/h","a":"2 m/s2"})", "d"},
+      {"slowing 110 \u2192 70 km/h, f 0.3, time?", "transport_speed_reduction_distance",
+       R"({"v1":"110 km/h","v2":"70 km/h","f":0.3})", "t"},
+  };
+  for (const Read& c : cases) expect_read(c);
+  // Speeds of different dimensions on either side are no pair.
+  expect_not_solved("accel dist 40 -> 100 m @ 2 m/s2");
+}
+
 }  // namespace
 }  // namespace transport

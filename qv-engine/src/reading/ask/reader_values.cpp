@@ -661,6 +661,13 @@ void place_initial_and_final_in_order(const std::vector<const pack::InputSpec*>&
   drop(assignment.unassigned_columns, initial, final);
 }
 
+// "100 -> 60 km/h", "90 → 50": the tokens of an arrow at k, or 0.
+std::size_t arrow_at(const TokenList& tokens, std::size_t k) {
+  if (k < tokens.size() && tokens[k].text == "\u2192") return 1;
+  if (k + 1 < tokens.size() && tokens[k].text == "-" && tokens[k + 1].text == ">" && !tokens[k + 1].space_before) return 2;
+  return 0;
+}
+
 }  // namespace
 
 void read_from_to(const ReaderContext& ctx, ReaderState& state) {
@@ -669,15 +676,25 @@ void read_from_to(const ReaderContext& ctx, ReaderState& state) {
     return p < tokens.size() && tokens[p].kind == TokenKind::Number && !state.used_tokens[p];
   };
   for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "from") continue;
-    if (read_from_to_lists(ctx, state, i)) continue;
-    if (!free_number(i + 1)) continue;
-    const std::size_t first = i + 1;
+    // "from A to B", or terse "A -> B".
+    const bool from = tokens[i].kind == TokenKind::Word && tokens[i].lower == "from";
+    if (!from && !free_number(i)) continue;
+    if (from && read_from_to_lists(ctx, state, i)) continue;
+    const std::size_t first = from ? i + 1 : i;
+    if (!free_number(first)) continue;
     const std::optional<UnitReading> first_unit = read_stated_unit(tokens, first);
     std::size_t k = first + 1 + (first_unit ? first_unit->used : 0);
-    if (k < tokens.size() && (tokens[k].lower == "down" || tokens[k].lower == "up")) ++k;
-    if (k >= tokens.size() || tokens[k].lower != "to" || !free_number(k + 1)) continue;
-    const std::size_t second = k + 1;
+    std::size_t second = 0;
+    if (from) {
+      if (k < tokens.size() && (tokens[k].lower == "down" || tokens[k].lower == "up")) ++k;
+      if (k >= tokens.size() || tokens[k].lower != "to") continue;
+      second = k + 1;
+    } else {
+      const std::size_t arrow = arrow_at(tokens, k);
+      if (arrow == 0) continue;
+      second = k + arrow;
+    }
+    if (!free_number(second)) continue;
     const std::optional<UnitReading> second_unit = read_stated_unit(tokens, second);
     // "from 40 to 100 km/h": the first value takes the second's unit.
     if (!second_unit) continue;
