@@ -89,5 +89,12 @@ TEST(TerseAndExam, AnArrowBetweenTwoValuesReadsAsFromTo) {
   expect_not_solved("accel dist 40 -> 100 m @ 2 m/s2");
 }
 
+TEST(TerseAndExam, ACountOverATimeWrittenOnTheNumberIsARate) {
+  expect_read({"M/M/1 lambda 6/min mu 9/min, rho?", "transport_mm1_queue", R"({"lam":"6 1/min","mu":"9 1/min"})",
+               "rho"});
+  expect_read({"single server queue, arrivals 240/h, service 300/hr: utilisation?", "transport_mm1_queue",
+               R"({"lam":"240 1/h","mu":"300 1/hr"})", "rho"});
+}
+
 }  // namespace
 }  // namespace transport

@@ -376,7 +376,21 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
 
 namespace {
 
+// "8/min", "300/h": a count over a time written straight after the number.
+std::optional<UnitReading> rate_over_time_after(const TokenList& tokens, std::size_t p) {
+  if (p + 2 >= tokens.size() || tokens[p + 1].text != "/" || tokens[p + 1].space_before ||
+      tokens[p + 2].space_before || tokens[p + 2].kind != TokenKind::Word) {
+    return std::nullopt;
+  }
+  const std::string text = "1/" + tokens[p + 2].lower;
+  const TextResult<units::Unit> unit = units::parse_unit(text);
+  static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
+  if (!unit.ok() || !units::dimension_eq(unit.value().dim, kFrequency)) return std::nullopt;
+  return UnitReading{text, unit.value(), 2};
+}
+
 std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::size_t p) {
+  if (std::optional<UnitReading> rate = rate_over_time_after(tokens, p)) return rate;
   std::size_t k = p + 1;
   if (k < tokens.size() && tokens[k].kind == TokenKind::Word && in(kCountedThings, tokens[k].lower)) {
     // "60 cars/h", "300 trucks/hr": what is counted, over a time ("veh/h" is a unit of its own).
