@@ -96,5 +96,23 @@ TEST(TerseAndExam, ACountOverATimeWrittenOnTheNumberIsARate) {
                R"({"lam":"240 1/h","mu":"300 1/hr"})", "rho"});
 }
 
+TEST(TerseAndExam, AbbreviationsEngineersWriteNameTheInputsAndResults) {
+  const Read cases[] = {
+      {"run time, stations 1.5 km apart, vmax 100 km/h, acc 1.2 m/s2, dec 1.1 m/s2", "transport_train_running_time",
+       R"({"D":"1.5 km","v_max":"100 km/h","a":"1.2 m/s2","b":"1.1 m/s2"})", "T"},
+      {"Rmin 120 km/h emax 8% fmax 0.11", "transport_minimum_curve_radius", R"({"v":"120 km/h","e":0.08,"f":0.11})",
+       "R_min"},
+  };
+  for (const Read& c : cases) expect_read(c);
+}
+
+TEST(TerseAndExam, ASymbolAfterTheLastValueAndBeforeTheQuestionMarkIsAsked) {
+  const Read cases[] = {
+      {"M/M/1 lam 200 vph mu 250 vph Lq?", "transport_mm1_queue", R"({"lam":"200 vph","mu":"250 vph"})", "Lq"},
+      {"M/M/1 lam 200 vph mu 250 vph W?", "transport_mm1_queue", R"({"lam":"200 vph","mu":"250 vph"})", "W"},
+  };
+  for (const Read& c : cases) expect_read(c);
+}
+
 }  // namespace
 }  // namespace transport

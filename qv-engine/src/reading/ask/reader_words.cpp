@@ -1,6 +1,7 @@
 #include "ask/reader_words.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <unordered_set>
 
@@ -213,6 +214,25 @@ std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, 
   return start;
 }
 
+constexpr std::size_t kLongestLowercaseSymbol = 3;  // "rho", "tau"
+
+// "mu 400 vph Wq?", "... 0.12 Rmin?": a symbol right after a value and right
+// before the question mark asks for that result.
+std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std::size_t mark) {
+  if (mark < 2 || tokens[mark - 1].kind != TokenKind::Word) return std::nullopt;
+  const Token& symbol = tokens[mark - 1];
+  const bool symbol_like = symbol.lower.size() <= kLongestLowercaseSymbol ||
+                           std::any_of(symbol.text.begin(), symbol.text.end(), [](char c) {
+                             return c == '_' || std::isdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c));
+                           });
+  if (!symbol_like || is_stop_word(symbol.lower)) return std::nullopt;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  if (in_unit[mark - 1]) return std::nullopt;
+  const Token& before = tokens[mark - 2];
+  if (before.kind != TokenKind::Number && before.kind != TokenKind::List && !in_unit[mark - 2]) return std::nullopt;
+  return mark - 1;
+}
+
 // A value-free heading ended by ":", values after it, and a value-free last clause.
 std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens) {
   std::size_t colon = 0;
@@ -345,6 +365,9 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
       return {*start, *last_question_mark};
     }
     if (const std::optional<std::size_t> start = named_results_clause_before(tokens, *last_question_mark)) {
+      return {*start, *last_question_mark};
+    }
+    if (const std::optional<std::size_t> start = symbol_asked_after_value(tokens, *last_question_mark)) {
       return {*start, *last_question_mark};
     }
   }
