@@ -114,5 +114,11 @@ TEST(TerseAndExam, ASymbolAfterTheLastValueAndBeforeTheQuestionMarkIsAsked) {
   for (const Read& c : cases) expect_read(c);
 }
 
+TEST(TerseAndExam, AForumPostsAuxiliaryVerbIsNoAskedWord) {
+  expect_read({"Last week my van was at 70 km/h and I braked at a steady 5 m/s2. How many metres did it take to "
+               "stop?",
+               "transport_braking_distance", R"({"v":"70 km/h","a":"5 m/s2"})", "d"});
+}
+
 }  // namespace
 }  // namespace transport
