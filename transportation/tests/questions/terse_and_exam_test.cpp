@@ -73,6 +73,10 @@ TEST(TerseAndExam, AnExamsRequiredOrFindSectionNamesTheAskedResultPastItsItemMar
        "transport_crest_curve_length", R"({"g1":0.02,"g2":-0.04,"S":"160 m"})", "L"},
   };
   for (const Read& c : cases) expect_read(c);
+  // Items listed without commas: the first leads.
+  expect_read({"Data: (a) arrival rate 300 veh/h, Poisson (b) service rate 450 veh/h, exponential, one server. "
+               "Required: i) mean queue length ii) utilisation",
+               "transport_mm1_queue", R"({"lam":"300 veh/h","mu":"450 veh/h"})", "Lq"});
   // "required" before a value states it: no heading, so the question still asks for nothing.
   expect_not_solved("Data: braking at 4 m/s2 from 100 km/h, required stopping distance 60 m");
 }

@@ -233,6 +233,18 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
   return mark - 1;
 }
 
+// "Find: (i) the queue length (ii) the utilisation": under an exam's heading
+// the first listed item leads; the asked clause ends where the next begins.
+std::size_t first_listed_item_end(const TokenList& tokens, std::size_t question, std::size_t end) {
+  if (question + 2 >= end || tokens[question + 1].text != ":") return end;
+  const std::size_t first = past_list_marker(tokens, question + 2);
+  if (first == question + 2) return end;
+  for (std::size_t i = first + 1; i < end; ++i) {
+    if (past_list_marker(tokens, i) != i) return i;
+  }
+  return end;
+}
+
 // A value-free heading ended by ":", values after it, and a value-free last clause.
 std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens) {
   std::size_t colon = 0;
@@ -394,7 +406,7 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
       break;
     }
   }
-  return {question, end};
+  return {question, first_listed_item_end(tokens, question, end)};
 }
 
 namespace {
