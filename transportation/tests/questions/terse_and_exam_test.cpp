@@ -73,6 +73,12 @@ TEST(TerseAndExam, AnExamsRequiredOrFindSectionNamesTheAskedResultPastItsItemMar
        "transport_crest_curve_length", R"({"g1":0.02,"g2":-0.04,"S":"160 m"})", "L"},
   };
   for (const Read& c : cases) expect_read(c);
+  // Numbered items: the item's number is never a value, "n = 3)" is.
+  expect_read({"Data: 1) speed 90 km/h 2) reaction time 2 s 3) deceleration 3.5 m/s2. Required: stopping sight "
+               "distance",
+               "transport_stopping_sight_distance", R"({"v":"90 km/h","t_r":"2 s","a":"3.5 m/s2"})", "SSD"});
+  expect_read({"toll plaza (servers c = 3) with 900 veh/h arriving, each booth 400 veh/h: Wq?", "transport_mmc_queue",
+               R"({"lam":"900 veh/h","mu":"400 veh/h","c":3})", "Wq"});
   // Items listed without commas: the first leads.
   expect_read({"Data: (a) arrival rate 300 veh/h, Poisson (b) service rate 450 veh/h, exponential, one server. "
                "Required: i) mean queue length ii) utilisation",

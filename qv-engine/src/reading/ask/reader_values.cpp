@@ -457,9 +457,28 @@ bool is_ordinal(const TokenList& tokens, std::size_t p) {
 
 }  // namespace
 
+namespace {
+
+constexpr double kMostListItems = 20.0;
+
+// "Data: 1) speed 100 km/h 2) reaction time 2.5 s": a small whole number
+// closed by ")" and followed by the item's words marks a listed item; "n = 3)" is a value.
+bool is_item_number(const TokenList& tokens, std::size_t p) {
+  const Token& number = tokens[p];
+  if (number.kind != TokenKind::Number || number.number < 1.0 || number.number > kMostListItems ||
+      number.number != std::floor(number.number) || number.text.find('.') != std::string::npos) {
+    return false;
+  }
+  if (p + 2 >= tokens.size() || tokens[p + 1].text != ")" || tokens[p + 1].space_before) return false;
+  if (tokens[p + 2].kind != TokenKind::Word) return false;
+  return p == 0 || tokens[p - 1].text != "=";
+}
+
+}  // namespace
+
 void skip_label_numbers(const TokenList& tokens, ReaderState& state) {
   for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (is_ordinal(tokens, p)) state.used_tokens[p] = true;
+    if (is_ordinal(tokens, p) || is_item_number(tokens, p)) state.used_tokens[p] = true;
   }
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || !is_reference_word(tokens[i].lower)) continue;
