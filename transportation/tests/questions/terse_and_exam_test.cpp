@@ -112,8 +112,14 @@ TEST(TerseAndExam, AbbreviationsEngineersWriteNameTheInputsAndResults) {
        R"({"D":"1.5 km","v_max":"100 km/h","a":"1.2 m/s2","b":"1.1 m/s2"})", "T"},
       {"Rmin 120 km/h emax 8% fmax 0.11", "transport_minimum_curve_radius", R"({"v":"120 km/h","e":0.08,"f":0.11})",
        "R_min"},
+      {"Webster Co: L = 14 s, y = 0.3, 0.2, 0.15", "transport_webster_optimum_cycle", R"({"L":"14 s","y":[0.3,0.2,0.15]})",
+       "C0"},
   };
   for (const Read& c : cases) expect_read(c);
+  const JsonValue freight = ask("freight train braking dist: 1800 t, 70 km/h, brake force 350 kN, Davis A 12 kN, "
+                                "B 250 kg/s, C 18 kg/m");
+  EXPECT_EQ(member(freight, "capability"), "transport_train_braking_distance");
+  EXPECT_EQ(member(freight, "outcome"), "SOLVED") << member(freight, "message");
 }
 
 TEST(TerseAndExam, ASymbolAfterTheLastValueAndBeforeTheQuestionMarkIsAsked) {
