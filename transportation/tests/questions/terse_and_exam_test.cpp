@@ -130,7 +130,10 @@ TEST(TerseAndExam, ASymbolAfterTheLastValueAndBeforeTheQuestionMarkIsAsked) {
   for (const Read& c : cases) expect_read(c);
 }
 
-TEST(TerseAndExam, AForumPostsAuxiliaryVerbIsNoAskedWord) {
+TEST(TerseAndExam, AForumPostsAuxiliaryVerbsAndContractionsAreNoAskedWords) {
+  expect_read({"We're laying out a country road for 100 km/h, superelevation 7 percent, side friction 0.13. What's the "
+               "smallest curve radius I'm permitted to use?",
+               "transport_minimum_curve_radius", R"({"v":"100 km/h","e":0.07,"f":0.13})", "R_min"});
   expect_read({"Last week my van was at 70 km/h and I braked at a steady 5 m/s2. How many metres did it take to "
                "stop?",
                "transport_braking_distance", R"({"v":"70 km/h","a":"5 m/s2"})", "d"});
