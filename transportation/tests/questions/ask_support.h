@@ -38,6 +38,27 @@ inline std::vector<std::string> split_on(const std::string& text, const std::str
   }
 }
 
+// A question the reader must solve, and what it must read.
+struct Solved {
+  const char* question;
+  const char* capability;
+  const char* inputs;  // as read, in input order
+  const char* target;
+};
+
+inline void expect_solved(const Solved& c) {
+  const qv::JsonValue answer = ask(c.question);
+  EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+  EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+  EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
+  EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+}
+
+template <std::size_t N>
+void expect_solved(const Solved (&cases)[N]) {
+  for (const Solved& c : cases) expect_solved(c);
+}
+
 // One row of a question table (typed_questions.tsv and the blind tables):
 // capability, asked output or class, stated SI inputs, question.
 struct TypedQuestion {

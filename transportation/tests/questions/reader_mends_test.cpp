@@ -20,25 +20,9 @@ namespace {
 using qv::JsonValue;
 
 using question_tests::ask;
+using question_tests::expect_solved;
 using question_tests::member;
-
-struct Solved {
-  const char* question;
-  const char* capability;
-  const char* inputs;  // as read, in input order
-  const char* target;
-};
-
-template <std::size_t N>
-void expect_solved(const Solved (&cases)[N]) {
-  for (const Solved& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
-}
+using question_tests::Solved;
 
 // A question, the capability it is read by, and the result it asks for.
 struct AskedResult {

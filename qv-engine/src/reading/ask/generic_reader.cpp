@@ -95,6 +95,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   check_asked_part(ctx, threshold, reading);
   check_same_inputs(ctx, question_words, reading);
   check_asked_quantity(ctx, reading);
+  check_arrivals_subject(ctx, reading);
   return reading;
 }
 

@@ -67,5 +67,9 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
 void check_asked_part(const ReaderContext& ctx, float threshold, Reading& reading);
 void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words, Reading& reading);
 void check_asked_quantity(const ReaderContext& ctx, Reading& reading);
+// "CNC cell: parts arrive every 4 min, machining takes 3 min": arrivals of
+// things no capability knows, with no traffic word nor queue notation, are
+// another field's queue; asked back, never answered as traffic.
+void check_arrivals_subject(const ReaderContext& ctx, Reading& reading);
 
 }  // namespace qv::ask

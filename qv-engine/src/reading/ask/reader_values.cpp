@@ -149,6 +149,26 @@ int slope_direction_after(const pack::Pack& pack, const TokenList& tokens, std::
   return 0;
 }
 
+// "a falling grade of 2.5%", "a rising gradient of 3%": a slope direction
+// phrase of the context terms ending the words right before a value gives its
+// sign. A lone "downhill 5%" may name the road rather than this value.
+int slope_direction_before(const pack::Pack& pack, const std::vector<std::string>& before) {
+  const JsonValue* context = pack.terms.find("context");
+  const JsonArray* entries = context ? context->as_array() : nullptr;
+  if (entries == nullptr || before.empty()) return 0;
+  for (const JsonValue& entry : *entries) {
+    const std::string tag = pack::member_text(entry, "tag");
+    if (tag != "downhill" && tag != "uphill") continue;
+    const std::vector<std::string> words = content_words(pack::member_text(entry, "phrase"));
+    if (words.size() < 2 || words.size() > before.size() ||
+        !std::equal(words.begin(), words.end(), before.end() - static_cast<std::ptrdiff_t>(words.size()))) {
+      continue;
+    }
+    return tag == "downhill" ? -1 : 1;
+  }
+  return 0;
+}
+
 // "1800 veh/h at 25 veh/km", "900 vph @ 20 veh/km", "800 vph with a density of
 // 15 veh/km", "discharge at 1800 veh/h and 60 veh/km": the second value is
 // written as the state of the first, so the words that name the first
@@ -480,10 +500,29 @@ bool closes_reference(const TokenList& tokens, std::size_t p) {
 
 }  // namespace
 
+namespace {
+
+constexpr double kMostListItems = 20.0;
+
+// "Data: 1) speed 100 km/h 2) reaction time 2.5 s": a small whole number
+// closed by ")" and followed by the item's words marks a listed item; "n = 3)" is a value.
+bool is_item_number(const TokenList& tokens, std::size_t p) {
+  const Token& number = tokens[p];
+  if (number.kind != TokenKind::Number || number.number < 1.0 || number.number > kMostListItems ||
+      number.number != std::floor(number.number) || number.text.find('.') != std::string::npos) {
+    return false;
+  }
+  if (p + 2 >= tokens.size() || tokens[p + 1].text != ")" || tokens[p + 1].space_before) return false;
+  if (tokens[p + 2].kind != TokenKind::Word) return false;
+  return p == 0 || tokens[p - 1].text != "=";
+}
+
+}  // namespace
+
 void skip_label_numbers(const TokenList& tokens, ReaderState& state) {
   // An ordinal ranks or names something ("the 85th percentile speed"); no input takes a rank.
   for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (is_ordinal(tokens, p)) state.used_tokens[p] = true;
+    if (is_ordinal(tokens, p) || is_item_number(tokens, p)) state.used_tokens[p] = true;
   }
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || !is_reference_word(tokens[i].lower)) continue;
@@ -740,6 +779,13 @@ void place_initial_and_final_in_order(const std::vector<const pack::InputSpec*>&
   drop(assignment.unassigned_columns, initial, final);
 }
 
+// "100 -> 60 km/h", "90 → 50": the tokens of an arrow at k, or 0.
+std::size_t arrow_at(const TokenList& tokens, std::size_t k) {
+  if (k < tokens.size() && tokens[k].text == "\u2192") return 1;
+  if (k + 1 < tokens.size() && tokens[k].text == "-" && tokens[k + 1].text == ">" && !tokens[k + 1].space_before) return 2;
+  return 0;
+}
+
 }  // namespace
 
 void read_from_to(const ReaderContext& ctx, ReaderState& state) {
@@ -748,15 +794,25 @@ void read_from_to(const ReaderContext& ctx, ReaderState& state) {
     return p < tokens.size() && tokens[p].kind == TokenKind::Number && !state.used_tokens[p];
   };
   for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "from") continue;
-    if (read_from_to_lists(ctx, state, i)) continue;
-    if (!free_number(i + 1)) continue;
-    const std::size_t first = i + 1;
+    // "from A to B", or terse "A -> B".
+    const bool from = tokens[i].kind == TokenKind::Word && tokens[i].lower == "from";
+    if (!from && !free_number(i)) continue;
+    if (from && read_from_to_lists(ctx, state, i)) continue;
+    const std::size_t first = from ? i + 1 : i;
+    if (!free_number(first)) continue;
     const std::optional<UnitReading> first_unit = read_stated_unit(tokens, first);
     std::size_t k = first + 1 + (first_unit ? first_unit->used : 0);
-    if (k < tokens.size() && (tokens[k].lower == "down" || tokens[k].lower == "up")) ++k;
-    if (k >= tokens.size() || tokens[k].lower != "to" || !free_number(k + 1)) continue;
-    const std::size_t second = k + 1;
+    std::size_t second = 0;
+    if (from) {
+      if (k < tokens.size() && (tokens[k].lower == "down" || tokens[k].lower == "up")) ++k;
+      if (k >= tokens.size() || tokens[k].lower != "to") continue;
+      second = k + 1;
+    } else {
+      const std::size_t arrow = arrow_at(tokens, k);
+      if (arrow == 0) continue;
+      second = k + arrow;
+    }
+    if (!free_number(second)) continue;
     const std::optional<UnitReading> second_unit = read_stated_unit(tokens, second);
     // "from 40 to 100 km/h": the first value takes the second's unit.
     if (!second_unit) continue;
@@ -1073,6 +1129,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     s.context = context_words_around(tokens, p, extra, &unit_text);
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
+      if (s.slope == 0) s.slope = slope_direction_before(ctx.pack, name_words_before(tokens, p));
       // "-2% upgrade" contradicts itself: left for the asker.
       if (s.slope > 0 && tokens[p].number < 0.0) s.slope = 0;
       if (s.slope != 0) s.context.push_back(ContextWord{"grade", 1.5f});

@@ -1,6 +1,7 @@
 #include "ask/reader_words.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <unordered_set>
 
@@ -17,7 +18,7 @@ using WordTable = std::unordered_set<std::string_view>;
 
 const WordTable kQuestionWords{"how",     "what",    "what's",  "whats",   "find",    "give",     "which",    "state",    "obtain",
                                "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine",
-                               "report",  "build",   "produce", "allocate"};
+                               "report",  "required", "build",   "produce", "allocate"};
 
 // Verbs that follow the asked result in a question ("what speeds correspond
 // to", "how much load moves to", "the acceleration the tyres allow"): they end
@@ -97,6 +98,8 @@ bool is_clause_mark(const Token& token) {
 bool asks_here(const TokenList& tokens, std::size_t i) {
   const std::string& word = tokens[i].lower;
   if (word == "what" || word == "what's" || word == "whats" || word == "which" || word == "how") return true;
+  // An exam's "Required:" heads its asked section; "required sight distance 185 m" states a value.
+  if (word == "required" && !(i + 1 < tokens.size() && tokens[i + 1].text == ":")) return false;
   if (i == 0 || is_clause_mark(tokens[i - 1])) return true;
   static const std::unordered_set<std::string_view> kBefore{"please", "and", "then", "to", "you", "also", "now", "me"};
   return tokens[i - 1].kind == TokenKind::Word && kBefore.count(tokens[i - 1].lower) != 0;
@@ -219,6 +222,37 @@ std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, 
                             tokens[k + 1].kind == TokenKind::Word;
   if (mark != ":" && !names_result) return std::nullopt;
   return start;
+}
+
+constexpr std::size_t kLongestLowercaseSymbol = 3;  // "rho", "tau"
+
+// "mu 400 vph Wq?", "... 0.12 Rmin?": a symbol right after a value and right
+// before the question mark asks for that result.
+std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std::size_t mark) {
+  if (mark < 2 || tokens[mark - 1].kind != TokenKind::Word) return std::nullopt;
+  const Token& symbol = tokens[mark - 1];
+  const bool symbol_like = symbol.lower.size() <= kLongestLowercaseSymbol ||
+                           std::any_of(symbol.text.begin(), symbol.text.end(), [](char c) {
+                             return c == '_' || std::isdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c));
+                           });
+  if (!symbol_like || is_stop_word(symbol.lower)) return std::nullopt;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  if (in_unit[mark - 1]) return std::nullopt;
+  const Token& before = tokens[mark - 2];
+  if (before.kind != TokenKind::Number && before.kind != TokenKind::List && !in_unit[mark - 2]) return std::nullopt;
+  return mark - 1;
+}
+
+// "Find: (i) the queue length (ii) the utilisation": under an exam's heading
+// the first listed item leads; the asked clause ends where the next begins.
+std::size_t first_listed_item_end(const TokenList& tokens, std::size_t question, std::size_t end) {
+  if (question + 2 >= end || tokens[question + 1].text != ":") return end;
+  const std::size_t first = past_list_marker(tokens, question + 2);
+  if (first == question + 2) return end;
+  for (std::size_t i = first + 1; i < end; ++i) {
+    if (past_list_marker(tokens, i) != i) return i;
+  }
+  return end;
 }
 
 // A value-free heading ended by ":", values after it, and a value-free last clause.
@@ -355,6 +389,9 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
     if (const std::optional<std::size_t> start = named_results_clause_before(tokens, *last_question_mark)) {
       return {*start, *last_question_mark};
     }
+    if (const std::optional<std::size_t> start = symbol_asked_after_value(tokens, *last_question_mark)) {
+      return {*start, *last_question_mark};
+    }
   }
   if (!found && !last_question_mark) {
     // "queue at a signal: 450 veh/h, ..., total delay": the heading names the
@@ -379,12 +416,26 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
       break;
     }
   }
-  return {question, end};
+  return {question, first_listed_item_end(tokens, question, end)};
 }
 
 namespace {
 
+// "8/min", "300/h": a count over a time written straight after the number.
+std::optional<UnitReading> rate_over_time_after(const TokenList& tokens, std::size_t p) {
+  if (p + 2 >= tokens.size() || tokens[p + 1].text != "/" || tokens[p + 1].space_before ||
+      tokens[p + 2].space_before || tokens[p + 2].kind != TokenKind::Word) {
+    return std::nullopt;
+  }
+  const std::string text = "1/" + tokens[p + 2].lower;
+  const TextResult<units::Unit> unit = units::parse_unit(text);
+  static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
+  if (!unit.ok() || !units::dimension_eq(unit.value().dim, kFrequency)) return std::nullopt;
+  return UnitReading{text, unit.value(), 2};
+}
+
 std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::size_t p) {
+  if (std::optional<UnitReading> rate = rate_over_time_after(tokens, p)) return rate;
   std::size_t k = p + 1;
   if (k < tokens.size() && tokens[k].kind == TokenKind::Word && in(kCountedThings, tokens[k].lower)) {
     // "60 cars/h", "300 trucks/hr": what is counted, over a time ("veh/h" is a unit of its own).
@@ -684,6 +735,27 @@ std::size_t asked_phrase_end(const TokenList& tokens, std::size_t start, std::si
   return walk_asked_phrase(tokens, start, end, unit_text).end;
 }
 
+namespace {
+
+constexpr std::size_t kLongestListMarkerChars = 4;  // "(iii)", "(iv)"
+
+// "a", "b", "ii", "iv": what marks an item of a list, as in "(a)", "ii)".
+bool is_list_marker_text(const Token& token) {
+  if (token.kind != TokenKind::Word || token.lower.empty() || token.lower.size() > kLongestListMarkerChars) return false;
+  if (token.lower.size() == 1) return token.lower[0] >= 'a' && token.lower[0] <= 'z';
+  return token.lower.find_first_not_of("ivx") == std::string::npos;
+}
+
+}  // namespace
+
+std::size_t past_list_marker(const TokenList& tokens, std::size_t k) {
+  const bool opened = k < tokens.size() && tokens[k].text == "(";
+  const std::size_t text = opened ? k + 1 : k;
+  if (text + 1 >= tokens.size() || !is_list_marker_text(tokens[text])) return k;
+  const std::string& close = tokens[text + 1].text;
+  return close == ")" ? text + 2 : k;
+}
+
 std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
   auto [question, end] = find_question_word(tokens);
   // "... -> effective green": an arrow opens the asked clause.
@@ -693,7 +765,10 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
   }
   if (question < tokens.size() && tokens[question].kind == TokenKind::Word && is_question_word(tokens[question].lower) &&
       asks_here(tokens, question)) {
-    return question + 1;
+    // "Find: (a) the braking distance": an exam's heading and the first item's mark.
+    const std::size_t after = question + 1;
+    if (after < end && tokens[after].text == ":") return past_list_marker(tokens, after + 1);
+    return after;
   }
   // "85th percentile speed of ...": a rank opens the asked phrase.
   if (question < tokens.size() && is_ordinal(tokens, question)) return question;

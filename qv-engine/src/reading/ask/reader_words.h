@@ -64,6 +64,9 @@ std::size_t first_asked_clause_end(const TokenList& tokens);
 // The tokens up to first_asked_clause_end: what the asked result is read from.
 TokenList leading_asked_clause(const TokenList& tokens);
 
+// The position after a list item's mark at k ("(a)", "ii)"), else k.
+std::size_t past_list_marker(const TokenList& tokens, std::size_t k);
+
 // One flag per token: the token is unit text, either the unit written after a
 // number or a unit written on its own with "/", "^" or "*" (km/h, m/s^2) or
 // after "in" ("in m"). Unit text is never an asked word, and its "/" is no

@@ -13,7 +13,7 @@ namespace qv::ask {
 
 namespace {
 
-constexpr std::array<std::string_view, 110> kStopWords{
+constexpr std::array<std::string_view, 121> kStopWords{
     "a",       "an",      "the",      "of",     "in",      "on",      "at",     "to",       "for",
     "and",     "or",      "is",       "are",    "was",     "were",    "be",     "been",     "by",
     "with",    "from",    "as",       "that",   "this",    "these",   "those",  "it",       "its",
@@ -26,7 +26,10 @@ constexpr std::array<std::string_view, 110> kStopWords{
     "before",  "over",    "under",    "between", "through", "during", "out",    "up",       "down",
     "off",     "not",     "no",       "only",   "also",    "very",    "just",   "please",   "evaluate",
     "obtain",  "get",     "whats",    "what's", "let",     "suppose", "assume", "consider", "value",
-    "result",  "answer",
+    "result",  "answer",  "did",
+    // Contractions, with and without their apostrophe ("I'm" is no symbol "im").
+    "i'm",     "im",      "i've",     "ive",    "we're",   "we've",   "weve",   "you're",   "youre",
+    "it's",
 };
 
 const std::unordered_set<std::string_view>& stop_word_set() {

@@ -1,0 +1,130 @@
+// How the reader takes terse search-box queries, exam layouts ("Given: (a) ...
+// Find: ...") and forum posts with background: what it reads, and where the
+// evidence is weak, that it asks back rather than reads wrongly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::expect_solved;
+using question_tests::member;
+using question_tests::Solved;
+
+void expect_not_solved(const char* question) {
+  const JsonValue answer = ask(question);
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+}
+
+TEST(TerseAndExam, AGradeNamedFallingOrRisingBeforeItsValueTakesThatSign) {
+  const Solved cases[] = {
+      {"Sag curve between a descending grade of 3% and an ascending grade of 2%, headlight sight distance 120 m: "
+       "minimum length?",
+       "transport_sag_curve_headlight", R"({"g1":-0.03,"g2":0.02,"S":"120 m"})", "L"},
+      {"Minimum length of a crest vertical curve joining a rising gradient of 4% to a falling gradient of 2%, "
+       "sight distance 150 m",
+       "transport_crest_curve_length", R"({"g1":0.04,"g2":-0.02,"S":"150 m"})", "L"},
+  };
+  expect_solved(cases);
+}
+
+TEST(TerseAndExam, AQueueOfThingsNoCapabilityKnowsIsNotAnsweredAsTraffic) {
+  const char* const foreign[] = {
+      "Hospital pharmacy: prescriptions arrive every 5 min and the pharmacist fills one in 4 min on average. "
+      "How long do patients wait?",
+      "supermarket checkout: shoppers arrive every 2 min, the cashier scans a basket in 90 s on average - utilisation?",
+  };
+  for (const char* question : foreign) expect_not_solved(question);
+  // Traffic words, queue notation or plain arrivals keep the queue this model's.
+  const Solved kept[] = {
+      {"single server, arrivals 2 per min, service 3 per min: utilisation?", "transport_mm1_queue",
+       R"({"lam":"2 1/min","mu":"3 1/min"})", "rho"},
+      {"M/M/1: jobs arrive every 5 min, service takes 4 min on average, utilisation?", "transport_mm1_queue",
+       R"({"lam":"0.0033333333333333335 1/s","mu":"0.0041666666666666666 1/s"})", "rho"},
+  };
+  expect_solved(kept);
+}
+
+TEST(TerseAndExam, AnExamsRequiredOrFindSectionNamesTheAskedResultPastItsItemMarks) {
+  const Solved cases[] = {
+      {"Given: speed 100 km/h, deceleration 4 m/s2. Required: (a) the stopping time.", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"4 m/s2"})", "t"},
+      {"Given: speed 100 km/h, deceleration 4 m/s2. Find: ii) braking distance", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"4 m/s2"})", "d"},
+      {"Data: a crest vertical curve from +2% to -4%, sight distance 160 m. Required: (b) minimum curve length",
+       "transport_crest_curve_length", R"({"g1":0.02,"g2":-0.04,"S":"160 m"})", "L"},
+  };
+  expect_solved(cases);
+  // Numbered items: the item's number is never a value, "n = 3)" is.
+  expect_solved(Solved{"Data: 1) speed 90 km/h 2) reaction time 2 s 3) deceleration 3.5 m/s2. Required: stopping sight "
+               "distance",
+               "transport_stopping_sight_distance", R"({"v":"90 km/h","t_r":"2 s","a":"3.5 m/s2"})", "SSD"});
+  expect_solved(Solved{"toll plaza (servers c = 3) with 900 veh/h arriving, each booth 400 veh/h: Wq?", "transport_mmc_queue",
+               R"({"lam":"900 veh/h","mu":"400 veh/h","c":3})", "Wq"});
+  // Items listed without commas: the first leads.
+  expect_solved(Solved{"Data: (a) arrival rate 300 veh/h, Poisson (b) service rate 450 veh/h, exponential, one server. "
+               "Required: i) mean queue length ii) utilisation",
+               "transport_mm1_queue", R"({"lam":"300 veh/h","mu":"450 veh/h"})", "Lq"});
+  // "required" before a value states it: no heading, so the question still asks for nothing.
+  expect_not_solved("Data: braking at 4 m/s2 from 100 km/h, required stopping distance 60 m");
+}
+
+TEST(TerseAndExam, AnArrowBetweenTwoValuesReadsAsFromTo) {
+  const Solved cases[] = {
+      {"accel dist 40 -> 100 km/h @ 2 m/s2", "transport_acceleration_distance",
+       R"({"v1":"40 km/h","v2":"100 km/h","a":"2 m/s2"})", "d"},
+      {"slowing 110 \u2192 70 km/h, f 0.3, time?", "transport_speed_reduction_distance",
+       R"({"v1":"110 km/h","v2":"70 km/h","f":0.3})", "t"},
+  };
+  expect_solved(cases);
+  // Speeds of different dimensions on either side are no pair.
+  expect_not_solved("accel dist 40 -> 100 m @ 2 m/s2");
+}
+
+TEST(TerseAndExam, ACountOverATimeWrittenOnTheNumberIsARate) {
+  expect_solved(Solved{"M/M/1 lambda 6/min mu 9/min, rho?", "transport_mm1_queue", R"({"lam":"6 1/min","mu":"9 1/min"})",
+               "rho"});
+  expect_solved(Solved{"single server queue, arrivals 240/h, service 300/hr: utilisation?", "transport_mm1_queue",
+               R"({"lam":"240 1/h","mu":"300 1/hr"})", "rho"});
+}
+
+TEST(TerseAndExam, AbbreviationsEngineersWriteNameTheInputsAndResults) {
+  const Solved cases[] = {
+      {"run time, stations 1.5 km apart, vmax 100 km/h, acc 1.2 m/s2, dec 1.1 m/s2", "transport_train_running_time",
+       R"({"D":"1.5 km","v_max":"100 km/h","a":"1.2 m/s2","b":"1.1 m/s2"})", "T"},
+      {"Rmin 120 km/h emax 8% fmax 0.11", "transport_minimum_curve_radius", R"({"v":"120 km/h","e":0.08,"f":0.11})",
+       "R_min"},
+      {"Webster Co: L = 14 s, y = 0.3, 0.2, 0.15", "transport_webster_optimum_cycle", R"({"L":"14 s","y":[0.3,0.2,0.15]})",
+       "C0"},
+  };
+  expect_solved(cases);
+  const JsonValue freight = ask("freight train braking dist: 1800 t, 70 km/h, brake force 350 kN, Davis A 12 kN, "
+                                "B 250 kg/s, C 18 kg/m");
+  EXPECT_EQ(member(freight, "capability"), "transport_train_braking_distance");
+  EXPECT_EQ(member(freight, "outcome"), "SOLVED") << member(freight, "message");
+}
+
+TEST(TerseAndExam, ASymbolAfterTheLastValueAndBeforeTheQuestionMarkIsAsked) {
+  const Solved cases[] = {
+      {"M/M/1 lam 200 vph mu 250 vph Lq?", "transport_mm1_queue", R"({"lam":"200 vph","mu":"250 vph"})", "Lq"},
+      {"M/M/1 lam 200 vph mu 250 vph W?", "transport_mm1_queue", R"({"lam":"200 vph","mu":"250 vph"})", "W"},
+  };
+  expect_solved(cases);
+}
+
+TEST(TerseAndExam, AForumPostsAuxiliaryVerbsAndContractionsAreNoAskedWords) {
+  expect_solved(Solved{"We're laying out a country road for 100 km/h, superelevation 7 percent, side friction 0.13. What's the "
+               "smallest curve radius I'm permitted to use?",
+               "transport_minimum_curve_radius", R"({"v":"100 km/h","e":0.07,"f":0.13})", "R_min"});
+  expect_solved(Solved{"Last week my van was at 70 km/h and I braked at a steady 5 m/s2. How many metres did it take to "
+               "stop?",
+               "transport_braking_distance", R"({"v":"70 km/h","a":"5 m/s2"})", "d"});
+}
+
+}  // namespace
+}  // namespace transport
