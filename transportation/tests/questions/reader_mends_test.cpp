@@ -776,7 +776,6 @@ TEST(ReaderMends, ABoundTheResultDoesNotStateIsAskedBack) {
   const char* const bounded[] = {
       "Poisson arrivals at 360 veh/h, probability of more than 3 arrivals in 30 s?",
       "Poisson arrivals at 360 veh/h, probability of fewer than 3 arrivals in 30 s?",
-      "Poisson arrivals at 360 veh/h, probability of 3 or more arrivals in 30 s?",
       "Poisson arrivals at 360 veh/h, chance that over 3 vehicles arrive in 30 s?",
       "Poisson arrivals at 360 veh/h, probability that up to 3 vehicles arrive in 30 s?",
       "Poisson arrivals at 360 veh/h, probability of exceeding 3 arrivals in a 30 s interval?",
@@ -790,6 +789,9 @@ TEST(ReaderMends, ABoundTheResultDoesNotStateIsAskedBack) {
        R"({"q":"360 veh/h","t":"30 s","n":3})", "P_n"},
       {"Poisson arrivals at 360 veh/h, probability of zero arrivals in 30 s?", "transport_poisson_arrivals",
        R"({"q":"360 veh/h","t":"30 s","n":0})", "P_n"},
+      // "or more" is the bound of "at least n".
+      {"Poisson arrivals at 360 veh/h, probability of 3 or more arrivals in 30 s?", "transport_poisson_arrivals",
+       R"({"q":"360 veh/h","t":"30 s","n":3})", "P_ge"},
   };
   expect_solved(cases);
 }
@@ -852,8 +854,7 @@ TEST(ReaderMends, AValueOrResultNamedAsAnotherIsAskedBack) {
 // result does not write is asked back, never answered with the 85th; one
 // asked after the leading result ("the median and the 15th") leaves it be.
 TEST(ReaderMends, AnAskedOrdinalTheResultDoesNotWriteIsAskedBack) {
-  for (const char* question : {"spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 15th percentile?",
-                               "spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 95th percentile?",
+  for (const char* question : {"spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 95th percentile?",
                                "What is the 50th percentile of the spot speeds 52, 58, 61, 49 and 66 km/h?"}) {
     const JsonValue answer = ask(question);
     EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
@@ -861,6 +862,8 @@ TEST(ReaderMends, AnAskedOrdinalTheResultDoesNotWriteIsAskedBack) {
   const Solved cases[] = {
       {"spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 85th percentile speed?",
        "transport_spot_speed_percentiles", R"({"speeds":[52,58,61,49,66,70,55,63,59,57]})", "p85"},
+      {"spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 15th percentile?",
+       "transport_spot_speed_percentiles", R"({"speeds":[52,58,61,49,66,70,55,63,59,57]})", "p15"},
       {"Spot speeds 58 62 55 71 64 60 67 59 63 57 km/h. Give me the median and the 15th percentile speed.",
        "transport_spot_speed_percentiles", R"({"speeds":[58,62,55,71,64,60,67,59,63,57]})", "p50"},
   };
@@ -915,22 +918,21 @@ TEST(ReaderMends, TwoValuesNamedAsAListAreThatList) {
   }
 }
 
-// "exactly 3 cars" is the n of "P(exactly n arrivals)" where that result is
-// asked, and asked back where another result is read ("at least").
+// "exactly 3 cars" is the n of "P(exactly n arrivals)", and "at least 3" the
+// n of "P(at least n arrivals)": each result's own qualifier reads its count,
+// and the words all of them share ("probability of") qualify none.
 TEST(ReaderMends, ACountQualifiedAsAResultUsesItIsReadForThatResult) {
   const Solved cases[] = {
       {"Poisson arrivals at 360 veh/h: probability of exactly 3 cars in 30 s", "transport_poisson_arrivals",
        R"({"q":"360 veh/h","t":"30 s","n":3})", "P_n"},
       {"Random arrivals at 360 veh/h: probability that exactly four cars arrive in a 30 second interval?",
        "transport_poisson_arrivals", R"({"q":"360 veh/h","t":"30 second","n":4})", "P_n"},
+      {"probability of at least 3 vehicles in 30 s at 360 veh/h", "transport_poisson_arrivals",
+       R"({"q":"360 veh/h","t":"30 s","n":3})", "P_ge"},
+      {"Random arrivals at 360 veh/h: probability that at least four cars arrive in a 30 second interval?",
+       "transport_poisson_arrivals", R"({"q":"360 veh/h","t":"30 second","n":4})", "P_ge"},
   };
   expect_solved(cases);
-  for (const char* question : {"probability of at least 3 vehicles in 30 s at 360 veh/h",
-                               "Random arrivals at 360 veh/h: probability that at least four cars arrive in a 30 second interval?"}) {
-    const JsonValue answer = ask(question);
-    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << member(answer, "message");
-    EXPECT_NE(member(answer, "message").find("describe a result"), std::string::npos) << member(answer, "message");
-  }
 }
 
 // The length of the intervals a list is counted in describes the list where
@@ -1204,4 +1206,23 @@ TEST(ReaderMends, WordsOfPlaceAndWayAroundTheAskedResultAreNoOtherResult) {
 }
 
 }  // namespace
+// One modifier before "and" shares the plural head noun after it: "the front
+// and rear axle loads" asks first for the front axle load, never for the
+// front brake share that "front" alone would name. A symbol before "and"
+// ("the x and y coordinates") still names its own result.
+TEST(ReaderMends, AModifierBeforeAndSharesThePluralHeadAfterIt) {
+  const AskedResult cases[] = {
+      {"A car of 1400 kg has a wheelbase of 2.6 m, CG 1.1 m behind the front axle and CG height 0.55 m, braking at "
+       "6 m/s2. Find the front and rear axle loads.",
+       "transport_braking_weight_transfer", "W_f"},
+      {"Braking at 6 m/s2: a 1400 kg car, wheelbase 2.6 m, CG 1.1 m behind the front axle, CG height 0.55 m. What "
+       "are the rear and front axle loads?",
+       "transport_braking_weight_transfer", "W_r"},
+      {"A clothoid of length 80 m joins a circular curve of radius 400 m. Find the x and y coordinates of the end of "
+       "the spiral (s = 80 m).",
+       "transport_clothoid_coordinates", "x"},
+  };
+  expect_asked_results(cases);
+}
+
 }  // namespace transport

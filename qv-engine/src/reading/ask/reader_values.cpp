@@ -20,6 +20,28 @@ namespace qv::ask {
 
 namespace {
 
+// The words that every result of the given result's dimension has, when
+// more than one result has that dimension.
+std::vector<std::string> words_shared_by_dimension(const std::vector<StringSet>& output_words,
+                                                   const std::vector<units::Dimension>& output_dims, std::size_t o) {
+  std::vector<std::string> shared;
+  std::size_t others = 0;
+  for (std::size_t k = 0; k < output_words.size(); ++k) {
+    if (k != o && units::dimension_eq(output_dims[k], output_dims[o])) ++others;
+  }
+  if (others == 0) return shared;
+  for (const std::string& word : output_words[o]) {
+    bool everywhere = true;
+    for (std::size_t k = 0; k < output_words.size() && everywhere; ++k) {
+      if (units::dimension_eq(output_dims[k], output_dims[o])) everywhere = output_words[k].count(word) != 0;
+    }
+    if (everywhere) shared.push_back(word);
+  }
+  return shared;
+}
+
+
+
 constexpr float kNumberMargin = 1.5f;
 constexpr float kOnlyFittingInputBonus = 1.0f;
 constexpr float kListMargin = 1.25f;
@@ -1278,14 +1300,20 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (!units::dimension_eq(output_dims[o], value_dim)) continue;
       if (context_score(before, output_words[o], ctx.index.term_weights) <= own) continue;
       StringSet result_words = output_words[o];
-      for (const std::string& word : words_qualifying_symbol(ctx.procedure.outputs[o].meaning, inputs[c]->symbol)) {
-        result_words.erase(word);
-      }
+      const StringSet qualifiers = words_qualifying_symbol(ctx.procedure.outputs[o].meaning, inputs[c]->symbol);
+      for (const std::string& word : qualifiers) result_words.erase(word);
+      // Words every result of this dimension shares ("probability" of P(exactly n),
+      // P(at most n), P(at least n)) tell no result from another.
+      for (const std::string& word : words_shared_by_dimension(output_words, output_dims, o)) result_words.erase(word);
       const std::string doubt =
           "the words before " + tokens[numbers[r]].text + " describe a result, not " + inputs[c]->symbol;
       if (context_score(before, result_words, ctx.index.term_weights) <= own) {
-        // "exactly 3 cars" holds only where that result is the one asked.
-        state.qualified_values.push_back(QualifiedValue{ctx.procedure.outputs[o].symbol, doubt});
+        // "exactly 3 cars" holds only where that result is the one asked; the
+        // words all such results share ("probability of") qualify none of them.
+        const bool qualified = std::any_of(before.begin(), before.end(), [&](const ContextWord& w) {
+          return qualifiers.count(w.word) != 0;
+        });
+        if (qualified) state.qualified_values.push_back(QualifiedValue{ctx.procedure.outputs[o].symbol, doubt});
         continue;
       }
       reading.doubts.push_back(doubt);

@@ -8,6 +8,7 @@
 #include "ask/form_reader.h"
 #include "ask/chars.h"
 #include "ask/reading.h"
+#include "text/utf8.h"
 #include "units/units.h"
 
 namespace qv::ask {
@@ -646,6 +647,21 @@ bool names_a_value(const TokenList& tokens, std::size_t i) {
   return std::any_of(text.begin() + 1, text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
+// After "and": two or more plain words ending in a plural noun ("rear axle
+// loads"), the head the words before "and" share.
+template <typename IsUnit>
+bool shares_plural_head(const TokenList& tokens, std::size_t from, std::size_t end, IsUnit is_unit) {
+  std::size_t k = from;
+  while (k < end && tokens[k].kind == TokenKind::Word && !is_unit(k) && !names_a_value(tokens, k) &&
+         !in(kConnectives, tokens[k].lower) && !in(kVerbsAfterResult, tokens[k].lower) &&
+         !in(kConditionOpeners, tokens[k].lower) && !in(kLeadingFillers, tokens[k].lower)) {
+    ++k;
+  }
+  if (k - from < 2) return false;
+  const std::string& last = tokens[k - 1].lower;
+  return normalize_word(last) != last && last.ends_with("s");
+}
+
 struct PhraseWalk {
   AskedPhrase phrase;
   std::size_t end = 0;
@@ -686,6 +702,15 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     // "zone to zone", "stop to stop": a word repeated around "to" names one thing.
     if (word == "to" && i + 1 < end && tokens[i + 1].lower == phrase.head.back()) {
       ++i;
+      continue;
+    }
+    // "the front and rear axle loads": one modifier before "and" shares the
+    // plural head noun of the phrase after it, so the first asked result is
+    // the front axle load, not whatever "front" alone names. A symbol ("the x
+    // and y coordinates") names its result by itself.
+    if (word == "and" && phrase.head.size() == 1 && utf8_char_count(phrase.head.front()) >= 3 &&
+        shares_plural_head(tokens, i + 1, end, is_unit)) {
+      ++i;  // past the second modifier, on to the shared head words
       continue;
     }
     if (in(kConnectives, word) || in(kVerbsAfterResult, word) || in(kConditionOpeners, word)) break;
