@@ -1225,4 +1225,18 @@ TEST(ReaderMends, AModifierBeforeAndSharesThePluralHeadAfterIt) {
   expect_asked_results(cases);
 }
 
+// "give me", "show us": the person asking is no word of the asked result, so
+// the result named first still leads.
+TEST(ReaderMends, TheAskerIsNoWordOfTheAskedResult) {
+  const AskedResult cases[] = {
+      {"Travel times 22, 25, 24, 30, 27 min, free-flow time 18 min. Could you give me the buffer index and planning "
+       "time index?",
+       "transport_travel_time_reliability", "buffer_index"},
+      {"Travel times 22, 25, 24, 30, 27 min, free-flow time 18 min. Could you give us the planning time index and the "
+       "buffer index?",
+       "transport_travel_time_reliability", "planning_time_index"},
+  };
+  expect_asked_results(cases);
+}
+
 }  // namespace transport

@@ -47,7 +47,7 @@ const WordTable kLeadingFillers{"a",      "an",     "be",       "is",       "are
                                 "the",    "was",    "many",     "much",     "that",        "this",      "were",
                                 "will",   "exact",  "their",    "these",    "total",       "value",     "would",
                                 "needed", "values", "expected", "required", "numerical",   "resulting", "approximate",
-                                "corresponding", "need",      "want"};
+                                "corresponding", "need",      "want",     "me",       "us"};
 
 const WordTable kConnectives{"given", "with",  "when",  "if",     "where", "using",  "that",   "which",  "whose",
                              "assuming", "for", "from", "of",     "in",    "at",     "to",     "by",     "on",
