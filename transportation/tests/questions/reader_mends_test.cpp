@@ -1225,6 +1225,30 @@ TEST(ReaderMends, AModifierBeforeAndSharesThePluralHeadAfterIt) {
   expect_asked_results(cases);
 }
 
+// "How far" with a phase that a part of the result names ("before the
+// brakes") is asked back, never answered with the whole; a phase of the whole
+// ("before it stops") or a named part ("during the reaction time") is read.
+TEST(ReaderMends, APhaseOfAPartAskedByHowFarIsAskedBack) {
+  for (const char* question :
+       {"At 60 km/h with a reaction time of 1.5 s and road friction 0.4, how far does the car go before the brakes are "
+        "applied?",
+        "At 60 km/h with a reaction time of 1.5 s and road friction 0.4, how far does the car go before the brakes even "
+        "start working, and what's the total stopping distance?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << member(answer, "message");
+    EXPECT_NE(member(answer, "message").find("a part ('before ... brakes')"), std::string::npos)
+        << member(answer, "message");
+  }
+  const AskedResult cases[] = {
+      {"At 60 km/h with a reaction time of 1.5 s and road friction 0.4, how far does it travel before it stops?",
+       "transport_stopping_sight_distance", "SSD"},
+      {"At 60 km/h with a reaction time of 1.5 s and road friction 0.4, how far does the car travel during the "
+       "reaction time?",
+       "transport_stopping_sight_distance", "d_r"},
+  };
+  expect_asked_results(cases);
+}
+
 // "give me", "show us": the person asking is no word of the asked result, so
 // the result named first still leads.
 TEST(ReaderMends, TheAskerIsNoWordOfTheAskedResult) {

@@ -151,6 +151,48 @@ std::string meaning_head_noun(const pack::OutputSpec& output) {
 
 }  // namespace
 
+namespace {
+
+// "braking", "brakes", "braked": one stem, so a phase names the result of its word.
+std::string phase_stem(std::string word) {
+  for (std::string_view end : {"ing", "ed", "es", "s", "e"}) {
+    if (word.size() > end.size() + 3 && word.ends_with(end)) return word.substr(0, word.size() - end.size());
+  }
+  return word;
+}
+
+StringSet output_stems(const pack::OutputSpec& output) {
+  StringSet stems;
+  for (const std::string& word : content_words(output.meaning)) stems.insert(phase_stem(word));
+  return stems;
+}
+
+// "how far does the car go before the brakes start working": a phase word in
+// the asked clause before a word of another result ("brakes" of the braking
+// distance) asks for a part of what the primary result sums, unnamed.
+std::optional<std::string> phase_of_another_result(const pack::Procedure& procedure, const TokenList& tokens,
+                                                   const std::string& target) {
+  static const std::unordered_set<std::string_view> kPhaseWords{"before", "while", "during", "after", "once", "until"};
+  const pack::OutputSpec* primary = output_named(procedure, target);
+  if (primary == nullptr || target != procedure.primary) return std::nullopt;
+  const StringSet primary_stems = output_stems(*primary);
+  constexpr std::size_t kPhaseReach = 4;  // "before the brakes even start"
+  for (std::size_t i = find_question_word(tokens).first; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || kPhaseWords.count(tokens[i].lower) == 0) continue;
+    for (std::size_t k = i + 1; k < tokens.size() && k <= i + kPhaseReach && tokens[k].kind == TokenKind::Word; ++k) {
+      const std::string stem = phase_stem(normalize_word(tokens[k].lower));
+      if (stem.size() < 4 || is_stop_word(tokens[k].lower) || primary_stems.count(stem) != 0) continue;
+      for (const pack::OutputSpec& other : procedure.outputs) {
+        if (&other == primary || same_quantity(other, *primary)) continue;
+        if (output_stems(other).count(stem) != 0) return tokens[i].text + " ... " + tokens[k].text;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.tokens);
   const TokenList tokens = leading_asked_clause(ctx.tokens);
@@ -160,6 +202,13 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
   }
   if (!reading.target) {
     reading.doubts.push_back("the question does not name a result this capability gives");
+    return;
+  }
+  // Only a result asked by "how far" or "how long" alone leaves the part unnamed.
+  const bool asked_by_how = how_label(ctx.pack, tokens).has_value();
+  if (const std::optional<std::string> phase =
+          asked_by_how ? phase_of_another_result(ctx.procedure, tokens, *reading.target) : std::nullopt) {
+    reading.doubts.push_back("the question asks about a part ('" + *phase + "') of a result, not the whole: say which result it asks for");
     return;
   }
   const pack::OutputSpec* output = output_named(ctx.procedure, reading.target);
