@@ -176,16 +176,18 @@ std::optional<std::string> phase_of_another_result(const pack::Procedure& proced
   const pack::OutputSpec* primary = output_named(procedure, target);
   if (primary == nullptr || target != procedure.primary) return std::nullopt;
   const StringSet primary_stems = output_stems(*primary);
+  StringSet part_stems;  // of the results that are parts of the primary, not the primary again
+  for (const pack::OutputSpec& other : procedure.outputs) {
+    if (&other == primary || same_quantity(other, *primary)) continue;
+    for (const std::string& stem : output_stems(other)) part_stems.insert(stem);
+  }
   constexpr std::size_t kPhaseReach = 4;  // "before the brakes even start"
   for (std::size_t i = find_question_word(tokens).first; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || kPhaseWords.count(tokens[i].lower) == 0) continue;
     for (std::size_t k = i + 1; k < tokens.size() && k <= i + kPhaseReach && tokens[k].kind == TokenKind::Word; ++k) {
       const std::string stem = phase_stem(normalize_word(tokens[k].lower));
       if (stem.size() < 4 || is_stop_word(tokens[k].lower) || primary_stems.count(stem) != 0) continue;
-      for (const pack::OutputSpec& other : procedure.outputs) {
-        if (&other == primary || same_quantity(other, *primary)) continue;
-        if (output_stems(other).count(stem) != 0) return tokens[i].text + " ... " + tokens[k].text;
-      }
+      if (part_stems.count(stem) != 0) return tokens[i].text + " ... " + tokens[k].text;
     }
   }
   return std::nullopt;
@@ -205,7 +207,7 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     return;
   }
   // Only a result asked by "how far" or "how long" alone leaves the part unnamed.
-  const bool asked_by_how = how_label(ctx.pack, tokens).has_value();
+  const bool asked_by_how = *reading.target == ctx.procedure.primary && how_label(ctx.pack, tokens).has_value();
   if (const std::optional<std::string> phase =
           asked_by_how ? phase_of_another_result(ctx.procedure, tokens, *reading.target) : std::nullopt) {
     reading.doubts.push_back("the question asks about a part ('" + *phase + "') of a result, not the whole: say which result it asks for");
