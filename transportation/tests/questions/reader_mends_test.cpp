@@ -1263,4 +1263,44 @@ TEST(ReaderMends, TheAskerIsNoWordOfTheAskedResult) {
   expect_asked_results(cases);
 }
 
+// "resistance force", "drag force": a head noun that only names the kind of
+// several results leaves the word before it to say which; a value's own word
+// ("on a 2% grade") names no result.
+TEST(ReaderMends, AKindWordAfterTheResultLeavesTheResultToTheWordBeforeIt) {
+  const char* const truck = " for a 36 tonne truck at 80 km/h on a 2% grade: Cd 0.7, A 10 m2, Crr 0.007";
+  const struct {
+    const char* asked;
+    const char* target;
+  } cases[] = {
+      {"Compute the total resistance force and power", "F_total"},
+      {"What is the total resistance force", "F_total"},
+      {"aerodynamic drag force", "F_aero"},
+      {"grade resistance force", "F_grade"},
+      {"rolling resistance force", "F_roll"},
+  };
+  for (const auto& c : cases) {
+    const std::string question = std::string(c.asked) + truck;
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "target"), c.target) << question;
+  }
+}
+
+// A result the question opens with leads, though a later sentence asks yes or
+// no; a question that opens with its values leads with the verdict.
+TEST(ReaderMends, AResultNamedBeforeAYesOrNoQuestionLeads) {
+  const AskedResult cases[] = {
+      {"understeer gradient for a car of 1450 kg, wheelbase 2.65 m, lf 1.05 m, front cornering stiffness 70000 N/rad, "
+       "rear 80000 N/rad. is it understeer or oversteer?",
+       "transport_understeer_gradient", "K"},
+      {"characteristic speed for a car of 1450 kg, wheelbase 2.65 m, lf 1.05 m, front cornering stiffness 70000 N/rad, "
+       "rear 80000 N/rad. Is it understeer or oversteer?",
+       "transport_understeer_gradient", "v_c"},
+      {"A car of 1450 kg, wheelbase 2.65 m, lf 1.05 m, front cornering stiffness 70000 N/rad, rear 80000 N/rad. Is it "
+       "understeer or oversteer?",
+       "transport_understeer_gradient", "behaviour"},
+  };
+  expect_asked_results(cases);
+}
+
 }  // namespace transport

@@ -416,7 +416,8 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
 }
 
 void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
-  const TokenList tokens = leading_asked_clause(ctx.tokens);
+  const TokenList tokens =
+      opening_before_yes_no_question(ctx.procedure, ctx.tokens).value_or(leading_asked_clause(ctx.tokens));
   const pack::Procedure& procedure = ctx.procedure;
   // Step: the asked quantity and the fit.
   const std::size_t end = find_question_word(tokens).second;

@@ -83,10 +83,14 @@ bool is_participle(std::string_view word) {
   return is_past_participle(word) || (word.size() >= 5 && word.ends_with("ing"));
 }
 
+}  // namespace
+
 bool is_sentence_end(const Token& token) {
   return token.kind == TokenKind::Symbol &&
          (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";");
 }
+
+namespace {
 
 // The marks that end the clause an asked phrase without a question word is read from.
 bool is_clause_mark(const Token& token) {

@@ -41,6 +41,9 @@ using TermWeights = std::unordered_map<std::string, float>;
 
 bool is_question_word(std::string_view lower);
 
+// ".", "?", "!" and ";" end a sentence of a question.
+bool is_sentence_end(const Token& token);
+
 // The words of the Word tokens, split at "-", apostrophes removed.
 std::vector<std::string> token_words(const TokenList& tokens);
 

@@ -672,6 +672,9 @@ std::optional<std::string> by_asked_unit(const pack::Pack& pack, const pack::Pro
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
                                          const TokenList& question) {
   // Several results asked at once: the first leads, and the answer shows them all.
+  if (const std::optional<TokenList> opening = opening_before_yes_no_question(procedure, question)) {
+    return choose_target(procedure, *opening);
+  }
   const TokenList tokens = leading_asked_clause(question);
   if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
     if (std::optional<std::string> named = named_by_copula_clause(procedure, tokens)) return named;
@@ -986,20 +989,47 @@ bool asks_per_item(const TokenList& tokens) {
   return false;
 }
 
+// "on a 2% grade", "at 80 km/h speed": the word right after a stated value
+// (and its unit) names that value, not the asked result.
+bool names_stated_value(const TokenList& tokens, const std::vector<bool>& unit_text, std::size_t i) {
+  std::size_t k = i;
+  while (k > 0 && (unit_text[k - 1] || (tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text == "%"))) --k;
+  return k > 0 && tokens[k - 1].kind == TokenKind::Number;
+}
+
 // The words of the asking sentence up to the "and" or comma after the asked
 // head noun: a result asked after it ("... and the mean wait") must not
 // decide which one the first asked phrase names.
 std::vector<std::string> sentence_of_first_result(const TokenList& tokens, const std::string& head) {
   const auto [question, end] = find_question_word(tokens);
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
   std::vector<std::string> sentence;
   bool head_seen = false;
   for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
     if (head_seen && (tokens[i].lower == "and" || tokens[i].text == ",")) break;
-    if (tokens[i].kind != TokenKind::Word) continue;
+    if (tokens[i].kind != TokenKind::Word || names_stated_value(tokens, unit_text, i)) continue;
     sentence.push_back(normalize_word(without_apostrophes(tokens[i].lower)));
     head_seen |= sentence.back() == head;
   }
   return sentence;
+}
+
+// "resistance force", "drag force": a head noun that names no result but only
+// the kind of some ("force") leaves the word before it to name the result.
+std::optional<std::string> head_before_kind_word(const pack::Procedure& procedure, const std::vector<std::string>& asked) {
+  std::optional<std::string> head = head_of(asked);
+  if (!head || asked.size() < 2 || asked.back() != *head) return head;
+  const bool names_a_result = std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                                          [&](const pack::OutputSpec& o) { return names_head(o, *head); });
+  const bool names_a_kind = std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                                        [&](const pack::OutputSpec& o) { return o.kind == *head; });
+  if (names_a_result || !names_a_kind) return head;
+  const std::string& before = asked[asked.size() - 2];
+  if (utf8_char_count(before) <= 1 || is_result_qualifier(before)) return head;
+  const bool before_names_a_result = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) {
+    return o.kind == *head && names_head(o, before);
+  });
+  return before_names_a_result ? before : *head;
 }
 
 }  // namespace
@@ -1010,7 +1040,7 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
   if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;
   const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
   if (!asked.empty()) {
-    if (const std::optional<std::string> head = head_of(asked)) {
+    if (const std::optional<std::string> head = head_before_kind_word(procedure, asked)) {
       // A filler that is a word of some output's meaning tells outputs of one head noun apart ("total resistance").
       std::vector<std::string> scored = asked;
       for (const std::string& filler : asked_filler_words(tokens)) {
@@ -1027,6 +1057,29 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
   // No asked phrase ("Does it move upstream or downstream?"): the values named may say.
   if (std::optional<std::string> chosen = output_of_named_alternatives(procedure, tokens)) return chosen;
   return by_question_words(procedure, tokens);
+}
+
+std::optional<TokenList> opening_before_yes_no_question(const pack::Procedure& procedure, const TokenList& tokens) {
+  static const std::unordered_set<std::string_view> kYesNoOpeners{"is", "are", "does", "do", "will", "would", "can", "could", "should"};
+  const std::size_t question = find_question_word(tokens).first;
+  if (question == 0 || question >= tokens.size() || kYesNoOpeners.count(tokens[question].lower) == 0 ||
+      !is_sentence_end(tokens[question - 1])) {
+    return std::nullopt;
+  }
+  std::size_t first_end = 0;
+  while (first_end < question && !is_sentence_end(tokens[first_end])) ++first_end;
+  TokenList opening(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(first_end));
+  if (opening.empty() || opening.front().kind != TokenKind::Word) return std::nullopt;
+  Token mark = tokens[first_end];
+  mark.text = mark.lower = "?";
+  opening.push_back(std::move(mark));
+  if (asked_phrase_start(opening) != std::optional<std::size_t>(0)) return std::nullopt;
+  const std::optional<std::string> named = choose_target(procedure, opening);
+  if (!named) return std::nullopt;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (output.symbol == *named && question_names_output(opening, output)) return opening;
+  }
+  return std::nullopt;
 }
 
 }  // namespace qv::ask

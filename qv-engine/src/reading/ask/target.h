@@ -18,6 +18,12 @@ bool is_generic_data_word(std::string_view word);
 // The symbol of the asked output, or none when the question does not single one out.
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens);
 
+// "understeer gradient for a car of ... . Is it understeer or oversteer?": the
+// opening sentence, read as the asked clause, when it names a result and a
+// later sentence asks yes or no; that result is asked first, the verdict
+// shown with it.
+std::optional<TokenList> opening_before_yes_no_question(const pack::Procedure& procedure, const TokenList& tokens);
+
 // As above, and a question opened by "how far", "how long", "how fast", "how
 // many minutes" (the "how" label phrases of the model) asks for the output of
 // that label's kind.
