@@ -12,7 +12,9 @@ namespace qv::ask {
 namespace {
 
 // Things that move on, run, or use the transport network: one of them makes
-// the question one of the model's, whatever else it names.
+// the question one of the model's, whatever else it names. Aircraft and ships
+// are not among them: the queues take them as arrivals at a runway or berth,
+// but how they fly or sail is another field's.
 const std::unordered_set<std::string_view> kTransportSubjects{
     "vehicle", "veh",       "car",        "automobile", "suv",       "van",         "truck",     "lorry",
     "hgv",     "trailer",   "bus",        "coach",      "minibus",   "train",       "tram",      "streetcar",
@@ -23,9 +25,23 @@ const std::unordered_set<std::string_view> kTransportSubjects{
     "motorbike", "scooter",  "passenger", "commuter",   "traveller", "traveler",    "trip",      "journey",
     "commute", "toll",      "parking",    "curve",      "superelevation", "platoon", "headway",  "skid",
     "tyre",    "tire",      "crash",      "collision",  "accident",  "transit",     "fleet",     "freight",
-    "traffic", "ev",        "taxi",       "cab",        "ridership", "fare",        "ticket",    "airport",
-    "runway",  "aircraft",  "ship",       "ferry",      "brake",     "braking",     "overtaking", "platform",
-    "route",   "headlight", "customer", "zone",     "household",  "origin",    "destination"};
+    "traffic", "ev",        "taxi",       "cab",        "ridership", "fare",        "ticket",    "brake",
+    "braking", "overtaking", "platform",  "route",      "headlight", "customer",    "zone",      "household",
+    "origin",  "destination"};
+
+// Words this model shares with other fields: an elevator car, a passenger
+// lift, internet traffic or a bowling lane is the other field's thing, so
+// beside one of the carriers below such a word names no subject of this one.
+const std::unordered_set<std::string_view> kSharedSubjects{
+    "car",  "passenger", "traffic", "lane",  "route", "platform", "trip",      "journey",
+    "fleet", "customer", "zone",    "ticket", "crash", "collision", "commuter", "traveller", "traveler"};
+// Machines, networks and games that have cars, passengers, traffic or lanes
+// of their own. Places ("hospital car park") are not among them: what stands
+// there is ours.
+const std::unordered_set<std::string_view> kOtherFieldCarriers{
+    "elevator", "lift",    "escalator", "hoist",  "gondola", "chairlift", "coaster", "rollercoaster", "ferris",
+    "internet", "web",     "router",    "packet", "phone",   "telephone", "email",   "bowling",       "swimming",
+    "swim",     "airliner", "jet",     "drone",  "yacht",   "boat"};
 
 // Subjects of other fields: computing and telecom, machines and plant, pipes
 // and water, electrical power, money, living things and medicine, sport,
@@ -64,7 +80,28 @@ const std::unordered_set<std::string_view> kOtherFieldSubjects{
     // chemistry
     "molecule", "acid", "atom", "electron", "isotope", "chemical",
     // work queued in a factory or a computer
-    "job"};
+    "job",
+    // requests, calls and the counters of shops and banks
+    "request", "query", "web", "visitor", "caller", "telephone", "helpdesk", "switchboard",
+    "supermarket", "barista", "restaurant", "hospital", "clinic", "doctor",
+    "nurse",
+    // lifts, cranes and rides
+    "elevator", "lift", "escalator", "hoist", "crane", "gondola", "chairlift", "coaster", "rollercoaster",
+    "ferris", "playground",
+    // flight and sea
+    "takeoff", "take-off", "flight", "airliner", "airplane", "aeroplane", "jet", "pilot", "glider",
+    "helicopter", "drone", "knot", "nautical", "voyage", "yacht", "sailing", "sailboat", "boat", "tugboat",
+    "barge", "submarine",
+    // structures, soil and water
+    "girder", "joist", "truss", "cantilever", "bending", "buckling", "rebar", "masonry", "brick", "soil",
+    "clay", "geotechnical", "borehole", "foundation", "water", "stormwater", "runoff", "sewer", "culvert",
+    "orifice", "weir", "hydraulic",
+    // machines, physics homework
+    "flywheel", "gearbox", "crate", "pendulum", "cliff", "projectile", "stone",
+    // sport, farm and music
+    "skater", "hockey", "puck", "velodrome", "treadmill", "swimming", "swim", "racket", "plough", "plow",
+    "harvester", "sprayer", "irrigation", "song", "guitar", "piano", "violin", "tempo", "melody", "orchestra",
+    "musician", "singer"};
 
 // The word and its singular forms ("buses", "batteries", "jobs").
 bool in_set(const std::unordered_set<std::string_view>& set, const std::string& word) {
@@ -74,20 +111,70 @@ bool in_set(const std::unordered_set<std::string_view>& set, const std::string& 
 
 }  // namespace
 
+namespace {
+
+// The question's words in order, each with whether it joins the word before
+// it in one compound ("elevator car": no symbol between them).
+struct SubjectWord {
+  std::string word;
+  bool joins_previous;
+};
+
+std::vector<SubjectWord> subject_words(const TokenList& tokens) {
+  std::vector<SubjectWord> words;
+  bool previous_word = false;
+  for (const Token& token : tokens) {
+    if (token.kind != TokenKind::Word) {
+      previous_word = false;
+      continue;
+    }
+    const std::string whole = without_apostrophes(token.lower);
+    // "take-off" is one word; its parts name nothing.
+    const std::vector<std::string> pieces =
+        in_set(kOtherFieldSubjects, whole) ? std::vector<std::string>{whole} : token_words(TokenList{token});
+    for (const std::string& piece : pieces) {
+      words.push_back(SubjectWord{piece, previous_word});
+      previous_word = true;
+    }
+  }
+  return words;
+}
+
+bool is_other_field_word(const AskIndex& index, const std::string& word) {
+  return in_set(kOtherFieldSubjects, word) && index.term_weights.count(word) == 0 &&
+         index.term_weights.count(normalize_word(word)) == 0;
+}
+
+// A shared word compounded with a carrier of another field is that field's.
+bool is_own_word(const std::vector<SubjectWord>& words, std::size_t k) {
+  if (!in_set(kTransportSubjects, words[k].word)) return false;
+  if (!in_set(kSharedSubjects, words[k].word)) return true;
+  const bool other_before = words[k].joins_previous && in_set(kOtherFieldCarriers, words[k - 1].word);
+  const bool other_after =
+      k + 1 < words.size() && words[k + 1].joins_previous && in_set(kOtherFieldCarriers, words[k + 1].word);
+  return !other_before && !other_after;
+}
+
+}  // namespace
+
 bool names_own_subject(const TokenList& tokens) {
-  const std::vector<std::string> words = token_words(tokens);
-  return std::any_of(words.begin(), words.end(), [](const std::string& word) { return in_set(kTransportSubjects, word); });
+  const std::vector<SubjectWord> words = subject_words(tokens);
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (is_own_word(words, k)) return true;
+  }
+  return false;
 }
 
 std::optional<std::string> subject_of_another_field(const AskIndex& index, const TokenList& tokens) {
   StringSet own;
   StringSet other;
   std::optional<std::string> first_other;
-  for (const std::string& word : token_words(tokens)) {
+  const std::vector<SubjectWord> words = subject_words(tokens);
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const std::string& word = words[k].word;
     if (in_set(kTransportSubjects, word)) {
-      own.insert(normalize_word(word));
-    } else if (in_set(kOtherFieldSubjects, word) && index.term_weights.count(word) == 0 &&
-               index.term_weights.count(normalize_word(word)) == 0) {
+      if (is_own_word(words, k)) own.insert(normalize_word(word));
+    } else if (is_other_field_word(index, word)) {
       other.insert(normalize_word(word));
       if (!first_other) first_other = word;
     }
