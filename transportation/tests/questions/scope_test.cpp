@@ -394,5 +394,53 @@ TEST(QueueNotation, SolvesTheNamedQueueWithTheStatedValues) {
   }
 }
 
+// Cars, passengers, traffic and lanes belong to lifts, rides, networks and
+// games too, and aircraft and ships fly and sail in other fields: beside such
+// a carrier, or with a word of flight or sea, the question is refused and
+// names the word it read so. The same words in a question of this model's
+// own subjects (a queue of aircraft at a runway, a hospital car park, a
+// station lift queue) keep it the model's.
+TEST(OffTopic, ThingsOfOtherFieldsThatShareOurWordsAreRefused) {
+  const struct {
+    const char* question;
+    const char* subject;
+  } refused[] = {
+      {"An elevator car accelerates at 1.2 m/s2 from rest to 2.5 m/s. How far does it travel while accelerating?",
+       "elevator"},
+      {"A lift car of 1000 kg moves up at 1.5 m/s; what power does the motor need?", "lift"},
+      {"Internet traffic reaches 800 packets per second at a link serving 1000 per second: mean delay?", "internet"},
+      {"Server capacity: requests arrive at 50 per second, each takes 15 ms; what is the utilisation?", "requests"},
+      {"An aircraft accelerates at 2.5 m/s2 from rest to a takeoff speed of 75 m/s. What takeoff run does it need?",
+       "takeoff"},
+      {"A ship sails at 18 knots for 240 nautical miles. How long is the voyage?", "knots"},
+      {"A roller coaster loop has a radius of 10 m; what is the minimum speed at the top?", "coaster"},
+      {"Phone lines: 30 lines, offered traffic 22 erlang, what is the blocking probability for the telephone "
+       "exchange?",
+       "phone"},
+      {"Water flows through a 300 mm pipe at 1.2 m/s. What is the flow rate?", "water"},
+  };
+  for (const auto& c : refused) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "OUT_OF_SCOPE") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find("it speaks of '" + std::string(c.subject) + "'"), std::string::npos)
+        << c.question << "\n" << member(answer, "message");
+  }
+  const char* const kept[] = {
+      "Aircraft arrive at the runway at random, 30 per hour, and each landing occupies it for 90 s on average. "
+      "Mean delay in an M/M/1 queue?",
+      "Ships arrive at the berth at random, 2 per day, and unloading takes 8 hours on average. Mean waiting time in "
+      "an M/M/1 queue?",
+      "Cars arrive at the hospital car park at 120 veh/h; it has 40 spaces and cars stay 30 min. Erlang B "
+      "probability that all spaces are full?",
+      "Passengers arrive at the station platform lift at random, 3 per minute; the lift serves 4 per minute. Mean "
+      "queue length in an M/M/1 queue?",
+      "A car brakes from 100 km/h on a wet road with standing water, friction 0.3. Braking distance?",
+  };
+  for (const char* question : kept) {
+    const std::string outcome = member(ask(question), "outcome");
+    EXPECT_TRUE(outcome == "SOLVED" || outcome == "NEEDS_INPUT" || outcome == "AMBIGUOUS") << question << ": " << outcome;
+  }
+}
+
 }  // namespace
 }  // namespace transport

@@ -59,7 +59,7 @@ const std::unordered_set<std::string_view> kOtherFieldSubjects{
     "pipe", "pipeline", "hose", "valve", "boiler", "faucet", "gutter", "river", "catchment", "rainfall",
     "reservoir", "aquifer",
     // electrical power
-    "resistor", "capacitor", "inductor", "voltage", "circuit", "transformer", "amplifier", "battery",
+    "resistor", "induction", "capacitor", "inductor", "voltage", "circuit", "transformer", "amplifier", "battery",
     "generator",
     // money
     "loan", "mortgage", "investment", "invest", "npv", "dividend", "salary", "portfolio", "pension", "savings",
@@ -73,14 +73,14 @@ const std::unordered_set<std::string_view> kOtherFieldSubjects{
     "sprinter", "runner", "athlete", "marathon", "swimmer", "stride", "football", "soccer", "ball", "tennis",
     "golf", "bowling", "player", "skier", "jogger", "rugby", "cricket", "basketball", "baseball", "gym", "workout",
     // the sky
-    "planet", "satellite", "orbit", "galaxy", "telescope", "comet", "asteroid", "rocket", "spacecraft", "star",
+    "planet", "satellite", "orbit", "galaxy", "telescope", "comet", "asteroid", "rocket", "spacecraft", "star", "orbital", "astronaut",
     // the kitchen
     "recipe", "oven", "bake", "baking", "cake", "bread", "egg", "flour", "pizza", "soup", "dough", "sugar",
     "butter", "pasta", "coffee", "kettle", "microwave", "fridge", "freezer",
     // chemistry
     "molecule", "acid", "atom", "electron", "isotope", "chemical",
     // work queued in a factory or a computer
-    "job",
+    "job", "packer",
     // requests, calls and the counters of shops and banks
     "request", "query", "web", "visitor", "caller", "telephone", "helpdesk", "switchboard",
     "supermarket", "barista", "restaurant", "hospital", "clinic", "doctor",
@@ -97,7 +97,7 @@ const std::unordered_set<std::string_view> kOtherFieldSubjects{
     "clay", "geotechnical", "borehole", "foundation", "water", "stormwater", "runoff", "sewer", "culvert",
     "orifice", "weir", "hydraulic",
     // machines, physics homework
-    "flywheel", "gearbox", "crate", "pendulum", "cliff", "projectile", "stone",
+    "flywheel", "gearbox", "crate", "frictionless", "pendulum", "cliff", "projectile", "stone",
     // sport, farm and music
     "skater", "hockey", "puck", "velodrome", "treadmill", "swimming", "swim", "racket", "plough", "plow",
     "harvester", "sprayer", "irrigation", "song", "guitar", "piano", "violin", "tempo", "melody", "orchestra",
