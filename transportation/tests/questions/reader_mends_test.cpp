@@ -1303,4 +1303,29 @@ TEST(ReaderMends, AResultNamedBeforeAYesOrNoQuestionLeads) {
   expect_asked_results(cases);
 }
 
+// A thousands group written after a space is one number: after a thin space
+// always ("80\u2009000"), after an ordinary one when no list entry is written
+// so ("80 000") or when a round group follows a single digit before a unit
+// ("1 800 veh/h"). Values of a list written without commas stay apart.
+TEST(ReaderMends, ThousandsWrittenWithASpaceAreOneNumber) {
+  const Solved cases[] = {
+      {"Characteristic speed of a 1500 kg car, wheelbase 2.7 m, CG 1.1 m behind the front axle, front cornering "
+       "stiffness 60 000 N/rad and rear 80 000 N/rad?",
+       "transport_understeer_gradient",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.1 m","C_f":"60000 N/rad","C_r":"80000 N/rad"})", "v_c"},
+      {"Characteristic speed of a 1500 kg car, wheelbase 2.7 m, CG 1.1 m behind the front axle, front cornering "
+       "stiffness 60\u2009000 N/rad and rear 80\u202f000 N/rad?",
+       "transport_understeer_gradient",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.1 m","C_f":"60000 N/rad","C_r":"80000 N/rad"})", "v_c"},
+      {"M/M/1 toll plaza: arrivals 1 200 veh/h, service 1 800 veh/h. Mean queue length?", "transport_mm1_queue",
+       R"({"lam":"1200 veh/h","mu":"1800 veh/h"})", "Lq"},
+      {"M/M/1 toll plaza: arrivals 1\u2009250 veh/h, service 1\u2009750 veh/h. Mean queue length?",
+       "transport_mm1_queue", R"({"lam":"1250 veh/h","mu":"1750 veh/h"})", "Lq"},
+      // Entries of lists without commas stay apart.
+      {"spot speeds 52 61 100 km/h: 85th percentile?", "transport_spot_speed_percentiles", R"({"speeds":[52,61,100]})",
+       "p85"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace transport

@@ -68,7 +68,7 @@ const std::unordered_set<std::string_view> kOtherFieldSubjects{
     "blood", "aorta", "artery", "vein", "heart", "patient", "dose", "medicine", "drug", "cell", "bacteria",
     "virus", "leaf", "plant", "enzyme", "protein", "gene", "dna", "tumour", "tumor", "disease", "infection",
     "vaccine", "photosynthesis", "mitosis", "nerve", "neuron", "axon", "muscle", "bone", "animal", "bird", "fish",
-    "dog", "horse", "cheetah",
+    "dog", "horse", "cheetah", "kangaroo", "elephant", "whale", "dolphin", "shark", "insect", "snail",
     // sport
     "sprinter", "runner", "athlete", "marathon", "swimmer", "stride", "football", "soccer", "ball", "tennis",
     "golf", "bowling", "player", "skier", "jogger", "rugby", "cricket", "basketball", "baseball", "gym", "workout",
@@ -91,15 +91,17 @@ const std::unordered_set<std::string_view> kOtherFieldSubjects{
     // flight and sea
     "takeoff", "take-off", "flight", "airliner", "airplane", "aeroplane", "jet", "pilot", "glider",
     "helicopter", "drone", "knot", "nautical", "voyage", "yacht", "sailing", "sailboat", "boat", "tugboat",
-    "barge", "submarine",
+    "barge", "submarine", "speedboat", "motorboat", "powerboat", "lifeboat", "hovercraft", "parachute",
+    "parachutist", "balloon",
     // structures, soil and water
     "girder", "joist", "truss", "cantilever", "bending", "buckling", "rebar", "masonry", "brick", "soil",
     "clay", "geotechnical", "borehole", "foundation", "water", "stormwater", "runoff", "sewer", "culvert",
     "orifice", "weir", "hydraulic",
     // machines, physics homework
-    "flywheel", "gearbox", "crate", "frictionless", "pendulum", "cliff", "projectile", "stone",
+    "flywheel", "gearbox", "crate", "frictionless", "pendulum", "cliff", "projectile", "stone", "bullet",
+    "raindrop", "wheelbarrow",
     // sport, farm and music
-    "skater", "hockey", "puck", "velodrome", "treadmill", "swimming", "swim", "racket", "plough", "plow",
+    "skater", "skateboard", "skateboarder", "sled", "sledge", "toboggan", "javelin", "hockey", "puck", "velodrome", "treadmill", "swimming", "swim", "racket", "plough", "plow",
     "harvester", "sprayer", "irrigation", "song", "guitar", "piano", "violin", "tempo", "melody", "orchestra",
     "musician", "singer"};
 

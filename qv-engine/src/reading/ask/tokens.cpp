@@ -178,6 +178,30 @@ class Scanner {
     return !(at(k + 4) == U',' && is_ascii_digit(at(k + 5)) && !is_thousands_group(k + 4));
   }
 
+  // " 800" (or the same after a thin space) right after the leading digits
+  // of a number: a thousands group written with a space. A thin space is only ever
+  // a separator; an ordinary one also parts the values of a list written
+  // without commas ("speeds 70 100 km/h", "trips 2-4 300 veh"), so it takes
+  // only a group no list entry is written as ("80 000"), or a round group
+  // after a single digit before a unit word ("1 800 veh/h").
+  bool is_space_group(std::size_t k, std::size_t leading_digits) const {
+    const char32_t space = at(k);
+    if (space != U' ' && space != U'\u2009' && space != U'\u202F') return false;
+    if (!is_ascii_digit(at(k + 1)) || !is_ascii_digit(at(k + 2)) || !is_ascii_digit(at(k + 3))) return false;
+    const char32_t after = at(k + 4);
+    if (is_ascii_digit(after) || (after == U',' && is_ascii_digit(at(k + 5)))) return false;
+    if (space != U' ') return true;
+    if (at(k + 1) == U'0' && at(k + 2) == U'0' && at(k + 3) == U'0') return true;
+    if (leading_digits != 1 || at(k + 2) != U'0' || at(k + 3) != U'0') return false;
+    std::size_t next = k + 4;
+    while (at(next) == U' ') ++next;
+    return is_alphabetic(at(next));
+  }
+
+  // "1-3 800": a number joined to the one before it by a dash is an entry of
+  // a pair, not the leading digits of a larger number.
+  bool follows_joining_dash() const { return i_ > 0 && c_[i_ - 1] == U'-'; }
+
   // "5,1,600": a number right after a comma is an entry of a written list.
   bool follows_list_comma() const {
     std::size_t k = i_;
@@ -197,6 +221,14 @@ class Scanner {
     bool has_groups = false;
     if (k - first_digit <= 3 && k > first_digit && !follows_list_comma()) {
       while (is_thousands_group(k)) {
+        grouped += encode(c_, k + 1, k + 4);
+        k += 4;
+        has_groups = true;
+      }
+    }
+    if (!has_groups && k - first_digit <= 3 && k > first_digit && !follows_list_comma() && !follows_joining_dash()) {
+      const std::size_t leading_digits = k - first_digit;
+      while (is_space_group(k, has_groups ? 3 : leading_digits)) {
         grouped += encode(c_, k + 1, k + 4);
         k += 4;
         has_groups = true;
