@@ -68,7 +68,7 @@ const std::unordered_set<std::string_view> kOtherFieldSubjects{
     "blood", "aorta", "artery", "vein", "heart", "patient", "dose", "medicine", "drug", "cell", "bacteria",
     "virus", "leaf", "plant", "enzyme", "protein", "gene", "dna", "tumour", "tumor", "disease", "infection",
     "vaccine", "photosynthesis", "mitosis", "nerve", "neuron", "axon", "muscle", "bone", "animal", "bird", "fish",
-    "dog", "horse", "cheetah", "kangaroo", "elephant", "whale", "dolphin", "shark", "insect", "snail",
+    "dog", "horse", "racehorse", "cheetah", "ant", "kangaroo", "elephant", "whale", "dolphin", "shark", "insect", "snail",
     // sport
     "sprinter", "runner", "athlete", "marathon", "swimmer", "stride", "football", "soccer", "ball", "tennis",
     "golf", "bowling", "player", "skier", "jogger", "rugby", "cricket", "basketball", "baseball", "gym", "workout",
@@ -78,7 +78,7 @@ const std::unordered_set<std::string_view> kOtherFieldSubjects{
     "recipe", "oven", "bake", "baking", "cake", "bread", "egg", "flour", "pizza", "soup", "dough", "sugar",
     "butter", "pasta", "coffee", "kettle", "microwave", "fridge", "freezer",
     // chemistry
-    "molecule", "acid", "atom", "electron", "isotope", "chemical",
+    "molecule", "acid", "atom", "radioactive", "electron", "isotope", "chemical",
     // work queued in a factory or a computer
     "job", "packer",
     // requests, calls and the counters of shops and banks
