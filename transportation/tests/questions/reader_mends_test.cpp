@@ -1328,4 +1328,25 @@ TEST(ReaderMends, ThousandsWrittenWithASpaceAreOneNumber) {
   expect_solved(cases);
 }
 
+// Once the words before the lists have placed all but one, the list left
+// takes the required input left when no words named either ("at 12 27 44
+// veh/km" after "speeds ..."); where words named inputs alike ("utilities
+// before [...], after [...]") the lists stay unplaced and the question is
+// asked back.
+TEST(ReaderMends, TheOneListLeftTakesTheOneInputLeft) {
+  const Solved cases[] = {
+      {"elasticities of the logit probabilities: utilities -1.1, -0.7, -1.6, walking times 12, 8, 20 min, time "
+       "coefficient -0.05",
+       "transport_logit_elasticities", R"({"V":[-1.1,-0.7,-1.6],"x":[12,8,20],"beta":-0.05})", "direct"},
+      {"Underwood fit: speeds 90 76 60 44 31 kph at 12 27 44 68 98 veh/km, free-flow speed?", "transport_underwood_fit",
+       R"({"speeds":[90,76,60,44,31],"densities":[12,27,44,68,98]})", "vf"},
+  };
+  expect_solved(cases);
+  const JsonValue answer =
+      ask("User benefit of a new tram: utilities before [-1.2, -1.9, -2.4], after [-1.2, -1.5, -2.4], cost "
+          "coefficient -0.3 per dollar");
+  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
+  EXPECT_NE(member(answer, "message").find("which list is which"), std::string::npos) << member(answer, "message");
+}
+
 }  // namespace transport

@@ -997,6 +997,32 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
 }
 
+namespace {
+
+// "cars arrive at 0, 3, 5 s, service times 8, 6, 9 s": once the words have
+// placed every other list, the one list left takes the one required input
+// left, when it fits it and no words before it named any input ("arrive" is
+// no word of the arrival times). A list whose words named inputs alike was
+// left for a reason and stays unplaced.
+void take_last_list(const std::vector<const pack::InputSpec*>& inputs, const std::vector<FoundList>& found,
+                    const ScoreMatrix& scores, Assignment& assignment) {
+  if (assignment.pairs.empty() || assignment.unassigned_rows.size() != 1 ||
+      assignment.unassigned_columns.size() != 1) {
+    return;
+  }
+  const std::size_t r = assignment.unassigned_rows.front();
+  const std::size_t c = assignment.unassigned_columns.front();
+  if (!inputs[c]->required || !fits(*inputs[c], found[r].values)) return;
+  if (std::any_of(scores[r].begin(), scores[r].end(), [](float score) { return score > 0.0f; })) return;
+  // Another list's words that named the input left as well leave the placing in doubt.
+  if (std::any_of(scores.begin(), scores.end(), [&](const std::vector<float>& row) { return row[c] > 0.0f; })) return;
+  assignment.pairs.emplace_back(r, c);
+  assignment.unassigned_rows.clear();
+  assignment.unassigned_columns.clear();
+}
+
+}  // namespace
+
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
   if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
@@ -1013,7 +1039,8 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
         any_score |= matrix[r][c] > 0.0f;
       }
     }
-    const Assignment assignment = assign_by_margin(matrix, kListMargin);
+    Assignment assignment = assign_by_margin(matrix, kListMargin);
+    take_last_list(inputs, state.found_lists, matrix, assignment);
     if (assignment.unassigned_rows.empty() && assignment.pairs.size() == state.found_lists.size()) {
       for (const auto& [r, c] : assignment.pairs) {
         if (!put_list(ctx.tokens, state, *inputs[c], state.found_lists[r])) ++reading.unread;
