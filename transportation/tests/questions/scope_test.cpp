@@ -5,6 +5,7 @@
 // by their Kendall notation.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,31 @@ namespace {
 using qv::JsonValue;
 using question_tests::ask;
 using question_tests::member;
+
+// A question of another field and the word its refusal names.
+struct RefusedForSubject {
+  const char* question;
+  const char* subject;
+};
+
+template <std::size_t N>
+void expect_refused_naming(const RefusedForSubject (&cases)[N]) {
+  for (const RefusedForSubject& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "OUT_OF_SCOPE") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find("it speaks of '" + std::string(c.subject) + "'"), std::string::npos)
+        << c.question << "\n" << member(answer, "message");
+  }
+}
+
+// Questions of this model that share words with other fields: never refused.
+template <std::size_t N>
+void expect_kept(const char* const (&questions)[N]) {
+  for (const char* question : questions) {
+    const std::string outcome = member(ask(question), "outcome");
+    EXPECT_TRUE(outcome == "SOLVED" || outcome == "NEEDS_INPUT" || outcome == "AMBIGUOUS") << question << ": " << outcome;
+  }
+}
 
 TEST(OffTopic, QuestionsOfOtherFieldsAreNotOffered) {
   const char* const questions[] = {
@@ -208,10 +234,7 @@ TEST(OffTopic, QuestionsMostlyOfAnotherFieldAreNotOffered) {
 // so. One subject of each ("a filling station pump, cars arriving") stays the
 // model's, and so does a queue named by its notation.
 TEST(OffTopic, ASubjectOfAnotherFieldIsRefusedWhateverItsValuesFit) {
-  const struct {
-    const char* question;
-    const char* subject;
-  } refused[] = {
+  const RefusedForSubject refused[] = {
       {"CPU scheduling: processes with burst times 5, 3 and 8 ms in the ready queue, round robin with a 2 ms quantum "
        "-> average waiting time?",
        "cpu"},
@@ -223,12 +246,7 @@ TEST(OffTopic, ASubjectOfAnotherFieldIsRefusedWhateverItsValuesFit) {
        "jobs"},
       {"A bowling ball slows from 8 m/s to rest over 18 m of lane, what is its deceleration?", "bowling"},
   };
-  for (const auto& c : refused) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "OUT_OF_SCOPE") << c.question << "\n" << qv::json_write(answer);
-    EXPECT_NE(member(answer, "message").find("it speaks of '" + std::string(c.subject) + "'"), std::string::npos)
-        << c.question << "\n" << member(answer, "message");
-  }
+  expect_refused_naming(refused);
   const char* const kept[] = {
       "Filling station with 1 pump, first come first served: cars arrive at t = 0, 40, 55, 70 and 150 s and each takes "
       "45 s to fill up. Average waiting time?",
@@ -236,10 +254,7 @@ TEST(OffTopic, ASubjectOfAnotherFieldIsRefusedWhateverItsValuesFit) {
       "M/M/1 queue of print jobs, arrival rate 5 per minute, service rate 6 per minute: mean queue length?",
       "A bus carries a bike rack and a battery pack; braking distance at 50 km/h with 3 m/s2?",
   };
-  for (const char* question : kept) {
-    const std::string outcome = member(ask(question), "outcome");
-    EXPECT_TRUE(outcome == "SOLVED" || outcome == "NEEDS_INPUT" || outcome == "AMBIGUOUS") << question << ": " << outcome;
-  }
+  expect_kept(kept);
 }
 
 TEST(OffTopic, AnIncompleteQuestionOfThisModelKeepsItsCapability) {
@@ -401,10 +416,7 @@ TEST(QueueNotation, SolvesTheNamedQueueWithTheStatedValues) {
 // own subjects (a queue of aircraft at a runway, a hospital car park, a
 // station lift queue) keep it the model's.
 TEST(OffTopic, ThingsOfOtherFieldsThatShareOurWordsAreRefused) {
-  const struct {
-    const char* question;
-    const char* subject;
-  } refused[] = {
+  const RefusedForSubject refused[] = {
       {"An elevator car accelerates at 1.2 m/s2 from rest to 2.5 m/s. How far does it travel while accelerating?",
        "elevator"},
       {"A lift car of 1000 kg moves up at 1.5 m/s; what power does the motor need?", "lift"},
@@ -419,12 +431,7 @@ TEST(OffTopic, ThingsOfOtherFieldsThatShareOurWordsAreRefused) {
        "phone"},
       {"Water flows through a 300 mm pipe at 1.2 m/s. What is the flow rate?", "water"},
   };
-  for (const auto& c : refused) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "OUT_OF_SCOPE") << c.question << "\n" << qv::json_write(answer);
-    EXPECT_NE(member(answer, "message").find("it speaks of '" + std::string(c.subject) + "'"), std::string::npos)
-        << c.question << "\n" << member(answer, "message");
-  }
+  expect_refused_naming(refused);
   const char* const kept[] = {
       "Aircraft arrive at the runway at random, 30 per hour, and each landing occupies it for 90 s on average. "
       "Mean delay in an M/M/1 queue?",
@@ -436,10 +443,7 @@ TEST(OffTopic, ThingsOfOtherFieldsThatShareOurWordsAreRefused) {
       "queue length in an M/M/1 queue?",
       "A car brakes from 100 km/h on a wet road with standing water, friction 0.3. Braking distance?",
   };
-  for (const char* question : kept) {
-    const std::string outcome = member(ask(question), "outcome");
-    EXPECT_TRUE(outcome == "SOLVED" || outcome == "NEEDS_INPUT" || outcome == "AMBIGUOUS") << question << ": " << outcome;
-  }
+  expect_kept(kept);
 }
 
 }  // namespace
