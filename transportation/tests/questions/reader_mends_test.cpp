@@ -1303,4 +1303,35 @@ TEST(ReaderMends, AResultNamedBeforeAYesOrNoQuestionLeads) {
   expect_asked_results(cases);
 }
 
+// Of several results asked in turn, the first asked leads: an opening that
+// asks for a named result with its values, before a later sentence or an
+// added clause asks for another; the first of several questions. A heading
+// that only names the topic, or an opening that states a value ("clearance of
+// 70 m", "the traffic has a flow of ..."), leaves the later question to ask.
+TEST(ReaderMends, TheFirstOfSeveralAskedResultsLeads) {
+  const AskedResult cases[] = {
+      {"acceleration distance from standstill to 100 km/h at 3 m/s2. How long does it take?",
+       "transport_acceleration_distance", "d"},
+      {"Could you tell me the total braking distance for a car at 25 m/s braking at 5 m/s2, and the braking time as well?",
+       "transport_braking_distance", "d"},
+      {"the braking distance for a car at 25 m/s braking at 5 m/s2, and the braking time?", "transport_braking_distance",
+       "d"},
+      {"minimum crest curve length for +3% to -2%, sight distance 185 m. Which case applies, S<L or S>L?",
+       "transport_crest_curve_length", "L"},
+      {"rollover speed on a curve R 80 m, e 0.05, track 1.6 m, CG height 0.7 m; also the static stability factor?",
+       "transport_rollover_threshold", "v_roll"},
+      {"Braking from 90 km/h at 6 m/s2. What distance is needed? How long does it take?", "transport_braking_distance",
+       "d"},
+      {"Braking from 90 km/h at 6 m/s2. How long does it take?", "transport_braking_distance", "t"},
+      {"Stopping sight distance: 100 km/h, PRT 2.5 s, decel 3.4 m/s2. What is the braking distance?",
+       "transport_stopping_sight_distance", "d_b"},
+      {"Clearance of 70 m, v 27 m/s, m 4.2 m/s, a 0.66 m/s2, t1 4.4 s, t2 10.8 s. What is the PSD?",
+       "transport_passing_sight_distance", "PSD"},
+      {"Upstream of a bottleneck the traffic has a flow of 1800 veh/h at a density of 25 veh/km; downstream it is 1200 "
+       "veh/h at 80 veh/km. Compute the speed of the shock wave and say whether it moves upstream or downstream.",
+       "transport_shockwave_speed", "u"},
+  };
+  expect_asked_results(cases);
+}
+
 }  // namespace transport

@@ -672,7 +672,7 @@ std::optional<std::string> by_asked_unit(const pack::Pack& pack, const pack::Pro
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
                                          const TokenList& question) {
   // Several results asked at once: the first leads, and the answer shows them all.
-  if (const std::optional<TokenList> opening = opening_before_yes_no_question(procedure, question)) {
+  if (const std::optional<TokenList> opening = opening_asked_first(procedure, question)) {
     return choose_target(procedure, *opening);
   }
   const TokenList tokens = leading_asked_clause(question);
@@ -1059,27 +1059,142 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
   return by_question_words(procedure, tokens);
 }
 
-std::optional<TokenList> opening_before_yes_no_question(const pack::Procedure& procedure, const TokenList& tokens) {
-  static const std::unordered_set<std::string_view> kYesNoOpeners{"is", "are", "does", "do", "will", "would", "can", "could", "should"};
-  const std::size_t question = find_question_word(tokens).first;
-  if (question == 0 || question >= tokens.size() || kYesNoOpeners.count(tokens[question].lower) == 0 ||
-      !is_sentence_end(tokens[question - 1])) {
-    return std::nullopt;
-  }
-  std::size_t first_end = 0;
-  while (first_end < question && !is_sentence_end(tokens[first_end])) ++first_end;
-  TokenList opening(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(first_end));
-  if (opening.empty() || opening.front().kind != TokenKind::Word) return std::nullopt;
-  Token mark = tokens[first_end];
+namespace {
+
+// The opening read as a question of its own: its tokens up to `end`, then a "?".
+TokenList opening_as_question(const TokenList& tokens, std::size_t end) {
+  TokenList opening(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end));
+  Token mark = tokens[end];
+  mark.kind = TokenKind::Symbol;
   mark.text = mark.lower = "?";
   opening.push_back(std::move(mark));
-  if (asked_phrase_start(opening) != std::optional<std::size_t>(0)) return std::nullopt;
+  return opening;
+}
+
+bool is_clause_or_sentence_mark(const Token& token) {
+  return is_sentence_end(token) || (token.kind == TokenKind::Symbol && (token.text == "," || token.text == ":"));
+}
+
+bool states_value_in(const TokenList& tokens, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
+  }
+  return false;
+}
+
+// "braking distance from 90 km/h", "the queue length at the end of red": the
+// asked phrase of the opening is joined to what it is asked for by a
+// connective. A name straight before its value ("clearance 70 m", "the
+// clearance of 70 m") states an input instead.
+bool asks_for_something(const TokenList& opening) {
+  static const std::unordered_set<std::string_view> kAskedFor{"for", "from", "at", "with", "on", "when", "if",
+                                                              "given", "to", "in", "under", "over", "of"};
+  const std::optional<std::size_t> start = asked_phrase_start(opening);
+  if (!start) return false;
+  std::size_t end = *start;
+  while (end < opening.size() && opening[end].kind == TokenKind::Word && kAskedFor.count(opening[end].lower) == 0) ++end;
+  if (end == *start || end + 1 >= opening.size() || opening[end].kind != TokenKind::Word) return false;
+  if (opening[end].lower == "of" && opening[end + 1].kind == TokenKind::Number) return false;
+  // "Free-flow speed on our section is 65 mph", "the traffic has a flow of
+// 1800 veh/h": a copula or "has" states the value.
+  static const std::unordered_set<std::string_view> kStating{"is", "are", "was", "were", "equals", "=", "has", "have", "had"};
+  return std::none_of(opening.begin(), opening.end(), [](const Token& token) { return kStating.count(token.lower) != 0; });
+}
+
+// A later ask that adds to the opening: a sentence of its own, or a clause
+// opened by "and", "also", "plus", "then" ("..., and the braking time?").
+bool asks_later(const TokenList& tokens, std::size_t opening_end, std::size_t question) {
+  if (question <= opening_end || question >= tokens.size()) return false;
+  for (std::size_t k = opening_end; k < question; ++k) {
+    if (is_sentence_end(tokens[k])) return true;
+  }
+  static const std::unordered_set<std::string_view> kAdding{"and", "also", "plus", "then"};
+  return kAdding.count(tokens[question].lower) != 0 || kAdding.count(tokens[question - 1].lower) != 0;
+}
+
+// The output the opening names by its head noun, not one chosen for it.
+bool opening_names_result(const pack::Procedure& procedure, const TokenList& opening, bool by_head) {
   const std::optional<std::string> named = choose_target(procedure, opening);
-  if (!named) return std::nullopt;
+  if (!named) return false;
+  const std::optional<std::string> noun = asked_head_noun(opening);
   for (const pack::OutputSpec& output : procedure.outputs) {
-    if (output.symbol == *named && question_names_output(opening, output)) return opening;
+    if (output.symbol != *named) continue;
+    // A verdict's values ("upstream", "understeer") name where or how, not the result asked.
+    if (by_head) return output.kind != "text" && noun && names_head(output, *noun);
+    return question_names_output(opening, output);
+  }
+  return false;
+}
+
+// "Could you tell me the ...", "I'd like to know the ...": the person's own
+// words before the asked phrase end with "me", "us" or "know".
+std::size_t past_courtesy(const TokenList& tokens, std::size_t end) {
+  constexpr std::size_t kCourtesyReach = 6;
+  for (std::size_t k = 0; k < end && k < kCourtesyReach && tokens[k].kind == TokenKind::Word; ++k) {
+    if (tokens[k].lower == "me" || tokens[k].lower == "us" || tokens[k].lower == "know") return k + 1;
+  }
+  return 0;
+}
+
+// "Braking from 90 km/h at 6 m/s2. What distance is needed? How long does it
+// take?": of several sentences that ask with a question word, the first that
+// names a result by its head noun leads.
+std::optional<TokenList> earlier_asking_sentence(const pack::Procedure& procedure, const TokenList& tokens,
+                                                 std::size_t question) {
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < question; ++k) {
+    if (!is_sentence_end(tokens[k])) continue;
+    const bool asks = tokens[k].text == "?" && start < k && tokens[start].kind == TokenKind::Word &&
+                      is_question_word(tokens[start].lower);
+    if (asks) {
+      TokenList sentence(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
+      if (opening_names_result(procedure, sentence, true)) return sentence;
+    }
+    start = k + 1;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, const TokenList& tokens) {
+  static const std::unordered_set<std::string_view> kYesNoOpeners{"is", "are", "does", "do", "will", "would", "can", "could", "should"};
+  const std::size_t question = find_question_word(tokens).first;
+  if (question == 0 || question >= tokens.size()) return std::nullopt;
+  const bool yes_no = kYesNoOpeners.count(tokens[question].lower) != 0 && is_sentence_end(tokens[question - 1]);
+  if (yes_no) {
+    std::size_t first_end = 0;
+    while (first_end < question && !is_sentence_end(tokens[first_end])) ++first_end;
+    if (first_end == 0 || tokens.front().kind != TokenKind::Word) return std::nullopt;
+    TokenList opening = opening_as_question(tokens, first_end);
+    if (asked_phrase_start(opening) != std::optional<std::size_t>(0)) return std::nullopt;
+    if (opening_names_result(procedure, opening, false)) return opening;
+    return std::nullopt;
+  }
+  // "acceleration distance from rest to 100 km/h at 3 m/s2. How long does it
+  // take?": an opening that asks for a named result with the values leads a
+  // later ask. A heading ("Stopping sight distance: ...", or one that states
+  // no value) only names the topic; the later question asks.
+  if (std::optional<TokenList> earlier = earlier_asking_sentence(procedure, tokens, question)) return earlier;
+  std::size_t first_end = 0;
+  while (first_end < question && !is_clause_or_sentence_mark(tokens[first_end])) ++first_end;
+  if (first_end == 0 || first_end >= question || tokens[first_end].text == ":" ||
+      !asks_later(tokens, first_end, question)) {
+    return std::nullopt;
+  }
+  std::size_t sentence_end = first_end;
+  while (sentence_end < tokens.size() && !is_sentence_end(tokens[sentence_end])) ++sentence_end;
+  if (!states_value_in(tokens, 0, sentence_end)) return std::nullopt;
+  const std::size_t start = past_courtesy(tokens, first_end);
+  if (start >= first_end || tokens[start].kind != TokenKind::Word) return std::nullopt;
+  TokenList opening = opening_as_question(tokens, first_end);
+  opening.erase(opening.begin(), opening.begin() + static_cast<std::ptrdiff_t>(start));
+  if (!asks_for_something(opening) || !opening_names_result(procedure, opening, true)) return std::nullopt;
+  return opening;
+}
+
+TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList& question) {
+  return opening_asked_first(procedure, question).value_or(leading_asked_clause(question));
 }
 
 }  // namespace qv::ask
