@@ -1334,4 +1334,40 @@ TEST(ReaderMends, TheFirstOfSeveralAskedResultsLeads) {
   expect_asked_results(cases);
 }
 
+// "how much weight is transferred to the front axle": the -ed form right
+// after the asked noun, of the word that heads a result ("weight transfer"),
+// names that result; a doubled last consonant is undone ("transferred").
+TEST(ReaderMends, AVerbFormAfterTheAskedNounNamesTheResultItHeads) {
+  const AskedResult cases[] = {
+      {"how much weight is transferred to the front axle? m 1600 kg, decel 6 m/s2, h 0.6 m, L 2.8 m, lf 1.3 m",
+       "transport_braking_weight_transfer", "dW"},
+      {"what weight is transferred to the outer wheels? 1600 kg, ay 6 m/s2, h 0.6 m, track 1.55 m",
+       "transport_lateral_load_transfer", "dW"},
+      {"A 1400 kg car with a 2.6 m wheelbase, its centre of gravity 0.55 m high and 1.1 m behind the front axle, brakes "
+       "at 7 m/s2. What is the load on the front axle while braking?",
+       "transport_braking_weight_transfer", "W_f"},
+  };
+  expect_asked_results(cases);
+}
+
+// "what distance is covered after the brakes are applied": a noun the primary
+// shares with its parts, and a phase that a part names, ask for that part,
+// unnamed: the question is asked back, never answered with the whole.
+TEST(ReaderMends, APhaseOfAPartAskedByTheSharedNounIsAskedBack) {
+  for (const char* question : {
+           "Design speed 100 km/h, PRT 2.5 s, deceleration 3.4 m/s2: what distance is covered after the brakes are applied?",
+           "Design speed 100 km/h, PRT 2.5 s, deceleration 3.4 m/s2: what is the distance travelled before braking?",
+       }) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+  const AskedResult named[] = {
+      {"Design speed 100 km/h, PRT 2.5 s, deceleration 3.4 m/s2: what distance is travelled during the reaction time?",
+       "transport_stopping_sight_distance", "d_r"},
+      {"Design speed 100 km/h, PRT 2.5 s, deceleration 3.4 m/s2: what is the stopping sight distance?",
+       "transport_stopping_sight_distance", "SSD"},
+  };
+  expect_asked_results(named);
+}
+
 }  // namespace transport

@@ -270,6 +270,14 @@ std::string output_word_of_form(const pack::Procedure& procedure, const std::str
     stems.push_back(word.substr(0, word.size() - 3));        // waiting: wait
     stems.push_back(word.substr(0, word.size() - 3) + "e");  // queuing: queue
   }
+  // transferred: transfer, stopping: stop (a doubled last consonant).
+  if (!stems.empty()) {
+    const std::string& bare = stems.back().ends_with('e') ? stems[stems.size() - 2] : stems.back();
+    const std::size_t n = bare.size();
+    if (n >= 2 && bare[n - 1] == bare[n - 2] && std::string_view("aeiouyls").find(bare[n - 1]) == std::string_view::npos) {
+      stems.push_back(bare.substr(0, n - 1));
+    }
+  }
   for (const std::string& stem : stems) {
     if (utf8_char_count(stem) < 4) continue;
     for (const pack::OutputSpec& output : procedure.outputs) {
@@ -1005,13 +1013,39 @@ std::vector<std::string> sentence_of_first_result(const TokenList& tokens, const
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
   std::vector<std::string> sentence;
   bool head_seen = false;
+  bool before_phase = false;
   for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
     if (head_seen && (tokens[i].lower == "and" || tokens[i].text == ",")) break;
-    if (tokens[i].kind != TokenKind::Word || names_stated_value(tokens, unit_text, i)) continue;
+    // "the distance travelled before braking": what follows "before" or
+    // "until" is the phase after the result, so its words name no result.
+    if (tokens[i].lower == "before" || tokens[i].lower == "until") before_phase = true;
+    if (before_phase || tokens[i].kind != TokenKind::Word || names_stated_value(tokens, unit_text, i)) continue;
     sentence.push_back(normalize_word(without_apostrophes(tokens[i].lower)));
     head_seen |= sentence.back() == head;
   }
   return sentence;
+}
+
+// "how much weight is transferred": the -ed or -ing form, right after the
+// asked noun, of the word that heads a result ("weight transfer") with the
+// asked noun among its words names that result.
+std::optional<std::string> named_with_verb_form(const pack::Procedure& procedure, const std::string& head,
+                                                const std::vector<std::string>& sentence) {
+  static const std::unordered_set<std::string_view> kCopulas{"is", "are", "was", "were", "be", "being", "been", "get", "gets"};
+  const auto at = std::find(sentence.begin(), sentence.end(), head);
+  if (at == sentence.end()) return std::nullopt;
+  auto verb = at + 1;
+  while (verb != sentence.end() && kCopulas.count(*verb) != 0) ++verb;
+  if (verb == sentence.end() || (!verb->ends_with("ed") && !verb->ends_with("ing"))) return std::nullopt;
+  const std::string stem = output_word_of_form(procedure, *verb);
+  if (stem == *verb || stem == head) return std::nullopt;
+  std::optional<std::string> named;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (!names_head(output, stem) || head_branch_words(output).count(head) == 0) continue;
+    if (named && *named != output.symbol) return std::nullopt;
+    named = output.symbol;
+  }
+  return named;
 }
 
 // "resistance force", "drag force": a head noun that names no result but only
@@ -1050,8 +1084,9 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
         });
         if (describes && counts_as_asked(word)) scored.push_back(word);
       }
-      return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head), asks_per_item(tokens),
-                          sentence_of_first_result(tokens, *head));
+      const std::vector<std::string> sentence = sentence_of_first_result(tokens, *head);
+      if (std::optional<std::string> named = named_with_verb_form(procedure, *head, sentence)) return named;
+      return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head), asks_per_item(tokens), sentence);
     }
   }
   // No asked phrase ("Does it move upstream or downstream?"): the values named may say.
