@@ -1370,4 +1370,31 @@ TEST(ReaderMends, APhaseOfAPartAskedByTheSharedNounIsAskedBack) {
   expect_asked_results(named);
 }
 
+// Outputs tied on the asked noun are told apart only by a word that some of
+// them lack: "logsum" of the logsum before and after tells neither, "after"
+// tells the one after; a question that does not tell is asked back, naming
+// the results the noun heads.
+TEST(ReaderMends, TiedResultsAreToldOnlyByAWordThatTellsThemApart) {
+  const char* const values = ", V0 [-0.5, -1.5], V1 [-0.5, -1.0], beta cost -0.25";
+  const struct {
+    const char* asked;
+    const char* target;  // empty: asked back
+  } cases[] = {
+      {"logsum after the change", "logsum1"},
+      {"what is the logsum before the change?", "logsum0"},
+      {"the logsum", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string question = std::string(c.asked) + values;
+    const JsonValue answer = ask(question);
+    if (*c.target == '\0') {
+      EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question;
+      EXPECT_NE(member(answer, "message").find("say which one"), std::string::npos) << member(answer, "message");
+      continue;
+    }
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "target"), c.target) << question;
+  }
+}
+
 }  // namespace transport

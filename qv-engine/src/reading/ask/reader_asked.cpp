@@ -9,6 +9,7 @@
 #include "ask/reader_sets.h"
 #include "ask/reader_steps.h"
 #include "ask/reader_words.h"
+#include "ask/result_checks.h"
 #include "ask/target.h"
 #include "text/ascii.h"
 #include "text/unicode.h"
@@ -223,6 +224,20 @@ TokenList first_result_only(const TokenList& tokens) {
   return TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
+// Why no result was chosen: the asked noun heads several results ("logsum":
+// before and after) and the question does not say which, or it names none.
+std::string unnamed_result_doubt(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::optional<std::string> noun = asked_head_noun(tokens);
+  std::string named;
+  std::size_t count = 0;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (!noun || meaning_head_noun(output) != *noun) continue;
+    named += (count++ == 0 ? "" : ", ") + short_meaning(output.meaning);
+  }
+  if (count < 2) return "the question does not name a result this capability gives";
+  return "the asked '" + *noun + "' is any of " + named + ": say which one the question asks for";
+}
+
 }  // namespace
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
@@ -233,7 +248,7 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     return;
   }
   if (!reading.target) {
-    reading.doubts.push_back("the question does not name a result this capability gives");
+    reading.doubts.push_back(unnamed_result_doubt(ctx.procedure, tokens));
     return;
   }
   // Only a result asked by "how far" or "how long" alone, or by words other

@@ -16,6 +16,14 @@
 
 namespace qv::ask {
 
+// A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
+std::string short_meaning(const std::string& meaning) {
+  const std::size_t cut = meaning.find_first_of("(;");
+  std::string text = meaning.substr(0, cut);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text.empty() ? meaning : text;
+}
+
 namespace {
 
 enum class Bound { Exactly, AtLeast, Above, AtMost, Below };
@@ -120,14 +128,6 @@ bool is_upper(Bound b) { return b == Bound::AtMost || b == Bound::Below; }
 bool agrees(Bound asked, Bound stated, bool measured) {
   if (asked == stated) return true;
   return measured && ((is_lower(asked) && is_lower(stated)) || (is_upper(asked) && is_upper(stated)));
-}
-
-// A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
-std::string short_meaning(const std::string& meaning) {
-  const std::size_t cut = meaning.find_first_of("(;");
-  std::string text = meaning.substr(0, cut);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text.empty() ? meaning : text;
 }
 
 const pack::OutputSpec* target_output(const pack::Procedure& procedure, const Reading& reading) {

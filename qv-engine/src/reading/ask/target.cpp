@@ -149,12 +149,25 @@ std::optional<std::size_t> told_by_sentence(const pack::Procedure& procedure, co
     if (output.symbol == procedure.primary) primary = &output;
   }
   if (primary == nullptr) return std::nullopt;
-  const StringSet primary_words = head_branch_words(*primary);
+  // The primary's words tell nothing from it only where it is among the tied.
+  const bool primary_tied = std::any_of(tied.begin(), tied.end(), [&](std::size_t k) { return &procedure.outputs[k] == primary; });
+  const StringSet primary_words = primary_tied ? head_branch_words(*primary) : StringSet{};
+  // A word every tied output has ("logsum" of the logsum before and after)
+  // tells none of them, unless they are one quantity in two units.
+  const bool one_quantity = among_tied(procedure, tied).has_value();
+  auto in_every_tied = [&](const std::string& word) {
+    return !one_quantity && std::all_of(tied.begin(), tied.end(), [&](std::size_t k) {
+      return head_branch_words(procedure.outputs[k]).count(word) != 0;
+    });
+  };
   for (std::size_t w = 0; w < sentence.size(); ++w) {
     const std::string& word = sentence[w];
     // A short word tells only as the unit asked in ("natural frequency in Hz").
     const bool asked_unit = w > 0 && sentence[w - 1] == "in" && utf8_char_count(word) >= 2;
-    if ((utf8_char_count(word) < 3 && !asked_unit) || is_stop_word(word) || primary_words.count(word) != 0) continue;
+    if ((utf8_char_count(word) < 3 && !asked_unit) || is_stop_word(word) || primary_words.count(word) != 0 ||
+        in_every_tied(word)) {
+      continue;
+    }
     for (std::size_t k : tied) {
       if (procedure.outputs[k].symbol != procedure.primary && head_branch_words(procedure.outputs[k]).count(word) != 0) {
         return k;
@@ -162,6 +175,25 @@ std::optional<std::size_t> told_by_sentence(const pack::Procedure& procedure, co
     }
   }
   return std::nullopt;
+}
+
+// "the logsum after the change": tied outputs whose meanings differ only in a
+// small word ("logsum before", "logsum after") are told by that word in the
+// asking sentence, when it names one of them alone.
+std::optional<std::size_t> told_by_small_word(const pack::Procedure& procedure, const std::vector<std::size_t>& tied,
+                                              const std::vector<std::string>& sentence) {
+  static const std::unordered_set<std::string_view> kTelling{"before", "after", "over", "under"};
+  std::optional<std::size_t> told;
+  for (const std::string& word : sentence) {
+    if (kTelling.count(word) == 0) continue;
+    for (std::size_t k : tied) {
+      const std::vector<std::string> words = phrase_words(procedure.outputs[k].meaning);
+      if (std::find(words.begin(), words.end(), word) == words.end()) continue;
+      if (told && *told != k) return std::nullopt;
+      told = k;
+    }
+  }
+  return told;
 }
 
 // Among tied outputs, the one alone in holding the most words of the asking
@@ -244,6 +276,9 @@ std::optional<std::string> by_head_word(const pack::Procedure& procedure, const 
       return procedure.outputs[*named].symbol;
     }
     if (const std::optional<std::size_t> told = told_by_sentence(procedure, best, sentence)) {
+      return procedure.outputs[*told].symbol;
+    }
+    if (const std::optional<std::size_t> told = told_by_small_word(procedure, best, sentence)) {
       return procedure.outputs[*told].symbol;
     }
   }
@@ -1018,8 +1053,8 @@ std::vector<std::string> sentence_of_first_result(const TokenList& tokens, const
     if (head_seen && (tokens[i].lower == "and" || tokens[i].text == ",")) break;
     // "the distance travelled before braking": what follows "before" or
     // "until" is the phase after the result, so its words name no result.
-    if (tokens[i].lower == "before" || tokens[i].lower == "until") before_phase = true;
     if (before_phase || tokens[i].kind != TokenKind::Word || names_stated_value(tokens, unit_text, i)) continue;
+    before_phase = tokens[i].lower == "before" || tokens[i].lower == "until";
     sentence.push_back(normalize_word(without_apostrophes(tokens[i].lower)));
     head_seen |= sentence.back() == head;
   }
