@@ -1397,4 +1397,21 @@ TEST(ReaderMends, TiedResultsAreToldOnlyByAWordThatTellsThemApart) {
   }
 }
 
+// Words of the asking sentence that tell tied results apart lead only where
+// one result holds them all: "number" and "waiting" tell the mean number
+// waiting; "number" and "line" tell different results, so none is chosen.
+// "regression coefficients" name the coefficients, not the coefficient of
+// determination.
+TEST(ReaderMends, WordsThatTellDifferentResultsApartChooseNone) {
+  const AskedResult cases[] = {
+      {"M/M/1 lambda 8/min mu 10/min, average number of vehicles waiting", "transport_mm1_queue", "Lq"},
+      {"regression coefficients and R squared: zonal data [[1, 2], [2, 1], [3, 4], [4, 3], [5, 5]], trips [10, 12, 20, "
+       "21, 28]",
+       "transport_trip_generation_regression", "coef"},
+  };
+  expect_asked_results(cases);
+  const JsonValue answer = ask("M/M/1 lambda 8/min mu 10/min, average number of vehicles waiting in line");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << qv::json_write(answer);
+}
+
 }  // namespace transport

@@ -160,6 +160,9 @@ std::optional<std::size_t> told_by_sentence(const pack::Procedure& procedure, co
       return head_branch_words(procedure.outputs[k]).count(word) != 0;
     });
   };
+  std::optional<std::size_t> first;
+  std::vector<std::size_t> holding_all;  // the tied outputs that hold every telling word so far
+  bool told_any = false;
   for (std::size_t w = 0; w < sentence.size(); ++w) {
     const std::string& word = sentence[w];
     // A short word tells only as the unit asked in ("natural frequency in Hz").
@@ -168,13 +171,25 @@ std::optional<std::size_t> told_by_sentence(const pack::Procedure& procedure, co
         in_every_tied(word)) {
       continue;
     }
+    std::vector<std::size_t> told;
     for (std::size_t k : tied) {
       if (procedure.outputs[k].symbol != procedure.primary && head_branch_words(procedure.outputs[k]).count(word) != 0) {
-        return k;
+        told.push_back(k);
       }
     }
+    if (told.empty()) continue;
+    if (!first) first = told.front();
+    if (!told_any) holding_all = told;
+    std::erase_if(holding_all, [&](std::size_t k) { return std::find(told.begin(), told.end(), k) == told.end(); });
+    told_any = true;
   }
-  return std::nullopt;
+  // "the average number of vehicles waiting in line": words that tell
+  // different results (number, line) and no one result holding them all
+  // tell none.
+  if (one_quantity) return first;
+  if (told_any && holding_all.empty()) return std::nullopt;
+  if (holding_all.size() == 1) return holding_all.front();
+  return first;
 }
 
 // "the logsum after the change": tied outputs whose meanings differ only in a
