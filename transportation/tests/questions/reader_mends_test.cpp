@@ -1414,4 +1414,25 @@ TEST(ReaderMends, WordsThatTellDifferentResultsApartChooseNone) {
   EXPECT_NE(member(answer, "outcome"), "SOLVED") << qv::json_write(answer);
 }
 
+// An opening that names the topic with its values ("Queue at a signal with
+// ...") leaves a later sentence that names its own result by a noun to ask;
+// only a later ask that names none ("How long does it take?") or one added
+// by "and" or "also" follows the opening's result.
+TEST(ReaderMends, ALaterSentenceThatNamesItsResultAsksForIt) {
+  const AskedResult cases[] = {
+      {"Queue at a signal with arrivals 0.15 veh/s, s 0.5 veh/s, red 30 s, green 30 s. What is the delay per vehicle?",
+       "transport_signal_queue_uniform_delay", "d_uniform"},
+      {"Stopping distance for a car at 90 km/h, reaction time 1.5 s, f 0.35. What is the reaction distance?",
+       "transport_stopping_sight_distance", "d_r"},
+      {"Resistance of a 1800 kg car at 25 m/s, Cd 0.35, A 2.6 m2, 3% grade. What power is needed?",
+       "transport_vehicle_resistance", "P"},
+      {"Capacity of a Greenshields road with vf 100 km/h and kj 120 veh/km. What is the density at capacity?",
+       "transport_greenshields_capacity", "k_m"},
+      {"Queue at a bottleneck with demand 0.8 veh/s, capacity 1 veh/s, reduced capacity 0.5 veh/s for 1200 s. How long "
+       "does the queue last?",
+       "transport_bottleneck_queue", "T"},
+  };
+  expect_asked_results(cases);
+}
+
 }  // namespace transport

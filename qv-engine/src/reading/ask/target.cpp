@@ -1186,15 +1186,18 @@ bool asks_for_something(const TokenList& opening) {
   return std::none_of(opening.begin(), opening.end(), [](const Token& token) { return kStating.count(token.lower) != 0; });
 }
 
-// A later ask that adds to the opening: a sentence of its own, or a clause
-// opened by "and", "also", "plus", "then" ("..., and the braking time?").
-bool asks_later(const TokenList& tokens, std::size_t opening_end, std::size_t question) {
-  if (question <= opening_end || question >= tokens.size()) return false;
-  for (std::size_t k = opening_end; k < question; ++k) {
-    if (is_sentence_end(tokens[k])) return true;
-  }
+// How a later ask follows the opening: added to it by "and", "also",
+// "plus", "then" ("..., and the braking time?"), or in a sentence of its own.
+enum class LaterAsk { None, Added, Sentence };
+
+LaterAsk later_ask(const TokenList& tokens, std::size_t opening_end, std::size_t question) {
+  if (question <= opening_end || question >= tokens.size()) return LaterAsk::None;
   static const std::unordered_set<std::string_view> kAdding{"and", "also", "plus", "then"};
-  return kAdding.count(tokens[question].lower) != 0 || kAdding.count(tokens[question - 1].lower) != 0;
+  if (kAdding.count(tokens[question].lower) != 0 || kAdding.count(tokens[question - 1].lower) != 0) return LaterAsk::Added;
+  for (std::size_t k = opening_end; k < question; ++k) {
+    if (is_sentence_end(tokens[k])) return LaterAsk::Sentence;
+  }
+  return LaterAsk::None;
 }
 
 // The output the opening names by its head noun, not one chosen for it.
@@ -1263,10 +1266,13 @@ std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, c
   if (std::optional<TokenList> earlier = earlier_asking_sentence(procedure, tokens, question)) return earlier;
   std::size_t first_end = 0;
   while (first_end < question && !is_clause_or_sentence_mark(tokens[first_end])) ++first_end;
-  if (first_end == 0 || first_end >= question || tokens[first_end].text == ":" ||
-      !asks_later(tokens, first_end, question)) {
-    return std::nullopt;
-  }
+  const LaterAsk later = first_end == 0 || first_end >= question ? LaterAsk::None : later_ask(tokens, first_end, question);
+  if (later == LaterAsk::None || tokens[first_end].text == ":") return std::nullopt;
+  // "Queue at a signal with ... . What is the delay per vehicle?": a later
+  // sentence that names its result by a noun asks for it; the opening was
+  // the topic. One that names none ("How long does it take?", "Which case
+  // applies?") asks after the opening's result.
+  if (later == LaterAsk::Sentence && opening_names_result(procedure, leading_asked_clause(tokens), true)) return std::nullopt;
   std::size_t sentence_end = first_end;
   while (sentence_end < tokens.size() && !is_sentence_end(tokens[sentence_end])) ++sentence_end;
   if (!states_value_in(tokens, 0, sentence_end)) return std::nullopt;
