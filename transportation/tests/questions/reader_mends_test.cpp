@@ -1304,20 +1304,16 @@ TEST(ReaderMends, AResultNamedBeforeAYesOrNoQuestionLeads) {
 }
 
 // Of several results asked in turn, the first asked leads: an opening that
-// asks for a named result with its values, before a later sentence or an
-// added clause asks for another; the first of several questions. A heading
-// that only names the topic, or an opening that states a value ("clearance of
-// 70 m", "the traffic has a flow of ..."), leaves the later question to ask.
+// asks for a named result with its values, before a result added by "and" or
+// "also"; the first of several questions. A heading that only names the
+// topic, or an opening that states a value ("clearance of 70 m", "the traffic
+// has a flow of ..."), leaves the later question to ask.
 TEST(ReaderMends, TheFirstOfSeveralAskedResultsLeads) {
   const AskedResult cases[] = {
-      {"acceleration distance from standstill to 100 km/h at 3 m/s2. How long does it take?",
-       "transport_acceleration_distance", "d"},
       {"Could you tell me the total braking distance for a car at 25 m/s braking at 5 m/s2, and the braking time as well?",
        "transport_braking_distance", "d"},
       {"the braking distance for a car at 25 m/s braking at 5 m/s2, and the braking time?", "transport_braking_distance",
        "d"},
-      {"minimum crest curve length for +3% to -2%, sight distance 185 m. Which case applies, S<L or S>L?",
-       "transport_crest_curve_length", "L"},
       {"rollover speed on a curve R 80 m, e 0.05, track 1.6 m, CG height 0.7 m; also the static stability factor?",
        "transport_rollover_threshold", "v_roll"},
       {"Braking from 90 km/h at 6 m/s2. What distance is needed? How long does it take?", "transport_braking_distance",
@@ -1415,11 +1411,17 @@ TEST(ReaderMends, WordsThatTellDifferentResultsApartChooseNone) {
 }
 
 // An opening that names the topic with its values ("Queue at a signal with
-// ...") leaves a later sentence that names its own result by a noun to ask;
-// only a later ask that names none ("How long does it take?") or one added
-// by "and" or "also" follows the opening's result.
+// ...") leaves a later question of its own to ask, and a question word after
+// "and" asks one too; only a result added by "and" or "also" follows the
+// opening's result.
 TEST(ReaderMends, ALaterSentenceThatNamesItsResultAsksForIt) {
   const AskedResult cases[] = {
+      {"Queue at a signal with arrivals 0.15 veh/s, s 0.5 veh/s, red 30 s, green 30 s. How long does the queue take to "
+       "clear?",
+       "transport_signal_queue_uniform_delay", "t_clear"},
+      {"Queue at a signal with arrivals 0.15 veh/s, s 0.5 veh/s, red 30 s, green 30 s, and how long does the queue take "
+       "to clear?",
+       "transport_signal_queue_uniform_delay", "t_clear"},
       {"Queue at a signal with arrivals 0.15 veh/s, s 0.5 veh/s, red 30 s, green 30 s. What is the delay per vehicle?",
        "transport_signal_queue_uniform_delay", "d_uniform"},
       {"Stopping distance for a car at 90 km/h, reaction time 1.5 s, f 0.35. What is the reaction distance?",

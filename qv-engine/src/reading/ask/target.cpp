@@ -1186,18 +1186,17 @@ bool asks_for_something(const TokenList& opening) {
   return std::none_of(opening.begin(), opening.end(), [](const Token& token) { return kStating.count(token.lower) != 0; });
 }
 
-// How a later ask follows the opening: added to it by "and", "also",
-// "plus", "then" ("..., and the braking time?"), or in a sentence of its own.
-enum class LaterAsk { None, Added, Sentence };
-
-LaterAsk later_ask(const TokenList& tokens, std::size_t opening_end, std::size_t question) {
-  if (question <= opening_end || question >= tokens.size()) return LaterAsk::None;
+// "..., and the braking time?", "; also the static stability factor?": a
+// result added to the opening by "and", "also", "plus" or "then", named by a
+// phrase rather than asked with a question word of its own ("and how long
+// does the queue take to clear" asks a question of its own).
+bool adds_a_result(const TokenList& tokens, std::size_t opening_end, std::size_t question) {
+  if (question <= opening_end || question >= tokens.size()) return false;
   static const std::unordered_set<std::string_view> kAdding{"and", "also", "plus", "then"};
-  if (kAdding.count(tokens[question].lower) != 0 || kAdding.count(tokens[question - 1].lower) != 0) return LaterAsk::Added;
-  for (std::size_t k = opening_end; k < question; ++k) {
-    if (is_sentence_end(tokens[k])) return LaterAsk::Sentence;
-  }
-  return LaterAsk::None;
+  std::size_t after = question;
+  if (kAdding.count(tokens[after].lower) != 0) ++after;
+  else if (kAdding.count(tokens[question - 1].lower) == 0) return false;
+  return after < tokens.size() && tokens[after].kind == TokenKind::Word && !is_question_word(tokens[after].lower);
 }
 
 // The output the opening names by its head noun, not one chosen for it.
@@ -1259,20 +1258,18 @@ std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, c
     if (opening_names_result(procedure, opening, false)) return opening;
     return std::nullopt;
   }
-  // "acceleration distance from rest to 100 km/h at 3 m/s2. How long does it
-  // take?": an opening that asks for a named result with the values leads a
-  // later ask. A heading ("Stopping sight distance: ...", or one that states
-  // no value) only names the topic; the later question asks.
+  // "the braking distance for a car at 25 m/s ..., and the braking time?":
+  // an opening that asks for a named result with the values leads a result
+  // added to it. A later sentence asks a question of its own ("Queue at a
+  // signal with ... . How long does the queue take to clear?"): the opening
+  // named the topic.
   if (std::optional<TokenList> earlier = earlier_asking_sentence(procedure, tokens, question)) return earlier;
   std::size_t first_end = 0;
   while (first_end < question && !is_clause_or_sentence_mark(tokens[first_end])) ++first_end;
-  const LaterAsk later = first_end == 0 || first_end >= question ? LaterAsk::None : later_ask(tokens, first_end, question);
-  if (later == LaterAsk::None || tokens[first_end].text == ":") return std::nullopt;
-  // "Queue at a signal with ... . What is the delay per vehicle?": a later
-  // sentence that names its result by a noun asks for it; the opening was
-  // the topic. One that names none ("How long does it take?", "Which case
-  // applies?") asks after the opening's result.
-  if (later == LaterAsk::Sentence && opening_names_result(procedure, leading_asked_clause(tokens), true)) return std::nullopt;
+  if (first_end == 0 || first_end >= question || tokens[first_end].text == ":" ||
+      !adds_a_result(tokens, first_end, question)) {
+    return std::nullopt;
+  }
   std::size_t sentence_end = first_end;
   while (sentence_end < tokens.size() && !is_sentence_end(tokens[sentence_end])) ++sentence_end;
   if (!states_value_in(tokens, 0, sentence_end)) return std::nullopt;

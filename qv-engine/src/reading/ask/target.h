@@ -22,9 +22,9 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
 // opening sentence, read as the asked clause, when it names a result and a
 // later sentence asks yes or no; that result is asked first, the verdict
 // shown with it. Likewise an opening that asks for a result it names, with
-// values ("braking distance from 90 km/h at 6 m/s2"), before a later sentence
-// or an added clause ("..., and the braking time?", ". How long does it
-// take?") asks for another: the first asked leads.
+// values ("braking distance from 90 km/h at 6 m/s2"), before a result added
+// by "and" or "also" ("..., and the braking time?"), and the first of several
+// questions that name their results: the first asked leads.
 std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, const TokenList& tokens);
 
 // The clause the asked result is read from: the opening asked first, else
