@@ -1349,4 +1349,138 @@ TEST(ReaderMends, TheOneListLeftTakesTheOneInputLeft) {
   EXPECT_NE(member(answer, "message").find("which list is which"), std::string::npos) << member(answer, "message");
 }
 
+// Of several results asked in turn, the first asked leads: an opening that
+// asks for a named result with its values, before a result added by "and" or
+// "also"; the first of several questions. A heading that only names the
+// topic, or an opening that states a value ("clearance of 70 m", "the traffic
+// has a flow of ..."), leaves the later question to ask.
+TEST(ReaderMends, TheFirstOfSeveralAskedResultsLeads) {
+  const AskedResult cases[] = {
+      {"Could you tell me the total braking distance for a car at 25 m/s braking at 5 m/s2, and the braking time as well?",
+       "transport_braking_distance", "d"},
+      {"the braking distance for a car at 25 m/s braking at 5 m/s2, and the braking time?", "transport_braking_distance",
+       "d"},
+      {"rollover speed on a curve R 80 m, e 0.05, track 1.6 m, CG height 0.7 m; also the static stability factor?",
+       "transport_rollover_threshold", "v_roll"},
+      {"Braking from 90 km/h at 6 m/s2. What distance is needed? How long does it take?", "transport_braking_distance",
+       "d"},
+      {"Braking from 90 km/h at 6 m/s2. How long does it take?", "transport_braking_distance", "t"},
+      {"Stopping sight distance: 100 km/h, PRT 2.5 s, decel 3.4 m/s2. What is the braking distance?",
+       "transport_stopping_sight_distance", "d_b"},
+      {"Clearance of 70 m, v 27 m/s, m 4.2 m/s, a 0.66 m/s2, t1 4.4 s, t2 10.8 s. What is the PSD?",
+       "transport_passing_sight_distance", "PSD"},
+      {"Upstream of a bottleneck the traffic has a flow of 1800 veh/h at a density of 25 veh/km; downstream it is 1200 "
+       "veh/h at 80 veh/km. Compute the speed of the shock wave and say whether it moves upstream or downstream.",
+       "transport_shockwave_speed", "u"},
+  };
+  expect_asked_results(cases);
+}
+
+// "how much weight is transferred to the front axle": the -ed form right
+// after the asked noun, of the word that heads a result ("weight transfer"),
+// names that result; a doubled last consonant is undone ("transferred").
+TEST(ReaderMends, AVerbFormAfterTheAskedNounNamesTheResultItHeads) {
+  const AskedResult cases[] = {
+      {"how much weight is transferred to the front axle? m 1600 kg, decel 6 m/s2, h 0.6 m, L 2.8 m, lf 1.3 m",
+       "transport_braking_weight_transfer", "dW"},
+      {"what weight is transferred to the outer wheels? 1600 kg, ay 6 m/s2, h 0.6 m, track 1.55 m",
+       "transport_lateral_load_transfer", "dW"},
+      {"A 1400 kg car with a 2.6 m wheelbase, its centre of gravity 0.55 m high and 1.1 m behind the front axle, brakes "
+       "at 7 m/s2. What is the load on the front axle while braking?",
+       "transport_braking_weight_transfer", "W_f"},
+  };
+  expect_asked_results(cases);
+}
+
+// "what distance is covered after the brakes are applied": a noun the primary
+// shares with its parts, and a phase that a part names, ask for that part,
+// unnamed: the question is asked back, never answered with the whole.
+TEST(ReaderMends, APhaseOfAPartAskedByTheSharedNounIsAskedBack) {
+  for (const char* question : {
+           "Design speed 100 km/h, PRT 2.5 s, deceleration 3.4 m/s2: what distance is covered after the brakes are applied?",
+           "Design speed 100 km/h, PRT 2.5 s, deceleration 3.4 m/s2: what is the distance travelled before braking?",
+       }) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+  const AskedResult named[] = {
+      {"Design speed 100 km/h, PRT 2.5 s, deceleration 3.4 m/s2: what distance is travelled during the reaction time?",
+       "transport_stopping_sight_distance", "d_r"},
+      {"Design speed 100 km/h, PRT 2.5 s, deceleration 3.4 m/s2: what is the stopping sight distance?",
+       "transport_stopping_sight_distance", "SSD"},
+  };
+  expect_asked_results(named);
+}
+
+// Outputs tied on the asked noun are told apart only by a word that some of
+// them lack: "logsum" of the logsum before and after tells neither, "after"
+// tells the one after; a question that does not tell is asked back, naming
+// the results the noun heads.
+TEST(ReaderMends, TiedResultsAreToldOnlyByAWordThatTellsThemApart) {
+  const char* const values = ", V0 [-0.5, -1.5], V1 [-0.5, -1.0], beta cost -0.25";
+  const struct {
+    const char* asked;
+    const char* target;  // empty: asked back
+  } cases[] = {
+      {"logsum after the change", "logsum1"},
+      {"what is the logsum before the change?", "logsum0"},
+      {"the logsum", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string question = std::string(c.asked) + values;
+    const JsonValue answer = ask(question);
+    if (*c.target == '\0') {
+      EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question;
+      EXPECT_NE(member(answer, "message").find("say which one"), std::string::npos) << member(answer, "message");
+      continue;
+    }
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "target"), c.target) << question;
+  }
+}
+
+// Words of the asking sentence that tell tied results apart lead only where
+// one result holds them all: "number" and "waiting" tell the mean number
+// waiting; "number" and "line" tell different results, so none is chosen.
+// "regression coefficients" name the coefficients, not the coefficient of
+// determination.
+TEST(ReaderMends, WordsThatTellDifferentResultsApartChooseNone) {
+  const AskedResult cases[] = {
+      {"M/M/1 lambda 8/min mu 10/min, average number of vehicles waiting", "transport_mm1_queue", "Lq"},
+      {"regression coefficients and R squared: zonal data [[1, 2], [2, 1], [3, 4], [4, 3], [5, 5]], trips [10, 12, 20, "
+       "21, 28]",
+       "transport_trip_generation_regression", "coef"},
+  };
+  expect_asked_results(cases);
+  const JsonValue answer = ask("M/M/1 lambda 8/min mu 10/min, average number of vehicles waiting in line");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << qv::json_write(answer);
+}
+
+// An opening that names the topic with its values ("Queue at a signal with
+// ...") leaves a later question of its own to ask, and a question word after
+// "and" asks one too; only a result added by "and" or "also" follows the
+// opening's result.
+TEST(ReaderMends, ALaterSentenceThatNamesItsResultAsksForIt) {
+  const AskedResult cases[] = {
+      {"Queue at a signal with arrivals 0.15 veh/s, s 0.5 veh/s, red 30 s, green 30 s. How long does the queue take to "
+       "clear?",
+       "transport_signal_queue_uniform_delay", "t_clear"},
+      {"Queue at a signal with arrivals 0.15 veh/s, s 0.5 veh/s, red 30 s, green 30 s, and how long does the queue take "
+       "to clear?",
+       "transport_signal_queue_uniform_delay", "t_clear"},
+      {"Queue at a signal with arrivals 0.15 veh/s, s 0.5 veh/s, red 30 s, green 30 s. What is the delay per vehicle?",
+       "transport_signal_queue_uniform_delay", "d_uniform"},
+      {"Stopping distance for a car at 90 km/h, reaction time 1.5 s, f 0.35. What is the reaction distance?",
+       "transport_stopping_sight_distance", "d_r"},
+      {"Resistance of a 1800 kg car at 25 m/s, Cd 0.35, A 2.6 m2, 3% grade. What power is needed?",
+       "transport_vehicle_resistance", "P"},
+      {"Capacity of a Greenshields road with vf 100 km/h and kj 120 veh/km. What is the density at capacity?",
+       "transport_greenshields_capacity", "k_m"},
+      {"Queue at a bottleneck with demand 0.8 veh/s, capacity 1 veh/s, reduced capacity 0.5 veh/s for 1200 s. How long "
+       "does the queue last?",
+       "transport_bottleneck_queue", "T"},
+  };
+  expect_asked_results(cases);
+}
+
 }  // namespace transport

@@ -9,6 +9,7 @@
 #include "ask/reader_sets.h"
 #include "ask/reader_steps.h"
 #include "ask/reader_words.h"
+#include "ask/result_checks.h"
 #include "ask/target.h"
 #include "text/ascii.h"
 #include "text/unicode.h"
@@ -171,7 +172,7 @@ StringSet output_stems(const pack::OutputSpec& output) {
 // the asked clause before a word of another result ("brakes" of the braking
 // distance) asks for a part of what the primary result sums, unnamed.
 std::optional<std::string> phase_of_another_result(const pack::Procedure& procedure, const TokenList& tokens,
-                                                   const std::string& target) {
+                                                   const std::string& target, const std::string& part_head = "") {
   static const std::unordered_set<std::string_view> kPhaseWords{"before", "while", "during", "after", "once", "until"};
   const pack::OutputSpec* primary = output_named(procedure, target);
   if (primary == nullptr || target != procedure.primary) return std::nullopt;
@@ -179,6 +180,8 @@ std::optional<std::string> phase_of_another_result(const pack::Procedure& proced
   StringSet part_stems;  // of the results that are parts of the primary, not the primary again
   for (const pack::OutputSpec& other : procedure.outputs) {
     if (&other == primary || same_quantity(other, *primary)) continue;
+    // With a part's head noun, only the results of that noun are parts ("reaction distance").
+    if (!part_head.empty() && meaning_head_noun(other) != part_head) continue;
     for (const std::string& stem : output_stems(other)) part_stems.insert(stem);
   }
   constexpr std::size_t kPhaseReach = 4;  // "before the brakes even start"
@@ -193,23 +196,73 @@ std::optional<std::string> phase_of_another_result(const pack::Procedure& proced
   return std::nullopt;
 }
 
+// "what distance is covered after the brakes are applied": the one asked
+// word is the head noun of the primary and of another result, so it does not
+// name the primary itself; a phase may still ask for a part of it. The noun,
+// or none.
+std::string head_shared_with_a_part(const pack::Procedure& procedure, const TokenList& tokens,
+                                    const pack::OutputSpec& primary) {
+  std::vector<std::string> asked;
+  for (const std::string& word : asked_words(tokens)) {
+    std::string normal = normalize_word(word);
+    if (!is_stop_word(normal) && !is_result_qualifier(normal)) asked.push_back(std::move(normal));
+  }
+  if (asked.size() != 1 || meaning_head_noun(primary) != asked.front()) return "";
+  const bool shared = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& other) {
+    return &other != &primary && !same_quantity(other, primary) && meaning_head_noun(other) == asked.front();
+  });
+  return shared ? asked.front() : "";
+}
+
+// The asked clause up to the first result it asks for: "the maximum queue,
+// the time to clear it after the start of green" asks no phase of the queue.
+TokenList first_result_only(const TokenList& tokens) {
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (!start) return tokens;
+  std::size_t end = *start;
+  while (end < tokens.size() && tokens[end].text != "," && tokens[end].lower != "and" && tokens[end].text != ";") ++end;
+  return TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+// Why no result was chosen: the asked noun heads several results ("logsum":
+// before and after) and the question does not say which, or it names none.
+std::string unnamed_result_doubt(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::optional<std::string> noun = asked_head_noun(tokens);
+  std::string named;
+  std::size_t count = 0;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (!noun || meaning_head_noun(output) != *noun) continue;
+    named += (count++ == 0 ? "" : ", ") + short_meaning(output.meaning);
+  }
+  if (count < 2) return "the question does not name a result this capability gives";
+  return "the asked '" + *noun + "' is any of " + named + ": say which one the question asks for";
+}
+
 }  // namespace
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.tokens);
-  const TokenList tokens = leading_asked_clause(ctx.tokens);
+  const TokenList tokens = asked_result_clause(ctx.procedure, ctx.tokens);
   if (const std::string unmatched = asked_comparison(ctx.procedure, tokens).unmatched; !unmatched.empty()) {
     reading.doubts.push_back("the question asks for '" + unmatched + "', which no single result of this capability gives");
     return;
   }
   if (!reading.target) {
-    reading.doubts.push_back("the question does not name a result this capability gives");
+    reading.doubts.push_back(unnamed_result_doubt(ctx.procedure, tokens));
     return;
   }
-  // Only a result asked by "how far" or "how long" alone leaves the part unnamed.
-  const bool asked_by_how = *reading.target == ctx.procedure.primary && how_label(ctx.pack, tokens).has_value();
-  if (const std::optional<std::string> phase =
-          asked_by_how ? phase_of_another_result(ctx.procedure, tokens, *reading.target) : std::nullopt) {
+  // Only a result asked by "how far" or "how long" alone, or by words other
+  // results share ("what distance"), leaves the part unnamed.
+  const pack::OutputSpec* chosen = output_named(ctx.procedure, reading.target);
+  const bool primary = chosen != nullptr && *reading.target == ctx.procedure.primary;
+  std::optional<std::string> phase;
+  if (primary && how_label(ctx.pack, tokens)) {
+    phase = phase_of_another_result(ctx.procedure, tokens, *reading.target);
+  } else if (primary) {
+    const std::string part_head = head_shared_with_a_part(ctx.procedure, tokens, *chosen);
+    if (!part_head.empty()) phase = phase_of_another_result(ctx.procedure, first_result_only(tokens), *reading.target, part_head);
+  }
+  if (phase) {
     reading.doubts.push_back("the question asks about a part ('" + *phase + "') of a result, not the whole: say which result it asks for");
     return;
   }
@@ -298,7 +351,7 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
     reading.doubts.push_back("the question asks about '" + word + "', which this capability does not mention");
   };
   // Only the asked phrase of the leading result is judged, and unit text in it is no word of it.
-  const TokenList tokens = leading_asked_clause(ctx.tokens);
+  const TokenList tokens = asked_result_clause(ctx.procedure, ctx.tokens);
   const std::optional<std::size_t> start = asked_phrase_start(tokens);
   if (!start) return;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
@@ -363,7 +416,7 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
   // target's), not one chosen for it.
   std::optional<std::vector<std::string>> asked_head;
   if (const pack::OutputSpec* target = output_named(ctx.procedure, reading.target)) {
-    if (question_names_output(leading_asked_clause(ctx.tokens), *target)) asked_head = normalised_head(target->meaning);
+    if (question_names_output(asked_result_clause(ctx.procedure, ctx.tokens), *target)) asked_head = normalised_head(target->meaning);
   }
   std::size_t examined = 0;
   for (const std::string& key : keys) {
@@ -416,8 +469,7 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
 }
 
 void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
-  const TokenList tokens =
-      opening_before_yes_no_question(ctx.procedure, ctx.tokens).value_or(leading_asked_clause(ctx.tokens));
+  const TokenList tokens = asked_result_clause(ctx.procedure, ctx.tokens);
   const pack::Procedure& procedure = ctx.procedure;
   // Step: the asked quantity and the fit.
   const std::size_t end = find_question_word(tokens).second;

@@ -16,6 +16,14 @@
 
 namespace qv::ask {
 
+// A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
+std::string short_meaning(const std::string& meaning) {
+  const std::size_t cut = meaning.find_first_of("(;");
+  std::string text = meaning.substr(0, cut);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text.empty() ? meaning : text;
+}
+
 namespace {
 
 enum class Bound { Exactly, AtLeast, Above, AtMost, Below };
@@ -122,14 +130,6 @@ bool agrees(Bound asked, Bound stated, bool measured) {
   return measured && ((is_lower(asked) && is_lower(stated)) || (is_upper(asked) && is_upper(stated)));
 }
 
-// A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
-std::string short_meaning(const std::string& meaning) {
-  const std::size_t cut = meaning.find_first_of("(;");
-  std::string text = meaning.substr(0, cut);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text.empty() ? meaning : text;
-}
-
 const pack::OutputSpec* target_output(const pack::Procedure& procedure, const Reading& reading) {
   if (!reading.target) return nullptr;
   const auto output = std::find_if(procedure.outputs.begin(), procedure.outputs.end(),
@@ -184,7 +184,7 @@ std::optional<std::string> asked_unit_not_of_result(const pack::Pack& pack, cons
   const auto kind = pack.kinds.find(output->kind);
   if (kind == pack.kinds.end() && output->kind != "number") return std::nullopt;
   const units::Dimension dim = kind == pack.kinds.end() ? units::Dimension{} : kind->second.dim;
-  const TokenList asked = leading_asked_clause(tokens);
+  const TokenList asked = asked_result_clause(procedure, tokens);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     const auto unit = unit_after_in(asked, i);
     if (!unit || units::is_dimensionless(unit->second) || values_follow(asked, i + 2)) continue;
@@ -205,8 +205,8 @@ struct AskedClause {
   std::vector<bool> in_unit;
 };
 
-std::optional<AskedClause> asked_clause(const TokenList& question) {
-  AskedClause clause{leading_asked_clause(question), 0, {}};
+std::optional<AskedClause> asked_clause(const pack::Procedure& procedure, const TokenList& question) {
+  AskedClause clause{asked_result_clause(procedure, question), 0, {}};
   const std::optional<std::size_t> start = asked_phrase_start(clause.tokens);
   if (!start) return std::nullopt;
   clause.start = *start;
@@ -231,7 +231,7 @@ std::optional<std::string> asked_words_name_another_result(const pack::Procedure
                                                            const TokenList& question) {
   const pack::OutputSpec* chosen = target_output(procedure, reading);
   if (chosen == nullptr) return std::nullopt;
-  const std::optional<AskedClause> clause = asked_clause(question);
+  const std::optional<AskedClause> clause = asked_clause(procedure, question);
   if (!clause) return std::nullopt;
   const TokenList& tokens = clause->tokens;
   const AskedPhrase phrase =
@@ -400,7 +400,7 @@ std::optional<std::string> ordinal_not_of_result(const pack::Procedure& procedur
                                                  const TokenList& question) {
   const pack::OutputSpec* output = target_output(procedure, reading);
   if (output == nullptr) return std::nullopt;
-  const std::optional<AskedClause> clause = asked_clause(question);
+  const std::optional<AskedClause> clause = asked_clause(procedure, question);
   if (!clause) return std::nullopt;
   const TokenList& tokens = clause->tokens;
   const std::vector<bool>& in_unit = clause->in_unit;

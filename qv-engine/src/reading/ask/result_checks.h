@@ -12,6 +12,9 @@
 
 namespace qv::ask {
 
+// A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
+std::string short_meaning(const std::string& meaning);
+
 // A doubt when the question bounds a value ("more than 3 arrivals", "a gap
 // under 4 s") in a way the asked result does not ("P(exactly n arrivals)").
 // Only results whose meanings state a bound (exactly, at least, at most,

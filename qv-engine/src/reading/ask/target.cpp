@@ -149,19 +149,66 @@ std::optional<std::size_t> told_by_sentence(const pack::Procedure& procedure, co
     if (output.symbol == procedure.primary) primary = &output;
   }
   if (primary == nullptr) return std::nullopt;
-  const StringSet primary_words = head_branch_words(*primary);
+  // The primary's words tell nothing from it only where it is among the tied.
+  const bool primary_tied = std::any_of(tied.begin(), tied.end(), [&](std::size_t k) { return &procedure.outputs[k] == primary; });
+  const StringSet primary_words = primary_tied ? head_branch_words(*primary) : StringSet{};
+  // A word every tied output has ("logsum" of the logsum before and after)
+  // tells none of them, unless they are one quantity in two units.
+  const bool one_quantity = among_tied(procedure, tied).has_value();
+  auto in_every_tied = [&](const std::string& word) {
+    return !one_quantity && std::all_of(tied.begin(), tied.end(), [&](std::size_t k) {
+      return head_branch_words(procedure.outputs[k]).count(word) != 0;
+    });
+  };
+  std::optional<std::size_t> first;
+  std::vector<std::size_t> holding_all;  // the tied outputs that hold every telling word so far
+  bool told_any = false;
   for (std::size_t w = 0; w < sentence.size(); ++w) {
     const std::string& word = sentence[w];
     // A short word tells only as the unit asked in ("natural frequency in Hz").
     const bool asked_unit = w > 0 && sentence[w - 1] == "in" && utf8_char_count(word) >= 2;
-    if ((utf8_char_count(word) < 3 && !asked_unit) || is_stop_word(word) || primary_words.count(word) != 0) continue;
+    if ((utf8_char_count(word) < 3 && !asked_unit) || is_stop_word(word) || primary_words.count(word) != 0 ||
+        in_every_tied(word)) {
+      continue;
+    }
+    std::vector<std::size_t> told;
     for (std::size_t k : tied) {
       if (procedure.outputs[k].symbol != procedure.primary && head_branch_words(procedure.outputs[k]).count(word) != 0) {
-        return k;
+        told.push_back(k);
       }
     }
+    if (told.empty()) continue;
+    if (!first) first = told.front();
+    if (!told_any) holding_all = told;
+    std::erase_if(holding_all, [&](std::size_t k) { return std::find(told.begin(), told.end(), k) == told.end(); });
+    told_any = true;
   }
-  return std::nullopt;
+  // "the average number of vehicles waiting in line": words that tell
+  // different results (number, line) and no one result holding them all
+  // tell none.
+  if (one_quantity) return first;
+  if (told_any && holding_all.empty()) return std::nullopt;
+  if (holding_all.size() == 1) return holding_all.front();
+  return first;
+}
+
+// "the logsum after the change": tied outputs whose meanings differ only in a
+// small word ("logsum before", "logsum after") are told by that word in the
+// asking sentence, when it names one of them alone.
+std::optional<std::size_t> told_by_small_word(const pack::Procedure& procedure, const std::vector<std::size_t>& tied,
+                                              const std::vector<std::string>& sentence) {
+  static const std::unordered_set<std::string_view> kTelling{"before", "after", "over", "under"};
+  std::optional<std::size_t> told;
+  for (const std::string& word : sentence) {
+    if (kTelling.count(word) == 0) continue;
+    for (std::size_t k : tied) {
+      const std::vector<std::string> words = phrase_words(procedure.outputs[k].meaning);
+      if (std::find(words.begin(), words.end(), word) == words.end()) continue;
+      if (told && *told != k) return std::nullopt;
+      told = k;
+    }
+  }
+  return told;
 }
 
 // Among tied outputs, the one alone in holding the most words of the asking
@@ -246,6 +293,9 @@ std::optional<std::string> by_head_word(const pack::Procedure& procedure, const 
     if (const std::optional<std::size_t> told = told_by_sentence(procedure, best, sentence)) {
       return procedure.outputs[*told].symbol;
     }
+    if (const std::optional<std::size_t> told = told_by_small_word(procedure, best, sentence)) {
+      return procedure.outputs[*told].symbol;
+    }
   }
   if (best.size() > 1 && names_capability(procedure, head)) {
     // "quarter car transmissibility": the capability's own name asks for its primary result.
@@ -269,6 +319,14 @@ std::string output_word_of_form(const pack::Procedure& procedure, const std::str
   if (word.ends_with("ing")) {
     stems.push_back(word.substr(0, word.size() - 3));        // waiting: wait
     stems.push_back(word.substr(0, word.size() - 3) + "e");  // queuing: queue
+  }
+  // transferred: transfer, stopping: stop (a doubled last consonant).
+  if (!stems.empty()) {
+    const std::string& bare = stems.back().ends_with('e') ? stems[stems.size() - 2] : stems.back();
+    const std::size_t n = bare.size();
+    if (n >= 2 && bare[n - 1] == bare[n - 2] && std::string_view("aeiouyls").find(bare[n - 1]) == std::string_view::npos) {
+      stems.push_back(bare.substr(0, n - 1));
+    }
   }
   for (const std::string& stem : stems) {
     if (utf8_char_count(stem) < 4) continue;
@@ -672,7 +730,7 @@ std::optional<std::string> by_asked_unit(const pack::Pack& pack, const pack::Pro
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
                                          const TokenList& question) {
   // Several results asked at once: the first leads, and the answer shows them all.
-  if (const std::optional<TokenList> opening = opening_before_yes_no_question(procedure, question)) {
+  if (const std::optional<TokenList> opening = opening_asked_first(procedure, question)) {
     return choose_target(procedure, *opening);
   }
   const TokenList tokens = leading_asked_clause(question);
@@ -1005,13 +1063,39 @@ std::vector<std::string> sentence_of_first_result(const TokenList& tokens, const
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
   std::vector<std::string> sentence;
   bool head_seen = false;
+  bool before_phase = false;
   for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
     if (head_seen && (tokens[i].lower == "and" || tokens[i].text == ",")) break;
-    if (tokens[i].kind != TokenKind::Word || names_stated_value(tokens, unit_text, i)) continue;
+    // "the distance travelled before braking": what follows "before" or
+    // "until" is the phase after the result, so its words name no result.
+    if (before_phase || tokens[i].kind != TokenKind::Word || names_stated_value(tokens, unit_text, i)) continue;
+    before_phase = tokens[i].lower == "before" || tokens[i].lower == "until";
     sentence.push_back(normalize_word(without_apostrophes(tokens[i].lower)));
     head_seen |= sentence.back() == head;
   }
   return sentence;
+}
+
+// "how much weight is transferred": the -ed or -ing form, right after the
+// asked noun, of the word that heads a result ("weight transfer") with the
+// asked noun among its words names that result.
+std::optional<std::string> named_with_verb_form(const pack::Procedure& procedure, const std::string& head,
+                                                const std::vector<std::string>& sentence) {
+  static const std::unordered_set<std::string_view> kCopulas{"is", "are", "was", "were", "be", "being", "been", "get", "gets"};
+  const auto at = std::find(sentence.begin(), sentence.end(), head);
+  if (at == sentence.end()) return std::nullopt;
+  auto verb = at + 1;
+  while (verb != sentence.end() && kCopulas.count(*verb) != 0) ++verb;
+  if (verb == sentence.end() || (!verb->ends_with("ed") && !verb->ends_with("ing"))) return std::nullopt;
+  const std::string stem = output_word_of_form(procedure, *verb);
+  if (stem == *verb || stem == head) return std::nullopt;
+  std::optional<std::string> named;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (!names_head(output, stem) || head_branch_words(output).count(head) == 0) continue;
+    if (named && *named != output.symbol) return std::nullopt;
+    named = output.symbol;
+  }
+  return named;
 }
 
 // "resistance force", "drag force": a head noun that names no result but only
@@ -1050,8 +1134,9 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
         });
         if (describes && counts_as_asked(word)) scored.push_back(word);
       }
-      return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head), asks_per_item(tokens),
-                          sentence_of_first_result(tokens, *head));
+      const std::vector<std::string> sentence = sentence_of_first_result(tokens, *head);
+      if (std::optional<std::string> named = named_with_verb_form(procedure, *head, sentence)) return named;
+      return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head), asks_per_item(tokens), sentence);
     }
   }
   // No asked phrase ("Does it move upstream or downstream?"): the values named may say.
@@ -1059,27 +1144,145 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
   return by_question_words(procedure, tokens);
 }
 
-std::optional<TokenList> opening_before_yes_no_question(const pack::Procedure& procedure, const TokenList& tokens) {
-  static const std::unordered_set<std::string_view> kYesNoOpeners{"is", "are", "does", "do", "will", "would", "can", "could", "should"};
-  const std::size_t question = find_question_word(tokens).first;
-  if (question == 0 || question >= tokens.size() || kYesNoOpeners.count(tokens[question].lower) == 0 ||
-      !is_sentence_end(tokens[question - 1])) {
-    return std::nullopt;
-  }
-  std::size_t first_end = 0;
-  while (first_end < question && !is_sentence_end(tokens[first_end])) ++first_end;
-  TokenList opening(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(first_end));
-  if (opening.empty() || opening.front().kind != TokenKind::Word) return std::nullopt;
-  Token mark = tokens[first_end];
+namespace {
+
+// The opening read as a question of its own: its tokens up to `end`, then a "?".
+TokenList opening_as_question(const TokenList& tokens, std::size_t end) {
+  TokenList opening(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end));
+  Token mark = tokens[end];
+  mark.kind = TokenKind::Symbol;
   mark.text = mark.lower = "?";
   opening.push_back(std::move(mark));
-  if (asked_phrase_start(opening) != std::optional<std::size_t>(0)) return std::nullopt;
+  return opening;
+}
+
+bool is_clause_or_sentence_mark(const Token& token) {
+  return is_sentence_end(token) || (token.kind == TokenKind::Symbol && (token.text == "," || token.text == ":"));
+}
+
+bool states_value_in(const TokenList& tokens, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
+  }
+  return false;
+}
+
+// "braking distance from 90 km/h", "the queue length at the end of red": the
+// asked phrase of the opening is joined to what it is asked for by a
+// connective. A name straight before its value ("clearance 70 m", "the
+// clearance of 70 m") states an input instead.
+bool asks_for_something(const TokenList& opening) {
+  static const std::unordered_set<std::string_view> kAskedFor{"for", "from", "at", "with", "on", "when", "if",
+                                                              "given", "to", "in", "under", "over", "of"};
+  const std::optional<std::size_t> start = asked_phrase_start(opening);
+  if (!start) return false;
+  std::size_t end = *start;
+  while (end < opening.size() && opening[end].kind == TokenKind::Word && kAskedFor.count(opening[end].lower) == 0) ++end;
+  if (end == *start || end + 1 >= opening.size() || opening[end].kind != TokenKind::Word) return false;
+  if (opening[end].lower == "of" && opening[end + 1].kind == TokenKind::Number) return false;
+  // "Free-flow speed on our section is 65 mph", "the traffic has a flow of
+// 1800 veh/h": a copula or "has" states the value.
+  static const std::unordered_set<std::string_view> kStating{"is", "are", "was", "were", "equals", "=", "has", "have", "had"};
+  return std::none_of(opening.begin(), opening.end(), [](const Token& token) { return kStating.count(token.lower) != 0; });
+}
+
+// "..., and the braking time?", "; also the static stability factor?": a
+// result added to the opening by "and", "also", "plus" or "then", named by a
+// phrase rather than asked with a question word of its own ("and how long
+// does the queue take to clear" asks a question of its own).
+bool adds_a_result(const TokenList& tokens, std::size_t opening_end, std::size_t question) {
+  if (question <= opening_end || question >= tokens.size()) return false;
+  static const std::unordered_set<std::string_view> kAdding{"and", "also", "plus", "then"};
+  std::size_t after = question;
+  if (kAdding.count(tokens[after].lower) != 0) ++after;
+  else if (kAdding.count(tokens[question - 1].lower) == 0) return false;
+  return after < tokens.size() && tokens[after].kind == TokenKind::Word && !is_question_word(tokens[after].lower);
+}
+
+// The output the opening names by its head noun, not one chosen for it.
+bool opening_names_result(const pack::Procedure& procedure, const TokenList& opening, bool by_head) {
   const std::optional<std::string> named = choose_target(procedure, opening);
-  if (!named) return std::nullopt;
+  if (!named) return false;
+  const std::optional<std::string> noun = asked_head_noun(opening);
   for (const pack::OutputSpec& output : procedure.outputs) {
-    if (output.symbol == *named && question_names_output(opening, output)) return opening;
+    if (output.symbol != *named) continue;
+    // A verdict's values ("upstream", "understeer") name where or how, not the result asked.
+    if (by_head) return output.kind != "text" && noun && names_head(output, *noun);
+    return question_names_output(opening, output);
+  }
+  return false;
+}
+
+// "Could you tell me the ...", "I'd like to know the ...": the person's own
+// words before the asked phrase end with "me", "us" or "know".
+std::size_t past_courtesy(const TokenList& tokens, std::size_t end) {
+  constexpr std::size_t kCourtesyReach = 6;
+  for (std::size_t k = 0; k < end && k < kCourtesyReach && tokens[k].kind == TokenKind::Word; ++k) {
+    if (tokens[k].lower == "me" || tokens[k].lower == "us" || tokens[k].lower == "know") return k + 1;
+  }
+  return 0;
+}
+
+// "Braking from 90 km/h at 6 m/s2. What distance is needed? How long does it
+// take?": of several sentences that ask with a question word, the first that
+// names a result by its head noun leads.
+std::optional<TokenList> earlier_asking_sentence(const pack::Procedure& procedure, const TokenList& tokens,
+                                                 std::size_t question) {
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < question; ++k) {
+    if (!is_sentence_end(tokens[k])) continue;
+    const bool asks = tokens[k].text == "?" && start < k && tokens[start].kind == TokenKind::Word &&
+                      is_question_word(tokens[start].lower);
+    if (asks) {
+      TokenList sentence(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
+      if (opening_names_result(procedure, sentence, true)) return sentence;
+    }
+    start = k + 1;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, const TokenList& tokens) {
+  static const std::unordered_set<std::string_view> kYesNoOpeners{"is", "are", "does", "do", "will", "would", "can", "could", "should"};
+  const std::size_t question = find_question_word(tokens).first;
+  if (question == 0 || question >= tokens.size()) return std::nullopt;
+  const bool yes_no = kYesNoOpeners.count(tokens[question].lower) != 0 && is_sentence_end(tokens[question - 1]);
+  if (yes_no) {
+    std::size_t first_end = 0;
+    while (first_end < question && !is_sentence_end(tokens[first_end])) ++first_end;
+    if (first_end == 0 || tokens.front().kind != TokenKind::Word) return std::nullopt;
+    TokenList opening = opening_as_question(tokens, first_end);
+    if (asked_phrase_start(opening) != std::optional<std::size_t>(0)) return std::nullopt;
+    if (opening_names_result(procedure, opening, false)) return opening;
+    return std::nullopt;
+  }
+  // "the braking distance for a car at 25 m/s ..., and the braking time?":
+  // an opening that asks for a named result with the values leads a result
+  // added to it. A later sentence asks a question of its own ("Queue at a
+  // signal with ... . How long does the queue take to clear?"): the opening
+  // named the topic.
+  if (std::optional<TokenList> earlier = earlier_asking_sentence(procedure, tokens, question)) return earlier;
+  std::size_t first_end = 0;
+  while (first_end < question && !is_clause_or_sentence_mark(tokens[first_end])) ++first_end;
+  if (first_end == 0 || first_end >= question || tokens[first_end].text == ":" ||
+      !adds_a_result(tokens, first_end, question)) {
+    return std::nullopt;
+  }
+  std::size_t sentence_end = first_end;
+  while (sentence_end < tokens.size() && !is_sentence_end(tokens[sentence_end])) ++sentence_end;
+  if (!states_value_in(tokens, 0, sentence_end)) return std::nullopt;
+  const std::size_t start = past_courtesy(tokens, first_end);
+  if (start >= first_end || tokens[start].kind != TokenKind::Word) return std::nullopt;
+  TokenList opening = opening_as_question(tokens, first_end);
+  opening.erase(opening.begin(), opening.begin() + static_cast<std::ptrdiff_t>(start));
+  if (!asks_for_something(opening) || !opening_names_result(procedure, opening, true)) return std::nullopt;
+  return opening;
+}
+
+TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList& question) {
+  return opening_asked_first(procedure, question).value_or(leading_asked_clause(question));
 }
 
 }  // namespace qv::ask

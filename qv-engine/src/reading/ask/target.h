@@ -21,8 +21,15 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
 // "understeer gradient for a car of ... . Is it understeer or oversteer?": the
 // opening sentence, read as the asked clause, when it names a result and a
 // later sentence asks yes or no; that result is asked first, the verdict
-// shown with it.
-std::optional<TokenList> opening_before_yes_no_question(const pack::Procedure& procedure, const TokenList& tokens);
+// shown with it. Likewise an opening that asks for a result it names, with
+// values ("braking distance from 90 km/h at 6 m/s2"), before a result added
+// by "and" or "also" ("..., and the braking time?"), and the first of several
+// questions that name their results: the first asked leads.
+std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, const TokenList& tokens);
+
+// The clause the asked result is read from: the opening asked first, else
+// the leading asked clause.
+TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList& question);
 
 // As above, and a question opened by "how far", "how long", "how fast", "how
 // many minutes" (the "how" label phrases of the model) asks for the output of
