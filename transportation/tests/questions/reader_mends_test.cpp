@@ -1483,4 +1483,32 @@ TEST(ReaderMends, ALaterSentenceThatNamesItsResultAsksForIt) {
   expect_asked_results(cases);
 }
 
+
+// "I'd", "we'll", "you'd": a pronoun's contraction is no symbol and no asked
+// word, and the asker's own wish ("I'd like to know the ...", "we want the
+// ...") opens the asked phrase after it. A wish to do something ("we need to
+// stop ...") names no result, so it is still asked back.
+TEST(ReaderMends, APronounsContractionAndTheAskersWishAreNoAskedWords) {
+  const char* const values = " at 90 km/h, reaction 2.5 s, deceleration 3.4 m/s2";
+  const char* const wishes[] = {
+      "I'd like to know the stopping sight distance",
+      "We'd like the stopping distance",
+      "I'll need the stopping distance",
+      "we'll want the stopping distance",
+      "I want the stopping distance",
+      "We need to find the stopping distance",
+  };
+  for (const char* wish : wishes) {
+    const std::string question = std::string(wish) + values;
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "target"), "SSD") << question;
+  }
+  const JsonValue asked_back = ask("We'd need to stop from 90 km/h at 3.4 m/s2 after a 2.5 s reaction");
+  EXPECT_NE(member(asked_back, "outcome"), "SOLVED") << qv::json_write(asked_back);
+  for (const char* contraction : {"'wed'", "'id'", "'ill'"}) {
+    EXPECT_EQ(member(asked_back, "message").find(contraction), std::string::npos) << member(asked_back, "message");
+  }
+}
+
 }  // namespace transport

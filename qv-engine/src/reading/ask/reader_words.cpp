@@ -72,6 +72,13 @@ constexpr std::size_t kWordsAfter = 3;
 
 bool in(const WordTable& table, std::string_view word) { return table.count(word) != 0; }
 
+// "I'd like", "we'll need", "you've got": a pronoun's contraction opens as the pronoun does.
+bool is_opener(std::string_view word) {
+  if (in(kOpeners, word)) return true;
+  const std::size_t apostrophe = word.find('\'');
+  return apostrophe != std::string_view::npos && apostrophe > 0 && in(kOpeners, word.substr(0, apostrophe));
+}
+
 // "spent", "clocked", "going": a past or present participle after a noun
 // opens a clause about that noun ("the time spent in", "a car doing 100
 // km/h"). Short words ("speed", "need", "ring") are no participles.
@@ -215,7 +222,7 @@ std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, 
   }
   std::size_t k = start;
   while (k < end && tokens[k].kind == TokenKind::Word && !in(kConnectives, tokens[k].lower) &&
-         !in(kOpeners, tokens[k].lower)) {
+         !is_opener(tokens[k].lower)) {
     ++k;
   }
   if (k == start || k == end || tokens[k].kind != TokenKind::Word || !in(kConnectives, tokens[k].lower)) {
@@ -361,7 +368,7 @@ std::size_t listed_before_question_word(const TokenList& tokens, std::size_t que
   const std::optional<std::size_t> start = value_free_clause_before(tokens, question - 1);
   if (!start || (*start > 0 && !is_sentence_end(tokens[*start - 1]))) return question;
   const Token& opener = tokens[*start];
-  if (opener.kind != TokenKind::Word || in(kConnectives, opener.lower) || in(kOpeners, opener.lower) ||
+  if (opener.kind != TokenKind::Word || in(kConnectives, opener.lower) || is_opener(opener.lower) ||
       is_question_word(opener.lower) || !lists_results_after(tokens, question)) {
     return question;
   }
@@ -518,7 +525,7 @@ bool names_result_before(const TokenList& tokens, std::size_t question) {
     --start;
     if (tokens[start].kind != TokenKind::Word || is_question_word(tokens[start].lower)) return false;
   }
-  return start < question - 1 && !in(kOpeners, tokens[start].lower) && !in(kConnectives, tokens[start].lower);
+  return start < question - 1 && !is_opener(tokens[start].lower) && !in(kConnectives, tokens[start].lower);
 }
 
 }  // namespace
@@ -785,6 +792,29 @@ std::size_t past_list_marker(const TokenList& tokens, std::size_t k) {
   return close == ")" ? text + 2 : k;
 }
 
+namespace {
+
+// "I'd like the ...", "we need to know the ...": the asker's own wish before
+// the asked phrase. The phrase must open with "the", so "we need to stop from
+// 90 km/h" states no wish for a result.
+std::optional<std::size_t> past_stated_wish(const TokenList& tokens, std::size_t at) {
+  static const WordTable kAskers{"i", "we"};
+  static const WordTable kWishes{"like", "want", "need", "require", "wish"};
+  static const WordTable kFindings{"know", "find", "get", "see", "have", "compute", "calculate", "determine"};
+  auto word_at = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Word; };
+  if (!word_at(at)) return std::nullopt;
+  const std::string& asker = tokens[at].lower;
+  if (!in(kAskers, asker.substr(0, asker.find('\'')))) return std::nullopt;
+  std::size_t k = at + 1;
+  if (!word_at(k) || !in(kWishes, tokens[k].lower)) return std::nullopt;
+  ++k;
+  if (word_at(k + 1) && tokens[k].lower == "to" && in(kFindings, tokens[k + 1].lower)) k += 2;
+  if (!word_at(k) || tokens[k].lower != "the") return std::nullopt;
+  return k;
+}
+
+}  // namespace
+
 std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
   auto [question, end] = find_question_word(tokens);
   // "... -> effective green": an arrow opens the asked clause.
@@ -801,7 +831,8 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
   }
   // "85th percentile speed of ...": a rank opens the asked phrase.
   if (question < tokens.size() && is_ordinal(tokens, question)) return question;
-  if (question >= tokens.size() || tokens[question].kind != TokenKind::Word || in(kOpeners, tokens[question].lower)) {
+  if (question >= tokens.size() || tokens[question].kind != TokenKind::Word || is_opener(tokens[question].lower)) {
+    if (question < tokens.size()) return past_stated_wish(tokens, question);
     return std::nullopt;
   }
   return question;

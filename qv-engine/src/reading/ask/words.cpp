@@ -13,7 +13,7 @@ namespace qv::ask {
 
 namespace {
 
-constexpr std::array<std::string_view, 121> kStopWords{
+constexpr std::array<std::string_view, 143> kStopWords{
     "a",       "an",      "the",      "of",     "in",      "on",      "at",     "to",       "for",
     "and",     "or",      "is",       "are",    "was",     "were",    "be",     "been",     "by",
     "with",    "from",    "as",       "that",   "this",    "these",   "those",  "it",       "its",
@@ -30,6 +30,10 @@ constexpr std::array<std::string_view, 121> kStopWords{
     // Contractions, with and without their apostrophe ("I'm" is no symbol "im").
     "i'm",     "im",      "i've",     "ive",    "we're",   "we've",   "weve",   "you're",   "youre",
     "it's",
+    // A pronoun's contraction reaches the readers without its apostrophe ("I'd" as "id").
+    "id",      "ill",     "wed",      "well",   "youd",    "youll",   "youve",  "theyre",   "theyd",
+    "theyll",  "theyve",  "itll",     "itd",    "hes",     "shes",    "hed",    "thats",    "theres",
+    "lets",    "heres",   "whos",     "whatll",
 };
 
 const std::unordered_set<std::string_view>& stop_word_set() {
@@ -54,7 +58,11 @@ bool ends_with(std::string_view text, std::string_view tail) {
 
 }  // namespace
 
-bool is_stop_word(std::string_view word) { return stop_word_set().count(word) != 0; }
+bool is_stop_word(std::string_view word) {
+  if (stop_word_set().count(word) != 0) return true;
+  // Some readers pass a token as typed, apostrophe and all ("we'd").
+  return word.find('\'') != std::string_view::npos && stop_word_set().count(without_apostrophes(word)) != 0;
+}
 
 std::string normalize_word(std::string_view word) {
   for (const GreekName& greek : kGreekNames) {
