@@ -1511,4 +1511,40 @@ TEST(ReaderMends, APronounsContractionAndTheAskersWishAreNoAskedWords) {
   }
 }
 
+// An opening that names a result with its values, then a later question that
+// names no result by a word of its own ("How long does it take?", "what's the
+// longest?"): either may be the one wanted, so the question is asked back
+// naming both. A later question that names its result ("the queue", "which
+// case") asks for it.
+TEST(ReaderMends, AnOpeningBesideALaterUnnamedAskIsAskedBackNamingBoth) {
+  const struct {
+    const char* question;
+    const char* opening;
+    const char* later;
+  } asked_back[] = {
+      {"acceleration distance from standstill to 100 km/h at 3 m/s2. How long does it take?", "(d)", "(t)"},
+      {"queue at the end of each interval, arrivals 50, 70, 90, 60 and capacity 65; what's the longest?", "(queue)",
+       "(Q_max)"},
+      {"speed at the end of the overtaking: 20 m/s, 1.5 m/s2, 45 m to gain. How long does it take?", "(v_f)", "(t)"},
+  };
+  for (const auto& c : asked_back) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    const std::string message = member(answer, "message");
+    EXPECT_NE(message.find(c.opening), std::string::npos) << message;
+    EXPECT_NE(message.find(c.later), std::string::npos) << message;
+    EXPECT_NE(message.find("ask for the one wanted by its name"), std::string::npos) << message;
+  }
+  const AskedResult read[] = {
+      {"Queue at a signal with arrivals 0.15 veh/s, s 0.5 veh/s, red 30 s, green 30 s. How long does the queue take to "
+       "clear?",
+       "transport_signal_queue_uniform_delay", "t_clear"},
+      {"minimum crest curve length for +3% to -2%, sight distance 185 m. Which case applies, S<L or S>L?",
+       "transport_crest_curve_length", "case"},
+      {"acceleration distance from standstill to 100 km/h at 3 m/s2. What is the time taken?",
+       "transport_acceleration_distance", "t"},
+  };
+  expect_asked_results(read);
+}
+
 }  // namespace transport

@@ -251,6 +251,16 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     reading.doubts.push_back(unnamed_result_doubt(ctx.procedure, tokens));
     return;
   }
+  if (const std::optional<std::string> opening = opening_result_beside_unnamed_ask(ctx.procedure, ctx.tokens, *reading.target)) {
+    const pack::OutputSpec* first = output_named(ctx.procedure, opening);
+    const pack::OutputSpec* later = output_named(ctx.procedure, reading.target);
+    if (first != nullptr && later != nullptr) {
+      reading.doubts.push_back("the question names the " + short_meaning(first->meaning) + " (" + first->symbol +
+                               ") first and then asks for the " + short_meaning(later->meaning) + " (" + later->symbol +
+                               "): ask for the one wanted by its name");
+      return;
+    }
+  }
   // Only a result asked by "how far" or "how long" alone, or by words other
   // results share ("what distance"), leaves the part unnamed.
   const pack::OutputSpec* chosen = output_named(ctx.procedure, reading.target);

@@ -1281,6 +1281,36 @@ std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, c
   return opening;
 }
 
+std::optional<std::string> opening_result_beside_unnamed_ask(const pack::Procedure& procedure, const TokenList& tokens,
+                                                              const std::string& target) {
+  if (opening_asked_first(procedure, tokens)) return std::nullopt;
+  const std::size_t question = find_question_word(tokens).first;
+  if (question == 0 || question >= tokens.size()) return std::nullopt;
+  std::size_t first_end = 0;
+  while (first_end < question && !is_clause_or_sentence_mark(tokens[first_end])) ++first_end;
+  if (first_end == 0 || first_end >= question || tokens.front().kind != TokenKind::Word) return std::nullopt;
+  // Only a question of its own, after the sentence that stated the values.
+  if (std::none_of(tokens.begin() + static_cast<std::ptrdiff_t>(first_end),
+                   tokens.begin() + static_cast<std::ptrdiff_t>(question), is_sentence_end) ||
+      !states_value_in(tokens, 0, question)) {
+    return std::nullopt;
+  }
+  // The later question names its own result by a noun ("How long does the
+  // queue take to clear?"): the opening named the topic.
+  for (std::size_t k = question; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].lower)) continue;
+    const std::string word = normalize_word(tokens[k].lower);
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (names_head(output, word)) return std::nullopt;
+    }
+  }
+  const TokenList opening = opening_as_question(tokens, first_end);
+  if (!asks_for_something(opening) || !opening_names_result(procedure, opening, true)) return std::nullopt;
+  std::optional<std::string> named = choose_target(procedure, opening);
+  if (!named || *named == target) return std::nullopt;
+  return named;
+}
+
 TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList& question) {
   return opening_asked_first(procedure, question).value_or(leading_asked_clause(question));
 }

@@ -27,6 +27,13 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
 // questions that name their results: the first asked leads.
 std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, const TokenList& tokens);
 
+// "Acceleration distance from 0 to 100 km/h at 3 m/s2. How long does it
+// take?": the result an opening names with its values, where a later question
+// asks for another (`target`) without naming it by a noun of its own ("it",
+// "the longest"). Either may be the one wanted.
+std::optional<std::string> opening_result_beside_unnamed_ask(const pack::Procedure& procedure, const TokenList& tokens,
+                                                              const std::string& target);
+
 // The clause the asked result is read from: the opening asked first, else
 // the leading asked clause.
 TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList& question);
