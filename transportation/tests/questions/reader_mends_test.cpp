@@ -1547,4 +1547,30 @@ TEST(ReaderMends, AnOpeningBesideALaterUnnamedAskIsAskedBackNamingBoth) {
   expect_asked_results(read);
 }
 
+// "until" and "during" open the phase of a result, so a participle before
+// them ("travelled") closes its name: "the time until it stops" asks for the
+// braking time and "the distance travelled during the reaction time" for the
+// reaction distance. Where no result is named, a word that names another
+// result is not called foreign to the capability.
+TEST(ReaderMends, APhaseAfterTheResultEndsItsName) {
+  const AskedResult cases[] = {
+      {"Car at 25 m/s, deceleration 5 m/s2: what is the time until it stops?", "transport_braking_distance", "t"},
+      {"A car at 90 km/h brakes at 6 m/s2 after a reaction time of 1.5 s; what is the distance travelled during the "
+       "reaction time?",
+       "transport_stopping_sight_distance", "d_r"},
+      {"Design speed 100 km/h, PRT 2.5 s, deceleration 3.4 m/s2: what is the distance travelled until it stops?",
+       "transport_stopping_sight_distance", "SSD"},
+      {"Queue at a signal with arrivals 0.15 veh/s, s 0.5 veh/s, red 30 s, green 30 s. What is the time until the "
+       "queue clears?",
+       "transport_signal_queue_uniform_delay", "t_clear"},
+  };
+  expect_asked_results(cases);
+  // No stopping-sight-distance result is a time: asked back, and never
+  // answered with the reaction time.
+  const JsonValue answer =
+      ask("A car at 90 km/h brakes at 6 m/s2 after a reaction time of 1.5 s; what is the time until it stops?");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << qv::json_write(answer);
+  EXPECT_EQ(member(answer, "message").find("'until'"), std::string::npos) << member(answer, "message");
+}
+
 }  // namespace transport

@@ -379,6 +379,8 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
       return;
     }
     if (token.kind != TokenKind::Word) continue;
+    // "the time until it stops": the phase after the result is no word of it.
+    if (token.lower == "until" || token.lower == "before") return;
     if (is_capitalised(token, true)) {
       const std::string word = normalize_word(token.lower);
       if (ctx.index.term_weights.count(word) != 0 && foreign(word)) {
@@ -529,12 +531,11 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   add_content_words(vocabulary, procedure.name);
   add_content_words(vocabulary, procedure.topic);
   for (const std::string& keyword : procedure.keywords) add_content_words(vocabulary, keyword);
-  if (reading.target) {
-    for (const pack::OutputSpec& output : procedure.outputs) {
-      if (output.symbol != *reading.target) continue;
-      add_content_words(vocabulary, output.meaning);
-      add_symbol_words(vocabulary, output.symbol);
-    }
+  // With no result chosen, a word of any result is still a word of this capability.
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (reading.target && output.symbol != *reading.target) continue;
+    add_content_words(vocabulary, output.meaning);
+    add_symbol_words(vocabulary, output.symbol);
   }
   auto passes = [&](const std::string& piece) {
     return utf8_char_count(piece) < 3 || is_stop_word(piece) || is_generic_data_word(piece) || vocabulary.count(piece);

@@ -32,8 +32,8 @@ const WordTable kVerbsAfterResult{"correspond", "corresponds", "allow",  "allows
                                   "move",       "moves",       "shifts"};
 
 // Words that open the conditions of a result ("stopping distance including
-// drag", "axle load during braking"): they end its name.
-const WordTable kConditionOpeners{"during", "including", "incl", "excluding", "ignoring", "neglecting", "without"};
+// drag", "axle load during braking", "time until it stops"): they end its name.
+const WordTable kConditionOpeners{"during", "including", "incl", "excluding", "ignoring", "neglecting", "without", "until"};
 
 // A question without a question word that opens with one of these asks for nothing.
 const WordTable kOpeners{"verify", "check", "show",  "prove",  "decide", "test",   "confirm", "is",     "are",
@@ -725,9 +725,10 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
       continue;
     }
     if (in(kConnectives, word) || in(kVerbsAfterResult, word) || in(kConditionOpeners, word)) break;
-    // "time spent in the system", but "traction limited acceleration".
+    // "time spent in the system", "distance travelled during the reaction
+    // time", but "traction limited acceleration".
     if (is_past_participle(word) && i + 1 < end && tokens[i + 1].kind == TokenKind::Word &&
-        in(kConnectives, tokens[i + 1].lower)) {
+        (in(kConnectives, tokens[i + 1].lower) || in(kConditionOpeners, tokens[i + 1].lower))) {
       break;
     }
     // An article after the head words opens another phrase ("what's the
