@@ -589,8 +589,6 @@ std::optional<std::size_t> first_clause_before_question_mark(const TokenList& to
 
 }  // namespace
 
-namespace {
-
 // The tokens before `end`, the last of them read as the "?" that ends the
 // question, so that a clause without a question word is still the asked one.
 TokenList ended_by_question_mark(const TokenList& tokens, std::size_t end) {
@@ -601,6 +599,8 @@ TokenList ended_by_question_mark(const TokenList& tokens, std::size_t end) {
   leading.back().lower.assign(1, '?');
   return leading;
 }
+
+namespace {
 
 bool holds_question_word(const TokenList& tokens, std::size_t end) {
   return std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end),

@@ -1146,16 +1146,6 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
 
 namespace {
 
-// The opening read as a question of its own: its tokens up to `end`, then a "?".
-TokenList opening_as_question(const TokenList& tokens, std::size_t end) {
-  TokenList opening(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end));
-  Token mark = tokens[end];
-  mark.kind = TokenKind::Symbol;
-  mark.text = mark.lower = "?";
-  opening.push_back(std::move(mark));
-  return opening;
-}
-
 bool is_clause_or_sentence_mark(const Token& token) {
   return is_sentence_end(token) || (token.kind == TokenKind::Symbol && (token.text == "," || token.text == ":"));
 }
@@ -1253,7 +1243,7 @@ std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, c
     std::size_t first_end = 0;
     while (first_end < question && !is_sentence_end(tokens[first_end])) ++first_end;
     if (first_end == 0 || tokens.front().kind != TokenKind::Word) return std::nullopt;
-    TokenList opening = opening_as_question(tokens, first_end);
+    TokenList opening = ended_by_question_mark(tokens, first_end);
     if (asked_phrase_start(opening) != std::optional<std::size_t>(0)) return std::nullopt;
     if (opening_names_result(procedure, opening, false)) return opening;
     return std::nullopt;
@@ -1275,7 +1265,7 @@ std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, c
   if (!states_value_in(tokens, 0, sentence_end)) return std::nullopt;
   const std::size_t start = past_courtesy(tokens, first_end);
   if (start >= first_end || tokens[start].kind != TokenKind::Word) return std::nullopt;
-  TokenList opening = opening_as_question(tokens, first_end);
+  TokenList opening = ended_by_question_mark(tokens, first_end);
   opening.erase(opening.begin(), opening.begin() + static_cast<std::ptrdiff_t>(start));
   if (!asks_for_something(opening) || !opening_names_result(procedure, opening, true)) return std::nullopt;
   return opening;
@@ -1304,7 +1294,7 @@ std::optional<std::string> opening_result_beside_unnamed_ask(const pack::Procedu
       if (names_head(output, word)) return std::nullopt;
     }
   }
-  const TokenList opening = opening_as_question(tokens, first_end);
+  const TokenList opening = ended_by_question_mark(tokens, first_end);
   if (!asks_for_something(opening) || !opening_names_result(procedure, opening, true)) return std::nullopt;
   std::optional<std::string> named = choose_target(procedure, opening);
   if (!named || *named == target) return std::nullopt;
