@@ -1573,4 +1573,20 @@ TEST(ReaderMends, APhaseAfterTheResultEndsItsName) {
   EXPECT_EQ(member(answer, "message").find("'until'"), std::string::npos) << member(answer, "message");
 }
 
+// A number in words with its fraction ("one and a half seconds", "half a
+// second") is that number, never dropped: the question it times is read
+// whole, not as a capability that needs no such value.
+TEST(ReaderMends, ANumberInWordsWithItsFractionIsThatNumber) {
+  const Solved cases[] = {
+      {"Stopping sight distance at 80 km/h with a reaction time of two and a half seconds and f = 0.35",
+       "transport_stopping_sight_distance", R"({"v":"80 km/h","t_r":"2.5 seconds","f":0.35})", "SSD"},
+      {"Our road has a 30 mph limit. If drivers take one and a half seconds to react and then brake at 3.4 m/s2, how "
+       "far do they travel before stopping?",
+       "transport_stopping_sight_distance", R"({"v":"30 mph","t_r":"1.5 seconds","a":"3.4 m/s2"})", "SSD"},
+      {"Stopping sight distance at 50 km/h, reaction time half a second, deceleration 6 m/s2",
+       "transport_stopping_sight_distance", R"({"v":"50 km/h","t_r":"0.5 second","a":"6 m/s2"})", "SSD"},
+  };
+  for (const Solved& c : cases) expect_solved(c);
+}
+
 }  // namespace transport

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "ask/words.h"
 #include "coerce/coerce.h"
 #include "json/read.h"
+#include "num/float_text.h"
 #include "num/number_read.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
@@ -228,17 +230,48 @@ std::optional<int> number_word_value(std::string_view word) {
   return std::nullopt;
 }
 
+namespace {
+
+bool words_at(const TokenList& tokens, std::size_t at, std::initializer_list<std::string_view> words) {
+  if (at + words.size() > tokens.size()) return false;
+  return std::equal(words.begin(), words.end(), tokens.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](std::string_view word, const Token& token) { return token.lower == word; });
+}
+
+// "one and a half seconds", "two and a quarter hours", "half a minute": a
+// number in words with its fraction, and how many words after the first it
+// takes; nothing where no number is written so.
+struct WordedNumber {
+  double value = 0.0;
+  std::size_t extra_words = 0;
+};
+
+std::optional<WordedNumber> worded_number_at(const TokenList& tokens, std::size_t i) {
+  if (tokens[i].lower == "half" && (words_at(tokens, i + 1, {"a"}) || words_at(tokens, i + 1, {"an"}))) {
+    return WordedNumber{0.5, 1};
+  }
+  const std::optional<int> whole = number_word_value(tokens[i].lower);
+  if (!whole) return std::nullopt;
+  if (words_at(tokens, i + 1, {"and", "a", "half"})) return WordedNumber{*whole + 0.5, 3};
+  if (words_at(tokens, i + 1, {"and", "a", "quarter"})) return WordedNumber{*whole + 0.25, 3};
+  return WordedNumber{static_cast<double>(*whole), 0};
+}
+
+}  // namespace
+
 TokenList with_number_words_read(TokenList tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
-    const std::optional<int> value = number_word_value(tokens[i].lower);
-    if (!value) continue;
-    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), i);
+    const std::optional<WordedNumber> worded = worded_number_at(tokens, i);
+    if (!worded) continue;
+    const std::size_t last = i + worded->extra_words;
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), last);
     if (!unit || units::is_dimensionless(unit->unit.dim)) continue;
     tokens[i].kind = TokenKind::Number;
-    tokens[i].number = *value;
-    tokens[i].text = std::to_string(*value);
+    tokens[i].number = worded->value;
+    tokens[i].text = complex_part_text(worded->value);  // "1.5", "2"
     tokens[i].lower = tokens[i].text;
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(last) + 1);
   }
   return tokens;
 }
