@@ -1589,4 +1589,24 @@ TEST(ReaderMends, ANumberInWordsWithItsFractionIsThatNumber) {
   for (const Solved& c : cases) expect_solved(c);
 }
 
+// A yes-or-no question added after a comma or a dash still leaves the lead to
+// the result the question opens with; an opening that states values does not
+// name one. An ask added with "also" after a question without a question word
+// adds to it.
+TEST(ReaderMends, AnAskAddedAfterTheFirstLeavesItTheLead) {
+  const AskedResult cases[] = {
+      {"Understeer gradient for m = 1500 kg, L = 2.7 m, lf = 1.2 m, Cf = 70000 N/rad, Cr = 90000 N/rad - and is it "
+       "understeer or oversteer?",
+       "transport_understeer_gradient", "K"},
+      {"Understeer gradient for m = 1500 kg, L = 2.7 m, lf = 1.2 m, Cf = 70000 N/rad, Cr = 90000 N/rad, is it "
+       "understeer or oversteer?",
+       "transport_understeer_gradient", "K"},
+      {"m = 1500 kg, L = 2.7 m, lf = 1.2 m, Cf = 70000 N/rad, Cr = 90000 N/rad - is it understeer or oversteer?",
+       "transport_understeer_gradient", "behaviour"},
+      {"Yellow change interval Y for v = 50 km/h, t_r = 1.0 s, a = 3.0 m/s2, G = -0.03? Please also give x_c.",
+       "transport_yellow_change_interval", "Y"},
+  };
+  expect_asked_results(cases);
+}
+
 }  // namespace transport

@@ -386,8 +386,11 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
     // added with "also", or a later sentence listing several results, adds to
     // the first ask; the first leads.
     if (found && is_sentence_end(tokens[i])) ask_ended = true;
-    const bool added =
-        found && ((i > 0 && tokens[i - 1].lower == "also") || (ask_ended && lists_results_after(tokens, i)));
+    // "Yellow interval Y for ...? Please also give x_c": an ask added after a
+    // question without a question word adds to it too.
+    const bool also = i > 0 && tokens[i - 1].lower == "also";
+    const bool added = (found && (also || (ask_ended && lists_results_after(tokens, i)))) ||
+                       (!found && also && last_question_mark.has_value());
     if (tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower) && asks_here(tokens, i) && !added) {
       found = i;
     }

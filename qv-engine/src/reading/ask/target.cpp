@@ -1238,11 +1238,19 @@ std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, c
   static const std::unordered_set<std::string_view> kYesNoOpeners{"is", "are", "does", "do", "will", "would", "can", "could", "should"};
   const std::size_t question = find_question_word(tokens).first;
   if (question == 0 || question >= tokens.size()) return std::nullopt;
-  const bool yes_no = kYesNoOpeners.count(tokens[question].lower) != 0 && is_sentence_end(tokens[question - 1]);
+  // "..., Cr = 90000 N/rad - and is it understeer or oversteer?": a clause
+  // of its own, after a mark, asks yes or no too.
+  const std::size_t asking = tokens[question].lower == "and" && question + 1 < tokens.size() ? question + 1 : question;
+  const Token& mark = tokens[question - 1];
+  const bool after_clause_mark = mark.kind == TokenKind::Symbol && (mark.text == "," || (mark.text == "-" && mark.space_before));
+  const bool yes_no = kYesNoOpeners.count(tokens[asking].lower) != 0 && (is_sentence_end(mark) || after_clause_mark);
   if (yes_no) {
     std::size_t first_end = 0;
     while (first_end < question && !is_sentence_end(tokens[first_end])) ++first_end;
+    if (!is_sentence_end(mark)) first_end = question - 1;
     if (first_end == 0 || tokens.front().kind != TokenKind::Word) return std::nullopt;
+    // "m = 1500 kg, ...": an opening that states a value names no result.
+    if (first_end > 1 && (tokens[1].text == "=" || tokens[1].kind == TokenKind::Number)) return std::nullopt;
     TokenList opening = ended_by_question_mark(tokens, first_end);
     if (asked_phrase_start(opening) != std::optional<std::size_t>(0)) return std::nullopt;
     if (opening_names_result(procedure, opening, false)) return opening;
