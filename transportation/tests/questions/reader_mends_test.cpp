@@ -1609,4 +1609,17 @@ TEST(ReaderMends, AnAskAddedAfterTheFirstLeavesItTheLead) {
   expect_asked_results(cases);
 }
 
+// "want" opening a sentence asks as "find" does: a later "want optimum density
+// and capacity" names the results, not the model named before it.
+TEST(ReaderMends, WantOpeningASentenceAsks) {
+  const AskedResult cases[] = {
+      {"fit underwood exponential model. speeds 88 72 55 41 30 kmh, densities 10 25 45 65 85 veh/km. want optimum "
+       "density and capacity",
+       "transport_underwood_fit", "k0"},
+      {"want the stopping sight distance at 100 km/h with reaction 2.5 s and a = 3.4 m/s2",
+       "transport_stopping_sight_distance", "SSD"},
+  };
+  expect_asked_results(cases);
+}
+
 }  // namespace transport

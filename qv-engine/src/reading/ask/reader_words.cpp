@@ -19,7 +19,7 @@ using WordTable = std::unordered_set<std::string_view>;
 
 const WordTable kQuestionWords{"how",     "what",    "what's",  "whats",   "find",    "give",     "which",    "state",    "obtain",
                                "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine",
-                               "report",  "required", "build",   "produce", "allocate"};
+                               "report",  "required", "build",   "produce", "allocate", "want"};
 
 // Verbs that follow the asked result in a question ("what speeds correspond
 // to", "how much load moves to", "the acceleration the tyres allow"): they end
