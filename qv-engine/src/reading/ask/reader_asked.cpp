@@ -242,7 +242,7 @@ std::string unnamed_result_doubt(const pack::Procedure& procedure, const TokenLi
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.tokens);
-  const TokenList tokens = asked_result_clause(ctx.procedure, ctx.tokens);
+  const TokenList& tokens = ctx.asked_clause;
   if (const std::string unmatched = asked_comparison(ctx.procedure, tokens).unmatched; !unmatched.empty()) {
     reading.doubts.push_back("the question asks for '" + unmatched + "', which no single result of this capability gives");
     return;
@@ -361,7 +361,7 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
     reading.doubts.push_back("the question asks about '" + word + "', which this capability does not mention");
   };
   // Only the asked phrase of the leading result is judged, and unit text in it is no word of it.
-  const TokenList tokens = asked_result_clause(ctx.procedure, ctx.tokens);
+  const TokenList& tokens = ctx.asked_clause;
   const std::optional<std::size_t> start = asked_phrase_start(tokens);
   if (!start) return;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
@@ -428,7 +428,7 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
   // target's), not one chosen for it.
   std::optional<std::vector<std::string>> asked_head;
   if (const pack::OutputSpec* target = output_named(ctx.procedure, reading.target)) {
-    if (question_names_output(asked_result_clause(ctx.procedure, ctx.tokens), *target)) asked_head = normalised_head(target->meaning);
+    if (question_names_output(ctx.asked_clause, *target)) asked_head = normalised_head(target->meaning);
   }
   std::size_t examined = 0;
   for (const std::string& key : keys) {
@@ -481,7 +481,7 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
 }
 
 void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
-  const TokenList tokens = asked_result_clause(ctx.procedure, ctx.tokens);
+  const TokenList& tokens = ctx.asked_clause;
   const pack::Procedure& procedure = ctx.procedure;
   // Step: the asked quantity and the fit.
   const std::size_t end = find_question_word(tokens).second;

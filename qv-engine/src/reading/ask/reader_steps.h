@@ -20,6 +20,8 @@ struct ReaderContext {
   const AskIndex& index;
   const pack::Procedure& procedure;
   const TokenList& tokens;
+  // The clause the asked result is read from, read once for every check.
+  TokenList asked_clause;
 
   // The input's kind's dimension; none for a dimensionless or unknown kind.
   std::optional<units::Dimension> kind_dimension(const pack::InputSpec& input) const;

@@ -558,14 +558,14 @@ std::size_t first_asked_clause_end(const TokenList& tokens) {
   return tokens.size();
 }
 
-namespace {
-
 bool states_a_value(const TokenList& tokens, std::size_t from, std::size_t to) {
-  for (std::size_t k = from; k < to; ++k) {
+  for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
     if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
   }
   return false;
 }
+
+namespace {
 
 // "..., steer 2 deg. yaw rate, ay?": without a question word, the clauses
 // before the one ending in "?" that state no value and end in a comma ask

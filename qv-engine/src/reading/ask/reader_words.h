@@ -67,6 +67,9 @@ std::size_t first_asked_clause_end(const TokenList& tokens);
 // The tokens up to first_asked_clause_end: what the asked result is read from.
 TokenList leading_asked_clause(const TokenList& tokens);
 
+// A number or a written list among the tokens from `from` up to `to`.
+bool states_a_value(const TokenList& tokens, std::size_t from, std::size_t to);
+
 // The tokens before `end`, the token at `end` read as the "?" that ends the
 // question, so that a clause without a question word is still the asked one.
 TokenList ended_by_question_mark(const TokenList& tokens, std::size_t end);

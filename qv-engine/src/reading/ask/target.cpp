@@ -1150,13 +1150,6 @@ bool is_clause_or_sentence_mark(const Token& token) {
   return is_sentence_end(token) || (token.kind == TokenKind::Symbol && (token.text == "," || token.text == ":"));
 }
 
-bool states_value_in(const TokenList& tokens, std::size_t from, std::size_t to) {
-  for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
-    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
-  }
-  return false;
-}
-
 // "braking distance from 90 km/h", "the queue length at the end of red": the
 // asked phrase of the opening is joined to what it is asked for by a
 // connective. A name straight before its value ("clearance 70 m", "the
@@ -1270,7 +1263,7 @@ std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, c
   }
   std::size_t sentence_end = first_end;
   while (sentence_end < tokens.size() && !is_sentence_end(tokens[sentence_end])) ++sentence_end;
-  if (!states_value_in(tokens, 0, sentence_end)) return std::nullopt;
+  if (!states_a_value(tokens, 0, sentence_end)) return std::nullopt;
   const std::size_t start = past_courtesy(tokens, first_end);
   if (start >= first_end || tokens[start].kind != TokenKind::Word) return std::nullopt;
   TokenList opening = ended_by_question_mark(tokens, first_end);
@@ -1290,7 +1283,7 @@ std::optional<std::string> opening_result_beside_unnamed_ask(const pack::Procedu
   // Only a question of its own, after the sentence that stated the values.
   if (std::none_of(tokens.begin() + static_cast<std::ptrdiff_t>(first_end),
                    tokens.begin() + static_cast<std::ptrdiff_t>(question), is_sentence_end) ||
-      !states_value_in(tokens, 0, question)) {
+      !states_a_value(tokens, 0, question)) {
     return std::nullopt;
   }
   // The later question names its own result by a noun ("How long does the
