@@ -619,6 +619,13 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
       // What a thing "gets" to is its extreme: the longest queue.
       {"Arrival counts [80, 110, 130, 95, 70] with a capacity of [100] per interval. How long does the queue get?",
        "transport_interval_queue", "Q_max"},
+      // Where the time to the longest queue shares its words, the queue itself is what gets long.
+      {"Arrivals of 1000 veh/h at 20 veh/km meet a red of 40 s; jam density is 140 veh/km and the queue discharges "
+       "at 1800 veh/h and 60 veh/km. Using shock wave analysis, how long does the queue get?",
+       "transport_signal_queue_shockwave", "L_max"},
+      {"Arrivals of 1000 veh/h at 20 veh/km meet a red of 40 s; jam density is 140 veh/km and the queue discharges "
+       "at 1800 veh/h and 60 veh/km. How long does it take for the queue to get longest?",
+       "transport_signal_queue_shockwave", "t_max"},
       // Symbols and abbreviations as people write them: O for a zero, without the "_", initials of the name.
       {"Webster Co, L 12 s, critical flow ratios 0.30 0.22 0.18", "transport_webster_optimum_cycle", "C0"},
       {"Two-phase signal: C = 80 s, L = 10 s, y = [0.30, 0.25]. Critical degree of saturation Xc?",

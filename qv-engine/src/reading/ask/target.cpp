@@ -539,10 +539,17 @@ std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedu
     if (reaches && i == question + 1) clause.insert(word + (word.ends_with('e') ? "st" : "est"));
     if (counts_as_asked(word)) clause.insert(std::move(word));
   }
+  // Of outputs the clause names alike, the one whose head noun it holds is
+  // the thing that comes to be ("the queue": the longest queue, not the time
+  // to the longest queue).
+  auto headed_by_clause = [&](const pack::OutputSpec& output) {
+    return std::any_of(clause.begin(), clause.end(), [&](const std::string& word) { return names_head(output, word); });
+  };
   const pack::OutputSpec* found = nullptr;
   std::size_t best = 0;
   for (const pack::OutputSpec& output : procedure.outputs) {
-    const std::size_t score = count_common_words(clause, head_branch_words(output));
+    const std::size_t common = count_common_words(clause, head_branch_words(output));
+    const std::size_t score = common == 0 ? 0 : 2 * common + (headed_by_clause(output) ? 1 : 0);
     if (score > best) {
       best = score;
       found = &output;
