@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ask/answer.h"
+#include "ask/target.h"
 #include "ask_support.h"
 #include "engine/solve.h"
 #include "json/write.h"
@@ -1210,6 +1211,46 @@ TEST(ReaderMends, WordsOfPlaceAndWayAroundTheAskedResultAreNoOtherResult) {
        "transport_yaw_natural_frequency", "f_n"},
   };
   expect_asked_results(cases);
+}
+
+// A result named first leads what is asked after it: listed by its own words
+// before a later question, or named before a verdict's alternatives. A
+// condition before the question ("Assuming Poisson arrivals, find ...")
+// names no result.
+TEST(ReaderMends, AResultNamedBeforeALaterAskLeads) {
+  const AskedResult cases[] = {
+      {"An incident cuts freeway capacity from 4000 to 1500 veh/h for 45 min while demand stays at 3000 veh/h. "
+       "Maximum queue, and how long does the queue last?",
+       "transport_bottleneck_queue", "Q_max"},
+      {"An incident cuts freeway capacity from 4000 to 1500 veh/h for 45 min while demand stays at 3000 veh/h. How "
+       "long does the queue last?",
+       "transport_bottleneck_queue", "T"},
+      {"Understeer gradient of a 1350 kg car: wheelbase 2.55 m, CG 1.0 m from the front axle, front cornering "
+       "stiffness 70000 N/rad, rear 85000 N/rad. Understeer or oversteer?",
+       "transport_understeer_gradient", "K"},
+      {"A 1350 kg car: wheelbase 2.55 m, CG 1.0 m from the front axle, front cornering stiffness 70000 N/rad, rear "
+       "85000 N/rad. Understeer or oversteer?",
+       "transport_understeer_gradient", "behaviour"},
+      {"Vehicles arrive at a rural intersection at a rate of 360 veh/h. Assuming Poisson arrivals, find the "
+       "probability that exactly 4 vehicles arrive in a 30-second interval.",
+       "transport_poisson_arrivals", "P_n"},
+  };
+  expect_asked_results(cases);
+}
+
+// The natural frequency in rad/s and in Hz is one quantity in two units; the
+// speeds of two different waves are not.
+TEST(ReaderMends, OutputsThatDifferOnlyInTheirUnitAreOneQuantity) {
+  auto output = [](const char* key, const char* symbol) {
+    const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
+    return qv::ask::output_named(*procedure, std::string(symbol));
+  };
+  EXPECT_TRUE(qv::ask::same_quantity(*output("transport_yaw_natural_frequency", "wn"),
+                                     *output("transport_yaw_natural_frequency", "f_n")));
+  EXPECT_FALSE(qv::ask::same_quantity(*output("transport_yaw_natural_frequency", "wn"),
+                                      *output("transport_yaw_natural_frequency", "zeta")));
+  EXPECT_FALSE(qv::ask::same_quantity(*output("transport_signal_queue_shockwave", "w_queue"),
+                                      *output("transport_signal_queue_shockwave", "w_discharge")));
 }
 
 }  // namespace

@@ -22,14 +22,6 @@ namespace {
 constexpr float kPrimaryBonus = 1.5f;
 constexpr std::size_t kMaxSameInputs = 64;
 
-const pack::OutputSpec* output_named(const pack::Procedure& procedure, const std::optional<std::string>& symbol) {
-  if (!symbol) return nullptr;
-  for (const pack::OutputSpec& output : procedure.outputs) {
-    if (output.symbol == *symbol) return &output;
-  }
-  return nullptr;
-}
-
 std::optional<std::size_t> capability_position(const AskIndex& index, const std::string& key) {
   for (std::size_t k = 0; k < index.capabilities.size(); ++k) {
     if (index.capabilities[k].key == key) return k;

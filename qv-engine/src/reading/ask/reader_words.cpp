@@ -73,11 +73,6 @@ constexpr std::size_t kWordsAfter = 3;
 bool in(const WordTable& table, std::string_view word) { return table.count(word) != 0; }
 
 // "I'd like", "we'll need", "you've got": a pronoun's contraction opens as the pronoun does.
-bool is_opener(std::string_view word) {
-  if (in(kOpeners, word)) return true;
-  const std::size_t apostrophe = word.find('\'');
-  return apostrophe != std::string_view::npos && apostrophe > 0 && in(kOpeners, word.substr(0, apostrophe));
-}
 
 // "spent", "clocked", "going": a past or present participle after a noun
 // opens a clause about that noun ("the time spent in", "a car doing 100
@@ -91,6 +86,12 @@ bool is_participle(std::string_view word) {
 }
 
 }  // namespace
+
+bool is_opener(std::string_view word) {
+  if (in(kOpeners, word)) return true;
+  const std::size_t apostrophe = word.find('\'');
+  return apostrophe != std::string_view::npos && apostrophe > 0 && in(kOpeners, word.substr(0, apostrophe));
+}
 
 bool is_sentence_end(const Token& token) {
   return token.kind == TokenKind::Symbol &&

@@ -41,6 +41,9 @@ using TermWeights = std::unordered_map<std::string, float>;
 
 bool is_question_word(std::string_view lower);
 
+// A word that opens a question without asking for a result ("is", "if", "given", "using", "we").
+bool is_opener(std::string_view word);
+
 // ".", "?", "!" and ";" end a sentence of a question.
 bool is_sentence_end(const Token& token);
 

@@ -46,6 +46,15 @@ std::vector<std::string> asked_head_words(const TokenList& tokens) {
 
 }  // namespace
 
+const pack::OutputSpec* output_named(const pack::Procedure& procedure, const std::optional<std::string>& symbol) {
+  if (!symbol) return nullptr;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (output.symbol == *symbol) return &output;
+  }
+  return nullptr;
+}
+
+
 bool is_plural_head(const TokenList& tokens, const std::string& head) {
   for (const std::string& word : asked_words(tokens)) {
     if (normalize_word(word) == head && word != head) return true;
@@ -461,7 +470,24 @@ bool question_names_output(const TokenList& tokens, const pack::OutputSpec& outp
   return noun && head_branch_words(output).count(*noun) != 0;
 }
 
+namespace {
+
+// "undamped natural frequency (yaw natural frequency, rad/s; freq)": the
+// meaning without the unit its bracket names, after the last comma.
+std::string meaning_without_unit(const std::string& meaning) {
+  const std::size_t open = meaning.rfind('(');
+  const std::size_t comma = meaning.rfind(',');
+  if (open == std::string::npos || comma == std::string::npos || comma < open) return meaning;
+  return meaning.substr(0, comma);
+}
+
+}  // namespace
+
 bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b) {
+  if (a.symbol != b.symbol && a.kind != b.kind && meaning_without_unit(a.meaning) != a.meaning &&
+      meaning_without_unit(a.meaning) == meaning_without_unit(b.meaning)) {
+    return true;
+  }
   const std::string& shorter = a.symbol.size() < b.symbol.size() ? a.symbol : b.symbol;
   const std::string& longer = a.symbol.size() < b.symbol.size() ? b.symbol : a.symbol;
   if (longer.size() <= shorter.size() + 1 || longer.compare(0, shorter.size(), shorter) != 0 ||
@@ -1157,13 +1183,15 @@ bool is_clause_or_sentence_mark(const Token& token) {
   return is_sentence_end(token) || (token.kind == TokenKind::Symbol && (token.text == "," || token.text == ":"));
 }
 
+// The connectives that join an asked phrase to what it is asked for.
+const std::unordered_set<std::string_view> kAskedFor{"for", "from", "at", "with", "on",    "when", "if",
+                                                     "given", "to", "in", "under", "over", "of"};
+
 // "braking distance from 90 km/h", "the queue length at the end of red": the
 // asked phrase of the opening is joined to what it is asked for by a
 // connective. A name straight before its value ("clearance 70 m", "the
 // clearance of 70 m") states an input instead.
 bool asks_for_something(const TokenList& opening) {
-  static const std::unordered_set<std::string_view> kAskedFor{"for", "from", "at", "with", "on", "when", "if",
-                                                              "given", "to", "in", "under", "over", "of"};
   const std::optional<std::size_t> start = asked_phrase_start(opening);
   if (!start) return false;
   std::size_t end = *start;
@@ -1232,6 +1260,47 @@ std::optional<TokenList> earlier_asking_sentence(const pack::Procedure& procedur
   return std::nullopt;
 }
 
+// "... stays at 3000 veh/h. Maximum queue, and how long does the queue
+// last?": a phrase of words alone that names a result, listed before the
+// question of its sentence, is asked first ("At capacity, what ..." sets a
+// condition instead).
+std::optional<TokenList> result_listed_before_question(const pack::Procedure& procedure, const TokenList& tokens,
+                                                        std::size_t question) {
+  std::size_t mark = question - 1;
+  if (tokens[mark].lower == "and" && mark > 0) --mark;
+  if (tokens[mark].text != ",") return std::nullopt;
+  std::size_t start = mark;
+  while (start > 0 && !is_sentence_end(tokens[start - 1])) --start;
+  if (start == mark || is_opener(tokens[start].lower) || is_question_word(tokens[start].lower)) return std::nullopt;
+  for (std::size_t k = start; k < mark; ++k) {
+    if (tokens[k].kind != TokenKind::Word || kAskedFor.count(tokens[k].lower) != 0) return std::nullopt;
+  }
+  TokenList listed = ended_by_question_mark(tokens, mark);
+  listed.erase(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(start));
+  if (asked_phrase_start(listed) != std::optional<std::size_t>(0)) return std::nullopt;
+  if (!opening_names_result(procedure, listed, true)) return std::nullopt;
+  // Only the result's own words, or its qualifiers: "Assuming Poisson
+  // arrivals, find ..." sets a condition.
+  const std::optional<std::string> named = choose_target(procedure, listed);
+  const pack::OutputSpec* output = output_named(procedure, named);
+  if (output == nullptr) return std::nullopt;
+  StringSet own;
+  add_content_words(own, output->meaning);
+  for (std::size_t k = start; k < mark; ++k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    if (!is_stop_word(tokens[k].lower) && own.count(word) == 0 && !is_result_qualifier(word)) return std::nullopt;
+  }
+  return listed;
+}
+
+// "...: wheelbase 2.55 m, ... . Understeer or oversteer?": a sentence that
+// only names the alternatives of a verdict asks as a yes-or-no question does.
+bool asks_between_alternatives(const pack::Procedure& procedure, const TokenList& tokens, std::size_t question) {
+  if (!is_sentence_end(tokens[question - 1]) || is_question_word(tokens[question].lower)) return false;
+  const TokenList sentence(tokens.begin() + static_cast<std::ptrdiff_t>(question), tokens.end());
+  return output_of_named_alternatives(procedure, sentence).has_value();
+}
+
 }  // namespace
 
 std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, const TokenList& tokens) {
@@ -1243,7 +1312,8 @@ std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, c
   const std::size_t asking = tokens[question].lower == "and" && question + 1 < tokens.size() ? question + 1 : question;
   const Token& mark = tokens[question - 1];
   const bool after_clause_mark = mark.kind == TokenKind::Symbol && (mark.text == "," || (mark.text == "-" && mark.space_before));
-  const bool yes_no = kYesNoOpeners.count(tokens[asking].lower) != 0 && (is_sentence_end(mark) || after_clause_mark);
+  const bool yes_no = (kYesNoOpeners.count(tokens[asking].lower) != 0 && (is_sentence_end(mark) || after_clause_mark)) ||
+                      asks_between_alternatives(procedure, tokens, question);
   if (yes_no) {
     std::size_t first_end = 0;
     while (first_end < question && !is_sentence_end(tokens[first_end])) ++first_end;
@@ -1262,6 +1332,7 @@ std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, c
   // signal with ... . How long does the queue take to clear?"): the opening
   // named the topic.
   if (std::optional<TokenList> earlier = earlier_asking_sentence(procedure, tokens, question)) return earlier;
+  if (std::optional<TokenList> listed = result_listed_before_question(procedure, tokens, question)) return listed;
   std::size_t first_end = 0;
   while (first_end < question && !is_clause_or_sentence_mark(tokens[first_end])) ++first_end;
   if (first_end == 0 || first_end >= question || tokens[first_end].text == ":" ||

@@ -87,8 +87,13 @@ bool names_the_capability(const pack::Procedure& procedure, const std::string& h
 bool is_plural_head(const TokenList& tokens, const std::string& head);
 
 // One quantity in two units: the symbols v and v_kmh (one the other followed
-// by "_" and more) with meanings of the same asked phrase ("initial speed").
+// by "_" and more) with meanings of the same asked phrase ("initial speed"),
+// or meanings that differ only in the unit their bracket ends with (wn in
+// rad/s, f_n in Hz).
 bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b);
+
+// The output of the symbol, or none.
+const pack::OutputSpec* output_named(const pack::Procedure& procedure, const std::optional<std::string>& symbol);
 
 // The head words of a meaning's asked phrase ("stopping distance (m)": stopping, distance).
 std::vector<std::string> meaning_head_words(std::string_view meaning);
