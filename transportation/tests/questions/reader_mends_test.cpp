@@ -1253,6 +1253,51 @@ TEST(ReaderMends, OutputsThatDifferOnlyInTheirUnitAreOneQuantity) {
                                       *output("transport_signal_queue_shockwave", "w_discharge")));
 }
 
+// The words after a stated value ("1.5 s reaction") and what a result
+// includes ("incl reaction time") name no asked result; "during the
+// reaction" names the phase, and so the reaction distance.
+TEST(ReaderMends, WordsOfValuesAndPartsNameNoAskedResult) {
+  const AskedResult cases[] = {
+      {"how far does a driver need to stop at 80 kmh, 1.5 s reaction, friction 0.4",
+       "transport_stopping_sight_distance", "SSD"},
+      {"how far does a driver need to stop incl reaction time at 80 kmh, 1.5 s reaction, friction 0.4",
+       "transport_stopping_sight_distance", "SSD"},
+      {"how far does a car travel during the reaction at 80 kmh, 1.5 s reaction, friction 0.4",
+       "transport_stopping_sight_distance", "d_r"},
+  };
+  expect_asked_results(cases);
+}
+
+// A word of descent in the clause of a grade makes it a downgrade; slowing
+// down is of the speed. A start from rest is the initial speed, and a
+// capability that starts at a stated speed (braking) does not answer it.
+TEST(ReaderMends, DescentAndAStartFromRestAreRead) {
+  const Solved cases[] = {
+      {"Police find skid mark of 25 metre, the road is going down with 4 percent grade, friction 0.6. Which speed "
+       "the car had before skidding?",
+       "transport_skid_speed", R"({"d":"25 metre","f":0.6,"G":-0.04})", "v"},
+      {"car slows down from 80 to 50 km/h on a 4% grade with f 0.3, distance?", "transport_speed_reduction_distance",
+       R"({"v1":"80 km/h","v2":"50 km/h","f":0.3,"G":0.04})", "d"},
+      {"Bus pull away from stop and get to 50 km/h with acceleration 1.2 m/s2. How many seconds it need?",
+       "transport_acceleration_distance", R"({"v1":"0 m/s","v2":"50 km/h","a":"1.2 m/s2"})", "t"},
+  };
+  for (const Solved& c : cases) expect_solved(c);
+  const JsonValue pulled = ask("Bus pulls away from the stop and reaches 50 km/h at 1.2 m/s2. How many seconds?");
+  EXPECT_NE(member(pulled, "capability"), "transport_braking_distance") << qv::json_write(pulled);
+}
+
+// A complete reading far behind one that placed every stated value, whose
+// result the asked words do not name, is no answer alone: the tram's running
+// time lacks its braking rate, it is no overtaking.
+TEST(ReaderMends, ACompleteReadingFarBehindIsNoAnswerAlone) {
+  const JsonValue answer =
+      ask("Our tram stops are 2 km apart, top speed 90 km/h and acceleration 1 m/s2. How long is the run between stops?");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << qv::json_write(answer);
+  const Solved named = {"aerodynamic drag at 130 km/h, mass 1300 kg, Cd 0.29, A 2.05 m2", "transport_vehicle_resistance",
+                        R"({"m":"1300 kg","v":"130 km/h","C_D":0.29,"A":"2.05 m2"})", "F_aero"};
+  expect_solved(named);
+}
+
 }  // namespace
 // One modifier before "and" shares the plural head noun after it: "the front
 // and rear axle loads" asks first for the front axle load, never for the

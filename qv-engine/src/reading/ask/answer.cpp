@@ -576,8 +576,15 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   // Only a reading ahead that names the asked result and took some of the
   // stated values rivals the complete one; one that does neither is no
   // reading of this question ("aerodynamic drag" is no stopping distance).
-  auto rival = std::find_if(readings.begin(), first_complete, [](const Reading& r) {
-    return r.target && !r.inputs.empty();
+  // One far ahead that placed every stated value and doubts only which result
+  // is asked rivals it too, when the asked words do not name the complete
+  // one's result ("tram stops 2 km apart, ... how long is the run": a running
+  // time that lacks the braking rate, not an overtaking).
+  const bool best_named = names_its_result(pack, leading_asked_clause(tokens), best);
+  auto rival = std::find_if(readings.begin(), first_complete, [&](const Reading& r) {
+    if (r.inputs.empty()) return false;
+    if (r.target) return true;
+    return !best_named && r.unread == 0 && r.doubts.size() <= 1 && r.score > kTopLead * best.score;
   });
   if (rival == first_complete || best.score * kTopLead > rival->score) {
     return record(answer_json(pack, best, "reader", {}));

@@ -96,6 +96,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   check_same_inputs(ctx, question_words, reading);
   check_asked_quantity(ctx, reading);
   check_arrivals_subject(ctx, reading);
+  check_start_from_rest(ctx, reading);
   return reading;
 }
 

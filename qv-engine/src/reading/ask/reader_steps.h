@@ -57,6 +57,9 @@ void read_from_to(const ReaderContext& ctx, ReaderState& state);
 // "from rest to 100 km/h", "brakes to a stop": a speed of zero the words
 // imply, on the initial or final speed input they name.
 void read_implied_speeds(const ReaderContext& ctx, ReaderState& state);
+// "pulls away from the stop and reaches 50 km/h": a start from rest that no
+// input takes leaves a capability that starts at a stated speed (braking) in doubt.
+void check_start_from_rest(const ReaderContext& ctx, Reading& reading);
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);

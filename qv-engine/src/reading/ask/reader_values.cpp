@@ -191,6 +191,34 @@ int slope_direction_before(const pack::Pack& pack, const std::vector<std::string
   return 0;
 }
 
+// "the road is going down with 4 percent grade": a word of descent in the
+// clause of a percentage, and none of ascent, makes it a downgrade. "Slows
+// down", "down to 40 km/h" are of the speed, not the road.
+bool descends_in_clause(const TokenList& tokens, std::size_t p) {
+  static const std::unordered_set<std::string_view> kDown{"down", "downhill", "downgrade", "downward", "downwards",
+                                                          "descending", "descends", "descent", "descend"};
+  static const std::unordered_set<std::string_view> kUp{"up", "uphill", "upgrade", "upward", "upwards", "climbing",
+                                                        "climbs", "climb", "ascending", "ascends", "ascent", "rising"};
+  auto ends_clause = [](const Token& token) {
+    return is_sentence_end(token) || (token.kind == TokenKind::Symbol && (token.text == "," || token.text == ":"));
+  };
+  std::size_t start = p;
+  while (start > 0 && !ends_clause(tokens[start - 1])) --start;
+  std::size_t end = p;
+  while (end < tokens.size() && !ends_clause(tokens[end])) ++end;
+  bool down = false;
+  for (std::size_t k = start; k < end; ++k) {
+    if (tokens[k].kind != TokenKind::Word) continue;
+    if (kUp.count(tokens[k].lower) != 0) return false;
+    if (kDown.count(tokens[k].lower) == 0) continue;
+    const bool of_speed = tokens[k].lower == "down" &&
+                          ((k > start && tokens[k - 1].lower.starts_with("slow")) ||
+                           (k + 1 < end && (tokens[k + 1].lower == "to" || tokens[k + 1].lower == "from")));
+    down |= !of_speed;
+  }
+  return down;
+}
+
 // "1800 veh/h at 25 veh/km", "900 vph @ 20 veh/km", "800 vph with a density of
 // 15 veh/km", "discharge at 1800 veh/h and 60 veh/km": the second value is
 // written as the state of the first, so the words that name the first
@@ -889,6 +917,30 @@ void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
   if (found != nullptr && found->required) put_input(state.read_inputs, found->symbol, raw_text("0 m/s"));
 }
 
+void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
+  const JsonValue* implied = ctx.pack.terms.find("implied");
+  const JsonArray* entries = implied ? implied->as_array() : nullptr;
+  if (entries == nullptr) return;
+  const std::vector<std::string> words = token_words(ctx.tokens);
+  const bool starts_at_rest = std::any_of(entries->begin(), entries->end(), [&](const JsonValue& entry) {
+    return pack::member_text(entry, "kind") == "speed" && pack::member_text(entry, "role") == "initial" &&
+           phrase_occurs(words, pack::member_text(entry, "phrase"));
+  });
+  if (!starts_at_rest) return;
+  std::optional<std::string> stated_start;
+  for (const auto& [symbol, value] : reading.inputs) {
+    const auto input = std::find_if(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(),
+                                    [&](const pack::InputSpec& spec) { return spec.symbol == symbol; });
+    if (input == ctx.procedure.inputs.end() || !input->meaning.starts_with("initial speed")) continue;
+    const std::string* text = std::get_if<std::string>(&value);
+    if (text != nullptr && *text == "0 m/s") return;  // the start from rest is read
+    stated_start = symbol;
+  }
+  if (stated_start) {
+    reading.doubts.push_back("the question starts from rest, where this capability starts at the speed " + *stated_start);
+  }
+}
+
 namespace {
 
 // A word that may label an item of a list ("car" of "car -0.5, bus -1.3"): a
@@ -1179,6 +1231,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
       if (s.slope == 0) s.slope = slope_direction_before(ctx.pack, name_words_before(tokens, p));
+      if (s.slope == 0 && s.percent && tokens[p].number > 0.0 && descends_in_clause(tokens, p)) s.slope = -1;
       // "-2% upgrade" contradicts itself: left for the asker.
       if (s.slope > 0 && tokens[p].number < 0.0) s.slope = 0;
       if (s.slope != 0) s.context.push_back(ContextWord{"grade", 1.5f});

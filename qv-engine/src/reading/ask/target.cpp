@@ -346,14 +346,31 @@ std::string output_word_of_form(const pack::Procedure& procedure, const std::str
   return word;
 }
 
+// "on a 2% grade", "at 80 km/h speed": the word right after a stated value
+// (and its unit) names that value, not the asked result.
+bool names_stated_value(const TokenList& tokens, const std::vector<bool>& unit_text, std::size_t i) {
+  std::size_t k = i;
+  while (k > 0 && (unit_text[k - 1] || (tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text == "%"))) --k;
+  return k > 0 && tokens[k - 1].kind == TokenKind::Number;
+}
+
 // Among the given outputs (all when empty), the one the words of the asked
 // sentence name most.
 std::optional<std::string> by_question_words(const pack::Procedure& procedure, const TokenList& tokens,
                                              const std::vector<std::size_t>& among = {}) {
   auto [question, end] = find_question_word(tokens);
+  // "how far to stop including the reaction time": what a result includes or
+  // leaves out is a part of it, not the result asked.
+  static const std::unordered_set<std::string_view> kParts{"incl",     "including", "excl",      "excluding",
+                                                           "ignoring", "neglecting", "without"};
+  const std::vector<bool> unit_text = unit_text_tokens(tokens);
   StringSet q;
+  bool of_part = false;
   for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word) continue;
+    if (tokens[i].kind == TokenKind::Symbol && tokens[i].text == ",") of_part = false;
+    of_part |= kParts.count(tokens[i].lower) != 0;
+    // "..., 1.5 s reaction": a word that names a stated value names no result.
+    if (of_part || tokens[i].kind != TokenKind::Word || names_stated_value(tokens, unit_text, i)) continue;
     std::string word = normalize_word(without_apostrophes(tokens[i].lower));
     if (counts_as_asked(word)) q.insert(output_word_of_form(procedure, word));
   }
@@ -1078,14 +1095,6 @@ bool asks_per_item(const TokenList& tokens) {
     if (tokens[i].lower == "each") return true;
   }
   return false;
-}
-
-// "on a 2% grade", "at 80 km/h speed": the word right after a stated value
-// (and its unit) names that value, not the asked result.
-bool names_stated_value(const TokenList& tokens, const std::vector<bool>& unit_text, std::size_t i) {
-  std::size_t k = i;
-  while (k > 0 && (unit_text[k - 1] || (tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text == "%"))) --k;
-  return k > 0 && tokens[k - 1].kind == TokenKind::Number;
 }
 
 // The words of the asking sentence up to the "and" or comma after the asked
