@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "ask/answer.h"
+#include "json/read.h"
+#include "coerce/raw_input.h"
+#include "pack/pack.h"
 #include "json/value.h"
 #include "json/write.h"
 #include "lib/registry.h"
@@ -57,6 +60,22 @@ inline void expect_solved(const Solved& c) {
 template <std::size_t N>
 void expect_solved(const Solved (&cases)[N]) {
   for (const Solved& c : cases) expect_solved(c);
+}
+
+// A stated SI value in the unit the input's kind reads a bare number in.
+inline qv::RawInput raw_from_si(const qv::pack::Procedure& procedure, const std::string& name, const std::string& text) {
+  const qv::JsonReadResult parsed = qv::json_read(text);
+  if (!parsed.ok()) return qv::raw_text(text);
+  if (!parsed.value.is_number()) return qv::raw_input_from_json(parsed.value);
+  for (std::size_t i = 0; i < procedure.inputs.size(); ++i) {
+    if (procedure.inputs[i].symbol != name) continue;
+    qv::pack::ProcedureKinds scratch;
+    const qv::pack::KindUse& kind = qv::pack::procedure_kinds(model_accessor(), procedure, scratch).inputs[i];
+    if (!kind.own_unit) break;
+    const double si = parsed.value.as_double().value_or(0.0);
+    return qv::raw_float((si - kind.own_unit->offset) / kind.own_unit->scale);
+  }
+  return qv::raw_input_from_json(parsed.value);
 }
 
 // One row of a question table (typed_questions.tsv and the blind tables):

@@ -20,22 +20,6 @@
 namespace transport {
 namespace {
 
-// A stated SI value in the unit the input's kind reads a bare number in.
-qv::RawInput raw_from_si(const qv::pack::Procedure& procedure, const std::string& name, const std::string& text) {
-  const qv::JsonReadResult parsed = qv::json_read(text);
-  if (!parsed.ok()) return qv::raw_text(text);
-  if (!parsed.value.is_number()) return qv::raw_input_from_json(parsed.value);
-  for (std::size_t i = 0; i < procedure.inputs.size(); ++i) {
-    if (procedure.inputs[i].symbol != name) continue;
-    qv::pack::ProcedureKinds scratch;
-    const qv::pack::KindUse& kind = qv::pack::procedure_kinds(model_accessor(), procedure, scratch).inputs[i];
-    if (!kind.own_unit) break;
-    const double si = parsed.value.as_double().value_or(0.0);
-    return qv::raw_float((si - kind.own_unit->offset) / kind.own_unit->scale);
-  }
-  return qv::raw_input_from_json(parsed.value);
-}
-
 TEST(QuestionSetCheck, EveryComputingRowSolvesWithItsStatedInputs) {
   const char* path = std::getenv("TORVYN_QUESTION_SET");
   if (path == nullptr) GTEST_SKIP() << "set TORVYN_QUESTION_SET to a question table";
@@ -50,7 +34,7 @@ TEST(QuestionSetCheck, EveryComputingRowSolvesWithItsStatedInputs) {
       continue;
     }
     std::vector<qv::NamedInput> inputs;
-    for (const auto& [name, text] : row.inputs) inputs.emplace_back(name, raw_from_si(*procedure, name, text));
+    for (const auto& [name, text] : row.inputs) inputs.emplace_back(name, question_tests::raw_from_si(*procedure, name, text));
     const qv::SolveResponse response = qv::solve(pack, row.key, inputs);
     EXPECT_EQ(response.outcome, "SOLVED") << response.message << "\n  question: " << row.question;
     if (row.target.empty()) continue;

@@ -20,6 +20,7 @@
 #include "ask_support.h"
 #include "ask/form_match.h"
 #include "ask/target.h"
+#include "engine/solve.h"
 #include "json/read.h"
 #include "json/write.h"
 #include "lib/registry.h"
@@ -71,6 +72,35 @@ bool same_quantity(const std::string& key, const std::string& a, const std::stri
   return first != nullptr && second != nullptr && qv::ask::same_quantity(*first, *second);
 }
 
+// Whether the solve of the row's own inputs gives every result the answer
+// gives, each alike: an optional input read at the value it has unread
+// ("level road", a grade of 0) answers the same question.
+bool gives_the_rows_results(const TypedQuestion& row, const JsonValue& answer) {
+  const qv::pack::Pack& pack = model_accessor();
+  const qv::pack::Procedure* procedure = qv::pack::find_procedure(pack.procedures, row.key);
+  std::vector<qv::NamedInput> inputs;
+  for (const auto& [name, text] : row.inputs) inputs.emplace_back(name, question_tests::raw_from_si(*procedure, name, text));
+  const qv::SolveResponse own = qv::solve(pack, row.key, inputs);
+  const JsonValue* solved = answer.find("answer");
+  const JsonValue* values = solved != nullptr ? solved->find("values") : nullptr;
+  if (own.outcome != "SOLVED" || values == nullptr || values->as_array()->size() != own.values.size()) return false;
+  for (std::size_t k = 0; k < own.values.size(); ++k) {
+    const qv::JsonArray& item = *(*values->as_array())[k].as_array();
+    if (*item[0].as_string() != own.values[k].name || !qv::ask::values_agree(item[1], own.values[k].value, false)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool is_optional_input(const std::string& key, const std::string& name) {
+  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
+  for (const qv::pack::InputSpec& input : procedure->inputs) {
+    if (input.symbol == name) return !input.required;
+  }
+  return false;
+}
+
 // Empty when the solved answer reads the row right, else what differs.
 std::string misread(const TypedQuestion& row, const JsonValue& answer) {
   if (row.key == "-") return "computed a question that states too little or is not one of this model";
@@ -79,12 +109,19 @@ std::string misread(const TypedQuestion& row, const JsonValue& answer) {
   const JsonValue& inputs = *answer.find("inputs");
   std::set<std::string> expected;
   for (const auto& [name, value] : row.inputs) expected.insert(name);
+  // An optional input read or left unread is no misread where the results agree.
+  auto differs = [&](const std::string& name) {
+    return !is_optional_input(row.key, name) || !gives_the_rows_results(row, answer);
+  };
   for (const auto& [name, value] : *inputs.as_object()) {
-    if (expected.count(name) == 0) return "read an input the question does not state: " + name;
+    if (expected.count(name) == 0 && differs(name)) return "read an input the question does not state: " + name;
   }
   for (const auto& [name, text] : row.inputs) {
     const JsonValue* read = inputs.find(name);
-    if (read == nullptr) return "did not read " + name;
+    if (read == nullptr) {
+      if (differs(name)) return "did not read " + name;
+      continue;
+    }
     if (text.front() == '[' || text.front() == '"') {
       std::optional<JsonValue> documented = qv::json_read(text).ok() ? std::optional<JsonValue>(qv::json_read(text).value)
                                                                      : std::nullopt;

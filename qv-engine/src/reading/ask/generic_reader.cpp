@@ -97,6 +97,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   check_asked_quantity(ctx, reading);
   check_arrivals_subject(ctx, reading);
   check_start_from_rest(ctx, reading);
+  check_braking_stated(ctx, reading);
   return reading;
 }
 

@@ -60,6 +60,9 @@ void read_implied_speeds(const ReaderContext& ctx, ReaderState& state);
 // "pulls away from the stop and reaches 50 km/h": a start from rest that no
 // input takes leaves a capability that starts at a stated speed (braking) in doubt.
 void check_start_from_rest(const ReaderContext& ctx, Reading& reading);
+// "leaves the stop at 1 m/s2": a question that says the vehicle gains speed and
+// never that it slows leaves a capability that takes a deceleration in doubt.
+void check_braking_stated(const ReaderContext& ctx, Reading& reading);
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);

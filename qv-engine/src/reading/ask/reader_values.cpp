@@ -917,6 +917,49 @@ void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
   if (found != nullptr && found->required) put_input(state.read_inputs, found->symbol, raw_text("0 m/s"));
 }
 
+namespace {
+
+// "brakes", "decelerating", "stopping", "slows", "skid": a word that says the
+// vehicle loses speed. "The stop", "bus stops" name a place instead.
+bool says_slowing(const TokenList& tokens, std::size_t i) {
+  const std::string& word = tokens[i].lower;
+  static const std::unordered_set<std::string_view> kPlaceBefore{"the", "a", "bus", "tram", "each", "next", "between",
+                                                                 "two", "its", "our", "every", "station"};
+  if (word == "stop" || word == "stops") return i == 0 || kPlaceBefore.count(tokens[i - 1].lower) == 0;
+  for (std::string_view stem : {"brak", "brake", "decel", "stopp", "slow", "skid", "halt"}) {
+    if (word.starts_with(stem)) return true;
+  }
+  return false;
+}
+
+// "accelerates", "pulls away", "leaves": a word that says the vehicle gains speed.
+bool says_speeding_up(const std::string& word) {
+  static const std::unordered_set<std::string_view> kGaining{"pulls", "pull", "pulling", "leaves", "leaving", "departs"};
+  return word.starts_with("accel") || kGaining.count(word) != 0;
+}
+
+}  // namespace
+
+void check_braking_stated(const ReaderContext& ctx, Reading& reading) {
+  bool speeding_up = false;
+  for (std::size_t i = 0; i < ctx.tokens.size(); ++i) {
+    if (ctx.tokens[i].kind != TokenKind::Word) continue;
+    if (says_slowing(ctx.tokens, i)) return;
+    speeding_up |= says_speeding_up(ctx.tokens[i].lower);
+  }
+  if (!speeding_up) return;
+  for (const auto& [symbol, value] : reading.inputs) {
+    const auto input = std::find_if(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(),
+                                    [&](const pack::InputSpec& spec) { return spec.symbol == symbol; });
+    if (input == ctx.procedure.inputs.end()) continue;
+    if (input->meaning.starts_with("deceleration") || input->meaning.starts_with("braking")) {
+      reading.doubts.push_back("the question says the vehicle gains speed, where this capability's " + symbol +
+                               " is a deceleration");
+      return;
+    }
+  }
+}
+
 void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
   const JsonValue* implied = ctx.pack.terms.find("implied");
   const JsonArray* entries = implied ? implied->as_array() : nullptr;
