@@ -1282,8 +1282,12 @@ TEST(ReaderMends, DescentAndAStartFromRestAreRead) {
        "transport_acceleration_distance", R"({"v1":"0 m/s","v2":"50 km/h","a":"1.2 m/s2"})", "t"},
   };
   for (const Solved& c : cases) expect_solved(c);
-  const JsonValue pulled = ask("Bus pulls away from the stop and reaches 50 km/h at 1.2 m/s2. How many seconds?");
-  EXPECT_NE(member(pulled, "capability"), "transport_braking_distance") << qv::json_write(pulled);
+  for (const char* gains_speed : {"Bus pulls away from the stop and reaches 50 km/h at 1.2 m/s2. How many seconds?",
+                                  "Bus leaves the stop at 1 m/s2 and cruises at 50 km/h. Distance to reach cruise?"}) {
+    const JsonValue answer = ask(gains_speed);
+    EXPECT_FALSE(member(answer, "outcome") == "SOLVED" && member(answer, "capability") == "transport_braking_distance")
+        << qv::json_write(answer);
+  }
 }
 
 // A complete reading far behind one that placed every stated value, whose

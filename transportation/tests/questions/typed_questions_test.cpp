@@ -5,6 +5,7 @@
 // printed. Rows whose capability is "-" must not compute.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -93,6 +94,17 @@ bool gives_the_rows_results(const TypedQuestion& row, const JsonValue& answer) {
   return true;
 }
 
+// "each takes 30 s": a list of one value is that value for every item, as a
+// list input reads it, so [30] and [30, 30, 30] are one input.
+bool one_for_all(const JsonValue& a, const JsonValue& b) {
+  const qv::JsonArray* x = a.as_array();
+  const qv::JsonArray* y = b.as_array();
+  if (x == nullptr || y == nullptr || x->empty() || y->empty() || (x->size() != 1 && y->size() != 1)) return false;
+  const qv::JsonArray& many = x->size() == 1 ? *y : *x;
+  const JsonValue& one = x->size() == 1 ? x->front() : y->front();
+  return std::all_of(many.begin(), many.end(), [&](const JsonValue& item) { return qv::ask::values_agree(item, one, false); });
+}
+
 bool is_optional_input(const std::string& key, const std::string& name) {
   const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
   for (const qv::pack::InputSpec& input : procedure->inputs) {
@@ -125,7 +137,7 @@ std::string misread(const TypedQuestion& row, const JsonValue& answer) {
     if (text.front() == '[' || text.front() == '"') {
       std::optional<JsonValue> documented = qv::json_read(text).ok() ? std::optional<JsonValue>(qv::json_read(text).value)
                                                                      : std::nullopt;
-      if (!documented || !qv::ask::values_agree(*read, *documented, false)) {
+      if (!documented || (!qv::ask::values_agree(*read, *documented, false) && !one_for_all(*read, *documented))) {
         return name + " read as " + qv::json_write(*read) + ", stated " + text;
       }
       continue;
@@ -214,7 +226,7 @@ TEST(TypedQuestions, NoneIsSolvedWrongAndTheShareReadRightIsPrinted) {
 // Tables written by people who never saw the reader, used to find what it
 // misses: whatever it does not read yet, it must never read wrongly.
 TEST(TypedQuestions, BlindWorkingTablesAreNeverSolvedWrong) {
-  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv", "set_g.tsv", "set_h.tsv", "set_j.tsv", "set_i.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv", "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv"}) {
+  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv", "set_g.tsv", "set_h.tsv", "set_j.tsv", "set_i.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv", "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv"}) {
     const std::vector<TypedQuestion> rows = load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table);
     EXPECT_GE(rows.size(), 100u) << table;
     read_table(rows, table);
