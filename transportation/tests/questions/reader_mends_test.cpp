@@ -617,6 +617,11 @@ TEST(ReaderMends, TheAskedResultIsReadPastTheWordsAroundIt) {
        "transport_sag_curve_headlight", "L"},
       {"How long must the acceleration lane be for trucks going from 40 to 90 km/h at 1.2 m/s2?",
        "transport_acceleration_distance", "d"},
+      // "How long a lane", as "how long is a lane"; "how long a time" is still a time.
+      {"How long an acceleration lane to go from 40 km/h to 100 km/h at 2 m/s2?", "transport_acceleration_distance",
+       "d"},
+      {"How long a time does it take to go from 40 km/h to 100 km/h at 2 m/s2?", "transport_acceleration_distance",
+       "t"},
       // What a thing "gets" to is its extreme: the longest queue.
       {"Arrival counts [80, 110, 130, 95, 70] with a capacity of [100] per interval. How long does the queue get?",
        "transport_interval_queue", "Q_max"},

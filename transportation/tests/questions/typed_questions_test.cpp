@@ -85,11 +85,11 @@ bool gives_the_rows_results(const TypedQuestion& row, const JsonValue& answer) {
   const JsonValue* solved = answer.find("answer");
   const JsonValue* values = solved != nullptr ? solved->find("values") : nullptr;
   if (own.outcome != "SOLVED" || values == nullptr || values->as_array()->size() != own.values.size()) return false;
-  for (std::size_t k = 0; k < own.values.size(); ++k) {
-    const qv::JsonArray& item = *(*values->as_array())[k].as_array();
-    if (*item[0].as_string() != own.values[k].name || !qv::ask::values_agree(item[1], own.values[k].value, false)) {
-      return false;
-    }
+  for (const JsonValue& listed : *values->as_array()) {  // the asked result first, so matched by name
+    const qv::JsonArray& item = *listed.as_array();
+    const auto same = std::find_if(own.values.begin(), own.values.end(),
+                                   [&](const qv::OutputValue& value) { return value.name == *item[0].as_string(); });
+    if (same == own.values.end() || !qv::ask::values_agree(item[1], same->value, false)) return false;
   }
   return true;
 }
@@ -226,7 +226,7 @@ TEST(TypedQuestions, NoneIsSolvedWrongAndTheShareReadRightIsPrinted) {
 // Tables written by people who never saw the reader, used to find what it
 // misses: whatever it does not read yet, it must never read wrongly.
 TEST(TypedQuestions, BlindWorkingTablesAreNeverSolvedWrong) {
-  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv", "set_g.tsv", "set_h.tsv", "set_j.tsv", "set_i.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv", "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv"}) {
+  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv", "set_g.tsv", "set_h.tsv", "set_j.tsv", "set_i.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv", "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv", "set_t.tsv"}) {
     const std::vector<TypedQuestion> rows = load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table);
     EXPECT_GE(rows.size(), 100u) << table;
     read_table(rows, table);

@@ -18,6 +18,10 @@ namespace qv::ask {
 
 namespace {
 
+// The connectives that join an asked phrase to what it is asked for.
+const std::unordered_set<std::string_view> kAskedFor{"for", "from", "at", "with", "on",    "when", "if",
+                                                     "given", "to", "in", "under", "over", "of"};
+
 const std::unordered_set<std::string_view> kGenericDataWords{
     "above",  "below",   "collection", "data",   "dataset", "entry",  "figure", "following", "given",
     "group",  "item",    "list",       "measurement", "number", "observation", "point", "reading", "record",
@@ -610,6 +614,18 @@ std::vector<std::string> copula_subject_words(const TokenList& tokens, const How
   const std::size_t question = find_question_word(tokens).first;
   const std::size_t end = copula_clause_end(tokens, question);
   std::vector<std::string> words;
+  // "How long an acceleration lane to go from 40 to 100 km/h": the label
+  // before an article asks the quantity of the noun that follows, as "how
+  // long is" does.
+  const std::size_t article = question + label.words.size();
+  if (article + 1 < tokens.size() && (tokens[article].lower == "a" || tokens[article].lower == "an")) {
+    for (std::size_t i = article + 1; i < tokens.size() && tokens[i].kind == TokenKind::Word; ++i) {
+      if (kAskedFor.count(tokens[i].lower) != 0 || is_stop_word(tokens[i].lower)) break;
+      std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+      if (counts_as_asked(word)) words.push_back(std::move(word));
+    }
+    return words;
+  }
   if (end == question || !ends_in_copula(tokens[end - 1])) return words;
   std::size_t last = end - 1;
   if (last >= 2 && tokens[last - 1].lower == "to") last -= 2;
@@ -1191,10 +1207,6 @@ namespace {
 bool is_clause_or_sentence_mark(const Token& token) {
   return is_sentence_end(token) || (token.kind == TokenKind::Symbol && (token.text == "," || token.text == ":"));
 }
-
-// The connectives that join an asked phrase to what it is asked for.
-const std::unordered_set<std::string_view> kAskedFor{"for", "from", "at", "with", "on",    "when", "if",
-                                                     "given", "to", "in", "under", "over", "of"};
 
 // "braking distance from 90 km/h", "the queue length at the end of red": the
 // asked phrase of the opening is joined to what it is asked for by a
