@@ -1307,6 +1307,40 @@ TEST(ReaderMends, ACompleteReadingFarBehindIsNoAnswerAlone) {
   expect_solved(named);
 }
 
+// The marks of an exam's parts name nothing: each part reads as its clause,
+// and the first part asked leads. A symbol in brackets after its name
+// ("deceleration (a) 6 m/s2") is no mark.
+TEST(ReaderMends, AnExamsPartMarksAreReadAsItsClauses) {
+  const AskedResult cases[] = {
+      {"A car travelling at 90 km/h brakes at a constant 6.5 m/s^2. (a) Find the braking distance. (b) Find the "
+       "braking time.",
+       "transport_braking_distance", "d"},
+      {"A car travelling at 90 km/h brakes at a constant 6.5 m/s^2. a) Find the braking time. b) Find the braking "
+       "distance.",
+       "transport_braking_distance", "t"},
+      {"A car travelling at 90 km/h brakes at a constant 6.5 m/s^2. Find (a) the braking distance and (b) the "
+       "braking time.",
+       "transport_braking_distance", "d"},
+      {"A car accelerates uniformly from 20 mph to 60 mph at 2.5 m/s^2. (a) How long does it take? (b) How far does "
+       "it travel meanwhile?",
+       "transport_acceleration_distance", "t"},
+      {"Given: (a) design speed 80 km/h (b) brake reaction time 2.5 s (c) f = 0.38. Find: (i) the reaction distance "
+       "(ii) the total stopping sight distance.",
+       "transport_stopping_sight_distance", "d_r"},
+      {"speed (v) 25 m/s, deceleration (a) 6 m/s2, braking distance?", "transport_braking_distance", "d"},
+  };
+  expect_asked_results(cases);
+}
+
+// A slope direction written after the grade ("a 1% falling grade") signs it.
+TEST(ReaderMends, AFallingGradeAfterItsValueIsADowngrade) {
+  const JsonValue answer =
+      ask("A 2000-tonne freight train is doing 60 km/h into the yard on a 1% falling grade. Brake force 400 kN, Davis "
+          "A 20 kN, B 300 N per m/s, C 25 N per (m/s)^2. How far does it need to come to a stand?");
+  EXPECT_EQ(member(answer, "outcome"), "SOLVED") << member(answer, "message");
+  EXPECT_NE(member(answer, "inputs").find("\"G\":-0.01"), std::string::npos) << member(answer, "inputs");
+}
+
 }  // namespace
 // One modifier before "and" shares the plural head noun after it: "the front
 // and rear axle loads" asks first for the front axle load, never for the

@@ -620,13 +620,98 @@ TokenList without_greeting(TokenList tokens) {
   return tokens;
 }
 
+// The marks of an exam's parts, each sequence in order.
+const std::vector<std::vector<std::string_view>> kPartMarks{{"a", "b", "c", "d", "e", "f"},
+                                                            {"i", "ii", "iii", "iv", "v", "vi"},
+                                                            {"1", "2", "3", "4", "5", "6"}};
+
+// The mark after this one in its sequence ("b" after "a", "ii" after "i").
+std::string_view next_part_mark(std::string_view mark) {
+  for (const std::vector<std::string_view>& marks : kPartMarks) {
+    const auto at = std::find(marks.begin(), marks.end(), mark);
+    if (at != marks.end() && at + 1 != marks.end()) return *(at + 1);
+  }
+  return {};
+}
+
+struct PartMark {
+  std::size_t length = 0;  // tokens: 3 for "(a)", 2 for "a)"
+  std::string_view mark;
+  bool inside_clause = false;  // "... Poisson (b) service ...": it parts two clauses
+};
+
+// "(a)", "b)", "(ii)", "(2)" before a word: the mark of an exam's part, where
+// a clause opens (at the start, after a sentence's end, a comma, a colon,
+// "and" or a question word), or wherever the mark after the last one stands
+// ("... Poisson (b) service rate ...").
+PartMark part_mark_at(const TokenList& tokens, std::size_t i, std::string_view expected) {
+  auto mark_of = [&](const Token& token) -> std::string_view {
+    for (const std::vector<std::string_view>& marks : kPartMarks) {
+      const auto at = std::find(marks.begin(), marks.end(), token.lower);
+      if (at != marks.end() && (token.kind == TokenKind::Word || token.kind == TokenKind::Number)) return *at;
+    }
+    return {};
+  };
+  auto closes = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Symbol && tokens[k].text == ")"; };
+  PartMark found;
+  if (tokens[i].text == "(" && i + 2 < tokens.size() && !mark_of(tokens[i + 1]).empty() && closes(i + 2)) {
+    found = PartMark{3, mark_of(tokens[i + 1])};
+  } else if (!mark_of(tokens[i]).empty() && closes(i + 1) && (i == 0 || tokens[i - 1].text != "(")) {
+    found = PartMark{2, mark_of(tokens[i])};
+  }
+  if (found.length == 0 || i + found.length >= tokens.size() || tokens[i + found.length].kind != TokenKind::Word) {
+    return {};
+  }
+  if (i == 0) return found;
+  const Token& before = tokens[i - 1];
+  // "... 6.5 m/s^2. (a) Find": the full stop may end the number before it.
+  const bool number_ends = before.kind == TokenKind::Number && before.text.ends_with('.');
+  const bool opens = is_sentence_end(before) || number_ends ||
+                     (before.kind == TokenKind::Symbol && (before.text == "," || before.text == ":")) ||
+                     (before.kind == TokenKind::Word && (before.lower == "and" || is_question_word(before.lower)));
+  if (opens) return found;
+  if (found.mark != expected) return {};
+  found.inside_clause = true;
+  return found;
+}
+
+// "A car brakes ... . (a) Find the braking distance. (b) Find the braking
+// time.", "find (a) the SSD and (b) the reaction distance": the marks of an
+// exam's parts name nothing; each part reads as the clause it is.
+TokenList without_part_marks(const TokenList& tokens) {
+  TokenList kept;
+  kept.reserve(tokens.size());
+  std::string_view expected;
+  bool spaced = false;  // the space before a dropped mark, for the word after it
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (const PartMark mark = part_mark_at(tokens, i, expected); mark.length != 0) {
+      expected = next_part_mark(mark.mark);
+      spaced = tokens[i].space_before || kept.empty();
+      if (mark.inside_clause) {
+        Token comma = tokens[i];
+        comma.kind = TokenKind::Symbol;
+        comma.text = comma.lower = ",";
+        comma.space_before = false;
+        kept.push_back(std::move(comma));
+        spaced = true;
+      }
+      i += mark.length - 1;
+      continue;
+    }
+    kept.push_back(tokens[i]);
+    if (spaced) kept.back().space_before = true;
+    spaced = false;
+  }
+  return kept;
+}
+
 }  // namespace
 
 JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   if (utf8_char_count(question) > kLongestQuestion) {
     return record(outcome_json("INVALID_INPUT", "The question is longer than 2000 characters."));
   }
-  const TokenList tokens = without_greeting(with_number_words_read(tokenize_question(question)));
+  const TokenList tokens = without_part_marks(without_greeting(with_number_words_read(tokenize_question(question))));
   if (tokens.size() >= kMaxTokens) return record(outcome_json("INVALID_INPUT", "The question is too long to read."));
   if (tokens.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples."));

@@ -51,7 +51,7 @@ const std::unordered_set<std::string_view> kOtherFieldSubjects{
     "cpu", "processor", "computer", "laptop", "software", "website", "webpage", "internet", "wifi", "router",
     "subnet", "packet", "download", "upload", "bandwidth", "file", "byte", "gigabyte", "megabyte", "kilobyte",
     "terabyte", "printer", "print", "document", "email", "database", "smartphone", "phone", "modem", "antenna",
-    "radio", "ethernet", "broadband", "pixel", "keyboard", "compiler",
+    "radio", "ethernet", "broadband", "pixel", "keyboard", "compiler", "game", "videogame", "platformer", "sprite",
     // machines, plant and structures
     "turbine", "rotor", "blade", "pump", "impeller", "compressor", "propeller", "shaft", "beam", "footing",
     "lathe", "conveyor", "pulley", "machine", "factory", "workshop", "workstation", "rafter", "roof",

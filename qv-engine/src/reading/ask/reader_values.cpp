@@ -155,18 +155,21 @@ std::optional<std::string> rate_from_mean_time(const pack::InputSpec& input, con
   return std::string(text);
 }
 
-// "3% downgrade", "4 percent uphill": a one-word slope direction of the
-// context terms, right after a value, gives its sign: -1 downhill, +1 uphill.
+// "3% downgrade", "4 percent uphill", "1% falling grade": a slope direction
+// of the context terms, right after a value, gives its sign: -1 downhill, +1 uphill.
 int slope_direction_after(const pack::Pack& pack, const TokenList& tokens, std::size_t after) {
   if (after >= tokens.size() || tokens[after].kind != TokenKind::Word) return 0;
   const JsonValue* context = pack.terms.find("context");
   const JsonArray* entries = context ? context->as_array() : nullptr;
   if (entries == nullptr) return 0;
   for (const JsonValue& entry : *entries) {
-    if (pack::member_text(entry, "phrase") != tokens[after].lower) continue;
     const std::string tag = pack::member_text(entry, "tag");
-    if (tag == "downhill") return -1;
-    if (tag == "uphill") return 1;
+    if (tag != "downhill" && tag != "uphill") continue;
+    // "3% downgrade", and "1% falling grade" in the words of a phrase.
+    const std::vector<std::string> words = split_text(pack::member_text(entry, "phrase"), ' ');
+    bool written = after + words.size() <= tokens.size();
+    for (std::size_t k = 0; written && k < words.size(); ++k) written = tokens[after + k].lower == words[k];
+    if (written) return tag == "downhill" ? -1 : 1;
   }
   return 0;
 }
@@ -926,6 +929,7 @@ bool says_slowing(const TokenList& tokens, std::size_t i) {
   static const std::unordered_set<std::string_view> kPlaceBefore{"the", "a", "bus", "tram", "each", "next", "between",
                                                                  "two", "its", "our", "every", "station"};
   if (word == "stop" || word == "stops") return i == 0 || kPlaceBefore.count(tokens[i - 1].lower) == 0;
+  if (word == "rest" || word == "stand" || word == "standstill") return true;  // "comes to rest", "to a stand"
   for (std::string_view stem : {"brak", "brake", "decel", "stopp", "slow", "skid", "halt"}) {
     if (word.starts_with(stem)) return true;
   }

@@ -797,7 +797,7 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
                                          const TokenList& question) {
   // Several results asked at once: the first leads, and the answer shows them all.
   if (const std::optional<TokenList> opening = opening_asked_first(procedure, question)) {
-    return choose_target(procedure, *opening);
+    return choose_target(pack, procedure, *opening);
   }
   const TokenList tokens = leading_asked_clause(question);
   if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
@@ -1262,19 +1262,30 @@ std::size_t past_courtesy(const TokenList& tokens, std::size_t end) {
   return 0;
 }
 
+// Where the sentence [start, end) asks with a question word: at its start, or
+// after "and" or a comma ("Fit the model and find the free-flow speed").
+std::optional<std::size_t> asking_word_in(const TokenList& tokens, std::size_t start, std::size_t end) {
+  for (std::size_t q = start; q < end; ++q) {
+    if (tokens[q].kind != TokenKind::Word || !is_question_word(tokens[q].lower)) continue;
+    if (q == start || tokens[q - 1].lower == "and" || tokens[q - 1].text == ",") return q;
+  }
+  return std::nullopt;
+}
+
 // "Braking from 90 km/h at 6 m/s2. What distance is needed? How long does it
-// take?": of several sentences that ask with a question word, the first that
-// names a result by its head noun leads.
+// take?", "(a) Find the braking distance. (b) Find the braking time.": of
+// several sentences that ask with a question word, the first that names a
+// result by its head noun, or asks "how long" or "how far", leads.
 std::optional<TokenList> earlier_asking_sentence(const pack::Procedure& procedure, const TokenList& tokens,
                                                  std::size_t question) {
   std::size_t start = 0;
   for (std::size_t k = 0; k < question; ++k) {
     if (!is_sentence_end(tokens[k])) continue;
-    const bool asks = tokens[k].text == "?" && start < k && tokens[start].kind == TokenKind::Word &&
-                      is_question_word(tokens[start].lower);
-    if (asks) {
-      TokenList sentence(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
-      if (opening_names_result(procedure, sentence, true)) return sentence;
+    if (const std::optional<std::size_t> asking = asking_word_in(tokens, start, k)) {
+      TokenList sentence(tokens.begin() + static_cast<std::ptrdiff_t>(*asking), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
+      const bool by_label = tokens[k].text == "?" && sentence.size() > 2 && sentence[0].lower == "how" &&
+                            sentence[1].kind == TokenKind::Word && sentence[1].lower != "many" && sentence[1].lower != "much";
+      if (by_label || opening_names_result(procedure, sentence, true)) return sentence;
     }
     start = k + 1;
   }
