@@ -243,8 +243,8 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   EXPECT_EQ(keys, (std::vector<std::string>{"arrival_subjects", "context", "implied", "kind_tags", "refine",
                                             "role_default_tags", "sign", "unsupported"}));
   EXPECT_EQ(terms_texts("arrival_subjects").size(), 48u);
-  EXPECT_EQ(terms_list("context").size(), 458u);
-  EXPECT_EQ(terms_list("implied").size(), 20u);
+  EXPECT_EQ(terms_list("context").size(), 463u);
+  EXPECT_EQ(terms_list("implied").size(), 25u);
   EXPECT_EQ(terms.find("kind_tags")->size(), 6u);
   EXPECT_EQ(terms_texts("refine").size(), 46u);
   EXPECT_EQ(terms_texts("role_default_tags").size(), 16u);

@@ -1239,6 +1239,10 @@ TEST(ReaderMends, AResultNamedBeforeALaterAskLeads) {
       {"Vehicles arrive at a rural intersection at a rate of 360 veh/h. Assuming Poisson arrivals, find the "
        "probability that exactly 4 vehicles arrive in a 30-second interval.",
        "transport_poisson_arrivals", "P_n"},
+      // "and also" adds even a question of its own to the result asked first.
+      {"I need the total stopping distance for a car at 70 km/h with a reaction time of two seconds and a "
+       "deceleration of 3.4 m/s^2, and also how much of it is the reaction distance",
+       "transport_stopping_sight_distance", "SSD"},
   };
   expect_asked_results(cases);
 }

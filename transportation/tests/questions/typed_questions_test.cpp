@@ -226,7 +226,7 @@ TEST(TypedQuestions, NoneIsSolvedWrongAndTheShareReadRightIsPrinted) {
 // Tables written by people who never saw the reader, used to find what it
 // misses: whatever it does not read yet, it must never read wrongly.
 TEST(TypedQuestions, BlindWorkingTablesAreNeverSolvedWrong) {
-  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv", "set_g.tsv", "set_h.tsv", "set_j.tsv", "set_i.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv", "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv", "set_t.tsv", "set_u.tsv"}) {
+  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv", "set_g.tsv", "set_h.tsv", "set_j.tsv", "set_i.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv", "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv", "set_t.tsv", "set_u.tsv", "set_w.tsv"}) {
     const std::vector<TypedQuestion> rows = load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table);
     EXPECT_GE(rows.size(), 100u) << table;
     read_table(rows, table);

@@ -133,5 +133,13 @@ TEST(BadInput, MutatedAndOddQuestionsGetAnAnswer) {
   }
 }
 
+// A list of links that ends with its separator once read past the last token.
+TEST(BadInput, ALinkListEndingInASeparatorGetsAnAnswer) {
+  for (const char* question : {"shortest path from A to C: A-B 4 km, B-C 3 km,", "A-B 4 km, B-C 3 km;",
+                               "(a) A-B 4 km, (b) B-C 3 km, (c)"}) {
+    expect_valid_answer(question);
+  }
+}
+
 }  // namespace
 }  // namespace transport

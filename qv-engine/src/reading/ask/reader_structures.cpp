@@ -53,6 +53,7 @@ bool is_whole_number(const Token& token) {
 // the two places and the token after the name.
 std::optional<std::pair<std::pair<std::string, std::string>, std::size_t>> link_name_at(const TokenList& tokens,
                                                                                        std::size_t p) {
+  if (p >= tokens.size()) return std::nullopt;  // a run that ends with its separator
   const Token& token = tokens[p];
   if (token.kind == TokenKind::Word) {
     const std::size_t dash = token.text.find('-');

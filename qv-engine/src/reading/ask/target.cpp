@@ -1235,7 +1235,11 @@ bool adds_a_result(const TokenList& tokens, std::size_t opening_end, std::size_t
   std::size_t after = question;
   if (kAdding.count(tokens[after].lower) != 0) ++after;
   else if (kAdding.count(tokens[question - 1].lower) == 0) return false;
-  return after < tokens.size() && tokens[after].kind == TokenKind::Word && !is_question_word(tokens[after].lower);
+  if (after >= tokens.size() || tokens[after].kind != TokenKind::Word) return false;
+  // "..., and also how much of it is the reaction distance": "also" adds
+  // even a question of its own.
+  const bool also = tokens[after - 1].lower == "also";
+  return also || !is_question_word(tokens[after].lower);
 }
 
 // The output the opening names by its head noun, not one chosen for it.
