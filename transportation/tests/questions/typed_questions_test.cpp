@@ -107,10 +107,8 @@ bool one_for_all(const JsonValue& a, const JsonValue& b) {
 
 bool is_optional_input(const std::string& key, const std::string& name) {
   const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_accessor().procedures, key);
-  for (const qv::pack::InputSpec& input : procedure->inputs) {
-    if (input.symbol == name) return !input.required;
-  }
-  return false;
+  const qv::pack::InputSpec* input = qv::ask::input_of_symbol(*procedure, name);
+  return input != nullptr && !input->required;
 }
 
 // Empty when the solved answer reads the row right, else what differs.

@@ -953,9 +953,8 @@ void check_braking_stated(const ReaderContext& ctx, Reading& reading) {
   }
   if (!speeding_up) return;
   for (const auto& [symbol, value] : reading.inputs) {
-    const auto input = std::find_if(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(),
-                                    [&](const pack::InputSpec& spec) { return spec.symbol == symbol; });
-    if (input == ctx.procedure.inputs.end()) continue;
+    const pack::InputSpec* input = input_of_symbol(ctx.procedure, symbol);
+    if (input == nullptr) continue;
     if (input->meaning.starts_with("deceleration") || input->meaning.starts_with("braking")) {
       reading.doubts.push_back("the question says the vehicle gains speed, where this capability's " + symbol +
                                " is a deceleration");
@@ -976,9 +975,8 @@ void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
   if (!starts_at_rest) return;
   std::optional<std::string> stated_start;
   for (const auto& [symbol, value] : reading.inputs) {
-    const auto input = std::find_if(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(),
-                                    [&](const pack::InputSpec& spec) { return spec.symbol == symbol; });
-    if (input == ctx.procedure.inputs.end() || !input->meaning.starts_with("initial speed")) continue;
+    const pack::InputSpec* input = input_of_symbol(ctx.procedure, symbol);
+    if (input == nullptr || !input->meaning.starts_with("initial speed")) continue;
     const std::string* text = std::get_if<std::string>(&value);
     if (text != nullptr && *text == "0 m/s") return;  // the start from rest is read
     stated_start = symbol;

@@ -326,10 +326,9 @@ std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& p
                                                         const TokenList& tokens) {
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   for (const auto& [symbol, value] : reading.inputs) {
-    const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
-                                    [&](const pack::InputSpec& spec) { return spec.symbol == symbol; });
+    const pack::InputSpec* input = input_of_symbol(procedure, symbol);
     // Plain numbers (utilities, coefficients, counts) are not quantities one model names apart from another.
-    if (input == procedure.inputs.end() || pack.kinds.count(input->kind) == 0) continue;
+    if (input == nullptr || pack.kinds.count(input->kind) == 0) continue;
     const std::vector<const pack::InputSpec*> siblings = sibling_inputs(pack, index, procedure, *input);
     if (siblings.empty()) continue;
     const StringSet own = words_of_input(*input);

@@ -58,6 +58,13 @@ const pack::OutputSpec* output_named(const pack::Procedure& procedure, const std
   return nullptr;
 }
 
+const pack::InputSpec* input_of_symbol(const pack::Procedure& procedure, const std::string& symbol) {
+  for (const pack::InputSpec& input : procedure.inputs) {
+    if (input.symbol == symbol) return &input;
+  }
+  return nullptr;
+}
+
 
 bool is_plural_head(const TokenList& tokens, const std::string& head) {
   for (const std::string& word : asked_words(tokens)) {
