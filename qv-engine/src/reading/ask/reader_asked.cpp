@@ -233,8 +233,8 @@ std::string unnamed_result_doubt(const pack::Procedure& procedure, const TokenLi
 }  // namespace
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
-  reading.target = choose_target(ctx.pack, ctx.procedure, ctx.tokens);
-  const TokenList& tokens = ctx.asked_clause;
+  reading.target = choose_target(ctx.pack, ctx.procedure, ctx.asked);
+  const TokenList& tokens = ctx.asked.tokens;
   if (const std::string unmatched = asked_comparison(ctx.procedure, tokens).unmatched; !unmatched.empty()) {
     reading.doubts.push_back("the question asks for '" + unmatched + "', which no single result of this capability gives");
     return;
@@ -243,7 +243,9 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     reading.doubts.push_back(unnamed_result_doubt(ctx.procedure, tokens));
     return;
   }
-  if (const std::optional<std::string> opening = opening_result_beside_unnamed_ask(ctx.procedure, ctx.tokens, *reading.target)) {
+  const std::optional<std::string> opening =
+      opening_result_beside_unnamed_ask(ctx.procedure, ctx.tokens, ctx.asked, *reading.target);
+  if (opening) {
     const pack::OutputSpec* first = output_named(ctx.procedure, opening);
     const pack::OutputSpec* later = output_named(ctx.procedure, reading.target);
     if (first != nullptr && later != nullptr) {
@@ -353,7 +355,7 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
     reading.doubts.push_back("the question asks about '" + word + "', which this capability does not mention");
   };
   // Only the asked phrase of the leading result is judged, and unit text in it is no word of it.
-  const TokenList& tokens = ctx.asked_clause;
+  const TokenList& tokens = ctx.asked.tokens;
   const std::optional<std::size_t> start = asked_phrase_start(tokens);
   if (!start) return;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
@@ -420,7 +422,7 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
   // target's), not one chosen for it.
   std::optional<std::vector<std::string>> asked_head;
   if (const pack::OutputSpec* target = output_named(ctx.procedure, reading.target)) {
-    if (question_names_output(ctx.asked_clause, *target)) asked_head = normalised_head(target->meaning);
+    if (question_names_output(ctx.asked.tokens, *target)) asked_head = normalised_head(target->meaning);
   }
   std::size_t examined = 0;
   for (const std::string& key : keys) {
@@ -473,7 +475,7 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
 }
 
 void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
-  const TokenList& tokens = ctx.asked_clause;
+  const TokenList& tokens = ctx.asked.tokens;
   const pack::Procedure& procedure = ctx.procedure;
   // Step: the asked quantity and the fit.
   const std::size_t end = find_question_word(tokens).second;

@@ -8,6 +8,7 @@
 #include "ask/form_reader.h"
 #include "ask/index.h"
 #include "ask/reading.h"
+#include "ask/target.h"
 #include "ask/tokens.h"
 #include "ask/words.h"
 #include "pack/pack.h"
@@ -21,7 +22,7 @@ struct ReaderContext {
   const pack::Procedure& procedure;
   const TokenList& tokens;
   // The clause the asked result is read from, read once for every check.
-  TokenList asked_clause;
+  ResultClause asked;
 
   // The input's kind's dimension; none for a dimensionless or unknown kind.
   std::optional<units::Dimension> kind_dimension(const pack::InputSpec& input) const;

@@ -65,7 +65,6 @@ const pack::InputSpec* input_of_symbol(const pack::Procedure& procedure, const s
   return nullptr;
 }
 
-
 bool is_plural_head(const TokenList& tokens, const std::string& head) {
   for (const std::string& word : asked_words(tokens)) {
     if (normalize_word(word) == head && word != head) return true;
@@ -802,11 +801,14 @@ std::optional<std::string> by_asked_unit(const pack::Pack& pack, const pack::Pro
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
                                          const TokenList& question) {
+  return choose_target(pack, procedure, read_result_clause(procedure, question));
+}
+
+std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
+                                         const ResultClause& clause) {
   // Several results asked at once: the first leads, and the answer shows them all.
-  if (const std::optional<TokenList> opening = opening_asked_first(procedure, question)) {
-    return choose_target(pack, procedure, *opening);
-  }
-  const TokenList tokens = leading_asked_clause(question);
+  if (clause.opening) return choose_target(pack, procedure, clause.tokens);
+  const TokenList& tokens = clause.tokens;
   if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
     if (std::optional<std::string> named = named_by_copula_clause(procedure, tokens)) return named;
     if (const std::optional<pack::LabelTarget> copula = copula_label(pack, procedure, tokens, *label)) {
@@ -1227,7 +1229,7 @@ bool asks_for_something(const TokenList& opening) {
   if (end == *start || end + 1 >= opening.size() || opening[end].kind != TokenKind::Word) return false;
   if (opening[end].lower == "of" && opening[end + 1].kind == TokenKind::Number) return false;
   // "Free-flow speed on our section is 65 mph", "the traffic has a flow of
-// 1800 veh/h": a copula or "has" states the value.
+  // 1800 veh/h": a copula or "has" states the value.
   static const std::unordered_set<std::string_view> kStating{"is", "are", "was", "were", "equals", "=", "has", "have", "had"};
   return std::none_of(opening.begin(), opening.end(), [](const Token& token) { return kStating.count(token.lower) != 0; });
 }
@@ -1249,18 +1251,16 @@ bool adds_a_result(const TokenList& tokens, std::size_t opening_end, std::size_t
   return also || !is_question_word(tokens[after].lower);
 }
 
-// The output the opening names by its head noun, not one chosen for it.
-bool opening_names_result(const pack::Procedure& procedure, const TokenList& opening, bool by_head) {
-  const std::optional<std::string> named = choose_target(procedure, opening);
-  if (!named) return false;
+// The output the opening names by its head noun, not one chosen for it; none
+// where it names none.
+const pack::OutputSpec* result_named_by_opening(const pack::Procedure& procedure, const TokenList& opening, bool by_head) {
+  const pack::OutputSpec* output = output_named(procedure, choose_target(procedure, opening));
+  if (output == nullptr) return nullptr;
   const std::optional<std::string> noun = asked_head_noun(opening);
-  for (const pack::OutputSpec& output : procedure.outputs) {
-    if (output.symbol != *named) continue;
-    // A verdict's values ("upstream", "understeer") name where or how, not the result asked.
-    if (by_head) return output.kind != "text" && noun && names_head(output, *noun);
-    return question_names_output(opening, output);
-  }
-  return false;
+  // A verdict's values ("upstream", "understeer") name where or how, not the result asked.
+  const bool named = by_head ? output->kind != "text" && noun && names_head(*output, *noun)
+                             : question_names_output(opening, *output);
+  return named ? output : nullptr;
 }
 
 // "Could you tell me the ...", "I'd like to know the ...": the person's own
@@ -1296,7 +1296,7 @@ std::optional<TokenList> earlier_asking_sentence(const pack::Procedure& procedur
       TokenList sentence(tokens.begin() + static_cast<std::ptrdiff_t>(*asking), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
       const bool by_label = tokens[k].text == "?" && sentence.size() > 2 && sentence[0].lower == "how" &&
                             sentence[1].kind == TokenKind::Word && sentence[1].lower != "many" && sentence[1].lower != "much";
-      if (by_label || opening_names_result(procedure, sentence, true)) return sentence;
+      if (by_label || result_named_by_opening(procedure, sentence, true)) return sentence;
     }
     start = k + 1;
   }
@@ -1321,12 +1321,10 @@ std::optional<TokenList> result_listed_before_question(const pack::Procedure& pr
   TokenList listed = ended_by_question_mark(tokens, mark);
   listed.erase(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(start));
   if (asked_phrase_start(listed) != std::optional<std::size_t>(0)) return std::nullopt;
-  if (!opening_names_result(procedure, listed, true)) return std::nullopt;
+  const pack::OutputSpec* output = result_named_by_opening(procedure, listed, true);
+  if (output == nullptr) return std::nullopt;
   // Only the result's own words, or its qualifiers: "Assuming Poisson
   // arrivals, find ..." sets a condition.
-  const std::optional<std::string> named = choose_target(procedure, listed);
-  const pack::OutputSpec* output = output_named(procedure, named);
-  if (output == nullptr) return std::nullopt;
   StringSet own;
   add_content_words(own, output->meaning);
   for (std::size_t k = start; k < mark; ++k) {
@@ -1366,7 +1364,7 @@ std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, c
     if (first_end > 1 && (tokens[1].text == "=" || tokens[1].kind == TokenKind::Number)) return std::nullopt;
     TokenList opening = ended_by_question_mark(tokens, first_end);
     if (asked_phrase_start(opening) != std::optional<std::size_t>(0)) return std::nullopt;
-    if (opening_names_result(procedure, opening, false)) return opening;
+    if (result_named_by_opening(procedure, opening, false)) return opening;
     return std::nullopt;
   }
   // "the braking distance for a car at 25 m/s ..., and the braking time?":
@@ -1389,13 +1387,13 @@ std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, c
   if (start >= first_end || tokens[start].kind != TokenKind::Word) return std::nullopt;
   TokenList opening = ended_by_question_mark(tokens, first_end);
   opening.erase(opening.begin(), opening.begin() + static_cast<std::ptrdiff_t>(start));
-  if (!asks_for_something(opening) || !opening_names_result(procedure, opening, true)) return std::nullopt;
+  if (!asks_for_something(opening) || !result_named_by_opening(procedure, opening, true)) return std::nullopt;
   return opening;
 }
 
 std::optional<std::string> opening_result_beside_unnamed_ask(const pack::Procedure& procedure, const TokenList& tokens,
-                                                              const std::string& target) {
-  if (opening_asked_first(procedure, tokens)) return std::nullopt;
+                                                              const ResultClause& clause, const std::string& target) {
+  if (clause.opening) return std::nullopt;
   const std::size_t question = find_question_word(tokens).first;
   if (question == 0 || question >= tokens.size()) return std::nullopt;
   std::size_t first_end = 0;
@@ -1417,14 +1415,19 @@ std::optional<std::string> opening_result_beside_unnamed_ask(const pack::Procedu
     }
   }
   const TokenList opening = ended_by_question_mark(tokens, first_end);
-  if (!asks_for_something(opening) || !opening_names_result(procedure, opening, true)) return std::nullopt;
-  std::optional<std::string> named = choose_target(procedure, opening);
-  if (!named || *named == target) return std::nullopt;
-  return named;
+  if (!asks_for_something(opening)) return std::nullopt;
+  const pack::OutputSpec* named = result_named_by_opening(procedure, opening, true);
+  if (named == nullptr || named->symbol == target) return std::nullopt;
+  return named->symbol;
+}
+
+ResultClause read_result_clause(const pack::Procedure& procedure, const TokenList& question) {
+  if (std::optional<TokenList> opening = opening_asked_first(procedure, question)) return {std::move(*opening), true};
+  return {leading_asked_clause(question), false};
 }
 
 TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList& question) {
-  return opening_asked_first(procedure, question).value_or(leading_asked_clause(question));
+  return read_result_clause(procedure, question).tokens;
 }
 
 }  // namespace qv::ask

@@ -27,22 +27,31 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
 // questions that name their results: the first asked leads.
 std::optional<TokenList> opening_asked_first(const pack::Procedure& procedure, const TokenList& tokens);
 
+// The clause the asked result is read from: the opening asked first, else
+// the leading asked clause.
+struct ResultClause {
+  TokenList tokens;
+  bool opening = false;  // the opening, asked before a later question
+};
+ResultClause read_result_clause(const pack::Procedure& procedure, const TokenList& question);
+TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList& question);
+
 // "Acceleration distance from 0 to 100 km/h at 3 m/s2. How long does it
 // take?": the result an opening names with its values, where a later question
 // asks for another (`target`) without naming it by a noun of its own ("it",
-// "the longest"). Either may be the one wanted.
+// "the longest"). Either may be the one wanted. None where the opening is
+// itself asked first (`clause`).
 std::optional<std::string> opening_result_beside_unnamed_ask(const pack::Procedure& procedure, const TokenList& tokens,
-                                                              const std::string& target);
-
-// The clause the asked result is read from: the opening asked first, else
-// the leading asked clause.
-TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList& question);
+                                                              const ResultClause& clause, const std::string& target);
 
 // As above, and a question opened by "how far", "how long", "how fast", "how
 // many minutes" (the "how" label phrases of the model) asks for the output of
 // that label's kind.
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
                                          const TokenList& tokens);
+// The same, from the question's clause of the asked result, read once.
+std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
+                                         const ResultClause& clause);
 
 // A question opened by a "how" label phrase of the model ("how far"): the
 // label and its words.
