@@ -109,7 +109,8 @@ JsonObject answer_json(const pack::Pack& pack, const Reading& reading, std::stri
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   if (procedure && reading.target) lead_with_output(response, *procedure, *reading.target);
   record.set("outcome", JsonValue::text(response.outcome));
-  record.set("message", JsonValue::text(response.outcome == "SOLVED" ? title.name + "." : response.message));
+  const std::string read_as = reading.notes.empty() ? "" : " " + joined(reading.notes, "; ") + ".";
+  record.set("message", JsonValue::text(response.outcome == "SOLVED" ? title.name + "." + read_as : response.message));
   record.set("answer", response_json(response));
   return record;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "ask/form_reader.h"
+#include "num/float_text.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_steps.h"
 #include "ask/reader_words.h"
@@ -102,6 +103,15 @@ std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size
 }
 
 }  // namespace
+
+RawInput bare_fraction_value(const pack::InputSpec& input, double x, std::vector<std::string>& notes) {
+  const std::vector<std::string> meaning = content_words(input.meaning);
+  const bool decimal_fraction = std::find(meaning.begin(), meaning.end(), "decimal") != meaning.end();
+  if (!decimal_fraction || !(std::fabs(x) >= 1.0) || !std::isfinite(x)) return raw_float(x);
+  const std::string written = complex_part_text(x);
+  notes.push_back(input.symbol + " = " + written + " read as " + written + " %");
+  return raw_float(x / 100.0);
+}
 
 std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x) {
   if (!written || units::is_dimensionless(written->unit.dim)) return std::nullopt;
@@ -356,13 +366,13 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
     return raw_float(tokens[j].number * unit->unit.scale);
   }
-  return raw_float(tokens[j].number);
+  return bare_fraction_value(input, tokens[j].number, reading.notes);
 }
 
 // A symbol written straight before its value, without "=" ("C_D 0.29",
 // "l_f 1.1 m"): the value only when its unit fits the input, and no doubt.
 std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
-                                     ReaderState& state) {
+                                     ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   if (!is_number_type(input.type)) return std::nullopt;
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
@@ -373,7 +383,8 @@ std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, co
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
   }
   if (dim) return raw_text(with_unit(tokens[j], *unit));
-  return raw_float(tokens[j].number * (unit ? unit->unit.scale : 1.0));
+  if (!unit) return bare_fraction_value(input, tokens[j].number, reading.notes);
+  return raw_float(tokens[j].number * unit->unit.scale);
 }
 
 std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
@@ -575,7 +586,8 @@ bool is_item_number(const TokenList& tokens, std::size_t p) {
 void skip_label_numbers(const TokenList& tokens, ReaderState& state) {
   // An ordinal ranks or names something ("the 85th percentile speed"); no input takes a rank.
   for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (is_ordinal(tokens, p) || is_item_number(tokens, p)) state.used_tokens[p] = true;
+    // A number that reads no one value is asked for in digits, never placed.
+    if (tokens[p].unreadable || is_ordinal(tokens, p) || is_item_number(tokens, p)) state.used_tokens[p] = true;
   }
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || !is_reference_word(tokens[i].lower)) continue;
@@ -711,7 +723,7 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
       const pack::InputSpec* input = input_symbol_before_value(ctx.procedure, tokens[i]);
       if (input == nullptr && !is_stop_word(tokens[i].lower)) input = input_aliased(ctx, tokens[i].lower);
       if (input == nullptr || state.read_inputs.count(input->symbol) != 0) continue;
-      if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state)) {
+      if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state, reading)) {
         put_input(state.read_inputs, input->symbol, std::move(*value));
         state.used_tokens[i] = state.used_tokens[i + 1] = true;
       }
@@ -1460,8 +1472,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
     } else if (stated[r].scale != 1.0) {
       value = raw_float(x * stated[r].scale);
+    } else if (input.type == "integer") {
+      value = raw_int(truncated_int(x));
     } else {
-      value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
+      value = stated[r].unit ? raw_float(x) : bare_fraction_value(input, x, reading.notes);
     }
     if (const double* one = std::get_if<double>(&value); one != nullptr && takes_one_for_all(input)) {
       value = raw_json(JsonValue::array(JsonArray{JsonValue::from_double(*one)}));
