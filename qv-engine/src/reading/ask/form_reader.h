@@ -94,7 +94,7 @@ std::optional<int> number_word_value(std::string_view word);
 // "one hundred and ten", "three hundred fifty", "a hundred", "two thousand
 // five hundred", "three point four", "one and a half". A number of several
 // words is a number wherever it stands; a single word ("twenty minutes",
-// "n = three") only before a unit of measure or after "=" or ":", so that
+// "n = three") only before a unit of measure or after "=", so that
 // "two servers" stays a count. Words that make no one number ("five
 // twenty") become one unreadable Number.
 TokenList with_number_words_read(TokenList tokens);

@@ -401,9 +401,10 @@ std::optional<WordedNumber> worded_number_at(const TokenList& tokens, std::size_
 
 // A single number word is a value where a unit of measure follows it
 // ("twenty minutes") or it is written as a named value ("n = three");
-// elsewhere it may count ("two servers") or be an article ("one of").
+// elsewhere it may count ("two servers", "queue: one arrival every 30 s")
+// or be an article ("one of").
 bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t last) {
-  if (i > 0 && (tokens[i - 1].text == "=" || tokens[i - 1].text == ":")) return true;
+  if (i > 0 && tokens[i - 1].text == "=") return true;
   const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), last);
   return unit && !units::is_dimensionless(unit->unit.dim);
 }
@@ -458,9 +459,16 @@ bool is_stating_word(const Token& token) {
   return token.text == "=" || token.text == ":" || token.lower == "is" || token.lower == "of" || token.lower == "as";
 }
 
-bool is_leading_word(const Token& token) {
-  static const std::unordered_set<std::string_view> kWords{"with", "taking", "take", "using", "use", "assume",
-                                                           "assuming", "and", "where", "let", "for"};
+// "taking g = 9.81": words that belong to the statement wherever it stands.
+bool is_stating_verb(const Token& token) {
+  static const std::unordered_set<std::string_view> kWords{"taking", "take", "using", "use", "assume",
+                                                           "assuming", "let", "the"};
+  return token.kind == TokenKind::Word && kWords.count(token.lower) != 0;
+}
+
+// ", with g = 9.81.": words that join it to the question where it ends a clause.
+bool is_joining_word(const Token& token) {
+  static const std::unordered_set<std::string_view> kWords{"with", "and", "where", "for"};
   return token.kind == TokenKind::Word && kWords.count(token.lower) != 0;
 }
 
@@ -513,6 +521,7 @@ std::optional<GravityStatement> gravity_statement_at(const TokenList& tokens, st
 // The tokens a statement takes with it: its brackets, the separator after it
 // when the question goes on, or the words that lead to it at the end of a clause.
 void widen_statement(const TokenList& tokens, GravityStatement& statement) {
+  while (statement.first > 0 && is_stating_verb(tokens[statement.first - 1])) --statement.first;
   if (statement.first > 0 && tokens[statement.first - 1].text == "(" && statement.end < tokens.size() &&
       tokens[statement.end].text == ")") {
     --statement.first;
@@ -526,7 +535,7 @@ void widen_statement(const TokenList& tokens, GravityStatement& statement) {
     }
     return;
   }
-  while (statement.first > 0 && is_leading_word(tokens[statement.first - 1])) --statement.first;
+  while (statement.first > 0 && is_joining_word(tokens[statement.first - 1])) --statement.first;
   if (statement.first > 0 && is_separator(tokens[statement.first - 1])) --statement.first;
 }
 
