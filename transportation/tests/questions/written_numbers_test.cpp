@@ -257,6 +257,63 @@ TEST(WrittenNumbers, SpellingsOfTheTestAreWhatPeopleWrite) {
   EXPECT_EQ(number_words(WrittenNumber{0, 0, "0", "015"}, british), "zero point zero one five");
 }
 
+// Questions as a user types them, each number written one way.
+TEST(WrittenNumbers, TypedQuestionsReadTheirNumbersWhole) {
+  struct Solved {
+    const char* question;
+    const char* capability;
+    const char* inputs;
+  };
+  const Solved solved[] = {
+      {"braking distance from one hundred and ten km/h at 3.4 m/s2", "transport_braking_distance",
+       R"({"v":"110 km/h","a":"3.4 m/s2"})"},
+      {"braking distance from ninety five km/h at 3.4 m/s2", "transport_braking_distance",
+       R"({"v":"95 km/h","a":"3.4 m/s2"})"},
+      {"braking distance from three hundred fifty km/h at 3.4 m/s2", "transport_braking_distance",
+       R"({"v":"350 km/h","a":"3.4 m/s2"})"},
+      {"braking distance at 100 km/h, deceleration = three point four m/s^2", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"3.4 m/s^2"})"},
+      {"top speed: 1500 kg, two hundred fifty kW, Cd 0.3, frontal area = two point two m^2", "transport_top_speed",
+       R"({"m":"1500 kg","P":"250 kW","C_D":0.3,"A":"2.2 m^2"})"},
+      {"vehicle resistance of a 20000 kg truck at 80 km/h, Cd 0.6, 9 m^2, rolling resistance coefficient zero point "
+       "zero one five",
+       "transport_vehicle_resistance", R"({"m":"20000 kg","v":"80 km/h","C_D":0.6,"A":"9 m^2","f_r":0.015})"},
+      {"vehicle resistance of a 20000 kg truck at 80 km/h, Cd 0.6, 9 m^2, rolling resistance = 0,008",
+       "transport_vehicle_resistance", R"({"m":"20000 kg","v":"80 km/h","C_D":0.6,"A":"9 m^2","f_r":0.008})"},
+      {"erlang b blocking with arrival rate 60 veh/h, service rate 0.5 veh/h and one hundred and twenty spaces",
+       "transport_erlang_b_blocking", R"({"lam":"60 veh/h","mu":"0.5 veh/h","c":120})"},
+      {"braking distance at 100 km/h, a = 3,4 m/s2", "transport_braking_distance", R"({"v":"100 km/h","a":"3.4 m/s2"})"},
+      {"stopping distance at 60 km/h, reaction 1.5 s, f = 0.35 (g = 9.8)", "transport_stopping_sight_distance",
+       R"({"v":"60 km/h","t_r":"1.5 s","f":0.35})"},
+  };
+  for (const Solved& c : solved) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
+  }
+  // A number that reads no one value is asked for, and taken by no input.
+  struct Asked {
+    const char* question;
+    const char* unread;  // the input it would have given
+    const char* says;
+  };
+  const Asked asked[] = {
+      {"braking distance from five twenty km/h at 3.4 m/s2", "v", "'five twenty' cannot be read as one number"},
+      {"Train braking distance with train mass = 400 t, initial speed = 120 km/h, brake force = 320 kN, Davis "
+       "coefficient A = 6 kN, Davis coefficient B = 180 N*s/m and Davis coefficient C = 10,368 N*s^2/m^2.",
+       "C", "'10,368' may be 10368 or 10.368"},
+      {"braking distance at 100 km/h and 3.4 m/s2, g = 10 m/s2", "g", "is not the standard gravity"},
+  };
+  for (const Asked& c : asked) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question;
+    EXPECT_NE(member(answer, "message").find(c.says), std::string::npos) << member(answer, "message");
+    const JsonValue* inputs = answer.find("inputs");
+    EXPECT_TRUE(inputs != nullptr && inputs->find(c.unread) == nullptr) << member(answer, "inputs");
+  }
+}
+
 // A grade, superelevation or slope written as a bare number of magnitude 1 or
 // more is a percentage: solved with it read so and saying so, or asked back.
 struct BareGrade {

@@ -397,7 +397,7 @@ std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, con
       reading.doubts.push_back(input.symbol + " is written as an expression this reader does not read");
       return std::nullopt;
     case TokenKind::Number:
-      if (!is_number_type(input.type)) return std::nullopt;
+      if (!is_number_type(input.type) || token.unreadable) return std::nullopt;
       return named_number(ctx, j, input, state, reading);
     case TokenKind::List: {
       if (is_number_type(input.type)) return std::nullopt;
