@@ -99,6 +99,17 @@ std::optional<int> number_word_value(std::string_view word);
 // twenty") become one unreadable Number.
 TokenList with_number_words_read(TokenList tokens);
 
+// An input whose meaning says it is a decimal fraction ("grade, decimal"):
+// engineers write a grade, superelevation or slope of magnitude 1 or more in
+// percent ("grade 3", "g1 = 3", "a 5 downgrade"). For such a bare number, the
+// fraction it means and the note that says so ("g1 = 3 read as 3 %"); none
+// for a smaller number or another input.
+struct PercentReading {
+  double fraction = 0.0;
+  std::string note;
+};
+std::optional<PercentReading> bare_number_in_percent(const std::string& symbol, std::string_view meaning, double x);
+
 // "g = 9.81 m/s2", "(g = 9.8)", "gravity 9.81", "g = 32.2 ft/s2": a
 // statement of the gravity the capabilities already use is no value of any
 // input, and is taken out with the words that lead to it. A stated value

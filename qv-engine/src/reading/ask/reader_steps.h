@@ -33,10 +33,8 @@ struct ReaderContext {
 // none when the meaning names no unit of the written one's dimension.
 std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x);
 
-// A bare value on an input whose meaning says it is a decimal fraction
-// ("grade, decimal"): engineers write a grade, superelevation or slope of
-// magnitude 1 or more in percent ("grade 3", "g1 = 3", "a 5 downgrade"), so
-// it is read as a percentage and a note says so.
+// A bare value on an input: a grade written in percent (`bare_number_in_percent`)
+// as its fraction, with its note added to `notes`; any other as written.
 RawInput bare_fraction_value(const pack::InputSpec& input, double x, std::vector<std::string>& notes);
 
 // "roads A-B 12 km at 60 km/h, B-C 8 km at 50 km/h", "trips [A-C 500, B-C

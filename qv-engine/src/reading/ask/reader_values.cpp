@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "ask/form_reader.h"
-#include "num/float_text.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_steps.h"
 #include "ask/reader_words.h"
@@ -105,12 +104,10 @@ std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size
 }  // namespace
 
 RawInput bare_fraction_value(const pack::InputSpec& input, double x, std::vector<std::string>& notes) {
-  const std::vector<std::string> meaning = content_words(input.meaning);
-  const bool decimal_fraction = std::find(meaning.begin(), meaning.end(), "decimal") != meaning.end();
-  if (!decimal_fraction || !(std::fabs(x) >= 1.0) || !std::isfinite(x)) return raw_float(x);
-  const std::string written = complex_part_text(x);
-  notes.push_back(input.symbol + " = " + written + " read as " + written + " %");
-  return raw_float(x / 100.0);
+  std::optional<PercentReading> percent = bare_number_in_percent(input.symbol, input.meaning, x);
+  if (!percent) return raw_float(x);
+  notes.push_back(std::move(percent->note));
+  return raw_float(percent->fraction);
 }
 
 std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x) {

@@ -572,6 +572,14 @@ std::optional<std::string> unreadable_number_doubt(const Token& token) {
          ": write it without the comma, or with a decimal point";
 }
 
+std::optional<PercentReading> bare_number_in_percent(const std::string& symbol, std::string_view meaning, double x) {
+  if (!std::isfinite(x) || std::fabs(x) < 1.0) return std::nullopt;
+  const std::vector<std::string> words = content_words(meaning);
+  if (std::find(words.begin(), words.end(), "decimal") == words.end()) return std::nullopt;
+  const std::string written = complex_part_text(x);
+  return PercentReading{x / 100.0, symbol + " = " + written + " read as " + written + " %"};
+}
+
 std::optional<JsonArray> parse_number_list(std::string_view text) {
   std::string list(trim_white_space(text));
   if (list.size() >= 2 && list.front() == '(' && list.back() == ')') {
