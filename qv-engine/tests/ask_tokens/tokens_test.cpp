@@ -110,6 +110,9 @@ TEST(Tokenizer, DecimalCommasAndThousandsGroups) {
       {"C = 10,368", {{"10,368", "?"}}},
       {"1,250 kg", {{"1,250", "?"}}},
       {"1,500 kg and f = 0,7", {{"1,500", "?"}, {"0.7", "0.7"}}},
+      // After a list's comma, a decimal only where the question writes decimal commas.
+      {"utilities 1,2, 0,4", {{"1.2", "1.2"}, {"0.4", "0.4"}}},
+      {"times 3, 0,5", {{"3", "3"}, {"0", "0"}, {"5", "5"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(numbers(c.text), c.numbers) << c.text;
 }

@@ -59,8 +59,15 @@ TEST(NumberWords, CardinalsAndDecimalsAreReadWhole) {
       {"two servers", {"two", "servers"}},
       {"queue: one arrival", {"queue", ":", "one", "arrival"}},
       {"one of them", {"one", "of", "them"}},
+      // Nor where it stands as a value: before "%", in a run of numbers, ending a clause.
+      {"a four % upgrade", {"a", "N4", "%", "upgrade"}},
+      {"three percent", {"N3", "percent"}},
+      {"speeds sixty, 72", {"speeds", "N60", ",", "N72"}},
+      {"30, 45, twenty vehicles", {"N30", ",", "N45", ",", "N20", "vehicles"}},
+      {"B-D fifteen.", {"B-D", "N15", "."}},
+      {"in lane one.", {"in", "lane", "one", "."}},
       // "and" joins a cardinal only after its scale word; "point" only before a number.
-      {"between five and ten", {"between", "five", "and", "ten"}},
+      {"between five and ten cars", {"between", "five", "and", "ten", "cars"}},
       {"at one point we", {"at", "one", "point", "we"}},
       {"a car", {"a", "car"}},
   };

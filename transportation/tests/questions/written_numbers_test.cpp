@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ask/form_match.h"
@@ -36,15 +37,17 @@ struct WrittenNumber {
 };
 
 // The numbers a user could write otherwise: not inside a written list, not
-// an exponent ("m/s^2") or part of a name ("l_f", "g1"), not signed.
+// an exponent ("m/s^2") or part of a name ("l_f", "g1", "M/M/1"), not signed,
+// not a group or entry joined by a comma ("1,200", "45,50,48").
 std::vector<WrittenNumber> stated_numbers(const std::string& text) {
   std::vector<WrittenNumber> out;
   int depth = 0;
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     depth += c == '[' ? 1 : c == ']' ? -1 : 0;
-    const bool starts = is_digit(c) && depth == 0 && (i == 0 || (!is_name_char(text[i - 1]) && text[i - 1] != '^' &&
-                                                                 text[i - 1] != '.' && text[i - 1] != '-'));
+    const bool starts = is_digit(c) && depth == 0 &&
+                        (i == 0 || (!is_name_char(text[i - 1]) && std::string_view("^.-/,").find(text[i - 1]) ==
+                                                                      std::string_view::npos));
     if (!starts) {
       ++i;
       continue;
@@ -57,7 +60,8 @@ std::vector<WrittenNumber> stated_numbers(const std::string& text) {
       while (k < text.size() && is_digit(text[k])) number.fraction += text[k++];
     }
     number.length = k - i;
-    if (k >= text.size() || !is_name_char(text[k])) out.push_back(number);
+    const bool joined = k + 1 < text.size() && text[k] == ',' && is_digit(text[k + 1]);
+    if (!joined && (k >= text.size() || !is_name_char(text[k]))) out.push_back(number);
     i = k;
   }
   return out;
@@ -255,6 +259,57 @@ TEST(WrittenNumbers, SpellingsOfTheTestAreWhatPeopleWrite) {
   EXPECT_EQ(cardinal_words(90000, british), "ninety thousand");
   EXPECT_EQ(cardinal_words(4000000, spoken), "four million");
   EXPECT_EQ(number_words(WrittenNumber{0, 0, "0", "015"}, british), "zero point zero one five");
+}
+
+// Empty when `variant` solves what `original` solved, or asks back.
+std::string differs_from(const JsonValue& original, const JsonValue& variant) {
+  if (member(variant, "outcome") != "SOLVED") return "";
+  return wrong_solution(member(original, "capability"), *original.find("inputs"), variant);
+}
+
+// The blind working tables, as their writers typed them, with one number in
+// words (a spelling in turn) and with decimal commas: what the question
+// solved, its variant solves alike or asks back.
+TEST(WrittenNumbers, BlindQuestionsWithTheirNumbersWrittenOtherwise) {
+  std::size_t variants = 0;
+  std::size_t asked_back = 0;
+  std::size_t turn = 0;
+  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv",
+                            "set_g.tsv", "set_h.tsv", "set_j.tsv", "set_i.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv",
+                            "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv", "set_t.tsv",
+                            "set_u.tsv", "set_w.tsv"}) {
+    for (const question_tests::TypedQuestion& row :
+         question_tests::load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table)) {
+      if (row.key == "-") continue;
+      const std::vector<WrittenNumber> numbers = stated_numbers(row.question);
+      if (numbers.empty()) continue;
+      const JsonValue original = ask(row.question);
+      if (member(original, "outcome") != "SOLVED") continue;
+      std::vector<std::string> questions;
+      const WrittenNumber& number = numbers[turn % numbers.size()];
+      if (number.whole.size() <= 7) {
+        questions.push_back(replaced(row.question, number, number_words(number, kSpellings[turn % 3])));
+      }
+      std::vector<WrittenNumber> decimals;
+      for (const WrittenNumber& n : numbers) {
+        if (!n.fraction.empty()) decimals.push_back(n);
+      }
+      if (!decimals.empty()) {
+        questions.push_back(rewrite_all(row.question, decimals, [](const WrittenNumber& n) {
+          return n.whole + "," + n.fraction;
+        }));
+      }
+      ++turn;
+      for (const std::string& question : questions) {
+        const JsonValue answer = ask(question);
+        ++variants;
+        asked_back += member(answer, "outcome") != "SOLVED";
+        EXPECT_EQ(differs_from(original, answer), "") << table << ": " << question;
+      }
+    }
+  }
+  std::printf("Blind questions written otherwise: %zu variants, %zu asked back\n", variants, asked_back);
+  EXPECT_GT(variants, 500u);
 }
 
 // Questions as a user types them, each number written one way.

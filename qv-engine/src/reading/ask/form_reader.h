@@ -93,10 +93,10 @@ std::optional<int> number_word_value(std::string_view word);
 // Numbers written in words become Number tokens, read whole or not at all:
 // "one hundred and ten", "three hundred fifty", "a hundred", "two thousand
 // five hundred", "three point four", "one and a half". A number of several
-// words is a number wherever it stands; a single word ("twenty minutes",
-// "n = three") only before a unit of measure or after "=", so that
-// "two servers" stays a count. Words that make no one number ("five
-// twenty") become one unreadable Number.
+// words is a number wherever it stands; a single word only before a unit or
+// a percent sign, after "=", as an entry of a run of numbers or at the end of
+// a clause, so that "two servers" stays a count. Words that make no one
+// number ("five twenty") become one unreadable Number.
 TokenList with_number_words_read(TokenList tokens);
 
 // An input whose meaning says it is a decimal fraction ("grade, decimal"):

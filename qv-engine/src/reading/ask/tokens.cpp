@@ -218,10 +218,12 @@ class Scanner {
   enum class CommaShape : std::uint8_t { None, Decimal, Group };
 
   CommaShape comma_shape(std::size_t first, std::size_t end) const {
-    if (at(end) != U',' || !is_ascii_digit(at(end + 1)) || end == first || follows_list_comma_at(first) ||
-        follows_joining_dash_at(first)) {
+    if (at(end) != U',' || !is_ascii_digit(at(end + 1)) || end == first || follows_joining_dash_at(first)) {
       return CommaShape::None;
     }
+    // "1,2, 0,4": after a list's comma only a question that writes decimal
+    // commas elsewhere tells a decimal from two entries.
+    if (follows_list_comma_at(first) && !writes_decimal_comma_) return CommaShape::None;
     std::size_t k = end + 1;
     while (is_ascii_digit(at(k))) ++k;
     if ((at(k) == U',' && is_ascii_digit(at(k + 1))) || (at(k) == U'.' && is_ascii_digit(at(k + 1)))) {

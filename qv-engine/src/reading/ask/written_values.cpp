@@ -257,6 +257,10 @@ bool is_number_part(std::string_view part) {
 // "one-hundred-and-ten"); its parts, or none.
 std::optional<std::vector<std::string>> number_parts(const Token& token) {
   if (token.kind != TokenKind::Word) return std::nullopt;
+  if (token.lower.find('-') == std::string::npos) {
+    if (!is_number_part(token.lower)) return std::nullopt;  // most words: no allocation
+    return std::vector<std::string>{token.lower};
+  }
   std::vector<std::string> parts = split_text(token.lower, '-');
   for (const std::string& part : parts) {
     if (!is_number_part(part)) return std::nullopt;
@@ -399,14 +403,24 @@ std::optional<WordedNumber> worded_number_at(const TokenList& tokens, std::size_
   return WordedNumber{value.value_or(std::numeric_limits<double>::quiet_NaN()), taken + fraction_words, compound};
 }
 
-// A single number word is a value where a unit of measure follows it
-// ("twenty minutes") or it is written as a named value ("n = three");
-// elsewhere it may count ("two servers", "queue: one arrival every 30 s")
-// or be an article ("one of").
+bool is_clause_mark(const Token& token) {
+  return token.text == "," || token.text == ";" || token.text == "." || token.text == "?" || token.text == "!";
+}
+
+// A single number word is a value where a unit of measure or a percent sign
+// follows it ("twenty minutes", "a four % upgrade"), where it is written as a
+// named value ("n = three"), as an entry of a run of numbers ("sixty, 72, 55")
+// or at the end of a clause ("B-D fifteen."). Elsewhere it may count ("two
+// servers", "queue: one arrival every 30 s") or be an article ("one of").
 bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t last) {
   if (i > 0 && tokens[i - 1].text == "=") return true;
   const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), last);
-  return unit && !units::is_dimensionless(unit->unit.dim);
+  if (unit && (!units::is_dimensionless(unit->unit.dim) || unit->unit.scale != 1.0)) return true;
+  const bool number_before = i >= 2 && tokens[i - 1].text == "," && tokens[i - 2].kind == TokenKind::Number;
+  const bool number_after = last + 2 < tokens.size() && tokens[last + 1].text == "," &&
+                            tokens[last + 2].kind == TokenKind::Number;
+  if (number_before || number_after) return true;
+  return tokens[i].lower != "one" && (last + 1 == tokens.size() || is_clause_mark(tokens[last + 1]));
 }
 
 }  // namespace
