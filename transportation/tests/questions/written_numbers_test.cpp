@@ -216,8 +216,12 @@ std::string wrong_solution(const std::string& key, const JsonValue& documented, 
 
 TEST(WrittenNumbers, EachVariantIsSolvedWithTheDocumentedValuesOrAskedBack) {
   const qv::pack::Pack& pack = model_accessor();
-  std::map<std::string, std::pair<std::size_t, std::size_t>> counts;  // kind: solved, asked back
-  std::size_t wrong = 0;
+  struct Counts {
+    std::size_t right = 0;
+    std::size_t asked_back = 0;
+    std::size_t wrong = 0;
+  };
+  std::map<std::string, Counts> counts;
   for (const JsonValue& form : pack.forms) {
     if (qv::pack::member_text(form, "outcome") != "SOLVED") continue;
     const std::string key = qv::pack::member_text(form, "key");
@@ -226,23 +230,26 @@ TEST(WrittenNumbers, EachVariantIsSolvedWithTheDocumentedValuesOrAskedBack) {
       const JsonValue answer = ask(variant.question);
       const std::string fault = wrong_solution(key, documented, answer);
       EXPECT_EQ(fault, "") << variant.kind << ": " << variant.question;
-      wrong += !fault.empty();
       const bool solved = member(answer, "outcome") == "SOLVED" && fault.empty();
-      std::size_t& count = solved ? counts[variant.kind].first : counts[variant.kind].second;
-      ++count;
+      Counts& count = counts[variant.kind];
+      ++(!fault.empty() ? count.wrong : solved ? count.right : count.asked_back);
       // Gravity is the constant the capabilities use: stating it changes nothing.
       if (variant.kind == "gravity") {
         EXPECT_TRUE(solved) << variant.question << "\n" << member(answer, "message");
       }
     }
   }
-  std::size_t total = 0;
+  Counts total;
   for (const auto& [kind, count] : counts) {
-    std::printf("%-24s read right %4zu, asked back %4zu\n", kind.c_str(), count.first, count.second);
-    total += count.first + count.second;
+    std::printf("%-24s read right %4zu, asked back %4zu, solved with other values %zu\n", kind.c_str(), count.right,
+                count.asked_back, count.wrong);
+    total.right += count.right;
+    total.asked_back += count.asked_back;
+    total.wrong += count.wrong;
   }
-  std::printf("%zu variants, %zu solved with other values\n", total, wrong);
-  EXPECT_GT(total, 1000u);
+  std::printf("%zu variants: read right %zu, asked back %zu, solved with other values %zu\n",
+              total.right + total.asked_back + total.wrong, total.right, total.asked_back, total.wrong);
+  EXPECT_GT(total.right + total.asked_back + total.wrong, 1000u);
 }
 
 TEST(WrittenNumbers, SpellingsOfTheTestAreWhatPeopleWrite) {
@@ -273,6 +280,7 @@ std::string differs_from(const JsonValue& original, const JsonValue& variant) {
 TEST(WrittenNumbers, BlindQuestionsWithTheirNumbersWrittenOtherwise) {
   std::size_t variants = 0;
   std::size_t asked_back = 0;
+  std::size_t wrong = 0;
   std::size_t turn = 0;
   for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv",
                             "set_g.tsv", "set_h.tsv", "set_j.tsv", "set_i.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv",
@@ -304,11 +312,14 @@ TEST(WrittenNumbers, BlindQuestionsWithTheirNumbersWrittenOtherwise) {
         const JsonValue answer = ask(question);
         ++variants;
         asked_back += member(answer, "outcome") != "SOLVED";
-        EXPECT_EQ(differs_from(original, answer), "") << table << ": " << question;
+        const std::string fault = differs_from(original, answer);
+        wrong += !fault.empty();
+        EXPECT_EQ(fault, "") << table << ": " << question;
       }
     }
   }
-  std::printf("Blind questions written otherwise: %zu variants, %zu asked back\n", variants, asked_back);
+  std::printf("Blind questions written otherwise: %zu variants, read alike %zu, asked back %zu, solved otherwise %zu\n",
+              variants, variants - asked_back - wrong, asked_back, wrong);
   EXPECT_GT(variants, 500u);
 }
 
@@ -466,7 +477,7 @@ TEST(WrittenNumbers, ABareGradeIsReadAsAPercentageAndSaidSo) {
       ++asked_back;
       continue;
     }
-    ++solved;
+    ++solved;  // and checked below
     EXPECT_EQ(member(answer, "capability"), row.capability) << row.question;
     const JsonValue* inputs = answer.find("inputs");
     ASSERT_NE(inputs, nullptr) << row.question;
@@ -480,7 +491,7 @@ TEST(WrittenNumbers, ABareGradeIsReadAsAPercentageAndSaidSo) {
     }
     EXPECT_NE(member(answer, "message").find(" %"), std::string::npos) << member(answer, "message");
   }
-  std::printf("Bare grades: %zu read as percent, %zu asked back\n", solved, asked_back);
+  std::printf("Bare grades: %zu solved, %zu asked back\n", solved, asked_back);
 }
 
 TEST(WrittenNumbers, TheGradeTableCoversEveryCapabilityWithAGradeInput) {
