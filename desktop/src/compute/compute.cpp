@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "ask/form_reader.h"
 #include "coerce/json_to_raw_input.h"
 #include "compute/figures.h"
 #include "compute/request_read.h"
@@ -14,6 +15,7 @@
 #include "figures/cache_key.h"
 #include "json/read.h"
 #include "json/write.h"
+#include "num/float_text.h"
 #include "num/number_read.h"
 #include "py/work_limit.h"
 #include "text/ascii.h"
@@ -31,6 +33,7 @@ struct SentRow {
   std::string value;  // trimmed
   std::string unit;   // empty when the input has no unit
   qv::JsonValue typed;  // the value as the explanation data holds it
+  std::string note;     // how a bare value was read ("G = 3 read as 3 %"), or empty
 };
 
 // Digits of any length: the explanation shows an integer as written, beyond
@@ -69,6 +72,20 @@ bool carries_its_unit(std::string_view value) {
   return number.end > 0 && !qv::trim_white_space(value.substr(sign + number.end)).empty();
 }
 
+// "3" typed for a grade is 3 %, as the question reader reads it; the row then
+// sends the fraction and says so.
+void read_bare_percent(const FormRow& row, SentRow& sent) {
+  if (row.type != "number" || !sent.unit.empty()) return;
+  const std::optional<qv::JsonValue> typed = float_value(sent.value);
+  const std::optional<double> x = typed ? typed->as_double() : std::nullopt;
+  if (!x) return;
+  const std::optional<qv::ask::PercentReading> percent = qv::ask::bare_number_in_percent(row.symbol, row.meaning, *x);
+  if (!percent) return;
+  sent.value = qv::complex_part_text(percent->fraction);
+  sent.typed = qv::JsonValue::from_double(percent->fraction);
+  sent.note = percent->note;
+}
+
 std::vector<SentRow> sent_rows(const ComputeJob& job) {
   std::vector<SentRow> rows;
   for (const FormRow& row : job.rows) {
@@ -78,7 +95,8 @@ std::vector<SentRow> sent_rows(const ComputeJob& job) {
     const bool unitless =
         row.kind_unit.empty() || row.kind_unit == "1" || (row.type == "number" && carries_its_unit(value));
     SentRow sent{row.symbol, std::string(value), unitless ? std::string() : std::string(qv::trim_white_space(row.unit)),
-                 explanation_input_value(row.type, value)};
+                 explanation_input_value(row.type, value), {}};
+    if (row.kind_unit.empty() || row.kind_unit == "1") read_bare_percent(row, sent);
     rows.push_back(std::move(sent));
   }
   return rows;
@@ -358,6 +376,9 @@ std::pair<ComputeOutcome, std::string> compute_capability(const ModelEntry& entr
   outcome.elapsed_ms = elapsed_ms;
   outcome.solved = outcome.outcome == "SOLVED";
   if (outcome.solved) fill_solved(outcome, response, entry, job, rows);
+  for (const SentRow& row : rows) {
+    if (!row.note.empty()) outcome.assumptions.push_back(row.note);
+  }
   return {std::move(outcome), std::move(request)};
 }
 

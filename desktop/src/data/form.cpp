@@ -94,6 +94,7 @@ CapabilityForm procedure_form(const qv::pack::Pack& pack, const qv::pack::Proced
     row.symbol = input.symbol;
     row.kind_unit = qv::kind_unit(pack, input.kind);
     row.label = user_label(input.meaning, row.kind_unit);
+    row.meaning = input.meaning;
     row.type = input.type.empty() ? "number" : input.type;
     row.choices = input.choices;
     row.required = input.required;

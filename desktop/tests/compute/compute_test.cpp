@@ -81,6 +81,41 @@ TEST(ComputeCapability, AValueWithItsOwnUnitIsSolvedInThatUnit) {
   }
 }
 
+// A grade field has no unit box: "3" typed there is 3 %, sent as its fraction
+// and said among the assumptions; a fraction is sent as typed.
+TEST(ComputeCapability, ABareGradeOfOneOrMoreIsAPercentage) {
+  struct Case {
+    const char* key;
+    const char* symbol;
+    const char* typed;
+    const char* sent;
+    const char* note;  // empty: none
+  };
+  const Case cases[] = {
+      {"transport_stopping_sight_distance", "G", "3", "\"G\":\"0.03\"", "G = 3 read as 3 %"},
+      {"transport_stopping_sight_distance", "G", " -2.5 ", "\"G\":\"-0.025\"", "G = -2.5 read as -2.5 %"},
+      {"transport_crest_curve_length", "g1", "1", "\"g1\":\"0.01\"", "g1 = 1 read as 1 %"},
+      {"transport_curve_safe_speed", "e", "6", "\"e\":\"0.06\"", "e = 6 read as 6 %"},
+      {"transport_stopping_sight_distance", "G", "0.03", "\"G\":\"0.03\"", ""},
+      {"transport_stopping_sight_distance", "G", "-0.5", "\"G\":\"-0.5\"", ""},
+      // Not a grade: a friction coefficient keeps what is typed (and is refused by its own rule).
+      {"transport_stopping_sight_distance", "f", "3", "\"f\":\"3\"", ""},
+  };
+  for (const Case& c : cases) {
+    ComputeJob job = *capability_form(c.key);
+    for (FormRow& row : job.rows) {
+      if (row.symbol == c.symbol) row.value = c.typed;
+    }
+    EXPECT_NE(compute_request_text(job).find(c.sent), std::string::npos) << c.typed << ": " << compute_request_text(job);
+    const auto [outcome, request] = compute_capability(transportation(), job);
+    const bool noted = std::find(outcome.assumptions.begin(), outcome.assumptions.end(), c.note) != outcome.assumptions.end();
+    EXPECT_EQ(noted, *c.note != '\0') << c.key << " " << c.typed;
+    if (*c.note != '\0') {
+      EXPECT_TRUE(outcome.solved) << c.key << ": " << outcome.message;
+    }
+  }
+}
+
 // Counts of vehicles per time or length, and vehicle-hours, carry "veh" on
 // the page and in the explanation; an output in km/h carries its unit.
 TEST(ComputeCapability, VehicleCountsAreShownAsSuch) {

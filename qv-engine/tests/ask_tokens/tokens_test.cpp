@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ TEST(Tokenizer, ReadsWordsNumbersListsAndSymbols) {
       {"-.5 here", {"N-.5", "Where"}},
       {"1,600 vph", {"N1600", "Wvph"}},  // grouping commas
       {"1,200,000.5", {"N1200000.5"}},
-      {"1,60 and 1,6000", {"N1", "S,", "N60", "Wand", "N1", "S,", "N6000"}},
+      {"1,60 and 1,6000", {"N1.60", "Wand", "N1.6000"}},  // no thousands group: decimal commas
       {"2, 1,600", {"N2", "S,", "N1", "S,", "N600"}},  // an entry of a list
       {"1,600,70", {"N1", "S,", "N600", "S,", "N70"}},
       {"1e", {"N1", "We"}},
@@ -66,6 +67,54 @@ TEST(Tokenizer, ReadsWordsNumbersListsAndSymbols) {
       {"snake_case _x", {"Wsnake_case", "W_x"}},
   };
   for (const Case& c : cases) EXPECT_EQ(shape(c.text), c.tokens) << c.text;
+}
+
+// Read as (text, value), an unreadable number as its text and "?".
+std::vector<std::pair<std::string, std::string>> numbers(std::string_view text) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const Token& token : tokenize_question(text)) {
+    if (token.kind != TokenKind::Number) continue;
+    char value[32];
+    std::snprintf(value, sizeof value, "%g", token.number);
+    out.emplace_back(token.text, token.unreadable ? "?" : value);
+  }
+  return out;
+}
+
+TEST(Tokenizer, DecimalCommasAndThousandsGroups) {
+  using Numbers = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* text;
+    Numbers numbers;
+  };
+  const Case cases[] = {
+      // A comma after a lone zero, or before other than three digits, is decimal.
+      {"f = 0,008", {{"0.008", "0.008"}}},
+      {"rolling resistance 0,015 and 0,35", {{"0.015", "0.015"}, {"0.35", "0.35"}}},
+      {"a = 2,75 m/s2", {{"2.75", "2.75"}}},
+      {"-0,5 %", {{"-0.5", "-0.5"}}},
+      {"1500,5 kg", {{"1500.5", "1500.5"}}},
+      // Lists stay lists, with or without spaces.
+      {"60, 70, 80", {{"60", "60"}, {"70", "70"}, {"80", "80"}}},
+      {"60,70,80", {{"60", "60"}, {"70", "70"}, {"80", "80"}}},
+      {"0,5,7,12", {{"0", "0"}, {"5", "5"}, {"7", "7"}, {"12", "12"}}},
+      {"1-3,5", {{"1", "1"}, {"3", "3"}, {"5", "5"}}},
+      // Three digits after the comma: thousands where the question writes a
+      // decimal point, or the decimal would end in two zeros.
+      {"1,500 kg, Cd 0.3", {{"1500", "1500"}, {"0.3", "0.3"}}},
+      {"10,368 N and 2.7 m", {{"10368", "10368"}, {"2.7", "2.7"}}},
+      {"1,800 veh/h", {{"1800", "1800"}}},
+      {"1,200,500 veh", {{"1200500", "1.2005e+06"}}},
+      {"1,500.5 kg", {{"1500.5", "1500.5"}}},
+      // Nothing tells them apart, or the question writes decimal commas.
+      {"C = 10,368", {{"10,368", "?"}}},
+      {"1,250 kg", {{"1,250", "?"}}},
+      {"1,500 kg and f = 0,7", {{"1,500", "?"}, {"0.7", "0.7"}}},
+      // After a list's comma, a decimal only where the question writes decimal commas.
+      {"utilities 1,2, 0,4", {{"1.2", "1.2"}, {"0.4", "0.4"}}},
+      {"times 3, 0,5", {{"3", "3"}, {"0", "0"}, {"5", "5"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numbers(c.text), c.numbers) << c.text;
 }
 
 TEST(Tokenizer, QueueNotationIsOneWord) {

@@ -14,6 +14,7 @@
 #include "ask/form_reader.h"
 #include "ask/generic_reader.h"
 #include "ask/reader_sets.h"
+#include "ask/reader_steps.h"
 #include "ask/reader_words.h"
 #include "ask/relation_reader.h"
 #include "ask/result_checks.h"
@@ -133,6 +134,20 @@ bool takes_its_own_values(const FormReader& reader, const Token* tokens) {
   return true;
 }
 
+// "grade = 3" typed into a template of "grade = 0.05": a bare number of a
+// decimal-fraction input is read as the generic reader reads it.
+void read_bare_fractions(const pack::Procedure& procedure, const FormReader& reader, Reading& reading) {
+  for (const FormInput& form_input : reader.inputs) {
+    const auto* slot = std::get_if<FormSlot>(&form_input.value);
+    if (slot == nullptr || !std::holds_alternative<PlainNumber>(slot->written)) continue;
+    const pack::InputSpec* input = input_of_symbol(procedure, form_input.name);
+    for (auto& [name, value] : reading.inputs) {
+      const double* x = std::get_if<double>(&value);
+      if (input != nullptr && name == form_input.name && x != nullptr) value = bare_fraction_value(*input, *x, reading.notes);
+    }
+  }
+}
+
 std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                                            std::size_t start, std::size_t end) {
   std::vector<FormMatch> matches;
@@ -185,6 +200,7 @@ std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskInde
   reading.target = reader.target;
   if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reader.key)) {
     reading.target = choose_target(pack, *procedure, tokens);
+    read_bare_fractions(*procedure, reader, reading);
   }
   return record(answer_json(pack, reading, "form", {}));
 }
@@ -711,14 +727,23 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   if (utf8_char_count(question) > kLongestQuestion) {
     return record(outcome_json("INVALID_INPUT", "The question is longer than 2000 characters."));
   }
-  const TokenList tokens = without_part_marks(without_greeting(with_number_words_read(tokenize_question(question))));
+  // Doubts of the whole question: a number that reads no one value, a gravity
+  // other than the one the capabilities use. No reading is solved with them.
+  std::vector<std::string> question_doubts;
+  const TokenList tokens = without_part_marks(
+      without_greeting(without_gravity_statements(with_number_words_read(tokenize_question(question)), question_doubts)));
+  for (const Token& token : tokens) {
+    if (std::optional<std::string> doubt = unreadable_number_doubt(token)) question_doubts.push_back(std::move(*doubt));
+  }
   if (tokens.size() >= kMaxTokens) return record(outcome_json("INVALID_INPUT", "The question is too long to read."));
   if (tokens.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples."));
   }
   const std::shared_ptr<const AskIndex> index = ask_index_for_model(pack);
   const auto [start, end] = trim_question_tokens(tokens);
-  if (std::optional<JsonValue> documented = answer_from_forms(pack, *index, tokens, start, end)) return *documented;
+  if (question_doubts.empty()) {
+    if (std::optional<JsonValue> documented = answer_from_forms(pack, *index, tokens, start, end)) return *documented;
+  }
 
   std::vector<RankedCapability> candidates = rank_capabilities(*index, ranking_words(tokens, start, end));
   // A queue named by its notation ("M/D/1") is the capability read.
@@ -764,6 +789,7 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
     if (std::optional<std::string> word = negation_not_read(pack, reading.capability, tokens, words)) {
       reading.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
     }
+    reading.doubts.insert(reading.doubts.end(), question_doubts.begin(), question_doubts.end());
   }
   if (!pack.relations.empty() && !readings.empty()) {
     auto is_relation = [&](const Reading& r) { return capability_title(pack, r.capability).kind == "formula"; };

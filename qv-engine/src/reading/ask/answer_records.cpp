@@ -109,7 +109,10 @@ JsonObject answer_json(const pack::Pack& pack, const Reading& reading, std::stri
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   if (procedure && reading.target) lead_with_output(response, *procedure, *reading.target);
   record.set("outcome", JsonValue::text(response.outcome));
-  record.set("message", JsonValue::text(response.outcome == "SOLVED" ? title.name + "." : response.message));
+  // How a value the question leaves open was read, said after the name.
+  std::string message = title.name + ".";
+  if (!reading.notes.empty()) message.append(" ").append(joined(reading.notes, "; ")).append(".");
+  record.set("message", JsonValue::text(response.outcome == "SOLVED" ? std::move(message) : response.message));
   record.set("answer", response_json(response));
   return record;
 }

@@ -59,6 +59,7 @@ std::optional<JsonArray> typed_list_like_template(const Token& typed, const Toke
 }
 
 std::optional<RawInput> read_slot(const FormSlot& slot, const Token& typed, const Token& documented) {
+  if (typed.unreadable) return std::nullopt;
   const double t = typed.number;
   const std::string& s = typed.text;
   return std::visit(

@@ -90,9 +90,35 @@ std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t coun
 // and the tens with a unit after a hyphen ("twenty-five").
 std::optional<int> number_word_value(std::string_view word);
 
-// "twenty minutes", "two seconds": a number word before a unit of measure is
-// read as the number it names (its token becomes a Number).
+// Numbers written in words become Number tokens, read whole or not at all:
+// "one hundred and ten", "three hundred fifty", "a hundred", "two thousand
+// five hundred", "three point four", "one and a half". A number of several
+// words is a number wherever it stands; a single word only before a unit or
+// a percent sign, after "=", as an entry of a run of numbers or at the end of
+// a clause, so that "two servers" stays a count. Words that make no one
+// number ("five twenty") become one unreadable Number.
 TokenList with_number_words_read(TokenList tokens);
+
+// An input whose meaning says it is a decimal fraction ("grade, decimal"):
+// engineers write a grade, superelevation or slope of magnitude 1 or more in
+// percent ("grade 3", "g1 = 3", "a 5 downgrade"). For such a bare number, the
+// fraction it means and the note that says so ("g1 = 3 read as 3 %"); none
+// for a smaller number or another input.
+struct PercentReading {
+  double fraction = 0.0;
+  std::string note;
+};
+std::optional<PercentReading> bare_number_in_percent(const std::string& symbol, std::string_view meaning, double x);
+
+// "g = 9.81 m/s2", "(g = 9.8)", "gravity 9.81", "g = 32.2 ft/s2": a
+// statement of the gravity the capabilities already use is no value of any
+// input, and is taken out with the words that lead to it. A stated value
+// more than 1 % from standard gravity adds a doubt.
+TokenList without_gravity_statements(TokenList tokens, std::vector<std::string>& doubts);
+
+// The doubt that asks for an unreadable Number token in digits; none for
+// any other token.
+std::optional<std::string> unreadable_number_doubt(const Token& token);
 
 // A written list of numbers ("[1, 2]", "(1, 2)", "[1., +2,]"), nested at most
 // three levels with at most 2000 entries each.

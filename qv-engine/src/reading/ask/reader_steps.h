@@ -33,6 +33,10 @@ struct ReaderContext {
 // none when the meaning names no unit of the written one's dimension.
 std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x);
 
+// A bare value on an input: a grade written in percent (`bare_number_in_percent`)
+// as its fraction, with its note added to `notes`; any other as written.
+RawInput bare_fraction_value(const pack::InputSpec& input, double x, std::vector<std::string>& notes);
+
 // "roads A-B 12 km at 60 km/h, B-C 8 km at 50 km/h", "trips [A-C 500, B-C
 // 300]": links written with their values on the capability's edges inputs
 // (speeds written with each link on its speed list), and "from A to D" on
@@ -46,7 +50,8 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
 void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 
 // Numbers that label rather than measure are never values: an exercise's
-// number ("Homework 5, Q1:", "Problem 4.", "Exercise 3.2:") and an ordinal ("85th").
+// number ("Homework 5, Q1:", "Problem 4.", "Exercise 3.2:") and an ordinal
+// ("85th"); nor is a number that reads no one value ("five twenty", "10,368").
 void skip_label_numbers(const TokenList& tokens, ReaderState& state);
 // "15-min counts 400, 520, ...", "per 5 min interval": the length of the
 // intervals a list is counted in describes the list where no input takes a time.

@@ -103,6 +103,13 @@ std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size
 
 }  // namespace
 
+RawInput bare_fraction_value(const pack::InputSpec& input, double x, std::vector<std::string>& notes) {
+  std::optional<PercentReading> percent = bare_number_in_percent(input.symbol, input.meaning, x);
+  if (!percent) return raw_float(x);
+  notes.push_back(std::move(percent->note));
+  return raw_float(percent->fraction);
+}
+
 std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x) {
   if (!written || units::is_dimensionless(written->unit.dim)) return std::nullopt;
   const TokenList meaning = tokenize_question(input.meaning);
@@ -356,13 +363,13 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
     return raw_float(tokens[j].number * unit->unit.scale);
   }
-  return raw_float(tokens[j].number);
+  return bare_fraction_value(input, tokens[j].number, reading.notes);
 }
 
 // A symbol written straight before its value, without "=" ("C_D 0.29",
 // "l_f 1.1 m"): the value only when its unit fits the input, and no doubt.
 std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
-                                     ReaderState& state) {
+                                     ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   if (!is_number_type(input.type)) return std::nullopt;
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
@@ -373,7 +380,8 @@ std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, co
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
   }
   if (dim) return raw_text(with_unit(tokens[j], *unit));
-  return raw_float(tokens[j].number * (unit ? unit->unit.scale : 1.0));
+  if (!unit) return bare_fraction_value(input, tokens[j].number, reading.notes);
+  return raw_float(tokens[j].number * unit->unit.scale);
 }
 
 std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
@@ -386,7 +394,7 @@ std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, con
       reading.doubts.push_back(input.symbol + " is written as an expression this reader does not read");
       return std::nullopt;
     case TokenKind::Number:
-      if (!is_number_type(input.type)) return std::nullopt;
+      if (!is_number_type(input.type) || token.unreadable) return std::nullopt;
       return named_number(ctx, j, input, state, reading);
     case TokenKind::List: {
       if (is_number_type(input.type)) return std::nullopt;
@@ -575,7 +583,8 @@ bool is_item_number(const TokenList& tokens, std::size_t p) {
 void skip_label_numbers(const TokenList& tokens, ReaderState& state) {
   // An ordinal ranks or names something ("the 85th percentile speed"); no input takes a rank.
   for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (is_ordinal(tokens, p) || is_item_number(tokens, p)) state.used_tokens[p] = true;
+    // A number that reads no one value is asked for in digits, never placed.
+    if (tokens[p].unreadable || is_ordinal(tokens, p) || is_item_number(tokens, p)) state.used_tokens[p] = true;
   }
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || !is_reference_word(tokens[i].lower)) continue;
@@ -711,7 +720,7 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
       const pack::InputSpec* input = input_symbol_before_value(ctx.procedure, tokens[i]);
       if (input == nullptr && !is_stop_word(tokens[i].lower)) input = input_aliased(ctx, tokens[i].lower);
       if (input == nullptr || state.read_inputs.count(input->symbol) != 0) continue;
-      if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state)) {
+      if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state, reading)) {
         put_input(state.read_inputs, input->symbol, std::move(*value));
         state.used_tokens[i] = state.used_tokens[i + 1] = true;
       }
@@ -1460,8 +1469,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
     } else if (stated[r].scale != 1.0) {
       value = raw_float(x * stated[r].scale);
+    } else if (input.type == "integer") {
+      value = raw_int(truncated_int(x));
     } else {
-      value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
+      value = stated[r].unit ? raw_float(x) : bare_fraction_value(input, x, reading.notes);
     }
     if (const double* one = std::get_if<double>(&value); one != nullptr && takes_one_for_all(input)) {
       value = raw_json(JsonValue::array(JsonArray{JsonValue::from_double(*one)}));

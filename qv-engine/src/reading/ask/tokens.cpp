@@ -57,7 +57,7 @@ std::string encode(const Chars& chars, std::size_t from, std::size_t to) {
 
 class Scanner {
  public:
-  explicit Scanner(Chars chars) : c_(std::move(chars)) {}
+  explicit Scanner(Chars chars) : c_(std::move(chars)) { find_decimal_marks(); }
 
   TokenList run() {
     while (i_ < c_.size() && tokens_.size() < kMaxTokens) {
@@ -203,10 +203,78 @@ class Scanner {
   bool follows_joining_dash() const { return i_ > 0 && c_[i_ - 1] == U'-'; }
 
   // "5,1,600": a number right after a comma is an entry of a written list.
-  bool follows_list_comma() const {
-    std::size_t k = i_;
+  bool follows_list_comma() const { return follows_list_comma_at(i_); }
+  bool follows_list_comma_at(std::size_t at) const {
+    std::size_t k = at;
     while (k > 0 && is_white_space(c_[k - 1])) --k;
     return k > 0 && c_[k - 1] == U',';
+  }
+
+  // What a comma right after the integer digits [first, end) is. A list's
+  // comma is followed by another entry ("60,70,80") or comes after one; a
+  // comma after a lone zero ("0,008"), or before other than three digits
+  // ("2,75"), or after more than three digits, can only be a decimal comma;
+  // "1,500" has the shape of both readings.
+  enum class CommaShape : std::uint8_t { None, Decimal, Group };
+
+  CommaShape comma_shape(std::size_t first, std::size_t end) const {
+    if (at(end) != U',' || !is_ascii_digit(at(end + 1)) || end == first || follows_joining_dash_at(first)) {
+      return CommaShape::None;
+    }
+    // "1,2, 0,4": after a list's comma only a question that writes decimal
+    // commas elsewhere tells a decimal from two entries.
+    if (follows_list_comma_at(first) && !writes_decimal_comma_) return CommaShape::None;
+    std::size_t k = end + 1;
+    while (is_ascii_digit(at(k))) ++k;
+    if ((at(k) == U',' && is_ascii_digit(at(k + 1))) || (at(k) == U'.' && is_ascii_digit(at(k + 1)))) {
+      return CommaShape::None;  // a list, or thousands before a decimal point ("1,500.5")
+    }
+    const std::size_t leading = end - first;
+    if (leading == 1 && c_[first] == U'0') return CommaShape::Decimal;
+    if (k - end - 1 != 3 || leading > 3) return CommaShape::Decimal;
+    return CommaShape::Group;
+  }
+
+  // "1-3,5": a dash between digits joins two entries.
+  bool follows_joining_dash_at(std::size_t k) const { return k > 1 && c_[k - 1] == U'-' && is_ascii_digit(c_[k - 2]); }
+
+  // Whether the question writes decimals with a point or with a comma anywhere:
+  // that tells which a "1,500" is.
+  void find_decimal_marks() {
+    for (std::size_t k = 0; k < c_.size(); ++k) {
+      const bool inside_number = k > 0 && (is_ascii_digit(c_[k - 1]) || c_[k - 1] == U'.' || c_[k - 1] == U',');
+      if (!is_ascii_digit(c_[k]) || inside_number) continue;
+      std::size_t end = k;
+      while (is_ascii_digit(at(end))) ++end;
+      if (at(end) == U'.' && is_ascii_digit(at(end + 1))) writes_decimal_point_ = true;
+      if (comma_shape(k, end) == CommaShape::Decimal) writes_decimal_comma_ = true;
+    }
+  }
+
+  // "1,500" is a thousand and five hundred where the question writes its
+  // decimals with a point, or where a decimal would end in two zeros;
+  // otherwise nothing tells the readings apart.
+  bool group_is_thousands(std::size_t comma) const {
+    if (writes_decimal_comma_) return false;
+    return writes_decimal_point_ || (at(comma + 2) == U'0' && at(comma + 3) == U'0');
+  }
+
+  // "0,008", "2,75": the number with its decimal comma read as a point.
+  void push_decimal_comma_number(std::size_t end) {
+    std::size_t k = end + 1;
+    while (is_ascii_digit(at(k))) ++k;
+    std::string text = encode(c_, i_, end) + "." + encode(c_, end + 1, k);
+    const std::optional<double> value = read_decimal_text(text);
+    push(TokenKind::Number, std::move(text), value.value_or(kNaN));
+    i_ = k;
+  }
+
+  // "10,368" in a question that tells nothing: one Number token that reads no value.
+  void push_unreadable_number(std::size_t end) {
+    const std::size_t k = end + 4;
+    push(TokenKind::Number, encode(c_, i_, k), kNaN);
+    tokens_.back().unreadable = true;
+    i_ = k;
   }
 
   bool number() {
@@ -216,6 +284,17 @@ class Scanner {
     std::size_t k = signed_number ? i_ + 1 : i_;
     const std::size_t first_digit = k;
     while (is_ascii_digit(at(k))) ++k;
+    switch (comma_shape(first_digit, k)) {
+      case CommaShape::Decimal:
+        push_decimal_comma_number(k);
+        return true;
+      case CommaShape::Group:
+        if (group_is_thousands(k)) break;
+        push_unreadable_number(k);
+        return true;
+      case CommaShape::None:
+        break;
+    }
     // "1,600 veh/h": groups of three digits after commas continue the number.
     std::string grouped = encode(c_, i_, k);
     bool has_groups = false;
@@ -316,6 +395,8 @@ class Scanner {
   Chars c_;
   std::size_t i_ = 0;
   bool space_before_ = false;
+  bool writes_decimal_point_ = false;
+  bool writes_decimal_comma_ = false;
   TokenList tokens_;
 };
 

@@ -20,6 +20,11 @@ struct Token {
   double number = 0.0;  // the value of a Number token; NaN otherwise
   bool space_before = false;  // first token, or white space right before it
   TokenKind kind = TokenKind::Symbol;
+  // A Number written so that no one value can be read from it: number words
+  // that make no number ("five twenty"), or a comma that may be a decimal
+  // comma or a thousands separator ("10,368"). Its `number` is NaN; the
+  // question is asked back for it.
+  bool unreadable = false;
 };
 
 using TokenList = std::vector<Token>;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
+#include <unordered_set>
+#include <limits>
 
 #include "ask/words.h"
 #include "coerce/coerce.h"
@@ -238,23 +241,186 @@ bool words_at(const TokenList& tokens, std::size_t at, std::initializer_list<std
                     [](std::string_view word, const Token& token) { return token.lower == word; });
 }
 
-// "one and a half seconds", "two and a quarter hours", "half a minute": a
-// number in words with its fraction, and how many words after the first it
-// takes; nothing where no number is written so.
+// The words a cardinal is built of, beyond the ones `number_word_value` reads alone.
+std::optional<double> scale_word_value(std::string_view word) {
+  if (word == "hundred") return 100.0;
+  if (word == "thousand") return 1e3;
+  if (word == "million") return 1e6;
+  return std::nullopt;
+}
+
+bool is_number_part(std::string_view part) {
+  return number_word_value(part) || scale_word_value(part) || part == "point" || part == "and";
+}
+
+// A word token all of whose hyphenated parts are words of a number ("twenty-five",
+// "one-hundred-and-ten"); its parts, or none.
+std::optional<std::vector<std::string>> number_parts(const Token& token) {
+  if (token.kind != TokenKind::Word) return std::nullopt;
+  if (token.lower.find('-') == std::string::npos) {
+    if (!is_number_part(token.lower)) return std::nullopt;  // most words: no allocation
+    return std::vector<std::string>{token.lower};
+  }
+  std::vector<std::string> parts = split_text(token.lower, '-');
+  for (const std::string& part : parts) {
+    if (!is_number_part(part)) return std::nullopt;
+  }
+  return parts;
+}
+
+std::string float_repr_integer(double whole) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", whole);
+  return text;
+}
+
+// What the word before a part of a cardinal was.
+enum class Place : std::uint8_t { Start, Units, Teens, Tens, TensAndUnits, Hundred, Scale, And };
+
+// A cardinal in words ("three hundred fifty", "two thousand and five",
+// "twenty five"), optionally with decimals after "point" one digit word each
+// ("zero point zero one five"); none unless every word takes its place.
+std::optional<double> cardinal_value(const std::vector<std::string>& parts) {
+  double total = 0.0;
+  double group = 0.0;
+  double last_scale = 1e300;
+  Place place = Place::Start;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const std::string& part = parts[k];
+    const bool last = k + 1 == parts.size();
+    if (part == "point") {
+      if (place == Place::Start || place == Place::And || last) return std::nullopt;
+      // Read as the digits would be, so that "three point four" is the 3.4 of "3.4".
+      std::string digits = float_repr_integer(total + group) + ".";
+      for (std::size_t d = k + 1; d < parts.size(); ++d) {
+        const std::optional<int> digit = number_word_value(parts[d]);
+        if (!digit || *digit > 9) return std::nullopt;
+        digits += static_cast<char>('0' + *digit);
+      }
+      return read_decimal_text(digits);
+    }
+    if (part == "a") {
+      if (k != 0 || last || !scale_word_value(parts[k + 1])) return std::nullopt;
+      group = 1.0;
+      place = Place::Units;
+      continue;
+    }
+    if (part == "and") {
+      if ((place != Place::Hundred && place != Place::Scale) || last) return std::nullopt;
+      place = Place::And;
+      continue;
+    }
+    if (const std::optional<double> scale = scale_word_value(part)) {
+      if (*scale == 100.0) {
+        if (place != Place::Units || group < 1.0 || group > 9.0) return std::nullopt;
+        group *= 100.0;
+        place = Place::Hundred;
+        continue;
+      }
+      const bool after_number = place == Place::Units || place == Place::Teens || place == Place::Tens ||
+                                place == Place::TensAndUnits || place == Place::Hundred;
+      if (!after_number || group <= 0.0 || *scale >= last_scale) return std::nullopt;
+      total += group * *scale;
+      group = 0.0;
+      last_scale = *scale;
+      place = Place::Scale;
+      continue;
+    }
+    const int value = *number_word_value(part);
+    const bool opens_group = place == Place::Start || place == Place::Hundred || place == Place::Scale || place == Place::And;
+    if (value == 0) {
+      // "zero" is a whole number alone, or the whole part of a decimal.
+      if (place != Place::Start || !(last || parts[k + 1] == "point")) return std::nullopt;
+      place = Place::Units;
+      continue;
+    }
+    if (value <= 9) {
+      if (place == Place::Tens) {
+        place = Place::TensAndUnits;
+      } else if (opens_group) {
+        place = Place::Units;
+      } else {
+        return std::nullopt;
+      }
+      group += value;
+      continue;
+    }
+    if (!opens_group) return std::nullopt;
+    group += value;
+    place = value < 20 ? Place::Teens : (value % 10 == 0 ? Place::Tens : Place::TensAndUnits);
+  }
+  if (place == Place::And) return std::nullopt;
+  return total + group;
+}
+
+// A number written in words from token i: its value (NaN when its words make
+// no one number) and the tokens it takes. `compound` when it takes more than
+// one word, so that it is a number wherever it stands.
 struct WordedNumber {
   double value = 0.0;
-  std::size_t extra_words = 0;
+  std::size_t tokens = 0;
+  bool compound = false;
 };
 
 std::optional<WordedNumber> worded_number_at(const TokenList& tokens, std::size_t i) {
   if (tokens[i].lower == "half" && (words_at(tokens, i + 1, {"a"}) || words_at(tokens, i + 1, {"an"}))) {
-    return WordedNumber{0.5, 1};
+    return WordedNumber{0.5, 2, false};
   }
-  const std::optional<int> whole = number_word_value(tokens[i].lower);
-  if (!whole) return std::nullopt;
-  if (words_at(tokens, i + 1, {"and", "a", "half"})) return WordedNumber{*whole + 0.5, 3};
-  if (words_at(tokens, i + 1, {"and", "a", "quarter"})) return WordedNumber{*whole + 0.25, 3};
-  return WordedNumber{static_cast<double>(*whole), 0};
+  std::vector<std::string> parts;
+  std::size_t k = i;
+  if (tokens[i].lower == "a" && i + 1 < tokens.size() && scale_word_value(tokens[i + 1].lower)) {
+    parts.push_back("a");
+    ++k;
+  }
+  for (; k < tokens.size(); ++k) {
+    std::optional<std::vector<std::string>> more = number_parts(tokens[k]);
+    if (!more) break;
+    // "and" and "point" join only when a number word follows them.
+    const std::string& word = more->front();
+    if (more->size() == 1 && (word == "and" || word == "point")) {
+      if (parts.empty() || k + 1 >= tokens.size() || !number_parts(tokens[k + 1])) break;
+      // "five and ten" are two numbers; "and" goes on a cardinal only after its scale word.
+      if (word == "and" && !scale_word_value(parts.back())) break;
+    }
+    if (parts.empty() && (word == "and" || word == "point")) break;
+    parts.insert(parts.end(), more->begin(), more->end());
+  }
+  if (parts.empty() || (parts.size() == 1 && parts.front() == "a")) return std::nullopt;
+  const std::size_t taken = k - i;
+  std::optional<double> value = cardinal_value(parts);
+  // "one and a half seconds", "two and a quarter hours".
+  std::size_t fraction_words = 0;
+  if (value && words_at(tokens, k, {"and", "a", "half"})) {
+    *value += 0.5;
+    fraction_words = 3;
+  } else if (value && words_at(tokens, k, {"and", "a", "quarter"})) {
+    *value += 0.25;
+    fraction_words = 3;
+  }
+  const bool compound = taken + fraction_words > 1 || parts.size() > 2 ||
+                        std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return !number_word_value(p); });
+  if (!value && taken == 1 && !compound) return std::nullopt;
+  return WordedNumber{value.value_or(std::numeric_limits<double>::quiet_NaN()), taken + fraction_words, compound};
+}
+
+bool is_clause_mark(const Token& token) {
+  return token.text == "," || token.text == ";" || token.text == "." || token.text == "?" || token.text == "!";
+}
+
+// A single number word is a value where a unit of measure or a percent sign
+// follows it ("twenty minutes", "a four % upgrade"), where it is written as a
+// named value ("n = three"), as an entry of a run of numbers ("sixty, 72, 55")
+// or at the end of a clause ("B-D fifteen."). Elsewhere it may count ("two
+// servers", "queue: one arrival every 30 s") or be an article ("one of").
+bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t last) {
+  if (i > 0 && tokens[i - 1].text == "=") return true;
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), last);
+  if (unit && (!units::is_dimensionless(unit->unit.dim) || unit->unit.scale != 1.0)) return true;
+  const bool number_before = i >= 2 && tokens[i - 1].text == "," && tokens[i - 2].kind == TokenKind::Number;
+  const bool number_after = last + 2 < tokens.size() && tokens[last + 1].text == "," &&
+                            tokens[last + 2].kind == TokenKind::Number;
+  if (number_before || number_after) return true;
+  return tokens[i].lower != "one" && (last + 1 == tokens.size() || is_clause_mark(tokens[last + 1]));
 }
 
 }  // namespace
@@ -264,16 +430,168 @@ TokenList with_number_words_read(TokenList tokens) {
     if (tokens[i].kind != TokenKind::Word) continue;
     const std::optional<WordedNumber> worded = worded_number_at(tokens, i);
     if (!worded) continue;
-    const std::size_t last = i + worded->extra_words;
-    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), last);
-    if (!unit || units::is_dimensionless(unit->unit.dim)) continue;
-    tokens[i].kind = TokenKind::Number;
-    tokens[i].number = worded->value;
-    tokens[i].text = complex_part_text(worded->value);  // "1.5", "2"
-    tokens[i].lower = tokens[i].text;
+    const std::size_t last = i + worded->tokens - 1;
+    if (!worded->compound && !single_word_is_value(tokens, i, last)) continue;
+    Token& number = tokens[i];
+    number.kind = TokenKind::Number;
+    number.number = worded->value;
+    if (std::isnan(worded->value)) {
+      // The words as written, for the question that asks for them in digits.
+      for (std::size_t k = i + 1; k <= last; ++k) number.text += " " + tokens[k].text;
+      number.unreadable = true;
+    } else {
+      number.text = complex_part_text(worded->value);  // "1.5", "110"
+    }
+    number.lower = utf8_lower(number.text);
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(last) + 1);
   }
   return tokens;
+}
+
+namespace {
+
+constexpr double kStandardGravity = 9.80665;  // m/s^2, as the procedures use it
+constexpr double kGravityTolerance = 0.01;    // 9.8, 9.81 and 32.2 ft/s^2 are all within 0.1 %
+// A bare "g = 10" or "g = 32" is gravity in m/s^2 or ft/s^2; "g = 30" is no gravity.
+constexpr double kBareGravityWindow = 0.03;
+
+bool near_gravity(double si, double tolerance) {
+  return std::fabs(si - kStandardGravity) <= kStandardGravity * tolerance;
+}
+
+// Where the name of gravity ends when one starts at i: "g", "gravity",
+// "acceleration due to gravity", "gravitational acceleration"; 0 when none.
+std::size_t gravity_name_length(const TokenList& tokens, std::size_t i, bool& symbol) {
+  symbol = tokens[i].text == "g";
+  if (symbol || tokens[i].lower == "gravity") return 1;
+  if (words_at(tokens, i, {"acceleration", "due", "to", "gravity"})) return 4;
+  if (words_at(tokens, i, {"gravitational", "acceleration"})) return 2;
+  return 0;
+}
+
+bool is_stating_word(const Token& token) {
+  return token.text == "=" || token.text == ":" || token.lower == "is" || token.lower == "of" || token.lower == "as";
+}
+
+// "taking g = 9.81": words that belong to the statement wherever it stands.
+bool is_stating_verb(const Token& token) {
+  static const std::unordered_set<std::string_view> kWords{"taking", "take", "using", "use", "assume",
+                                                           "assuming", "let", "the"};
+  return token.kind == TokenKind::Word && kWords.count(token.lower) != 0;
+}
+
+// ", with g = 9.81.": words that join it to the question where it ends a clause.
+bool is_joining_word(const Token& token) {
+  static const std::unordered_set<std::string_view> kWords{"with", "and", "where", "for"};
+  return token.kind == TokenKind::Word && kWords.count(token.lower) != 0;
+}
+
+bool is_separator(const Token& token) { return token.text == "," || token.text == ";"; }
+
+bool ends_clause(const TokenList& tokens, std::size_t k) {
+  return k >= tokens.size() || tokens[k].text == "." || tokens[k].text == "?" || tokens[k].text == "!" ||
+         is_separator(tokens[k]);
+}
+
+struct GravityStatement {
+  std::size_t first = 0;
+  std::size_t end = 0;  // one past its last token
+  double si = 0.0;
+  std::string written;
+};
+
+// "g = 9.81 m/s2", "gravity 9.81", "g = 32.2 ft/s2": a bare value after the
+// symbol g counts only when it is near gravity in m/s^2 or ft/s^2, so that
+// "g = 30 s" stays a green time.
+std::optional<GravityStatement> gravity_statement_at(const TokenList& tokens, std::size_t i) {
+  static const units::Dimension kAcceleration = units::parse_unit("m/s^2").value().dim;
+  static const double kFoot = units::parse_unit("ft").value().scale;
+  bool symbol = false;
+  const std::size_t name = gravity_name_length(tokens, i, symbol);
+  if (name == 0) return std::nullopt;
+  std::size_t k = i + name;
+  if (k < tokens.size() && is_stating_word(tokens[k])) ++k;
+  if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || tokens[k].unreadable) return std::nullopt;
+  if (symbol && tokens[k - 1].text != "=" && tokens[k - 1].text != ":") return std::nullopt;
+  const double x = tokens[k].number;
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
+  GravityStatement statement{i, k + 1, x, ""};
+  if (unit && units::dimension_eq(unit->unit.dim, kAcceleration)) {
+    statement.si = x * unit->unit.scale;
+    statement.end = k + 1 + unit->used;
+  } else if (unit && !units::is_dimensionless(unit->unit.dim)) {
+    return std::nullopt;
+  } else if (near_gravity(x * kFoot, kBareGravityWindow)) {
+    statement.si = x * kFoot;  // "g = 32.2": feet per second squared
+  } else if (symbol && !near_gravity(x, kBareGravityWindow)) {
+    return std::nullopt;
+  }
+  for (std::size_t t = i; t < statement.end; ++t) {
+    statement.written += (t > i && tokens[t].space_before ? " " : "") + tokens[t].text;
+  }
+  return statement;
+}
+
+// The tokens a statement takes with it: its brackets, the separator after it
+// when the question goes on, or the words that lead to it at the end of a clause.
+void widen_statement(const TokenList& tokens, GravityStatement& statement) {
+  while (statement.first > 0 && is_stating_verb(tokens[statement.first - 1])) --statement.first;
+  if (statement.first > 0 && tokens[statement.first - 1].text == "(" && statement.end < tokens.size() &&
+      tokens[statement.end].text == ")") {
+    --statement.first;
+    ++statement.end;
+    return;
+  }
+  if (!ends_clause(tokens, statement.end) || (statement.end < tokens.size() && is_separator(tokens[statement.end]) &&
+                                              statement.end + 1 < tokens.size() && !ends_clause(tokens, statement.end + 1))) {
+    if (statement.end < tokens.size() && (is_separator(tokens[statement.end]) || tokens[statement.end].lower == "and")) {
+      ++statement.end;
+    }
+    return;
+  }
+  while (statement.first > 0 && is_joining_word(tokens[statement.first - 1])) --statement.first;
+  if (statement.first > 0 && is_separator(tokens[statement.first - 1])) --statement.first;
+}
+
+}  // namespace
+
+TokenList without_gravity_statements(TokenList tokens, std::vector<std::string>& doubts) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::optional<GravityStatement> statement = gravity_statement_at(tokens, i);
+    if (!statement) continue;
+    if (!near_gravity(statement->si, kGravityTolerance)) {
+      doubts.push_back("'" + statement->written + "' is not the standard gravity (9.80665 m/s^2) that the "
+                       "capabilities use; remove it to compute with the standard value");
+    }
+    widen_statement(tokens, *statement);
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(statement->first),
+                 tokens.begin() + static_cast<std::ptrdiff_t>(statement->end));
+    i = statement->first == 0 ? 0 : statement->first - 1;
+  }
+  return tokens;
+}
+
+std::optional<std::string> unreadable_number_doubt(const Token& token) {
+  if (!token.unreadable) return std::nullopt;
+  const std::size_t comma = token.text.find(',');
+  if (comma == std::string::npos) {
+    return "'" + token.text + "' cannot be read as one number: write it in digits";
+  }
+  std::string thousands = token.text;
+  thousands.erase(comma, 1);
+  std::string decimal = token.text;
+  decimal[comma] = '.';
+  return "'" + token.text + "' may be " + thousands + " or " + decimal +
+         ": write it without the comma, or with a decimal point";
+}
+
+std::optional<PercentReading> bare_number_in_percent(const std::string& symbol, std::string_view meaning, double x) {
+  if (!std::isfinite(x) || std::fabs(x) < 1.0) return std::nullopt;
+  const std::vector<std::string> words = content_words(meaning);
+  if (std::find(words.begin(), words.end(), "decimal") == words.end()) return std::nullopt;
+  const std::string written = complex_part_text(x);
+  return PercentReading{x / 100.0, symbol + " = " + written + " read as " + written + " %"};
 }
 
 std::optional<JsonArray> parse_number_list(std::string_view text) {
