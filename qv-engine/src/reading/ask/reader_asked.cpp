@@ -10,6 +10,7 @@
 #include "ask/reader_steps.h"
 #include "ask/reader_words.h"
 #include "ask/result_checks.h"
+#include "ask/same_result.h"
 #include "ask/target.h"
 #include "text/ascii.h"
 #include "text/unicode.h"
@@ -415,9 +416,15 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
       if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
   }
-  if (keys.size() < 2) return;
-  const StringSet own = name_word_set(ctx.procedure.name);
+  // Capabilities that give the asked result from the very values read, by another formula.
+  std::vector<std::string> same_result;
+  for (const SameResult& pair : same_result_rivals(ctx.pack, ctx.index.same_results, reading)) {
+    same_result.push_back(pair.rival);
+    if (std::find(keys.begin(), keys.end(), pair.rival) == keys.end()) keys.push_back(pair.rival);
+  }
+  if (std::all_of(keys.begin(), keys.end(), [&](const std::string& key) { return key == ctx.procedure.key; })) return;
   const std::vector<std::string> question_text = token_words(ctx.tokens);
+  const QuestionWords question{ctx.tokens, question_text};
   // The result the question itself names (its asked head noun is the
   // target's), not one chosen for it.
   std::optional<std::vector<std::string>> asked_head;
@@ -432,43 +439,16 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
     if (other == nullptr) continue;
     // A question that asks for a result the other capability does not give
     // already tells the two apart.
-    if (asked_head && std::none_of(other->outputs.begin(), other->outputs.end(), [&](const pack::OutputSpec& o) {
+    const bool gives_it = std::find(same_result.begin(), same_result.end(), key) != same_result.end();
+    if (asked_head && !gives_it && std::none_of(other->outputs.begin(), other->outputs.end(), [&](const pack::OutputSpec& o) {
           return normalised_head(o.meaning) == *asked_head;
         })) {
       continue;
     }
-    // A word the other capability also uses (in its keywords or the meanings
-    // of its inputs and outputs) does not tell the two apart.
-    StringSet theirs = name_word_set(other->name);
-    for (const std::string& keyword : other->keywords) add_content_words(theirs, keyword);
-    for (const pack::InputSpec& input : other->inputs) add_content_words(theirs, input.meaning);
-    for (const pack::OutputSpec& output : other->outputs) add_content_words(theirs, output.meaning);
-    std::vector<std::string> telling;
-    for (const std::string& word : own) {
-      if (theirs.count(word) == 0) telling.push_back(word);
-    }
-    if (telling.empty()) continue;
-    std::sort(telling.begin(), telling.end());
-    bool said = false;
-    for (const std::string& word : telling) said |= question_words.count(word) != 0;
-    // A keyword of this capability that the other does not use tells them apart too ("markovian").
-    for (const std::string& keyword : ctx.procedure.keywords) {
-      for (const std::string& word : content_words(keyword)) {
-        said |= theirs.count(word) == 0 && question_words.count(word) != 0;
-      }
-    }
-    // "single server random queue": a keyword of several words written whole
-    // names this capability, unless the other's name or keywords hold it too.
-    for (const std::string& keyword : ctx.procedure.keywords) {
-      if (said) break;
-      said = content_words(keyword).size() >= 2 && phrase_occurs(question_text, keyword) &&
-             !phrase_occurs(phrase_words(other->name), keyword) &&
-             std::none_of(other->keywords.begin(), other->keywords.end(),
-                          [&](const std::string& theirs_keyword) { return phrase_occurs(phrase_words(theirs_keyword), keyword); });
-    }
-    if (!said) {
+    const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? output_named(ctx.procedure, reading.target) : nullptr);
+    if (told.word && !told.said) {
       reading.untold_from.push_back(other->key);
-      reading.doubts.push_back("the question does not say '" + telling.front() + "', which tells this capability from " +
+      reading.doubts.push_back("the question does not say '" + *told.word + "', which tells this capability from " +
                                other->name);
     }
   }
