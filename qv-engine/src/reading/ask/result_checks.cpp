@@ -274,8 +274,8 @@ bool names_value(const TokenList& tokens, std::size_t i) {
 // the word that names it, at the words that open values ("for 100 km/h",
 // "between grades"), and at the next result or clause ("and", "+", ",").
 bool ends_description(const TokenList& tokens, std::size_t i) {
-  static const StringSet kOpeners{"for", "at", "with", "from", "given", "if",       "when",
-                                  "on",  "and", "or",  "by",   "of",    "between", "than", "assuming"};
+  static const StringSet kOpeners{"for", "at", "with", "from", "given", "if",      "when",
+                                  "on",  "and", "or",  "by",   "than",  "between", "assuming"};
   const Token& token = tokens[i];
   if (is_value(tokens, i)) return true;
   if (token.kind == TokenKind::Symbol) return token.text != "'" && token.text != "/";
