@@ -403,7 +403,7 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
   }
 }
 
-void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
+void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
   InputSignature all = input_kind_pairs(ctx.procedure.inputs, false);
   all.emplace_back("*", "all");
   std::vector<std::string> keys;

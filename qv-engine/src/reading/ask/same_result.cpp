@@ -31,56 +31,99 @@ bool all_words_in(const StringSet& words, const StringSet& in) {
   return std::all_of(words.begin(), words.end(), [&](const std::string& word) { return in.count(word) != 0; });
 }
 
-// Whether some input of `inputs` takes the value `input` takes.
-bool takes_value_of(const pack::Pack& pack, const std::vector<pack::InputSpec>& inputs, const pack::InputSpec& input) {
-  return std::any_of(inputs.begin(), inputs.end(),
-                     [&](const pack::InputSpec& other) { return same_stated_value(pack, input, other); });
+// What a value or a result is, as the pairs compare them, read once.
+struct ValueShape {
+  units::Dimension dim;
+  std::string symbol;
+  std::vector<std::string> head;
+  bool required = false;
+};
+
+struct ResultShape {
+  units::Dimension dim;
+  std::vector<std::string> head;
+  StringSet words;  // of the meaning up to its brackets
+  std::string symbol;
+};
+
+ValueShape value_shape(const pack::Pack& pack, const pack::InputSpec& input) {
+  return ValueShape{dimension_of(pack, input.kind), input.symbol, normalised_head(input.meaning), input.required};
 }
 
-bool takes_value_of(const pack::Pack& pack, const std::vector<const pack::InputSpec*>& inputs,
-                    const pack::InputSpec& input) {
-  return std::any_of(inputs.begin(), inputs.end(),
-                     [&](const pack::InputSpec* other) { return same_stated_value(pack, input, *other); });
+ResultShape result_shape(const pack::Pack& pack, const pack::OutputSpec& output) {
+  ResultShape shape{dimension_of(pack, output.kind), normalised_head(output.meaning), {}, output.symbol};
+  add_content_words(shape.words, short_meaning(output.meaning));
+  return shape;
 }
 
-// Every required input of `of` takes a value that an input of `by` takes too.
-bool required_taken_by(const pack::Pack& pack, const pack::Procedure& of, const pack::Procedure& by) {
-  return std::all_of(of.inputs.begin(), of.inputs.end(), [&](const pack::InputSpec& input) {
-    return !input.required || takes_value_of(pack, by.inputs, input);
-  });
+// Two inputs take one stated value when they are of one dimension and have
+// the same symbol or the same head words ("superelevation rate", e).
+bool same_value(const ValueShape& a, const ValueShape& b) {
+  if (!units::dimension_eq(a.dim, b.dim)) return false;
+  return a.symbol == b.symbol || (!a.head.empty() && a.head == b.head);
 }
+
+// Two outputs are one result when they are of one dimension, their meanings
+// end in the same head noun and the words of one, up to its brackets, are
+// all words of the other ("speed" of "maximum safe speed", "curve radius" of
+// "minimum curve radius"; not "mean time in the system" and "mean waiting time").
+bool same_result_shape(const ResultShape& a, const ResultShape& b) {
+  if (!units::dimension_eq(a.dim, b.dim) || a.head.empty() || b.head.empty() || a.head.back() != b.head.back()) {
+    return false;
+  }
+  return all_words_in(a.words, b.words) || all_words_in(b.words, a.words);
+}
+
+// Whether some value of `values` is the value `value` is.
+bool takes_value(const std::vector<ValueShape>& values, const ValueShape& value) {
+  return std::any_of(values.begin(), values.end(), [&](const ValueShape& other) { return same_value(value, other); });
+}
+
+// Every required value of `of` is one that `by` takes too.
+bool required_taken_by(const std::vector<ValueShape>& of, const std::vector<ValueShape>& by) {
+  return std::all_of(of.begin(), of.end(), [&](const ValueShape& value) { return !value.required || takes_value(by, value); });
+}
+
+std::vector<ValueShape> value_shapes(const pack::Pack& pack, const std::vector<const pack::InputSpec*>& inputs) {
+  std::vector<ValueShape> shapes;
+  for (const pack::InputSpec* input : inputs) shapes.push_back(value_shape(pack, *input));
+  return shapes;
+}
+
+std::vector<ValueShape> value_shapes(const pack::Pack& pack, const std::vector<pack::InputSpec>& inputs) {
+  std::vector<ValueShape> shapes;
+  for (const pack::InputSpec& input : inputs) shapes.push_back(value_shape(pack, input));
+  return shapes;
+}
+
+struct CapabilityShape {
+  const pack::Procedure* procedure;
+  std::vector<ValueShape> values;
+  std::vector<ResultShape> results;
+};
+
+CapabilityShape capability_shape(const pack::Pack& pack, const pack::Procedure& procedure) {
+  CapabilityShape shape{&procedure, {}, {}};
+  shape.values = value_shapes(pack, procedure.inputs);
+  for (const pack::OutputSpec& output : procedure.outputs) shape.results.push_back(result_shape(pack, output));
+  return shape;
+}
+
 
 }  // namespace
 
-bool same_result(const pack::Pack& pack, const pack::OutputSpec& a, const pack::OutputSpec& b) {
-  if (!units::dimension_eq(dimension_of(pack, a.kind), dimension_of(pack, b.kind))) return false;
-  const std::vector<std::string> ha = normalised_head(a.meaning);
-  const std::vector<std::string> hb = normalised_head(b.meaning);
-  if (ha.empty() || hb.empty() || ha.back() != hb.back()) return false;
-  // Past the head, the words that describe it ("mean time in the system",
-  // "mean waiting time") tell results of one noun apart.
-  StringSet wa;
-  StringSet wb;
-  add_content_words(wa, short_meaning(a.meaning));
-  add_content_words(wb, short_meaning(b.meaning));
-  return all_words_in(wa, wb) || all_words_in(wb, wa);
-}
-
-bool same_stated_value(const pack::Pack& pack, const pack::InputSpec& a, const pack::InputSpec& b) {
-  if (!units::dimension_eq(dimension_of(pack, a.kind), dimension_of(pack, b.kind))) return false;
-  if (a.symbol == b.symbol) return true;
-  const std::vector<std::string> ha = normalised_head(a.meaning);
-  return !ha.empty() && ha == normalised_head(b.meaning);
-}
-
 std::vector<SameResult> find_same_results(const pack::Pack& pack) {
+  std::vector<CapabilityShape> shapes;
+  for (const pack::Procedure& procedure : pack.procedures) shapes.push_back(capability_shape(pack, procedure));
   std::vector<SameResult> pairs;
-  for (const pack::Procedure& one : pack.procedures) {
-    for (const pack::Procedure& other : pack.procedures) {
-      if (&one == &other || !required_taken_by(pack, one, other) || !required_taken_by(pack, other, one)) continue;
-      for (const pack::OutputSpec& a : one.outputs) {
-        for (const pack::OutputSpec& b : other.outputs) {
-          if (same_result(pack, a, b)) pairs.push_back(SameResult{one.key, a.symbol, other.key, b.symbol});
+  for (const CapabilityShape& one : shapes) {
+    for (const CapabilityShape& other : shapes) {
+      if (&one == &other || !required_taken_by(one.values, other.values) || !required_taken_by(other.values, one.values)) {
+        continue;
+      }
+      for (const ResultShape& a : one.results) {
+        for (const ResultShape& b : other.results) {
+          if (same_result_shape(a, b)) pairs.push_back(SameResult{one.procedure->key, a.symbol, other.procedure->key, b.symbol});
         }
       }
     }
@@ -93,22 +136,21 @@ std::vector<SameResult> same_result_rivals(const pack::Pack& pack, const std::ve
   std::vector<SameResult> rivals;
   const pack::Procedure* own = pack::find_procedure(pack.procedures, reading.capability);
   if (own == nullptr || !reading.target || reading.inputs.empty()) return rivals;
-  std::vector<const pack::InputSpec*> read;
+  std::vector<const pack::InputSpec*> read_inputs;
   for (const auto& [symbol, value] : reading.inputs) {
-    if (const pack::InputSpec* input = input_of_symbol(*own, symbol)) read.push_back(input);
+    if (const pack::InputSpec* input = input_of_symbol(*own, symbol)) read_inputs.push_back(input);
   }
+  std::vector<ValueShape> read;  // shaped only when a pair needs them
   for (const SameResult& pair : pairs) {
     if (pair.key != own->key || pair.output != *reading.target) continue;
     if (std::any_of(rivals.begin(), rivals.end(), [&](const SameResult& r) { return r.rival == pair.rival; })) continue;
     const pack::Procedure* rival = pack::find_procedure(pack.procedures, pair.rival);
     if (rival == nullptr) continue;
-    const bool takes_all = std::all_of(read.begin(), read.end(), [&](const pack::InputSpec* input) {
-      return takes_value_of(pack, rival->inputs, *input);
-    });
-    const bool needs_no_more = std::all_of(rival->inputs.begin(), rival->inputs.end(), [&](const pack::InputSpec& input) {
-      return !input.required || takes_value_of(pack, read, input);
-    });
-    if (takes_all && needs_no_more) rivals.push_back(pair);
+    if (read.empty()) read = value_shapes(pack, read_inputs);
+    const std::vector<ValueShape> theirs = value_shapes(pack, rival->inputs);
+    const bool takes_all =
+        std::all_of(read.begin(), read.end(), [&](const ValueShape& value) { return takes_value(theirs, value); });
+    if (takes_all && required_taken_by(theirs, read)) rivals.push_back(pair);
   }
   return rivals;
 }

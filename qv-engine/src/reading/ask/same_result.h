@@ -23,18 +23,13 @@ struct SameResult {
   std::string rival_output;
 };
 
-// Two outputs are one result when they are of one dimension, their meanings
-// end in the same head noun and the head words of one are all words of the
-// other ("speed" of "maximum safe speed", "curve radius" of "minimum curve radius").
-bool same_result(const pack::Pack& pack, const pack::OutputSpec& a, const pack::OutputSpec& b);
-
-// Two inputs take one stated value when they are of one dimension and have
-// the same symbol or the same head noun ("superelevation rate", e).
-bool same_stated_value(const pack::Pack& pack, const pack::InputSpec& a, const pack::InputSpec& b);
-
 // Every pair of capabilities with a result in common whose required inputs
-// the other takes too: some set of stated values completes both. Each pair is
-// listed both ways, in pack order.
+// the other takes too: some set of stated values completes both. Two outputs
+// are one result when they are of one dimension, their meanings end in the
+// same head noun and the words of one are all words of the other ("speed" of
+// "maximum safe speed"); two inputs take one value when they are of one
+// dimension and have the same symbol or head words ("superelevation rate").
+// Each pair is listed both ways, in pack order.
 std::vector<SameResult> find_same_results(const pack::Pack& pack);
 
 // The capabilities that give the asked result of a reading from exactly the
