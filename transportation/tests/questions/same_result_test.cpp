@@ -143,8 +143,8 @@ TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
 }
 
 // Asked results that no output of the capability is: never answered with a
-// neighbouring output. Those that contradict the output the reader would lead
-// with name the nearest outputs.
+// neighbouring output, and where the reader would lead with one, or can tell
+// no result, the nearest outputs are named for the user to choose.
 TEST(AskedResult, AResultNoOutputIsIsAskedBackNamingTheNearest) {
   const std::string queue = "M/M/1 queue, arrival rate 5 per minute, service rate 7 per minute: ";
   const struct {
@@ -154,18 +154,18 @@ TEST(AskedResult, AResultNoOutputIsIsAskedBackNamingTheNearest) {
       {queue + "probability a customer has to wait?", "Wq (mean waiting time)"},
       {queue + "average number served per minute?", "L (mean number in the system)"},
       {queue + "probability of waiting?", "P0 (probability the system is empty)"},
-      {queue + "throughput?", ""},
+      {queue + "throughput?", "say which one is meant, e.g. rho ("},
       {queue + "probability of exactly 3 customers in the system?", ""},
       {queue + "probability that 3 customers are in the system?", ""},
       {queue + "probability the server is busy?", ""},
       {queue + "what fraction of time is the server idle?", ""},
-      {queue + "variance of the number in the system?", ""},
-      {queue + "how many customers are served per hour?", ""},
+      {queue + "variance of the number in the system?", "say which one is meant, e.g. L (mean number in the system)"},
+      {queue + "how many customers are served per hour?", "say which one is meant, e.g. "},
       {queue + "average service time?", ""},
       {queue + "average number being served?", ""},
       {queue + "probability the queue is empty?", ""},
-      {"braking distance from 100 km/h at 4 m/s2: kinetic energy?", ""},
-      {"A car brakes from 100 km/h at 4 m/s2. What is the braking force?", ""},
+      {"braking distance from 100 km/h at 4 m/s2: kinetic energy?", "say which one is meant, e.g. d (braking distance)"},
+      {"A car brakes from 100 km/h at 4 m/s2. What is the braking force?", "say which one is meant, e.g. d (braking distance)"},
       {"Erlang B, 40 spaces, 90 veh/h arriving, stay 25 min: probability a car has to wait?", ""},
       {"Erlang B, 40 spaces, 90 veh/h arriving, stay 25 min: average number of cars waiting?", ""},
   };

@@ -217,8 +217,34 @@ TokenList first_result_only(const TokenList& tokens) {
   return TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
+// The results nearest to what the asked clause says, for the user to choose
+// from: those that share the most of its words first, in output order, one
+// unit of each quantity ("v", not "v_kmh" too), at most three.
+std::string nearest_results(const pack::Procedure& procedure, const TokenList& tokens) {
+  constexpr std::size_t kMostNamed = 3;
+  StringSet asked;  // the words from the asked phrase on
+  const std::size_t start = asked_phrase_start(tokens).value_or(0);
+  const TokenList phrase(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(start, tokens.size())), tokens.end());
+  for (const std::string& word : token_words(phrase)) add_asked_word(asked, word);
+  std::vector<std::pair<std::size_t, const pack::OutputSpec*>> ranked;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    const bool again = std::any_of(ranked.begin(), ranked.end(), [&](const auto& r) { return same_quantity(*r.second, output); });
+    if (again) continue;
+    StringSet words;
+    add_content_words(words, output.meaning);
+    ranked.emplace_back(count_common_words(asked, words), &output);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::string named;
+  for (std::size_t k = 0; k < ranked.size() && k < kMostNamed; ++k) {
+    named += (k == 0 ? "" : ", ") + ranked[k].second->symbol + " (" + short_meaning(ranked[k].second->meaning) + ")";
+  }
+  return named;
+}
+
 // Why no result was chosen: the asked noun heads several results ("logsum":
-// before and after) and the question does not say which, or it names none.
+// before and after) and the question does not say which, or it names none,
+// and then the nearest it gives are named.
 std::string unnamed_result_doubt(const pack::Procedure& procedure, const TokenList& tokens) {
   const std::optional<std::string> noun = asked_head_noun(tokens);
   std::string named;
@@ -227,7 +253,11 @@ std::string unnamed_result_doubt(const pack::Procedure& procedure, const TokenLi
     if (!noun || meaning_head_noun(output) != *noun) continue;
     named += (count++ == 0 ? "" : ", ") + short_meaning(output.meaning);
   }
-  if (count < 2) return "the question does not name a result this capability gives";
+  if (count < 2) {
+    std::string doubt = "the question does not name a result this capability gives";
+    if (!procedure.outputs.empty()) doubt += ": say which one is meant, e.g. " + nearest_results(procedure, tokens);
+    return doubt;
+  }
   return "the asked '" + *noun + "' is any of " + named + ": say which one the question asks for";
 }
 
