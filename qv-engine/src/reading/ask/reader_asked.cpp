@@ -222,17 +222,21 @@ TokenList first_result_only(const TokenList& tokens) {
 // unit of each quantity ("v", not "v_kmh" too), at most three.
 std::string nearest_results(const pack::Procedure& procedure, const TokenList& tokens) {
   constexpr std::size_t kMostNamed = 3;
-  StringSet asked;  // the words from the asked phrase on
-  const std::size_t start = asked_phrase_start(tokens).value_or(0);
-  const TokenList phrase(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(start, tokens.size())), tokens.end());
+  StringSet asked;  // the words from the asked phrase on, up to the first value
+  std::size_t end = std::min(asked_phrase_start(tokens).value_or(0), tokens.size());
+  const std::size_t start = end;
+  while (end < tokens.size() && tokens[end].kind != TokenKind::Number && tokens[end].kind != TokenKind::List) ++end;
+  const TokenList phrase(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(end));
   for (const std::string& word : token_words(phrase)) add_asked_word(asked, word);
   std::vector<std::pair<std::size_t, const pack::OutputSpec*>> ranked;
   for (const pack::OutputSpec& output : procedure.outputs) {
-    const bool again = std::any_of(ranked.begin(), ranked.end(), [&](const auto& r) { return same_quantity(*r.second, output); });
-    if (again) continue;
-    StringSet words;
-    add_content_words(words, output.meaning);
-    ranked.emplace_back(count_common_words(asked, words), &output);
+    const std::string meaning = short_meaning(output.meaning);  // the same in each unit
+    if (std::any_of(ranked.begin(), ranked.end(), [&](const auto& r) { return short_meaning(r.second->meaning) == meaning; })) {
+      continue;
+    }
+    const std::vector<std::string> words = content_words(output.meaning);
+    ranked.emplace_back(std::count_if(words.begin(), words.end(), [&](const std::string& w) { return asked.count(w) != 0; }),
+                        &output);
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::string named;
