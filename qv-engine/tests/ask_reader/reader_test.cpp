@@ -140,7 +140,9 @@ TEST(GenericReader, RaisesDoubts) {
       {"speed_fit", "fit (0, 1) and (2, 3)", "points written as pairs are read only by a documented form"},
       {"speed_fit", "fit with model = log form speeds [1, 2, 3]", "model is written as an expression this reader does not read"},
       {"speed_fit", "fit the linear log form speeds", "several values of model are written"},
-      {"braking_distance", "what is it with v = 1 m/s and a = 2 m/s^2", "the question does not name a result this capability gives"},
+      {"braking_distance", "what is it with v = 1 m/s and a = 2 m/s^2",
+       "the question does not name a result this capability gives: say which one is meant, e.g. d (braking "
+       "distance), t (braking time)"},
       {"braking_distance", "what is the braking distance / time with v = 1 m/s and a = 2 m/s^2",
        "the question asks about '/', which this capability does not mention"},
       {"braking_distance", "what is the Re with v = 1 m/s and a = 2 m/s^2", "the asked quantity is written as the symbol 're'"},

@@ -362,11 +362,12 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       {"Stopping sight distance at 100 km/h, reaction 2.5 s and deceleration 3.4 m/s^2, not counting the reaction "
        "distance",
        "NEEDS_INPUT", "the word 'not' changes the meaning"},
-      // Two capabilities take the same inputs; the question does not say which.
+      // Two capabilities take the same inputs; the question does not say which, nor what it asks.
       {"queue with arrivals 300 veh/h and service 400 veh/h", "NEEDS_INPUT", "could not be read completely"},
+      // It asks a result both give: read whole by either, the user chooses.
       {"Cars arrive at random at 12 per hour at a car wash that takes 4 minutes per car. What is the average number "
        "of cars waiting?",
-       "NEEDS_INPUT", "could not be read completely"},
+       "AMBIGUOUS", "transport_md1_queue"},
       // The h of km/h ends a unit: it does not name the height h of the next value.
       {"lateral load transfer, mass 1300 kg, a_y = 4 m/s^2 at 50 km/h 0.5 m, track width 1.5 m", "NEEDS_INPUT",
        "it needs: h"},

@@ -18,6 +18,7 @@
 #include "ask/reader_words.h"
 #include "ask/relation_reader.h"
 #include "ask/result_checks.h"
+#include "ask/same_result.h"
 #include "ask/target.h"
 #include "ask/words.h"
 #include "engine/solve.h"
@@ -286,9 +287,6 @@ bool gives_another_result(const pack::Pack& pack, const std::optional<std::pair<
   return !best || !theirs || best->first != theirs->first || !numbers_close(best->second, theirs->second, 1e-9);
 }
 
-// Every capability is some formula, method or model: naming one tells none apart.
-const std::unordered_set<std::string_view> kMethodWords{"approach", "equation", "formula", "method", "model"};
-
 // The words of a capability's inputs: a word that names what a rival reads
 // ("radius", "speed") says nothing of the rival's method.
 StringSet input_words(const pack::Pack& pack, const std::string& key) {
@@ -324,17 +322,6 @@ StringSet asked_output_words(const pack::Pack& pack, const Reading& reading) {
   return words;
 }
 
-// The symbols-and-sign runs of a text ("e + f"), each as its three lower-case tokens.
-std::vector<std::string> sign_runs(const TokenList& tokens) {
-  std::vector<std::string> runs;
-  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
-    if (tokens[k].kind != TokenKind::Symbol) continue;
-    if (tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
-    runs.push_back(tokens[k - 1].lower + " " + tokens[k].lower + " " + tokens[k + 1].lower);
-  }
-  return runs;
-}
-
 bool contains_text(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -344,15 +331,7 @@ bool contains_text(const std::vector<std::string>& texts, const std::string& tex
 std::vector<std::vector<std::string>> compound_words(const pack::Pack& pack, const std::string& key) {
   std::string text = capability_title(pack, key).name;
   if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key)) text += " " + procedure->method;
-  std::vector<std::vector<std::string>> compounds;
-  for (const Token& token : tokenize_question(text)) {
-    if (token.kind != TokenKind::Word || token.lower.find('-') == std::string::npos) continue;
-    std::vector<std::string> pieces = token_words(TokenList{token});
-    if (pieces.size() >= 2 && std::find(compounds.begin(), compounds.end(), pieces) == compounds.end()) {
-      compounds.push_back(std::move(pieces));
-    }
-  }
-  return compounds;
+  return qv::ask::compound_words(text);
 }
 
 // Whether the question says a telling word of the reading's capability name
@@ -386,14 +365,14 @@ bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const T
     }
     for (const std::string& word : own) {
       told |= theirs.count(word) == 0 && (their_inputs.count(word) == 0 || asked.count(word) != 0) &&
-              question_words.count(word) != 0 && kMethodWords.count(word) == 0 && is_telling_word(index, word);
+              question_words.count(word) != 0 && !is_method_word(word) && is_telling_word(index, word);
     }
     // The words of the asked result's meaning ("smallest" of the minimum
     // radius) tell it too, where no name or result of the rival has them.
     const StringSet their_results = output_words(pack, rival);
     for (const std::string& word : asked) {
       told |= theirs.count(word) == 0 && their_results.count(word) == 0 && their_inputs.count(word) == 0 &&
-              question_words.count(word) != 0 && kMethodWords.count(word) == 0 && is_telling_word(index, word);
+              question_words.count(word) != 0 && !is_method_word(word) && is_telling_word(index, word);
     }
     if (!told) return false;
   }
@@ -506,6 +485,62 @@ StringSet telling_question_words(const TokenList& tokens) {
   return words;
 }
 
+// AMBIGUOUS between the reading's capability and the others, its solve not shown.
+JsonValue ambiguous_between(const pack::Pack& pack, const Reading& reading, const std::vector<std::string>& others) {
+  JsonObject out = answer_json(pack, reading, "reader", alternatives_json(pack, others));
+  std::string keys = reading.capability;
+  for (const std::string& key : others) keys += ", " + key;
+  out.set("outcome", JsonValue::text("AMBIGUOUS"));
+  out = without_member(out, "answer");
+  out.set("message", JsonValue::text("This question can be read by several capabilities (" + keys + "): choose one."));
+  return record(std::move(out));
+}
+
+// The capabilities that give the complete reading's asked result from the
+// values it read, by another formula, whose telling words the question says
+// too. The reading was told from them, or it would not be complete.
+std::vector<std::string> same_result_rivals_named(const pack::Pack& pack, const AskIndex& index,
+                                                  const TokenList& tokens, const Reading& reading) {
+  std::vector<std::string> named;
+  const pack::Procedure* own = pack::find_procedure(pack.procedures, reading.capability);
+  if (own == nullptr) return named;
+  const std::vector<std::string> text = token_words(tokens);
+  const QuestionWords question{tokens, text};
+  for (const SameResult& pair : same_result_rivals(pack, index.same_results, reading)) {
+    const pack::Procedure* rival = pack::find_procedure(pack.procedures, pair.rival);
+    if (rival == nullptr) continue;
+    if (telling_word(*rival, *own, question, output_named(*rival, pair.rival_output)).said) named.push_back(pair.rival);
+  }
+  return named;
+}
+
+// Complete but for the capabilities with the same inputs, or the same
+// result from the same values, that the question does not tell it from.
+bool complete_but_untold(const Reading& reading) {
+  return reading.needs.empty() && reading.unread == 0 && !reading.untold_from.empty() &&
+         reading.doubts.size() == reading.untold_from.size();
+}
+
+// The capabilities a reading complete but untold from them could be, each
+// read as completely: the question reads as any of them.
+std::vector<std::string> untold_alike(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                                      const std::vector<Reading>& readings, const Reading& reading) {
+  std::vector<std::string> alike;
+  if (!complete_but_untold(reading)) return alike;
+  for (const std::string& key : reading.untold_from) {
+    const auto read = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.capability == key; });
+    if (read != readings.end()) {
+      if (complete_but_untold(*read)) alike.push_back(key);
+      continue;
+    }
+    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key);
+    if (procedure != nullptr && complete_but_untold(read_with_capability(pack, index, *procedure, tokens))) {
+      alike.push_back(key);
+    }
+  }
+  return alike;
+}
+
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   auto first_complete =
@@ -539,6 +574,10 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     if (offered == readings.end()) {
       return out_of_scope(pack, index, candidates, "");
     }
+    // Read whole by capabilities the question does not tell apart: it asks which.
+    if (const std::vector<std::string> alike = untold_alike(pack, index, tokens, readings, *offered); !alike.empty()) {
+      return ambiguous_between(pack, *offered, alike);
+    }
     std::vector<std::string> keys;
     for (std::size_t k = 0; k < readings.size() && keys.size() < kMostAlternatives; ++k) {
       if (readings[k].capability != offered->capability) keys.push_back(readings[k].capability);
@@ -568,6 +607,16 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
       competing.push_back(sibling.capability);
     }
   }
+  // A capability that gives the asked result from the very values read, by
+  // another formula, and that the question names too ("safe speed by e +
+  // f"): the question names both, and the user chooses.
+  const std::vector<std::string> named_too = same_result_rivals_named(pack, index, tokens, best);
+  if (!named_too.empty()) {
+    for (const std::string& key : named_too) {
+      if (!contains_text(competing, key)) competing.push_back(key);
+    }
+    return ambiguous_between(pack, best, competing);
+  }
   if (!competing.empty()) {
     // The one reading whose name the question tells from every rival's is the answer.
     std::vector<std::string> rivals = competing;
@@ -581,13 +630,7 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
       }
     }
     if (told.size() == 1) return record(answer_json(pack, *told.front(), "reader", {}));
-    JsonObject out = answer_json(pack, best, "reader", alternatives_json(pack, competing));
-    std::string keys = best.capability;
-    for (const std::string& key : competing) keys += ", " + key;
-    out.set("outcome", JsonValue::text("AMBIGUOUS"));
-    out = without_member(out, "answer");
-    out.set("message", JsonValue::text("This question can be read by several capabilities (" + keys + "): choose one."));
-    return record(std::move(out));
+    return ambiguous_between(pack, best, competing);
   }
   // Only a reading ahead that names the asked result and took some of the
   // stated values rivals the complete one; one that does neither is no
@@ -807,6 +850,7 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
     for (std::optional<std::string> doubt : {bound_not_of_result(*procedure, reading, tokens),
                                              asked_unit_not_of_result(pack, *procedure, reading, tokens),
                                              asked_words_name_another_result(*procedure, reading, tokens),
+                                             asked_words_contradict_result(*procedure, reading, tokens),
                                              ordinal_not_of_result(*procedure, reading, tokens),
                                              choice_named_but_unread(*procedure, reading, tokens),
                                              value_named_as_sibling_input(*procedure, *index, pack, reading, tokens)}) {

@@ -93,7 +93,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   check_asked_output(ctx, question_words, reading);
   check_qualified_values(state, reading);
   check_asked_part(ctx, threshold, reading);
-  check_same_inputs(ctx, question_words, reading);
+  check_same_inputs(ctx, reading);
   check_asked_quantity(ctx, reading);
   check_arrivals_subject(ctx, reading);
   check_start_from_rest(ctx, reading);

@@ -160,6 +160,7 @@ AskIndex build_ask_index(const pack::Pack& pack) {
   }
   for (const IndexedCapability& cap : index.capabilities) index.name_words.push_back(name_words_of(index, cap.name));
   for (const pack::Procedure& procedure : pack.procedures) add_input_signatures(index, procedure);
+  index.same_results = find_same_results(pack);
   return index;
 }
 

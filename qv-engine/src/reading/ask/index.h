@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ask/form_reader.h"
+#include "ask/same_result.h"
 #include "ask/words.h"
 #include "pack/pack.h"
 
@@ -50,6 +51,7 @@ struct AskIndex {
   std::unordered_map<std::string, float> term_weights;
   StringSet input_symbols;
   std::map<InputSignature, std::vector<std::string>> input_signatures;
+  std::vector<SameResult> same_results;
 };
 
 // The index of `pack`, built on the first call for that pack and shared after.

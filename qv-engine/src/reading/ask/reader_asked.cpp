@@ -10,6 +10,7 @@
 #include "ask/reader_steps.h"
 #include "ask/reader_words.h"
 #include "ask/result_checks.h"
+#include "ask/same_result.h"
 #include "ask/target.h"
 #include "text/ascii.h"
 #include "text/unicode.h"
@@ -216,8 +217,38 @@ TokenList first_result_only(const TokenList& tokens) {
   return TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
+// The results nearest to what the asked clause says, for the user to choose
+// from: those that share the most of its words first, in output order, one
+// unit of each quantity ("v", not "v_kmh" too), at most three.
+std::string nearest_results(const pack::Procedure& procedure, const TokenList& tokens) {
+  constexpr std::size_t kMostNamed = 3;
+  StringSet asked;  // the words from the asked phrase on, up to the first value
+  std::size_t end = std::min(asked_phrase_start(tokens).value_or(0), tokens.size());
+  const std::size_t start = end;
+  while (end < tokens.size() && tokens[end].kind != TokenKind::Number && tokens[end].kind != TokenKind::List) ++end;
+  const TokenList phrase(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(end));
+  for (const std::string& word : token_words(phrase)) add_asked_word(asked, word);
+  std::vector<std::pair<std::size_t, const pack::OutputSpec*>> ranked;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    const std::string meaning = short_meaning(output.meaning);  // the same in each unit
+    if (std::any_of(ranked.begin(), ranked.end(), [&](const auto& r) { return short_meaning(r.second->meaning) == meaning; })) {
+      continue;
+    }
+    const std::vector<std::string> words = content_words(output.meaning);
+    ranked.emplace_back(std::count_if(words.begin(), words.end(), [&](const std::string& w) { return asked.count(w) != 0; }),
+                        &output);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::string named;
+  for (std::size_t k = 0; k < ranked.size() && k < kMostNamed; ++k) {
+    named += (k == 0 ? "" : ", ") + ranked[k].second->symbol + " (" + short_meaning(ranked[k].second->meaning) + ")";
+  }
+  return named;
+}
+
 // Why no result was chosen: the asked noun heads several results ("logsum":
-// before and after) and the question does not say which, or it names none.
+// before and after) and the question does not say which, or it names none,
+// and then the nearest it gives are named.
 std::string unnamed_result_doubt(const pack::Procedure& procedure, const TokenList& tokens) {
   const std::optional<std::string> noun = asked_head_noun(tokens);
   std::string named;
@@ -226,7 +257,11 @@ std::string unnamed_result_doubt(const pack::Procedure& procedure, const TokenLi
     if (!noun || meaning_head_noun(output) != *noun) continue;
     named += (count++ == 0 ? "" : ", ") + short_meaning(output.meaning);
   }
-  if (count < 2) return "the question does not name a result this capability gives";
+  if (count < 2) {
+    std::string doubt = "the question does not name a result this capability gives";
+    if (!procedure.outputs.empty()) doubt += ": say which one is meant, e.g. " + nearest_results(procedure, tokens);
+    return doubt;
+  }
   return "the asked '" + *noun + "' is any of " + named + ": say which one the question asks for";
 }
 
@@ -402,7 +437,7 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
   }
 }
 
-void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
+void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
   InputSignature all = input_kind_pairs(ctx.procedure.inputs, false);
   all.emplace_back("*", "all");
   std::vector<std::string> keys;
@@ -415,9 +450,15 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
       if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
   }
-  if (keys.size() < 2) return;
-  const StringSet own = name_word_set(ctx.procedure.name);
+  // Capabilities that give the asked result from the very values read, by another formula.
+  std::vector<std::string> same_result;
+  for (const SameResult& pair : same_result_rivals(ctx.pack, ctx.index.same_results, reading)) {
+    same_result.push_back(pair.rival);
+    if (std::find(keys.begin(), keys.end(), pair.rival) == keys.end()) keys.push_back(pair.rival);
+  }
+  if (std::all_of(keys.begin(), keys.end(), [&](const std::string& key) { return key == ctx.procedure.key; })) return;
   const std::vector<std::string> question_text = token_words(ctx.tokens);
+  const QuestionWords question{ctx.tokens, question_text};
   // The result the question itself names (its asked head noun is the
   // target's), not one chosen for it.
   std::optional<std::vector<std::string>> asked_head;
@@ -432,43 +473,16 @@ void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words
     if (other == nullptr) continue;
     // A question that asks for a result the other capability does not give
     // already tells the two apart.
-    if (asked_head && std::none_of(other->outputs.begin(), other->outputs.end(), [&](const pack::OutputSpec& o) {
+    const bool gives_it = std::find(same_result.begin(), same_result.end(), key) != same_result.end();
+    if (asked_head && !gives_it && std::none_of(other->outputs.begin(), other->outputs.end(), [&](const pack::OutputSpec& o) {
           return normalised_head(o.meaning) == *asked_head;
         })) {
       continue;
     }
-    // A word the other capability also uses (in its keywords or the meanings
-    // of its inputs and outputs) does not tell the two apart.
-    StringSet theirs = name_word_set(other->name);
-    for (const std::string& keyword : other->keywords) add_content_words(theirs, keyword);
-    for (const pack::InputSpec& input : other->inputs) add_content_words(theirs, input.meaning);
-    for (const pack::OutputSpec& output : other->outputs) add_content_words(theirs, output.meaning);
-    std::vector<std::string> telling;
-    for (const std::string& word : own) {
-      if (theirs.count(word) == 0) telling.push_back(word);
-    }
-    if (telling.empty()) continue;
-    std::sort(telling.begin(), telling.end());
-    bool said = false;
-    for (const std::string& word : telling) said |= question_words.count(word) != 0;
-    // A keyword of this capability that the other does not use tells them apart too ("markovian").
-    for (const std::string& keyword : ctx.procedure.keywords) {
-      for (const std::string& word : content_words(keyword)) {
-        said |= theirs.count(word) == 0 && question_words.count(word) != 0;
-      }
-    }
-    // "single server random queue": a keyword of several words written whole
-    // names this capability, unless the other's name or keywords hold it too.
-    for (const std::string& keyword : ctx.procedure.keywords) {
-      if (said) break;
-      said = content_words(keyword).size() >= 2 && phrase_occurs(question_text, keyword) &&
-             !phrase_occurs(phrase_words(other->name), keyword) &&
-             std::none_of(other->keywords.begin(), other->keywords.end(),
-                          [&](const std::string& theirs_keyword) { return phrase_occurs(phrase_words(theirs_keyword), keyword); });
-    }
-    if (!said) {
+    const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? output_named(ctx.procedure, reading.target) : nullptr);
+    if (told.word && !told.said) {
       reading.untold_from.push_back(other->key);
-      reading.doubts.push_back("the question does not say '" + telling.front() + "', which tells this capability from " +
+      reading.doubts.push_back("the question does not say '" + *told.word + "', which tells this capability from " +
                                other->name);
     }
   }

@@ -79,7 +79,7 @@ void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
 // Steps on the asked quantity, after the values are collected.
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading);
 void check_asked_part(const ReaderContext& ctx, float threshold, Reading& reading);
-void check_same_inputs(const ReaderContext& ctx, const StringSet& question_words, Reading& reading);
+void check_same_inputs(const ReaderContext& ctx, Reading& reading);
 void check_asked_quantity(const ReaderContext& ctx, Reading& reading);
 // "CNC cell: parts arrive every 4 min, machining takes 3 min": arrivals of
 // things no capability knows, with no traffic word nor queue notation, are

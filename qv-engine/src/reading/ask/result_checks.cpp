@@ -12,6 +12,7 @@
 #include "ask/target.h"
 #include "ask/words.h"
 #include "text/unicode.h"
+#include "text/utf8.h"
 #include "units/units.h"
 
 namespace qv::ask {
@@ -252,6 +253,170 @@ std::optional<std::string> asked_words_name_another_result(const pack::Procedure
     }
   }
   return std::nullopt;
+}
+
+namespace {
+
+constexpr std::size_t kMostNearResults = 3;
+
+bool is_value(const TokenList& tokens, std::size_t k) {
+  return k < tokens.size() && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List);
+}
+
+// "serves 240 veh/h", "times = [30, 33]", "ratios of 0.4": the word names a value.
+bool names_value(const TokenList& tokens, std::size_t i) {
+  const bool joined = i + 1 < tokens.size() && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":" ||
+                                               tokens[i + 1].lower == "of");
+  return tokens[i].kind == TokenKind::Word && (is_value(tokens, i + 1) || (joined && is_value(tokens, i + 2)));
+}
+
+// Where the words that describe the leading asked result end: at a value or
+// the word that names it, at the words that open values ("for 100 km/h",
+// "between grades"), and at the next result or clause ("and", "+", ",").
+bool ends_description(const TokenList& tokens, std::size_t i) {
+  static const StringSet kOpeners{"for", "at", "with", "from", "given", "if",      "when",
+                                  "on",  "and", "or",  "by",   "than",  "between", "assuming"};
+  const Token& token = tokens[i];
+  if (is_value(tokens, i)) return true;
+  if (token.kind == TokenKind::Symbol) return token.text != "'" && token.text != "/";
+  return names_value(tokens, i) || kOpeners.count(token.lower) != 0;
+}
+
+struct DescribingWord {
+  std::string word;
+  bool next_to_head = false;  // "number served", not "share of the time gaps"
+  std::size_t at = 0;         // its token
+};
+
+// The words that describe the asked result after the word it is asked by
+// ("probability [a customer has to wait]", "number [served per minute]"), as
+// they may name a result: no stop, data, qualifier, subject, unit or question
+// word, nothing shorter than three letters, and no word that names the
+// capability itself. None where no word of the clause asks for the result.
+std::optional<std::vector<DescribingWord>> describing_words(const pack::Procedure& procedure, const AskedClause& clause,
+                                                            const StringSet& asked_by) {
+  const TokenList& tokens = clause.tokens;
+  const std::size_t end = std::min(find_question_word(tokens).second, tokens.size());
+  std::size_t head = clause.start;
+  while (head < end && (tokens[head].kind != TokenKind::Word || asked_by.count(normalize_word(tokens[head].lower)) == 0)) {
+    ++head;
+  }
+  if (head >= end) return std::nullopt;
+  // "average number served": the asked words run on to the last of them.
+  auto asks = [&](std::size_t k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    return tokens[k].kind == TokenKind::Word && (asked_by.count(word) != 0 || is_result_qualifier(word));
+  };
+  while (head + 1 < end && asks(head + 1)) ++head;
+  StringSet naming;
+  add_content_words(naming, procedure.name);
+  add_content_words(naming, procedure.topic);
+  for (const std::string& keyword : procedure.keywords) add_content_words(naming, keyword);
+  std::vector<DescribingWord> words;
+  std::size_t i = head + 1;
+  for (; i < end && !ends_description(tokens, i); ++i) {
+    if (tokens[i].kind != TokenKind::Word || clause.in_unit[i]) continue;
+    for (const std::string& piece : hyphen_pieces(tokens[i].lower)) {
+      const std::string word = normalize_word(without_apostrophes(piece));
+      if (utf8_char_count(word) < 3 || is_stop_word(word) || is_generic_data_word(word) || is_result_qualifier(word) ||
+          is_subject_or_unit_word(word) || is_question_word(word) || naming.count(word) != 0) {
+        continue;
+      }
+      words.push_back(DescribingWord{word, i == head + 1, i});
+    }
+  }
+  // "a cycle that can handle critical v/s ratios of 0.4": the words run up
+  // to the word that names a value name it with that word.
+  if (i < end && names_value(tokens, i)) {
+    std::size_t run = i;
+    while (run > head + 1 && (tokens[run - 1].kind == TokenKind::Word || tokens[run - 1].text == "/") &&
+           !is_stop_word(tokens[run - 1].lower)) {
+      --run;
+    }
+    std::erase_if(words, [&](const DescribingWord& word) { return word.at >= run; });
+  }
+  return words;
+}
+
+// The word, or the verb it is a form of ("served": serve, "waited": wait), is in the set.
+bool holds_word_or_verb(const StringSet& words, const std::string& word) {
+  if (words.count(word) != 0) return true;
+  for (std::string_view end : {"ed", "ing", "es", "s"}) {
+    if (word.size() <= end.size() + 2 || !word.ends_with(end)) continue;
+    const std::string stem = word.substr(0, word.size() - end.size());
+    if (words.count(stem) != 0 || words.count(stem + "e") != 0) return true;
+  }
+  return false;
+}
+
+// The words of a meaning, a hyphenated one also in its pieces ("perception-reaction").
+void add_meaning_words(StringSet& words, const std::string& meaning) {
+  for (const std::string& word : content_words(meaning)) {
+    for (const std::string& piece : hyphen_pieces(word)) words.insert(normalize_word(piece));
+    words.insert(word);
+  }
+}
+
+StringSet output_words(const pack::OutputSpec& output) {
+  StringSet words;
+  add_meaning_words(words, output.meaning);
+  words.insert(joined_symbol(output.symbol));
+  return words;
+}
+
+}  // namespace
+
+std::optional<std::string> asked_words_contradict_result(const pack::Procedure& procedure, const Reading& reading,
+                                                         const TokenList& question) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const std::optional<AskedClause> clause = asked_clause(procedure, question);
+  if (!clause) return std::nullopt;
+  // The chosen result's words, in each of its units ("v", "v_kmh").
+  StringSet own;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (&output == chosen || same_quantity(output, *chosen)) {
+      for (const std::string& word : output_words(output)) own.insert(word);
+    }
+  }
+  // The words the result is asked by ("probability", "number") name it no more than its neighbours.
+  StringSet asked_by;
+  for (const std::string& word : meaning_head_words(chosen->meaning)) asked_by.insert(normalize_word(word));
+  if (const std::optional<std::string> noun = asked_head_noun(clause->tokens)) asked_by.insert(*noun);
+  StringSet other_results;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (own.count(joined_symbol(output.symbol)) == 0) add_meaning_words(other_results, output.meaning);
+  }
+  // An input's word names another quantity only right after the asked word
+  // ("number served"): further on it says what the result is of ("the share
+  // of time gaps", "during the reaction time").
+  StringSet inputs;
+  for (const pack::InputSpec& input : procedure.inputs) add_meaning_words(inputs, input.meaning);
+  const std::optional<std::vector<DescribingWord>> describing = describing_words(procedure, *clause, asked_by);
+  if (!describing) return std::nullopt;
+  // A word of its own past the word it is asked by names the chosen result ("the system is empty").
+  for (const DescribingWord& described : *describing) {
+    if (holds_word_or_verb(own, described.word)) return std::nullopt;
+  }
+  // The last word says what is asked of the subject before it ("a customer
+  // has to wait", "a rear-wheel-drive car ... limited").
+  if (describing->empty()) return std::nullopt;
+  const DescribingWord& last = describing->back();
+  if (!holds_word_or_verb(other_results, last.word) && !(last.next_to_head && holds_word_or_verb(inputs, last.word))) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> contradicting = last.word;
+  // The nearest results: the chosen one, then those that have the word.
+  std::string nearest = chosen->symbol + " (" + short_meaning(chosen->meaning) + ")";
+  std::size_t named = 1;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (named == kMostNearResults) break;
+    if (own.count(joined_symbol(output.symbol)) != 0 || !holds_word_or_verb(output_words(output), *contradicting)) continue;
+    nearest += ", " + output.symbol + " (" + short_meaning(output.meaning) + ")";
+    ++named;
+  }
+  return "the asked '" + *contradicting + "' is no word of the result '" + short_meaning(chosen->meaning) +
+         "', and no result of this capability is asked in these words: say which one is meant, e.g. " + nearest;
 }
 
 namespace {

@@ -36,6 +36,15 @@ std::optional<std::string> asked_unit_not_of_result(const pack::Pack& pack, cons
 std::optional<std::string> asked_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
                                                            const TokenList& tokens);
 
+// A doubt when the words that describe the asked result, past its head noun
+// and before any value, name another result or an input of the capability and
+// none of the chosen one's ("probability a customer has to wait" answered with
+// the probability the system is empty, "number served" with the number in the
+// system): the question names no result this capability gives, and is asked
+// which of the nearest ones it means.
+std::optional<std::string> asked_words_contradict_result(const pack::Procedure& procedure, const Reading& reading,
+                                                         const TokenList& tokens);
+
 // A doubt when a value is named by the words of another input of its kind,
 // of the capability or of one with the same inputs, and not by the words of
 // the input it was placed on: "jam density 150 veh/km" placed on the optimum

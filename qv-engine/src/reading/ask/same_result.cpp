@@ -1,0 +1,273 @@
+#include "ask/same_result.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "ask/reader_sets.h"
+#include "ask/reader_words.h"
+#include "ask/result_checks.h"
+#include "ask/target.h"
+#include "ask/words.h"
+#include "text/utf8.h"
+#include "units/dimension.h"
+
+namespace qv::ask {
+
+namespace {
+
+// A kind the pack does not list ("number", "text") is a plain number.
+units::Dimension dimension_of(const pack::Pack& pack, const std::string& kind) {
+  const auto found = pack.kinds.find(kind);
+  return found == pack.kinds.end() ? units::Dimension{} : found->second.dim;
+}
+
+std::vector<std::string> normalised_head(const std::string& meaning) {
+  std::vector<std::string> head = meaning_head_words(meaning);
+  for (std::string& word : head) word = normalize_word(word);
+  return head;
+}
+
+bool all_words_in(const StringSet& words, const StringSet& in) {
+  return std::all_of(words.begin(), words.end(), [&](const std::string& word) { return in.count(word) != 0; });
+}
+
+// What a value or a result is, as the pairs compare them, read once.
+struct ValueShape {
+  units::Dimension dim;
+  std::string symbol;
+  std::vector<std::string> head;
+  bool required = false;
+};
+
+struct ResultShape {
+  units::Dimension dim;
+  std::vector<std::string> head;
+  StringSet words;  // of the meaning up to its brackets
+  std::string symbol;
+};
+
+ValueShape value_shape(const pack::Pack& pack, const pack::InputSpec& input) {
+  return ValueShape{dimension_of(pack, input.kind), input.symbol, normalised_head(input.meaning), input.required};
+}
+
+ResultShape result_shape(const pack::Pack& pack, const pack::OutputSpec& output) {
+  ResultShape shape{dimension_of(pack, output.kind), normalised_head(output.meaning), {}, output.symbol};
+  add_content_words(shape.words, short_meaning(output.meaning));
+  return shape;
+}
+
+// Two inputs take one stated value when they are of one dimension and have
+// the same symbol or the same head words ("superelevation rate", e).
+bool same_value(const ValueShape& a, const ValueShape& b) {
+  if (!units::dimension_eq(a.dim, b.dim)) return false;
+  return a.symbol == b.symbol || (!a.head.empty() && a.head == b.head);
+}
+
+// Two outputs are one result when they are of one dimension, their meanings
+// end in the same head noun and the words of one, up to its brackets, are
+// all words of the other ("speed" of "maximum safe speed", "curve radius" of
+// "minimum curve radius"; not "mean time in the system" and "mean waiting time").
+bool same_result_shape(const ResultShape& a, const ResultShape& b) {
+  if (!units::dimension_eq(a.dim, b.dim) || a.head.empty() || b.head.empty() || a.head.back() != b.head.back()) {
+    return false;
+  }
+  return all_words_in(a.words, b.words) || all_words_in(b.words, a.words);
+}
+
+// Whether some value of `values` is the value `value` is.
+bool takes_value(const std::vector<ValueShape>& values, const ValueShape& value) {
+  return std::any_of(values.begin(), values.end(), [&](const ValueShape& other) { return same_value(value, other); });
+}
+
+// Every required value of `of` is one that `by` takes too.
+bool required_taken_by(const std::vector<ValueShape>& of, const std::vector<ValueShape>& by) {
+  return std::all_of(of.begin(), of.end(), [&](const ValueShape& value) { return !value.required || takes_value(by, value); });
+}
+
+std::vector<ValueShape> value_shapes(const pack::Pack& pack, const std::vector<const pack::InputSpec*>& inputs) {
+  std::vector<ValueShape> shapes;
+  for (const pack::InputSpec* input : inputs) shapes.push_back(value_shape(pack, *input));
+  return shapes;
+}
+
+std::vector<ValueShape> value_shapes(const pack::Pack& pack, const std::vector<pack::InputSpec>& inputs) {
+  std::vector<ValueShape> shapes;
+  for (const pack::InputSpec& input : inputs) shapes.push_back(value_shape(pack, input));
+  return shapes;
+}
+
+struct CapabilityShape {
+  const pack::Procedure* procedure;
+  std::vector<ValueShape> values;
+  std::vector<ResultShape> results;
+};
+
+CapabilityShape capability_shape(const pack::Pack& pack, const pack::Procedure& procedure) {
+  CapabilityShape shape{&procedure, {}, {}};
+  shape.values = value_shapes(pack, procedure.inputs);
+  for (const pack::OutputSpec& output : procedure.outputs) shape.results.push_back(result_shape(pack, output));
+  return shape;
+}
+
+
+}  // namespace
+
+std::vector<SameResult> find_same_results(const pack::Pack& pack) {
+  std::vector<CapabilityShape> shapes;
+  for (const pack::Procedure& procedure : pack.procedures) shapes.push_back(capability_shape(pack, procedure));
+  std::vector<SameResult> pairs;
+  for (const CapabilityShape& one : shapes) {
+    for (const CapabilityShape& other : shapes) {
+      if (&one == &other || !required_taken_by(one.values, other.values) || !required_taken_by(other.values, one.values)) {
+        continue;
+      }
+      for (const ResultShape& a : one.results) {
+        for (const ResultShape& b : other.results) {
+          if (same_result_shape(a, b)) pairs.push_back(SameResult{one.procedure->key, a.symbol, other.procedure->key, b.symbol});
+        }
+      }
+    }
+  }
+  return pairs;
+}
+
+std::vector<SameResult> same_result_rivals(const pack::Pack& pack, const std::vector<SameResult>& pairs,
+                                           const Reading& reading) {
+  std::vector<SameResult> rivals;
+  const pack::Procedure* own = pack::find_procedure(pack.procedures, reading.capability);
+  if (own == nullptr || !reading.target || reading.inputs.empty()) return rivals;
+  std::vector<const pack::InputSpec*> read_inputs;
+  for (const auto& [symbol, value] : reading.inputs) {
+    if (const pack::InputSpec* input = input_of_symbol(*own, symbol)) read_inputs.push_back(input);
+  }
+  std::vector<ValueShape> read;  // shaped only when a pair needs them
+  for (const SameResult& pair : pairs) {
+    if (pair.key != own->key || pair.output != *reading.target) continue;
+    if (std::any_of(rivals.begin(), rivals.end(), [&](const SameResult& r) { return r.rival == pair.rival; })) continue;
+    const pack::Procedure* rival = pack::find_procedure(pack.procedures, pair.rival);
+    if (rival == nullptr) continue;
+    if (read.empty()) read = value_shapes(pack, read_inputs);
+    const std::vector<ValueShape> theirs = value_shapes(pack, rival->inputs);
+    const bool takes_all =
+        std::all_of(read.begin(), read.end(), [&](const ValueShape& value) { return takes_value(theirs, value); });
+    if (takes_all && required_taken_by(theirs, read)) rivals.push_back(pair);
+  }
+  return rivals;
+}
+
+bool is_method_word(std::string_view word) {
+  static const std::unordered_set<std::string_view> kMethodWords{"approach", "equation", "formula", "method", "model"};
+  return kMethodWords.count(word) != 0;
+}
+
+std::vector<std::string> sign_runs(const TokenList& tokens) {
+  std::vector<std::string> runs;
+  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Symbol) continue;
+    if (tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
+    runs.push_back(tokens[k - 1].lower + " " + tokens[k].lower + " " + tokens[k + 1].lower);
+  }
+  return runs;
+}
+
+std::vector<std::vector<std::string>> compound_words(std::string_view text) {
+  std::vector<std::vector<std::string>> compounds;
+  for (const Token& token : tokenize_question(text)) {
+    if (token.kind != TokenKind::Word || token.lower.find('-') == std::string::npos) continue;
+    std::vector<std::string> pieces = token_words(TokenList{token});
+    if (pieces.size() >= 2 && std::find(compounds.begin(), compounds.end(), pieces) == compounds.end()) {
+      compounds.push_back(std::move(pieces));
+    }
+  }
+  return compounds;
+}
+
+namespace {
+
+// A keyword of several words written whole names `own`, unless the other's
+// name or keywords hold it too ("single server random queue").
+bool writes_own_keyword(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question) {
+  return std::any_of(own.keywords.begin(), own.keywords.end(), [&](const std::string& keyword) {
+    return content_words(keyword).size() >= 2 && phrase_occurs(question.text, keyword) &&
+           !phrase_occurs(phrase_words(other.name), keyword) &&
+           std::none_of(other.keywords.begin(), other.keywords.end(), [&](const std::string& theirs) {
+             return phrase_occurs(phrase_words(theirs), keyword);
+           });
+  });
+}
+
+// "e + f" of the simplified formula's name, "point-mass" of its method: marks
+// of own's that the other's name and method lack.
+bool writes_own_mark(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question) {
+  const std::vector<std::string> runs = sign_runs(question.tokens);
+  const std::vector<std::string> their_runs = sign_runs(tokenize_question(other.name));
+  for (const std::string& run : sign_runs(tokenize_question(own.name))) {
+    if (std::find(runs.begin(), runs.end(), run) != runs.end() &&
+        std::find(their_runs.begin(), their_runs.end(), run) == their_runs.end()) {
+      return true;
+    }
+  }
+  const std::vector<std::vector<std::string>> theirs = compound_words(other.name + " " + other.method);
+  for (const std::vector<std::string>& compound : compound_words(own.name + " " + own.method)) {
+    if (contains_run(question.text, compound) && std::find(theirs.begin(), theirs.end(), compound) == theirs.end()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// "min" of minimum, "simpl" of simplified: the start of one word of the set,
+// three letters or more and two short of it at least.
+bool cuts_short(const StringSet& words, const std::string& word) {
+  constexpr std::size_t kShortest = 3;
+  constexpr std::size_t kCut = 2;
+  if (utf8_char_count(word) < kShortest) return false;
+  const auto count = std::count_if(words.begin(), words.end(), [&](const std::string& own) {
+    return own.size() >= word.size() + kCut && own.starts_with(word);
+  });
+  return count == 1;
+}
+
+}  // namespace
+
+Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
+                     const pack::OutputSpec* asked) {
+  // A word the other capability also uses (in its keywords or the meanings
+  // of its inputs and outputs) does not tell the two apart.
+  StringSet theirs = name_word_set(other.name);
+  for (const std::string& keyword : other.keywords) add_content_words(theirs, keyword);
+  for (const pack::InputSpec& input : other.inputs) add_content_words(theirs, input.meaning);
+  for (const pack::OutputSpec& output : other.outputs) {
+    add_content_words(theirs, output.meaning);
+    theirs.insert(joined_symbol(output.symbol));
+  }
+  std::vector<std::string> telling;
+  for (const std::string& word : name_word_set(own.name)) {
+    if (theirs.count(word) == 0 && !is_method_word(word)) telling.push_back(word);
+  }
+  if (telling.empty()) return Telling{};
+  std::sort(telling.begin(), telling.end());
+  // The words of own's name, of its keywords and of its asked result that
+  // the other does not use ("minimum", "markovian", "smallest").
+  StringSet own_words(telling.begin(), telling.end());
+  for (const std::string& keyword : own.keywords) {
+    for (const std::string& word : name_word_set(keyword)) own_words.insert(word);
+  }
+  if (asked != nullptr) {
+    for (const std::string& word : name_word_set(asked->meaning)) own_words.insert(word);
+    // A symbol of one or two letters ("R", "v") names a quantity, not a capability.
+    if (const std::string symbol = joined_symbol(asked->symbol); utf8_char_count(symbol) >= 3) own_words.insert(symbol);
+  }
+  std::erase_if(own_words, [&](const std::string& word) { return theirs.count(word) != 0 || is_method_word(word); });
+  Telling told{telling.front(), false};
+  // Written whole, cut short ("min" radius) or as a symbol ("R_min").
+  for (const std::string& word : question.text) {
+    const std::string normal = normalize_word(word);
+    told.said = told.said || own_words.count(normal) != 0 || own_words.count(joined_symbol(word)) != 0 ||
+                near_or_abbreviated_word(own_words, normal) != nullptr || cuts_short(own_words, word);
+  }
+  told.said = told.said || writes_own_keyword(own, other, question) || writes_own_mark(own, other, question);
+  return told;
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,74 @@
+#pragma once
+// Capabilities that compute one result from the same stated values by
+// different formulas (the exact curve balance and the simplified e + f one,
+// M/M/1 and M/D/1): found from the model, so a question that does not say
+// which is asked back for every phrasing, not only the words tested.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/reading.h"
+#include "ask/tokens.h"
+#include "ask/words.h"
+#include "pack/pack.h"
+
+namespace qv::ask {
+
+// One result of one capability and the same result of another.
+struct SameResult {
+  std::string key;
+  std::string output;
+  std::string rival;
+  std::string rival_output;
+};
+
+// Every pair of capabilities with a result in common whose required inputs
+// the other takes too: some set of stated values completes both. Two outputs
+// are one result when they are of one dimension, their meanings end in the
+// same head noun and the words of one are all words of the other ("speed" of
+// "maximum safe speed"); two inputs take one value when they are of one
+// dimension and have the same symbol or head words ("superelevation rate").
+// Each pair is listed both ways, in pack order.
+std::vector<SameResult> find_same_results(const pack::Pack& pack);
+
+// The capabilities that give the asked result of a reading from exactly the
+// values it read: each value on an input of theirs, and none of their
+// required inputs left without one. One pair for each, in pack order.
+std::vector<SameResult> same_result_rivals(const pack::Pack& pack, const std::vector<SameResult>& pairs,
+                                           const Reading& reading);
+
+// Every capability is some formula, method or model: naming one tells none apart.
+bool is_method_word(std::string_view word);
+
+// The symbols-and-sign runs of a text ("e + f"), each as its three lower-case tokens.
+std::vector<std::string> sign_runs(const TokenList& tokens);
+
+// The hyphenated words of a text ("point-mass"), each in its pieces: written
+// in the question, with or without the hyphen, those of a capability's name
+// and method name it.
+std::vector<std::vector<std::string>> compound_words(std::string_view text);
+
+// The question as the telling rule reads it.
+struct QuestionWords {
+  const TokenList& tokens;
+  const std::vector<std::string>& text;  // token_words, in order
+};
+
+// What tells `own` from `other` (capabilities with the same inputs, or with
+// the asked result from the same values) and whether the question says it.
+// `word` is the first word of own's name that the other's texts lack, to name
+// where it is not said; none where no word of own's name tells them apart.
+// The question says it with such a word, a word of own's keywords that the
+// other's texts lack, a keyword of several words written whole, or a sign run
+// ("e + f") or hyphenated word ("point-mass") of own's name and method that
+// the other's lack; and, where own's asked result is given, a word of its
+// meaning or its symbol that the other's texts lack ("smallest", "Rmin").
+struct Telling {
+  std::optional<std::string> word;
+  bool said = false;
+};
+Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
+                     const pack::OutputSpec* asked = nullptr);
+
+}  // namespace qv::ask

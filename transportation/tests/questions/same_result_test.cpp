@@ -1,0 +1,195 @@
+// Two capabilities that compute one result from the same stated values by
+// different formulas are never chosen between silently: the pairs are found
+// from the model, and every phrasing that does not say which is asked back.
+// Also: a question whose asked words are no result of the capability, or
+// contradict the one it would lead with, is asked back rather than answered
+// with a neighbouring result.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "ask/index.h"
+#include "ask_support.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::member;
+
+// Each pair once, the capability keys in byte order: "key.output ~ rival.output".
+std::set<std::string> same_result_pairs() {
+  std::set<std::string> pairs;
+  for (const qv::ask::SameResult& pair : qv::ask::ask_index_for_model(model_accessor())->same_results) {
+    const std::string one = pair.key + "." + pair.output;
+    const std::string other = pair.rival + "." + pair.rival_output;
+    pairs.insert(pair.key < pair.rival ? one + " ~ " + other : other + " ~ " + one);
+  }
+  return pairs;
+}
+
+// A new pair needs its phrasings in the tables below.
+TEST(SameResult, TheModelsPairsAreFoundFromItsResultsAndInputs) {
+  const std::set<std::string> expected{
+      "transport_crest_curve_length.L ~ transport_sag_curve_headlight.L",
+      "transport_crest_curve_length.case ~ transport_sag_curve_headlight.case",
+      "transport_curve_safe_speed.v ~ transport_simplified_curve_formula.v",
+      "transport_curve_safe_speed.v ~ transport_simplified_curve_formula.v_kmh",
+      "transport_curve_safe_speed.v_kmh ~ transport_simplified_curve_formula.v",
+      "transport_curve_safe_speed.v_kmh ~ transport_simplified_curve_formula.v_kmh",
+      "transport_greenberg_fit.kj ~ transport_greenshields_fit.kj",
+      "transport_greenberg_fit.q_max ~ transport_greenshields_fit.q_max",
+      "transport_greenberg_fit.r2 ~ transport_greenshields_fit.r2",
+      "transport_greenberg_fit.q_max ~ transport_underwood_fit.q_max",
+      "transport_greenberg_fit.r2 ~ transport_underwood_fit.r2",
+      "transport_greenshields_fit.vf ~ transport_underwood_fit.vf",
+      "transport_greenshields_fit.q_max ~ transport_underwood_fit.q_max",
+      "transport_greenshields_fit.r2 ~ transport_underwood_fit.r2",
+      "transport_md1_queue.L ~ transport_mm1_queue.L",
+      "transport_md1_queue.Lq ~ transport_mm1_queue.Lq",
+      "transport_md1_queue.W ~ transport_mm1_queue.W",
+      "transport_md1_queue.Wq ~ transport_mm1_queue.Wq",
+      "transport_minimum_curve_radius.R_min ~ transport_simplified_curve_formula.R",
+  };
+  EXPECT_EQ(same_result_pairs(), expected);
+  // Listed both ways: each capability of a pair knows its rival.
+  const auto& listed = qv::ask::ask_index_for_model(model_accessor())->same_results;
+  EXPECT_EQ(listed.size(), 2 * expected.size());
+}
+
+struct Untold {
+  const char* question;
+  const char* first;  // both keys are named in the message
+  const char* second;
+};
+
+// Terse, exam and symbol phrasings of every pair, naming neither formula.
+TEST(SameResult, APhrasingThatDoesNotSayWhichIsAmbiguousBetweenThem) {
+  constexpr const char* kSafe = "transport_curve_safe_speed";
+  constexpr const char* kSimplified = "transport_simplified_curve_formula";
+  constexpr const char* kMinimum = "transport_minimum_curve_radius";
+  constexpr const char* kMd1 = "transport_md1_queue";
+  constexpr const char* kMm1 = "transport_mm1_queue";
+  constexpr const char* kCrest = "transport_crest_curve_length";
+  constexpr const char* kSag = "transport_sag_curve_headlight";
+  constexpr const char* kGreenberg = "transport_greenberg_fit";
+  constexpr const char* kGreenshields = "transport_greenshields_fit";
+  constexpr const char* kUnderwood = "transport_underwood_fit";
+  const Untold cases[] = {
+      {"curve speed R 300 m e 0.06 f 0.12", kSimplified, kSafe},
+      {"Given: R = 300 m, e = 0.06, f = 0.12. Find: the speed on the curve.", kSimplified, kSafe},
+      {"v? R=300 m, e=0.06, f=0.12", kSimplified, kSafe},
+      {"v_kmh for R = 300 m, e = 0.06, f = 0.12", kSimplified, kSafe},
+      {"speed in km/h on a 300 m radius curve, e 0.06, f 0.12", kSimplified, kSafe},
+      {"curve radius 100 km/h e 0.06 f 0.12", kSimplified, kMinimum},
+      {"Given: design speed = 100 km/h, e = 0.06, f = 0.12. Find: the radius of the curve.", kSimplified, kMinimum},
+      {"R? v=100 km/h, e=0.06, f=0.12", kSimplified, kMinimum},
+      {"Lq for lambda 300 veh/h and mu 400 veh/h", kMd1, kMm1},
+      {"Given: arrival rate 300 veh/h, service rate 400 veh/h. Find: the mean waiting time.", kMd1, kMm1},
+      {"Wq? lam = 300 veh/h, mu = 400 veh/h", kMd1, kMm1},
+      {"L? lam = 300 veh/h, mu = 400 veh/h", kMd1, kMm1},
+      {"vertical curve length, g1 = +2%, g2 = -3%, S = 160 m", kCrest, kSag},
+      {"Given: grades +2% and -3%, sight distance 160 m. Find: the curve length.", kCrest, kSag},
+      {"L? g1 = 2%, g2 = -3%, S = 160 m", kCrest, kSag},
+      {"speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km: capacity?", kGreenshields, kGreenberg},
+      {"Given: observed speeds 80, 60, 40 km/h and densities 20, 40, 60 veh/km. Find: the capacity of the road.",
+       kGreenshields, kUnderwood},
+      {"q_max? speeds [80, 60, 40] km/h, densities [20, 40, 60] veh/km", kGreenberg, kUnderwood},
+      {"kj? speeds [80, 60, 40] km/h, densities [20, 40, 60] veh/km", kGreenshields, kGreenberg},
+      {"vf? speeds [80, 60, 40] km/h, densities [20, 40, 60] veh/km", kGreenshields, kUnderwood},
+      {"r2? speeds [80, 60, 40] km/h, densities [20, 40, 60] veh/km", kGreenberg, kUnderwood},
+  };
+  for (const Untold& c : cases) {
+    const JsonValue answer = ask(c.question);
+    const std::string message = member(answer, "message");
+    EXPECT_EQ(member(answer, "outcome"), "AMBIGUOUS") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(message.find(c.first), std::string::npos) << c.question << "\n" << message;
+    EXPECT_NE(message.find(c.second), std::string::npos) << c.question << "\n" << message;
+  }
+  std::cout << "same-result phrasings asked back: " << std::size(cases) << "\n";
+}
+
+TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
+  const struct {
+    const char* question;
+    const char* key;
+  } named[] = {
+      {"max safe speed R 300 m e 0.06 f 0.12", "transport_curve_safe_speed"},
+      {"speed by the simplified formula, R 300 m, e 0.06, f 0.12", "transport_simplified_curve_formula"},
+      {"minimum radius 100 km/h e 0.06 f 0.12", "transport_minimum_curve_radius"},
+      {"min radius 100 km/h emax 8% fmax .12", "transport_minimum_curve_radius"},
+      {"R_min for v=100 km/h, e_max=0.08, f_max=0.12", "transport_minimum_curve_radius"},
+      {"curve radius by e + f for 100 km/h, e 0.06, f 0.12", "transport_simplified_curve_formula"},
+      {"M/D/1 queue, lam 300 veh/h, mu 400 veh/h: Lq?", "transport_md1_queue"},
+      {"constant service time, arrivals 300 veh/h, service 400 veh/h: mean wait?", "transport_md1_queue"},
+      {"exponential service times, arrivals 300 veh/h, service 400 veh/h: mean wait?", "transport_mm1_queue"},
+      {"crest curve length, g1 = +2%, g2 = -3%, S = 160 m", "transport_crest_curve_length"},
+      {"sag curve length, g1 = -2%, g2 = +3%, headlight sight distance 160 m", "transport_sag_curve_headlight"},
+      {"Greenberg fit: speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km: capacity?", "transport_greenberg_fit"},
+      {"Underwood fit: speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km: capacity?", "transport_underwood_fit"},
+  };
+  for (const auto& c : named) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question;
+  }
+  // "safe" names the exact formula's result and "e + f" the simplified formula.
+  const JsonValue both = ask("safe speed by e + f, R 300 m, e 0.06, f 0.12");
+  EXPECT_EQ(member(both, "outcome"), "AMBIGUOUS") << qv::json_write(both);
+  EXPECT_NE(member(both, "message").find("transport_simplified_curve_formula"), std::string::npos);
+}
+
+// Asked results that no output of the capability is: never answered with a
+// neighbouring output, and where the reader would lead with one, or can tell
+// no result, the nearest outputs are named for the user to choose.
+TEST(AskedResult, AResultNoOutputIsIsAskedBackNamingTheNearest) {
+  const std::string queue = "M/M/1 queue, arrival rate 5 per minute, service rate 7 per minute: ";
+  const struct {
+    std::string question;
+    const char* names;  // in the message, or empty
+  } asked[] = {
+      {queue + "probability a customer has to wait?", "Wq (mean waiting time)"},
+      {queue + "average number served per minute?", "L (mean number in the system)"},
+      {queue + "probability of waiting?", "P0 (probability the system is empty)"},
+      {queue + "throughput?", "say which one is meant, e.g. rho ("},
+      {queue + "probability of exactly 3 customers in the system?", ""},
+      {queue + "probability that 3 customers are in the system?", ""},
+      {queue + "probability the server is busy?", ""},
+      {queue + "what fraction of time is the server idle?", ""},
+      {queue + "variance of the number in the system?", "say which one is meant, e.g. L (mean number in the system)"},
+      {queue + "how many customers are served per hour?", "say which one is meant, e.g. "},
+      {queue + "average service time?", ""},
+      {queue + "average number being served?", ""},
+      {queue + "probability the queue is empty?", ""},
+      {"braking distance from 100 km/h at 4 m/s2: kinetic energy?", "say which one is meant, e.g. d (braking distance)"},
+      {"A car brakes from 100 km/h at 4 m/s2. What is the braking force?", "say which one is meant, e.g. d (braking distance)"},
+      {"Erlang B, 40 spaces, 90 veh/h arriving, stay 25 min: probability a car has to wait?", ""},
+      {"Erlang B, 40 spaces, 90 veh/h arriving, stay 25 min: average number of cars waiting?", ""},
+  };
+  for (const auto& c : asked) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find(c.names), std::string::npos) << c.question << "\n" << member(answer, "message");
+  }
+  std::cout << "asked results that no output is, asked back: " << std::size(asked) << "\n";
+  // The words of the output itself, wherever they stand, still ask for it.
+  const struct {
+    std::string question;
+    const char* target;
+  } kept[] = {
+      {queue + "probability the system is empty?", "P0"},
+      {queue + "average number in the system?", "L"},
+      {queue + "what is the probability that an arriving car finds the system empty?", "P0"},
+  };
+  for (const auto& c : kept) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
+}  // namespace
+}  // namespace transport
