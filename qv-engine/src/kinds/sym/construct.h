@@ -31,8 +31,8 @@ SymList pow_each(const SymList& factors, const SymExpr& exponent);
 // The exact value of b**e, or nothing when it has none (a fractional power of
 // a negative number, a root that is not exact, an exponent out of range).
 std::optional<SymExpr> rational_pow(const Rational& b, const Rational& e);
-// A radical c**(r/d) of an integer c > 1 with 0 < r/d < 1 (d below 2**32),
-// the form rational_pow gives the irrational part of a root.
+// A radical c**(r/d) of an integer c > 1 with 0 < r/d < 1, the form
+// rational_pow gives the irrational part of a root.
 bool is_integer_radical(const SymExpr& f);
 // The exact product of such radicals in the one form its value has: a
 // rational times one reduced radical of their least common degree

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "py/convert.h"
 #include "pymath/kernels.h"
@@ -28,6 +29,26 @@ double binary_power(double base, std::int64_t n) {
     bits >>= 1;
   }
   return n < 0 ? 1.0 / result : result;
+}
+
+constexpr double kLn2 = 0.6931471805599453;
+
+// ln|q| of a nonzero exact rational, also where q itself is beyond the
+// double range (a merged radicand of thousands of bits).
+double rational_log(const Rational& q) {
+  long num_exponent = 0;
+  long den_exponent = 0;
+  const double num = mpz_get_d_2exp(&num_exponent, q.get_num_mpz_t());
+  const double den = mpz_get_d_2exp(&den_exponent, q.get_den_mpz_t());
+  return std::log(std::fabs(num)) - std::log(den) + static_cast<double>(num_exponent - den_exponent) * kLn2;
+}
+
+bool is_positive_number(const SymExpr& e) { return e.is_number() && sgn(e.number_value()) > 0; }
+
+// A root of a positive number: its value follows from its logarithm.
+bool is_number_root(const SymExpr& e) {
+  return e.is(SymVariant::Pow) && is_positive_number(e.base()) && e.exponent().is_number() &&
+         !is_integer(e.exponent().number_value());
 }
 
 class Evaluator {
@@ -61,6 +82,37 @@ class Evaluator {
 
   // Strict sums start from 0.0 and products from 1.0; lenient ones from the first member.
   Outcome fold(const SymExpr& e) {
+    Outcome o = fold_in_order(e);
+    if (!failed(o) && e.is(SymVariant::Mul) && (!std::isfinite(value_of(o)) || value_of(o) == 0.0)) {
+      if (auto v = product_in_logs(e)) return *v;
+    }
+    return o;
+  }
+
+  // A product of finite value whose factors overflow or underflow on their
+  // own (a huge coefficient times a root of a tiny number), summed in
+  // logarithms. Nothing when a factor is 0, not finite or fails.
+  std::optional<double> product_in_logs(const SymExpr& e) {
+    double log_sum = 0.0;
+    bool negative = false;
+    for (const auto& f : e.items()) {
+      if (f.is_number()) {
+        negative = negative != (sgn(f.number_value()) < 0);
+        log_sum += rational_log(f.number_value());
+      } else if (is_number_root(f)) {
+        log_sum += rational_to_double(f.exponent().number_value()) * rational_log(f.base().number_value());
+      } else {
+        Outcome v = eval(f);
+        if (failed(v) || value_of(v) == 0.0 || !std::isfinite(value_of(v))) return std::nullopt;
+        negative = negative != (value_of(v) < 0);
+        log_sum += std::log(std::fabs(value_of(v)));
+      }
+    }
+    const double magnitude = float_exp(log_sum);
+    return negative ? -magnitude : magnitude;
+  }
+
+  Outcome fold_in_order(const SymExpr& e) {
     const bool sum = e.is(SymVariant::Add);
     double acc = sum ? 0.0 : 1.0;
     bool first = rules_ == Rules::Lenient;
@@ -80,6 +132,14 @@ class Evaluator {
   // The rules of power and apply run in their own functions, after the
   // operand's value: nested expressions cost one small frame per level.
   Outcome power(const SymExpr& e) {
+    // A root of a number beyond the double range (a merged radicand) is
+    // taken in logarithms: its value is finite though its radicand is not.
+    if (is_number_root(e)) {
+      const double v = rational_to_double(e.base().number_value());
+      if (!std::isnormal(v)) {
+        return float_exp(rational_to_double(e.exponent().number_value()) * rational_log(e.base().number_value()));
+      }
+    }
     Outcome base = eval(e.base());
     if (failed(base)) return base;
     return power_of(value_of(base), e.exponent());

@@ -134,15 +134,19 @@ std::vector<IntegerPower> coprime_bases(std::vector<IntegerPower> pending) {
   return done;
 }
 
-// The roots of a product as prime powers: every prime below the trial bound
-// on its own, the rest of each base as a cofactor made coprime with the
-// others and taken as the root of its perfect power. Equal values give the
-// same atoms whatever radicals they were written with, as long as no
-// cofactor holds two unknown primes that another route keeps apart.
+// The roots of a product as powers of atoms: the primes below the trial
+// bound, and the rest of each base as a cofactor (its prime factors all
+// larger), made coprime with the other cofactors and taken as the root of
+// its perfect power. Equal values give the same atoms whatever radicals they
+// were written with.
 using AtomExponents = std::map<mpz_class, Rational>;
+struct RootAtoms {
+  AtomExponents primes;
+  AtomExponents cofactors;
+};
 
-AtomExponents root_atoms(const std::vector<IntegerPower>& powers) {
-  AtomExponents atoms;
+RootAtoms root_atoms(const std::vector<IntegerPower>& powers) {
+  RootAtoms atoms;
   std::vector<IntegerPower> cofactors;
   mpz_class prime;
   for (const auto& power : powers) {
@@ -152,18 +156,18 @@ AtomExponents root_atoms(const std::vector<IntegerPower>& powers) {
       if (mpz_divisible_ui_p(n.get_mpz_t(), p) == 0) continue;
       prime = p;
       const mp_bitcnt_t times = mpz_remove(n.get_mpz_t(), n.get_mpz_t(), prime.get_mpz_t());
-      atoms[prime] += power.exponent * Rational(mpz_class(static_cast<unsigned long>(times)));
+      atoms.primes[prime] += power.exponent * Rational(mpz_class(static_cast<unsigned long>(times)));
     }
     if (n == 1) continue;
     if (n < kTrialDivisionBound) {
-      atoms[n] += power.exponent;  // a prime: every smaller one was tried
+      atoms.primes[n] += power.exponent;  // a prime: every smaller one was tried
     } else {
       cofactors.push_back({std::move(n), power.exponent});
     }
   }
   for (auto& c : coprime_bases(std::move(cofactors))) {
     auto [root, j] = perfect_power_root(c.base);
-    atoms[root] += c.exponent * Rational(mpz_class(j));
+    atoms.cofactors[root] += c.exponent * Rational(mpz_class(j));
   }
   return atoms;
 }
@@ -226,31 +230,43 @@ std::optional<std::pair<mpz_class, std::uint32_t>> common_radicand(const AtomExp
   return std::make_pair(std::move(radicand), static_cast<std::uint32_t>(degree.get_ui()));
 }
 
-// The one canonical form of a product of powers of positive integers: a
-// rational times one reduced radical N**(j/D) of the common degree when it
-// fits the size bound, else one radical per distinct exponent (the product
-// of the atoms under it). Either form follows from the value alone, so a
-// product has it whatever order and grouping built it. Nothing when a part
-// is out of range (a degree of 2**32 or more, a power too large to form).
-std::optional<RootProduct> root_product(const std::vector<IntegerPower>& powers) {
-  RootProduct out;
-  AtomExponents atoms = root_atoms(powers);
-  if (!take_integer_parts(atoms, out.coefficient)) return std::nullopt;
+// The atoms under each distinct exponent, multiplied into one radicand.
+std::map<Rational, mpz_class> radicands_by_exponent(const AtomExponents& atoms) {
+  std::map<Rational, mpz_class> out;
   for (const auto& [atom, f] : atoms) {
-    if (mpz_sizeinbase(f.get_den_mpz_t(), 2) > 32) return std::nullopt;
-  }
-  if (atoms.empty()) return out;
-  if (auto common = common_radicand(atoms)) {
-    auto [root, j] = perfect_power_root(std::move(common->first));
-    out.radicals.push_back(radical(root, rational_from_ints(static_cast<std::int64_t>(j), common->second)));
-    return out;
-  }
-  std::map<Rational, mpz_class> by_exponent;
-  for (const auto& [atom, f] : atoms) {
-    auto [slot, inserted] = by_exponent.try_emplace(f, atom);
+    auto [slot, inserted] = out.try_emplace(f, atom);
     if (!inserted) slot->second *= atom;
   }
-  for (const auto& [f, radicand] : by_exponent) out.radicals.push_back(radical(radicand, f));
+  return out;
+}
+
+// The one canonical form of a product of powers of positive integers: a
+// rational times radicals. The primes below the trial bound make one reduced
+// radical N**(j/D) of their common degree when it fits the size bound and
+// the degree 32 bits, else one radical per distinct exponent. Cofactors of
+// larger primes make one radical per distinct exponent, joining the radical
+// of the small primes that has it: only small primes are ever merged under
+// another exponent, so every radical splits into its atoms again. Either
+// form follows from the value alone, so a product has it whatever order and
+// grouping built it. Nothing when the exact part is too large to form.
+std::optional<RootProduct> root_product(const std::vector<IntegerPower>& powers) {
+  RootProduct out;
+  RootAtoms atoms = root_atoms(powers);
+  if (!take_integer_parts(atoms.primes, out.coefficient) || !take_integer_parts(atoms.cofactors, out.coefficient)) {
+    return std::nullopt;
+  }
+  std::map<Rational, mpz_class> radicands;
+  if (auto common = atoms.primes.empty() ? std::nullopt : common_radicand(atoms.primes)) {
+    auto [root, j] = perfect_power_root(std::move(common->first));
+    radicands.emplace(rational_from_ints(static_cast<std::int64_t>(j), common->second), std::move(root));
+  } else {
+    radicands = radicands_by_exponent(atoms.primes);
+  }
+  for (auto& [f, radicand] : radicands_by_exponent(atoms.cofactors)) {
+    auto [slot, inserted] = radicands.try_emplace(f, radicand);
+    if (!inserted) slot->second *= radicand;
+  }
+  for (const auto& [f, radicand] : radicands) out.radicals.push_back(radical(radicand, f));
   std::sort(out.radicals.begin(), out.radicals.end(), sym_less);
   return out;
 }
@@ -264,7 +280,6 @@ SymExpr root_product_expr(RootProduct root) {
 std::optional<SymExpr> fractional_power(const Rational& b, const Rational& e) {
   if (sgn(b) == 0) return sgn(e) > 0 ? SymExpr::integer(0) : SymExpr::complex_infinity();
   if (sgn(b) < 0) return std::nullopt;
-  if (mpz_sizeinbase(e.get_den_mpz_t(), 2) > 32) return std::nullopt;
   // (p/q)**e is p**e times q**(-e): the root of the denominator is
   // rationalised and joins the numerator's (sqrt(5/3) is sqrt(15)/3).
   auto root = root_product({{b.get_num(), e}, {b.get_den(), -e}});
@@ -283,7 +298,7 @@ bool is_integer_radical(const SymExpr& f) {
   if (!f.is(SymVariant::Pow) || !f.base().is_number() || !f.exponent().is_number()) return false;
   const Rational& c = f.base().number_value();
   const Rational& e = f.exponent().number_value();
-  return is_integer(c) && c > 1 && sgn(e) > 0 && e < 1 && mpz_sizeinbase(e.get_den_mpz_t(), 2) <= 32;
+  return is_integer(c) && c > 1 && sgn(e) > 0 && e < 1;
 }
 
 std::optional<std::pair<Rational, SymList>> merge_integer_radicals(const SymList& radicals) {
