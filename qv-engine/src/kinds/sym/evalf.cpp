@@ -83,15 +83,15 @@ class Evaluator {
   // Strict sums start from 0.0 and products from 1.0; lenient ones from the first member.
   Outcome fold(const SymExpr& e) {
     Outcome o = fold_in_order(e);
-    if (!failed(o) && e.is(SymVariant::Mul) && (!std::isfinite(value_of(o)) || value_of(o) == 0.0)) {
+    if (e.is(SymVariant::Mul) && (failed(o) || !std::isfinite(value_of(o)) || value_of(o) == 0.0)) {
       if (auto v = product_in_logs(e)) return *v;
     }
     return o;
   }
 
   // A product of finite value whose factors overflow or underflow on their
-  // own (a huge coefficient times a root of a tiny number), summed in
-  // logarithms. Nothing when a factor is 0, not finite or fails.
+  // own (a root of a huge number times a tiny coefficient), summed in
+  // logarithms. Nothing when another factor is 0, not finite or fails.
   std::optional<double> product_in_logs(const SymExpr& e) {
     double log_sum = 0.0;
     bool negative = false;
