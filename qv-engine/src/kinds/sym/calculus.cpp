@@ -64,26 +64,31 @@ SymExpr derivative(const SymExpr& e, DiffContext& context);
   return sym_add(std::move(terms));
 }
 
+// The factors of the products the product rule will form: one product of
+// every factor for each factor that varies. Counted only for a product wide
+// enough to pass what is left of the bound, so that it is refused before any
+// product is formed.
+std::uint64_t planned_product_factors(const SymList& factors, DiffContext& context) {
+  const std::uint64_t n = factors.size();
+  if (n * n <= derivative_work_left()) return 0;
+  std::uint64_t varying = 0;
+  for (const auto& f : factors) varying += is_zero(derivative(f, context)) ? 0 : 1;
+  return varying * n;
+}
+
 [[gnu::noinline]] SymExpr diff_product(const SymExpr& e, DiffContext& context) {
   const SymList& factors = e.items();
-  SymList derivatives;
-  derivatives.reserve(factors.size());
-  std::uint64_t varying = 0;
-  for (const auto& f : factors) {
-    derivatives.push_back(derivative(f, context));
-    varying += is_zero(derivatives.back()) ? 0 : 1;
-  }
-  // One product of every factor for each factor that varies.
-  if (!take_derivative_work(varying * factors.size())) return SymExpr::integer(0);
+  if (!take_derivative_work(planned_product_factors(factors, context))) return SymExpr::integer(0);
   SymList terms;
   for (std::size_t i = 0; i < factors.size(); ++i) {
-    if (is_zero(derivatives[i])) continue;
+    SymExpr d = derivative(factors[i], context);
+    if (is_zero(d)) continue;
     if (!take_derivative_work(factors.size())) return SymExpr::integer(0);
     SymList product;
     for (std::size_t j = 0; j < factors.size(); ++j) {
       if (j != i) product.push_back(factors[j]);
     }
-    product.push_back(std::move(derivatives[i]));
+    product.push_back(std::move(d));
     terms.push_back(sym_mul(std::move(product)));
   }
   return sym_add(std::move(terms));
@@ -242,6 +247,12 @@ std::uint64_t symbolic_work() { return sym_work_steps() + sym_compare_steps(); }
 }  // namespace
 
 DerivativeBound::DerivativeBound() : ScopedBound(tls_derivative, kMaxWorkSteps, symbolic_work()) {}
+
+std::uint64_t derivative_work_left() {
+  const BoundState& state = tls_derivative;
+  if (!state.active) return std::numeric_limits<std::uint64_t>::max();
+  return state.exceeded ? 0 : state.remaining;
+}
 
 bool take_derivative_work(std::uint64_t planned) {
   BoundState& state = tls_derivative;

@@ -68,6 +68,8 @@ class DerivativeBound : public ScopedBound {
 // derivative bound and the work limit, and checks that `planned` more
 // factors of products still fit; false once either is exceeded.
 bool take_derivative_work(std::uint64_t planned);
+// What is left of the active derivative bound (all when there is none).
+std::uint64_t derivative_work_left();
 
 // Why an antiderivative was not found: a term is neither a polynomial nor a
 // constant multiple of sin, cos and exp of a linear argument, or a term is a

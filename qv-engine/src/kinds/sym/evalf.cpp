@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "py/convert.h"
 #include "pymath/kernels.h"
@@ -72,59 +71,51 @@ class Evaluator {
         if (!v) return NumericFailure::Unbound;
         return *v;
       }
-      case SymVariant::Add:
-      case SymVariant::Mul: return fold(e);
+      case SymVariant::Add: return sum(e);
+      case SymVariant::Mul: return product(e);
       case SymVariant::Pow: return power(e);
       case SymVariant::Apply: return apply(e);
       default: return NumericFailure::Unbound;
     }
   }
 
-  // Strict sums start from 0.0 and products from 1.0; lenient ones from the first member.
-  Outcome fold(const SymExpr& e) {
-    Outcome o = fold_in_order(e);
-    if (e.is(SymVariant::Mul) && (failed(o) || !std::isfinite(value_of(o)) || value_of(o) == 0.0)) {
-      if (auto v = product_in_logs(e)) return *v;
-    }
-    return o;
-  }
-
-  // A product of finite value whose factors overflow or underflow on their
-  // own (a root of a huge number times a tiny coefficient), summed in
-  // logarithms. Nothing when another factor is 0, not finite or fails.
-  std::optional<double> product_in_logs(const SymExpr& e) {
+  // The factors multiplied in order from 1.0, each evaluated once. A number
+  // or a root of a number may lie beyond the double range on its own (a
+  // merged radicand of thousands of bits, a tiny coefficient) while the
+  // product does not: then the product is formed from the factors' logarithms.
+  Outcome product(const SymExpr& e) {
+    double acc = 1.0;
     double log_sum = 0.0;
     bool negative = false;
     for (const auto& f : e.items()) {
-      if (f.is_number()) {
-        negative = negative != (sgn(f.number_value()) < 0);
-        log_sum += rational_log(f.number_value());
-      } else if (is_number_root(f)) {
-        log_sum += rational_to_double(f.exponent().number_value()) * rational_log(f.base().number_value());
+      double v = 0.0;
+      if (f.is_number() || is_number_root(f)) {
+        v = value_of(eval_node(f));  // a positive root or a number: no failure
+        log_sum += f.is_number() ? rational_log(f.number_value())
+                                 : rational_to_double(f.exponent().number_value()) * rational_log(f.base().number_value());
       } else {
-        Outcome v = eval(f);
-        if (failed(v) || value_of(v) == 0.0 || !std::isfinite(value_of(v))) return std::nullopt;
-        negative = negative != (value_of(v) < 0);
-        log_sum += std::log(std::fabs(value_of(v)));
+        Outcome o = eval(f);
+        if (failed(o)) return o;
+        v = value_of(o);
+        log_sum += std::log(std::fabs(v));
       }
+      negative = negative != std::signbit(v);
+      acc *= v;
     }
+    if ((std::isfinite(acc) && acc != 0.0) || !std::isfinite(log_sum)) return acc;
     const double magnitude = float_exp(log_sum);
     return negative ? -magnitude : magnitude;
   }
 
-  Outcome fold_in_order(const SymExpr& e) {
-    const bool sum = e.is(SymVariant::Add);
-    double acc = sum ? 0.0 : 1.0;
+  // Strict sums start from 0.0, lenient ones from the first term.
+  Outcome sum(const SymExpr& e) {
+    double acc = 0.0;
     bool first = rules_ == Rules::Lenient;
     for (const auto& item : e.items()) {
       Outcome v = eval(item);
       if (failed(v)) return v;
-      if (first) {
-        acc = value_of(v);
-        first = false;
-      } else {
-        acc = sum ? acc + value_of(v) : acc * value_of(v);
-      }
+      acc = first ? value_of(v) : acc + value_of(v);
+      first = false;
     }
     return acc;
   }
