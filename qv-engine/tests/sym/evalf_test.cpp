@@ -97,5 +97,21 @@ TEST(SymEvalf, RootsBeyondTheDoubleRangeHaveTheirValue) {
   }
 }
 
+// Each factor of a product is evaluated once, also where the product fails:
+// a nesting of products and roots 80 deep evaluates, or fails for want of a
+// symbol's value, in steps linear in its depth.
+TEST(SymEvalf, NestedProductsEvaluateEachFactorOnce) {
+  SymExpr e = s("x");
+  for (int k = 0; k < 80; ++k) e = sym_sqrt(mul({n(3), e}));
+  ASSERT_GE(e.depth(), 80u) << tree(e).substr(0, 60);
+  EXPECT_EQ(strict(e), "undefined");
+  EXPECT_EQ(lenient(e), "code 2");
+  auto with_x = [](std::string_view name) -> std::optional<double> {
+    if (name == "x") return 3.0;
+    return std::nullopt;
+  };
+  EXPECT_NEAR(std::get<double>(numeric_value(e, with_x)), 3.0, 1e-12);  // 3 is the fixed point of sqrt(3*x)
+}
+
 }  // namespace
 }  // namespace qv
