@@ -7,8 +7,11 @@
 #include "py/methods.h"
 #include "py/power.h"
 #include "py/repr.h"
+#include "py/work_limit.h"
 #include "pysym/module.h"
 #include "pysym/values.h"
+#include "sym/calculus.h"
+#include "sym/construct.h"
 #include "sym/poly.h"
 
 namespace qv {
@@ -239,6 +242,55 @@ TEST(SymBounds, DerivativesOfNestedFunctionsStayNearQuadraticInComparisons) {
     const std::uint64_t full = chain_derivative_cost(function, 1000);
     EXPECT_LE(full, 5 * half) << function << ": " << half << ", " << full;
     EXPECT_LE(full, 8u * 1000u * 1000u) << function;
+  }
+}
+
+// Repeated derivatives grow without end: their symbolic work is bounded per
+// request, and a refusal names the bound; the same work counts on the
+// runtime's work limit, which stops a derivative as it stops any operation.
+TEST(SymBounds, DerivativesBeyondTheirBoundAreRefused) {
+  const std::string refused = "Unsupported(\"a derivative costing more than 150000000 steps of symbolic work\")";
+  // A product of 12,300 factors: its product rule plans 12,300 products of
+  // 12,300 factors each, refused before any is formed.
+  SymList factors;
+  for (long k = 1; k <= 12300; ++k) {
+    factors.push_back(sym_apply(FunctionKind::Sin, sym_mul2(SymExpr::integer(k), SymExpr::symbol("x"))));
+  }
+  const PyValue wide = sym_value(sym_mul(std::move(factors)));
+  const std::uint64_t wide_refusal = steps_of([&] { EXPECT_EQ(error_text(call("diff", {wide, S("x")})), refused); });
+  EXPECT_LE(wide_refusal, 2000000u);
+
+  struct Case {
+    const char* expression;
+    long order;
+    std::uint64_t allowance;  // work steps allowed by the work limit
+    bool refused;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"cos(x)*sec(x)", 1000, 1000000, true},
+           {"x^x", 1000, 1000000, true},
+           {"cos(x)*sec(x)", 8, 1000000, false},
+           {"tan(x)", 60, 30000000, false},
+       }) {
+    const std::string what = std::string(c.expression) + ", order " + std::to_string(c.order);
+    work_limit_arm_allowance(c.allowance);
+    const std::uint64_t before = work_steps();
+    auto d = call("diff", {S(c.expression), S("x"), i(c.order)});
+    const std::uint64_t used = work_steps() - before;
+    const bool hit = work_limit_take_hit();
+    work_limit_disarm();
+    EXPECT_EQ(hit, c.refused) << what;
+    if (c.refused) {
+      EXPECT_EQ(error_text(d), "Unsupported(\"work limit\")") << what;
+      // Stopped at the limit: the work past it is at most that of one step.
+      EXPECT_LE(used, c.allowance + c.allowance / 2) << what;
+      continue;
+    }
+    // Within the limits a derivative is the kernel's, untouched.
+    SymExpr want = sym_of(S(c.expression));
+    for (long k = 0; k < c.order; ++k) want = sym_diff(want, "x");
+    ASSERT_TRUE(d) << what << ": " << error_text(d);
+    EXPECT_TRUE(sym_eq(sym_of(*d), want)) << what;
   }
 }
 

@@ -69,6 +69,40 @@ TEST(SymIdentities, ProductsOfRootsMeetTheRootOfTheProduct) {
   }
 }
 
+// Products of roots reach one form whatever order, grouping, power or
+// substitution built them, also where the common radicand is too large to
+// merge, and radicands sharing a factor above the trial division bound cancel.
+TEST(SymIdentities, ProductsOfRootsHaveOneFormWhateverBuiltThem) {
+  for (const char* text : {"2^(1/61)*3^(1/67)*5^(1/2) - 5^(1/2)*3^(1/67)*2^(1/61)",
+                           "(2^(1/61)*3^(1/67))*5^(1/2) - 2^(1/61)*(3^(1/67)*5^(1/2))",
+                           "sqrt(2)*3^(1/3)*5^(1/5)*7^(1/7)*11^(1/11) - 11^(1/11)*7^(1/7)*5^(1/5)*3^(1/3)*sqrt(2)",
+                           "(2^(1/1013)*3^(1/1019))^2 - 2^(2/1013)*3^(2/1019)",
+                           "(2^(1/61)*5^(1/2))^(3/2) - 2^(3/122)*5^(3/4)",
+                           "sqrt(200006)*sqrt(100003) - 100003*sqrt(2)",
+                           "(500015)^(1/3)*(2500075)^(2/3) - 500015*5^(2/3)",
+                           "sqrt(100003)*sqrt(100019)*sqrt(100003) - 100003*sqrt(100019)"}) {
+    expect_zero_and_refused_reciprocal(text);
+  }
+  EXPECT_EQ(text_of(S("sqrt(200006)*sqrt(100003)")), "100003*sqrt(2)");
+
+  const PyValue x = *S("x");
+  const PyValue y = *S("y");
+  const std::string typed = "2^(1/61)*3^(1/67)*5^(1/2)";
+  struct Substitution {
+    const char* expression;
+    std::vector<std::pair<PyValue, const char*>> values;
+  };
+  for (const auto& c : std::vector<Substitution>{{"x*3^(1/67)*5^(1/2)", {{x, "2^(1/61)"}}},
+                                                 {"x*y", {{x, "2^(1/61)*3^(1/67)"}, {y, "5^(1/2)"}}},
+                                                 {"x*y", {{y, "5^(1/2)*3^(1/67)"}, {x, "2^(1/61)"}}},
+                                                 {"x^2*y", {{x, "2^(1/122)*5^(1/4)"}, {y, "3^(1/67)"}}}}) {
+    PyValue e = *S(c.expression);
+    for (const auto& [name, value] : c.values) e = *call_method(e, "subs", std::vector<PyValue>{name, *S(value)});
+    EXPECT_EQ(text_of(e), text_of(S(typed))) << c.expression;
+    EXPECT_EQ(text_of(py_sub(e, *S(typed))), "0") << c.expression;
+  }
+}
+
 TEST(SymIdentities, RootsOfRootsMultiplyTheirExponents) {
   const std::vector<std::pair<long, long>> exponents{{1, 2}, {1, 3}, {2, 3}, {3, 2}, {3, 4}, {-1, 2}, {5, 6}};
   for (long a = 2; a <= 13; ++a) {

@@ -207,6 +207,66 @@ TEST(SymMul, RadicalsOfIntegersMergeIntoOne) {
   EXPECT_TRUE(far.is(SymVariant::Mul)) << tree(far);
 }
 
+// Equal products of roots have one form whatever order and grouping built
+// them, also past the size bound where the roots stay apart and for powers
+// of the product: the form is decided from all the roots at once.
+TEST(SymMul, RootProductsHaveOneFormWhateverTheirOrder) {
+  struct Root {
+    long base, num, den;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Root> roots;
+    const char* tree;  // nullptr: too long to spell out
+  };
+  const std::vector<Case> cases{
+      {"merged radicand past the bound", {{2, 1, 61}, {3, 1, 67}, {5, 1, 2}},
+       "Mul[Pow(2, 1/61), Pow(3, 1/67), Pow(5, 1/2)]"},
+      {"five primes",
+       {{2, 1, 2}, {3, 1, 3}, {5, 1, 5}, {7, 1, 7}, {11, 1, 11}},
+       "Mul[Pow(2, 1/2), Pow(3, 1/3), Pow(5, 1/5), Pow(7, 1/7), Pow(11, 1/11)]"},
+      {"two large degrees", {{2, 1, 1013}, {3, 1, 1019}}, nullptr},
+      {"shared primes past the bound", {{6, 1, 61}, {10, 1, 67}, {15, 1, 2}, {2, 3, 4}}, nullptr},
+      {"reciprocal roots", {{2, -1, 61}, {3, 1, 67}, {5, -1, 2}, {12, 1, 2}}, nullptr},
+      {"within the bound", {{2, 1, 2}, {3, 1, 3}, {6, 1, 6}}, "Pow(432, 1/6)"},
+      {"a common factor above the trial bound", {{200006, 1, 2}, {100003, 1, 2}}, "Mul[100003, Pow(2, 1/2)]"},
+      {"large primes under one exponent", {{100003, 1, 2}, {100019, 1, 2}, {2, 1, 3}},
+       "Mul[Pow(2, 1/3), Pow(10002200057, 1/2)]"},
+      {"large and small primes", {{500015, 1, 3}, {2500075, 2, 3}, {7, 1, 2}, {100003, 1, 5}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SymList roots;
+    for (const auto& r : c.roots) roots.push_back(pw(n(r.base), n(r.num, r.den)));
+    const SymExpr whole = mul(roots);
+    if (c.tree != nullptr) {
+      EXPECT_EQ(tree(whole), c.tree) << c.what;
+    }
+    std::vector<std::pair<std::string, SymExpr>> built;
+    built.emplace_back("reversed", mul(SymList(roots.rbegin(), roots.rend())));
+    for (std::size_t start = 0; start < roots.size(); ++start) {
+      SymExpr one_by_one = n(1);
+      for (std::size_t k = 0; k < roots.size(); ++k) one_by_one = mul({one_by_one, roots[(start + k) % roots.size()]});
+      built.emplace_back("one by one from " + std::to_string(start), one_by_one);
+      const SymList head(roots.begin(), roots.begin() + static_cast<std::ptrdiff_t>(start));
+      const SymList tail(roots.begin() + static_cast<std::ptrdiff_t>(start), roots.end());
+      built.emplace_back("split at " + std::to_string(start), mul({mul(tail), mul(head)}));
+    }
+    SymList squares;
+    SymList powers;
+    for (const auto& r : roots) {
+      squares.push_back(pw(r, n(2)));
+      powers.push_back(pw(r, n(3, 2)));
+    }
+    built.emplace_back("root of the square", pw(pw(whole, n(2)), n(1, 2)));
+    for (const auto& [how, e] : built) {
+      EXPECT_TRUE(sym_eq(e, whole)) << c.what << ", " << how << ": " << tree(e) << " against " << tree(whole);
+      EXPECT_TRUE(is_zero(add({e, sym_neg(whole)}))) << c.what << ", " << how;
+    }
+    EXPECT_TRUE(sym_eq(pw(whole, n(2)), mul(squares))) << c.what << ": " << tree(pw(whole, n(2)));
+    EXPECT_TRUE(sym_eq(pw(whole, n(3, 2)), mul(powers))) << c.what << ": " << tree(pw(whole, n(3, 2)));
+  }
+}
+
 TEST(SymPow, RootsOfPowersMultiplyTheirExponents) {
   SymExpr x = s("x");
   expect_trees({

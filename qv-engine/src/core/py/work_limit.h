@@ -32,6 +32,18 @@ inline bool work_step_exceeds_limit() {
   return false;
 }
 
+// Counts n steps at once, for work measured in larger units than one
+// operation; true when they went past the limit or all work was stopped.
+inline bool work_steps_exceed_limit(std::uint64_t n) {
+  WorkLimitState& w = tls_work_limit;
+  w.steps = n > UINT64_MAX - w.steps ? UINT64_MAX : w.steps + n;
+  if (w.steps > w.limit || work_is_stopped()) [[unlikely]] {
+    w.hit = true;
+    return true;
+  }
+  return false;
+}
+
 PyError work_limit_error();
 
 inline std::uint64_t work_steps() { return tls_work_limit.steps; }

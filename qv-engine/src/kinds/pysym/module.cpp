@@ -6,6 +6,7 @@
 
 #include "py/arith.h"
 #include "py/convert.h"
+#include "py/work_limit.h"
 #include "pysym/values.h"
 #include "sym/calculus.h"
 #include "sym/coeffs.h"
@@ -65,6 +66,7 @@ PyResult<PyValue> diff(std::span<const PyValue> args) {
   if (!e) return std::move(e).error();
   if (args.size() < 2) return PyError::type("diff() needs a variable");
   SymExpr expr = std::move(*e);
+  DerivativeBound bound;
   for (std::size_t i = 1; i < args.size(); ++i) {
     auto name = expect_variable(args[i]);
     if (!name) return std::move(name).error();
@@ -73,6 +75,8 @@ PyResult<PyValue> diff(std::span<const PyValue> args) {
     for (std::uint64_t k = 0; k < count; ++k) {
       if (is_zero(expr)) break;
       SymExpr next = sym_diff(expr, *name);
+      take_derivative_work(0);
+      if (bound.exceeded()) return bound.work_limit_hit() ? work_limit_error() : derivative_too_large_error();
       if (sym_eq(next, expr)) break;
       if (k >= kMaxDiffOrder) return PyError::unsupported("diff() of an order above 1000");
       if (too_deep(next)) return DepthGuard::error();

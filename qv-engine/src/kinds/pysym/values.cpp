@@ -33,6 +33,11 @@ PyError expansion_too_large_error() {
                               " products of terms");
 }
 
+PyError derivative_too_large_error() {
+  return PyError::unsupported("a derivative costing more than " + std::to_string(DerivativeBound::kMaxWorkSteps) +
+                              " steps of symbolic work");
+}
+
 PyResult<PyValue> sym_result(SymExpr e) {
   if (too_deep(e)) return DepthGuard::error();
   return sym_value(std::move(e));

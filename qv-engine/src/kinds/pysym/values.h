@@ -54,6 +54,7 @@ PyResult<PyValue> sym_result(SymExpr e);
 bool too_deep(const SymExpr& e);
 // The refusal of an operation whose expansion passed its bound.
 PyError expansion_too_large_error();
+PyError derivative_too_large_error();
 PyValue poly_value(Poly p);
 inline const SymExpr& sym_of(const PyValue& v) { return v.payload<SymObject>().expr; }
 inline const Poly& poly_of(const PyValue& v) { return v.payload<PolyObject>().poly; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "py/work_limit.h"
 #include "sym/coeffs.h"
 #include "sym/construct.h"
 
@@ -56,18 +57,33 @@ SymExpr derivative(const SymExpr& e, DiffContext& context);
 // Each variant's rule has its own function, so that the recursion through
 // nested expressions costs one small frame per level.
 [[gnu::noinline]] SymExpr diff_sum(const SymExpr& e, DiffContext& context) {
+  if (!take_derivative_work(e.items().size())) return SymExpr::integer(0);
   SymList terms;
   terms.reserve(e.items().size());
   for (const auto& t : e.items()) terms.push_back(derivative(t, context));
   return sym_add(std::move(terms));
 }
 
+// The factors of the products the product rule will form: one product of
+// every factor for each factor that varies. Counted only for a product wide
+// enough to pass what is left of the bound, so that it is refused before any
+// product is formed.
+std::uint64_t planned_product_factors(const SymList& factors, DiffContext& context) {
+  const std::uint64_t n = factors.size();
+  if (n * n <= derivative_work_left()) return 0;
+  std::uint64_t varying = 0;
+  for (const auto& f : factors) varying += is_zero(derivative(f, context)) ? 0 : 1;
+  return varying * n;
+}
+
 [[gnu::noinline]] SymExpr diff_product(const SymExpr& e, DiffContext& context) {
   const SymList& factors = e.items();
+  if (!take_derivative_work(planned_product_factors(factors, context))) return SymExpr::integer(0);
   SymList terms;
   for (std::size_t i = 0; i < factors.size(); ++i) {
     SymExpr d = derivative(factors[i], context);
     if (is_zero(d)) continue;
+    if (!take_derivative_work(factors.size())) return SymExpr::integer(0);
     SymList product;
     for (std::size_t j = 0; j < factors.size(); ++j) {
       if (j != i) product.push_back(factors[j]);
@@ -81,6 +97,7 @@ SymExpr derivative(const SymExpr& e, DiffContext& context);
 [[gnu::noinline]] SymExpr power_derivative(const SymExpr& e, SymExpr db, SymExpr dx) {
   const SymExpr& b = e.base();
   const SymExpr& x = e.exponent();
+  if (!take_derivative_work(3)) return SymExpr::integer(0);
   if (is_zero(dx)) {
     SymList factors;
     factors.reserve(3);
@@ -101,6 +118,7 @@ SymExpr derivative(const SymExpr& e, DiffContext& context);
 }
 
 [[gnu::noinline]] SymExpr apply_derivative(const SymExpr& e, SymExpr du) {
+  if (!take_derivative_work(2)) return SymExpr::integer(0);
   return sym_mul2(outer_derivative(e.function(), e.argument()), std::move(du));
 }
 
@@ -193,34 +211,66 @@ SymExpr sym_diff(const SymExpr& e, std::string_view name) {
 
 namespace {
 
-struct ExpansionState {
-  bool active = false;
-  bool exceeded = false;
-  std::uint64_t remaining = 0;
-};
-thread_local ExpansionState tls_expansion;
+thread_local BoundState tls_expansion;
+thread_local BoundState tls_derivative;
 
-}  // namespace
-
-bool take_term_products(std::uint64_t n) {
-  if (!tls_expansion.active) return true;
-  if (tls_expansion.exceeded || n > tls_expansion.remaining) {
-    tls_expansion.exceeded = true;
+bool take_from(BoundState& state, std::uint64_t n) {
+  if (!state.active) return true;
+  if (state.exceeded || n > state.remaining) {
+    state.exceeded = true;
     return false;
   }
-  tls_expansion.remaining -= n;
+  state.remaining -= n;
   return true;
 }
 
-ExpansionBound::ExpansionBound() : outermost_(!tls_expansion.active) {
-  if (outermost_) tls_expansion = ExpansionState{true, false, kMaxTermProducts};
+}  // namespace
+
+ScopedBound::ScopedBound(BoundState& state, std::uint64_t limit, std::uint64_t mark)
+    : state_(state), outermost_(!state.active) {
+  if (outermost_) state_ = BoundState{true, false, false, limit, mark};
 }
 
-ExpansionBound::~ExpansionBound() {
-  if (outermost_) tls_expansion = ExpansionState{};
+ScopedBound::~ScopedBound() {
+  if (outermost_) state_ = BoundState{};
 }
 
-bool ExpansionBound::exceeded() const { return tls_expansion.exceeded; }
+ExpansionBound::ExpansionBound() : ScopedBound(tls_expansion, kMaxTermProducts, 0) {}
+
+bool take_term_products(std::uint64_t n) { return take_from(tls_expansion, n); }
+
+namespace {
+
+// Expressions made and compared on this thread: the work of canonical forms.
+std::uint64_t symbolic_work() { return sym_work_steps() + sym_compare_steps(); }
+
+}  // namespace
+
+DerivativeBound::DerivativeBound() : ScopedBound(tls_derivative, kMaxWorkSteps, symbolic_work()) {}
+
+std::uint64_t derivative_work_left() {
+  const BoundState& state = tls_derivative;
+  if (!state.active) return std::numeric_limits<std::uint64_t>::max();
+  return state.exceeded ? 0 : state.remaining;
+}
+
+bool take_derivative_work(std::uint64_t planned) {
+  BoundState& state = tls_derivative;
+  if (!state.active) return true;
+  if (state.exceeded) return false;
+  const std::uint64_t now = symbolic_work();
+  const std::uint64_t used = now - state.mark;
+  state.mark = now;
+  if (work_steps_exceed_limit(used)) {
+    state.exceeded = true;
+    state.work_limit_hit = true;
+    return false;
+  }
+  if (!take_from(state, used)) return false;
+  // A product rule planned beyond what is left is refused before it is formed.
+  if (planned > state.remaining) state.exceeded = true;
+  return !state.exceeded;
+}
 
 SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
   SymList single_a;

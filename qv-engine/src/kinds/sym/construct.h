@@ -31,13 +31,15 @@ SymList pow_each(const SymList& factors, const SymExpr& exponent);
 // The exact value of b**e, or nothing when it has none (a fractional power of
 // a negative number, a root that is not exact, an exponent out of range).
 std::optional<SymExpr> rational_pow(const Rational& b, const Rational& e);
-// A radical c**(r/d) of an integer c > 1 with 0 < r/d < 1 (d below 2**32),
-// the form rational_pow gives the irrational part of a root.
+// A radical c**(r/d) of an integer c > 1 with 0 < r/d < 1, the form
+// rational_pow gives the irrational part of a root.
 bool is_integer_radical(const SymExpr& f);
-// The exact product of such radicals as one radical of their least common
-// degree, reduced (sqrt(2)*sqrt(6) is 2*sqrt(3), 2**(2/3)*3**(1/3) is
-// 12**(1/3)), or nothing when the common radicand would be too large.
-std::optional<SymExpr> merge_integer_radicals(const SymList& radicals);
+// The exact product of such radicals in the one form its value has: a
+// rational times one reduced radical of their least common degree
+// (sqrt(2)*sqrt(6) is 2*sqrt(3), 2**(2/3)*3**(1/3) is 12**(1/3)), or, when
+// that radicand would be too large, one radical per distinct exponent. The
+// coefficient and the radicals in order, or nothing when a part is out of range.
+std::optional<std::pair<Rational, SymList>> merge_integer_radicals(const SymList& radicals);
 // (a, c) with n = a**d * c, taking out every exact d-th power factor.
 std::pair<mpz_class, mpz_class> split_perfect_power(const mpz_class& n, std::uint32_t d);
 

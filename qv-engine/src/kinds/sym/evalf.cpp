@@ -30,6 +30,26 @@ double binary_power(double base, std::int64_t n) {
   return n < 0 ? 1.0 / result : result;
 }
 
+constexpr double kLn2 = 0.6931471805599453;
+
+// ln|q| of a nonzero exact rational, also where q itself is beyond the
+// double range (a merged radicand of thousands of bits).
+double rational_log(const Rational& q) {
+  long num_exponent = 0;
+  long den_exponent = 0;
+  const double num = mpz_get_d_2exp(&num_exponent, q.get_num_mpz_t());
+  const double den = mpz_get_d_2exp(&den_exponent, q.get_den_mpz_t());
+  return std::log(std::fabs(num)) - std::log(den) + static_cast<double>(num_exponent - den_exponent) * kLn2;
+}
+
+bool is_positive_number(const SymExpr& e) { return e.is_number() && sgn(e.number_value()) > 0; }
+
+// A root of a positive number: its value follows from its logarithm.
+bool is_number_root(const SymExpr& e) {
+  return e.is(SymVariant::Pow) && is_positive_number(e.base()) && e.exponent().is_number() &&
+         !is_integer(e.exponent().number_value());
+}
+
 class Evaluator {
  public:
   Evaluator(Rules rules, const SymbolLookup& lookup) : rules_(rules), lookup_(lookup) {}
@@ -51,28 +71,51 @@ class Evaluator {
         if (!v) return NumericFailure::Unbound;
         return *v;
       }
-      case SymVariant::Add:
-      case SymVariant::Mul: return fold(e);
+      case SymVariant::Add: return sum(e);
+      case SymVariant::Mul: return product(e);
       case SymVariant::Pow: return power(e);
       case SymVariant::Apply: return apply(e);
       default: return NumericFailure::Unbound;
     }
   }
 
-  // Strict sums start from 0.0 and products from 1.0; lenient ones from the first member.
-  Outcome fold(const SymExpr& e) {
-    const bool sum = e.is(SymVariant::Add);
-    double acc = sum ? 0.0 : 1.0;
+  // The factors multiplied in order from 1.0, each evaluated once. A number
+  // or a root of a number may lie beyond the double range on its own (a
+  // merged radicand of thousands of bits, a tiny coefficient) while the
+  // product does not: then the product is formed from the factors' logarithms.
+  Outcome product(const SymExpr& e) {
+    double acc = 1.0;
+    double log_sum = 0.0;
+    bool negative = false;
+    for (const auto& f : e.items()) {
+      double v = 0.0;
+      if (f.is_number() || is_number_root(f)) {
+        v = value_of(eval_node(f));  // a positive root or a number: no failure
+        log_sum += f.is_number() ? rational_log(f.number_value())
+                                 : rational_to_double(f.exponent().number_value()) * rational_log(f.base().number_value());
+      } else {
+        Outcome o = eval(f);
+        if (failed(o)) return o;
+        v = value_of(o);
+        log_sum += std::log(std::fabs(v));
+      }
+      negative = negative != std::signbit(v);
+      acc *= v;
+    }
+    if ((std::isfinite(acc) && acc != 0.0) || !std::isfinite(log_sum)) return acc;
+    const double magnitude = float_exp(log_sum);
+    return negative ? -magnitude : magnitude;
+  }
+
+  // Strict sums start from 0.0, lenient ones from the first term.
+  Outcome sum(const SymExpr& e) {
+    double acc = 0.0;
     bool first = rules_ == Rules::Lenient;
     for (const auto& item : e.items()) {
       Outcome v = eval(item);
       if (failed(v)) return v;
-      if (first) {
-        acc = value_of(v);
-        first = false;
-      } else {
-        acc = sum ? acc + value_of(v) : acc * value_of(v);
-      }
+      acc = first ? value_of(v) : acc + value_of(v);
+      first = false;
     }
     return acc;
   }
@@ -80,6 +123,14 @@ class Evaluator {
   // The rules of power and apply run in their own functions, after the
   // operand's value: nested expressions cost one small frame per level.
   Outcome power(const SymExpr& e) {
+    // A root of a number beyond the double range (a merged radicand) is
+    // taken in logarithms: its value is finite though its radicand is not.
+    if (is_number_root(e)) {
+      const double v = rational_to_double(e.base().number_value());
+      if (!std::isnormal(v)) {
+        return float_exp(rational_to_double(e.exponent().number_value()) * rational_log(e.base().number_value()));
+      }
+    }
     Outcome base = eval(e.base());
     if (failed(base)) return base;
     return power_of(value_of(base), e.exponent());

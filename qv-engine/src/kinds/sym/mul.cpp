@@ -107,20 +107,17 @@ struct MergedFactors {
   std::optional<SymExpr> absorbing;  // ComplexInfinity or NaN ends the product
 };
 
-// Radicals of positive integers become one radical (sqrt(2)*sqrt(3) is
-// sqrt(6)), so that equal products of roots have one form and cancel.
+// Radicals of positive integers take the one form of their product
+// (sqrt(2)*sqrt(3) is sqrt(6)), decided from all of them at once, so that
+// equal products of roots have one form and cancel whatever their order.
 void merge_radicals(MergedFactors& merged) {
   if (std::count_if(merged.kept.begin(), merged.kept.end(), is_integer_radical) < 2) return;
   SymList radicals;
   SymList others;
   for (auto& f : merged.kept) (is_integer_radical(f) ? radicals : others).push_back(std::move(f));
-  if (radicals.size() >= 2) {
-    if (auto root = merge_integer_radicals(radicals)) {
-      auto [c, rest] = sym_split_coefficient(*root);
-      merged.coefficient *= c;
-      radicals.clear();
-      if (!is_one(rest)) radicals.push_back(std::move(rest));
-    }
+  if (auto root = merge_integer_radicals(radicals)) {
+    merged.coefficient *= root->first;
+    radicals = std::move(root->second);
   }
   for (auto& r : radicals) others.push_back(std::move(r));
   merged.kept = std::move(others);

@@ -1,7 +1,10 @@
 // Exact powers of rationals, with exact roots taken out where they exist.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <map>
+#include <vector>
 
 #include "sym/construct.h"
 
@@ -54,6 +57,25 @@ std::optional<SymExpr> integer_power(const Rational& b, const Rational& e) {
   return SymExpr::number(std::move(*value));
 }
 
+// Trial division looks for prime factors below this bound only; what remains
+// of a number is one cofactor whose prime factors are all larger.
+constexpr unsigned long kTrialDivisionBound = 100000;
+
+// The primes below the trial-division bound, sieved once.
+const std::vector<unsigned long>& trial_primes() {
+  static const std::vector<unsigned long> primes = [] {
+    std::vector<bool> composite(kTrialDivisionBound, false);
+    std::vector<unsigned long> found;
+    for (unsigned long p = 2; p < kTrialDivisionBound; ++p) {
+      if (composite[p]) continue;
+      found.push_back(p);
+      for (unsigned long m = p * p; m < kTrialDivisionBound; m += p) composite[m] = true;
+    }
+    return found;
+  }();
+  return primes;
+}
+
 unsigned long next_prime(unsigned long p) {
   for (unsigned long c = p + 1;; ++c) {
     bool prime = true;
@@ -77,112 +99,192 @@ std::pair<mpz_class, unsigned long> perfect_power_root(mpz_class n) {
   return {n, j};
 }
 
-// A radical m**(r/d) with 0 < r < d, or the exact part of one.
-struct RootPower {
-  Rational coefficient{1};
-  std::optional<SymExpr> radical;
+// A positive integer under a rational exponent: one factor of a product of roots.
+struct IntegerPower {
+  mpz_class base;
+  Rational exponent;
 };
 
-// Radicands of at most this many bits are reduced whole; larger ones (rare,
-// and slow to reduce) keep a radical whose power may hide a d-th power.
-constexpr double kMaxRadicandBits = 4096.0;
-
-// out times n**(r/d) for n no perfect power and 1 < r < d, taken as the d-th
-// root of n**r: a d-th power that n**r holds comes out (12**(2/3) is
-// 2*18**(1/3)), so that the radical is the one every route to it gives.
-RootPower with_root_of_power(RootPower out, const mpz_class& n, unsigned long r, std::uint32_t d) {
-  mpz_class power;
-  mpz_pow_ui(power.get_mpz_t(), n.get_mpz_t(), r);
-  auto [a, c] = split_perfect_power(power, d);
-  out.coefficient *= Rational(a);
-  if (c == 1) return out;
-  auto [root, j] = perfect_power_root(c);
-  Rational fraction = rational_from_ints(static_cast<std::int64_t>(j), d);
-  out.radical = SymExpr::raw_pow(SymExpr::number(Rational(root)), SymExpr::number(std::move(fraction)));
-  return out;
+// The factors of a product of integer powers, each base pairwise coprime
+// with the others: bases sharing a factor g split into g and their
+// cofactors. No factoring is needed, so a common factor of any size
+// cancels (sqrt(200006)*sqrt(100003) is 100003*sqrt(2)).
+std::vector<IntegerPower> coprime_bases(std::vector<IntegerPower> pending) {
+  std::vector<IntegerPower> done;
+  mpz_class g;
+  while (!pending.empty()) {
+    IntegerPower next = std::move(pending.back());
+    pending.pop_back();
+    if (next.base == 1 || sgn(next.exponent) == 0) continue;
+    auto shared = std::find_if(done.begin(), done.end(), [&](const IntegerPower& d) {
+      mpz_gcd(g.get_mpz_t(), d.base.get_mpz_t(), next.base.get_mpz_t());
+      return g != 1;
+    });
+    if (shared == done.end()) {
+      done.push_back(std::move(next));
+      continue;
+    }
+    IntegerPower other = std::move(*shared);
+    done.erase(shared);
+    // Each split leaves a smaller product of bases, so the refinement ends.
+    pending.push_back({other.base / g, other.exponent});
+    pending.push_back({next.base / g, next.exponent});
+    pending.push_back({g, other.exponent + next.exponent});
+  }
+  return done;
 }
 
-// The canonical form of n**f for a positive integer n and a non-integral f:
-// a rational times at most one radical m**(r/d) with 0 < r/d < 1 whose base
-// is no perfect power and whose r-th power holds no d-th power factor. So 4**(1/4) and
-// 2**(1/2) meet in one form, and a negative f leaves the root in the
-// numerator (2**(-1/2) is 2**(1/2)/2). Nothing when a part is too large.
-std::optional<RootPower> integer_root_power(mpz_class n, Rational f) {
-  RootPower out;
-  while (n != 1) {
-    auto [root, j] = perfect_power_root(n);
-    if (j > 1) {
-      n = root;
-      f *= static_cast<unsigned long>(j);
+// The roots of a product as powers of atoms: the primes below the trial
+// bound, and the rest of each base as a cofactor (its prime factors all
+// larger), made coprime with the other cofactors and taken as the root of
+// its perfect power. Equal values give the same atoms whatever radicals they
+// were written with.
+using AtomExponents = std::map<mpz_class, Rational>;
+struct RootAtoms {
+  AtomExponents primes;
+  AtomExponents cofactors;
+};
+
+RootAtoms root_atoms(const std::vector<IntegerPower>& powers) {
+  RootAtoms atoms;
+  std::vector<IntegerPower> cofactors;
+  mpz_class prime;
+  for (const auto& power : powers) {
+    mpz_class n = power.base;
+    for (unsigned long p : trial_primes()) {
+      if (mpz_cmp_ui(n.get_mpz_t(), p * p) < 0) break;
+      if (mpz_divisible_ui_p(n.get_mpz_t(), p) == 0) continue;
+      prime = p;
+      const mp_bitcnt_t times = mpz_remove(n.get_mpz_t(), n.get_mpz_t(), prime.get_mpz_t());
+      atoms.primes[prime] += power.exponent * Rational(mpz_class(static_cast<unsigned long>(times)));
     }
-    if (is_integer(f)) {
-      auto whole = fitting_long(f.get_num());
-      if (!whole) return std::nullopt;
-      auto w = signed_power(Rational(n), *whole);
-      if (!w) return std::nullopt;
-      out.coefficient *= *w;
-      return out;
+    if (n == 1) continue;
+    if (n < kTrialDivisionBound) {
+      atoms.primes[n] += power.exponent;  // a prime: every smaller one was tried
+    } else {
+      cofactors.push_back({std::move(n), power.exponent});
     }
-    const mpz_class& d = f.get_den();
-    if (mpz_sizeinbase(d.get_mpz_t(), 2) > 32) return std::nullopt;
-    const auto degree = static_cast<std::uint32_t>(d.get_ui());
-    mpz_class q;
-    mpz_fdiv_q(q.get_mpz_t(), f.get_num_mpz_t(), d.get_mpz_t());
-    const mpz_class r = f.get_num() - q * d;
-    auto whole = fitting_long(q);
-    if (!whole) return std::nullopt;
-    auto w = signed_power(Rational(n), *whole);
-    if (!w) return std::nullopt;
-    if (r > 1 && bit_length(n) * r.get_d() <= kMaxRadicandBits) {
-      out.coefficient *= *w;
-      return with_root_of_power(std::move(out), n, r.get_ui(), degree);
+  }
+  for (auto& c : coprime_bases(std::move(cofactors))) {
+    auto [root, j] = perfect_power_root(c.base);
+    atoms.cofactors[root] += c.exponent * Rational(mpz_class(j));
+  }
+  return atoms;
+}
+
+// Radicands of at most this many bits are one radical; a product whose
+// common radicand would be larger keeps one radical per exponent.
+constexpr double kMaxRadicandBits = 4096.0;
+
+// The exact part and the radicals of a product of integer powers.
+struct RootProduct {
+  Rational coefficient{1};
+  SymList radicals;
+};
+
+SymExpr radical(const mpz_class& base, Rational exponent) {
+  return SymExpr::raw_pow(SymExpr::number(Rational(base)), SymExpr::number(std::move(exponent)));
+}
+
+// Moves the integer part of each atom's exponent into the coefficient;
+// false when a power is too large to form.
+bool take_integer_parts(AtomExponents& atoms, Rational& coefficient) {
+  for (auto it = atoms.begin(); it != atoms.end();) {
+    mpz_class whole;
+    mpz_fdiv_q(whole.get_mpz_t(), it->second.get_num_mpz_t(), it->second.get_den_mpz_t());
+    if (whole != 0) {
+      auto n = fitting_long(whole);
+      if (!n) return false;
+      auto w = signed_power(Rational(it->first), *n);
+      if (!w) return false;
+      coefficient *= *w;
+      it->second -= Rational(whole);
     }
-    auto [a, c] = split_perfect_power(n, degree);
-    out.coefficient *= *w * rational_power(Rational(a), r.get_ui());  // 1 <= r < d < 2**32
-    const Rational fraction(r, d);
-    if (c == n) {
-      out.radical = SymExpr::raw_pow(SymExpr::number(Rational(c)), SymExpr::number(fraction));
-      return out;
-    }
-    // What remains may be a perfect power again (72**(1/3) leaves 9**(1/3)).
-    n = c;
-    f = fraction;
+    it = sgn(it->second) == 0 ? atoms.erase(it) : std::next(it);
+  }
+  return true;
+}
+
+// The common degree D of the atoms' fractional exponents and the D-th root
+// radicand N they make, when D fits 32 bits and N the size bound.
+std::optional<std::pair<mpz_class, std::uint32_t>> common_radicand(const AtomExponents& atoms) {
+  mpz_class degree = 1;
+  for (const auto& [atom, f] : atoms) {
+    mpz_lcm(degree.get_mpz_t(), degree.get_mpz_t(), f.get_den_mpz_t());
+    if (mpz_sizeinbase(degree.get_mpz_t(), 2) > 32) return std::nullopt;
+  }
+  // A lower bound on the radicand's bits rules out a large one before it is formed.
+  double low_bits = 1.0;
+  for (const auto& [atom, f] : atoms) {
+    low_bits += (bit_length(atom) - 1.0) * Rational(f * Rational(degree)).get_d();
+  }
+  if (low_bits > kMaxRadicandBits + 1.0) return std::nullopt;
+  mpz_class radicand = 1;
+  mpz_class power;
+  for (const auto& [atom, f] : atoms) {
+    const mpz_class multiplicity = f.get_num() * (degree / f.get_den());
+    mpz_pow_ui(power.get_mpz_t(), atom.get_mpz_t(), multiplicity.get_ui());
+    radicand *= power;
+  }
+  if (bit_length(radicand) > kMaxRadicandBits) return std::nullopt;
+  return std::make_pair(std::move(radicand), static_cast<std::uint32_t>(degree.get_ui()));
+}
+
+// The atoms under each distinct exponent, multiplied into one radicand.
+std::map<Rational, mpz_class> radicands_by_exponent(const AtomExponents& atoms) {
+  std::map<Rational, mpz_class> out;
+  for (const auto& [atom, f] : atoms) {
+    auto [slot, inserted] = out.try_emplace(f, atom);
+    if (!inserted) slot->second *= atom;
   }
   return out;
 }
 
-// k * radical, or k alone.
-SymExpr root_power_expr(RootPower root) {
-  if (!root.radical) return SymExpr::number(std::move(root.coefficient));
-  return sym_with_coefficient(std::move(root.coefficient), std::move(*root.radical));
+// The one canonical form of a product of powers of positive integers: a
+// rational times radicals. The primes below the trial bound make one reduced
+// radical N**(j/D) of their common degree when it fits the size bound and
+// the degree 32 bits, else one radical per distinct exponent. Cofactors of
+// larger primes make one radical per distinct exponent, joining the radical
+// of the small primes that has it: only small primes are ever merged under
+// another exponent, so every radical splits into its atoms again. Either
+// form follows from the value alone, so a product has it whatever order and
+// grouping built it. Nothing when the exact part is too large to form.
+std::optional<RootProduct> root_product(const std::vector<IntegerPower>& powers) {
+  RootProduct out;
+  RootAtoms atoms = root_atoms(powers);
+  if (!take_integer_parts(atoms.primes, out.coefficient) || !take_integer_parts(atoms.cofactors, out.coefficient)) {
+    return std::nullopt;
+  }
+  std::map<Rational, mpz_class> radicands;
+  if (auto common = atoms.primes.empty() ? std::nullopt : common_radicand(atoms.primes)) {
+    auto [root, j] = perfect_power_root(std::move(common->first));
+    radicands.emplace(rational_from_ints(static_cast<std::int64_t>(j), common->second), std::move(root));
+  } else {
+    radicands = radicands_by_exponent(atoms.primes);
+  }
+  for (auto& [f, radicand] : radicands_by_exponent(atoms.cofactors)) {
+    auto [slot, inserted] = radicands.try_emplace(f, radicand);
+    if (!inserted) slot->second *= radicand;
+  }
+  for (const auto& [f, radicand] : radicands) out.radicals.push_back(radical(radicand, f));
+  std::sort(out.radicals.begin(), out.radicals.end(), sym_less);
+  return out;
 }
 
+SymExpr root_product_expr(RootProduct root) {
+  if (root.radicals.empty()) return SymExpr::number(std::move(root.coefficient));
+  SymExpr rest = root.radicals.size() == 1 ? std::move(root.radicals.front()) : SymExpr::raw_mul(std::move(root.radicals));
+  return sym_with_coefficient(std::move(root.coefficient), std::move(rest));
+}
 
 std::optional<SymExpr> fractional_power(const Rational& b, const Rational& e) {
   if (sgn(b) == 0) return sgn(e) > 0 ? SymExpr::integer(0) : SymExpr::complex_infinity();
   if (sgn(b) < 0) return std::nullopt;
-  if (mpz_sizeinbase(e.get_den_mpz_t(), 2) > 32) return std::nullopt;
-  // (p/q)**e is p**e times q**(-e); the two radical bases are coprime.
-  auto top = integer_root_power(b.get_num(), e);
-  if (!top) return std::nullopt;
-  auto bottom = integer_root_power(b.get_den(), -e);
-  if (!bottom) return std::nullopt;
-  Rational k = top->coefficient * bottom->coefficient;
-  SymList radicals;
-  if (top->radical) radicals.push_back(std::move(*top->radical));
-  if (bottom->radical) radicals.push_back(std::move(*bottom->radical));
-  if (radicals.empty()) return SymExpr::number(std::move(k));
-  if (radicals.size() == 2) {
-    // sqrt(5/3) is sqrt(15)/3: the root of the rationalised denominator
-    // joins the numerator's.
-    if (auto merged = merge_integer_radicals(radicals)) {
-      auto [c, rest] = sym_split_coefficient(*merged);
-      return sym_with_coefficient(k * c, std::move(rest));
-    }
-  }
-  std::sort(radicals.begin(), radicals.end(), sym_less);
-  SymExpr rest = radicals.size() == 1 ? std::move(radicals.front()) : SymExpr::raw_mul(std::move(radicals));
-  return sym_with_coefficient(std::move(k), std::move(rest));
+  // (p/q)**e is p**e times q**(-e): the root of the denominator is
+  // rationalised and joins the numerator's (sqrt(5/3) is sqrt(15)/3).
+  auto root = root_product({{b.get_num(), e}, {b.get_den(), -e}});
+  if (!root) return std::nullopt;
+  return root_product_expr(std::move(*root));
 }
 
 }  // namespace
@@ -196,34 +298,16 @@ bool is_integer_radical(const SymExpr& f) {
   if (!f.is(SymVariant::Pow) || !f.base().is_number() || !f.exponent().is_number()) return false;
   const Rational& c = f.base().number_value();
   const Rational& e = f.exponent().number_value();
-  return is_integer(c) && c > 1 && sgn(e) > 0 && e < 1 && mpz_sizeinbase(e.get_den_mpz_t(), 2) <= 32;
+  return is_integer(c) && c > 1 && sgn(e) > 0 && e < 1;
 }
 
-std::optional<SymExpr> merge_integer_radicals(const SymList& radicals) {
-  mpz_class degree = 1;
-  for (const auto& r : radicals) {
-    mpz_lcm(degree.get_mpz_t(), degree.get_mpz_t(), r.exponent().number_value().get_den_mpz_t());
-    if (mpz_sizeinbase(degree.get_mpz_t(), 2) > 32) return std::nullopt;
-  }
-  // Under the common degree D every radical c**(r/d) is the D-th root of
-  // c**(r*D/d); the product of these is reduced like any root.
-  double bits = 0.0;
-  for (const auto& r : radicals) {
-    const Rational& e = r.exponent().number_value();
-    bits += bit_length(r.base().number_value().get_num()) * e.get_num().get_d() * (degree.get_d() / e.get_den().get_d());
-  }
-  if (bits > kMaxRadicandBits) return std::nullopt;  // left apart: too large to reduce
-  mpz_class radicand = 1;
-  mpz_class power;
-  for (const auto& r : radicals) {
-    const Rational& e = r.exponent().number_value();
-    const mpz_class multiplicity = e.get_num() * (degree / e.get_den());
-    mpz_pow_ui(power.get_mpz_t(), r.base().number_value().get_num_mpz_t(), multiplicity.get_ui());
-    radicand *= power;
-  }
-  auto root = integer_root_power(std::move(radicand), Rational(mpz_class(1), degree));
+std::optional<std::pair<Rational, SymList>> merge_integer_radicals(const SymList& radicals) {
+  std::vector<IntegerPower> powers;
+  powers.reserve(radicals.size());
+  for (const auto& r : radicals) powers.push_back({r.base().number_value().get_num(), r.exponent().number_value()});
+  auto root = root_product(powers);
   if (!root) return std::nullopt;
-  return root_power_expr(std::move(*root));
+  return std::make_pair(std::move(root->coefficient), std::move(root->radicals));
 }
 
 std::pair<mpz_class, mpz_class> split_perfect_power(const mpz_class& n, std::uint32_t d) {
@@ -232,7 +316,7 @@ std::pair<mpz_class, mpz_class> split_perfect_power(const mpz_class& n, std::uin
   // Trial factors p with p**d > c cannot divide; stopping there early gives
   // the same result without forming huge powers for large d.
   mpz_class pd;
-  for (unsigned long p = 2; p < 100000; ++p) {
+  for (unsigned long p = 2; p < kTrialDivisionBound; ++p) {
     if (mpz_cmp_ui(c.get_mpz_t(), p * p) < 0) break;
     if (static_cast<double>(d) * std::log2(static_cast<double>(p)) > bit_length(c) + 1.0) break;
     mpz_ui_pow_ui(pd.get_mpz_t(), p, d);
