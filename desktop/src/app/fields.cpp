@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "app/style.h"
+
 namespace torvyn {
 namespace {
 
@@ -42,11 +44,13 @@ void show_refused_paste(ImU32 colour) {
   ImGui::SetNextWindowPos(ImVec2(min.x, max.y + 2));
   ImGui::SetNextWindowSize(ImVec2(width, 0));
   ImGui::BeginTooltip();
+  ImGui::PushFont(family_font(Family::Proportional));
   ImGui::PushTextWrapPos(width - 16);
   ImGui::PushStyleColor(ImGuiCol_Text, colour);
   ImGui::TextUnformatted(kRefusedPaste);
   ImGui::PopStyleColor();
   ImGui::PopTextWrapPos();
+  ImGui::PopFont();
   ImGui::EndTooltip();
 }
 
@@ -57,10 +61,16 @@ void begin_fields(FieldKeys& keys, ImU32 note_colour) {
   keys.note_colour = note_colour;
   keys.order = std::move(keys.drawing);
   keys.drawing.clear();
+  // A field that went away, or never takes the focus, holds no keys back.
+  constexpr int kLongestFocusMove = 3;
+  if (std::find(keys.order.begin(), keys.order.end(), keys.pending) == keys.order.end() ||
+      ++keys.pending_frames > kLongestFocusMove)
+    keys.pending = 0;
   ImGuiIO& io = ImGui::GetIO();
   const int tab = ImGui::GetKeyIndex(ImGuiKey_Tab);
   if (io.KeyCtrl || io.KeyAlt || !ImGui::IsKeyPressed(tab, true) || keys.order.empty()) return;
-  const ImGuiID from = ImGui::GetActiveID() != 0 ? ImGui::GetActiveID() : keys.last;
+  // A second Tab before the field of the first holds focus goes on from that field.
+  const ImGuiID from = keys.pending != 0 ? keys.pending : ImGui::GetActiveID() != 0 ? ImGui::GetActiveID() : keys.last;
   const auto at = std::find(keys.order.begin(), keys.order.end(), from);
   const std::size_t n = keys.order.size();
   std::size_t next = 0;
@@ -68,7 +78,8 @@ void begin_fields(FieldKeys& keys, ImU32 note_colour) {
     next = io.KeyShift ? n - 1 : 0;
   else
     next = (static_cast<std::size_t>(at - keys.order.begin()) + (io.KeyShift ? n - 1 : 1)) % n;
-  keys.request = keys.select = keys.order[next];
+  keys.request = keys.select = keys.pending = keys.order[next];
+  keys.pending_frames = 0;
 }
 
 bool enter_pressed() {
@@ -97,6 +108,7 @@ FieldEvents text_field(FieldKeys& keys, const char* id, std::string& text, float
   events.left = ImGui::IsItemDeactivated();
   events.entered = events.left && enter_pressed();
   if (events.active) keys.last = field;
+  if (events.active && keys.pending == field) keys.pending = 0;
   if (events.active && g_paste_brought_nothing) keys.refused_paste = field;
   g_paste_brought_nothing = false;
   if (keys.refused_paste == field) {

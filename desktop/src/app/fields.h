@@ -15,7 +15,9 @@ struct FieldKeys {
   std::vector<ImGuiID> order;    // the fields of the last frame, in keyboard order
   std::vector<ImGuiID> drawing;  // the fields of this frame so far
   ImGuiID last = 0;              // the field edited last
-  ImGuiID request = 0;           // the field that Tab moves to
+  ImGuiID request = 0;           // the field that Tab moves to, until it asks for focus
+  ImGuiID pending = 0;           // the field Tab moved to, until it is being edited
+  int pending_frames = 0;        // frames since Tab moved to it
   ImGuiID select = 0;            // the field whose text is selected once it is entered
   ImGuiID refused_paste = 0;     // the field whose paste brought no text
   ImU32 note_colour = 0;         // the colour of that field's note
@@ -25,6 +27,10 @@ struct FieldKeys {
 // next or previous field of the last frame's order, wrapping at the ends.
 // `note_colour` is the theme's colour for what went wrong.
 void begin_fields(FieldKeys& keys, ImU32 note_colour);
+
+// True from a Tab until the field it moved to takes keys: the toolkit hands
+// that field no keys in the frame it starts editing.
+inline bool focus_moving(const FieldKeys& keys) { return keys.pending != 0; }
 
 // A press of Enter or of the keypad's Enter in this frame.
 bool enter_pressed();

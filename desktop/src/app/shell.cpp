@@ -154,7 +154,7 @@ std::optional<std::string> run_window(const StartOptions& options) {
         while (SDL_PollEvent(&event));
       }
       if (!pending.empty()) {
-        for (SDL_Event& taken : take_frame_events(pending)) {
+        for (SDL_Event& taken : take_frame_events(pending, focus_moving(app.fields))) {
           ImGui_ImplSDL2_ProcessEvent(&taken);
           // The toolkit's layer reads modifiers as they are now, not as they were at the key.
           if (taken.type == SDL_KEYDOWN || taken.type == SDL_KEYUP) apply_modifiers(taken.key.keysym.mod);

@@ -264,6 +264,17 @@ TEST_F(FrameTest, TabSelectsTheFieldItEntersAndLeadsFromTheTopBarToTheForm) {
   press(app, SDL_SCANCODE_TAB);
   type(app, "63");
   EXPECT_EQ(row(app, "v").value, "63");
+  // Keys as fast as the window delivers them: each press seen in one frame, the
+  // release in the next, the paste typed in the frame after the last Tab.
+  click(app, ImVec2(400, 21));
+  for (int i = 0; i < 2; ++i) {
+    frame(app, {SDL_SCANCODE_TAB});
+    frame(app);
+  }
+  ImGui::GetIO().AddInputCharactersUTF8("77");
+  frame(app);
+  frame(app);
+  EXPECT_EQ(row(app, "v").value, "77");
   // And Shift+Tab from the search field back to the ask box.
   app.focus_search = true;
   frames(app, 2);
