@@ -12,6 +12,7 @@
 #include "engine/solve.h"
 #include "explain/explain.h"
 #include "figures/cache_key.h"
+#include "figures/values.h"
 #include "json/read.h"
 #include "json/write.h"
 #include "num/number_read.h"
@@ -171,23 +172,16 @@ std::string full_text(const qv::JsonValue& value) {
   return qv::json_write(value);
 }
 
-// The meaning without a closing "(unit)" that repeats the row's own unit:
-// the value beside it already writes it ("d = 113.471 m", "braking distance").
-std::string without_own_unit(std::string meaning, const std::string& unit) {
-  const std::string bracketed = " (" + unit + ")";
-  if (!unit.empty() && unit != "1" && meaning.size() > bracketed.size() && meaning.ends_with(bracketed)) {
-    meaning.resize(meaning.size() - bracketed.size());
-  }
-  return meaning;
-}
-
+// What a row means, as its label reads: without the unit, which stands beside
+// the value already ("d = 113.471 m", "braking distance"), and without the
+// notes written for the question reader.
 std::string row_meaning(const std::string& name, const std::string& unit, const ComputeJob& job, const CapData* cap) {
   for (const FormRow& row : job.rows) {
-    if (row.symbol == name) return without_own_unit(row.label, unit);
+    if (row.symbol == name) return row.label;
   }
   if (cap) {
     for (const Output& output : cap->outputs) {
-      if (output.symbol == name) return without_own_unit(output.meaning, unit);
+      if (output.symbol == name) return qv::fig::plain_label(output.meaning, unit);
     }
   }
   return {};

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -364,6 +365,86 @@ TEST(FigureLayout, ACategoryKeepsItsColourOnAPage) {
       EXPECT_EQ(it->second, family(s.cls)) << where(d) << ": \"" << s.label << "\" changes colour";
     }
   }
+}
+
+// The first fault of a shown text: a note for the question reader in
+// brackets (other names, "give v or R"), two brackets in a row, or a symbol
+// of the capability with its underscore turned into a blank ("d r" for d_r).
+// A caption (`sentence`) may explain itself in brackets, also after a bracketed
+// vector ("(1, 0.5) (answers drawn bold)"); a label brackets only its unit.
+std::optional<std::string> label_fault(const std::string& text, const std::set<std::string>& units,
+                                       const std::vector<std::string>& symbols, bool sentence = false) {
+  if (!sentence && text.find(") (") != std::string::npos) return "two brackets in a row";
+  if (text.find("(give ") != std::string::npos) return "a note on which input to give";
+  for (std::size_t open = text.find(" ("); !sentence && open != std::string::npos; open = text.find(" (", open + 1)) {
+    const std::size_t close = text.find(')', open);
+    if (close == std::string::npos) break;
+    const std::string inside = text.substr(open + 2, close - open - 2);
+    if (inside.find('(') != std::string::npos) continue;  // a formula such as "(sum exp V)"
+    const bool size = inside.find(" x ") != std::string::npos && std::isdigit(static_cast<unsigned char>(inside[0]));
+    const bool counted = inside.find("solutions") != std::string::npos || inside.find(" of ") != std::string::npos;
+    if (!units.count(inside) && !size && !counted && !std::isdigit(static_cast<unsigned char>(inside[0])))
+      return "a note in brackets: (" + inside + ")";
+  }
+  const std::vector<std::string> words = bare_words(text);
+  for (const std::string& symbol : symbols) {
+    const std::size_t underscore = symbol.find('_');
+    if (underscore == std::string::npos) continue;
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+      if (words[i] == symbol.substr(0, underscore) && words[i + 1] == symbol.substr(underscore + 1))
+        return "the symbol " + symbol + " without its underscore";
+  }
+  return std::nullopt;
+}
+
+// Every shown unit, as a bracket may write it.
+std::set<std::string> bracket_units() {
+  std::set<std::string> units = known_units(model_table()[0].model());
+  for (const char* extra : {"veh", "veh h", "veh s", "deg/g", "trains/h", "kN", "kW", "t", "m per %", "% percent",
+                            "utility per money unit", "rad*s^2/m"})
+    units.insert(extra);
+  return units;
+}
+
+// The symbols of a capability's inputs and outputs.
+std::vector<std::string> capability_symbols(const std::string& key) {
+  std::vector<std::string> symbols;
+  if (const std::optional<CapabilityForm> form = capability_form(key))
+    for (const FormRow& row : form->rows) symbols.push_back(row.symbol);
+  for (const Output& output : model_document(0).caps.at(key).outputs) symbols.push_back(output.symbol);
+  return symbols;
+}
+
+TEST(FigureLayout, LabelsReadAsWritten) {
+  EXPECT_EQ(label_fault("Design speed (give v or R) (km/h)", {"km/h"}, {}), "two brackets in a row");
+  EXPECT_EQ(label_fault("Side friction factor demanded as design speed (speed) varies", {"km/h"}, {}),
+            "a note in brackets: (speed)");
+  EXPECT_EQ(label_fault("SSD = 182.9 m;  d r = 69.44 m", {"m"}, {"d_r"}), "the symbol d_r without its underscore");
+  EXPECT_EQ(label_fault("Track width (m)", {"m"}, {"t_w"}), std::nullopt);
+}
+
+TEST(FigureLayout, NoTitleAxisOrFieldLabelCarriesNotesOrLosesAnUnderscore) {
+  const std::set<std::string> units = bracket_units();
+  for (const Drawn& d : every_figure()) {
+    if (d.dark) continue;
+    const std::vector<std::string> symbols = capability_symbols(d.key);
+    std::vector<std::string> texts = {d.view.title};
+    for (const TextBox& box : number_texts(d.view.svg).second) texts.push_back(box.text);
+    for (const std::string& text : texts)
+      EXPECT_EQ(label_fault(text, units, symbols), std::nullopt) << where(d) << ": \"" << text << "\"";
+    EXPECT_EQ(label_fault(d.view.caption, units, symbols, true), std::nullopt) << where(d) << ": \"" << d.view.caption
+                                                                                << "\"";
+  }
+  std::size_t forms = 0;
+  for (const auto& [key, cap] : model_document(0).caps) {
+    const std::optional<CapabilityForm> form = capability_form(key);
+    if (!form) continue;
+    ++forms;
+    for (const FormRow& row : form->rows)
+      EXPECT_EQ(label_fault(row.label, units, capability_symbols(key)), std::nullopt) << key << " " << row.symbol
+                                                                                      << ": \"" << row.label << "\"";
+  }
+  EXPECT_EQ(forms, 77u);
 }
 
 }  // namespace

@@ -45,7 +45,10 @@ struct UnitLabel {
   std::string body;
   std::string unit_part;  // " (m)" or empty
 };
+// Notes in brackets written for the question reader are left out of the body.
 UnitLabel split_unit_label(std::string_view label, std::string_view unit);
+// A meaning as a label: its body without the unit and without the reader's notes.
+std::string plain_label(std::string_view meaning, std::string_view unit);
 
 // "Lane flow, entry 3 (veh/h)".
 std::string value_ref_label(std::span<const FigureValue> values, const ValueRef& ref);
