@@ -226,29 +226,19 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(elapsed).count();
 }
 
-// A number of vehicles per hour, per kilometre or times a time is shown as
-// one: "veh/h", "veh/km", "veh h", not "1/h" or "h" (a delay in vehicle-hours
-// is no duration).
-std::string vehicle_count_unit(std::string_view kind, const std::string& unit) {
-  static constexpr std::string_view kCounting[] = {"traffic_flow",    "traffic_density", "vehicle_flow",
-                                                   "vehicle_density", "vehicle_hours",   "vehicle_seconds"};
-  if (unit.empty() || std::find(std::begin(kCounting), std::end(kCounting), kind) == std::end(kCounting)) return unit;
-  if (unit.starts_with("1/")) return "veh" + unit.substr(1);
-  return "veh " + unit;
-}
-
-void show_vehicle_counts(std::vector<Triple>& triples, const qv::pack::Pack& pack, std::string_view key) {
+// The answer shows each value in the unit its figures show it in.
+void show_units(std::vector<Triple>& triples, const qv::pack::Pack& pack, std::string_view key) {
   const qv::pack::Procedure* procedure = qv::pack::find_procedure(pack.procedures, key);
   if (procedure == nullptr) return;
   for (Triple& triple : triples)
     for (const qv::pack::OutputSpec& output : procedure->outputs)
-      if (output.symbol == triple.name) triple.unit = vehicle_count_unit(output.kind, triple.unit);
+      if (output.symbol == triple.name) triple.unit = qv::fig::shown_unit(output.kind, triple.unit);
 }
 
 void fill_solved(ComputeOutcome& outcome, const qv::JsonValue& response, const ModelEntry& entry,
                  const ComputeJob& job, const std::vector<SentRow>& rows) {
   std::vector<Triple> triples = result_triples(response, job);
-  show_vehicle_counts(triples, entry.model(), job.key);
+  show_units(triples, entry.model(), job.key);
   const CapData* cap = nullptr;
   const Explain* templates = nullptr;
   if (const auto position = model_position(entry.id)) {

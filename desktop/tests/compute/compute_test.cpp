@@ -94,6 +94,9 @@ TEST(ComputeCapability, VehicleCountsAreShownAsSuch) {
       {"transport_bottleneck_queue", "D_total", "veh h"},
       {"transport_signal_queue_uniform_delay", "D_total", "veh s"},
       {"transport_top_speed", "v_max_kmh", "km/h"},
+      // Degrees of steer per g of lateral acceleration, solved as degrees.
+      {"transport_understeer_gradient", "K_deg_per_g", "deg/g"},
+      {"transport_understeer_gradient", "K", "rad*s^2/m"},
   };
   for (const auto& c : cases) {
     const auto [outcome, request] = compute_capability(transportation(), *capability_form(c.key));

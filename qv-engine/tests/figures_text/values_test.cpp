@@ -227,5 +227,22 @@ TEST(FigureValues, ChoiceTexts) {
   EXPECT_EQ(choice_value_texts(labels, answers), (std::vector<std::string>{"car: 0.1235", "bus: no answer"}));
 }
 
+// A count of vehicles is shown as one, the understeer gradient per g as such;
+// every other unit as solved.
+TEST(FigureValues, ShownUnits) {
+  const struct {
+    const char* kind;
+    const char* unit;
+    const char* shown;
+  } cases[] = {
+      {"traffic_flow", "1/h", "veh/h"},       {"vehicle_density", "1/km", "veh/km"},
+      {"vehicle_hours", "h", "veh h"},        {"vehicle_seconds", "s", "veh s"},
+      {"understeer_gradient_deg_per_g", "deg", "deg/g"},
+      {"time", "h", "h"},                     {"traffic_flow", "", ""},
+      {"angle_deg", "deg", "deg"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown_unit(c.kind, c.unit), c.shown) << c.kind;
+}
+
 }  // namespace
 }  // namespace qv::fig

@@ -52,13 +52,15 @@ std::vector<FigureValue> gather_figure_values(const pack::Pack& pack, std::strin
     out.reserve(response.values.size());
     for (const OutputValue& v : response.values) {
       std::string meaning;
+      std::string unit = v.unit;
       for (const pack::OutputSpec& spec : procedure->outputs) {
         if (spec.symbol == v.name) {
           meaning = spec.meaning;
+          unit = shown_unit(spec.kind, v.unit);
           break;
         }
       }
-      out.push_back(FigureValue{v.name, v.unit, std::move(meaning), v.value});
+      out.push_back(FigureValue{v.name, std::move(unit), std::move(meaning), v.value});
     }
     return out;
   }
@@ -68,6 +70,16 @@ std::vector<FigureValue> gather_figure_values(const pack::Pack& pack, std::strin
   std::string meaning = response.solved_for ? relation_meaning(pack, key, name) : std::string();
   out.push_back(FigureValue{std::move(name), response.unit.value_or(""), std::move(meaning), std::move(number)});
   return out;
+}
+
+std::string shown_unit(std::string_view kind, std::string_view unit) {
+  static constexpr std::string_view kCounting[] = {"traffic_flow",    "traffic_density", "vehicle_flow",
+                                                   "vehicle_density", "vehicle_hours",   "vehicle_seconds"};
+  if (kind == "understeer_gradient_deg_per_g" && unit == "deg") return "deg/g";
+  if (unit.empty() || std::find(std::begin(kCounting), std::end(kCounting), kind) == std::end(kCounting))
+    return std::string(unit);
+  if (unit.starts_with("1/")) return concat({"veh", unit.substr(1)});
+  return concat({"veh ", unit});
 }
 
 std::optional<double> is_finite_number_value(std::span<const FigureValue> values, const ValueRef& ref) {
