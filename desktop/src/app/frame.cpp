@@ -142,6 +142,7 @@ PageCard::PageCard(const char* id, const Palette& palette) : card(id, palette.ca
 std::string_view program_model_id() { return model_table().front().id; }
 
 void update(App& app) {
+  begin_text_count();
   drain_results(app);
   const Palette palette = palette_for(app.dark);
   handle_shortcuts(app);

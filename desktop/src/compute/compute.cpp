@@ -19,6 +19,7 @@
 #include "py/work_limit.h"
 #include "text/ascii.h"
 #include "text/text_util.h"
+#include "text/utf8.h"
 
 namespace torvyn {
 
@@ -194,7 +195,13 @@ std::string title_of(const qv::JsonValue& response) {
   return name + ": " + equation;
 }
 
+// A value too long to read in a sentence is written there as the answer
+// shows it, cut after its first characters; "Copy" still gives every one.
 qv::JsonValue value_entry(qv::JsonValue value, std::string unit) {
+  if (std::optional<std::string> text = qv::explain_value_text(value)) {
+    std::string shown = shown_value_text(*text);
+    if (shown.size() != text->size()) value = qv::JsonValue::text(std::move(shown));
+  }
   qv::JsonObject entry;
   entry.set("value", std::move(value));
   entry.set("unit", qv::JsonValue::text(std::move(unit)));
@@ -305,6 +312,13 @@ qv::JsonValue explanation_input_value(const std::string& type, std::string_view 
   if (auto number = integer_value(text)) return std::move(*number);
   if (auto number = float_value(text)) return std::move(*number);
   return qv::JsonValue::text(std::string(text));
+}
+
+std::string shown_value_text(std::string_view display_text) {
+  constexpr std::size_t kLongest = 1500;
+  const std::size_t cut = qv::utf8_byte_offset(display_text, kLongest);
+  if (cut == display_text.size()) return std::string(display_text);
+  return std::string(display_text.substr(0, cut)) + " …";
 }
 
 std::optional<std::string> fill_templates(const Explain& templates, const qv::JsonValue& explanation_data) {

@@ -1,6 +1,7 @@
 // Whole frames of the interface, drawn without a display: every page must lay
 // out without upsetting the toolkit, and the shortcuts must act as described.
 #include <SDL_scancode.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -8,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/frame.h"
+#include "app/rules.h"
 #include "app/style.h"
 #include "app/threads.h"
 
@@ -296,6 +298,41 @@ TEST_F(FrameTest, EscapeClosesTheAboutWindow) {
   frames(app, 2);
   press(app, SDL_SCANCODE_ESCAPE);
   EXPECT_EQ(app.search_text, "");
+}
+
+// A result of 100,000 entries: each frame lays out a bounded amount of text
+// (the answer and the explanation show the value's first characters), however
+// the page scrolls; "Copy" still gives every entry.
+TEST_F(FrameTest, AHundredThousandEntryResultKeepsEachFrameSmall) {
+  constexpr int kEntries = 100000;
+  constexpr std::size_t kFrameText = 20000;  // characters: the page's own texts and a few cut values
+  App app = make_app(false);
+  open_capability(app, "transportation", "transport_fifo_queue_simulation", false);
+  std::string arrivals;
+  for (int i = 0; i < kEntries; ++i) arrivals += (i ? ", " : "") + std::to_string(i);
+  for (FormRow& r : app.capability()->form.rows) {
+    if (r.symbol == "arrivals") r.value = arrivals;
+    if (r.symbol == "service") r.value = "2";
+  }
+  frame(app);
+  compute_pressed(app);
+  settle(app);
+  const CapabilityPage& page = *app.capability();
+  ASSERT_TRUE(page.outcome && page.outcome->solved) << (page.outcome ? page.outcome->message : "");
+  const auto waits = std::find_if(page.outcome->rows.begin(), page.outcome->rows.end(),
+                                  [](const ResultRow& r) { return r.name == "waits"; });
+  ASSERT_NE(waits, page.outcome->rows.end());
+  const std::string copied = copied_text(*waits);
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), ','), kEntries - 1);
+
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(800, 500);
+  for (int step = 0; step < 20; ++step) {
+    io.MouseWheel = -3.0f;  // scrolling down the page, over the answer and the explanation
+    frame(app);
+    EXPECT_LE(laid_out_characters(), kFrameText) << "frame " << step;
+  }
+  io.MouseWheel = 0.0f;
 }
 
 }  // namespace
