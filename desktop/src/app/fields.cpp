@@ -41,7 +41,13 @@ int field_callback(ImGuiInputTextCallbackData* data) {
 void show_refused_paste(ImU32 colour) {
   const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
   const float width = std::max(max.x - min.x, 320.0f);
-  ImGui::SetNextWindowPos(ImVec2(min.x, max.y + 2));
+  // Below the field, or above it when the window ends too soon below.
+  constexpr float kNoteRoom = 90.0f;
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  if (max.y + kNoteRoom < viewport->WorkPos.y + viewport->WorkSize.y)
+    ImGui::SetNextWindowPos(ImVec2(min.x, max.y + 2));
+  else
+    ImGui::SetNextWindowPos(ImVec2(min.x, min.y - 2), ImGuiCond_Always, ImVec2(0, 1));
   ImGui::SetNextWindowSize(ImVec2(width, 0));
   ImGui::BeginTooltip();
   ImGui::PushFont(family_font(Family::Proportional));
