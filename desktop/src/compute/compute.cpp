@@ -200,7 +200,10 @@ std::string title_of(const qv::JsonValue& response) {
 qv::JsonValue value_entry(qv::JsonValue value, std::string unit) {
   if (std::optional<std::string> text = qv::explain_value_text(value)) {
     std::string shown = shown_value_text(*text);
-    if (shown.size() != text->size()) value = qv::JsonValue::text(std::move(shown));
+    if (shown.size() != text->size()) {
+      if (text->front() == '[' || text->front() == '{') shown += text->back();  // the list still closes
+      value = qv::JsonValue::text(std::move(shown));
+    }
   }
   qv::JsonObject entry;
   entry.set("value", std::move(value));

@@ -324,6 +324,10 @@ TEST_F(FrameTest, AHundredThousandEntryResultKeepsEachFrameSmall) {
   ASSERT_NE(waits, page.outcome->rows.end());
   const std::string copied = copied_text(*waits);
   EXPECT_EQ(std::count(copied.begin(), copied.end(), ','), kEntries - 1);
+  // The explanation names the waits by their first entries, and its list still closes.
+  ASSERT_TRUE(page.outcome->explanation.has_value());
+  EXPECT_LT(page.outcome->explanation->size(), 6000u);
+  EXPECT_NE(page.outcome->explanation->find(" …]"), std::string::npos) << *page.outcome->explanation;
 
   ImGuiIO& io = ImGui::GetIO();
   io.MousePos = ImVec2(800, 500);
