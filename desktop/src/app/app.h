@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/fields.h"
 #include "app/textures.h"
 #include "cli.h"
 #include "search/ask.h"
@@ -82,6 +83,7 @@ struct App {
   std::optional<std::string> focus_input;
   std::optional<ModelCapability> asked;
   std::optional<ModelCapability> reveal;
+  FieldKeys fields;
   std::size_t selected_hit = 0;
   std::uint64_t request_number = 0;
   bool dark = true;

@@ -2,6 +2,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "app/fields.h"
 #include "app/page_parts.h"
 #include "app/rules.h"
 #include "app/style.h"
@@ -15,21 +16,14 @@ std::string value_hint(const FormRow& row) {
   return optional_hint(row);
 }
 
-bool enter_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), true); }
-
-// A text field that raises a computation when Enter ends its editing.
-void text_field(const char* id, std::string& text, float width, const char* hint, bool focus, FormRequests& requests) {
+// A text field of the form, in monospace; Enter that ends its editing computes.
+void form_field(const char* id, std::string& text, float width, const char* hint, bool focus, FormRequests& requests) {
   ImGui::PushFont(family_font(Family::Monospace));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6, 4));
-  if (focus) ImGui::SetKeyboardFocusHere();
-  ImGui::SetNextItemWidth(width);
-  if (hint != nullptr)
-    ImGui::InputTextWithHint(id, hint, &text);
-  else
-    ImGui::InputText(id, &text);
+  const FieldEvents events = text_field(*requests.fields, id, text, width, hint, focus);
   ImGui::PopStyleVar();
   ImGui::PopFont();
-  if (ImGui::IsItemDeactivated() && enter_pressed()) requests.compute = true;
+  if (events.entered) requests.compute = true;
 }
 
 void choice_box(std::size_t position, FormRow& row, float width) {
@@ -70,12 +64,12 @@ void input_row(std::size_t position, FormRow& row, const Palette& palette, const
     choice_box(position, row, v);
   } else {
     const std::string hint = value_hint(row);
-    text_field("##value", row.value, v, hint.empty() ? nullptr : hint.c_str(), focus && *focus == row.symbol,
+    form_field("##value", row.value, v, hint.empty() ? nullptr : hint.c_str(), focus && *focus == row.symbol,
                requests);
   }
   if (u > 0) {
     ImGui::SameLine();
-    text_field("##unit", row.unit, u - 12, nullptr, false, requests);
+    form_field("##unit", row.unit, u - 12, nullptr, false, requests);
     if (ImGui::IsItemHovered())
       ImGui::SetTooltip("Unit (any unit of the same kind, e.g. %s)", row.kind_unit.c_str());
   }

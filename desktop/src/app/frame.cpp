@@ -21,6 +21,12 @@ constexpr int kKeyK = SDL_SCANCODE_K;
 
 void handle_shortcuts(App& app) {
   ImGuiIO& io = ImGui::GetIO();
+  // Escape closes the About window before any field sees it.
+  const int escape = key_index(ImGuiKey_Escape);
+  if (app.about_open && ImGui::IsKeyPressed(escape, false)) {
+    consume_key(escape);
+    app.about_open = false;
+  }
   if (io.KeyCtrl && ImGui::IsKeyPressed(kKeyK, false)) {
     consume_key(kKeyK);
     app.focus_search = true;
@@ -136,9 +142,11 @@ PageCard::PageCard(const char* id, const Palette& palette) : card(id, palette.ca
 std::string_view program_model_id() { return model_table().front().id; }
 
 void update(App& app) {
+  begin_text_count();
   drain_results(app);
   const Palette palette = palette_for(app.dark);
   handle_shortcuts(app);
+  begin_fields(app.fields, palette.bad);
 
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const ImVec2 origin = viewport->WorkPos, size = viewport->WorkSize;

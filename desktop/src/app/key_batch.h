@@ -14,6 +14,8 @@ namespace torvyn {
 // not tell apart from an earlier one of the same batch (a key release after a
 // key press, a mouse button after a key or text, a key or text after a mouse
 // button), every later event waits, so events are handled in the order they came.
-std::vector<SDL_Event> take_frame_events(std::vector<SDL_Event>& pending);
+// With `keys_wait` (a field is about to take the keyboard focus), every key or
+// text event and all after it wait, so what is typed reaches that field.
+std::vector<SDL_Event> take_frame_events(std::vector<SDL_Event>& pending, bool keys_wait = false);
 
 }  // namespace torvyn

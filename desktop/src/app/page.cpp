@@ -187,6 +187,7 @@ void capability_page(App& app, const Palette& palette) {
   description_card(page, palette);
   vspace(10);
   FormRequests requests;
+  requests.fields = &app.fields;
   {
     PageCard card("form", palette);
     form_card(page.form, page.computing, palette, focus, requests);

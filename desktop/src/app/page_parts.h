@@ -6,11 +6,13 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/fields.h"
 
 namespace torvyn {
 
 // Requests raised by the form while it is drawn, carried out after the page.
 struct FormRequests {
+  FieldKeys* fields = nullptr;  // the window's text fields, which the form's join
   bool compute = false;
   bool reset = false;
 };

@@ -65,16 +65,19 @@ void result_line(const ResultRow& row, const Palette& palette) {
                         {" = ", Family::Monospace, 17, palette.weak_text},
                         {shown_value_text(row.display_text), Family::Bold, 19, palette.text}};
   if (!row.unit.empty()) runs.push_back({" " + row.unit, Family::Proportional, 16, palette.text});
+  for (const Run& run : runs) count_laid_out(run.text.size());
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   const ImVec2 size = layout_runs(runs, a - 60, false, origin);
   layout_runs(runs, a - 60, true, origin);
   ImGui::Dummy(size);
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.full_text.c_str());
-  ImGui::SameLine(a - ImGui::CalcTextSize("Copy").x - 2 * ImGui::GetStyle().FramePadding.x);
-  if (ImGui::SmallButton("Copy")) {
-    std::string copied = row.full_text + (row.unit.empty() ? "" : " " + row.unit);
-    ImGui::SetClipboardText(copied.c_str());
+  if (ImGui::IsItemHovered()) {
+    // Every digit of a long value is for "Copy"; the tooltip shows what a screen holds.
+    const std::string shown = shown_value_text(row.full_text);
+    count_laid_out(shown.size());
+    ImGui::SetTooltip("%s", shown.c_str());
   }
+  ImGui::SameLine(a - ImGui::CalcTextSize("Copy").x - 2 * ImGui::GetStyle().FramePadding.x);
+  if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(copied_text(row).c_str());
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
   if (!row.meaning.empty()) label(row.meaning, Family::Proportional, kBodyText, palette.weak_text);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "compute/compute.h"
 #include "data/form.h"
 #include "text/text_util.h"
 #include "text/utf8.h"
@@ -34,11 +35,7 @@ std::string elapsed_text(double ms) {
   return buffer;
 }
 
-std::string shown_value_text(std::string_view display_text) {
-  constexpr std::size_t kLongest = 1500;
-  if (qv::utf8_char_count(display_text) <= kLongest) return std::string(display_text);
-  return std::string(display_text.substr(0, qv::utf8_byte_offset(display_text, kLongest))) + " …";
-}
+std::string copied_text(const ResultRow& row) { return row.full_text + (row.unit.empty() ? "" : " " + row.unit); }
 
 std::string_view outcome_label(std::string_view outcome) {
   if (outcome == "SOLVED") return "Answer";

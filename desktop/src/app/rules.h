@@ -14,8 +14,10 @@ std::string group_digits(std::uint64_t n);
 // below 1, one below 100, else the shortest plain decimal.
 std::string elapsed_text(double ms);
 
-// A result value as the page shows it: at most 1500 characters, then " …".
-std::string shown_value_text(std::string_view display_text);
+
+// What "Copy" puts on the clipboard: every digit of the value, then its unit.
+struct ResultRow;
+std::string copied_text(const ResultRow& row);
 
 // The heading of an outcome code.
 std::string_view outcome_label(std::string_view outcome);

@@ -2,6 +2,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "app/fields.h"
 #include "app/frame.h"
 #include "app/style.h"
 #include "text/text_util.h"
@@ -110,22 +111,20 @@ void model_tree(App& app, const Palette& palette) {
 
 void search_panel(App& app, const Palette& palette) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 5));
-  if (app.focus_search) {
-    ImGui::SetKeyboardFocusHere();
-    app.focus_search = false;
-  }
-  ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
-  const bool changed = ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &app.search_text);
+  const FieldEvents field = text_field(app.fields, "##search", app.search_text, ImGui::GetContentRegionAvail().x,
+                                       "Search this model  (Ctrl+K)", app.focus_search);
+  app.focus_search = false;
   ImGui::PopStyleVar();
-  const bool focused = ImGui::IsItemActive();
-  const bool left_with_enter = ImGui::IsItemDeactivated() && pressed(ImGuiKey_Enter);
+  const bool changed = field.changed;
+  const bool focused = field.active;
+  const bool left_with_enter = field.entered;
   if (changed) app.selected_hit = 0;
   std::vector<SearchHit> hits = search_hits(app.search_text, 60);
   if (focused) {
     if (pressed(ImGuiKey_DownArrow) && app.selected_hit + 1 < hits.size()) ++app.selected_hit;
     if (pressed(ImGuiKey_UpArrow) && app.selected_hit > 0) --app.selected_hit;
   }
-  if ((focused || ImGui::IsItemDeactivated()) && pressed(ImGuiKey_Escape)) app.search_text.clear();
+  if ((focused || field.left) && pressed(ImGuiKey_Escape)) app.search_text.clear();
   if (left_with_enter && app.selected_hit < hits.size())
     open_capability(app, hits[app.selected_hit].model_id, hits[app.selected_hit].key, true);
   vspace(6);

@@ -32,6 +32,19 @@ constexpr int kMinWidth = 760, kMinHeight = 520;
 std::atomic<bool> g_loop_running{false};
 Uint32 g_repaint_event = static_cast<Uint32>(-1);
 
+// A figure is drawn at twice its size and shown at less than half of that
+// in a narrow card: a plain linear filter then samples past thin lines (an
+// underscore, a grid line) and they all but vanish. Smaller copies of the
+// image, where the driver makes them, keep them as a fainter line.
+void make_smaller_copies() {
+  using GenerateMipmap = void (*)(GLenum);
+  static const auto generate = reinterpret_cast<GenerateMipmap>(SDL_GL_GetProcAddress("glGenerateMipmap"));
+  if (generate != nullptr) {
+    generate(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  }
+}
+
 ImTextureID upload_texture(const FigureImage& image) {
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -43,6 +56,7 @@ ImTextureID upload_texture(const FigureImage& image) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
                GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  make_smaller_copies();
   return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id));
 }
 
@@ -154,7 +168,7 @@ std::optional<std::string> run_window(const StartOptions& options) {
         while (SDL_PollEvent(&event));
       }
       if (!pending.empty()) {
-        for (SDL_Event& taken : take_frame_events(pending)) {
+        for (SDL_Event& taken : take_frame_events(pending, focus_moving(app.fields))) {
           ImGui_ImplSDL2_ProcessEvent(&taken);
           // The toolkit's layer reads modifiers as they are now, not as they were at the key.
           if (taken.type == SDL_KEYDOWN || taken.type == SDL_KEYUP) apply_modifiers(taken.key.keysym.mod);

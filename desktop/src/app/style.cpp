@@ -210,7 +210,16 @@ std::string wrapped_text(std::string_view text, float width,
   return out;
 }
 
+namespace {
+std::size_t g_laid_out = 0;  // the UI thread's own count
+}  // namespace
+
+void begin_text_count() { g_laid_out = 0; }
+void count_laid_out(std::size_t characters) { g_laid_out += characters; }
+std::size_t laid_out_characters() { return g_laid_out; }
+
 void label(std::string_view text, Family family, float size, ImU32 colour, bool wrap) {
+  count_laid_out(text.size());
   ImFont* font = family_font(family);
   ImGui::PushFont(font);
   ImGui::SetWindowFontScale(size / font->FontSize);

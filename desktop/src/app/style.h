@@ -56,6 +56,12 @@ std::string wrapped_text(std::string_view text, float width,
 
 // A label in the given family, size and colour; wraps at the available width unless told not to.
 void label(std::string_view text, Family family, float size, ImU32 colour, bool wrap = true);
+
+// The characters of text laid out since the frame began: the measure of a
+// frame's text work, which stays bounded however long a value is.
+void begin_text_count();
+void count_laid_out(std::size_t characters);
+std::size_t laid_out_characters();
 // The same, slanted like italics: the toolkit has no italic face of the proportional family.
 void slanted_label(std::string_view text, Family family, float size, ImU32 colour);
 // The same in the default text colour.

@@ -2,6 +2,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "app/fields.h"
 #include "app/frame.h"
 #include "app/rules.h"
 #include "app/style.h"
@@ -61,11 +62,9 @@ void top_bar(App& app, ImU32 accent) {
 
   const float w = std::max(ImGui::GetContentRegionAvail().x - 190, 160.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 5));
-  ImGui::SetNextItemWidth(w - 70);
   static const std::string hint = "Ask in words, e.g. " + std::string(kAskExample);
-  ImGui::InputTextWithHint("##question", hint.c_str(), &app.question_text);
+  const bool entered = text_field(app.fields, "##question", app.question_text, w - 70, hint.c_str()).entered;
   ImGui::PopStyleVar();
-  const bool entered = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), true);
   ImGui::SameLine();
   const bool can_ask = !blank(app.question_text);
   if (!can_ask) ImGui::BeginDisabled();

@@ -13,6 +13,7 @@
 #include "engine/solve.h"
 #include "explain/explain.h"
 #include "figures/cache_key.h"
+#include "figures/values.h"
 #include "json/read.h"
 #include "json/write.h"
 #include "num/float_text.h"
@@ -20,6 +21,7 @@
 #include "py/work_limit.h"
 #include "text/ascii.h"
 #include "text/text_util.h"
+#include "text/utf8.h"
 
 namespace torvyn {
 
@@ -189,23 +191,16 @@ std::string full_text(const qv::JsonValue& value) {
   return qv::json_write(value);
 }
 
-// The meaning without a closing "(unit)" that repeats the row's own unit:
-// the value beside it already writes it ("d = 113.471 m", "braking distance").
-std::string without_own_unit(std::string meaning, const std::string& unit) {
-  const std::string bracketed = " (" + unit + ")";
-  if (!unit.empty() && unit != "1" && meaning.size() > bracketed.size() && meaning.ends_with(bracketed)) {
-    meaning.resize(meaning.size() - bracketed.size());
-  }
-  return meaning;
-}
-
+// What a row means, as its label reads: without the unit, which stands beside
+// the value already ("d = 113.471 m", "braking distance"), and without the
+// notes written for the question reader.
 std::string row_meaning(const std::string& name, const std::string& unit, const ComputeJob& job, const CapData* cap) {
   for (const FormRow& row : job.rows) {
-    if (row.symbol == name) return without_own_unit(row.label, unit);
+    if (row.symbol == name) return row.label;
   }
   if (cap) {
     for (const Output& output : cap->outputs) {
-      if (output.symbol == name) return without_own_unit(output.meaning, unit);
+      if (output.symbol == name) return qv::fig::plain_label(output.meaning, unit);
     }
   }
   return {};
@@ -218,7 +213,16 @@ std::string title_of(const qv::JsonValue& response) {
   return name + ": " + equation;
 }
 
+// A value too long to read in a sentence is written there as the answer
+// shows it, cut after its first characters; "Copy" still gives every one.
 qv::JsonValue value_entry(qv::JsonValue value, std::string unit) {
+  if (std::optional<std::string> text = qv::explain_value_text(value)) {
+    std::string shown = shown_value_text(*text);
+    if (shown.size() != text->size()) {
+      if (text->front() == '[' || text->front() == '{') shown += text->back();  // the list still closes
+      value = qv::JsonValue::text(std::move(shown));
+    }
+  }
   qv::JsonObject entry;
   entry.set("value", std::move(value));
   entry.set("unit", qv::JsonValue::text(std::move(unit)));
@@ -250,29 +254,19 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(elapsed).count();
 }
 
-// A number of vehicles per hour, per kilometre or times a time is shown as
-// one: "veh/h", "veh/km", "veh h", not "1/h" or "h" (a delay in vehicle-hours
-// is no duration).
-std::string vehicle_count_unit(std::string_view kind, const std::string& unit) {
-  static constexpr std::string_view kCounting[] = {"traffic_flow",    "traffic_density", "vehicle_flow",
-                                                   "vehicle_density", "vehicle_hours",   "vehicle_seconds"};
-  if (unit.empty() || std::find(std::begin(kCounting), std::end(kCounting), kind) == std::end(kCounting)) return unit;
-  if (unit.starts_with("1/")) return "veh" + unit.substr(1);
-  return "veh " + unit;
-}
-
-void show_vehicle_counts(std::vector<Triple>& triples, const qv::pack::Pack& pack, std::string_view key) {
+// The answer shows each value in the unit its figures show it in.
+void show_units(std::vector<Triple>& triples, const qv::pack::Pack& pack, std::string_view key) {
   const qv::pack::Procedure* procedure = qv::pack::find_procedure(pack.procedures, key);
   if (procedure == nullptr) return;
   for (Triple& triple : triples)
     for (const qv::pack::OutputSpec& output : procedure->outputs)
-      if (output.symbol == triple.name) triple.unit = vehicle_count_unit(output.kind, triple.unit);
+      if (output.symbol == triple.name) triple.unit = qv::fig::shown_unit(output.kind, triple.unit);
 }
 
 void fill_solved(ComputeOutcome& outcome, const qv::JsonValue& response, const ModelEntry& entry,
                  const ComputeJob& job, const std::vector<SentRow>& rows) {
   std::vector<Triple> triples = result_triples(response, job);
-  show_vehicle_counts(triples, entry.model(), job.key);
+  show_units(triples, entry.model(), job.key);
   const CapData* cap = nullptr;
   const Explain* templates = nullptr;
   if (const auto position = model_position(entry.id)) {
@@ -339,6 +333,13 @@ qv::JsonValue explanation_input_value(const std::string& type, std::string_view 
   if (auto number = integer_value(text)) return std::move(*number);
   if (auto number = float_value(text)) return std::move(*number);
   return qv::JsonValue::text(std::string(text));
+}
+
+std::string shown_value_text(std::string_view display_text) {
+  constexpr std::size_t kLongest = 1500;
+  const std::size_t cut = qv::utf8_byte_offset(display_text, kLongest);
+  if (cut == display_text.size()) return std::string(display_text);
+  return std::string(display_text.substr(0, cut)) + " …";
 }
 
 std::optional<std::string> fill_templates(const Explain& templates, const qv::JsonValue& explanation_data) {

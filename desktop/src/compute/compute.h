@@ -77,6 +77,10 @@ qv::JsonValue explanation_input_value(const std::string& type, std::string_view 
 // The first of the standard and the short template that fills from the
 // explanation data ({"inputs": ..., "outputs": ...}); an absent or empty
 // template is passed over.
+// A value as the page shows it: at most 1500 characters, then " …". Reads no
+// further than that, however long the value.
+std::string shown_value_text(std::string_view display_text);
+
 std::optional<std::string> fill_templates(const Explain& templates, const qv::JsonValue& explanation_data);
 
 // The compute request text of a job: {"key", "inputs", "target"}.

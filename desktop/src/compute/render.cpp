@@ -116,6 +116,25 @@ std::vector<std::uint8_t> straight_rgba(cairo_surface_t* surface, std::uint32_t 
   return pixels;
 }
 
+// A clear pixel takes the colour of its most opaque neighbour. The window
+// scales the image with a linear filter, which mixes each clear pixel into
+// its inked neighbours: black there would darken every edge, and a thin line
+// such as an underscore, all edge, would fade almost away.
+void bleed_into_clear(std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height) {
+  const std::vector<std::uint8_t> drawn = pixels;
+  const auto at = [&](std::uint32_t x, std::uint32_t y) { return &drawn[(static_cast<std::size_t>(y) * width + x) * 4]; };
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      if (at(x, y)[3] != 0) continue;
+      const std::uint8_t* best = nullptr;
+      for (std::uint32_t ny = y == 0 ? 0 : y - 1; ny <= y + 1 && ny < height; ++ny)
+        for (std::uint32_t nx = x == 0 ? 0 : x - 1; nx <= x + 1 && nx < width; ++nx)
+          if (at(nx, ny)[3] != 0 && (best == nullptr || at(nx, ny)[3] > best[3])) best = at(nx, ny);
+      if (best != nullptr) std::copy(best, best + 3, &pixels[(static_cast<std::size_t>(y) * width + x) * 4]);
+    }
+  }
+}
+
 std::optional<FigureImage> rasterise(const std::string& document, float scale) {
   svg_options();
   GError* error = nullptr;
@@ -140,7 +159,10 @@ std::optional<FigureImage> rasterise(const std::string& document, float scale) {
   const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-  if (drawn) image.pixels = straight_rgba(surface, image.width, image.height);
+  if (drawn) {
+    image.pixels = straight_rgba(surface, image.width, image.height);
+    bleed_into_clear(image.pixels, image.width, image.height);
+  }
   cairo_surface_destroy(surface);
   if (error) g_error_free(error);
   g_object_unref(handle);

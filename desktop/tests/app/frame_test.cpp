@@ -1,6 +1,7 @@
 // Whole frames of the interface, drawn without a display: every page must lay
 // out without upsetting the toolkit, and the shortcuts must act as described.
 #include <SDL_scancode.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -8,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/frame.h"
+#include "app/rules.h"
 #include "app/style.h"
 #include "app/threads.h"
 
@@ -27,6 +29,9 @@ class FrameTest : public ::testing::Test {
     io.KeyMap[ImGuiKey_Escape] = SDL_SCANCODE_ESCAPE;
     io.KeyMap[ImGuiKey_UpArrow] = SDL_SCANCODE_UP;
     io.KeyMap[ImGuiKey_DownArrow] = SDL_SCANCODE_DOWN;
+    io.KeyMap[ImGuiKey_Tab] = SDL_SCANCODE_TAB;
+    io.KeyMap[ImGuiKey_Backspace] = SDL_SCANCODE_BACKSPACE;
+    io.KeyMap[ImGuiKey_A] = SDL_SCANCODE_A;
     install_fonts();
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
@@ -40,11 +45,12 @@ class FrameTest : public ::testing::Test {
   }
 
   // One frame with the given keys held down from this frame on.
-  void frame(App& app, std::initializer_list<int> keys = {}, bool ctrl = false) {
+  void frame(App& app, std::initializer_list<int> keys = {}, bool ctrl = false, bool shift = false) {
     ImGuiIO& io = ImGui::GetIO();
     for (bool& down : io.KeysDown) down = false;
     for (int key : keys) io.KeysDown[key] = true;
     io.KeyCtrl = ctrl;
+    io.KeyShift = shift;
     ImGui::NewFrame();
     update(app);
     ImGui::Render();
@@ -57,6 +63,33 @@ class FrameTest : public ::testing::Test {
   void settle(App& app) {
     wait_for_detached_threads();
     frame(app);
+  }
+
+  // A press of `key` alone: one frame with it down, one with it up.
+  void press(App& app, int key, bool shift = false) {
+    frame(app, {key}, false, shift);
+    frame(app);
+  }
+  // Text typed into the field being edited, over two frames.
+  void type(App& app, const char* text) {
+    ImGui::GetIO().AddInputCharactersUTF8(text);
+    frames(app, 2);
+  }
+  // A click with the left button at a point of the window.
+  void click(App& app, ImVec2 at) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    frame(app);
+    io.MouseDown[0] = true;
+    frame(app);
+    io.MouseDown[0] = false;
+    frame(app);
+  }
+  static const FormRow& row(App& app, std::string_view symbol) {
+    for (const FormRow& r : app.capability()->form.rows)
+      if (r.symbol == symbol) return r;
+    ADD_FAILURE() << "no row " << symbol;
+    return app.capability()->form.rows.front();
   }
 
   ImGuiContext* context_ = nullptr;
@@ -172,6 +205,138 @@ TEST_F(FrameTest, EnterComputesOncePerPressAndOnlyWhileComputeIsEnabled) {
   ASSERT_FALSE(app.capability()->computing);
   for (int i = 0; i < 60; ++i) frame(app, {SDL_SCANCODE_KP_ENTER}, true);
   EXPECT_EQ(app.request_number, 2u);
+}
+
+// Keypad Enter is Enter: in a form field it computes, in the ask box it asks.
+TEST_F(FrameTest, KeypadEnterComputesFromAFieldAndAsksFromTheAskBox) {
+  App app = make_app(false);
+  open_capability(app, "transportation", "transport_braking_distance", false);
+  for (const int enter : {SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_RETURN}) {
+    app.focus_input = "v";
+    frames(app, 2);
+    ASSERT_NE(ImGui::GetActiveID(), 0u);
+    const std::uint64_t before = app.request_number;
+    press(app, enter);
+    EXPECT_EQ(ImGui::GetActiveID(), 0u);
+    EXPECT_EQ(app.request_number, before + 1) << "Enter key " << enter;
+    settle(app);
+  }
+
+  // The ask box, in the top bar, left of Ask.
+  click(app, ImVec2(400, 21));
+  ASSERT_NE(ImGui::GetActiveID(), 0u);
+  type(app, "Braking distance with speed = 90 km/h and deceleration = 3 m/s^2.");
+  ASSERT_FALSE(app.ask_view.has_value());
+  press(app, SDL_SCANCODE_KP_ENTER);
+  settle(app);
+  EXPECT_TRUE(app.ask_view.has_value() || app.ask_miss.has_value());
+}
+
+// A field reached with Tab has its text selected, so typing replaces it; the
+// ask box leads by Tab to the search field and on to the form.
+TEST_F(FrameTest, TabSelectsTheFieldItEntersAndLeadsFromTheTopBarToTheForm) {
+  App app = make_app(false);
+  open_capability(app, "transportation", "transport_braking_distance", true);
+  settle(app);
+  // After a computation started with Enter in the first field, Tab enters the next one.
+  app.focus_input = "v";
+  frames(app, 2);
+  press(app, SDL_SCANCODE_RETURN);
+  settle(app);
+  // The order runs through each row's value and then its unit.
+  press(app, SDL_SCANCODE_TAB);
+  type(app, "mph");
+  EXPECT_EQ(row(app, "v").unit, "mph");
+  press(app, SDL_SCANCODE_TAB);
+  type(app, "41");
+  EXPECT_EQ(row(app, "a").value, "41");
+  // Shift+Tab goes back, again selecting the text of each field it enters.
+  press(app, SDL_SCANCODE_TAB, true);
+  press(app, SDL_SCANCODE_TAB, true);
+  type(app, "50");
+  EXPECT_EQ(row(app, "v").value, "50");
+  press(app, SDL_SCANCODE_RETURN);
+  settle(app);
+
+  // From the ask box: Tab to the search field, Tab to the form's first field.
+  click(app, ImVec2(400, 21));
+  press(app, SDL_SCANCODE_TAB);
+  type(app, "skid");
+  EXPECT_EQ(app.search_text, "skid");
+  press(app, SDL_SCANCODE_TAB);
+  type(app, "63");
+  EXPECT_EQ(row(app, "v").value, "63");
+  // Keys as fast as the window delivers them: each press seen in one frame, the
+  // release in the next, the paste typed in the frame after the last Tab.
+  click(app, ImVec2(400, 21));
+  for (int i = 0; i < 2; ++i) {
+    frame(app, {SDL_SCANCODE_TAB});
+    frame(app);
+  }
+  ImGui::GetIO().AddInputCharactersUTF8("77");
+  frame(app);
+  frame(app);
+  EXPECT_EQ(row(app, "v").value, "77");
+  // And Shift+Tab from the search field back to the ask box.
+  app.focus_search = true;
+  frames(app, 2);
+  press(app, SDL_SCANCODE_TAB, true);
+  type(app, "x");
+  EXPECT_EQ(app.question_text, "x");
+  EXPECT_EQ(app.search_text, "skid");
+}
+
+TEST_F(FrameTest, EscapeClosesTheAboutWindow) {
+  App app = make_app(true);
+  app.about_open = true;
+  frames(app, 2);
+  press(app, SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(app.about_open);
+  // Escape in the search field clears the search; an open About window goes first.
+  app.search_text = "brake";
+  app.focus_search = true;
+  frames(app, 2);
+  press(app, SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(app.search_text, "");
+}
+
+// A result of 100,000 entries: each frame lays out a bounded amount of text
+// (the answer and the explanation show the value's first characters), however
+// the page scrolls; "Copy" still gives every entry.
+TEST_F(FrameTest, AHundredThousandEntryResultKeepsEachFrameSmall) {
+  constexpr int kEntries = 100000;
+  constexpr std::size_t kFrameText = 20000;  // characters: the page's own texts and a few cut values
+  App app = make_app(false);
+  open_capability(app, "transportation", "transport_fifo_queue_simulation", false);
+  std::string arrivals;
+  for (int i = 0; i < kEntries; ++i) arrivals += (i ? ", " : "") + std::to_string(i);
+  for (FormRow& r : app.capability()->form.rows) {
+    if (r.symbol == "arrivals") r.value = arrivals;
+    if (r.symbol == "service") r.value = "2";
+  }
+  frame(app);
+  compute_pressed(app);
+  settle(app);
+  const CapabilityPage& page = *app.capability();
+  ASSERT_TRUE(page.outcome && page.outcome->solved) << (page.outcome ? page.outcome->message : "");
+  const auto waits = std::find_if(page.outcome->rows.begin(), page.outcome->rows.end(),
+                                  [](const ResultRow& r) { return r.name == "waits"; });
+  ASSERT_NE(waits, page.outcome->rows.end());
+  const std::string copied = copied_text(*waits);
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), ','), kEntries - 1);
+  // The explanation names the waits by their first entries, and its list still closes.
+  ASSERT_TRUE(page.outcome->explanation.has_value());
+  EXPECT_LT(page.outcome->explanation->size(), 6000u);
+  EXPECT_NE(page.outcome->explanation->find(" …]"), std::string::npos) << *page.outcome->explanation;
+
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(800, 500);
+  for (int step = 0; step < 20; ++step) {
+    io.MouseWheel = -3.0f;  // scrolling down the page, over the answer and the explanation
+    frame(app);
+    EXPECT_LE(laid_out_characters(), kFrameText) << "frame " << step;
+  }
+  io.MouseWheel = 0.0f;
 }
 
 }  // namespace

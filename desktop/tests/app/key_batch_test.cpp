@@ -155,5 +155,17 @@ TEST(KeyBatch, FastHandsKeepTheOrderOfKeysAndClicks) {
   }
 }
 
+// While a field is about to take the focus, keys and text wait for it, and so
+// does everything after them; what comes before them goes on.
+TEST(KeyBatch, KeysWaitWhileAFieldTakesTheFocus) {
+  std::vector<SDL_Event> pending = {motion(), key(SDL_KEYUP, SDL_SCANCODE_TAB), key(SDL_KEYDOWN, SDL_SCANCODE_TAB),
+                                    text('x'), motion()};
+  EXPECT_EQ(types(take_frame_events(pending, true)), (std::vector<Uint32>{SDL_MOUSEMOTION}));
+  EXPECT_EQ(pending.size(), 4u);
+  // The release of the Tab held over, then the next press in a frame of its own.
+  EXPECT_EQ(types(take_frame_events(pending)), (std::vector<Uint32>{SDL_KEYUP}));
+  EXPECT_EQ(types(take_frame_events(pending)), (std::vector<Uint32>{SDL_KEYDOWN, SDL_TEXTINPUT, SDL_MOUSEMOTION}));
+}
+
 }  // namespace
 }  // namespace torvyn

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/rules.h"
+#include "compute/compute.h"
 #include "data/form.h"
 
 namespace torvyn {

@@ -129,6 +129,9 @@ TEST(ComputeCapability, VehicleCountsAreShownAsSuch) {
       {"transport_bottleneck_queue", "D_total", "veh h"},
       {"transport_signal_queue_uniform_delay", "D_total", "veh s"},
       {"transport_top_speed", "v_max_kmh", "km/h"},
+      // Degrees of steer per g of lateral acceleration, solved as degrees.
+      {"transport_understeer_gradient", "K_deg_per_g", "deg/g"},
+      {"transport_understeer_gradient", "K", "rad*s^2/m"},
   };
   for (const auto& c : cases) {
     const auto [outcome, request] = compute_capability(transportation(), *capability_form(c.key));
@@ -142,6 +145,33 @@ TEST(ComputeCapability, VehicleCountsAreShownAsSuch) {
   ASSERT_TRUE(outcome.explanation);
   EXPECT_EQ(outcome.explanation->find(" 1/h"), std::string::npos) << *outcome.explanation;
   EXPECT_EQ(outcome.explanation->find(" 1/km"), std::string::npos) << *outcome.explanation;
+}
+
+// An input that cannot be read is met with an example a user can type: a
+// number with its unit, or for a kind without a unit a number or a percentage.
+TEST(ComputeCapability, AnUnreadableInputIsAnsweredWithATypableExample) {
+  const struct {
+    const char* key;
+    const char* symbol;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"transport_braking_with_air_resistance", "G", "steep", "give a number for grade (e.g. '3' or '3 %')."},
+      {"transport_braking_distance", "v", "fast", "give a number and a unit of speed (e.g. '3 m/s')."},
+  };
+  for (const auto& c : cases) {
+    CapabilityForm form = *capability_form(c.key);
+    for (FormRow& row : form.rows)
+      if (row.symbol == c.symbol) row.value = c.value;
+    const auto [outcome, request] = compute_capability(transportation(), form);
+    EXPECT_EQ(outcome.outcome, "INVALID_INPUT") << c.key;
+    EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
+  }
+  // The example's percentage is read.
+  CapabilityForm form = *capability_form("transport_braking_with_air_resistance");
+  for (FormRow& row : form.rows)
+    if (row.symbol == "G") row.value = "3 %";
+  EXPECT_TRUE(compute_capability(transportation(), form).first.solved);
 }
 
 TEST(ComputeCapability, TheAskedOutputIsTheFirstRow) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -170,6 +171,12 @@ struct Drawn {
   FigureView view;
 };
 
+// The answer rows of each capability's worked example, as the page shows them.
+std::map<std::string, std::vector<ResultRow>>& answer_rows() {
+  static std::map<std::string, std::vector<ResultRow>> rows;
+  return rows;
+}
+
 const std::vector<Drawn>& every_figure() {
   static const std::vector<Drawn> drawn = [] {
     std::vector<Drawn> out;
@@ -181,6 +188,7 @@ const std::vector<Drawn>& every_figure() {
       if (!form) continue;
       const auto [outcome, request] = compute_capability(model_table()[0], *form);
       if (!outcome.solved) continue;
+      answer_rows()[key] = outcome.rows;
       for (const bool dark : {false, true}) {
         for (FigureView& view : compute_figures(model_table()[0].model, request, dark, 1.0f)) {
           out.push_back(Drawn{key, dark, std::move(view)});
@@ -364,6 +372,166 @@ TEST(FigureLayout, ACategoryKeepsItsColourOnAPage) {
       EXPECT_EQ(it->second, family(s.cls)) << where(d) << ": \"" << s.label << "\" changes colour";
     }
   }
+}
+
+// The first fault of a shown text: a note for the question reader in
+// brackets (other names, "give v or R"), two brackets in a row, or a symbol
+// of the capability with its underscore turned into a blank ("d r" for d_r).
+// A caption (`sentence`) may explain itself in brackets, also after a bracketed
+// vector ("(1, 0.5) (answers drawn bold)"); a label brackets only its unit.
+std::optional<std::string> label_fault(const std::string& text, const std::set<std::string>& units,
+                                       const std::vector<std::string>& symbols, bool sentence = false) {
+  if (!sentence && text.find(") (") != std::string::npos) return "two brackets in a row";
+  if (text.find("(give ") != std::string::npos) return "a note on which input to give";
+  for (std::size_t open = text.find(" ("); !sentence && open != std::string::npos; open = text.find(" (", open + 1)) {
+    const std::size_t close = text.find(')', open);
+    if (close == std::string::npos) break;
+    const std::string inside = text.substr(open + 2, close - open - 2);
+    if (inside.find('(') != std::string::npos) continue;  // a formula such as "(sum exp V)"
+    const bool size = inside.find(" x ") != std::string::npos && std::isdigit(static_cast<unsigned char>(inside[0]));
+    const bool counted = inside.find("solutions") != std::string::npos || inside.find(" of ") != std::string::npos;
+    if (!units.count(inside) && !size && !counted && !std::isdigit(static_cast<unsigned char>(inside[0])))
+      return "a note in brackets: (" + inside + ")";
+  }
+  const std::vector<std::string> words = bare_words(text);
+  for (const std::string& symbol : symbols) {
+    const std::size_t underscore = symbol.find('_');
+    if (underscore == std::string::npos) continue;
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+      if (words[i] == symbol.substr(0, underscore) && words[i + 1] == symbol.substr(underscore + 1))
+        return "the symbol " + symbol + " without its underscore";
+  }
+  return std::nullopt;
+}
+
+// Every shown unit, as a bracket may write it.
+std::set<std::string> bracket_units() {
+  std::set<std::string> units = known_units(model_table()[0].model());
+  for (const char* extra : {"veh", "veh h", "veh s", "deg/g", "trains/h", "kN", "kW", "t", "m per %", "% percent",
+                            "utility per money unit", "rad*s^2/m"})
+    units.insert(extra);
+  return units;
+}
+
+// The symbols of a capability's inputs and outputs.
+std::vector<std::string> capability_symbols(const std::string& key) {
+  std::vector<std::string> symbols;
+  if (const std::optional<CapabilityForm> form = capability_form(key))
+    for (const FormRow& row : form->rows) symbols.push_back(row.symbol);
+  for (const Output& output : model_document(0).caps.at(key).outputs) symbols.push_back(output.symbol);
+  return symbols;
+}
+
+TEST(FigureLayout, LabelsReadAsWritten) {
+  EXPECT_EQ(label_fault("Design speed (give v or R) (km/h)", {"km/h"}, {}), "two brackets in a row");
+  EXPECT_EQ(label_fault("Side friction factor demanded as design speed (speed) varies", {"km/h"}, {}),
+            "a note in brackets: (speed)");
+  EXPECT_EQ(label_fault("SSD = 182.9 m;  d r = 69.44 m", {"m"}, {"d_r"}), "the symbol d_r without its underscore");
+  EXPECT_EQ(label_fault("Track width (m)", {"m"}, {"t_w"}), std::nullopt);
+}
+
+TEST(FigureLayout, NoTitleAxisOrFieldLabelCarriesNotesOrLosesAnUnderscore) {
+  const std::set<std::string> units = bracket_units();
+  for (const Drawn& d : every_figure()) {
+    if (d.dark) continue;
+    const std::vector<std::string> symbols = capability_symbols(d.key);
+    std::vector<std::string> texts = {d.view.title};
+    for (const TextBox& box : number_texts(d.view.svg).second) texts.push_back(box.text);
+    for (const std::string& text : texts)
+      EXPECT_EQ(label_fault(text, units, symbols), std::nullopt) << where(d) << ": \"" << text << "\"";
+    EXPECT_EQ(label_fault(d.view.caption, units, symbols, true), std::nullopt) << where(d) << ": \"" << d.view.caption
+                                                                                << "\"";
+  }
+  std::size_t forms = 0;
+  for (const auto& [key, cap] : model_document(0).caps) {
+    const std::optional<CapabilityForm> form = capability_form(key);
+    if (!form) continue;
+    ++forms;
+    for (const FormRow& row : form->rows)
+      EXPECT_EQ(label_fault(row.label, units, capability_symbols(key)), std::nullopt) << key << " " << row.symbol
+                                                                                      << ": \"" << row.label << "\"";
+  }
+  EXPECT_EQ(forms, 77u);
+}
+
+// The unit a figure text writes after "name = number", if any: the words up to
+// the next separator, when they read as a unit.
+std::optional<std::string> unit_after(const std::string& text, std::size_t number_end, const std::set<std::string>& units) {
+  std::size_t end = text.find_first_of(";,", number_end);
+  if (end == std::string::npos) end = text.size();
+  std::string rest = text.substr(number_end, end - number_end);
+  while (!rest.empty() && rest.front() == ' ') rest.erase(rest.begin());
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '.')) rest.pop_back();
+  if (rest.find(" at ") != std::string::npos) rest = rest.substr(0, rest.find(" at "));
+  if (rest.empty() || !units.count(rest)) return std::nullopt;
+  return rest;
+}
+
+// Every unit a figure writes for one of the answer's values: after "name =
+// number" and, when the value alone has its meaning (`own_meaning`) and a unit,
+// in an axis title that names it by that meaning.
+std::vector<std::pair<std::string, std::string>> units_written(const std::string& text, const ResultRow& row,
+                                                              const std::set<std::string>& units,
+                                                              bool own_meaning = true) {
+  std::vector<std::pair<std::string, std::string>> out;  // (where, unit)
+  const std::string lead = row.name + " = ";
+  for (std::size_t at = text.find(lead); at != std::string::npos; at = text.find(lead, at + 1)) {
+    if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+    std::size_t end = at + lead.size();
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
+                                 std::string_view(".-+e").find(text[end]) != std::string_view::npos))
+      ++end;
+    if (end == at + lead.size()) continue;  // a list or a word, not a number
+    if (const std::optional<std::string> unit = unit_after(text, end, units)) out.emplace_back(text.substr(at), *unit);
+  }
+  if (own_meaning && !row.meaning.empty() && !row.unit.empty()) {
+    std::string title = row.meaning;
+    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    if (text.rfind(title + " (", 0) == 0 && text.back() == ')')
+      out.emplace_back(text, text.substr(title.size() + 2, text.size() - title.size() - 3));
+  }
+  return out;
+}
+
+TEST(FigureLayout, UnitsFoundAreRead) {
+  const std::set<std::string> units = {"m", "1/km", "veh/km", "h", "veh h", "deg", "deg/g"};
+  const ResultRow kj{"kj", "jam density", "120.141", "120.141", "veh/km"};
+  EXPECT_EQ(units_written("vf = 95.35 km/h;  kj = 120.1 1/km", kj, units),
+            (std::vector<std::pair<std::string, std::string>>{{"kj = 120.1 1/km", "1/km"}}));
+  EXPECT_TRUE(units_written("q_max = 3000 at kj = 120", kj, units).empty());
+  EXPECT_TRUE(units_written("kj = [1, 2] veh/km", kj, units).empty());
+  EXPECT_EQ(units_written("Jam density (1/km)", kj, units),
+            (std::vector<std::pair<std::string, std::string>>{{"Jam density (1/km)", "1/km"}}));
+}
+
+// A value shows the same unit in the answer and in every figure of the page.
+// An input the answer repeats is left out: the figures write it as it was typed.
+TEST(FigureLayout, FiguresWriteEachValueInTheAnswersUnit) {
+  std::set<std::string> units = bracket_units();
+  for (const char* extra : {"1/km", "1/h", "1/s", "1/m"}) units.insert(extra);
+  std::size_t checked = 0;
+  for (const Drawn& d : every_figure()) {
+    if (d.dark) continue;
+    std::vector<std::string> texts = {d.view.title, d.view.caption};
+    for (const TextBox& box : number_texts(d.view.svg).second) texts.push_back(box.text);
+    const std::vector<ResultRow>& rows = answer_rows().at(d.key);
+    const std::optional<CapabilityForm> form = capability_form(d.key);
+    for (const ResultRow& row : rows) {
+      if (std::any_of(form->rows.begin(), form->rows.end(), [&](const FormRow& input) { return input.symbol == row.name; }))
+        continue;
+      const bool own_meaning =
+          std::count_if(rows.begin(), rows.end(), [&](const ResultRow& other) { return other.meaning == row.meaning; }) == 1;
+      for (const std::string& text : texts) {
+        for (const auto& [where, unit] : units_written(text, row, units, own_meaning)) {
+          ++checked;
+          EXPECT_EQ(unit, row.unit) << d.key << " " << d.view.slug << ": " << row.name << " is " << row.full_text
+                                    << " " << row.unit << " in the answer, \"" << where << "\" in the figure";
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 100u);
+  EXPECT_EQ(answer_rows().size(), 77u);
 }
 
 }  // namespace

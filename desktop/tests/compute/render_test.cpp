@@ -116,6 +116,32 @@ TEST(RenderFigure, PixelsAreStraightRgba) {
   EXPECT_EQ(right[0] + right[1] + right[2] + right[3], 0);
 }
 
+// A thin line (an underscore in a figure's text) keeps its colour where the
+// window's linear filter mixes it with the clear pixels beside it: they carry
+// the line's colour at no opacity, not black.
+TEST(RenderFigure, ClearPixelsBesideInkCarryItsColour) {
+  const auto image = render_figure(
+      figure(R"(width="8" height="8")", R"(<rect x="1" y="3.3" width="6" height="0.6" fill="#18a874"/>)"), false, 2.0f);
+  ASSERT_TRUE(image.has_value());
+  const auto pixel = [&](std::uint32_t x, std::uint32_t y) { return &image->pixels[(y * image->width + x) * 4]; };
+  std::size_t beside = 0;
+  for (std::uint32_t y = 1; y + 1 < image->height; ++y) {
+    for (std::uint32_t x = 1; x + 1 < image->width; ++x) {
+      const std::uint8_t* p = pixel(x, y);
+      const bool touches_ink = pixel(x, y - 1)[3] != 0 || pixel(x, y + 1)[3] != 0;
+      if (p[3] != 0 || !touches_ink) continue;
+      ++beside;
+      EXPECT_NEAR(p[0], 0x18, 2) << x << "," << y;
+      EXPECT_NEAR(p[1], 0xa8, 2) << x << "," << y;
+      EXPECT_NEAR(p[2], 0x74, 2) << x << "," << y;
+    }
+  }
+  EXPECT_GT(beside, 0u);
+  // Far from any ink a pixel stays clear black.
+  const std::uint8_t* corner = pixel(0, 0);
+  EXPECT_EQ(corner[0] + corner[1] + corner[2] + corner[3], 0);
+}
+
 TEST(RenderFigure, DarkThemeLightensTheGreys) {
   const std::string svg = figure(R"(width="1" height="1")", R"(<rect width="1" height="1" fill="#8a8794"/>)");
   const auto light = render_figure(svg, false, 1.0f);

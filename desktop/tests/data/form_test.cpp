@@ -24,7 +24,7 @@ TEST(CapabilityForm, ProcedureRowsStartWithTheWorkedExampleAsItsQuestionWritesIt
   EXPECT_EQ(v.value, "100");
   EXPECT_EQ(v.unit, "km/h");
   EXPECT_TRUE(v.required);
-  EXPECT_EQ(form->rows[1].label, "deceleration (magnitude)");
+  EXPECT_EQ(form->rows[1].label, "deceleration");
   EXPECT_EQ(form->rows[1].unit, "m/s^2");
   EXPECT_EQ(form->rows[1].value, "3.4");
 }
@@ -39,7 +39,7 @@ TEST(CapabilityForm, OptionalChoiceAndDimensionlessRows) {
   EXPECT_EQ(mu.kind_unit, "1");
   EXPECT_EQ(mu.unit, "1");
   const FormRow& f_r = form->rows[5];
-  EXPECT_EQ(f_r.label, "rolling resistance coefficient (Crr)");
+  EXPECT_EQ(f_r.label, "rolling resistance coefficient");
   EXPECT_EQ(f_r.kind_unit, "");
   EXPECT_EQ(f_r.value, "0.012");
   EXPECT_FALSE(f_r.required);
@@ -123,7 +123,11 @@ TEST(CapabilityForm, LabelsCarryNoNotesForProgrammersOrUnits) {
       {"transport_shockwave_speed", 1, "upstream density"},
       {"transport_minimum_curve_radius", 0, "design speed"},
       {"transport_passing_sight_distance", 0, "average speed of the passing vehicle"},
-      {"transport_braking_distance", 1, "deceleration (magnitude)"},
+      {"transport_braking_distance", 1, "deceleration"},
+      // Other names written for the question reader are no part of a label.
+      {"transport_stopping_sight_distance", 0, "design speed"},
+      {"transport_rollover_threshold", 0, "track width"},
+      {"transport_simplified_curve_formula", 2, "design speed"},
   };
   for (const auto& c : cases) EXPECT_EQ(capability_form(c.key)->rows.at(c.row).label, c.label) << c.key;
 }

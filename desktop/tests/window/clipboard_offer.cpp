@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace torvyn {
@@ -12,11 +13,17 @@ struct ClipboardOffer::Owner {
   std::string text;
   Display* x = nullptr;
   Window window = 0;
-  Atom clipboard = 0, targets = 0, utf8 = 0, stop = 0;
+  Atom clipboard = 0, targets = 0, utf8 = 0, stop = 0, incr = 0;
   std::thread server;
+  std::size_t part = 0;  // the largest part one request carries; 0: the whole text at once
+  // The paste being handed over in parts: where, and how far it has come.
+  Window requestor = 0;
+  Atom property = 0, target = 0;
+  std::size_t sent = 0;
+  bool sending = false;
 
   // Answers one paste request: the list of forms offered, or the text itself.
-  void answer(const XSelectionRequestEvent& request) const {
+  void answer(const XSelectionRequestEvent& request) {
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
     reply.xselection.requestor = request.requestor;
@@ -30,6 +37,15 @@ struct ClipboardOffer::Owner {
       XChangeProperty(x, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(offered), 3);
       reply.xselection.property = property;
+    } else if ((request.target == utf8 || request.target == XA_STRING) && part != 0 && text.size() > part) {
+      // The size first; each part follows once the reader has taken the one before.
+      const long size = static_cast<long>(text.size());
+      XSelectInput(x, request.requestor, PropertyChangeMask);
+      XChangeProperty(x, request.requestor, property, incr, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&size), 1);
+      requestor = request.requestor, this->property = property, target = request.target;
+      sent = 0, sending = true;
+      reply.xselection.property = property;
     } else if (request.target == utf8 || request.target == XA_STRING) {
       XChangeProperty(x, request.requestor, property, request.target, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
@@ -39,13 +55,25 @@ struct ClipboardOffer::Owner {
     XFlush(x);
   }
 
+  // The next part of a paste handed over in parts, once the reader deleted the last.
+  void send_part(const XPropertyEvent& event) {
+    if (!sending || event.window != requestor || event.atom != property || event.state != PropertyDelete) return;
+    const std::size_t n = std::min(part, text.size() - sent);
+    XChangeProperty(x, requestor, property, target, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data() + sent), static_cast<int>(n));
+    sent += n;
+    sending = n > 0;  // an empty part ends the paste
+    XFlush(x);
+  }
+
   // Serves paste requests until the stop message arrives.
-  void serve() const {
+  void serve() {
     for (;;) {
       XEvent event;
       XNextEvent(x, &event);
       if (event.type == ClientMessage && event.xclient.message_type == stop) return;
       if (event.type == SelectionRequest) answer(event.xselectionrequest);
+      if (event.type == PropertyNotify) send_part(event.xproperty);
     }
   }
 
@@ -65,8 +93,10 @@ struct ClipboardOffer::Owner {
   }
 };
 
-ClipboardOffer::ClipboardOffer(const std::string& display, std::string text) : owner_(std::make_unique<Owner>()) {
+ClipboardOffer::ClipboardOffer(const std::string& display, std::string text, std::size_t part)
+    : owner_(std::make_unique<Owner>()) {
   Owner& o = *owner_;
+  o.part = part;
   o.display_name = display;
   o.text = std::move(text);
   o.x = XOpenDisplay(display.c_str());
@@ -76,6 +106,7 @@ ClipboardOffer::ClipboardOffer(const std::string& display, std::string text) : o
   o.targets = XInternAtom(o.x, "TARGETS", False);
   o.utf8 = XInternAtom(o.x, "UTF8_STRING", False);
   o.stop = XInternAtom(o.x, "TORVYN_TEST_STOP", False);
+  o.incr = XInternAtom(o.x, "INCR", False);
   XSetSelectionOwner(o.x, o.clipboard, o.window, CurrentTime);
   XSync(o.x, False);
   if (XGetSelectionOwner(o.x, o.clipboard) != o.window) return;

@@ -9,7 +9,9 @@ namespace torvyn {
 // does, and hands the text to every program that pastes it while it lives.
 class ClipboardOffer {
  public:
-  ClipboardOffer(const std::string& display, std::string text);
+  // `part`: when not 0, a text longer than that many bytes is handed over in
+  // parts of that size, as programs that copy large texts do; else whole, at once.
+  ClipboardOffer(const std::string& display, std::string text, std::size_t part = 0);
   ~ClipboardOffer();
   ClipboardOffer(const ClipboardOffer&) = delete;
   ClipboardOffer& operator=(const ClipboardOffer&) = delete;

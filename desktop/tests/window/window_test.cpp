@@ -38,6 +38,8 @@ constexpr const char* kShotPath = TORVYN_WINDOW_SHOT;
 constexpr int kExitTries = 10;
 // Entries of the list whose computation is still running when its window closes.
 constexpr int kLongListEntries = 2000000;
+// The part size in which some programs hand over a large copied text.
+constexpr std::size_t kSmallPart = 4000;
 
 bool on_path(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -132,6 +134,7 @@ struct Theme {
   Rgb background, good, accent;
 };
 constexpr Theme kDark{hex(0x121117), hex(0x3dd69b), hex(0xff5c93)};
+constexpr Rgb kDarkBad = hex(0xff8a7a);
 constexpr Theme kLight{hex(0xf5f4f8), hex(0x128a5e), hex(0xe0306f)};
 constexpr Rgb kComputeFill = hex(0xe0306f);
 constexpr Rgb kDarkButton{60, 60, 60};
@@ -365,6 +368,42 @@ TEST_F(WindowTest, ClosingTheWindowDuringALongComputationEndsTheProgram) {
   const std::optional<int> status = app_->ended();
   ASSERT_TRUE(status.has_value()) << "the program still runs after its window closed";
   EXPECT_EQ(*status, 0) << read_file(log);
+}
+
+TEST_F(WindowTest, APasteThatCannotBeTakenIsSaidSoAndTheFieldKeepsItsText) {
+  const std::optional<std::string> display = start_server();
+  if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
+  const unsigned long window = start_program(*display, {"--open", "transportation/transport_braking_distance"});
+  const std::string log = log_path();
+  ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
+  const auto [left, top] = corner_of(window);
+  ASSERT_GE(left, 0);
+  ASSERT_GE(top, 0);
+  const Rect centre{left + 340, top + 50, 1320 - 340, 860 - 50};
+  const std::string shot = (dir_ / "shot.png").string();
+  Screenshot screen;
+  auto answered = [&] { return screen.take(shot) && screen.count(centre, kDark.good, 10) >= 20; };
+  ASSERT_TRUE(wait_for_screen(answered)) << read_file(log);
+  // The note's small text blends with its background: its colour is looked for loosely.
+  constexpr int kLoose = 30;
+  ASSERT_LT(screen.count(centre, kDarkBad, kLoose), 20);
+
+  // A list of 1.2 MB handed over in small parts, as some copying programs do,
+  // which the window layer gives up on; pasted into the speed field (Tab
+  // leads there from the ask box through the search field).
+  std::string speeds;
+  while (speeds.size() < 1200000) speeds += (speeds.empty() ? "" : ", ") + std::to_string(40 + speeds.size() % 50);
+  ClipboardOffer clipboard(*display, speeds, kSmallPart);
+  ASSERT_TRUE(clipboard.offered());
+  run("xdotool mousemove " + std::to_string(left + 500) + " " + std::to_string(top + 21) + " click 1");
+  run("xdotool key Tab Tab ctrl+v");
+  // The program cannot take it: it says so under the field.
+  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(centre, kDarkBad, kLoose) >= 150; }))
+      << read_file(log);
+  // The field kept its speed: Enter computes the worked example again, and the note goes.
+  run("xdotool key Return");
+  ASSERT_TRUE(wait_for_screen([&] { return answered() && screen.count(centre, kDarkBad, kLoose) < 20; }))
+      << read_file(log);
 }
 
 }  // namespace

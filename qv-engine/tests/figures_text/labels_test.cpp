@@ -69,6 +69,7 @@ TEST(FigureLabels, StripParentheticalOnlyAtTheEnd) {
   EXPECT_EQ(strip_parenthetical("Stopping sight distance (m)"), "Stopping sight distance");
   EXPECT_EQ(strip_parenthetical("Flow (veh/h) at peak"), "Flow (veh/h) at peak");
   EXPECT_EQ(strip_parenthetical("Speed (a) (b)"), "Speed (a)");
+  EXPECT_EQ(strip_parenthetical("Static stability factor t / (2h)"), "Static stability factor t / (2h)");
   EXPECT_EQ(strip_parenthetical(" (m)"), "");
   EXPECT_EQ(strip_parenthetical("Speed(m)"), "Speed(m)");
 }

@@ -99,23 +99,31 @@ TEST(FigureValues, LabelsWriteTheirUnitOnce) {
       {"capacity (veh/h)", "1/h", "capacity", " (veh/h)"},  // the label's own form of the unit
       {"total delay (veh h)", "h", "total delay", " (veh h)"},
       {"initial speed", "m/s", "initial speed", " (m/s)"},
-      {"deceleration (magnitude)", "m/s^2", "deceleration (magnitude)", " (m/s^2)"},
+      {"deceleration (magnitude)", "m/s^2", "deceleration", " (m/s^2)"},  // other names for the reader go
       {"service rate per server (1/s); in M/D/1 the constant service time is 1/mu", "1/s",
-       "service rate per server (1/s); in M/D/1 the constant service time is 1/mu", ""},
+       "service rate per server; in M/D/1 the constant service time is 1/mu", " (1/s)"},
       {"upstream flow (veh/h in questions; veh/s in solve(), or a string such as '600 1/h')", "1/s", "upstream flow",
        " (1/s)"},
-      {"grade, decimal (positive uphill)", "1", "grade, decimal (positive uphill)", ""},
+      {"grade, decimal (positive uphill)", "1", "grade, decimal", ""},
       {"turn radius (turning radius, m)", "m", "turn radius", " (m)"},
       {"line capacity (trains/h, trains per hour)", "1/h", "line capacity", " (trains/h)"},
       {"critical gap (tc; s)", "s", "critical gap", " (s)"},
-      {"mean waiting time (average wait)", "s", "mean waiting time (average wait)", " (s)"},
-      {"air density (default 1.2 kg/m^3)", "kg/m^3", "air density (default 1.2 kg/m^3)", " (kg/m^3)"},
+      {"mean waiting time (average wait)", "s", "mean waiting time", " (s)"},
+      {"air density (default 1.2 kg/m^3)", "kg/m^3", "air density", " (kg/m^3)"},
       // The numbers are in the unit given, not the one the label was written with.
       {"design speed (m/s)", "km/h", "design speed", " (km/h)"},
       {"average speed of the passing vehicle (passing speed, m/s)", "mph", "average speed of the passing vehicle",
        " (mph)"},
       {"arrival rate (lambda, arrivals: how many arrive; 1/s)", "1/h", "arrival rate", " (1/h)"},
-      {"grade, decimal (positive uphill)", "%", "grade (positive uphill)", " (%)"},
+      {"grade, decimal (positive uphill)", "%", "grade", " (%)"},
+      // A unit named among the notes stays when the value has none of its own;
+      // a formula's bracket stays.
+      {"waiting time of each arrival (waits, s), in arrival order", "", "waiting time of each arrival (s), in arrival order",
+       ""},
+      {"static stability factor t / (2h) (rollover threshold in g)", "", "static stability factor t / (2h)", ""},
+      {"design speed (give v or R)", "m/s", "design speed", " (m/s)"},
+      {"dissimilarity parameter of each nest, in (0, 1] (lambda, nest parameters)", "",
+       "dissimilarity parameter of each nest, in (0, 1]", ""},
   };
   for (const auto& c : cases) {
     const UnitLabel label = split_unit_label(c.label, c.unit);
@@ -217,6 +225,23 @@ TEST(FigureValues, ChoiceTexts) {
   const std::vector<std::string> labels{"car", "bus"};
   const std::vector<std::optional<double>> answers{0.123456, std::nullopt};
   EXPECT_EQ(choice_value_texts(labels, answers), (std::vector<std::string>{"car: 0.1235", "bus: no answer"}));
+}
+
+// A count of vehicles is shown as one, the understeer gradient per g as such;
+// every other unit as solved.
+TEST(FigureValues, ShownUnits) {
+  const struct {
+    const char* kind;
+    const char* unit;
+    const char* shown;
+  } cases[] = {
+      {"traffic_flow", "1/h", "veh/h"},       {"vehicle_density", "1/km", "veh/km"},
+      {"vehicle_hours", "h", "veh h"},        {"vehicle_seconds", "s", "veh s"},
+      {"understeer_gradient_deg_per_g", "deg", "deg/g"},
+      {"time", "h", "h"},                     {"traffic_flow", "", ""},
+      {"angle_deg", "deg", "deg"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown_unit(c.kind, c.unit), c.shown) << c.kind;
 }
 
 }  // namespace

@@ -52,10 +52,11 @@ std::optional<FigureBody> matrix_heat_map(const FigureContext& context) {
     if (!rows || rows->size() * rows->front().size() <= 1) continue;
     std::vector<std::string> row_labels = place_labels(context, rows->size());
     std::vector<std::string> column_labels = place_labels(context, rows->front().size());
-    const std::string name = truncate_label(v.meaning.empty() ? v.name : v.meaning, 60);
+    const std::string name = truncate_label(value_display_name(context.values, v.name), 60);
     FigureBody body;
     body.svg_body = heat_map(*rows, row_labels, column_labels, context.answer_text);
-    body.title = computed_title(name) + " (" + std::to_string(row_labels.size()) + " x " +
+    // The size is the title's one bracket; the caption keeps the unit.
+    body.title = computed_title(strip_parenthetical(name)) + " (" + std::to_string(row_labels.size()) + " x " +
                  std::to_string(column_labels.size()) + ")";
     body.caption = "Each cell is one entry of " + name + " for your inputs (row by row; shade by size and sign).";
     return body;

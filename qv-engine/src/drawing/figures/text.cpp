@@ -76,7 +76,14 @@ std::string strip_parenthetical(std::string_view text) {
   if (text.empty() || text.back() != ')') return std::string(text);
   std::size_t open = text.rfind(" (");
   if (open == std::string_view::npos) return std::string(text);
+  if (formula_bracket(text, open + 1)) return std::string(text);  // "t / (2h)" ends with its formula
   return std::string(text.substr(0, open));
+}
+
+bool formula_bracket(std::string_view text, std::size_t open) {
+  std::size_t before = open;
+  while (before > 0 && text[before - 1] == ' ') --before;
+  return before > 0 && std::string_view("/*^+-=").find(text[before - 1]) != std::string_view::npos;
 }
 
 std::string xml_escape(std::string_view text) {

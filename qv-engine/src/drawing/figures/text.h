@@ -19,6 +19,9 @@ std::string capitalize_first(std::string_view text);
 std::string decapitalize_first(std::string_view text);
 // "Stopping sight distance (m)" without " (m)".
 std::string strip_parenthetical(std::string_view text);
+// The bracket opened at `open` follows an operator, as in "t / (2h)": a part
+// of a formula, not a note.
+bool formula_bracket(std::string_view text, std::size_t open);
 // "&", "<", ">" and '"' as entities, in that order.
 std::string xml_escape(std::string_view text);
 

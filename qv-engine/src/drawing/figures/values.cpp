@@ -52,13 +52,15 @@ std::vector<FigureValue> gather_figure_values(const pack::Pack& pack, std::strin
     out.reserve(response.values.size());
     for (const OutputValue& v : response.values) {
       std::string meaning;
+      std::string unit = v.unit;
       for (const pack::OutputSpec& spec : procedure->outputs) {
         if (spec.symbol == v.name) {
           meaning = spec.meaning;
+          unit = shown_unit(spec.kind, v.unit);
           break;
         }
       }
-      out.push_back(FigureValue{v.name, v.unit, std::move(meaning), v.value});
+      out.push_back(FigureValue{v.name, std::move(unit), std::move(meaning), v.value});
     }
     return out;
   }
@@ -68,6 +70,16 @@ std::vector<FigureValue> gather_figure_values(const pack::Pack& pack, std::strin
   std::string meaning = response.solved_for ? relation_meaning(pack, key, name) : std::string();
   out.push_back(FigureValue{std::move(name), response.unit.value_or(""), std::move(meaning), std::move(number)});
   return out;
+}
+
+std::string shown_unit(std::string_view kind, std::string_view unit) {
+  static constexpr std::string_view kCounting[] = {"traffic_flow",    "traffic_density", "vehicle_flow",
+                                                   "vehicle_density", "vehicle_hours",   "vehicle_seconds"};
+  if (kind == "understeer_gradient_deg_per_g" && unit == "deg") return "deg/g";
+  if (unit.empty() || std::find(std::begin(kCounting), std::end(kCounting), kind) == std::end(kCounting))
+    return std::string(unit);
+  if (unit.starts_with("1/")) return concat({"veh", unit.substr(1)});
+  return concat({"veh ", unit});
 }
 
 std::optional<double> is_finite_number_value(std::span<const FigureValue> values, const ValueRef& ref) {
@@ -108,7 +120,7 @@ std::optional<std::vector<std::vector<double>>> json_number_matrix(const JsonVal
 
 std::string value_display_name(std::span<const FigureValue> values, std::string_view name) {
   const FigureValue* found = first_named(values, name);
-  if (found != nullptr && !found->meaning.empty()) return found->meaning;
+  if (found != nullptr && !found->meaning.empty()) return plain_label(found->meaning, found->unit);
   return std::string(name);
 }
 
@@ -208,7 +220,60 @@ std::vector<std::string> bracket_pieces(std::string_view text) {
 
 }  // namespace
 
-UnitLabel split_unit_label(std::string_view label, std::string_view unit) {
+namespace {
+
+// A bracketed piece that names a unit: "m", "veh", "% percent", "m per %".
+bool piece_names_unit(std::string_view piece) {
+  if (reads_as_unit(piece) || piece.find(" per ") != std::string_view::npos) return true;
+  const std::string_view first = piece.substr(0, piece.find(' '));
+  return first.size() < piece.size() && first.find_first_of("%/^*") != std::string_view::npos && reads_as_unit(first);
+}
+
+// The position of the ")" that closes the bracket opened at `open`; npos when none does.
+std::size_t closing_bracket(std::string_view text, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    if (text[i] == '(') ++depth;
+    if (text[i] == ')' && --depth == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+// A label as a person writes it: the bracketed notes for the question reader
+// ("track width (track)", "design speed (give v or R)", "arrival rate
+// (lambda, arrivals: ...; 1/s)") are left out. A unit named in a note stays
+// when the value has no unit of its own to show ("waiting time (waits, s)"
+// gives "waiting time (s)"); brackets of a formula stay ("t / (2h)").
+std::string without_reader_notes(std::string_view text, bool keep_units) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t close = text[i] == '(' ? closing_bracket(text, i) : std::string_view::npos;
+    if (close == std::string_view::npos || formula_bracket(text, i) || (i > 0 && text[i - 1] != ' ')) {
+      out += text[i];
+      continue;
+    }
+    std::string units;
+    if (keep_units) {
+      for (const std::string& piece : bracket_pieces(text.substr(i + 1, close - i - 1)))
+        if (piece_names_unit(piece)) units += (units.empty() ? "" : ", ") + piece;
+    }
+    if (!units.empty()) {
+      out += "(" + units + ")";
+    } else {
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+    }
+    i = close;
+  }
+  // What the notes left behind: " , rest" and doubled blanks.
+  std::string tidy;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == ' ' && (i + 1 == out.size() || out[i + 1] == ' ' || out[i + 1] == ',' || tidy.empty())) continue;
+    tidy += out[i];
+  }
+  return tidy;
+}
+
+UnitLabel split_label_from_unit(std::string_view label, std::string_view unit) {
   std::string body(label);
   const bool has_unit = !unit.empty() && unit != "1";
   if (has_unit) drop_decimal_note(body);
@@ -244,6 +309,20 @@ UnitLabel split_unit_label(std::string_view label, std::string_view unit) {
   if (!has_unit || body.find(concat({"(", unit, ")"})) != std::string::npos) return UnitLabel{std::move(body), {}};
   return UnitLabel{std::move(body), " (" + std::string(unit) + ")"};
 }
+
+}  // namespace
+
+UnitLabel split_unit_label(std::string_view label, std::string_view unit) {
+  const bool has_unit = !unit.empty() && unit != "1";
+  UnitLabel split = split_label_from_unit(label, unit);
+  split.body = without_reader_notes(split.body, !has_unit);
+  // A unit the notes wrote is gone with them: the value's own stands after the label.
+  if (has_unit && split.unit_part.empty() && split.body.find(concat({"(", unit, ")"})) == std::string::npos)
+    split.unit_part = concat({" (", unit, ")"});
+  return split;
+}
+
+std::string plain_label(std::string_view meaning, std::string_view unit) { return split_unit_label(meaning, unit).body; }
 
 std::string value_ref_label(std::span<const FigureValue> values, const ValueRef& ref) {
   const FigureValue* found = first_named(values, ref.name);

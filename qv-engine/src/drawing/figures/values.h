@@ -21,6 +21,14 @@ std::optional<double> finite_json_number(const JsonValue& value);
 // A value whose JSON value is a number that reads as a finite double.
 bool is_number_value(const FigureValue& value);
 
+// The unit a value of `kind` is shown in, wherever it is shown: a number of
+// vehicles per hour, per kilometre or times a time as one ("veh/h", "veh/km",
+// "veh h", not "1/h" or "h": a delay in vehicle-hours is no duration), the
+// understeer gradient in degrees of steer per g of lateral acceleration as
+// "deg/g" (its solved unit is the degree); any other unit as it is.
+std::string shown_unit(std::string_view kind, std::string_view unit);
+
+// A procedure's values carry their shown units.
 std::vector<FigureValue> gather_figure_values(const pack::Pack& pack, std::string_view key,
                                               const SolveResponse& response);
 // The number a reference names, from the first value of that name only.
@@ -45,7 +53,10 @@ struct UnitLabel {
   std::string body;
   std::string unit_part;  // " (m)" or empty
 };
+// Notes in brackets written for the question reader are left out of the body.
 UnitLabel split_unit_label(std::string_view label, std::string_view unit);
+// A meaning as a label: its body without the unit and without the reader's notes.
+std::string plain_label(std::string_view meaning, std::string_view unit);
 
 // "Lane flow, entry 3 (veh/h)".
 std::string value_ref_label(std::span<const FigureValue> values, const ValueRef& ref);

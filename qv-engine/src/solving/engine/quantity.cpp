@@ -125,6 +125,11 @@ std::optional<Quantity> parse_quantity_text(const RawInput& raw, std::string_vie
 }
 
 SolveResponse read_quantity_input(std::string_view name, const RawInput& raw, const pack::Kind& kind) {
+  // A kind without a unit takes a plain number or a percentage: "3 1" is nothing a user types.
+  if (kind.unit.empty() || kind.unit == "1")
+    return make_failure_response("INVALID_INPUT", concat({"cannot read ", name, "=", raw_input_shown_text(raw),
+                                                          ": give a number for ", underscores_as_spaces(kind.name),
+                                                          " (e.g. '3' or '3 %')."}));
   return make_failure_response("INVALID_INPUT", concat({"cannot read ", name, "=", raw_input_shown_text(raw),
                                                         ": give a number and a unit of ", underscores_as_spaces(kind.name), " (e.g. '3 ",
                                                         kind.unit, "')."}));

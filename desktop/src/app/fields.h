@@ -1,0 +1,55 @@
+#pragma once
+// The window's text fields: one keyboard order across the panels (the ask
+// box, the search field, then the form), Tab that selects the text of the
+// field it enters, Enter from either Enter key, and a paste that brings no
+// text said so under its field instead of being dropped without a word.
+#include <imgui.h>
+
+#include <string>
+#include <vector>
+
+namespace torvyn {
+
+// What the fields keep between frames; owned by the App.
+struct FieldKeys {
+  std::vector<ImGuiID> order;    // the fields of the last frame, in keyboard order
+  std::vector<ImGuiID> drawing;  // the fields of this frame so far
+  ImGuiID last = 0;              // the field edited last
+  ImGuiID request = 0;           // the field that Tab moves to, until it asks for focus
+  ImGuiID pending = 0;           // the field Tab moved to, until it is being edited
+  int pending_frames = 0;        // frames since Tab moved to it
+  ImGuiID select = 0;            // the field whose text is selected once it is entered
+  ImGuiID refused_paste = 0;     // the field whose paste brought no text
+  ImU32 note_colour = 0;         // the colour of that field's note
+};
+
+// Starts a frame's fields: Tab or Shift+Tab (without Ctrl or Alt) moves to the
+// next or previous field of the last frame's order, wrapping at the ends.
+// `note_colour` is the theme's colour for what went wrong.
+void begin_fields(FieldKeys& keys, ImU32 note_colour);
+
+// True from a Tab until the field it moved to takes keys: the toolkit hands
+// that field no keys in the frame it starts editing.
+inline bool focus_moving(const FieldKeys& keys) { return keys.pending != 0; }
+
+// A press of Enter or of the keypad's Enter in this frame.
+bool enter_pressed();
+
+struct FieldEvents {
+  bool changed = false;  // the text was edited in this frame
+  bool entered = false;  // Enter ended the editing
+  bool active = false;   // the field is being edited
+  bool left = false;     // the editing ended in this frame
+};
+
+// A single-line text field `width` points wide showing `hint` while empty;
+// `focus` asks for keyboard focus with the text selected.
+FieldEvents text_field(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint,
+                       bool focus = false);
+
+// The note shown under a field whose paste brought nothing.
+inline constexpr const char* kRefusedPaste =
+    "Nothing was pasted: the clipboard gave no text. A very large copy (about 1 MB or more) cannot be "
+    "pasted here; enter fewer values.";
+
+}  // namespace torvyn
