@@ -112,4 +112,8 @@ inline std::vector<TypedQuestion> load_questions(const std::string& path) {
   return rows;
 }
 
+// Character classes of the tests that find the numbers a question writes.
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_name_char(char c) { return is_digit(c) || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 }  // namespace transport::question_tests

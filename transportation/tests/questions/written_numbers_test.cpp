@@ -25,8 +25,8 @@ using qv::JsonValue;
 using question_tests::ask;
 using question_tests::member;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) { return is_digit(c) || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+using question_tests::is_digit;
+using question_tests::is_name_char;
 
 // A number of the question as written: where it stands and its digits.
 struct WrittenNumber {
