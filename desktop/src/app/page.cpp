@@ -75,6 +75,11 @@ std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage
     }
     label(read + ".", Family::Proportional, kBodyText, palette.weak_text);
   }
+  if (own && !view.notes.empty()) {
+    std::string notes;
+    for (const std::string& note : view.notes) notes += (notes.empty() ? "" : "; ") + note;
+    label(notes + ".", Family::Proportional, kBodyText, palette.weak_text);
+  }
   std::vector<const SearchHit*> others;
   const std::string_view model_id = page.model->id;
   if (!hit_matches(view.hit, model_id, page.key)) others.push_back(&view.hit);

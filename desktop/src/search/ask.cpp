@@ -24,6 +24,15 @@ std::string text_member(const qv::JsonValue& object, std::string_view name) {
   return v && v->is_string() ? *v->as_string() : std::string();
 }
 
+// The texts of an array member; other entries and a missing member give none.
+std::vector<std::string> text_items(const qv::JsonValue& answer, std::string_view member) {
+  std::vector<std::string> texts;
+  if (const qv::JsonValue* items = answer.find(member); items && items->is_array())
+    for (const auto& item : *items->as_array())
+      if (item.is_string()) texts.push_back(*item.as_string());
+  return texts;
+}
+
 // The length of the number at the start of `t`: sign, digits and points, and an exponent with digits.
 std::size_t number_prefix(std::string_view t, bool& has_digit) {
   std::size_t at = 0;
@@ -169,9 +178,8 @@ AskView reading_of_answer(const qv::JsonValue& answer, std::string_view model_id
   view.answered = view.outcome != "AMBIGUOUS" && computed != nullptr && !computed->is_null();
   view.hit = make_hit(model_id, key, text_member(answer, "name"), score, "");
   view.message = text_member(answer, "message");
-  if (const qv::JsonValue* needs = answer.find("needs"); needs && needs->is_array())
-    for (const auto& need : *needs->as_array())
-      if (need.is_string()) view.needs.push_back(*need.as_string());
+  view.needs = text_items(answer, "needs");
+  view.notes = text_items(answer, "notes");
   return view;
 }
 

@@ -23,6 +23,7 @@ struct AskView {
   std::string outcome;
   std::string message;
   std::vector<std::string> needs;
+  std::vector<std::string> notes;  // how a value the question leaves open was read ("G = 3 read as 3 %")
   std::optional<std::string> target;
   bool answered = false;
 };

@@ -131,6 +131,21 @@ TEST(ReadQuestion, EveryWorkedQuestionReadsAsItsOwnCapability) {
   EXPECT_EQ(names, (std::vector<std::string>{"a", "v"}));
 }
 
+// A bare grade is read as a percentage; the page must be able to say so beside
+// the values read, or the user sees G = 0.03 without knowing why.
+TEST(ReadQuestion, AValueReadAsAPercentageCarriesItsNote) {
+  AskResult result = read_question("stopping sight distance at 100 km/h, reaction 2.5 s, f 0.35, grade 3");
+  const AskView* view = std::get_if<AskView>(&result);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->answered) << view->message;
+  EXPECT_EQ(view->notes, (std::vector<std::string>{"G = 3 read as 3 %"}));
+
+  AskResult plain = read_question("stopping sight distance at 100 km/h, reaction 2.5 s, f 0.35, grade 3%");
+  const AskView* stated = std::get_if<AskView>(&plain);
+  ASSERT_NE(stated, nullptr);
+  EXPECT_TRUE(stated->notes.empty());
+}
+
 TEST(ReadQuestion, TheAskBoxExampleIsAQuestionThisModelAnswers) {
   AskResult result = read_question(kAskExample);
   const AskView* view = std::get_if<AskView>(&result);

@@ -113,6 +113,11 @@ JsonObject answer_json(const pack::Pack& pack, const Reading& reading, std::stri
   std::string message = title.name + ".";
   if (!reading.notes.empty()) message.append(" ").append(joined(reading.notes, "; ")).append(".");
   record.set("message", JsonValue::text(response.outcome == "SOLVED" ? std::move(message) : response.message));
+  if (response.outcome == "SOLVED" && !reading.notes.empty()) {
+    JsonArray notes;
+    for (const std::string& note : reading.notes) notes.push_back(JsonValue::text(note));
+    record.set("notes", JsonValue::array(std::move(notes)));
+  }
   record.set("answer", response_json(response));
   return record;
 }
