@@ -39,9 +39,7 @@ TEST(FurnessBalancing, Cases) {
       solved("a zero entry stays zero", balance({{0, 2}, {3, 4}}, {5, 5}, {4, 6}),
              {{"trips", "[[0.0,5.0],[4.0,1.0]]"}}),
       refused("one trip in 1900 too many", balance(kBase, {600, 800, 500}, {550, 600, 751}),
-              "total productions must equal total attractions"),
-      refused("totals within 1e-9 but beyond the balancing's reach",
-              balance({{1, 1}, {1, 1}}, {1, 1.0000000002}, {1, 1}), "the balancing did not converge"),
+              "total productions (1900.0) must equal total attractions (1901.0)"),
       refused("zeros that make the totals unreachable", balance({{1, 1}, {0, 1}}, {1, 9}, {9, 1}),
               "the balancing did not converge"),
       refused("a row of zeros", balance({{0, 0}, {3, 4}}, {5, 5}, {4, 6}), "every origin needs a positive entry"),
@@ -94,7 +92,7 @@ TEST(GravityModel, Cases) {
               gravity({1000, 1500, 800}, {1200, 900, 1200}, {{800, 812, 820}, {10, 6, 15}, {18, 14, 7}}, 1),
               "every origin needs a positive entry"),
       refused("totals before costs", gravity({1000, 1500, 800}, {1200, 900, 1300}, {{-1}}, 0.1),
-              "total productions must equal total attractions"),
+              "total productions (3300.0) must equal total attractions (3400.0)"),
       refused("costs of the wrong shape",
               gravity({1000, 1500, 800}, {1200, 900, 1200}, {{5, 12, 20}, {10, 6, 15}}, 0.1), "costs must have 3 rows"),
   };
@@ -129,13 +127,53 @@ TEST(FurnessBalancing, TheShapeOfTheBaseIsTestedBeforeItsCounts) {
   EXPECT_EQ(result.error().debug_text(), "Value(\"base must be rectangular\")");
 }
 
-TEST(CheckTripTotals, AcceptsTotalsWithinOnePartInABillion) {
+TEST(CheckTripTotals, AcceptsTotalsWithinOnePartInABillionAndScalesTheAttractionsToThem) {
+  ValueResult same = check_trip_totals(vector({1, 1.0000000002}), vector({1, 1.0000000002}));
+  ASSERT_TRUE(same.ok());
+  EXPECT_EQ(qv::value_repr(*same), "([1.0, 1.0000000002], [1.0, 1.0000000002])");
   ValueResult close = check_trip_totals(vector({1, 1.0000000002}), vector({1, 1}));
   ASSERT_TRUE(close.ok());
-  EXPECT_EQ(qv::value_repr(*close), "([1.0, 1.0000000002], [1.0, 1.0])");
+  EXPECT_EQ(qv::value_repr(*close), "([1.0, 1.0000000002], [1.0000000001, 1.0000000001])");
+  // Refused at 1.5e-9 apart, naming both totals with the digits that tell them apart.
   ValueResult apart = check_trip_totals(vector({1, 1.000000003}), vector({1, 1}));
   ASSERT_FALSE(apart.ok());
-  EXPECT_EQ(apart.error().debug_text(), "Value(\"total productions must equal total attractions\")");
+  EXPECT_EQ(apart.error().debug_text(),
+            "Value(\"total productions (2.000000003) must equal total attractions (2.0)\")");
+}
+
+// Totals the check accepts are balanced, whatever their relative gap below
+// its tolerance: the row totals meet the productions and the column totals the
+// scaled attractions.
+TEST(FurnessBalancing, TotalsTheCheckAcceptsAreBalanced) {
+  struct Case {
+    const char* what;
+    qv::InputMatrix base;
+    qv::InputVector O, D;
+  };
+  const Case cases[] = {
+      {"3e-10 apart", kBase, {98, 106, 122}, {102, 118, 106.0000001}},
+      {"1e-10 apart, the productions larger", {{1, 1}, {1, 1}}, {1, 1.0000000002}, {1, 1}},
+      {"just inside the tolerance", {{2, 1}, {1, 3}}, {1000, 1000}, {999.9999985, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ValueResult result = transport_furness_balancing(matrix(c.base), vector(c.O), vector(c.D));
+    ASSERT_TRUE(result.ok()) << result.error().debug_text();
+    std::vector<double> O_total(c.O.size(), 0.0), D_total(c.D.size(), 0.0);
+    const PyValue trips = *qv::value_getitem(*result, qv::new_str_value("trips"));
+    for (std::size_t i = 0; i < c.O.size(); ++i) {
+      for (std::size_t j = 0; j < c.D.size(); ++j) {
+        const double x = qv::value_getitem(*qv::value_getitem(trips, PyValue::integer(i)), PyValue::integer(j))->as_float();
+        O_total[i] += x;
+        D_total[j] += x;
+      }
+    }
+    double produced = 0, attracted = 0;
+    for (double x : c.O) produced += x;
+    for (double x : c.D) attracted += x;
+    for (std::size_t i = 0; i < c.O.size(); ++i) EXPECT_NEAR(O_total[i], c.O[i], 1e-11 * produced);
+    for (std::size_t j = 0; j < c.D.size(); ++j) EXPECT_NEAR(D_total[j], c.D[j] * produced / attracted, 1e-11 * produced);
+  }
 }
 
 TEST(FurnessBalancing, AWorkLimitStopIsNotTurnedIntoAUserMessage) {

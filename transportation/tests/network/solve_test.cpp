@@ -34,7 +34,7 @@ const std::vector<SolveCase>& solve_cases() {
          "[60.1025484415,194.24502807,245.652423488]]",
          ""}},
        request({{"base", "100 200 150; 300 100 250; 50 150 200"}, {"O", "600, 800, 500"}, {"D", "550, 600, 751"}}),
-       "total productions must equal total attractions"},
+       "total productions (1900.0) must equal total attractions (1901.0)"},
       {"transport_gravity_model",
        {{"trips",
          "[[585.291609215,216.598390059,198.110000726],[494.749778142,550.037708887,455.212512971],"

@@ -8,6 +8,8 @@
 #include "py/builtins.h"
 #include "py/compare.h"
 #include "py/containers.h"
+#include "py/repr.h"
+#include "text/text_util.h"
 
 namespace transport {
 
@@ -82,6 +84,27 @@ ValueResult largest_row_error(const qv::ValueVec& rows, const qv::ValueVec& prod
   return err;
 }
 
+// The totals a refusal names, as the runtime writes them: enough digits to
+// show how far apart they are.
+std::string totals_refusal(const PyValue& produced, const PyValue& attracted) {
+  return qv::concat({"total productions (", qv::value_str(produced), ") must equal total attractions (",
+                     qv::value_str(attracted), ")"});
+}
+
+// The attractions scaled to the productions' total. Totals the check accepts
+// may still differ by up to 1e-9 of it, which no balancing to 1e-13 can meet:
+// the column totals always add up to the attractions' total.
+ValueResult scaled_to_total(const PyValue& attractions, const PyValue& produced, const PyValue& attracted) {
+  if (qv::value_eq(produced, attracted)) return attractions;
+  PROC_TRY(PyValue factor, py_div(produced, attracted));
+  PROC_TRY(qv::ValueVec entries, qv::value_iter_collect(attractions));
+  for (PyValue& x : entries) {
+    PROC_TRY(PyValue scaled, py_mul(x, factor));
+    x = std::move(scaled);
+  }
+  return qv::new_list_value(std::move(entries));
+}
+
 }  // namespace
 
 ValueResult check_trip_totals(PyValue O, PyValue D) {
@@ -96,8 +119,9 @@ ValueResult check_trip_totals(PyValue O, PyValue D) {
   PROC_TRY(PyValue produced_again, qv::builtin_sum(productions));
   PROC_TRY(PyValue tolerance, py_mul(PyValue::floating(1e-9), produced_again));
   PROC_TRY(bool equal_totals, value_le(gap, tolerance));
-  PROC_CHECK(require(equal_totals, "total productions must equal total attractions"));
-  return qv::new_tuple_value({productions, attractions});
+  if (!equal_totals) return PyError::value(totals_refusal(produced, attracted));
+  PROC_TRY(PyValue balanced, scaled_to_total(attractions, produced, attracted));
+  return qv::new_tuple_value({productions, balanced});
 }
 
 ValueResult read_zone_matrix(std::string_view name, PyValue matrix, const PyValue& O, const PyValue& D) {

@@ -8,7 +8,9 @@
 namespace transport {
 
 // The productions and attractions as new Lists of positive Floats, as the
-// Tuple (O, D), when their totals agree to 1e-9 of the productions' total.
+// Tuple (O, D), when their totals agree to 1e-9 of the productions' total;
+// the attractions then scaled to the productions' total exactly, so that
+// totals the check accepts can be balanced. A refusal names both totals.
 ValueResult check_trip_totals(PyValue O, PyValue D);
 
 // A matrix between the zones: one row per production, one column per
