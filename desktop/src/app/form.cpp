@@ -57,6 +57,8 @@ void input_row(std::size_t position, FormRow& row, const Palette& palette, const
   if (ImGui::GetContentRegionAvail().x < std::min(text_width(meaning, Family::Proportional, kBodyText), kShortestRun))
     ImGui::NewLine();
   label(meaning, Family::Proportional, kBodyText, palette.weak_text);
+  // What explains the name stands behind it, so the label stays one name.
+  if (!row.note.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.note.c_str());
 
   const float u = has_unit_box(row) ? 96.0f : 0.0f;
   const float v = std::max(ImGui::GetContentRegionAvail().x - u - 8, 60.0f);

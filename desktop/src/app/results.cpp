@@ -79,7 +79,10 @@ void result_line(const ResultRow& row, const Palette& palette) {
   ImGui::SameLine(a - ImGui::CalcTextSize("Copy").x - 2 * ImGui::GetStyle().FramePadding.x);
   if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(copied_text(row).c_str());
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
-  if (!row.meaning.empty()) label(row.meaning, Family::Proportional, kBodyText, palette.weak_text);
+  if (!row.meaning.empty()) {
+    label(row.meaning, Family::Proportional, kBodyText, palette.weak_text);
+    if (!row.note.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.note.c_str());
+  }
 }
 
 }  // namespace

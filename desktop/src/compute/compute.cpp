@@ -191,16 +191,32 @@ std::string full_text(const qv::JsonValue& value) {
   return qv::json_write(value);
 }
 
-// What a row means, as its label reads: without the unit, which stands beside
-// the value already ("d = 113.471 m", "braking distance"), and without the
-// notes written for the question reader.
-std::string row_meaning(const std::string& name, const std::string& unit, const ComputeJob& job, const CapData* cap) {
+// What a row means, as its label reads: the output's one name, without the
+// unit, which stands beside the value already ("d = 113.471 m", "braking
+// distance"), and without the notes written for the question reader.
+std::string row_meaning(const std::string& name, const std::string& unit, const ComputeJob& job,
+                        const qv::pack::Procedure* procedure, const CapData* cap) {
   for (const FormRow& row : job.rows) {
     if (row.symbol == name) return row.label;
+  }
+  if (procedure) {
+    for (const qv::pack::OutputSpec& output : procedure->outputs) {
+      if (output.symbol == name) return qv::fig::plain_label(qv::fig::shown_label(output), unit);
+    }
   }
   if (cap) {
     for (const Output& output : cap->outputs) {
       if (output.symbol == name) return qv::fig::plain_label(output.meaning, unit);
+    }
+  }
+  return {};
+}
+
+// What explains an output's name, for its tooltip.
+std::string row_note(const std::string& name, const qv::pack::Procedure* procedure) {
+  if (procedure) {
+    for (const qv::pack::OutputSpec& output : procedure->outputs) {
+      if (output.symbol == name) return output.note;
     }
   }
   return {};
@@ -260,7 +276,7 @@ void show_units(std::vector<Triple>& triples, const qv::pack::Pack& pack, std::s
   if (procedure == nullptr) return;
   for (Triple& triple : triples)
     for (const qv::pack::OutputSpec& output : procedure->outputs)
-      if (output.symbol == triple.name) triple.unit = qv::fig::shown_unit(output.kind, triple.unit);
+      if (output.symbol == triple.name) triple.unit = qv::fig::shown_unit(output, triple.unit);
 }
 
 void fill_solved(ComputeOutcome& outcome, const qv::JsonValue& response, const ModelEntry& entry,
@@ -274,9 +290,11 @@ void fill_solved(ComputeOutcome& outcome, const qv::JsonValue& response, const M
     if (auto found = document.caps.find(job.key); found != document.caps.end()) cap = &found->second;
     if (auto found = document.explain.find(job.key); found != document.explain.end()) templates = &found->second;
   }
+  const qv::pack::Procedure* procedure = qv::pack::find_procedure(entry.model().procedures, job.key);
   for (const Triple& triple : triples) {
-    outcome.rows.push_back(ResultRow{triple.name, row_meaning(triple.name, triple.unit, job, cap), display_text(triple.value),
-                                     full_text(triple.value), triple.unit == "1" ? std::string() : triple.unit});
+    outcome.rows.push_back(ResultRow{triple.name, row_meaning(triple.name, triple.unit, job, procedure, cap),
+                                     display_text(triple.value), full_text(triple.value),
+                                     triple.unit == "1" ? std::string() : triple.unit, row_note(triple.name, procedure)});
   }
   outcome.title = title_of(response);
   if (const qv::JsonValue* assumptions = response.find("assumptions"); assumptions && assumptions->as_array()) {

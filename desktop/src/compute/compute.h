@@ -27,6 +27,7 @@ struct ResultRow {
   std::string display_text;  // short form shown on the page
   std::string full_text;     // every digit, for copying
   std::string unit;          // empty for a dimensionless value
+  std::string note;          // what explains the meaning, for its tooltip; may be empty
 };
 
 struct ComputeOutcome {

@@ -79,10 +79,14 @@ void pair_undefaulted_inputs(CapabilityForm& form, const std::vector<std::size_t
     if (row->label.ends_with(note)) row->label.resize(row->label.size() - note.size());
 }
 
-// The meaning without the notes written for the question reader and for
-// programmers: other names, the unit of solve(); the unit box shows the unit.
-std::string user_label(std::string_view meaning, std::string_view kind_unit) {
-  return qv::fig::split_unit_label(meaning, kind_unit).body;
+// The input's one name. A row without a unit box names the unit its values
+// are written in after it ("observed speeds (km/h)"); one with a box shows it
+// there. The notes for the question reader stay in the meaning.
+std::string user_label(const qv::pack::Pack& pack, const qv::pack::InputSpec& input, std::string_view kind_unit) {
+  std::string label = qv::fig::split_unit_label(qv::fig::shown_label(input), kind_unit).body;
+  const std::string unit = qv::fig::shown_unit(pack, input);
+  if (unit != kind_unit) label += qv::concat({" (", unit, ")"});
+  return label;
 }
 
 CapabilityForm procedure_form(const qv::pack::Pack& pack, const qv::pack::Procedure& procedure, const CapData* cap) {
@@ -93,7 +97,8 @@ CapabilityForm procedure_form(const qv::pack::Pack& pack, const qv::pack::Proced
     FormRow row;
     row.symbol = input.symbol;
     row.kind_unit = qv::kind_unit(pack, input.kind);
-    row.label = user_label(input.meaning, row.kind_unit);
+    row.label = user_label(pack, input, row.kind_unit);
+    row.note = input.note;
     row.meaning = input.meaning;
     row.type = input.type.empty() ? "number" : input.type;
     row.choices = input.choices;

@@ -23,6 +23,7 @@ struct FormRow {
   std::string example_unit;
   bool required = true;
   std::string meaning;  // as the model writes it: it tells how a bare value reads
+  std::string note;     // what explains the label, shown as its tooltip; may be empty
 
   // What an empty optional input means: "1.2 kg/m^3" (its default), or the
   // other input of a pair that needs one of the two ("a" beside "f").

@@ -12,6 +12,7 @@
 #include "data/model_document.h"
 #include "engine/solve.h"
 #include "explain/explain.h"
+#include "figures/values.h"
 #include "figure_text_checks.h"
 #include "json/read.h"
 #include "text/text_util.h"
@@ -54,8 +55,16 @@ std::optional<qv::JsonValue> example_data(const CapabilityForm& form, bool every
       inputs.set(row.symbol, entry(typed_stand_in(row), unit));
     }
   }
+  // Each output in the unit the answer shows it in ("veh", "%"), as the compute step writes it.
+  const qv::pack::Procedure* procedure = qv::pack::find_procedure(model_table()[0].model().procedures, form.key);
   qv::JsonObject outputs;
-  for (const qv::OutputValue& v : response.values) outputs.set(v.name, entry(v.value, v.unit));
+  for (const qv::OutputValue& v : response.values) {
+    std::string unit = v.unit;
+    if (procedure)
+      for (const qv::pack::OutputSpec& spec : procedure->outputs)
+        if (spec.symbol == v.name) unit = qv::fig::shown_unit(spec, v.unit);
+    outputs.set(v.name, entry(v.value, unit));
+  }
   qv::JsonObject data;
   data.set("inputs", qv::JsonValue::object(std::move(inputs)));
   data.set("outputs", qv::JsonValue::object(std::move(outputs)));

@@ -484,11 +484,13 @@ std::vector<std::pair<std::string, std::string>> units_written(const std::string
     if (end == at + lead.size()) continue;  // a list or a word, not a number
     if (const std::optional<std::string> unit = unit_after(text, end, units)) out.emplace_back(text.substr(at), *unit);
   }
-  if (own_meaning && !row.meaning.empty() && !row.unit.empty()) {
+  if (own_meaning && !row.meaning.empty()) {
     std::string title = row.meaning;
     title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-    if (text.rfind(title + " (", 0) == 0 && text.back() == ')')
-      out.emplace_back(text, text.substr(title.size() + 2, text.size() - title.size() - 3));
+    if (text.rfind(title + " (", 0) == 0 && text.back() == ')') {
+      const std::string unit = text.substr(title.size() + 2, text.size() - title.size() - 3);
+      if (!row.unit.empty() || units.count(unit)) out.emplace_back(text, unit);
+    }
   }
   return out;
 }
@@ -502,6 +504,11 @@ TEST(FigureLayout, UnitsFoundAreRead) {
   EXPECT_TRUE(units_written("kj = [1, 2] veh/km", kj, units).empty());
   EXPECT_EQ(units_written("Jam density (1/km)", kj, units),
             (std::vector<std::pair<std::string, std::string>>{{"Jam density (1/km)", "1/km"}}));
+  // A value the answer shows bare is found with the unit a figure gives it.
+  const ResultRow queue{"Q_max", "longest queue", "700", "700", ""};
+  EXPECT_EQ(units_written("Longest queue (veh)", queue, {"veh"}),
+            (std::vector<std::pair<std::string, std::string>>{{"Longest queue (veh)", "veh"}}));
+  EXPECT_TRUE(units_written("Longest queue (entry 2 of 5)", queue, {"veh"}).empty());
 }
 
 // A value shows the same unit in the answer and in every figure of the page.
@@ -532,6 +539,118 @@ TEST(FigureLayout, FiguresWriteEachValueInTheAnswersUnit) {
   }
   EXPECT_GT(checked, 100u);
   EXPECT_EQ(answer_rows().size(), 77u);
+}
+
+// A label names one quantity: what explains it (notes after ";", a clause
+// or other names after ",", a formula) stands in its tooltip or the
+// explanation, and nothing of it is cut ("..."). A closing bracket holds its
+// unit only; a "/" belongs to a unit ("veh/h"), never to a formula cut in
+// half ("buffer index/mean"). A figure's own additions (", entry 2", ", row 1
+// column 2") are no part of the name.
+std::optional<std::string> name_fault(std::string text, const std::set<std::string>& units) {
+  for (const std::string_view added : {", entry ", ", row "}) {
+    const std::size_t at = text.find(added);
+    if (at == std::string::npos) continue;
+    std::size_t end = at + added.size();
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text.compare(end, 8, " column ") == 0))
+      end += text.compare(end, 8, " column ") == 0 ? 8 : 1;
+    text.erase(at, end - at);
+  }
+  if (text.find("...") != std::string::npos || text.find("\u2026") != std::string::npos) return "cut short";
+  if (text.find(';') != std::string::npos) return "notes after ';'";
+  if (!text.empty() && text.back() == ')') {
+    const std::size_t open = text.rfind(" (");
+    if (open != std::string::npos && units.count(text.substr(open + 2, text.size() - open - 3))) text.resize(open);
+  }
+  if (text.find(',') != std::string::npos) return "a clause or other names after ','";
+  if (text.find(" (") != std::string::npos) return "a note in brackets";
+  for (const std::string& word : bare_words(text))
+    if (word.find('/') != std::string::npos && !units.count(word)) return "a '/' that cuts a formula: " + word;
+  return std::nullopt;
+}
+
+TEST(FigureLayout, NameFaultsAreFound) {
+  const std::set<std::string> units = {"veh", "veh/h", "s", "1/s"};
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"buffer index/mean", "a '/' that cuts a formula: index/mean"},
+      {"service rate; the mean service time is 1/mu", "notes after ';'"},
+      {"number of servers, accepted from 1 to 200", "a clause or other names after ','"},
+      {"perception-reaction time, brake reaction time", "a clause or other names after ','"},
+      {"capacity of each interval (veh), or one value for all", "a clause or other names after ','"},
+      {"Speed at the obstacle, 0 if the vehicle stops...", "cut short"},
+      {"static stability factor t / (2h)", "a note in brackets"},
+      {"Capacity (veh/h)", std::nullopt},
+      {"Longest queue, entry 3 (veh)", std::nullopt},
+      {"Base, row 1 column 2", std::nullopt},
+      {"P(headway >= h)", std::nullopt},
+  };
+  for (const auto& [text, fault] : cases) EXPECT_EQ(name_fault(text, units), fault) << text;
+}
+
+// The units a model's own text gives a value: its bracketed pieces that are
+// units ("longest queue (maximum queue, veh)", "power (kW)").
+std::vector<std::string> units_in_meaning(const std::string& meaning, const std::set<std::string>& units) {
+  std::vector<std::string> out;
+  for (std::size_t open = meaning.find('('); open != std::string::npos; open = meaning.find('(', open + 1)) {
+    const std::size_t close = meaning.find(')', open);
+    if (close == std::string::npos) break;
+    std::string piece;
+    for (const char c : meaning.substr(open + 1, close - open - 1) + ",") {
+      if (c == ',' || c == ';') {
+        while (!piece.empty() && piece.front() == ' ') piece.erase(piece.begin());
+        if (units.count(piece)) out.push_back(piece);
+        piece.clear();
+      } else {
+        piece += c;
+      }
+    }
+  }
+  return out;
+}
+
+// Every capability's field labels, answer meanings and figure texts, by the
+// same rules: each label one name, each value with the unit the model gives it
+// (in the answer as on the axis, a percentage with "%"), no note lost from the
+// form, and no chart text cut.
+TEST(FigureLayout, EveryLabelIsOneNameAndEveryValueShowsItsUnit) {
+  const std::set<std::string> units = bracket_units();
+  const qv::pack::Pack& pack = model_table()[0].model();
+  std::size_t capabilities = 0;
+  for (const qv::pack::Procedure& procedure : pack.procedures) {
+    const std::string& key = procedure.key;
+    const std::optional<CapabilityForm> form = capability_form(key);
+    ASSERT_TRUE(form) << key;
+    ++capabilities;
+    for (std::size_t i = 0; i < form->rows.size(); ++i) {
+      const FormRow& row = form->rows[i];
+      EXPECT_EQ(name_fault(row.label, units), std::nullopt) << key << " " << row.symbol << ": \"" << row.label << "\"";
+      // A unit the model writes for the input stands in its unit box or after its label.
+      if (!units_in_meaning(procedure.inputs[i].meaning, units).empty() && !has_unit_box(row))
+        EXPECT_TRUE(row.label.ends_with(")")) << key << " " << row.symbol << ": \"" << row.label << "\" shows no unit";
+    }
+    ASSERT_TRUE(answer_rows().count(key) || every_figure().size() > 0);
+    const auto rows = answer_rows().find(key);
+    ASSERT_NE(rows, answer_rows().end()) << key << ": the worked example does not solve";
+    for (const ResultRow& row : rows->second) {
+      EXPECT_EQ(name_fault(row.meaning, units), std::nullopt) << key << " " << row.name << ": \"" << row.meaning << "\"";
+      for (const qv::pack::OutputSpec& output : procedure.outputs) {
+        if (output.symbol != row.name) continue;
+        const std::vector<std::string> written = units_in_meaning(output.meaning, units);
+        if (!written.empty())
+          EXPECT_FALSE(row.unit.empty()) << key << " " << row.name << " = " << row.display_text << " shows no unit, though \""
+                                         << output.meaning << "\" gives " << written.front();
+      }
+    }
+  }
+  EXPECT_EQ(capabilities, 77u);
+  for (const Drawn& d : every_figure()) {
+    if (d.dark) continue;
+    for (const TextBox& box : number_texts(d.view.svg).second) {
+      if (box.cls == "qvp-l") EXPECT_EQ(name_fault(box.text, units), std::nullopt) << where(d) << ": \"" << box.text << "\"";
+      if (box.cls == "qvp-mt") EXPECT_EQ(box.text.find("..."), std::string::npos) << where(d) << ": \"" << box.text << "\"";
+    }
+    EXPECT_EQ(d.view.title.find("..."), std::string::npos) << where(d) << ": \"" << d.view.title << "\"";
+  }
 }
 
 }  // namespace

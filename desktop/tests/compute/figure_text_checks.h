@@ -16,7 +16,7 @@ inline std::set<std::string> known_units(const qv::pack::Pack& pack) {
   for (const auto& [name, kind] : pack.kinds) {
     if (!kind.unit.empty() && kind.unit != "1") units.insert(kind.unit);
   }
-  for (const char* extra : {"min", "h", "km", "veh/h", "veh/km", "veh", "%", "km/h", "deg", "rad/s", "1/s"}) {
+  for (const char* extra : {"min", "h", "km", "veh/h", "veh/km", "veh", "%", "km/h", "deg", "rad/s", "1/s", "kW", "trains/h"}) {
     units.insert(extra);
   }
   return units;
@@ -51,7 +51,8 @@ inline std::vector<std::string> bare_words(const std::string& text) {
 inline std::string unit_symbol_of(const std::string& word) {
   static const std::pair<const char*, const char*> spelled[] = {
       {"second", "s"}, {"seconds", "s"},       {"minute", "min"},     {"minutes", "min"}, {"hour", "h"},
-      {"hours", "h"},  {"metres", "m"},        {"meters", "m"},       {"kilometres", "km"}, {"degrees", "deg"}};
+      {"hours", "h"},  {"metres", "m"},        {"meters", "m"},       {"kilometres", "km"}, {"degrees", "deg"},
+      {"vehicles", "veh"}, {"percent", "%"}};
   for (const auto& [long_form, symbol] : spelled) {
     if (word == long_form) return symbol;
   }

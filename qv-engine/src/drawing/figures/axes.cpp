@@ -164,11 +164,17 @@ std::string fit_label(std::string_view label, std::size_t max_chars, double max_
   return fit_width(truncate_label(label, max_chars), max_width, face, size);
 }
 
+namespace {
+constexpr double kTopNoteWidth = 520.0 - 96.0 - 6.0;
+}  // namespace
+
 void draw_top_note(std::string& out, std::string_view note) {
   if (note.empty()) return;
-  out += "<text class=\"qvp-mt\" x=\"96\" y=\"20\">" + xml_escape(fit_width(note, 520.0 - 96.0 - 6.0, Face::Mono, kNoteFont)) +
+  out += "<text class=\"qvp-mt\" x=\"96\" y=\"20\">" + xml_escape(fit_width(note, kTopNoteWidth, Face::Mono, kNoteFont)) +
          "</text>";
 }
+
+bool top_note_fits(std::string_view note) { return text_width(note, Face::Mono, kNoteFont) <= kTopNoteWidth; }
 
 std::string path_data(std::span<const PlotPoint> points, const Axis& horizontal, const Axis& vertical) {
   std::string out;

@@ -56,6 +56,8 @@ std::string tick_label(double tick);
 // width, a closing bracketed unit kept whole.
 std::string fit_label(std::string_view label, std::size_t max_chars, double max_width, Face face, double size);
 void draw_top_note(std::string& out, std::string_view note);
+// True when the note stands whole above the frame; a longer one is cut.
+bool top_note_fits(std::string_view note);
 // At most `count` elements, evenly spaced, first and last included.
 std::vector<double> pick_evenly(std::span<const double> values, std::size_t count);
 // The short label of the named value, when it has one.

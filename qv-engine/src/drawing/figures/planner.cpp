@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "figures/axes.h"
 #include "figures/budget.h"
 #include "figures/discovery.h"
 #include "figures/kinds.h"
@@ -86,6 +87,9 @@ std::optional<std::string> text_output_of(const std::vector<FigureValue>& values
   return std::nullopt;
 }
 
+// The answer above a chart: the lead value's statement, joined by a second
+// value's where both stand whole in the note; a statement is never cut for
+// the sake of another.
 std::string answer_text_of(const std::vector<FigureValue>& values, const std::vector<ValueRef>& series) {
   const FigureValue* lead = &values.front();
   if (!series.empty() && !series.front().is_entry()) {
@@ -98,26 +102,33 @@ std::string answer_text_of(const std::vector<FigureValue>& values, const std::ve
   }
   const std::string a = value_statement(*lead).value_or("");
   const std::size_t a_chars = utf8_char_count(a);
-  std::string text = a;
+  std::vector<std::string> candidates;
   if (is_number_value(*lead)) {
     for (const FigureValue& v : values) {
       if (v.name == lead->name) continue;
       if (a_chars > 34) break;
       std::optional<std::string> b = value_statement(v);
       if (!b) continue;
-      if (a_chars + utf8_char_count(*b) < 56) text = a + ";  " + *b;
+      if (a_chars + utf8_char_count(*b) < 56) candidates.push_back(a + ";  " + *b);
       break;
     }
+    candidates.push_back(a);
   } else {
     for (const FigureValue& v : values) {
       if (v.name == lead->name || !is_number_value(v)) continue;
       std::optional<std::string> b = value_statement(v);
       if (!b) continue;
-      text = a_chars + utf8_char_count(*b) < 61 ? a + ";  " + *b : *b + ";  " + a;
+      if (a_chars + utf8_char_count(*b) < 61) candidates.push_back(a + ";  " + *b);
+      candidates.push_back(*b + ";  " + a);
+      candidates.push_back(*b);
       break;
     }
+    candidates.push_back(a);
   }
-  return truncate_label(text, 64);
+  for (const std::string& text : candidates) {
+    if (top_note_fits(text)) return text;
+  }
+  return truncate_label(candidates.front(), 64);
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ FigureInputSpec spec_of_procedure_input(const pack::Pack& pack, const pack::Inpu
   if (input.max) out.upper = input.max->value;
   out.spec = input;
   out.name = input.symbol;
-  out.label = input.meaning;
+  out.label = shown_label(input);
   out.type_word = input.type.empty() ? "number" : input.type;
-  out.unit = kind_unit(pack, input.kind);
+  out.unit = shown_unit(pack, input);
   if (out.type_word == "boolean") {
     out.choices = {"true", "false"};
   } else {

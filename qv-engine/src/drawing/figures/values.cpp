@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/relation_solve.h"
+#include "engine/response.h"
 #include "figures/text.h"
 #include "num/float_text.h"
 #include "num/sigfig.h"
@@ -55,8 +56,8 @@ std::vector<FigureValue> gather_figure_values(const pack::Pack& pack, std::strin
       std::string unit = v.unit;
       for (const pack::OutputSpec& spec : procedure->outputs) {
         if (spec.symbol == v.name) {
-          meaning = spec.meaning;
-          unit = shown_unit(spec.kind, v.unit);
+          meaning = shown_label(spec);
+          unit = shown_unit(spec, v.unit);
           break;
         }
       }
@@ -80,6 +81,25 @@ std::string shown_unit(std::string_view kind, std::string_view unit) {
     return std::string(unit);
   if (unit.starts_with("1/")) return concat({"veh", unit.substr(1)});
   return concat({"veh ", unit});
+}
+
+std::string shown_unit(const pack::OutputSpec& output, std::string_view unit) {
+  if ((unit.empty() || unit == "1") && !output.shown_unit.empty()) return output.shown_unit;
+  return shown_unit(output.kind, unit);
+}
+
+std::string shown_unit(const pack::Pack& pack, const pack::InputSpec& input) {
+  std::string unit = kind_unit(pack, input.kind);
+  if ((unit.empty() || unit == "1") && !input.shown_unit.empty()) return input.shown_unit;
+  return unit;
+}
+
+const std::string& shown_label(const pack::InputSpec& input) {
+  return input.label.empty() ? input.meaning : input.label;
+}
+
+const std::string& shown_label(const pack::OutputSpec& output) {
+  return output.label.empty() ? output.meaning : output.label;
 }
 
 std::optional<double> is_finite_number_value(std::span<const FigureValue> values, const ValueRef& ref) {

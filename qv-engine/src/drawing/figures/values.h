@@ -27,6 +27,16 @@ bool is_number_value(const FigureValue& value);
 // understeer gradient in degrees of steer per g of lateral acceleration as
 // "deg/g" (its solved unit is the degree); any other unit as it is.
 std::string shown_unit(std::string_view kind, std::string_view unit);
+// The same for an output, whose record may name the unit of a quantity its
+// kind leaves without one: a count of vehicles "veh", a percentage "%".
+std::string shown_unit(const pack::OutputSpec& output, std::string_view unit);
+// The unit an input's values are written in, where its kind gives none.
+std::string shown_unit(const pack::Pack& pack, const pack::InputSpec& input);
+
+// The one name a page or figure shows of an input or output: its label, or
+// its meaning where the record has none.
+const std::string& shown_label(const pack::InputSpec& input);
+const std::string& shown_label(const pack::OutputSpec& output);
 
 // A procedure's values carry their shown units.
 std::vector<FigureValue> gather_figure_values(const pack::Pack& pack, std::string_view key,

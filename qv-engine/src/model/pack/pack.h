@@ -37,10 +37,17 @@ struct Bound {
   std::string text;
 };
 
+// `meaning` is the question reader's text: the name with other names and
+// notes on reading it. What a page or a figure shows is `label`, one name, with
+// `note` beside it (a tooltip) and `shown_unit`, the unit of a quantity whose
+// kind has none ("veh", "%"); each is empty when the record gives none.
 struct InputSpec {
   std::string symbol;
   std::string kind;
   std::string meaning;
+  std::string label;
+  std::string note;
+  std::string shown_unit;
   bool required = true;
   std::string type;
   std::vector<std::string> choices;
@@ -54,6 +61,9 @@ struct OutputSpec {
   std::string symbol;
   std::string kind;
   std::string meaning;
+  std::string label;
+  std::string note;
+  std::string shown_unit;
   std::optional<Expr> expr;
 };
 

@@ -44,6 +44,9 @@ InputSpec read_input(const JsonValue& object) {
   input.symbol = member_text(object, "symbol");
   input.kind = member_text(object, "kind");
   input.meaning = member_text(object, "meaning");
+  input.label = member_text(object, "label");
+  input.note = member_text(object, "note");
+  input.shown_unit = member_text(object, "shown_unit");
   input.required = member_flag(object, "required", true);
   input.type = member_text(object, "type");
   input.choices = member_text_list(object, "choices");
@@ -65,6 +68,9 @@ TextResult<OutputSpec> read_output(const JsonValue& object) {
   output.symbol = member_text(object, "symbol");
   output.kind = member_text(object, "kind");
   output.meaning = member_text(object, "meaning");
+  output.label = member_text(object, "label");
+  output.note = member_text(object, "note");
+  output.shown_unit = member_text(object, "shown_unit");
   return output;
 }
 
