@@ -132,6 +132,33 @@ TEST(CapabilityForm, LabelsCarryNoNotesForProgrammersOrUnits) {
   for (const auto& c : cases) EXPECT_EQ(capability_form(c.key)->rows.at(c.row).label, c.label) << c.key;
 }
 
+// A label is one name; what explains it moves to its note (the tooltip), and
+// a row without a unit box names the unit of its values after the label.
+TEST(CapabilityForm, NotesLeaveTheLabelForItsTooltip) {
+  const struct {
+    const char* key;
+    const char* symbol;
+    const char* label;
+    const char* note;
+  } cases[] = {
+      {"transport_mmc_queue", "mu", "service rate per server", "the mean service time is 1/mu"},
+      {"transport_mmc_queue", "c", "number of servers", "booths or lanes; a whole number from 1 to 200"},
+      {"transport_stopping_sight_distance", "t_r", "perception-reaction time", "includes the brake reaction time"},
+      {"transport_interval_queue", "capacity", "capacity of each interval (veh)",
+       "one value per interval, or one value for all"},
+      {"transport_greenshields_fit", "densities", "observed densities (veh/km)", "in the order of the speeds"},
+      {"transport_braking_distance", "v", "initial speed", ""},
+  };
+  for (const auto& c : cases) {
+    const auto form = capability_form(c.key);
+    ASSERT_TRUE(form.has_value()) << c.key;
+    const auto row = std::find_if(form->rows.begin(), form->rows.end(), [&](const FormRow& r) { return r.symbol == c.symbol; });
+    ASSERT_NE(row, form->rows.end()) << c.key << " " << c.symbol;
+    EXPECT_EQ(row->label, c.label) << c.key << " " << c.symbol;
+    EXPECT_EQ(row->note, c.note) << c.key << " " << c.symbol;
+  }
+}
+
 // An optional input says what leaving it empty means: its default in the
 // kind's unit, or the other input of a pair of which one is needed.
 TEST(CapabilityForm, OptionalInputsShowTheirDefaultOrTheirPair) {
