@@ -82,6 +82,10 @@ TEST(FigurePlanner, AnswerTextJoinsAShortSecondStatement) {
       {"the series' main value leads", {out("level", "\"high\""), out("t", "2", "s")}, "t = 2 s;  level = high"},
       {"without numbers the first value stands alone", {out("level", "\"high\""), out("v", "[1, 2]")}, "level = high"},
       {"cut to 64 characters", {out("d", "1", std::string(70, 'u'))}, "d = 1 " + std::string(55, 'u') + "..."},
+      // Joined, the two would be wider than the note above the frame and cut
+      // in the middle of the second: the first stands whole alone.
+      {"a second statement that would be cut is left out",
+       {out("K", "0.003961", "rad*s^2/m"), out("K_deg_per_g", "2.272", "deg/g")}, "K = 0.003961 rad*s^2/m"},
   };
   for (const Case& c : cases) EXPECT_EQ(prepared("fig_cost", c.values).answer_text, c.text) << c.what;
 }
