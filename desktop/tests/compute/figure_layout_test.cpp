@@ -615,6 +615,7 @@ std::vector<std::string> units_in_meaning(const std::string& meaning, const std:
 TEST(FigureLayout, EveryLabelIsOneNameAndEveryValueShowsItsUnit) {
   const std::set<std::string> units = bracket_units();
   const qv::pack::Pack& pack = model_table()[0].model();
+  const std::vector<Drawn>& figures = every_figure();  // computes every worked example's answer too
   std::size_t capabilities = 0;
   for (const qv::pack::Procedure& procedure : pack.procedures) {
     const std::string& key = procedure.key;
@@ -628,7 +629,6 @@ TEST(FigureLayout, EveryLabelIsOneNameAndEveryValueShowsItsUnit) {
       if (!units_in_meaning(procedure.inputs[i].meaning, units).empty() && !has_unit_box(row))
         EXPECT_TRUE(row.label.ends_with(")")) << key << " " << row.symbol << ": \"" << row.label << "\" shows no unit";
     }
-    ASSERT_TRUE(answer_rows().count(key) || every_figure().size() > 0);
     const auto rows = answer_rows().find(key);
     ASSERT_NE(rows, answer_rows().end()) << key << ": the worked example does not solve";
     for (const ResultRow& row : rows->second) {
@@ -643,7 +643,7 @@ TEST(FigureLayout, EveryLabelIsOneNameAndEveryValueShowsItsUnit) {
     }
   }
   EXPECT_EQ(capabilities, 77u);
-  for (const Drawn& d : every_figure()) {
+  for (const Drawn& d : figures) {
     if (d.dark) continue;
     for (const TextBox& box : number_texts(d.view.svg).second) {
       if (box.cls == "qvp-l") EXPECT_EQ(name_fault(box.text, units), std::nullopt) << where(d) << ": \"" << box.text << "\"";
