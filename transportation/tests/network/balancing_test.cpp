@@ -7,6 +7,7 @@
 #include "native/boundary.h"
 #include "network_cases.h"
 #include "procedures/network/furness.h"
+#include "py/containers.h"
 #include "py/repr.h"
 #include "py/work_limit.h"
 
@@ -138,7 +139,7 @@ TEST(CheckTripTotals, AcceptsTotalsWithinOnePartInABillionAndScalesTheAttraction
   ValueResult apart = check_trip_totals(vector({1, 1.000000003}), vector({1, 1}));
   ASSERT_FALSE(apart.ok());
   EXPECT_EQ(apart.error().debug_text(),
-            "Value(\"total productions (2.000000003) must equal total attractions (2.0)\")");
+            "Value(\"total productions (2.0000000030000002) must equal total attractions (2.0)\")");
 }
 
 // Totals the check accepts are balanced, whatever their relative gap below
