@@ -122,7 +122,7 @@ TEST(CapabilityForm, LabelsCarryNoNotesForProgrammersOrUnits) {
       {"transport_shockwave_speed", 0, "upstream flow"},
       {"transport_shockwave_speed", 1, "upstream density"},
       {"transport_minimum_curve_radius", 0, "design speed"},
-      {"transport_passing_sight_distance", 0, "average speed of the passing vehicle"},
+      {"transport_passing_sight_distance", 0, "average passing speed"},
       {"transport_braking_distance", 1, "deceleration"},
       // Other names written for the question reader are no part of a label.
       {"transport_stopping_sight_distance", 0, "design speed"},
