@@ -408,7 +408,7 @@ std::optional<std::string> label_fault(const std::string& text, const std::set<s
 std::set<std::string> bracket_units() {
   std::set<std::string> units = known_units(model_table()[0].model());
   for (const char* extra : {"veh", "veh h", "veh s", "deg/g", "trains/h", "kN", "kW", "t", "m per %", "% percent",
-                            "utility per money unit", "rad*s^2/m"})
+                            "utility per money unit", "per money unit", "rad*s^2/m"})
     units.insert(extra);
   return units;
 }
