@@ -20,6 +20,8 @@ mpz_class rho_factor(const mpz_class& n, unsigned long& steps_left) {
     };
     for (unsigned long r = 1; g == 1; r *= 2) {
       x = y;
+      if (steps_left < r) return 0;
+      steps_left -= r;
       for (unsigned long i = 0; i < r; ++i) step(y);
       for (unsigned long k = 0; k < r && g == 1; k += kBatch) {
         ys = y;
