@@ -2,6 +2,7 @@
 // operators, substitution, expansion), equal constructions give one form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "expression_generator.h"
@@ -146,6 +147,91 @@ TEST(SymIdentities, RootsOfFractionsAreRationalised) {
   }
   auto integral = call_method(*S("10*sqrt(2)*sqrt(3)*sqrt(6)"), "integrate", std::vector<PyValue>{*S("x")});
   EXPECT_EQ(text_of(integral), "60*x");
+}
+
+// Every product of the factors, in each order and grouping, as a text.
+std::vector<std::string> orders_and_groupings(std::vector<std::string> factors) {
+  std::vector<std::string> texts;
+  std::sort(factors.begin(), factors.end());
+  do {
+    std::string left = "(" + factors[0] + ")";
+    for (std::size_t k = 1; k < factors.size(); ++k) left = "(" + left + "*(" + factors[k] + "))";
+    std::string right = "(" + factors.back() + ")";
+    for (std::size_t k = factors.size() - 1; k-- > 0;) right = "((" + factors[k] + ")*" + right + ")";
+    texts.push_back(left);
+    texts.push_back(right);
+  } while (std::next_permutation(factors.begin(), factors.end()));
+  return texts;
+}
+
+// A symbolic power of a number keeps its base apart from the number's
+// radical, whose rational exponent joins the other radicals: the product has
+// one form whatever order and grouping built it.
+TEST(SymIdentities, SymbolicPowersBesideRadicalsHaveOneForm) {
+  for (const auto& factors : std::vector<std::vector<std::string>>{
+           {"2**x", "sqrt(2)", "3**(1/3)"},
+           {"sqrt(2)", "sqrt(8)", "2**x"},
+           {"3**y", "3**(1/5)", "5**(1/7)"},
+           {"2**(x + 1/2)", "sqrt(6)", "3**y"},
+           {"4**x", "2**(1/3)", "sqrt(x)"},
+           {"(1/2)**x", "sqrt(2)", "2**y"},
+           {"sqrt(2)", "sqrt(x)", "sqrt(3)", "2**x"},
+       }) {
+    const auto texts = orders_and_groupings(factors);
+    for (const auto& text : texts) {
+      EXPECT_EQ(text_of(S(text)), text_of(S(texts.front()))) << text;
+      expect_zero_and_refused_reciprocal(text + " - " + texts.front());
+    }
+  }
+  struct Case {
+    const char* text;
+    const char* printed;
+  };
+  for (const auto& c : std::vector<Case>{{"2**x*sqrt(2)*3**(1/3)", "2**x*72**(1/6)"},
+                                         {"2**(x + 1)", "2*2**x"},
+                                         {"(1/4)**x", "2**(-2*x)"},
+                                         {"sqrt(2**x)", "2**(x/2)"}}) {
+    EXPECT_EQ(text_of(S(c.text)), c.printed) << c.text;
+  }
+}
+
+// A positive rational or radical under a power beside symbols comes out of
+// it, and a power of a power of a positive number multiplies the exponents,
+// so the forms written apart meet.
+TEST(SymIdentities, PositiveNumbersUnderRootsBesideSymbolsComeOut) {
+  for (const char* text : {"sqrt(2)*sqrt(x) - sqrt(2*x)", "sqrt(x)*sqrt(2) - sqrt(x*2)",
+                           "(8*x)**(1/3) - 2*x**(1/3)", "(x*8)**(1/3) - x**(1/3)*2",
+                           "sqrt(x/100003) - sqrt(x)/sqrt(100003)", "sqrt(2**x) - 2**(x/2)",
+                           "sqrt(2)**x - 2**(x/2)", "sqrt(4**x) - 2**x", "4**x - 2**(2*x)",
+                           "(1/2)**x - 2**(-x)", "2**(x + 1) - 2*2**x", "8**(x/3) - 2**x",
+                           "sqrt(12*x) - 2*sqrt(3)*sqrt(x)", "(x/8)**(1/3) - x**(1/3)/2",
+                           "sqrt(-2*x) - sqrt(2)*sqrt(-x)",
+                           "(2*x)**y - 2**y*x**y", "sqrt(2*x*y) - sqrt(2)*sqrt(x*y)",
+                           "sqrt(3)**(2*x + 1) - sqrt(3)*3**x"}) {
+    expect_zero_and_refused_reciprocal(text);
+  }
+  for (const char* text : {"(sqrt(x) + sqrt(2))**2 - x - 2*sqrt(2*x) - 2", "(sqrt(2*x) + 1)**2 - 2*x - 2*sqrt(2)*sqrt(x) - 1"}) {
+    auto expanded = call_method(*S(text), "expand", {});
+    EXPECT_EQ(text_of(expanded), "0") << text;
+  }
+}
+
+// Radicands with prime factors above the trial division bound still lose
+// their square factors, also when a substitution builds them.
+TEST(SymIdentities, LargePrimeSquaresLeaveTheRadicand) {
+  for (const char* text : {"sqrt(100003**2*100019) - 100003*sqrt(100019)",
+                           "sqrt(100019*100003**2) - sqrt(100019)*100003",
+                           "(100003**3*100019)**(1/3) - 100003*100019**(1/3)",
+                           "sqrt(100003**2*100019*1000003**2) - 100003*1000003*sqrt(100019)"}) {
+    expect_zero_and_refused_reciprocal(text);
+  }
+  const PyValue x = *S("x");
+  for (const auto& [expression, value] : std::vector<std::pair<const char*, const char*>>{
+           {"sqrt(x**2*100019)", "100003"}, {"sqrt(100003**2*x)", "100019"}, {"sqrt(x)", "100003**2*100019"}}) {
+    auto e = call_method(*S(expression), "subs", std::vector<PyValue>{x, *S(value)});
+    ASSERT_TRUE(e) << expression;
+    EXPECT_EQ(text_of(py_sub(*e, *S("100003*sqrt(100019)"))), "0") << expression << " at " << value;
+  }
 }
 
 // A fixed generated set: every identity holds for every expression read.

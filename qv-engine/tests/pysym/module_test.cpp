@@ -3,7 +3,10 @@
 
 #include <cmath>
 
+#include "py/arith.h"
+#include "py/convert.h"
 #include "py/methods.h"
+#include "py/power.h"
 #include "py/repr.h"
 #include "pysym/module.h"
 #include "pysym/values.h"
@@ -133,6 +136,55 @@ TEST(SymModule, Methods) {
        "error Unsupported(\"expression method .free_symbols\")"},
   };
   for (const auto& c : cases) EXPECT_EQ(show(c.got), c.want) << c.what;
+}
+
+// Exact parts beyond the double range (10**400 in a sum under a root or
+// beside one): N() and float() give the finite value right to 12 digits, and
+// N() refuses a value beyond the float range as float() of a large integer does.
+TEST(SymModule, NumericValuesOfPartsBeyondTheDoubleRange) {
+  const PyValue ten400 = *value_pow(i(10), i(400));
+  const PyValue ten200 = *value_pow(i(10), i(200));
+  const PyValue sum = *py_add(ten400, *call("sqrt", {i(2)}));  // 10**400 + sqrt(2)
+  const PyValue root = *call("sqrt", {sum});
+  struct Case {
+    const char* what;
+    PyResult<PyValue> e;
+    double want;  // from 2000-digit decimal arithmetic
+  };
+  const std::vector<Case> cases{
+      {"sqrt(10**400 + sqrt(2))/10**200", py_div(root, ten200), 1.0},
+      {"2**(1/1201)*3**(1/1223)*(10**400 + sqrt(2))/10**400",
+       py_div(*py_mul(S("2^(1/1201)*3^(1/1223)"), sum), ten400), 1.0014765236471227829},
+      {"sqrt(10**400 + sqrt(2)) - 10**200", py_sub(root, ten200), 7.0710678118654752440e-201},
+      {"(sqrt(10**400 + sqrt(2)) - 10**200)*10**200", py_mul(*py_sub(root, ten200), ten200), 0.70710678118654752440},
+      {"10**300/(10**400 + sqrt(2))", py_div(*value_pow(i(10), i(300)), sum), 1e-100},
+      {"log(10**400 + sqrt(2))", call("log", {sum}), 921.03403719761827361},
+      {"(10**400 + sqrt(3))/(10**400 + sqrt(2))", py_div(*py_add(ten400, *call("sqrt", {i(3)})), sum), 1.0},
+      {"exp(-1000)*10**300", py_mul(*call("exp", {i(-1000)}), *value_pow(i(10), i(300))),
+       5.0759588975494567653e-135},
+      {"((1 + sqrt(2))/10**200)**2*10**300",
+       py_mul(*value_pow(*py_div(S("1 + sqrt(2)"), ten200), i(2)), *value_pow(i(10), i(300))),
+       5.8284271247461900976e-100},
+      {"sqrt(3**1000 + sqrt(2)) - 3**500",
+       py_sub(*call("sqrt", {*py_add(*value_pow(i(3), i(1000)), *call("sqrt", {i(2)}))}), *value_pow(i(3), i(500))),
+       1.9447225153095877864e-239},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.e) << c.what;
+    auto n = call("N", {*c.e});
+    ASSERT_TRUE(n && n->is(Kind::Float)) << c.what << ": " << show(n);
+    EXPECT_NEAR(n->as_float(), c.want, 1e-12 * c.want) << c.what;
+    auto f = value_to_float(*c.e);
+    ASSERT_TRUE(f) << c.what;
+    EXPECT_EQ(*f, n->as_float()) << c.what;
+  }
+  // The sign of a difference that cancels in doubles.
+  EXPECT_EQ(show(call("sign", {*py_sub(root, ten200)})), "Sym 1");
+  for (const auto& [what, e] : std::vector<std::pair<const char*, PyResult<PyValue>>>{
+           {"10**400 + sqrt(2)", sum}, {"exp(1000)", call("exp", {i(1000)})}, {"S(10**400)", call("S", {ten400})},
+           {"sin(exp(10**400))", call("sin", {*call("exp", {ten400})})}}) {
+    EXPECT_EQ(show(call("N", {*e})), "error Overflow") << what;
+  }
 }
 
 TEST(SymCalculus, DerivativesExpansionAndIntegrals) {

@@ -137,7 +137,7 @@ TEST(SymPow, SpecialValuesAndNesting) {
       {"(x**3)**(1/2)", pw(pw(x, n(3)), n(1, 2)), "Pow(Pow(x, 3), 1/2)"},
       {"(x**2)**(1/3)", pw(pw(x, n(2)), n(1, 3)), "Pow(Pow(x, 2), 1/3)"},
       {"(2x)**2", pw(mul({n(2), x}), n(2)), "Mul[4, Pow(x, 2)]"},
-      {"(2x)**(1/2)", pw(mul({n(2), x}), n(1, 2)), "Pow(Mul[2, x], 1/2)"},
+      {"(2x)**(1/2)", pw(mul({n(2), x}), n(1, 2)), "Mul[Pow(2, 1/2), Pow(x, 1/2)]"},
       {"exp(x)**2", pw(fn(FunctionKind::Exp, x), n(2)), "exp(Mul[2, x])"},
       {"Abs(x)**2", pw(fn(FunctionKind::Abs, x), n(2)), "Pow(x, 2)"},
       {"Abs(x)**3", pw(fn(FunctionKind::Abs, x), n(3)), "Pow(Abs(x), 3)"},
@@ -281,12 +281,17 @@ TEST(SymPow, RootsOfPowersMultiplyTheirExponents) {
       {"(x**(-1/2))**(1/3)", pw(pw(x, n(-1, 2)), n(1, 3)), "Pow(x, -1/6)"},
       {"((x+1)**(1/2))**(3/2)", pw(sym_sqrt(add({x, n(1)})), n(3, 2)), "Pow(Add[1, x], 3/4)"},
       {"((-8)**(1/3))**(1/2)", pw(pw(n(-8), n(1, 3)), n(1, 2)), "Pow(-8, 1/6)"},
+      // A positive factor leaves the power of a product for every value.
+      {"(sqrt2 x)**(1/2)", pw(mul({sym_sqrt(n(2)), x}), n(1, 2)), "Mul[Pow(2, 1/4), Pow(x, 1/2)]"},
+      {"(-2 x)**(1/2)", pw(mul({n(-2), x}), n(1, 2)), "Mul[Pow(2, 1/2), Pow(Mul[-1, x], 1/2)]"},
+      {"(2**x)**(1/2)", pw(pw(n(2), x), n(1, 2)), "Pow(2, Mul[1/2, x])"},
+      {"(2**(1/2))**x", pw(sym_sqrt(n(2)), x), "Pow(2, Mul[1/2, x])"},
       // Not for every value: an inner exponent of 1 or more, or a product
-      // that may be negative.
+      // of numbers that is negative.
       {"(x**(3/2))**(1/3)", pw(pw(x, n(3, 2)), n(1, 3)), "Pow(Pow(x, 3/2), 1/3)"},
       {"(x**(-1))**(1/2)", pw(pw(x, n(-1)), n(1, 2)), "Pow(Pow(x, -1), 1/2)"},
       {"(-2 sqrt3)**(1/2)", pw(mul({n(-2), sym_sqrt(n(3))}), n(1, 2)), "Pow(Mul[-2, Pow(3, 1/2)], 1/2)"},
-      {"(sqrt2 x)**(1/2)", pw(mul({sym_sqrt(n(2)), x}), n(1, 2)), "Pow(Mul[x, Pow(2, 1/2)], 1/2)"},
+      {"(x**2 y)**(1/2)", pw(mul({pw(x, n(2)), s("y")}), n(1, 2)), "Pow(Mul[y, Pow(x, 2)], 1/2)"},
   });
 }
 

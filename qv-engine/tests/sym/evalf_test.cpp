@@ -102,15 +102,15 @@ TEST(SymEvalf, RootsBeyondTheDoubleRangeHaveTheirValue) {
 // symbol's value, in steps linear in its depth.
 TEST(SymEvalf, NestedProductsEvaluateEachFactorOnce) {
   SymExpr e = s("x");
-  for (int k = 0; k < 80; ++k) e = sym_sqrt(mul({n(3), e}));
+  for (int k = 0; k < 80; ++k) e = sym_sqrt(mul({s("y"), e}));
   ASSERT_GE(e.depth(), 80u) << tree(e).substr(0, 60);
   EXPECT_EQ(strict(e), "undefined");
   EXPECT_EQ(lenient(e), "code 2");
-  auto with_x = [](std::string_view name) -> std::optional<double> {
-    if (name == "x") return 3.0;
+  auto with_x_and_y = [](std::string_view name) -> std::optional<double> {
+    if (name == "x" || name == "y") return 3.0;
     return std::nullopt;
   };
-  EXPECT_NEAR(std::get<double>(numeric_value(e, with_x)), 3.0, 1e-12);  // 3 is the fixed point of sqrt(3*x)
+  EXPECT_NEAR(std::get<double>(numeric_value(e, with_x_and_y)), 3.0, 1e-12);  // 3 is the fixed point of sqrt(3*x)
 }
 
 }  // namespace

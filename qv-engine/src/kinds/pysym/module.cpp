@@ -38,10 +38,18 @@ PyResult<PyValue> numeric(const PyValue& x) {
   auto e = require_expr(x);
   if (!e) return std::move(e).error();
   auto v = numeric_value(*e, no_symbol_values);
-  if (const double* d = std::get_if<double>(&v)) return PyValue::floating(*d);
+  // A finite value beyond the double range has no float, as float() of a
+  // large integer has none.
+  if (const double* d = std::get_if<double>(&v)) {
+    if (std::isinf(*d)) return PyError::overflow();
+    return PyValue::floating(*d);
+  }
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  if (std::get<NumericFailure>(v) == NumericFailure::Domain) return PyValue::complex(nan, nan);
-  return PyValue::floating(nan);
+  switch (std::get<NumericFailure>(v)) {
+    case NumericFailure::Domain: return PyValue::complex(nan, nan);
+    case NumericFailure::OutOfRange: return PyError::overflow();
+    default: return PyValue::floating(nan);
+  }
 }
 
 PyResult<PyValue> sign(const PyValue& x) {

@@ -31,6 +31,11 @@ SymList pow_each(const SymList& factors, const SymExpr& exponent);
 // The exact value of b**e, or nothing when it has none (a fractional power of
 // a negative number, a root that is not exact, an exponent out of range).
 std::optional<SymExpr> rational_pow(const Rational& b, const Rational& e);
+// b**e for a positive rational b other than 1 and an exponent e that is not
+// a number, in the one form its value has for real e: the base above 1 and
+// no perfect power ((1/4)**x is 2**(-2*x)), the rational part of the
+// exponent evaluated (2**(x + 1/2) is sqrt(2)*2**x).
+SymExpr positive_rational_power(const Rational& b, SymExpr e);
 // A radical c**(r/d) of an integer c > 1 with 0 < r/d < 1, the form
 // rational_pow gives the irrational part of a root.
 bool is_integer_radical(const SymExpr& f);

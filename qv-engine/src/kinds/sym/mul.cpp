@@ -161,16 +161,28 @@ MergedFactors merge_factors(const SymList& factors, Rational coefficient) {
   return out;
 }
 
+// A number under an exponent that is not a number (2**x): it stands beside
+// the number's radical (sqrt(2)*2**x), the rational part of its exponent
+// having been taken out.
+bool is_symbolic_power_of_number(const SymExpr& f) {
+  return f.is(SymVariant::Pow) && f.base().is_number() && !f.exponent().is_number();
+}
+
 // True when two kept factors share a base: a power that opened into a
-// product (or changed its base) can bring back a base merged already.
+// product (or changed its base) can bring back a base merged already. A
+// radical and a symbolic power of one number are the canonical pair, not a
+// repetition.
 bool has_repeated_base(const SymList& kept) {
   if (kept.size() < 2) return false;
-  SymList bases;
+  std::vector<std::pair<SymExpr, bool>> bases;
   bases.reserve(kept.size());
-  for (const auto& f : kept) bases.push_back(base_and_exponent(f).first);
-  std::sort(bases.begin(), bases.end(), sym_less);
+  for (const auto& f : kept) bases.emplace_back(base_and_exponent(f).first, is_symbolic_power_of_number(f));
+  std::sort(bases.begin(), bases.end(), [](const auto& a, const auto& b) {
+    const auto order = sym_cmp(a.first, b.first);
+    return order != 0 ? order < 0 : a.second < b.second;
+  });
   for (std::size_t i = 1; i < bases.size(); ++i) {
-    if (sym_eq(bases[i - 1], bases[i])) return true;
+    if (bases[i - 1].second == bases[i].second && sym_eq(bases[i - 1].first, bases[i].first)) return true;
   }
   return false;
 }
@@ -374,26 +386,56 @@ bool is_plus_or_minus_half(const SymExpr& e) {
 
 bool is_positive_number(const SymExpr& e) { return e.is_number() && sgn(e.number_value()) > 0; }
 
-// A root of a power multiplies the exponents where that holds for every
-// value: for a positive base, and for an inner exponent strictly between -1
-// and 1, whose power keeps every argument within the principal branch
-// ((2**(1/2))**(1/2) is 2**(1/4), sqrt(sqrt(x)) is x**(1/4), while
-// (x**3)**(1/2) stays). A positive product of roots of numbers is taken
-// factor by factor, so that the roots merge again.
-std::optional<SymExpr> root_of_power(const SymExpr& b, const Rational& n) {
-  if (b.is(SymVariant::Pow) && b.exponent().is_number()) {
-    const Rational& inner = b.exponent().number_value();
-    if (is_positive_number(b.base()) || rational_abs(inner) < 1) {
-      return sym_pow(b.base(), SymExpr::number(inner * n));
+// A power of a positive number: the one factor whose value is positive for
+// every real exponent.
+bool is_power_of_positive_number(const SymExpr& f) { return f.is(SymVariant::Pow) && is_positive_number(f.base()); }
+
+// A power of a product takes its positive numeric factors out, so that a
+// root of a number beside symbols meets the same root written apart
+// (sqrt(2*x) is sqrt(2)*sqrt(x), (8*x)**(1/3) is 2*x**(1/3)): for c > 0,
+// (c*y)**e is c**e * y**e for every y and exponent on the principal branch.
+// A negative coefficient leaves its sign with the rest (sqrt(-2*x) is
+// sqrt(2)*sqrt(-x)); a product of numbers only that is negative stays whole.
+std::optional<SymExpr> take_out_positive_factors(const SymExpr& b, const SymExpr& e) {
+  if (!b.is(SymVariant::Mul)) return std::nullopt;
+  SymList positive;
+  SymList rest;
+  for (const auto& f : b.items()) {
+    if (f.is_number() && sgn(f.number_value()) < 0) {
+      rest.push_back(SymExpr::integer(-1));
+      if (f.number_value() != -1) positive.push_back(SymExpr::number(-f.number_value()));
+    } else if (f.is_number() || is_power_of_positive_number(f)) {
+      positive.push_back(f);
+    } else {
+      rest.push_back(f);
     }
   }
-  if (b.is(SymVariant::Mul)) {
-    const bool positive_roots = std::all_of(b.items().begin(), b.items().end(), [](const SymExpr& f) {
-      return is_positive_number(f) || is_integer_radical(f);
-    });
-    if (positive_roots) return sym_mul(pow_each(b.items(), SymExpr::number(n)));
+  if (positive.empty() || (rest.size() == 1 && rest.front().is_number())) return std::nullopt;
+  SymList powers = pow_each(positive, e);
+  powers.push_back(sym_pow(sym_mul(std::move(rest)), e));
+  return sym_mul(std::move(powers));
+}
+
+// A power of a power multiplies the exponents where that holds for every
+// real value: for a positive base, whatever the exponents
+// ((2**(1/2))**(1/2) is 2**(1/4), sqrt(2**x) is 2**(x/2)), and for an inner
+// exponent strictly between -1 and 1, whose power keeps every argument
+// within the principal branch (sqrt(sqrt(x)) is x**(1/4), while
+// (x**3)**(1/2) stays).
+std::optional<SymExpr> power_of_power(const SymExpr& b, const SymExpr& e) {
+  if (!b.is(SymVariant::Pow)) return std::nullopt;
+  if (is_positive_number(b.base())) return sym_pow(b.base(), sym_mul2(b.exponent(), e));
+  if (e.is_number() && b.exponent().is_number() && rational_abs(b.exponent().number_value()) < 1) {
+    return sym_pow(b.base(), SymExpr::number(b.exponent().number_value() * e.number_value()));
   }
   return std::nullopt;
+}
+
+// A non-integer exponent, or one that is not a number: the rules that hold
+// for every real value of the symbols.
+std::optional<SymExpr> root_of_power(const SymExpr& b, const SymExpr& e) {
+  if (auto nested = power_of_power(b, e)) return nested;
+  return take_out_positive_factors(b, e);
 }
 
 // Rules for a base and exponent that are both defined and the exponent a Number.
@@ -411,7 +453,7 @@ SymExpr pow_with_number_exponent(const SymExpr& b, const SymExpr& e) {
     if (sgn(b.number_value()) == 0) return sgn(n) < 0 ? SymExpr::complex_infinity() : SymExpr::integer(0);
   }
   if (!is_integer(n)) {
-    if (auto root = root_of_power(b, n)) return std::move(*root);
+    if (auto root = root_of_power(b, e)) return std::move(*root);
   }
   if (is_integer(n)) {
     if (b.is(SymVariant::Apply) && b.function() == FunctionKind::Exp) {
@@ -420,6 +462,14 @@ SymExpr pow_with_number_exponent(const SymExpr& b, const SymExpr& e) {
     if (b.is(SymVariant::Pow)) return sym_pow(b.base(), sym_mul2(b.exponent(), e));
     if (b.is(SymVariant::Mul)) return sym_mul(pow_each(b.items(), e));
   }
+  return SymExpr::raw_pow(b, e);
+}
+
+// Rules for an exponent that is not a number. A symbolic exponent is real
+// for these rules, as for the root of a square (sqrt(x**2) is Abs(x)).
+SymExpr pow_with_symbolic_exponent(const SymExpr& b, const SymExpr& e) {
+  if (is_positive_number(b) && !e.is(SymVariant::ComplexInfinity)) return positive_rational_power(b.number_value(), e);
+  if (auto root = root_of_power(b, e)) return std::move(*root);
   return SymExpr::raw_pow(b, e);
 }
 
@@ -435,7 +485,7 @@ SymExpr sym_pow(SymExpr b, SymExpr e) {
     return sgn(e.number_value()) < 0 ? SymExpr::integer(0) : SymExpr::complex_infinity();
   }
   if (is_one(b)) return SymExpr::integer(1);
-  if (!e.is_number()) return SymExpr::raw_pow(std::move(b), std::move(e));
+  if (!e.is_number()) return pow_with_symbolic_exponent(b, e);
   return pow_with_number_exponent(b, e);
 }
 

@@ -4,9 +4,11 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <vector>
 
 #include "sym/construct.h"
+#include "sym/factor.h"
 
 namespace qv {
 namespace {
@@ -162,7 +164,7 @@ RootAtoms root_atoms(const std::vector<IntegerPower>& powers) {
     if (n < kTrialDivisionBound) {
       atoms.primes[n] += power.exponent;  // a prime: every smaller one was tried
     } else {
-      cofactors.push_back({std::move(n), power.exponent});
+      for (auto& f : split_large_factors(n, kTrialDivisionBound)) cofactors.push_back({std::move(f), power.exponent});
     }
   }
   for (auto& c : coprime_bases(std::move(cofactors))) {
@@ -287,7 +289,59 @@ std::optional<SymExpr> fractional_power(const Rational& b, const Rational& e) {
   return root_product_expr(std::move(*root));
 }
 
+// (c, rest) with e = c + rest, c the rational term of a sum (else 0).
+std::pair<Rational, SymExpr> split_rational_term(const SymExpr& e) {
+  if (!e.is(SymVariant::Add) || !e.items().front().is_number()) return {Rational(0), e};
+  const SymList& terms = e.items();
+  SymExpr rest = terms.size() == 2 ? terms[1] : SymExpr::raw_add(SymList(terms.begin() + 1, terms.end()));
+  return {terms.front().number_value(), std::move(rest)};
+}
+
+// The exact value times a power: its coefficient first, its radicals and the
+// power in order. The power never merges with the radicals: its exponent is
+// not a number.
+SymExpr times_power(const SymExpr& exact, SymExpr power) {
+  Rational coefficient(1);
+  SymList factors;
+  for (const auto& f : exact.is(SymVariant::Mul) ? exact.items() : SymList{exact}) {
+    if (f.is_number()) {
+      coefficient *= f.number_value();
+    } else {
+      factors.push_back(f);
+    }
+  }
+  factors.push_back(std::move(power));
+  if (coefficient == 1 && factors.size() == 1) return std::move(factors.front());
+  std::sort(factors.begin(), factors.end(), sym_less);
+  if (coefficient != 1) factors.insert(factors.begin(), SymExpr::number(std::move(coefficient)));
+  return SymExpr::raw_mul(std::move(factors));
+}
+
 }  // namespace
+
+SymExpr positive_rational_power(const Rational& b, SymExpr e) {
+  Rational base = b;
+  if (base < 1) {
+    base = 1 / base;
+    e = sym_neg(std::move(e));
+  }
+  auto [num_root, num_times] = perfect_power_root(base.get_num());
+  auto [den_root, den_times] = perfect_power_root(base.get_den());
+  const unsigned long times = base.get_den() == 1 ? num_times : std::gcd(num_times, den_times);
+  if (times > 1) {
+    mpz_class num;
+    mpz_class den;
+    mpz_pow_ui(num.get_mpz_t(), num_root.get_mpz_t(), num_times / times);
+    mpz_pow_ui(den.get_mpz_t(), den_root.get_mpz_t(), base.get_den() == 1 ? 0 : den_times / times);
+    base = Rational(num, den);
+    e = sym_mul2(SymExpr::integer(static_cast<long>(times)), std::move(e));
+  }
+  auto [c, rest] = split_rational_term(e);
+  if (sgn(c) != 0) {
+    if (auto exact = rational_pow(base, c)) return times_power(*exact, SymExpr::raw_pow(SymExpr::number(base), rest));
+  }
+  return SymExpr::raw_pow(SymExpr::number(std::move(base)), std::move(e));
+}
 
 std::optional<SymExpr> rational_pow(const Rational& b, const Rational& e) {
   if (is_integer(e)) return integer_power(b, e);
