@@ -221,7 +221,7 @@ TEST_F(FrameTest, EnterComputesOncePerPressAndWaitsWhileAComputationRuns) {
 // held by a gate the test opens, one computation per opening.
 TEST_F(FrameTest, EnterWhileAComputationRunsIsComputedNextAndTheAnswerNamesItsInputs) {
   struct Gate {
-    std::counting_semaphore<1024> open{0};
+    std::counting_semaphore<4096> open{0};
     std::mutex mutex;
     std::vector<std::string> computed;  // the arrivals of each computation, in order
   };
