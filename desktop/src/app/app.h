@@ -43,6 +43,11 @@ struct CapabilityPage {
   std::optional<std::string> request;
   const ModelEntry* model = nullptr;
   const CapData* cap = nullptr;
+  // The inputs the shown outcome was computed for.
+  std::optional<FormInputs> shown_inputs;
+  // Compute asked for while a computation of the page runs: started when
+  // that one's result arrives. A later ask replaces it.
+  std::optional<ComputeJob> waiting;
   bool figures_dark = false;
   bool computing = false;
   // The number of the computation whose result (outcome and figures) the page
@@ -86,6 +91,7 @@ struct App {
   FieldKeys fields;
   std::size_t selected_hit = 0;
   std::uint64_t request_number = 0;
+  ComputeStep compute = compute_capability;  // what the workers compute
   bool dark = true;
   bool focus_search = false;
   bool about_open = false;
@@ -105,9 +111,14 @@ void ask_question(App& app);
 void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key);
 // Numbers a new computation of the open capability page and starts its worker.
 void start_compute(App& app);
-// Compute pressed, or Enter: starts a computation only while the Compute
-// button is enabled (no computation of the page is running).
+// Compute pressed, or Enter: starts a computation when none of the page runs;
+// otherwise the form waits, as it is now, for the running one to end, so the
+// latest press is computed and none is lost.
 void compute_pressed(App& app);
+// What the page says of its answer while the form holds other inputs: that
+// the new ones are computing, or that the answer is of the inputs before the
+// edits; empty while the answer is of the form's inputs.
+std::string_view answer_inputs_note(const CapabilityPage& page);
 // Redraws the page's figures for the current theme on a worker when they were
 // drawn for the other one; the redraw belongs to the result they came with.
 void redraw_figures(App& app);

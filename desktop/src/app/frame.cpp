@@ -34,8 +34,8 @@ void handle_shortcuts(App& app) {
   const bool any_focus = ImGui::GetActiveID() != 0;
   const int enter = key_index(ImGuiKey_Enter);
   const int keypad_enter = key_index(ImGuiKey_KeyPadEnter);
-  // Enter does what the Compute button does: once per press (a held key's
-  // repeats start nothing), and only while the button is enabled.
+  // Enter computes once per press (a held key's repeats start nothing); a
+  // press while a computation runs waits for it.
   const bool enter_pressed = ImGui::IsKeyPressed(enter, false) || ImGui::IsKeyPressed(keypad_enter, false);
   const bool enter_repeated = ImGui::IsKeyPressed(enter, true) || ImGui::IsKeyPressed(keypad_enter, true);
   if (io.KeyCtrl && enter_repeated) {

@@ -205,6 +205,8 @@ void capability_page(App& app, const Palette& palette) {
     }
     {
       PageCard card("outcome", palette);
+      const std::string_view note = answer_inputs_note(page);
+      if (!note.empty()) label(note, Family::Proportional, kBodyText, page.computing ? palette.weak_text : palette.bad);
       outcome_card(*page.outcome, page_message(page.outcome->message, page.key, page.name), palette);
     }
     vspace(10);

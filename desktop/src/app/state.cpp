@@ -67,23 +67,44 @@ void open_capability(App& app, std::string_view model_id, std::string_view key, 
   if (compute_now) start_compute(app);
 }
 
+namespace {
+
+// Numbers a computation of `job` and starts its worker; a request that waited is passed over.
+void start_job(App& app, CapabilityPage& page, ComputeJob job) {
+  const std::uint64_t number = ++app.request_number;
+  page.computing = true;
+  page.waiting.reset();
+  // A thread that cannot be started leaves the page computing until a later result.
+  spawn_detached([model = page.model, job = std::move(job), number, dark = app.dark, sender = app.result_sender,
+                  compute = app.compute]() mutable {
+    compute_worker_with(compute, *model, std::move(job), number, dark, std::move(sender),
+                        [] { UiHandle{}.request_repaint(); });
+  });
+}
+
+}  // namespace
+
 void start_compute(App& app) {
   CapabilityPage* page = app.capability();
   if (page == nullptr) return;
-  const std::uint64_t number = ++app.request_number;
-  page->computing = true;
-  // A thread that cannot be started leaves the page computing until a later result.
-  spawn_detached([model = page->model, job = ComputeJob(page->form), number, dark = app.dark,
-                  sender = app.result_sender]() mutable {
-    compute_worker(*model, std::move(job), number, dark, std::move(sender), [] { UiHandle{}.request_repaint(); });
-  });
+  start_job(app, *page, ComputeJob(page->form));
 }
 
 void compute_pressed(App& app) {
   CapabilityPage* page = app.capability();
-  if (page == nullptr || page->computing) return;
+  if (page == nullptr) return;
   page->reveal_answer = true;
+  if (page->computing) {
+    page->waiting = ComputeJob(page->form);
+    return;
+  }
   start_compute(app);
+}
+
+std::string_view answer_inputs_note(const CapabilityPage& page) {
+  if (!page.outcome || !page.shown_inputs || holds_inputs(page.form, *page.shown_inputs)) return {};
+  if (page.computing) return "Computing the new inputs…";
+  return "This answer is for the inputs before your edits: press Compute for these.";
 }
 
 void apply_start_options(App& app, const StartOptions& options) {
@@ -150,13 +171,18 @@ void drain_results(App& app) {
     took_result = true;
     page.computing = false;
     page.shown_number = computed.request_number;
+    page.shown_inputs = std::move(computed.inputs);
     page.outcome = std::move(computed.outcome);
     page.request = std::move(computed.request);
     page.figures = figure_textures(std::move(computed.figures));
     page.figures_dark = computed.dark;
   }
+  if (!took_result) return;
+  // The request that waited for this result is computed now.
+  CapabilityPage& page = *app.page.capability;
+  if (page.waiting) start_job(app, page, std::move(*page.waiting));
   // A result whose computation started before a theme switch comes drawn for the old theme.
-  if (took_result) redraw_figures(app);
+  redraw_figures(app);
 }
 
 }  // namespace torvyn

@@ -22,6 +22,7 @@
 #include "text/ascii.h"
 #include "text/text_util.h"
 #include "text/utf8.h"
+#include "values/field_text.h"
 
 namespace torvyn {
 
@@ -32,10 +33,17 @@ constexpr const char* kStoppedMessage = "This computation stopped unexpectedly. 
 // A form row that goes into the request.
 struct SentRow {
   std::string symbol;
-  std::string value;  // trimmed
+  std::string value;  // trimmed, numbers as the question reader reads them
   std::string unit;   // empty when the input has no unit
   qv::JsonValue typed;  // the value as the explanation data holds it
   std::string note;     // how a bare value was read ("G = 3 read as 3 %"), or empty
+  std::string read_unit;  // the unit the solve reads the value in: `unit`, or the kind's for an empty unit box
+};
+
+// The rows a request sends, and the first field whose text holds no reading.
+struct SentForm {
+  std::vector<SentRow> rows;
+  std::string refused;
 };
 
 // Digits of any length: the explanation shows an integer as written, beyond
@@ -88,20 +96,42 @@ void read_bare_percent(const FormRow& row, SentRow& sent) {
   sent.note = percent->note;
 }
 
-std::vector<SentRow> sent_rows(const ComputeJob& job) {
-  std::vector<SentRow> rows;
+// A number field and a list field read their text by the question reader's
+// rules; the other types go to the solve as typed.
+std::optional<qv::ask::FieldShape> field_shape(const std::string& type) {
+  if (type == "number" || type == "integer") return qv::ask::FieldShape::One;
+  if (type == "vector") return qv::ask::FieldShape::List;
+  return std::nullopt;
+}
+
+// An empty unit box: the solve reads the bare value in the kind's unit, and
+// the answer says so ("v = 100 read as m/s").
+void read_in_kind_unit(const FormRow& row, SentRow& sent) {
+  sent.read_unit = row.kind_unit;
+  const bool one_value = row.type == "number" || row.type == "integer";
+  sent.note = row.symbol + (one_value ? " = " + sent.value : std::string()) + " read as " + row.kind_unit;
+}
+
+SentForm sent_form(const ComputeJob& job) {
+  SentForm form;
   for (const FormRow& row : job.rows) {
     if (job.target && row.symbol == *job.target) continue;
-    const std::string_view value = qv::trim_white_space(row.value);
+    std::string value(qv::trim_white_space(row.value));
     if (value.empty()) continue;
-    const bool unitless =
-        row.kind_unit.empty() || row.kind_unit == "1" || (row.type == "number" && carries_its_unit(value));
-    SentRow sent{row.symbol, std::string(value), unitless ? std::string() : std::string(qv::trim_white_space(row.unit)),
-                 explanation_input_value(row.type, value), {}};
-    if (row.kind_unit.empty() || row.kind_unit == "1") read_bare_percent(row, sent);
-    rows.push_back(std::move(sent));
+    if (const std::optional<qv::ask::FieldShape> shape = field_shape(row.type)) {
+      qv::TextResult<std::string> read = qv::ask::read_field_text(row.symbol, value, *shape);
+      if (read) value = std::move(read.value());
+      else if (form.refused.empty()) form.refused = read.take_error();
+    }
+    const bool unitless = !has_unit_box(row) || (row.type == "number" && carries_its_unit(value));
+    SentRow sent{row.symbol, value, unitless ? std::string() : std::string(qv::trim_white_space(row.unit)),
+                 explanation_input_value(row.type, value), {}, {}};
+    sent.read_unit = sent.unit;
+    if (!has_unit_box(row)) read_bare_percent(row, sent);
+    else if (!unitless && sent.unit.empty()) read_in_kind_unit(row, sent);
+    form.rows.push_back(std::move(sent));
   }
-  return rows;
+  return form;
 }
 
 std::string request_text(const ComputeJob& job, const std::vector<SentRow>& rows) {
@@ -248,7 +278,7 @@ qv::JsonValue value_entry(qv::JsonValue value, std::string unit) {
 std::optional<std::string> explanation(const Explain& templates, const std::vector<SentRow>& rows,
                                        const std::vector<Triple>& triples) {
   qv::JsonObject inputs;
-  for (const SentRow& row : rows) inputs.set(row.symbol, value_entry(row.typed, row.unit));
+  for (const SentRow& row : rows) inputs.set(row.symbol, value_entry(row.typed, row.read_unit));
   qv::JsonObject outputs;
   for (const Triple& triple : triples) outputs.set(triple.name, value_entry(triple.value, triple.unit));
   qv::JsonObject data;
@@ -373,12 +403,21 @@ std::optional<LastSolve>& last_solve_cache() {
   return cache;
 }
 
-std::string compute_request_text(const ComputeJob& job) { return request_text(job, sent_rows(job)); }
+std::string compute_request_text(const ComputeJob& job) { return request_text(job, sent_form(job).rows); }
 
 std::pair<ComputeOutcome, std::string> compute_capability(const ModelEntry& entry, const ComputeJob& job) {
   const qv::pack::Pack& pack = entry.model();
-  const std::vector<SentRow> rows = sent_rows(job);
+  const SentForm form = sent_form(job);
+  const std::vector<SentRow>& rows = form.rows;
   std::string request = request_text(job, rows);
+  if (!form.refused.empty()) {
+    // A field that reads no value is named before anything is solved.
+    last_solve_cache().reset();
+    ComputeOutcome outcome;
+    outcome.outcome = "INVALID_INPUT";
+    outcome.message = form.refused;
+    return {std::move(outcome), std::move(request)};
+  }
 
   const auto start = std::chrono::steady_clock::now();
   const qv::JsonReadResult read = qv::json_read(request);
@@ -401,11 +440,34 @@ std::pair<ComputeOutcome, std::string> compute_capability(const ModelEntry& entr
   return {std::move(outcome), std::move(request)};
 }
 
+FormInputs form_inputs(const CapabilityForm& form) {
+  FormInputs inputs;
+  inputs.rows.reserve(form.rows.size());
+  for (const FormRow& row : form.rows) inputs.rows.emplace_back(row.value, row.unit);
+  inputs.target = form.target;
+  return inputs;
+}
+
+bool holds_inputs(const CapabilityForm& form, const FormInputs& inputs) {
+  if (form.target != inputs.target || form.rows.size() != inputs.rows.size()) return false;
+  for (std::size_t k = 0; k < form.rows.size(); ++k) {
+    if (form.rows[k].value != inputs.rows[k].first || form.rows[k].unit != inputs.rows[k].second) return false;
+  }
+  return true;
+}
+
 void compute_worker(const ModelEntry& entry, ComputeJob job, std::uint64_t request_number, bool dark,
                     ResultSender sender, std::function<void()> repaint) {
+  compute_worker_with(compute_capability, entry, std::move(job), request_number, dark, std::move(sender),
+                      std::move(repaint));
+}
+
+void compute_worker_with(const ComputeStep& compute, const ModelEntry& entry, ComputeJob job,
+                         std::uint64_t request_number, bool dark, ResultSender sender, std::function<void()> repaint) {
   Computed message;
+  FormInputs inputs = form_inputs(job);
   try {
-    auto [outcome, request] = compute_capability(entry, job);
+    auto [outcome, request] = compute(entry, job);
     if (outcome.solved) message.figures = compute_figures(entry.model, request, dark, 2.0f);
     message.outcome = std::move(outcome);
     message.request = std::move(request);
@@ -416,6 +478,7 @@ void compute_worker(const ModelEntry& entry, ComputeJob job, std::uint64_t reque
     std::fprintf(stderr, "computation failed\n");
     message = stopped_message();
   }
+  message.inputs = std::move(inputs);
   message.request_number = request_number;
   message.dark = dark;
   sender.send(ComputeMessage{std::move(message)});

@@ -21,6 +21,16 @@ namespace torvyn {
 // What a worker computes: a copy of the page's form when the computation started.
 using ComputeJob = CapabilityForm;
 
+// The inputs of a form as a computation takes them: each row's value and
+// unit as typed, and the quantity to find.
+struct FormInputs {
+  std::vector<std::pair<std::string, std::string>> rows;
+  std::optional<std::string> target;
+};
+FormInputs form_inputs(const CapabilityForm& form);
+// Whether the form holds the inputs still, compared without a copy of its texts.
+bool holds_inputs(const CapabilityForm& form, const FormInputs& inputs);
+
 struct ResultRow {
   std::string name;
   std::string meaning;
@@ -44,6 +54,7 @@ struct ComputeOutcome {
 struct Computed {
   ComputeOutcome outcome;
   std::string request;
+  FormInputs inputs;  // what the outcome was computed for
   std::vector<FigureView> figures;
   std::uint64_t request_number = 0;
   bool dark = false;
@@ -90,9 +101,17 @@ std::string compute_request_text(const ComputeJob& job);
 // One whole computation; gives the outcome and the compute request text.
 std::pair<ComputeOutcome, std::string> compute_capability(const ModelEntry& entry, const ComputeJob& job);
 
+// The computation a worker runs: `compute_capability`, or in tests one that
+// waits for the test.
+using ComputeStep = std::function<std::pair<ComputeOutcome, std::string>(const ModelEntry&, const ComputeJob&)>;
+
 // The thread body of one computation started by a page: computes, draws the
-// figures of a solved result, sends one Computed message and asks for a repaint.
+// figures of a solved result, sends one Computed message naming the inputs it
+// computed and asks for a repaint.
 void compute_worker(const ModelEntry& entry, ComputeJob job, std::uint64_t request_number, bool dark,
                     ResultSender sender, std::function<void()> repaint);
+// The same with the computation given.
+void compute_worker_with(const ComputeStep& compute, const ModelEntry& entry, ComputeJob job,
+                         std::uint64_t request_number, bool dark, ResultSender sender, std::function<void()> repaint);
 
 }  // namespace torvyn

@@ -16,6 +16,7 @@
 namespace torvyn {
 namespace {
 
+// Said only when the engine gives no message of its own.
 constexpr const char* kNotRead =
     "No model reads this question. Try other words, use a worked example's wording, or search on the left.";
 
@@ -191,11 +192,17 @@ AskResult read_question(std::string_view question) {
   const qv::JsonValue answer = answer_question(q);
   if (const qv::JsonValue* cap = answer.find("capability"); cap && cap->is_string())
     return reading_of_answer(answer, model.id, *cap->as_string(), search_score(q, *cap->as_string()));
+  return miss_of_answer(answer, q);
+}
+
+AskMiss miss_of_answer(const qv::JsonValue& answer, std::string_view question) {
   AskMiss miss;
-  miss.hits = offered(answer, model.id);
+  miss.hits = offered(answer, model_table().front().id);
+  // The engine says why it read no capability (too long, another field, no
+  // matching words): that is what the user can act on.
   const std::string message = text_member(answer, "message");
-  miss.message = text_member(answer, "outcome") == "AMBIGUOUS" && !message.empty() ? message : kNotRead;
-  if (miss.hits.empty()) miss.hits = search_hits(q, 6);
+  miss.message = text_member(answer, "outcome") != "SOLVED" && !message.empty() ? message : kNotRead;
+  if (miss.hits.empty()) miss.hits = search_hits(question, 6);
   if (miss.hits.size() > 6) miss.hits.resize(6);
   return miss;
 }

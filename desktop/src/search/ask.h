@@ -49,6 +49,11 @@ ReadInput in_form_terms(const ReadInput& in, const FormRow& row);
 // takes keep their order after them.
 void order_like_form(std::vector<ReadInput>& inputs, const CapabilityForm& form);
 
+// The notice of an answer that names no capability: the engine's message,
+// whatever the outcome, and the capabilities it offers (else the closest
+// search hits of the question), at most six.
+AskMiss miss_of_answer(const qv::JsonValue& answer, std::string_view question);
+
 AskResult read_question(std::string_view question);
 
 }  // namespace torvyn

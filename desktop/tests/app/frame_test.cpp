@@ -2,6 +2,11 @@
 // out without upsetting the toolkit, and the shortcuts must act as described.
 #include <SDL_scancode.h>
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -176,18 +181,18 @@ TEST_F(FrameTest, ShortcutsFocusTheSearchAndCompute) {
   EXPECT_EQ(app.request_number, 2u);
 }
 
-TEST_F(FrameTest, EnterComputesOncePerPressAndOnlyWhileComputeIsEnabled) {
+TEST_F(FrameTest, EnterComputesOncePerPressAndWaitsWhileAComputationRuns) {
   App app = make_app(false);
   open_capability(app, "transportation", "transport_braking_distance", false);
   frame(app);
   // A computation runs (Compute is disabled): held Enter, with and without
-  // Ctrl, repeats for a second and starts nothing.
+  // Ctrl, repeats for a second and starts nothing; its press waits.
   app.capability()->computing = true;
   for (const bool ctrl : {false, true}) {
     for (int i = 0; i < 60; ++i) frame(app, {SDL_SCANCODE_RETURN}, ctrl);
     frame(app);
   }
-  // Nor does Enter that ends the editing of a form field.
+  // Nor does Enter that ends the editing of a form field start one at once.
   app.focus_input = app.capability()->form.rows.front().symbol;
   frames(app, 2);
   ASSERT_NE(ImGui::GetActiveID(), 0u);  // the field is being edited
@@ -195,16 +200,94 @@ TEST_F(FrameTest, EnterComputesOncePerPressAndOnlyWhileComputeIsEnabled) {
   frame(app);
   EXPECT_EQ(ImGui::GetActiveID(), 0u);  // and Enter ended it
   EXPECT_EQ(app.request_number, 0u);
+  EXPECT_TRUE(app.capability()->waiting.has_value());
 
   // Compute is enabled: one press computes once, however long it is held.
   app.capability()->computing = false;
   for (int i = 0; i < 60; ++i) frame(app, {SDL_SCANCODE_RETURN});
   EXPECT_EQ(app.request_number, 1u);
+  EXPECT_FALSE(app.capability()->waiting.has_value());  // the started computation took the form as it is
   frame(app);
   settle(app);
   ASSERT_FALSE(app.capability()->computing);
+  EXPECT_EQ(app.request_number, 1u);
   for (int i = 0; i < 60; ++i) frame(app, {SDL_SCANCODE_KP_ENTER}, true);
   EXPECT_EQ(app.request_number, 2u);
+}
+
+// Enter pressed while a computation runs is not lost: the latest press waits
+// for the running one, is computed after it, and the page says that it
+// computes the new inputs while it shows the older answer. The computation is
+// held by a gate the test opens, one computation per opening.
+TEST_F(FrameTest, EnterWhileAComputationRunsIsComputedNextAndTheAnswerNamesItsInputs) {
+  struct Gate {
+    std::counting_semaphore<4096> open{0};
+    std::mutex mutex;
+    std::vector<std::string> computed;  // the arrivals of each computation, in order
+  };
+  auto gate = std::make_shared<Gate>();
+  App app = make_app(false);
+  app.compute = [gate](const ModelEntry& entry, const ComputeJob& job) {
+    gate->open.acquire();
+    {
+      std::lock_guard<std::mutex> lock(gate->mutex);
+      gate->computed.push_back(job.rows.front().value);
+    }
+    return compute_capability(entry, job);
+  };
+  // Whatever fails below, no worker waits past the test.
+  struct OpenWide {
+    std::shared_ptr<Gate> gate;
+    ~OpenWide() { gate->open.release(1024); }
+  } open_wide{gate};
+  const auto computed = [&] {
+    std::lock_guard<std::mutex> lock(gate->mutex);
+    return gate->computed;
+  };
+  // Lets the one computation running end, and the frame after take its result.
+  const auto let_one_finish = [&] {
+    gate->open.release();
+    wait_for_detached_threads();
+    frame(app);
+  };
+  const auto enter_in_arrivals = [&](const char* typed) {
+    app.focus_input = "arrivals";
+    frames(app, 2);
+    ASSERT_NE(ImGui::GetActiveID(), 0u);
+    type(app, typed);
+    press(app, SDL_SCANCODE_RETURN);
+  };
+
+  open_capability(app, "transportation", "transport_interval_queue", false);
+  frame(app);
+  ASSERT_EQ(row(app, "arrivals").symbol, app.capability()->form.rows.front().symbol);
+  enter_in_arrivals("400, 500, 600, 300, 200");
+  ASSERT_EQ(app.request_number, 1u);
+  ASSERT_TRUE(app.capability()->computing);
+  enter_in_arrivals("90, 120, 140");
+  EXPECT_EQ(app.request_number, 1u);  // one computation at a time
+
+  let_one_finish();
+  const CapabilityPage& page = *app.capability();
+  ASSERT_TRUE(page.outcome.has_value());
+  ASSERT_TRUE(page.shown_inputs.has_value());
+  EXPECT_EQ(page.shown_inputs->rows.front().first, "400, 500, 600, 300, 200");
+  EXPECT_EQ(page.form.rows.front().value, "90, 120, 140");
+  EXPECT_EQ(app.request_number, 2u);
+  EXPECT_TRUE(page.computing);
+  EXPECT_EQ(answer_inputs_note(page), "Computing the new inputs…");
+
+  let_one_finish();
+  EXPECT_FALSE(page.computing);
+  ASSERT_TRUE(page.shown_inputs.has_value());
+  EXPECT_EQ(page.shown_inputs->rows.front().first, "90, 120, 140");
+  EXPECT_TRUE(page.outcome->solved) << page.outcome->message;
+  EXPECT_EQ(answer_inputs_note(page), "");
+  EXPECT_EQ(computed(), (std::vector<std::string>{"400, 500, 600, 300, 200", "90, 120, 140"}));
+
+  // An edit that is not computed is said too.
+  app.capability()->form.rows.front().value = "90, 120";
+  EXPECT_EQ(answer_inputs_note(page), "This answer is for the inputs before your edits: press Compute for these.");
 }
 
 // Keypad Enter is Enter: in a form field it computes, in the ask box it asks.

@@ -174,6 +174,78 @@ TEST(ComputeCapability, AnUnreadableInputIsAnsweredWithATypableExample) {
   EXPECT_TRUE(compute_capability(transportation(), form).first.solved);
 }
 
+// A field's text is read as the question reader reads numbers, in single and
+// list fields alike: a decimal comma, the typographic minus, and a text that
+// holds no one reading refused naming its field before anything is solved.
+TEST(ComputeCapability, FieldsReadNumbersAsTheQuestionReaderDoes) {
+  const struct {
+    const char* key;
+    const char* symbol;
+    const char* typed;
+    const char* sent;     // in the request, when the text reads
+    const char* refused;  // the message, when it does not
+  } cases[] = {
+      {"transport_skid_speed", "G", "3 1", "", "G: '3 1' is more than one number: give one value."},
+      {"transport_skid_speed", "G", "1,5", "\"G\":\"0.015\"", ""},
+      {"transport_skid_speed", "G", "\u2212" "0,02", "\"G\":\"-0.02\"", ""},
+      {"transport_skid_speed", "d", "\u2212" "3 m", "\"d\":\"-3 m\"", ""},  // refused by the procedure, read first
+      {"transport_skid_speed", "d", "10,368", "",
+       "d: '10,368' may be 10368 or 10.368: write it without the comma, or with a decimal point."},
+      {"transport_spot_speed_percentiles", "speeds", "52,5, 61,2, 48,3", "\"speeds\":\"52.5, 61.2, 48.3\"", ""},
+      {"transport_spot_speed_percentiles", "speeds", "[\u2212" "1, 2]", "\"speeds\":\"-1, 2\"", ""},
+      {"transport_interval_queue", "arrivals", "90,120,140", "",
+       "arrivals: '90,120,140' may be one number or several entries: separate the entries with ', ', or write "
+       "the number without commas."},
+  };
+  for (const auto& c : cases) {
+    CapabilityForm form = *capability_form(c.key);
+    for (FormRow& row : form.rows)
+      if (row.symbol == c.symbol) row.value = c.typed;
+    const auto [outcome, request] = compute_capability(transportation(), form);
+    if (*c.refused != '\0') {
+      EXPECT_EQ(outcome.outcome, "INVALID_INPUT") << c.typed;
+      EXPECT_EQ(outcome.message, c.refused) << c.typed;
+      EXPECT_FALSE(last_solve_cache().has_value()) << c.typed;
+    } else {
+      EXPECT_NE(request.find(c.sent), std::string::npos) << c.typed << ": " << request;
+      EXPECT_EQ(outcome.message.find("is more than one number"), std::string::npos) << outcome.message;
+    }
+  }
+  // Three speeds, not six: p85 of 48.3, 52.5 and 61.2.
+  CapabilityForm spot = *capability_form("transport_spot_speed_percentiles");
+  spot.rows.front().value = "52,5, 61,2, 48,3";
+  const auto [spot_outcome, spot_request] = compute_capability(transportation(), spot);
+  ASSERT_TRUE(spot_outcome.solved) << spot_outcome.message;
+  EXPECT_EQ(spot_outcome.rows.front().display_text, "58.59");
+}
+
+// A unit box left empty: the value is read in the kind's unit, and the answer
+// says so and writes that unit in its explanation.
+TEST(ComputeCapability, AnEmptyUnitBoxIsReadInTheKindsUnitAndSaidSo) {
+  for (const char* unit : {"", "  "}) {
+    ComputeJob job = braking_job();
+    job.rows[0].value = "100";
+    job.rows[0].unit = unit;
+    const auto [outcome, request] = compute_capability(transportation(), job);
+    EXPECT_NE(request.find(R"("v":"100")"), std::string::npos) << request;
+    ASSERT_TRUE(outcome.solved) << outcome.message;
+    EXPECT_NE(std::find(outcome.assumptions.begin(), outcome.assumptions.end(), "v = 100 read as m/s"),
+              outcome.assumptions.end());
+    ASSERT_TRUE(outcome.explanation.has_value());
+    EXPECT_NE(outcome.explanation->find("Starting at 100 m/s"), std::string::npos) << *outcome.explanation;
+  }
+  // A unit typed with the value, or in the box, is no assumption.
+  for (const auto& [value, unit] : {std::pair{"100 km/h", ""}, std::pair{"100", "km/h"}}) {
+    ComputeJob job = braking_job();
+    job.rows[0].value = value;
+    job.rows[0].unit = unit;
+    const auto [outcome, request] = compute_capability(transportation(), job);
+    ASSERT_TRUE(outcome.solved) << outcome.message;
+    for (const std::string& assumption : outcome.assumptions)
+      EXPECT_EQ(assumption.find("read as"), std::string::npos) << assumption;
+  }
+}
+
 TEST(ComputeCapability, TheAskedOutputIsTheFirstRow) {
   const ComputeJob plain = *capability_form("transport_mm1_queue");
   const auto [unasked, unasked_request] = compute_capability(transportation(), plain);

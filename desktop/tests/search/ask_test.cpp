@@ -12,6 +12,7 @@
 #include "json/read.h"
 #include "data/model_document.h"
 #include "search/ask.h"
+#include "search/engine_ask.h"
 
 namespace torvyn {
 namespace {
@@ -216,10 +217,47 @@ TEST(ReadQuestion, AnUnreadQuestionOffersAtMostSixClosestCapabilities) {
       EXPECT_FALSE(view.answered) << question;
     }
   }
-  AskResult nonsense = read_question("purple elephants sing");
-  ASSERT_TRUE(std::holds_alternative<AskMiss>(nonsense));
-  EXPECT_EQ(std::get<AskMiss>(nonsense).message,
-            "No model reads this question. Try other words, use a worked example's wording, or search on the left.");
+}
+
+// A question from which no capability is read shows the engine's reason,
+// whatever the outcome: the length limit, the word that is of another field,
+// words that match nothing.
+TEST(ReadQuestion, AnUnreadQuestionShowsWhyTheEngineReadNoCapability) {
+  std::string too_long(kAskExample);
+  while (too_long.size() < 2192) too_long += " I need this for my homework.";
+  too_long.resize(2192);
+  const struct {
+    std::string question;
+    const char* says;
+  } cases[] = {
+      {too_long, "longer than 2000 characters"},
+      {"head loss in a pipe, D 0.2 m, v 2 m/s", "'pipe'"},
+      {"purple elephants sing", "No capability of this model matches these words"},
+  };
+  for (const auto& c : cases) {
+    const qv::JsonValue answer = answer_question(c.question);
+    const qv::JsonValue* message = answer.find("message");
+    ASSERT_TRUE(message != nullptr && message->is_string()) << c.question;
+    AskResult result = read_question(c.question);
+    ASSERT_TRUE(std::holds_alternative<AskMiss>(result)) << c.question;
+    EXPECT_EQ(std::get<AskMiss>(result).message, *message->as_string());
+    EXPECT_NE(std::get<AskMiss>(result).message.find(c.says), std::string::npos) << std::get<AskMiss>(result).message;
+  }
+}
+
+TEST(MissOfAnswer, KeepsTheEnginesMessageForEveryOutcomeButASolvedOne) {
+  const std::string kGeneral =
+      "No model reads this question. Try other words, use a worked example's wording, or search on the left.";
+  for (const char* outcome : {"INVALID_INPUT", "OUT_OF_SCOPE", "UNRECOGNIZED_FORMAT", "AMBIGUOUS", "NEEDS_INPUT",
+                              "INTERNAL_ERROR", "A_CODE_OF_LATER_DAYS"}) {
+    const AskMiss miss = miss_of_answer(
+        json(std::string(R"({"capability":null,"outcome":")") + outcome + R"(","message":"Why, in words."})"), "braking");
+    EXPECT_EQ(miss.message, "Why, in words.") << outcome;
+  }
+  // Without a message of the engine's, the page still says what to do.
+  for (const char* answer : {R"({"outcome":"OUT_OF_SCOPE","message":""})", R"({"outcome":"OUT_OF_SCOPE"})",
+                             R"({"outcome":"SOLVED","message":"Braking distance."})", "null"})
+    EXPECT_EQ(miss_of_answer(json(answer), "braking").message, kGeneral) << answer;
 }
 
 TEST(AskQuestion, ATypedQuestionOpensItsCapabilityAndComputesIt) {

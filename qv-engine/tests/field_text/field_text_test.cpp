@@ -1,0 +1,119 @@
+// A form field's text read by the question reader's rules for numbers: the
+// same entry reads the same in a single field and in a list, and a text that
+// holds no one reading is refused naming the field.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "values/field_text.h"
+
+namespace qv::ask {
+namespace {
+
+std::string read(std::string_view text, FieldShape shape) {
+  TextResult<std::string> read = read_field_text("x", text, shape);
+  return read ? read.value() : "refused: " + read.error();
+}
+
+TEST(FieldText, ASingleFieldReadsOneNumberAndTheUnitWrittenAfterIt) {
+  struct Case {
+    const char* typed;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"3", "3"},
+      {"  27.5  ", "27.5"},
+      {"1,5", "1.5"},                // a decimal comma
+      {"0,008", "0.008"},
+      {"\u22123", "-3"},             // the typographic minus
+      {"\u2212" "3 m", "-3 m"},
+      {"1,600", "1600"},             // thousands in groups of three
+      {"80\u2009000", "80000"},
+      {"1e3", "1e3"},
+      {".5", ".5"},
+      {"60 mph", "60 mph"},
+      {"3 %", "3 %"},
+      {"100 km/h", "100 km/h"},
+      {"3.4 m/s\u00B2", "3.4 m/s\u00B2"},  // the unit as written
+      {"1/3", "1/3"},                // the solve reads a fraction
+      {"steep", "steep"},            // no number: the solve says what the input takes
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.typed, FieldShape::One), c.read) << c.typed;
+}
+
+TEST(FieldText, ASingleFieldRefusesWhatIsNoOneNumberNamingTheField) {
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"3 1", "x: '3 1' is more than one number: give one value."},
+      {"12 345", "x: '12 345' is more than one number: give one value."},
+      {"3 1/2", "x: '3 1/2' is more than one number: give one value."},
+      {"10,368", "x: '10,368' may be 10368 or 10.368: write it without the comma, or with a decimal point."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.typed, FieldShape::One), std::string("refused: ") + c.message) << c.typed;
+  const TextResult<std::string> grade = read_field_text("G", "3 1", FieldShape::One);
+  ASSERT_FALSE(grade.ok());
+  EXPECT_EQ(grade.error().rfind("G: ", 0), 0u) << grade.error();
+}
+
+TEST(FieldText, AListReadsItsEntriesAsTheQuestionReaderDoes) {
+  struct Case {
+    const char* typed;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"52,5, 61,2, 48,3", "52.5, 61.2, 48.3"},  // decimal commas: three values
+      {"1,2, 0,4", "1.2, 0.4"},
+      {"60,70,80", "60, 70, 80"},                // commas of a list
+      {"1, \u22122, 3", "1, -2, 3"},
+      {"[1, 2, 3]", "1, 2, 3"},
+      {"(4, 5)", "4, 5"},
+      {"1 2\t3\n4;5", "1, 2, 3, 4, 5"},
+      {"1,, 2,", "1, 2"},
+      {"7", "7"},
+      {"[]", "[]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.typed, FieldShape::List), c.read) << c.typed;
+}
+
+TEST(FieldText, AListRefusesAnEntryThatIsNoNumberAndCommasThatMayGroupThousands) {
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1, abc, 3", "x: 'abc' is not a number."},
+      {"1, 2 km/h", "x: 'km/h' is not a number."},
+      {"1, 10,368", "x: '10,368' may be 10368 or 10.368: write it without the comma, or with a decimal point."},
+      {"90,120,140",
+       "x: '90,120,140' may be one number or several entries: separate the entries with ', ', or write the number "
+       "without commas."},
+      {"1,600.5, 2",
+       "x: '1,600.5' may be one number or several entries: separate the entries with ', ', or write the number "
+       "without commas."},
+      {"[1, [2]]", "x: '[2]' is not a number."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.typed, FieldShape::List), std::string("refused: ") + c.message) << c.typed;
+}
+
+TEST(FieldText, OneEntryReadsTheSameInASingleFieldAndInAList) {
+  for (const char* typed : {"1,5", "\u22123", "+2", "-12.5", "007", "1e-3", "0,75", "10,368"})
+    EXPECT_EQ(read(typed, FieldShape::One), read(typed, FieldShape::List)) << typed;
+}
+
+TEST(FieldText, ListsLongerThanAQuestionAreReadWholeAndStillRefuseAGroupOfThree) {
+  std::string spaced, joined, grouped = "100";
+  for (int i = 0; i < 3000; ++i) {
+    spaced += (i ? ", " : "") + std::to_string(i % 97);
+    joined += (i ? "," : "") + std::to_string(i % 97);
+    grouped += "," + std::to_string(100 + i % 800);
+  }
+  EXPECT_EQ(read(spaced, FieldShape::List), spaced);
+  EXPECT_EQ(read(joined, FieldShape::List), spaced);
+  EXPECT_EQ(read(grouped, FieldShape::List).rfind("refused: x: '100,100,101", 0), 0u);
+}
+
+}  // namespace
+}  // namespace qv::ask
