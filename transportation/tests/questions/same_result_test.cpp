@@ -217,9 +217,10 @@ TEST(SameResult, AnAskedSymbolOrUnitNeverChoosesASide) {
       ++asked;
       EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
       if (member(answer, "outcome") != "AMBIGUOUS") continue;
-      const std::string message = member(answer, "message");
-      EXPECT_NE(message.find(pair.key), std::string::npos) << question << "\n" << message;
-      EXPECT_NE(message.find(pair.rival), std::string::npos) << question << "\n" << message;
+      // Both are offered: the one read and the alternatives.
+      const std::string offered = member(answer, "capability") + " " + member(answer, "alternatives");
+      EXPECT_NE(offered.find(pair.key), std::string::npos) << question << "\n" << qv::json_write(answer);
+      EXPECT_NE(offered.find(pair.rival), std::string::npos) << question << "\n" << qv::json_write(answer);
     }
   }
   std::cout << "same-result questions asked by a symbol or a unit: " << asked << "\n";

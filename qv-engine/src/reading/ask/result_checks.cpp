@@ -13,7 +13,6 @@
 #include "ask/words.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
-#include "units/dimension.h"
 #include "units/units.h"
 
 namespace qv::ask {
@@ -499,20 +498,16 @@ StringSet names_of_result(const pack::Pack& pack, const pack::OutputSpec& chosen
   return stems;
 }
 
-// A quantity of the model that the word names as a quantity of the asked
-// kind: "react" asked as a time names the "perception-reaction time". It is
-// of the chosen result's dimension, or its name ends in the asked noun. Its
-// short meaning, or none.
-std::optional<std::string> quantity_named_by(const pack::Pack& pack, const std::string& stem, const StringSet& nouns,
-                                             const std::optional<units::Dimension>& dim) {
-  auto names_it = [&](const std::string& meaning, const std::string& kind) {
+// A quantity of the model whose name the word, with one of the nouns, makes:
+// "react" with "time" names the "perception-reaction time". Its short
+// meaning, or none.
+std::optional<std::string> quantity_named_by(const pack::Pack& pack, const std::string& stem, const StringSet& nouns) {
+  auto names_it = [&](const std::string& meaning) {
     // Most meanings hold no such word: only those that do are read.
     if (meaning.find(stem) == std::string::npos) return false;
-    const auto found = pack.kinds.find(kind);
-    const bool of_dimension = dim && found != pack.kinds.end() && units::dimension_eq(found->second.dim, *dim);
     for (const std::string& name : quantity_names(meaning)) {
       const QualifiedName qualified = qualified_name(name);
-      if ((of_dimension || nouns.count(qualified.noun) != 0) &&
+      if (nouns.count(qualified.noun) != 0 &&
           std::find(qualified.stems.begin(), qualified.stems.end(), stem) != qualified.stems.end()) {
         return true;
       }
@@ -521,10 +516,10 @@ std::optional<std::string> quantity_named_by(const pack::Pack& pack, const std::
   };
   for (const pack::Procedure& procedure : pack.procedures) {
     for (const pack::InputSpec& input : procedure.inputs) {
-      if (names_it(input.meaning, input.kind)) return short_meaning(input.meaning);
+      if (names_it(input.meaning)) return short_meaning(input.meaning);
     }
     for (const pack::OutputSpec& output : procedure.outputs) {
-      if (names_it(output.meaning, output.kind)) return short_meaning(output.meaning);
+      if (names_it(output.meaning)) return short_meaning(output.meaning);
     }
   }
   return std::nullopt;
@@ -556,8 +551,9 @@ std::optional<std::string> asked_words_name_another_quantity(const pack::Pack& p
   if (chosen == nullptr) return std::nullopt;
   const std::optional<AskedClause> clause = asked_clause(procedure, question);
   if (!clause) return std::nullopt;
-  // The noun the result is asked by, and the chosen result's own ("how long": time).
-  StringSet nouns;
+  // The noun the result is asked by, the chosen result's own and that of its
+  // kind ("how long" of a yellow interval: a time).
+  StringSet nouns{normalize_word(split_text(chosen->kind, '_').front())};
   StringSet asked_by;
   for (const std::string& word : meaning_head_words(chosen->meaning)) asked_by.insert(normalize_word(word));
   if (const std::vector<std::string> head = meaning_head_words(chosen->meaning); !head.empty()) {
@@ -572,9 +568,7 @@ std::optional<std::string> asked_words_name_another_quantity(const pack::Pack& p
   // The last word says what is asked ("the time the driver needs to react").
   const std::string stem = family_stem(describing->back().word);
   if (names_of_result(pack, *chosen).count(stem) != 0) return std::nullopt;
-  std::optional<units::Dimension> dim;
-  if (const auto kind = pack.kinds.find(chosen->kind); kind != pack.kinds.end()) dim = kind->second.dim;
-  const std::optional<std::string> quantity = quantity_named_by(pack, stem, nouns, dim);
+  const std::optional<std::string> quantity = quantity_named_by(pack, stem, nouns);
   if (!quantity) return std::nullopt;
   return "the asked '" + describing->back().word + "' names the " + *quantity + ", which is no result of this capability: " +
          "say which one is meant, e.g. " + results_to_choose(procedure, *chosen);
