@@ -197,6 +197,7 @@ std::optional<qv::units::Dimension> result_dimension(const std::string& key, con
 TEST(SameResult, AnAskedSymbolOrUnitNeverChoosesASide) {
   const auto& pairs = qv::ask::ask_index_for_model(model_accessor())->same_results;
   std::size_t asked = 0;
+  std::size_t between_them = 0;
   for (const qv::ask::SameResult& pair : pairs) {
     const char* values = untold_values(pair.key, pair.rival);
     ASSERT_NE(values, nullptr) << "no stated values for " << pair.key << " ~ " << pair.rival;
@@ -217,13 +218,15 @@ TEST(SameResult, AnAskedSymbolOrUnitNeverChoosesASide) {
       ++asked;
       EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
       if (member(answer, "outcome") != "AMBIGUOUS") continue;
+      ++between_them;
       // Both are offered: the one read and the alternatives.
       const std::string offered = member(answer, "capability") + " " + member(answer, "alternatives");
       EXPECT_NE(offered.find(pair.key), std::string::npos) << question << "\n" << qv::json_write(answer);
       EXPECT_NE(offered.find(pair.rival), std::string::npos) << question << "\n" << qv::json_write(answer);
     }
   }
-  std::cout << "same-result questions asked by a symbol or a unit: " << asked << "\n";
+  std::cout << "same-result questions asked by a symbol or a unit: " << asked << ", AMBIGUOUS between the two: "
+            << between_them << ", the rest not answered\n";
   // A word of one side still tells it ("safe"), written after the values as before them.
   const JsonValue safe = ask("curve R=180m e=7% f=0.15 safe speed km/h?");
   EXPECT_EQ(member(safe, "outcome"), "SOLVED") << qv::json_write(safe);

@@ -239,6 +239,15 @@ std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, 
 
 constexpr std::size_t kLongestLowercaseSymbol = 3;  // "rho", "tau"
 
+// "→", "->", "=>" ending at `k`: how many tokens the arrow takes, or 0.
+std::size_t arrow_length_ending_at(const TokenList& tokens, std::size_t k) {
+  if (tokens[k].kind != TokenKind::Symbol) return 0;
+  if (tokens[k].text == "→") return 1;
+  const bool drawn = tokens[k].text == ">" && k > 0 && !tokens[k].space_before &&
+                     (tokens[k - 1].text == "-" || tokens[k - 1].text == "=");
+  return drawn ? 2 : 0;
+}
+
 // "v_max = ?", "v ≈ ?": a sign that the asked value would follow.
 bool is_value_sign(const Token& token) {
   return token.kind == TokenKind::Symbol && (token.text == "=" || token.text == "≈" || token.text == "~");
@@ -261,7 +270,7 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
   if (!symbol_like || is_stop_word(symbol.lower)) return std::nullopt;
   if (in_unit[mark - 1]) return std::nullopt;
   std::size_t before = mark - 2;
-  if (tokens[before].kind == TokenKind::Symbol && tokens[before].text == "→" && before > 0) --before;
+  before -= std::min(before, arrow_length_ending_at(tokens, before));
   if (tokens[before].kind != TokenKind::Number && tokens[before].kind != TokenKind::List && !in_unit[before]) {
     return std::nullopt;
   }
