@@ -50,6 +50,32 @@ TEST(ReaderWords, QuestionWordAndAskedPhrase) {
   EXPECT_EQ(find_question_word(tokenize_question("find x. give y, z and w")), std::make_pair(std::size_t{0}, std::size_t{2}));
 }
 
+// After the last value and before the question mark: a symbol, past an
+// arrow, the sign its value would follow and the unit it is asked in, or a
+// short name with that unit; a name without one is the value's own.
+TEST(ReaderWords, AResultAskedAfterTheValues) {
+  const struct {
+    const char* question;
+    Words head;
+  } cases[] = {
+      {"R = 180 m, e = 0.07, f = 0.14 \u2192 v_max \u2248 ? km/h", {"v_max"}},
+      {"R = 180 m, e = 0.07, f = 0.14 -> v = ?", {"v"}},
+      {"R = 180 m, e = 0.07, f = 0.14 => v = ?", {"v"}},
+      {"R 180 m e 0.07 f 0.14 v km/h?", {"v"}},
+      {"mu 400 vph Wq?", {"wq"}},
+      {"curve R=180m e=7% f=0.15 safe speed km/h?", {"safe", "speed"}},
+      {"on a 200 m radius curve?", {}},
+      {"at 60 mph on a 1000 ft radius, 5% super?", {}},
+  };
+  for (const auto& c : cases) {
+    const TokenList tokens = tokenize_question(c.question);
+    const std::optional<std::size_t> start = asked_phrase_start(tokens);
+    Words head;
+    if (start && *start > 0) head = asked_words(tokens);
+    EXPECT_EQ(head, c.head) << c.question;
+  }
+}
+
 TEST(ReaderWords, TokenAndPhraseWords) {
   EXPECT_EQ(token_words(tokenize_question("counter-clockwise, doesn't 5 m")), (Words{"counter", "clockwise", "doesnt", "m"}));
   EXPECT_EQ(phrase_words("free-fall_acceleration"), (Words{"free", "fall", "acceleration"}));

@@ -12,6 +12,8 @@
 
 #include "ask/index.h"
 #include "ask_support.h"
+#include "units/dimension.h"
+#include "units/units.h"
 
 namespace transport {
 namespace {
@@ -142,6 +144,98 @@ TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
   EXPECT_NE(member(both, "message").find("transport_simplified_curve_formula"), std::string::npos);
 }
 
+// Stated values that complete both capabilities of a pair and name neither.
+const char* untold_values(const std::string& key, const std::string& rival) {
+  const struct {
+    const char* one;
+    const char* other;
+    const char* values;
+  } stated[] = {
+      {"transport_curve_safe_speed", "transport_simplified_curve_formula", "R = 180 m, e = 0.07, f = 0.14"},
+      {"transport_minimum_curve_radius", "transport_simplified_curve_formula", "v = 100 km/h, e = 0.06, f = 0.12"},
+      {"transport_md1_queue", "transport_mm1_queue", "lam = 300 veh/h, mu = 400 veh/h"},
+      {"transport_crest_curve_length", "transport_sag_curve_headlight", "g1 = +2%, g2 = -3%, S = 160 m"},
+      {"transport_greenberg_fit", "transport_greenshields_fit", "speeds [80, 60, 40] km/h, densities [20, 40, 60] veh/km"},
+      {"transport_greenberg_fit", "transport_underwood_fit", "speeds [80, 60, 40] km/h, densities [20, 40, 60] veh/km"},
+      {"transport_greenshields_fit", "transport_underwood_fit", "speeds [80, 60, 40] km/h, densities [20, 40, 60] veh/km"},
+  };
+  for (const auto& s : stated) {
+    if ((key == s.one && rival == s.other) || (key == s.other && rival == s.one)) return s.values;
+  }
+  return nullptr;
+}
+
+// The units a question may ask a result in, each read by the unit parser:
+// those of the result's dimension are asked.
+std::vector<std::string> units_of_dimension(const qv::units::Dimension& dim) {
+  static const char* const kAsked[] = {"m/s", "km/h", "kph", "mph", "ft/s", "m",      "km",    "ft",
+                                       "mi",  "s",    "min", "h",   "veh/h", "vph",   "veh/min", "veh/km", "veh/mi"};
+  std::vector<std::string> units;
+  for (const char* text : kAsked) {
+    const auto unit = qv::units::parse_unit(text);
+    if (unit.ok() && qv::units::dimension_eq(unit.value().dim, dim)) units.emplace_back(text);
+  }
+  return units;
+}
+
+// The result's dimension, or none for a count, a share or a text.
+std::optional<qv::units::Dimension> result_dimension(const std::string& key, const std::string& symbol) {
+  const qv::pack::Pack& pack = model_accessor();
+  const qv::pack::Procedure* procedure = qv::pack::find_procedure(pack.procedures, key);
+  for (const qv::pack::OutputSpec& output : procedure->outputs) {
+    if (output.symbol != symbol) continue;
+    const auto kind = pack.kinds.find(output.kind);
+    if (kind != pack.kinds.end() && !qv::units::is_dimensionless(kind->second.dim)) return kind->second.dim;
+  }
+  return std::nullopt;
+}
+
+// The symbol and the unit a question asks its result by are no words of
+// either formula: for every pair the model has, the result asked by the
+// symbol of either side, bare or in each unit of its dimension, is asked back
+// between the two, never answered by the one whose output it happens to be.
+TEST(SameResult, AnAskedSymbolOrUnitNeverChoosesASide) {
+  const auto& pairs = qv::ask::ask_index_for_model(model_accessor())->same_results;
+  std::size_t asked = 0;
+  std::size_t between_them = 0;
+  for (const qv::ask::SameResult& pair : pairs) {
+    const char* values = untold_values(pair.key, pair.rival);
+    ASSERT_NE(values, nullptr) << "no stated values for " << pair.key << " ~ " << pair.rival;
+    std::vector<std::string> questions;
+    for (const std::string& symbol : {pair.output, pair.rival_output}) {
+      questions.push_back(std::string(values) + " -> " + symbol + " = ?");
+      questions.push_back(symbol + "? " + values);
+      const std::optional<qv::units::Dimension> dim = result_dimension(pair.key, pair.output);
+      if (!dim) continue;
+      for (const std::string& unit : units_of_dimension(*dim)) {
+        questions.push_back(std::string(values) + " \u2192 " + symbol + " \u2248 ? " + unit);
+        questions.push_back(std::string(values) + ": " + symbol + " in " + unit + "?");
+        questions.push_back(std::string(values) + ", " + symbol + " " + unit + "?");
+      }
+    }
+    for (const std::string& question : questions) {
+      const JsonValue answer = ask(question);
+      ++asked;
+      EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+      if (member(answer, "outcome") != "AMBIGUOUS") continue;
+      ++between_them;
+      // Both are offered: the one read and the alternatives.
+      const std::string offered = member(answer, "capability") + " " + member(answer, "alternatives");
+      EXPECT_NE(offered.find(pair.key), std::string::npos) << question << "\n" << qv::json_write(answer);
+      EXPECT_NE(offered.find(pair.rival), std::string::npos) << question << "\n" << qv::json_write(answer);
+    }
+  }
+  std::cout << "same-result questions asked by a symbol or a unit: " << asked << ", AMBIGUOUS between the two: "
+            << between_them << ", the rest not answered\n";
+  // A qualified symbol is the result of both sides too.
+  const JsonValue qualified = ask("R = 180 m, e = 0.07, f = 0.14 \u2192 v_max \u2248 ? km/h");
+  EXPECT_EQ(member(qualified, "outcome"), "AMBIGUOUS") << qv::json_write(qualified);
+  // A word of one side still tells it ("safe"), written after the values as before them.
+  const JsonValue safe = ask("curve R=180m e=7% f=0.15 safe speed km/h?");
+  EXPECT_EQ(member(safe, "outcome"), "SOLVED") << qv::json_write(safe);
+  EXPECT_EQ(member(safe, "capability"), "transport_curve_safe_speed");
+}
+
 // Asked results that no output of the capability is: never answered with a
 // neighbouring output, and where the reader would lead with one, or can tell
 // no result, the nearest outputs are named for the user to choose.
@@ -189,6 +283,51 @@ TEST(AskedResult, AResultNoOutputIsIsAskedBackNamingTheNearest) {
     EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
     EXPECT_EQ(member(answer, "target"), c.target) << c.question;
   }
+}
+
+// An asked quantity that is no output of the capability read: an input of
+// it or of another capability ("the time the driver needs to react" of a
+// braking question), asked by a verb as by a noun, or a value the question
+// states. Never answered with the output of that kind; asked back naming
+// the outputs there are.
+TEST(AskedResult, AQuantityThatNoOutputIsIsAskedBackNamingTheOutputs) {
+  const struct {
+    const char* question;
+    const char* names;  // in the message
+  } asked[] = {
+      {"Braking at 100 km/h with 3.4 m/s^2: how much time does the driver need to react?", "t (braking time), d (braking distance)"},
+      {"A car brakes from 90 km/h at 5 m/s2. How long does the driver take to react?", "t (braking time)"},
+      {"Braking distance from 100 km/h at 3.4 m/s2: how far does the car go while the driver reacts?", "d (braking distance)"},
+      {"Speed reduction from 100 km/h to 60 km/h, friction 0.35: how much time does the driver need to react?", "t (braking time)"},
+      {"Yellow interval for a 50 km/h approach, reaction time 1 s, deceleration 3 m/s2: how long does the driver take to react?",
+       "Y (yellow change interval)"},
+      {"Stopping sight distance at 100 km/h, reaction time 2.5 s, deceleration 3.4 m/s2: how far does the car go while the "
+       "driver reacts?", "SSD (stopping sight distance)"},
+      {"SSD at 100 km/h, reaction time 2.5 s, decel 3.4 m/s2: how much time does the driver need to react?",
+       "SSD (stopping sight distance)"},
+      {"curve R 180 m e 0.07 f 0.14: what is R?", "R (curve radius), v (speed)"},
+      {"curve speed by e + f, R = 180 m, e = 0.07, f = 0.14: what is the curve radius?", "v (speed)"},
+      {"R = 180 m, e = 0.07, f = 0.14 by the e + f formula: R?", "v (speed)"},
+      {"M/M/1 queue, arrival rate 5 per minute, service rate 7 per minute: what is the arrival rate?", "rho (utilisation"},
+      {"Skid marks of 40 m, friction 0.7: how long were the skid marks?", "v (initial speed)"},
+  };
+  for (const auto& c : asked) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    const std::string message = member(answer, "message");
+    EXPECT_NE(message.find("say which one is meant, e.g. "), std::string::npos) << c.question << "\n" << message;
+    EXPECT_NE(message.find(c.names), std::string::npos) << c.question << "\n" << message;
+  }
+  // The phase the result is of, by its own word or one the model names it by, still asks for it.
+  const question_tests::Solved kept[] = {
+      {"Braking at 100 km/h with 3.4 m/s^2: how long does it take to stop?", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"3.4 m/s^2"})", "t"},
+      {"Braking at 100 km/h with 3.4 m/s^2: how far does the car travel before it stops?", "transport_braking_distance",
+       R"({"v":"100 km/h","a":"3.4 m/s^2"})", "d"},
+      {"Stopping sight distance at 100 km/h, reaction time 2.5 s, deceleration 3.4 m/s2: how far does the car go while "
+       "braking?", "transport_stopping_sight_distance", R"({"v":"100 km/h","t_r":"2.5 s","a":"3.4 m/s2"})", "d_b"},
+  };
+  question_tests::expect_solved(kept);
 }
 
 }  // namespace

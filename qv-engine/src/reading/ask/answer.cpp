@@ -851,6 +851,7 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
                                              asked_unit_not_of_result(pack, *procedure, reading, tokens),
                                              asked_words_name_another_result(*procedure, reading, tokens),
                                              asked_words_contradict_result(*procedure, reading, tokens),
+                                             asked_words_name_another_quantity(pack, *procedure, reading, tokens),
                                              ordinal_not_of_result(*procedure, reading, tokens),
                                              choice_named_but_unread(*procedure, reading, tokens),
                                              value_named_as_sibling_input(*procedure, *index, pack, reading, tokens)}) {

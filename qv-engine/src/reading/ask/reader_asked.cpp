@@ -265,6 +265,18 @@ std::string unnamed_result_doubt(const pack::Procedure& procedure, const TokenLi
   return "the asked '" + *noun + "' is any of " + named + ": say which one the question asks for";
 }
 
+// The stated input that the chosen result is, in some unit (the curve radius
+// R that the simplified formula takes or gives): answered, the result would
+// only repeat the value the question states.
+const pack::InputSpec* stated_input_asked(const pack::Procedure& procedure, const Reading& reading,
+                                          const pack::OutputSpec& chosen) {
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::OutputSpec* same = output_named(procedure, symbol);
+    if (same != nullptr && (same == &chosen || same_quantity(*same, chosen))) return input_of_symbol(procedure, symbol);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
@@ -277,6 +289,14 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
   if (!reading.target) {
     reading.doubts.push_back(unnamed_result_doubt(ctx.procedure, tokens));
     return;
+  }
+  if (const pack::OutputSpec* chosen = output_named(ctx.procedure, reading.target)) {
+    if (const pack::InputSpec* stated = stated_input_asked(ctx.procedure, reading, *chosen)) {
+      reading.doubts.push_back("the asked quantity is the input " + stated->symbol +
+                               ", whose value the question states: say which one is meant, e.g. " +
+                               nearest_results(ctx.procedure, tokens));
+      return;
+    }
   }
   const std::optional<std::string> opening =
       opening_result_beside_unnamed_ask(ctx.procedure, ctx.tokens, ctx.asked, *reading.target);
@@ -528,7 +548,8 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     for (const pack::InputSpec& input : procedure.inputs) {
       if (names_capability || compared) break;
       if (count_common_words(input_word_set(input), asked) > common) {
-        reading.doubts.push_back("the asked quantity is the input " + input.symbol);
+        reading.doubts.push_back("the asked quantity is the input " + input.symbol +
+                                 ": say which one is meant, e.g. " + nearest_results(procedure, tokens));
         break;
       }
     }
@@ -553,6 +574,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
     if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
+    if (qualified_output_symbol(procedure, word)) continue;                              // "v_max"
     if (is_result_qualifier(word) || is_subject_or_unit_word(word) || has_near_or_abbreviated_word(vocabulary, word)) {
       continue;
     }

@@ -239,9 +239,28 @@ std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, 
 
 constexpr std::size_t kLongestLowercaseSymbol = 3;  // "rho", "tau"
 
-// "mu 400 vph Wq?", "... 0.12 Rmin?": a symbol right after a value and right
-// before the question mark asks for that result.
+// "→", "->", "=>" ending at `k`: how many tokens the arrow takes, or 0.
+std::size_t arrow_length_ending_at(const TokenList& tokens, std::size_t k) {
+  if (tokens[k].kind != TokenKind::Symbol) return 0;
+  if (tokens[k].text == "→") return 1;
+  const bool drawn = tokens[k].text == ">" && k > 0 && !tokens[k].space_before &&
+                     (tokens[k - 1].text == "-" || tokens[k - 1].text == "=");
+  return drawn ? 2 : 0;
+}
+
+// "v_max = ?", "v ≈ ?": a sign that the asked value would follow.
+bool is_value_sign(const Token& token) {
+  return token.kind == TokenKind::Symbol && (token.text == "=" || token.text == "≈" || token.text == "~");
+}
+
+// "mu 400 vph Wq?", "... 0.12 Rmin?", "..., f = 0.14 → v_max ≈ ?", "... v
+// km/h?": a symbol right after a value (or an arrow after it) and right
+// before the question mark, or the unit it is asked in or a sign the value
+// would follow, asks for that result.
 std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std::size_t mark) {
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  while (mark > 0 && is_value_sign(tokens[mark - 1])) --mark;
+  while (mark > 2 && in_unit[mark - 1] && tokens[mark - 2].kind != TokenKind::Number) --mark;
   if (mark < 2 || tokens[mark - 1].kind != TokenKind::Word) return std::nullopt;
   const Token& symbol = tokens[mark - 1];
   const bool symbol_like = symbol.lower.size() <= kLongestLowercaseSymbol ||
@@ -249,11 +268,37 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
                              return c == '_' || std::isdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c));
                            });
   if (!symbol_like || is_stop_word(symbol.lower)) return std::nullopt;
-  const std::vector<bool> in_unit = unit_text_tokens(tokens);
   if (in_unit[mark - 1]) return std::nullopt;
-  const Token& before = tokens[mark - 2];
-  if (before.kind != TokenKind::Number && before.kind != TokenKind::List && !in_unit[mark - 2]) return std::nullopt;
+  std::size_t before = mark - 2;
+  before -= std::min(before, arrow_length_ending_at(tokens, before));
+  if (tokens[before].kind != TokenKind::Number && tokens[before].kind != TokenKind::List && !in_unit[before]) {
+    return std::nullopt;
+  }
   return mark - 1;
+}
+
+constexpr std::size_t kMostNameWordsAfterValues = 3;
+
+// "curve R=180m e=7% f=0.15 safe speed km/h?": a short name right after the
+// last value and before the unit it is asked in and the question mark asks
+// for that result. Without that unit the name is the value's own ("on a
+// 200 m radius curve?", "5% super?").
+std::optional<std::size_t> name_asked_after_values(const TokenList& tokens, std::size_t mark) {
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  while (mark > 0 && is_value_sign(tokens[mark - 1])) --mark;
+  const std::size_t unit_end = mark;
+  while (mark > 2 && in_unit[mark - 1] && tokens[mark - 2].kind != TokenKind::Number) --mark;
+  if (mark == unit_end) return std::nullopt;
+  std::size_t start = mark;
+  while (start > 0 && mark - start < kMostNameWordsAfterValues && tokens[start - 1].kind == TokenKind::Word &&
+         !in_unit[start - 1] && !in(kConnectives, tokens[start - 1].lower) && !is_stop_word(tokens[start - 1].lower) &&
+         !is_question_word(tokens[start - 1].lower)) {
+    --start;
+  }
+  if (start == mark || start == 0) return std::nullopt;
+  const Token& before = tokens[start - 1];
+  if (before.kind != TokenKind::Number && before.kind != TokenKind::List && !in_unit[start - 1]) return std::nullopt;
+  return start;
 }
 
 // "Find: (i) the queue length (ii) the utilisation": under an exam's heading
@@ -406,6 +451,9 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
       return {*start, *last_question_mark};
     }
     if (const std::optional<std::size_t> start = symbol_asked_after_value(tokens, *last_question_mark)) {
+      return {*start, *last_question_mark};
+    }
+    if (const std::optional<std::size_t> start = name_asked_after_values(tokens, *last_question_mark)) {
       return {*start, *last_question_mark};
     }
   }

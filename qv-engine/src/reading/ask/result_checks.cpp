@@ -421,6 +421,161 @@ std::optional<std::string> asked_words_contradict_result(const pack::Procedure& 
 
 namespace {
 
+// "react", "reacts", "reaction"; "stop", "stopping": one word of a family,
+// so that a verb in the question meets the noun of a quantity's name.
+std::string family_stem(std::string word) {
+  constexpr std::size_t kShortestStem = 4;
+  for (std::string_view end : {"ions", "ion", "ing", "ed", "es", "s", "e"}) {
+    if (word.size() >= end.size() + kShortestStem && word.ends_with(end)) {
+      word.resize(word.size() - end.size());
+      break;
+    }
+  }
+  const std::size_t n = word.size();
+  if (n > kShortestStem && word[n - 1] == word[n - 2] && std::string_view("aeiou").find(word[n - 1]) == std::string_view::npos) {
+    word.pop_back();  // "stopp" of stopping
+  }
+  return word;
+}
+
+// The names a meaning gives one quantity: its words up to the brackets and
+// each phrase in or after them ("perception-reaction time (reaction time,
+// PRT), brake reaction time").
+std::vector<std::string> quantity_names(const std::string& meaning) {
+  std::vector<std::string> names;
+  std::string name;
+  for (char c : meaning) {
+    if (c == '(' || c == ')' || c == ',' || c == ';') {
+      names.push_back(std::move(name));
+      name.clear();
+    } else {
+      name += c;
+    }
+  }
+  names.push_back(std::move(name));
+  std::erase_if(names, [](const std::string& n) { return n.find_first_not_of(' ') == std::string::npos; });
+  return names;
+}
+
+// The stems of the words that qualify a name before its head noun
+// ("reaction" of "reaction time"), with that noun.
+struct QualifiedName {
+  std::vector<std::string> stems;
+  std::string noun;
+};
+
+QualifiedName qualified_name(const std::string& name) {
+  QualifiedName qualified;
+  const std::vector<std::string> head = meaning_head_words(name);
+  if (head.size() < 2) return qualified;
+  qualified.noun = normalize_word(head.back());
+  for (std::size_t k = 0; k + 1 < head.size(); ++k) {
+    for (const std::string& piece : hyphen_pieces(head[k])) {
+      const std::string word = normalize_word(piece);
+      if (!is_stop_word(word) && !is_result_qualifier(word)) qualified.stems.push_back(family_stem(word));
+    }
+  }
+  return qualified;
+}
+
+// The stems of every word the model names the chosen result by: its own
+// meaning and every meaning of the same name in any capability ("braking
+// distance (stopping distance; ...)" names a braking distance too).
+StringSet names_of_result(const pack::Pack& pack, const pack::OutputSpec& chosen) {
+  const std::string own = short_meaning(chosen.meaning);
+  StringSet stems;
+  auto add = [&](const std::string& meaning) {
+    for (const std::string& word : content_words(meaning)) {
+      for (const std::string& piece : hyphen_pieces(word)) stems.insert(family_stem(normalize_word(piece)));
+    }
+  };
+  add(chosen.meaning);
+  for (const pack::Procedure& procedure : pack.procedures) {
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (short_meaning(output.meaning) == own) add(output.meaning);
+    }
+  }
+  return stems;
+}
+
+// A quantity of the model whose name the word, with one of the nouns, makes:
+// "react" with "time" names the "perception-reaction time". Its short
+// meaning, or none.
+std::optional<std::string> quantity_named_by(const pack::Pack& pack, const std::string& stem, const StringSet& nouns) {
+  auto names_it = [&](const std::string& meaning) {
+    // Most meanings hold no such word: only those that do are read.
+    if (meaning.find(stem) == std::string::npos) return false;
+    for (const std::string& name : quantity_names(meaning)) {
+      const QualifiedName qualified = qualified_name(name);
+      if (nouns.count(qualified.noun) != 0 &&
+          std::find(qualified.stems.begin(), qualified.stems.end(), stem) != qualified.stems.end()) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const pack::Procedure& procedure : pack.procedures) {
+    for (const pack::InputSpec& input : procedure.inputs) {
+      if (names_it(input.meaning)) return short_meaning(input.meaning);
+    }
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (names_it(output.meaning)) return short_meaning(output.meaning);
+    }
+  }
+  return std::nullopt;
+}
+
+// The results of the capability for the user to choose from: the chosen one
+// first, then the others, one unit of each quantity.
+std::string results_to_choose(const pack::Procedure& procedure, const pack::OutputSpec& chosen) {
+  std::vector<const pack::OutputSpec*> listed{&chosen};
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (listed.size() == kMostNearResults) break;
+    const bool repeated = std::any_of(listed.begin(), listed.end(), [&](const pack::OutputSpec* earlier) {
+      return earlier == &output || same_quantity(*earlier, output);
+    });
+    if (!repeated) listed.push_back(&output);
+  }
+  std::string text;
+  for (const pack::OutputSpec* output : listed) {
+    text += (text.empty() ? "" : ", ") + output->symbol + " (" + short_meaning(output->meaning) + ")";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> asked_words_name_another_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                             const Reading& reading, const TokenList& question) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const std::optional<AskedClause> clause = asked_clause(procedure, question);
+  if (!clause) return std::nullopt;
+  // The noun the result is asked by, the chosen result's own and that of its
+  // kind ("how long" of a yellow interval: a time).
+  StringSet nouns{normalize_word(split_text(chosen->kind, '_').front())};
+  StringSet asked_by;
+  for (const std::string& word : meaning_head_words(chosen->meaning)) asked_by.insert(normalize_word(word));
+  if (const std::vector<std::string> head = meaning_head_words(chosen->meaning); !head.empty()) {
+    nouns.insert(normalize_word(head.back()));
+  }
+  if (const std::optional<std::string> noun = asked_head_noun(clause->tokens)) {
+    asked_by.insert(*noun);
+    nouns.insert(*noun);
+  }
+  const std::optional<std::vector<DescribingWord>> describing = describing_words(procedure, *clause, asked_by);
+  if (!describing || describing->empty()) return std::nullopt;
+  // The last word says what is asked ("the time the driver needs to react").
+  const std::string stem = family_stem(describing->back().word);
+  if (names_of_result(pack, *chosen).count(stem) != 0) return std::nullopt;
+  const std::optional<std::string> quantity = quantity_named_by(pack, stem, nouns);
+  if (!quantity) return std::nullopt;
+  return "the asked '" + describing->back().word + "' names the " + *quantity + ", which is no result of this capability: " +
+         "say which one is meant, e.g. " + results_to_choose(procedure, *chosen);
+}
+
+namespace {
+
 constexpr std::size_t kMostNameWords = 4;
 
 // The content words that name the value at `p`: the words written right

@@ -45,6 +45,15 @@ std::optional<std::string> asked_words_name_another_result(const pack::Procedure
 std::optional<std::string> asked_words_contradict_result(const pack::Procedure& procedure, const Reading& reading,
                                                          const TokenList& tokens);
 
+// A doubt when the last word that describes the asked result names, with the
+// asked noun, a quantity of the model that the chosen result is not ("how
+// much time does the driver need to react": a reaction time, not the braking
+// time; "how far does it go while the driver reacts"): an input of this or
+// another capability, or another's result. The words the model names the
+// chosen result by, in any capability, name no other quantity.
+std::optional<std::string> asked_words_name_another_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                             const Reading& reading, const TokenList& tokens);
+
 // A doubt when a value is named by the words of another input of its kind,
 // of the capability or of one with the same inputs, and not by the words of
 // the input it was placed on: "jam density 150 veh/km" placed on the optimum

@@ -467,6 +467,19 @@ std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Proc
 
 }  // namespace
 
+std::optional<std::string> qualified_output_symbol(const pack::Procedure& procedure, const std::string& word) {
+  const std::vector<std::string> pieces = split_text(word, '_');
+  if (pieces.size() < 2 || std::any_of(pieces.begin() + 1, pieces.end(), [](const std::string& piece) {
+        return !is_result_qualifier(piece);
+      })) {
+    return std::nullopt;
+  }
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (utf8_lower(output.symbol) == pieces.front()) return normalize_word(pieces.front());
+  }
+  return std::nullopt;
+}
+
 bool is_generic_data_word(std::string_view word) { return kGenericDataWords.count(word) != 0; }
 
 bool names_the_capability(const pack::Procedure& procedure, const std::string& head) {
@@ -861,7 +874,8 @@ std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, st
   }
   for (std::string& word : asked) {
     if (output_words.count(word) != 0) continue;
-    if (const std::string* near = near_or_abbreviated_word(output_words, word)) word = *near;
+    if (std::optional<std::string> symbol = qualified_output_symbol(procedure, word)) word = *symbol;
+    else if (const std::string* near = near_or_abbreviated_word(output_words, word)) word = *near;
     else if (std::optional<std::string> base = superlative_base(output_words, word)) word = *base;
   }
   // "How many cars", "in metres": what the result is counted on or measured

@@ -15,6 +15,11 @@ namespace qv::ask {
 // "value", "result", "data", ...: never the asked quantity.
 bool is_generic_data_word(std::string_view word);
 
+// "v_max", "Wq_avg": an output's symbol with qualifiers ("max", "avg")
+// written after "_" asks for that output, the qualifiers naming no other one:
+// the symbol normalised ("v"); none for any other word.
+std::optional<std::string> qualified_output_symbol(const pack::Procedure& procedure, const std::string& word);
+
 // The symbol of the asked output, or none when the question does not single one out.
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens);
 
