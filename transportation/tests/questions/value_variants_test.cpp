@@ -267,6 +267,11 @@ std::string spliced(const std::string& text, std::size_t from, std::size_t to, c
 
 double magnitude(const StatedValue& value) { return std::fabs(value.written()); }
 
+bool ends_a_clause(const std::string& text, std::size_t at) {
+  return at == text.size() || std::string_view(",.;:?!)").find(text[at]) != std::string_view::npos ||
+         text.compare(at, 5, " and ") == 0;
+}
+
 void add_sign_words(const std::string& text, const StatedValue& value, const ValueReading& reading,
                     std::vector<Variant>& out) {
   const struct {
@@ -279,7 +284,9 @@ void add_sign_words(const std::string& text, const StatedValue& value, const Val
     out.push_back({w.kind, spliced(text, value.start, value.number.at, w.word), Expect::meant, reading.input,
                    reading.si(w.sign * magnitude(value))});
   }
-  if (value.number.sign != 0) return;  // "-2 % down" says the sign twice
+  // "-2 % down" says the sign twice, and "100 km/h down to 60" or "100 km/h
+  // down a hill" is no sign: only a word that ends the value's clause is one.
+  if (value.number.sign != 0 || !ends_a_clause(text, value.end)) return;
   for (const char* word : {" down", " negative"}) {
     out.push_back({std::string(word + 1) + " after", spliced(text, value.end, value.end, word), Expect::meant,
                    reading.input, reading.si(-value.written())});
@@ -493,12 +500,12 @@ void count(Tally& run, const Variant& variant, const Judged& judged) {
   }
 }
 
-// Whether a value before the `v`th, written without a unit, was read in the
-// unit of the `v`th.
+// Whether another value, written without a unit, was read in the unit of
+// the `v`th ("from 100 to 50 km/h", "100 km/h to 60").
 bool unit_may_be_shared(const std::vector<StatedValue>& values, const std::vector<std::optional<ValueReading>>& readings,
                         std::size_t v) {
   if (!values[v].known_unit) return false;
-  for (std::size_t u = 0; u < v; ++u) {
+  for (std::size_t u = 0; u < values.size(); ++u) {
     if (!values[u].has_unit() && readings[u] && close(readings[u]->scale, values[v].known_unit->scale)) return true;
   }
   return false;
@@ -672,6 +679,24 @@ TEST(ValueVariants, TheGeneratorFindsValuesAndUnits) {
   ASSERT_EQ(variants.size(), 8u);
   EXPECT_EQ(variants[6].question, "Crest curve with g1 = +3%, g2 = -2 % and sight distance = 1200 m, v 100 km/h down, f 0.35.");
   EXPECT_DOUBLE_EQ(variants[6].si, -100 / 3.6);
+
+  // A direction word only where it ends the value's clause; a unit another
+  // value was read in is not converted.
+  const std::string slowing = "slow from 100 to 60 km/h to stop, beta = -0.3";
+  const std::vector<StatedValue> three = stated_values(slowing);
+  ASSERT_EQ(three.size(), 3u);
+  variants.clear();
+  add_sign_words(slowing, three[1], ValueReading{"v2", 1 / 3.6, 0.0}, variants);
+  EXPECT_EQ(variants.size(), 6u);
+  const std::vector<std::optional<ValueReading>> in_km_h{ValueReading{"v1", 1 / 3.6, 0.0},
+                                                         ValueReading{"v2", 1 / 3.6, 0.0}, std::nullopt};
+  EXPECT_TRUE(unit_may_be_shared(three, in_km_h, 1));
+  EXPECT_FALSE(unit_may_be_shared(three, {ValueReading{"v1", 1.0, 0.0}, in_km_h[1], std::nullopt}, 1));
+  variants.clear();
+  add_decimal_words(slowing, three[2], ValueReading{"beta", 1.0, 0.0}, variants);
+  EXPECT_EQ(variants[0].question, "slow from 100 to 60 km/h to stop, beta = minus point three");
+  EXPECT_EQ(variants[5].question, "slow from 100 to 60 km/h to stop, beta = -.3");
+  EXPECT_DOUBLE_EQ(variants[5].si, -0.3);
 
   variants.clear();
   add_thousands(question, values[2], ValueReading{"S", 1.0, 0.0}, variants);
