@@ -4,8 +4,10 @@
 // apostrophe, its unit spelt otherwise, another unit of its kind or a unit of
 // another kind, and a made-up word beside it. Each variant is solved with
 // exactly the values it means or asked back; one solved with other values is a
-// wrong answer dressed as a right one. The variants come from a fixed seed, and
-// the counts are printed.
+// wrong answer dressed as a right one. A value is varied only where the first
+// answer shows the one input it gave and a changed digit of it is read there;
+// the others are counted as skipped. The variants and the sample `make test`
+// runs come from a fixed seed and each question's text; the counts are printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
