@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -113,6 +115,9 @@ inline std::vector<TypedQuestion> load_questions(const std::string& path) {
   }
   return rows;
 }
+
+// Two SI values alike within a relative 1e-6.
+inline bool close(double x, double y) { return std::fabs(x - y) <= std::max({std::fabs(x), std::fabs(y), 1e-12}) * 1e-6; }
 
 // The SI value the solve used for an input: its "si" entry, else the read value.
 inline std::optional<double> solved_si_value(const qv::JsonValue& answer, const std::string& name) {

@@ -31,6 +31,7 @@ namespace {
 
 using qv::JsonValue;
 using question_tests::load_questions;
+using question_tests::close;
 using question_tests::solved_si_value;
 using question_tests::TypedQuestion;
 
@@ -44,8 +45,6 @@ std::string member_text(const JsonValue& record, const char* name) {
   if (value == nullptr) return "<absent>";
   return value->is_string() ? *value->as_string() : qv::json_write(*value);
 }
-
-bool close(double x, double y) { return std::fabs(x - y) <= std::max({std::fabs(x), std::fabs(y), 1e-12}) * 1e-6; }
 
 // One quantity in two units (v and v_kmh) answers the same question.
 bool same_quantity(const std::string& key, const std::string& a, const std::string& b) {

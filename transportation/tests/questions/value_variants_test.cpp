@@ -34,6 +34,7 @@ namespace {
 
 using qv::JsonValue;
 using question_tests::ask;
+using question_tests::close;
 using question_tests::is_name_char;
 using question_tests::kNumberWords;
 using question_tests::member;
@@ -199,18 +200,19 @@ struct ValueReading {
   std::string input;
   double scale = 1.0;
   double offset = 0.0;
+  std::optional<qv::units::Dimension> dimension;  // the input's, where it has a unit
   double si(double written) const { return written * scale + offset; }
 };
-
-bool close(double x, double y) { return std::fabs(x - y) <= std::max({std::fabs(x), std::fabs(y), 1e-12}) * 1e-6; }
 
 // The readings a value may have had: in its unit; without one, as written, as
 // a percentage or in the input's own unit.
 std::vector<ValueReading> possible_readings(const StatedValue& value, const std::string& input,
                                             const qv::pack::KindUse& kind) {
-  if (value.known_unit) return {{input, value.known_unit->scale, value.known_unit->offset}};
-  std::vector<ValueReading> out{{input, 1.0, 0.0}, {input, 0.01, 0.0}};
-  if (kind.own_unit) out.push_back({input, kind.own_unit->scale, kind.own_unit->offset});
+  std::optional<qv::units::Dimension> dimension;
+  if (kind.own_unit) dimension = kind.own_unit->dim;
+  if (value.known_unit) return {{input, value.known_unit->scale, value.known_unit->offset, dimension}};
+  std::vector<ValueReading> out{{input, 1.0, 0.0, dimension}, {input, 0.01, 0.0, dimension}};
+  if (kind.own_unit) out.push_back({input, kind.own_unit->scale, kind.own_unit->offset, dimension});
   return out;
 }
 
@@ -312,7 +314,7 @@ void add_decimal_words(const std::string& text, const StatedValue& value, const 
     out.push_back({kind, spliced(text, value.start, n.at + n.length, sign + words), Expect::meant, reading.input, meant});
   };
   const std::string point = "point " + digit_words(n.fraction);
-  if (std::stol(n.whole) == 0) {
+  if (n.whole.find_first_not_of('0') == std::string::npos) {
     add("point words", point);
     add("nought point words", "nought " + point);
     add("oh point words", "oh " + point);
@@ -320,8 +322,8 @@ void add_decimal_words(const std::string& text, const StatedValue& value, const 
     add("point digits", "point " + n.fraction);
     out.push_back({"decimal without its zero", spliced(text, n.at, n.at + n.length, "." + n.fraction), Expect::meant,
                    reading.input, meant});
-  } else if (n.whole.size() <= 2 && std::stol(n.whole) < 20) {
-    add("point words", std::string(kNumberWords[std::stol(n.whole)]) + " " + point);
+  } else if (n.whole.size() <= 2 && std::stoi(n.whole) < 20) {
+    add("point words", std::string(kNumberWords[std::stoi(n.whole)]) + " " + point);
   }
 }
 
@@ -502,13 +504,15 @@ void count(Tally& run, const Variant& variant, const Judged& judged) {
   }
 }
 
-// Whether another value, written without a unit, was read in the unit of
-// the `v`th ("from 100 to 50 km/h", "100 km/h to 60").
+// Whether another value, written without a unit, gave an input of the `v`th
+// value's dimension: it may have been read in that unit ("from 100 to 50
+// km/h", "100 km/h to 60").
 bool unit_may_be_shared(const std::vector<StatedValue>& values, const std::vector<std::optional<ValueReading>>& readings,
                         std::size_t v) {
   if (!values[v].known_unit) return false;
   for (std::size_t u = 0; u < values.size(); ++u) {
-    if (!values[u].has_unit() && readings[u] && close(readings[u]->scale, values[v].known_unit->scale)) return true;
+    if (values[u].has_unit() || !readings[u] || !readings[u]->dimension) continue;
+    if (qv::units::dimension_eq(*readings[u]->dimension, values[v].known_unit->dim)) return true;
   }
   return false;
 }
@@ -642,6 +646,8 @@ TEST(ValueVariants, BlindQuestionsSecondHalf) {
 
 // The generator itself: the values and units it finds, and what it writes.
 TEST(ValueVariants, TheGeneratorFindsValuesAndUnits) {
+  const qv::units::Dimension speed = parsed(unit_spellings()[0]).dim;
+  const qv::units::Dimension length = parsed(unit_spellings()[6]).dim;
   const std::string question = "Crest curve with g1 = +3%, g2 = -2 % and sight distance = 1200 m, v 100 km/h, f 0.35.";
   const std::vector<StatedValue> values = stated_values(question);
   ASSERT_EQ(values.size(), 5u);
@@ -661,9 +667,9 @@ TEST(ValueVariants, TheGeneratorFindsValuesAndUnits) {
   EXPECT_EQ(compound_unit_at("B = 180 N*s/m and", 7)->second, 13u);
 
   std::vector<Variant> variants;
-  const ValueReading grade{"g2", 0.01, 0.0};
+  const ValueReading grade{"g2", 0.01, 0.0, std::nullopt};
   add_sign_words(question, values[1], grade, variants);
-  add_decimal_words(question, values[4], ValueReading{"f", 1.0, 0.0}, variants);
+  add_decimal_words(question, values[4], ValueReading{"f", 1.0, 0.0, std::nullopt}, variants);
   ASSERT_EQ(variants.size(), 12u);
   EXPECT_EQ(variants[0].question, "Crest curve with g1 = +3%, g2 = minus 2 % and sight distance = 1200 m, v 100 km/h, f 0.35.");
   EXPECT_DOUBLE_EQ(variants[0].si, -0.02);
@@ -673,11 +679,11 @@ TEST(ValueVariants, TheGeneratorFindsValuesAndUnits) {
   EXPECT_EQ(variants[8].question, "Crest curve with g1 = +3%, g2 = -2 % and sight distance = 1200 m, v 100 km/h, f oh point three five.");
 
   variants.clear();
-  add_sign_words(question, values[0], ValueReading{"g1", 0.01, 0.0}, variants);
+  add_sign_words(question, values[0], ValueReading{"g1", 0.01, 0.0, std::nullopt}, variants);
   EXPECT_EQ(variants.size(), 6u) << "a direction word after a signed value says the sign twice";
   EXPECT_EQ(variants[0].question, "Crest curve with g1 = minus 3%, g2 = -2 % and sight distance = 1200 m, v 100 km/h, f 0.35.");
   variants.clear();
-  add_sign_words(question, values[3], ValueReading{"v", 1 / 3.6, 0.0}, variants);
+  add_sign_words(question, values[3], ValueReading{"v", 1 / 3.6, 0.0, speed}, variants);
   ASSERT_EQ(variants.size(), 8u);
   EXPECT_EQ(variants[6].question, "Crest curve with g1 = +3%, g2 = -2 % and sight distance = 1200 m, v 100 km/h down, f 0.35.");
   EXPECT_DOUBLE_EQ(variants[6].si, -100 / 3.6);
@@ -688,26 +694,27 @@ TEST(ValueVariants, TheGeneratorFindsValuesAndUnits) {
   const std::vector<StatedValue> three = stated_values(slowing);
   ASSERT_EQ(three.size(), 3u);
   variants.clear();
-  add_sign_words(slowing, three[1], ValueReading{"v2", 1 / 3.6, 0.0}, variants);
+  add_sign_words(slowing, three[1], ValueReading{"v2", 1 / 3.6, 0.0, speed}, variants);
   EXPECT_EQ(variants.size(), 6u);
-  const std::vector<std::optional<ValueReading>> in_km_h{ValueReading{"v1", 1 / 3.6, 0.0},
-                                                         ValueReading{"v2", 1 / 3.6, 0.0}, std::nullopt};
+  const std::vector<std::optional<ValueReading>> in_km_h{ValueReading{"v1", 1 / 3.6, 0.0, speed},
+                                                         ValueReading{"v2", 1 / 3.6, 0.0, speed}, std::nullopt};
   EXPECT_TRUE(unit_may_be_shared(three, in_km_h, 1));
-  EXPECT_FALSE(unit_may_be_shared(three, {ValueReading{"v1", 1.0, 0.0}, in_km_h[1], std::nullopt}, 1));
+  // A bare coefficient beside "200 m" shares no unit with it.
+  EXPECT_FALSE(unit_may_be_shared(three, {ValueReading{"f", 1.0, 0.0, std::nullopt}, in_km_h[1], std::nullopt}, 1));
   variants.clear();
-  add_decimal_words(slowing, three[2], ValueReading{"beta", 1.0, 0.0}, variants);
+  add_decimal_words(slowing, three[2], ValueReading{"beta", 1.0, 0.0, std::nullopt}, variants);
   EXPECT_EQ(variants[0].question, "slow from 100 to 60 km/h to stop, beta = minus point three");
   EXPECT_EQ(variants[5].question, "slow from 100 to 60 km/h to stop, beta = -.3");
   EXPECT_DOUBLE_EQ(variants[5].si, -0.3);
 
   variants.clear();
-  add_thousands(question, values[2], ValueReading{"S", 1.0, 0.0}, variants);
+  add_thousands(question, values[2], ValueReading{"S", 1.0, 0.0, length}, variants);
   ASSERT_EQ(variants.size(), 2u);
   EXPECT_EQ(variants[0].question, "Crest curve with g1 = +3%, g2 = -2 % and sight distance = 1'200 m, v 100 km/h, f 0.35.");
 
   variants.clear();
   std::mt19937 random(kSeed);
-  add_units(question, values[3], ValueReading{"v", 1 / 3.6, 0.0}, false, random, variants);
+  add_units(question, values[3], ValueReading{"v", 1 / 3.6, 0.0, speed}, false, random, variants);
   const auto mph = std::find_if(variants.begin(), variants.end(), [](const Variant& v) {
     return v.question.find("v 100 mph,") != std::string::npos;
   });
