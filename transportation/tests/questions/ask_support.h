@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -112,8 +116,91 @@ inline std::vector<TypedQuestion> load_questions(const std::string& path) {
   return rows;
 }
 
+// Two SI values alike within a relative 1e-6.
+inline bool close(double x, double y) { return std::fabs(x - y) <= std::max({std::fabs(x), std::fabs(y), 1e-12}) * 1e-6; }
+
+// The SI value the solve used for an input: its "si" entry, else the read value.
+inline std::optional<double> solved_si_value(const qv::JsonValue& answer, const std::string& name) {
+  if (const qv::JsonValue* solved = answer.find("answer")) {
+    if (const qv::JsonValue* pairs = solved->find("si")) {
+      for (const qv::JsonValue& pair : *pairs->as_array()) {
+        const qv::JsonArray& items = *pair.as_array();
+        if (*items[0].as_string() == name) return items[1].as_double();
+      }
+    }
+  }
+  const qv::JsonValue* inputs = answer.find("inputs");
+  const qv::JsonValue* read = inputs != nullptr ? inputs->find(name) : nullptr;
+  if (read != nullptr && read->is_number()) return read->as_double();
+  return std::nullopt;
+}
+
 // Character classes of the tests that find the numbers a question writes.
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 inline bool is_name_char(char c) { return is_digit(c) || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+inline const char* const kNumberWords[] = {
+    "zero",    "one",     "two",     "three",     "four",     "five",     "six",     "seven",     "eight",    "nine",
+    "ten",     "eleven",  "twelve",  "thirteen",  "fourteen", "fifteen",  "sixteen", "seventeen", "eighteen", "nineteen"};
+
+// A number of the question as written: where its digits stand, and the sign
+// written against them.
+struct WrittenNumber {
+  std::size_t at = 0;
+  std::size_t length = 0;
+  std::string whole;     // digits before the point
+  std::string fraction;  // digits after it, empty for an integer
+  char sign = 0;         // '-' or '+' right before the digits, else 0
+};
+
+// A '-' or '+' right before position `at` that signs a number: at the start
+// or after a space, "=", "(" or ":", not a hyphen ("A-4", "15-20").
+inline bool signs_number_at(const std::string& text, std::size_t at) {
+  if (at == 0 || (text[at - 1] != '-' && text[at - 1] != '+')) return false;
+  return at == 1 || std::string_view(" =(:").find(text[at - 2]) != std::string_view::npos;
+}
+
+// The numbers a user could write otherwise: not inside a written list, not
+// an exponent ("m/s^2") or part of a name ("l_f", "g1", "M/M/1"), not a group
+// or entry joined by a comma ("1,200", "45,50,48"); signed ones only where
+// asked for.
+inline std::vector<WrittenNumber> stated_numbers(const std::string& text, bool with_signed = false) {
+  std::vector<WrittenNumber> out;
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    depth += c == '[' ? 1 : c == ']' ? -1 : 0;
+    const bool is_signed = with_signed && signs_number_at(text, i);
+    const bool starts = is_digit(c) && depth == 0 &&
+                        (i == 0 || is_signed ||
+                         (!is_name_char(text[i - 1]) && std::string_view("^.-/,").find(text[i - 1]) == std::string_view::npos));
+    if (!starts) {
+      ++i;
+      continue;
+    }
+    WrittenNumber number{i, 0, "", "", is_signed ? text[i - 1] : '\0'};
+    std::size_t k = i;
+    while (k < text.size() && is_digit(text[k])) number.whole += text[k++];
+    if (k + 1 < text.size() && text[k] == '.' && is_digit(text[k + 1])) {
+      ++k;
+      while (k < text.size() && is_digit(text[k])) number.fraction += text[k++];
+    }
+    number.length = k - i;
+    const bool joined = k + 1 < text.size() && text[k] == ',' && is_digit(text[k + 1]);
+    if (!joined && (k >= text.size() || !is_name_char(text[k]))) out.push_back(number);
+    i = k;
+  }
+  return out;
+}
+
+// "12000" grouped in threes by `separator`: "12'000".
+inline std::string with_thousands(const std::string& whole, const std::string& separator) {
+  std::string out;
+  for (std::size_t k = 0; k < whole.size(); ++k) {
+    if (k > 0 && (whole.size() - k) % 3 == 0) out += separator;
+    out += whole[k];
+  }
+  return out;
+}
 
 }  // namespace transport::question_tests

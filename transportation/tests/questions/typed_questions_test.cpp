@@ -31,6 +31,8 @@ namespace {
 
 using qv::JsonValue;
 using question_tests::load_questions;
+using question_tests::close;
+using question_tests::solved_si_value;
 using question_tests::TypedQuestion;
 
 // TORVYN_QUESTION_SET names another table of the same format, to measure a
@@ -42,23 +44,6 @@ std::string member_text(const JsonValue& record, const char* name) {
   const JsonValue* value = record.find(name);
   if (value == nullptr) return "<absent>";
   return value->is_string() ? *value->as_string() : qv::json_write(*value);
-}
-
-bool close(double x, double y) { return std::fabs(x - y) <= std::max({std::fabs(x), std::fabs(y), 1e-12}) * 1e-6; }
-
-// The SI value the solve used for an input: its "si" entry, else the read value.
-std::optional<double> solved_si_value(const JsonValue& answer, const std::string& name) {
-  if (const JsonValue* solved = answer.find("answer")) {
-    if (const JsonValue* pairs = solved->find("si")) {
-      for (const JsonValue& pair : *pairs->as_array()) {
-        const qv::JsonArray& items = *pair.as_array();
-        if (*items[0].as_string() == name) return items[1].as_double();
-      }
-    }
-  }
-  const JsonValue* read = answer.find("inputs")->find(name);
-  if (read != nullptr && read->is_number()) return read->as_double();
-  return std::nullopt;
 }
 
 // One quantity in two units (v and v_kmh) answers the same question.

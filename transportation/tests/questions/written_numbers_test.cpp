@@ -25,47 +25,11 @@ using qv::JsonValue;
 using question_tests::ask;
 using question_tests::member;
 
-using question_tests::is_digit;
-using question_tests::is_name_char;
+using question_tests::kNumberWords;
 
-// A number of the question as written: where it stands and its digits.
-struct WrittenNumber {
-  std::size_t at = 0;
-  std::size_t length = 0;
-  std::string whole;     // digits before the point
-  std::string fraction;  // digits after it, empty for an integer
-};
-
-// The numbers a user could write otherwise: not inside a written list, not
-// an exponent ("m/s^2") or part of a name ("l_f", "g1", "M/M/1"), not signed,
-// not a group or entry joined by a comma ("1,200", "45,50,48").
-std::vector<WrittenNumber> stated_numbers(const std::string& text) {
-  std::vector<WrittenNumber> out;
-  int depth = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    depth += c == '[' ? 1 : c == ']' ? -1 : 0;
-    const bool starts = is_digit(c) && depth == 0 &&
-                        (i == 0 || (!is_name_char(text[i - 1]) && std::string_view("^.-/,").find(text[i - 1]) ==
-                                                                      std::string_view::npos));
-    if (!starts) {
-      ++i;
-      continue;
-    }
-    WrittenNumber number{i, 0, "", ""};
-    std::size_t k = i;
-    while (k < text.size() && is_digit(text[k])) number.whole += text[k++];
-    if (k + 1 < text.size() && text[k] == '.' && is_digit(text[k + 1])) {
-      ++k;
-      while (k < text.size() && is_digit(text[k])) number.fraction += text[k++];
-    }
-    number.length = k - i;
-    const bool joined = k + 1 < text.size() && text[k] == ',' && is_digit(text[k + 1]);
-    if (!joined && (k >= text.size() || !is_name_char(text[k]))) out.push_back(number);
-    i = k;
-  }
-  return out;
-}
+using question_tests::stated_numbers;
+using question_tests::with_thousands;
+using question_tests::WrittenNumber;
 
 // How a spelling writes a cardinal in words.
 struct Spelling {
@@ -81,22 +45,19 @@ constexpr Spelling kSpellings[] = {
     {"spoken", true, false, true},
 };
 
-const char* const kUnits[] = {"zero",    "one",     "two",       "three",    "four",     "five",    "six",
-                              "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
-                              "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
 const char* const kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
 
 std::string below_hundred(long n, const Spelling& s) {
-  if (n < 20) return kUnits[n];
+  if (n < 20) return kNumberWords[n];
   std::string out = kTens[n / 10];
-  if (n % 10 != 0) out += (s.hyphenated_tens ? "-" : " ") + std::string(kUnits[n % 10]);
+  if (n % 10 != 0) out += (s.hyphenated_tens ? "-" : " ") + std::string(kNumberWords[n % 10]);
   return out;
 }
 
 // n below 1000, not zero; `leading` when nothing is written before it.
 std::string below_thousand(long n, const Spelling& s, bool leading) {
   if (n < 100) return below_hundred(n, s);
-  std::string out = (n / 100 == 1 && leading && s.article_for_one) ? "a" : kUnits[n / 100];
+  std::string out = (n / 100 == 1 && leading && s.article_for_one) ? "a" : kNumberWords[n / 100];
   out += " hundred";
   if (n % 100 != 0) out += (s.and_after_hundred ? " and " : " ") + below_hundred(n % 100, s);
   return out;
@@ -122,7 +83,7 @@ std::string number_words(const WrittenNumber& number, const Spelling& s) {
   std::string out = cardinal_words(std::stol(number.whole), s);
   if (number.fraction.empty()) return out;
   out += " point";
-  for (char d : number.fraction) out += " " + std::string(kUnits[d - '0']);
+  for (char d : number.fraction) out += " " + std::string(kNumberWords[d - '0']);
   return out;
 }
 
@@ -135,15 +96,6 @@ std::string rewrite_all(const std::string& text, const std::vector<WrittenNumber
                         const std::function<std::string(const WrittenNumber&)>& rewrite) {
   std::string out = text;
   for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) out = replaced(out, *it, rewrite(*it));
-  return out;
-}
-
-std::string with_thousands(const std::string& whole, const std::string& separator) {
-  std::string out;
-  for (std::size_t k = 0; k < whole.size(); ++k) {
-    if (k > 0 && (whole.size() - k) % 3 == 0) out += separator;
-    out += whole[k];
-  }
   return out;
 }
 
@@ -265,7 +217,7 @@ TEST(WrittenNumbers, SpellingsOfTheTestAreWhatPeopleWrite) {
   EXPECT_EQ(cardinal_words(1005, british), "one thousand and five");
   EXPECT_EQ(cardinal_words(90000, british), "ninety thousand");
   EXPECT_EQ(cardinal_words(4000000, spoken), "four million");
-  EXPECT_EQ(number_words(WrittenNumber{0, 0, "0", "015"}, british), "zero point zero one five");
+  EXPECT_EQ(number_words(WrittenNumber{0, 0, "0", "015", 0}, british), "zero point zero one five");
 }
 
 // Empty when `variant` solves what `original` solved, or asks back.
