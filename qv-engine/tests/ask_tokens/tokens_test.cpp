@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/tokens.h"
+#include "values/tokens.h"
 #include "ask/words.h"
 
 namespace qv::ask {

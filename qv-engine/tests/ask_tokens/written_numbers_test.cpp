@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ask/form_reader.h"
-#include "ask/tokens.h"
+#include "values/tokens.h"
 
 namespace qv::ask {
 namespace {

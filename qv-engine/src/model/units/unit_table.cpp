@@ -124,7 +124,9 @@ std::optional<UnitEntry> unit_symbol(std::string_view word) {
 }
 
 std::optional<Unit> special_unit(std::string_view word) {
-  if (word == "\u00B0" || word == "deg") return unit_of(kAngle, 0.017453292519943295, 0);
+  if (word == "\u00B0" || word == "deg" || word == "degree" || word == "degrees") {
+    return unit_of(kAngle, 0.017453292519943295, 0);
+  }
   if (word == "rev") return unit_of(kAngle, 6.283185307179586, 0);
   if (word == "degC" || word == "\u00B0C") return unit_of(kTemperature, 1, 273.15);
   // Kilometres per hour as drivers write them.
