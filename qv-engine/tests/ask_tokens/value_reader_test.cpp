@@ -21,7 +21,8 @@ bool known(const Token& word) {
   static const std::vector<std::string> kWords{"final", "speed", "friction", "drag", "coefficient", "grade",
                                                "mass",  "g1",    "g2",       "beta", "the",         "a",
                                                "of",    "is",    "and",      "on",   "slope",       "percentile",
-                                               "km",    "h",     "kg",       "m",    "upstream",    "to"};
+                                               "km",    "h",     "kg",       "m",    "upstream",    "to",
+                                               "point"};
   for (const std::string& w : kWords) {
     if (w == word.lower) return true;
   }

@@ -16,21 +16,21 @@ constexpr const char* kCrest = "transport_crest_curve_length";
 TEST(ValueWords, SignsDecimalsAndGroupsWrittenOtherwiseAreSolvedWithTheValueMeant) {
   const Solved cases[] = {
       {"Crest vertical curve length with g1 = 3 %, g2 = minus 2 % and required sight distance = 185 m.", kCrest,
-       R"({"g1":0.03,"g2":-0.02,"S":185.0})", "L"},
+       R"({"S":185,"g1":0.03,"g2":-0.02})", "L"},
       {"Crest vertical curve length with g1 = 3 %, g2 = negative 2 % and required sight distance = 185 m.", kCrest,
-       R"({"g1":0.03,"g2":-0.02,"S":185.0})", "L"},
+       R"({"S":185,"g1":0.03,"g2":-0.02})", "L"},
       {"Crest vertical curve length with g1 = 3 %, g2 = - 2 % and required sight distance = 185 m.", kCrest,
-       R"({"g1":0.03,"g2":-0.02,"S":185.0})", "L"},
+       R"({"S":185,"g1":0.03,"g2":-0.02})", "L"},
       {"Crest vertical curve length with g1 = 3 %, g2 = 2 % down and required sight distance = 185 m.", kCrest,
-       R"({"g1":0.03,"g2":-0.02,"S":185.0})", "L"},
+       R"({"g1":0.03,"g2":-0.02,"S":"185 m"})", "L"},
       {"Skid mark speed with skid length = 30 m and friction = point six.", "transport_skid_speed",
-       R"({"d":30.0,"f":0.6})", "v"},
+       R"({"d":30,"f":0.6})", "v"},
       {"Skid mark speed with skid length = 30 m and friction = oh point six.", "transport_skid_speed",
-       R"({"d":30.0,"f":0.6})", "v"},
+       R"({"d":30,"f":0.6})", "v"},
       {"Skid mark speed with skid length = 30 m and friction = point 6.", "transport_skid_speed",
-       R"({"d":30.0,"f":0.6})", "v"},
+       R"({"d":30,"f":0.6})", "v"},
       {"Top speed with mass = 1'500 kg, engine power = 100 kW, drag coefficient = 0.3 and frontal area = 2.2 m^2.",
-       "transport_top_speed", R"({"m":1500.0,"P":100000.0,"C_D":0.3,"A":2.2})", "v_max"},
+       "transport_top_speed", R"({"A":2.2,"C_D":0.3,"P":1e+05,"m":1500})", "v_max"},
   };
   expect_solved(cases);
 }
@@ -70,10 +70,10 @@ TEST(ValueWords, UnitsBesideAValueAreReadOrStopIt) {
   expect_solved(Solved{"Acceleration distance with initial speed = 40 km/h, final speed = 100 kilometres an hour and "
                        "acceleration = 1.2 m/s^2.",
                        "transport_acceleration_distance",
-                       R"({"v1":"40 km/h","v2":"100 kilometres/(hour)","a":"1.2 m/s^2"})", "d"});
+                       R"j({"v1":"40 km/h","v2":"100 kilometres/(hour)","a":"1.2 m/s^2"})j", "d"});
   // Per cent as many write it.
   expect_solved(Solved{"Crest vertical curve length with g1 = 3 pc, g2 = -2 % and required sight distance = 185 m.",
-                       kCrest, R"({"g1":0.03,"g2":-0.02,"S":185.0})", "L"});
+                       kCrest, R"({"S":185,"g1":0.03,"g2":-0.02})", "L"});
   // An angle is no grade: never read as 3 %.
   const qv::JsonValue slope = ask("Stopping sight distance with speed = 80 km/h, reaction time = 2.5 s and friction "
                                   "= 0.35 on a 3 degree slope.");

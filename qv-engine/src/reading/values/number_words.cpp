@@ -163,13 +163,14 @@ struct WordedNumber {
   bool compound = false;
 };
 
-// "point seven", "oh point seven", "point 7": a decimal without its zero.
-// After an article "point" is a place ("a point 200 m upstream").
+// "= point seven", "is point 7": a decimal without its zero, where a value is
+// stated; elsewhere "point" is a place ("a point 40 m along the spiral").
 bool opens_decimal(const TokenList& tokens, std::size_t i) {
-  static constexpr std::array<std::string_view, 8> kArticles{"a", "an", "the", "this", "that", "each", "every", "any"};
-  if (tokens[i].lower != "point" || i + 1 >= tokens.size()) return false;
-  if (i > 0 && std::find(kArticles.begin(), kArticles.end(), tokens[i - 1].lower) != kArticles.end()) return false;
-  return number_parts(tokens[i + 1]).has_value() || tokens[i + 1].kind == TokenKind::Number;
+  static constexpr std::array<std::string_view, 9> kLeads{"=", ":", "is", "of", "be", "was", "about", "approximately", "around"};
+  if (tokens[i].lower != "point" || i == 0 || i + 1 >= tokens.size()) return false;
+  if (std::find(kLeads.begin(), kLeads.end(), tokens[i - 1].lower) == kLeads.end()) return false;
+  const Token& next = tokens[i + 1];
+  return number_parts(next).has_value() || next.lower == "oh" || next.kind == TokenKind::Number;
 }
 
 // "point 7": digits as written after "point", or none.
@@ -229,6 +230,7 @@ std::optional<WordedNumber> worded_number_at(const TokenList& tokens, std::size_
             : std::nullopt;
     return WordedNumber{value.value_or(std::numeric_limits<double>::quiet_NaN()), k - i, true};
   }
+  if (parts.empty() || (parts.size() == 1 && parts.front() == "a")) return std::nullopt;
   const std::size_t taken = k - i;
   std::optional<double> value = cardinal_value(parts);
   // "one and a half seconds", "two and a quarter hours".
@@ -252,7 +254,8 @@ bool is_clause_mark(const Token& token) {
 
 // A single number word is a value where a unit of measure or a percent sign
 // follows it ("twenty minutes", "a four % upgrade"), where it is written as a
-// named value ("n = three"), as an entry of a run of numbers ("sixty, 72, 55")
+// named value ("n = three"), as an entry of a run of numbers ("sixty, 72, 55",
+// "fifty-two 48 61")
 // or at the end of a clause ("B-D fifteen."). Elsewhere it may count ("two
 // servers", "queue: one arrival every 30 s") or be an article ("one of").
 bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t last) {
@@ -262,7 +265,11 @@ bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t la
   const bool number_before = i >= 2 && tokens[i - 1].text == "," && tokens[i - 2].kind == TokenKind::Number;
   const bool number_after = last + 2 < tokens.size() && tokens[last + 1].text == "," &&
                             tokens[last + 2].kind == TokenKind::Number;
-  if (number_before || number_after) return true;
+  // "speeds fifty-two 48 61": an entry of a run written with spaces alone.
+  auto is_number = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
+  const bool in_spaced_run =
+      (is_number(last + 1) && is_number(last + 2)) || (i >= 2 && is_number(i - 1) && is_number(i - 2));
+  if (number_before || number_after || in_spaced_run) return true;
   return tokens[i].lower != "one" && (last + 1 == tokens.size() || is_clause_mark(tokens[last + 1]));
 }
 

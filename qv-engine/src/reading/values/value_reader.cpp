@@ -14,6 +14,12 @@ constexpr std::array<std::string_view, 5> kSignWords{"minus", "negative", "neg",
 // "about 100 km/h", "approx. 3 %", "~ 50 veh": the value as written.
 constexpr std::array<std::string_view, 9> kApproximationWords{"about",  "approx", "approximately", "around", "roughly",
                                                               "nearly", "almost", "circa",         "some"};
+// Prepositions and words of place or order that follow a value in prose
+// ("300 onto links", "50 m apart", "40 and 60 respectively").
+constexpr std::array<std::string_view, 24> kPlaceWords{
+    "onto",  "into",  "towards", "toward", "across",  "along",  "upon",   "via",
+    "within", "beyond", "past",  "until",  "against", "near",   "beside", "behind",
+    "ahead", "apart", "away",    "together", "alone", "each",   "both",   "respectively"};
 // A direction written after a grade signs it.
 constexpr std::array<std::string_view, 8> kDownWords{"down",     "downhill",  "downgrade",  "downward",
                                                      "downwards", "descending", "falling",   "declining"};
@@ -41,7 +47,8 @@ bool has_sign(const Token& number) { return !number.text.empty() && (number.text
 // The reader's own words beside a value.
 bool is_own_word(const Token& token) {
   const std::string& w = token.lower;
-  return in(kSignWords, w) || in(kApproximationWords, w) || in(kDownWords, w) || in(kUpWords, w);
+  return in(kSignWords, w) || in(kApproximationWords, w) || in(kDownWords, w) || in(kUpWords, w) ||
+         in(kPlaceWords, w);
 }
 
 void stop(Token& number, std::string doubt) {
@@ -130,10 +137,22 @@ bool is_grade_like(const std::optional<UnitReading>& unit) {
   return !unit || units::is_dimensionless(unit->unit.dim);
 }
 
+// "speed = 100 km/h", "f: 0.35": a value stated after its name, the slot of
+// one value. Between the mark and the number, and right after the value and
+// its unit, the words are the value's own.
+bool stated_after_mark(const TokenList& tokens, std::size_t p) {
+  std::size_t k = p;
+  if (k > 0 && is_word(tokens[k - 1])) --k;
+  return k > 0 && (tokens[k - 1].text == "=" || tokens[k - 1].text == ":");
+}
+
 // "3 % down", "a 5 downgrade": a direction right after a value without a
 // dimension signs it; "slows down to" is of a speed. The word stays for the
 // readers that tell grades from other inputs by it.
-void sign_by_direction(TokenList& tokens, std::size_t p, std::size_t after, const std::optional<UnitReading>& unit) {
+// Where the value is not stated after its name, a direction against its sign
+// ("-2 % upgrade") is left to the readers that place it by its words.
+void sign_by_direction(TokenList& tokens, std::size_t p, std::size_t after, const std::optional<UnitReading>& unit,
+                       bool stated) {
   if (after >= tokens.size() || !is_word(tokens[after]) || !is_grade_like(unit)) return;
   const std::string& word = tokens[after].lower;
   const bool down = in(kDownWords, word);
@@ -142,7 +161,7 @@ void sign_by_direction(TokenList& tokens, std::size_t p, std::size_t after, cons
   Token& number = tokens[p];
   if (down && number.number > 0.0) {
     negate(number);
-  } else if (!down && number.number < 0.0) {
+  } else if (!down && number.number < 0.0 && stated) {
     stop(number, "'" + number.text + (unit ? " " + unit->text : "") + " " + tokens[after].text +
                      "' gives two signs: write the grade with one");
   }
@@ -172,13 +191,16 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known) {
   read_per_cent_word(tokens, p);
   std::optional<UnitReading> unit;
   const std::size_t after = after_value(tokens, p, unit);
-  sign_by_direction(tokens, p, after, unit);
+  const bool stated = stated_after_mark(tokens, p);
+  sign_by_direction(tokens, p, after, unit, stated);
   if (tokens[p].unreadable) return;
-  if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known)) {
+  if (stated && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known)) {
     stop_at_word(tokens[p], tokens[p - 1]);
     return;
   }
-  if (after < tokens.size() && is_word(tokens[after]) && !is_suffix(tokens, after) && !knows(tokens[after], known)) {
+  // A unit ends the value; without one, the word after the number stands where its unit would.
+  if (!unit && after < tokens.size() && is_word(tokens[after]) && !is_suffix(tokens, after) &&
+      !knows(tokens[after], known)) {
     stop_at_word(tokens[p], tokens[after]);
   }
 }
