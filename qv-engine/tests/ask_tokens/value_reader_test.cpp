@@ -33,7 +33,8 @@ bool known(const Token& word) {
 // value is stopped), other tokens as their text.
 std::vector<std::string> read(std::string_view text) {
   std::vector<std::string> out;
-  for (const Token& token : with_values_read(with_number_words_read(tokenize_question(text)), known)) {
+  std::vector<std::string> doubts;
+  for (const Token& token : with_values_read(with_number_words_read(tokenize_question(text)), known, doubts)) {
     if (token.kind != TokenKind::Number) {
       out.push_back(token.text);
       continue;
@@ -110,9 +111,10 @@ TEST(ValueReader, AWordItDoesNotKnowBesideAValueStopsItAndIsNamed) {
       {"mass = 1500 kg and", {"mass", "=", "N1500", "kg", "and"}},
   };
   expect_read(cases);
-  const TokenList tokens = with_values_read(tokenize_question("speed = zorp 100 km/h"), known);
-  ASSERT_EQ(tokens.size(), 7u);
-  EXPECT_NE(tokens[3].doubt.find("'zorp'"), std::string::npos) << tokens[3].doubt;
+  std::vector<std::string> doubts;
+  const TokenList tokens = with_values_read(tokenize_question("speed = zorp 100 km/h"), known, doubts);
+  ASSERT_EQ(doubts.size(), 1u);
+  EXPECT_NE(doubts[0].find("'zorp'"), std::string::npos) << doubts[0];
 }
 
 TEST(ValueReader, DecimalsWithoutTheirZeroAndThousandsGroupsAreReadWhole) {

@@ -8,6 +8,7 @@
 
 #include "ask/form_reader.h"
 #include "values/tokens.h"
+#include "values/value_reader.h"
 
 namespace qv::ask {
 namespace {

@@ -781,7 +781,7 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   const TokenList tokens = with_values_read(
       without_part_marks(without_greeting(
           without_gravity_statements(with_number_words_read(tokenize_question(question)), question_doubts))),
-      [&index](const Token& word) { return reads_word(*index, word); });
+      [&index](const Token& word) { return reads_word(*index, word); }, question_doubts);
   for (const Token& token : tokens) {
     if (std::optional<std::string> doubt = unreadable_number_doubt(token)) question_doubts.push_back(std::move(*doubt));
   }

@@ -99,10 +99,6 @@ std::optional<std::string> bare_grade_doubt(const std::string& symbol, std::stri
 // more than 1 % from standard gravity adds a doubt.
 TokenList without_gravity_statements(TokenList tokens, std::vector<std::string>& doubts);
 
-// The doubt that asks for an unreadable Number token in digits; none for
-// any other token.
-std::optional<std::string> unreadable_number_doubt(const Token& token);
-
 // A written list of numbers ("[1, 2]", "(1, 2)", "[1., +2,]"), nested at most
 // three levels with at most 2000 entries each.
 std::optional<JsonArray> parse_number_list(std::string_view text);

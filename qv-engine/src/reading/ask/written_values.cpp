@@ -224,21 +224,6 @@ TokenList without_gravity_statements(TokenList tokens, std::vector<std::string>&
   return tokens;
 }
 
-std::optional<std::string> unreadable_number_doubt(const Token& token) {
-  if (!token.unreadable) return std::nullopt;
-  if (!token.doubt.empty()) return token.doubt;
-  const std::size_t comma = token.text.find(',');
-  if (comma == std::string::npos) {
-    return "'" + token.text + "' cannot be read as one number: write it in digits";
-  }
-  std::string thousands = token.text;
-  thousands.erase(comma, 1);
-  std::string decimal = token.text;
-  decimal[comma] = '.';
-  return "'" + token.text + "' may be " + thousands + " or " + decimal +
-         ": write it without the comma, or with a decimal point";
-}
-
 namespace {
 
 // A grade, superelevation or slope: its meaning says it is a decimal fraction.

@@ -26,9 +26,9 @@ struct Token {
   // comma or a thousands separator ("10,368"). Its `number` is NaN; the
   // question is asked back for it.
   bool unreadable = false;
-  // Why the value reader stops an unreadable Number ("the word 'zorp' beside
-  // 100 ..."); empty when the number itself reads no value.
-  std::string doubt;
+  // Unreadable because the value reader stopped it (a word beside it that it
+  // does not read); the reader said why in its own doubt.
+  bool stopped = false;
 };
 
 using TokenList = std::vector<Token>;

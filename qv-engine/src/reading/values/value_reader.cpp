@@ -51,14 +51,18 @@ bool is_own_word(const Token& token) {
          in(kPlaceWords, w);
 }
 
-void stop(Token& number, std::string doubt) {
+// The doubts of the numbers the reader stops, in question order.
+using Doubts = std::vector<std::string>;
+
+void stop(Token& number, std::string doubt, Doubts& doubts) {
   number.unreadable = true;
-  number.doubt = std::move(doubt);
+  number.stopped = true;
+  doubts.push_back(std::move(doubt));
 }
 
-void stop_at_word(Token& number, const Token& word) {
+void stop_at_word(Token& number, const Token& word, Doubts& doubts) {
   stop(number, "the word '" + word.text + "' beside " + number.text +
-                   " is not one this reader reads: write the value with its name and unit");
+                   " is not one this reader reads: write the value with its name and unit", doubts);
 }
 
 void negate(Token& number) {
@@ -75,12 +79,13 @@ bool after_other_sign(const TokenList& tokens, std::size_t i) {
 
 // "minus 100", "negative 2 %", "plus 3": the sign word goes into its number.
 // A second sign ("minus -2", "plus or minus 5") gives no one value.
-void fold_sign_words(TokenList& tokens) {
+void fold_sign_words(TokenList& tokens, Doubts& doubts) {
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (!is_word(tokens[i]) || !in(kSignWords, tokens[i].lower) || !is_readable_number(tokens[i + 1])) continue;
     Token& number = tokens[i + 1];
     if (has_sign(number) || after_other_sign(tokens, i)) {
-      stop(number, "'" + tokens[i].text + " " + number.text + "' gives no one sign: write the value with one sign");
+      stop(number, "'" + tokens[i].text + " " + number.text + "' gives no one sign: write the value with one sign",
+           doubts);
       continue;
     }
     if (tokens[i].lower == "minus" || tokens[i].lower == "negative" || tokens[i].lower == "neg") negate(number);
@@ -106,7 +111,7 @@ ApartMinus apart_minus(const TokenList& tokens, std::size_t i) {
   return ApartMinus::Unclear;
 }
 
-void fold_apart_minus(TokenList& tokens) {
+void fold_apart_minus(TokenList& tokens, Doubts& doubts) {
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     const Token& minus = tokens[i];
     Token& number = tokens[i + 1];
@@ -116,7 +121,7 @@ void fold_apart_minus(TokenList& tokens) {
       case ApartMinus::Dash: continue;
       case ApartMinus::Unclear:
         stop(number, "'- " + number.text + "' may be a minus sign or a dash: write -" + number.text +
-                         ", or the value without the dash");
+                         ", or the value without the dash", doubts);
         continue;
       case ApartMinus::Sign:
         negate(number);
@@ -152,7 +157,7 @@ bool stated_after_mark(const TokenList& tokens, std::size_t p) {
 // Where the value is not stated after its name, a direction against its sign
 // ("-2 % upgrade") is left to the readers that place it by its words.
 void sign_by_direction(TokenList& tokens, std::size_t p, std::size_t after, const std::optional<UnitReading>& unit,
-                       bool stated) {
+                       bool stated, Doubts& doubts) {
   if (after >= tokens.size() || !is_word(tokens[after]) || !is_grade_like(unit)) return;
   const std::string& word = tokens[after].lower;
   const bool down = in(kDownWords, word);
@@ -163,7 +168,7 @@ void sign_by_direction(TokenList& tokens, std::size_t p, std::size_t after, cons
     negate(number);
   } else if (!down && number.number < 0.0 && stated) {
     stop(number, "'" + number.text + (unit ? " " + unit->text : "") + " " + tokens[after].text +
-                     "' gives two signs: write the grade with one");
+                     "' gives two signs: write the grade with one", doubts);
   }
 }
 
@@ -187,47 +192,67 @@ void read_per_cent_word(TokenList& tokens, std::size_t p) {
   tokens[p + 1].text = tokens[p + 1].lower = "%";
 }
 
-void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known) {
+void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Doubts& doubts) {
   read_per_cent_word(tokens, p);
   std::optional<UnitReading> unit;
   const std::size_t after = after_value(tokens, p, unit);
   const bool stated = stated_after_mark(tokens, p);
-  sign_by_direction(tokens, p, after, unit, stated);
+  sign_by_direction(tokens, p, after, unit, stated, doubts);
   if (tokens[p].unreadable) return;
   if (stated && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known)) {
-    stop_at_word(tokens[p], tokens[p - 1]);
+    stop_at_word(tokens[p], tokens[p - 1], doubts);
     return;
   }
   // A unit ends the value; without one, the word after the number stands where its unit would.
   if (!unit && after < tokens.size() && is_word(tokens[after]) && !is_suffix(tokens, after) &&
       !knows(tokens[after], known)) {
-    stop_at_word(tokens[p], tokens[after]);
+    stop_at_word(tokens[p], tokens[after], doubts);
   }
 }
 
 }  // namespace
 
-TokenList with_values_read(TokenList tokens, const KnownWord& known) {
-  fold_sign_words(tokens);
-  fold_apart_minus(tokens);
+std::optional<std::string> unreadable_number_doubt(const Token& token) {
+  if (!token.unreadable || token.stopped) return std::nullopt;
+  const std::size_t comma = token.text.find(',');
+  if (comma == std::string::npos) {
+    return "'" + token.text + "' cannot be read as one number: write it in digits";
+  }
+  std::string thousands = token.text;
+  thousands.erase(comma, 1);
+  std::string decimal = token.text;
+  decimal[comma] = '.';
+  return "'" + token.text + "' may be " + thousands + " or " + decimal +
+         ": write it without the comma, or with a decimal point";
+}
+
+TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector<std::string>& doubts) {
+  fold_sign_words(tokens, doubts);
+  fold_apart_minus(tokens, doubts);
   for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (is_readable_number(tokens[p])) read_value_at(tokens, p, known);
+    if (is_readable_number(tokens[p])) read_value_at(tokens, p, known, doubts);
   }
   return tokens;
 }
 
 ValueTextReading read_value_text(std::string_view text) {
-  const TokenList tokens = with_values_read(with_number_words_read(tokenize_question(text)),
-                                            [](const Token&) { return false; });
   ValueTextReading reading;
+  std::vector<std::string> doubts;
+  // A field holds what a question states after "name =": read it so, then drop the mark.
+  TokenList tokens = with_values_read(with_number_words_read(tokenize_question("= " + std::string(text))),
+                                      [](const Token&) { return false; }, doubts);
+  tokens.erase(tokens.begin());
+  if (!doubts.empty()) {
+    reading.doubt = doubts.front();
+    return reading;
+  }
   const auto number = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == TokenKind::Number; });
   if (number == tokens.end()) {
     reading.doubt = "'" + std::string(text) + "' states no number";
     return reading;
   }
-  if (number->unreadable) {
-    reading.doubt = number->doubt.empty() ? "'" + number->text + "' cannot be read as one number: write it in digits"
-                                          : number->doubt;
+  if (std::optional<std::string> doubt = unreadable_number_doubt(*number)) {
+    reading.doubt = std::move(*doubt);
     return reading;
   }
   const std::size_t p = static_cast<std::size_t>(number - tokens.begin());
