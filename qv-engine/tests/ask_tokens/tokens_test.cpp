@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/tokens.h"
+#include "values/tokens.h"
 #include "ask/words.h"
 
 namespace qv::ask {
@@ -48,7 +48,8 @@ TEST(Tokenizer, ReadsWordsNumbersListsAndSymbols) {
       {"(-2, 4)", {"L(-2, 4)"}},
       {"x-3", {"Wx", "S-", "N3"}},
       {"3-4", {"N3", "S-", "N4"}},
-      {"1.2.3", {"N1.2", "N.3"}},
+      // A second decimal point leaves one number that reads no value.
+      {"1.2.3", {"N1.2.3"}},
       {"5.", {"N5", "S."}},
       {"-.5 here", {"N-.5", "Where"}},
       {"1,600 vph", {"N1600", "Wvph"}},  // grouping commas

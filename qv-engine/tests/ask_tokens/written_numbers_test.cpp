@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "ask/form_reader.h"
-#include "ask/tokens.h"
+#include "values/tokens.h"
+#include "values/value_reader.h"
 
 namespace qv::ask {
 namespace {

@@ -42,7 +42,7 @@ constexpr Exps kMagneticField  {1,  0, -2, -1,  0, 0, 0, 0};
 constexpr bool P = true;   // an SI prefix may stand in front
 constexpr bool NP = false;
 
-// 82 symbols. Whole symbols such as "mi", "min", "mph", "mmHg" and "cd" are
+// 83 symbols. Whole symbols such as "mi", "min", "mph", "mmHg" and "cd" are
 // found here before any prefix is considered. The counts of traffic, "veh",
 // "pcu", "pc" and the lane of "veh/h/ln", are numbers (veh/h is a flow, veh/km
 // a density), and "vph" is veh/h; "percent" is "%". Engineers write the
@@ -84,7 +84,7 @@ constexpr SymbolRow kSymbols[] = {
     {"seconds", {kTime, 1, NP}},      {"minute", {kTime, 60, NP}},
     {"minutes", {kTime, 60, NP}},     {"hrs", {kTime, 3600, NP}},
     {"hour", {kTime, 3600, NP}},      {"hours", {kTime, 3600, NP}},
-    {"mins", {kTime, 60, NP}},
+    {"mins", {kTime, 60, NP}},        {"secs", {kTime, 1, NP}},
     {"inch", {kLength, 0.0254, NP}},  {"inches", {kLength, 0.0254, NP}},
     {"foot", {kLength, 0.3048, NP}},  {"feet", {kLength, 0.3048, NP}},
     {"mile", {kLength, 1609.344, NP}}, {"miles", {kLength, 1609.344, NP}},
@@ -93,7 +93,7 @@ constexpr SymbolRow kSymbols[] = {
     {"kilometre", {kLength, 1000, NP}}, {"kilometres", {kLength, 1000, NP}},
     {"kilometer", {kLength, 1000, NP}}, {"kilometers", {kLength, 1000, NP}},
 };
-static_assert(std::size(kSymbols) == 82);
+static_assert(std::size(kSymbols) == 83);
 
 struct PrefixRow {
   std::string_view character;
@@ -124,7 +124,9 @@ std::optional<UnitEntry> unit_symbol(std::string_view word) {
 }
 
 std::optional<Unit> special_unit(std::string_view word) {
-  if (word == "\u00B0" || word == "deg") return unit_of(kAngle, 0.017453292519943295, 0);
+  if (word == "\u00B0" || word == "deg" || word == "degree" || word == "degrees") {
+    return unit_of(kAngle, 0.017453292519943295, 0);
+  }
   if (word == "rev") return unit_of(kAngle, 6.283185307179586, 0);
   if (word == "degC" || word == "\u00B0C") return unit_of(kTemperature, 1, 273.15);
   // Kilometres per hour as drivers write them.

@@ -24,6 +24,7 @@
 #include "engine/solve.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "values/value_reader.h"
 
 namespace qv::ask {
 
@@ -144,7 +145,9 @@ void read_bare_fractions(const pack::Procedure& procedure, const FormReader& rea
     const pack::InputSpec* input = input_of_symbol(procedure, form_input.name);
     for (auto& [name, value] : reading.inputs) {
       const double* x = std::get_if<double>(&value);
-      if (input != nullptr && name == form_input.name && x != nullptr) value = bare_fraction_value(*input, *x, reading.notes);
+      if (input != nullptr && name == form_input.name && x != nullptr) {
+        value = bare_fraction_value(*input, *x, reading.notes, reading.doubts);
+      }
     }
   }
 }
@@ -773,8 +776,12 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   // Doubts of the whole question: a number that reads no one value, a gravity
   // other than the one the capabilities use. No reading is solved with them.
   std::vector<std::string> question_doubts;
-  const TokenList tokens = without_part_marks(
-      without_greeting(without_gravity_statements(with_number_words_read(tokenize_question(question)), question_doubts)));
+  const std::shared_ptr<const AskIndex> index = ask_index_for_model(pack);
+  // Every path below reads the values as the value reader has read them.
+  const TokenList tokens = with_values_read(
+      without_part_marks(without_greeting(
+          without_gravity_statements(with_number_words_read(tokenize_question(question)), question_doubts))),
+      [&index](const Token& word) { return reads_word(*index, word); }, question_doubts);
   for (const Token& token : tokens) {
     if (std::optional<std::string> doubt = unreadable_number_doubt(token)) question_doubts.push_back(std::move(*doubt));
   }
@@ -782,7 +789,6 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   if (tokens.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples."));
   }
-  const std::shared_ptr<const AskIndex> index = ask_index_for_model(pack);
   const auto [start, end] = trim_question_tokens(tokens);
   if (question_doubts.empty()) {
     if (std::optional<JsonValue> documented = answer_from_forms(pack, *index, tokens, start, end)) return *documented;

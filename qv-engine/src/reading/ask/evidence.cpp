@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "ask/chars.h"
+#include "values/chars.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_words.h"
 #include "ask/words.h"

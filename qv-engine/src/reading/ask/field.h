@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ask/index.h"
-#include "ask/tokens.h"
+#include "values/tokens.h"
 
 namespace qv::ask {
 

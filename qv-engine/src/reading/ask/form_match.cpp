@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "ask/chars.h"
+#include "values/chars.h"
 #include "coerce/json_to_raw_input.h"
 #include "num/number_read.h"
 #include "text/text_util.h"

@@ -13,9 +13,10 @@
 #include <variant>
 #include <vector>
 
-#include "ask/tokens.h"
 #include "json/value.h"
-#include "units/units.h"
+#include "values/number_words.h"
+#include "values/tokens.h"
+#include "values/units_after.h"
 
 namespace qv::ask {
 
@@ -76,29 +77,6 @@ struct FormReader {
 // The slots a compiler selected: input name to (position, written).
 using SlotTable = std::unordered_map<std::string, FormSlot>;
 
-struct UnitReading {
-  std::string text;  // the unit's tokens joined without spaces
-  units::Unit unit;
-  std::size_t used = 0;  // tokens after the number that the unit takes
-};
-
-// The longest run of up to 7 tokens right after the number at `start` that
-// reads as a unit; tokens after the first must be written without spaces.
-std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start);
-
-// "three" is 3: the number words from zero to twenty, the tens to ninety,
-// and the tens with a unit after a hyphen ("twenty-five").
-std::optional<int> number_word_value(std::string_view word);
-
-// Numbers written in words become Number tokens, read whole or not at all:
-// "one hundred and ten", "three hundred fifty", "a hundred", "two thousand
-// five hundred", "three point four", "one and a half". A number of several
-// words is a number wherever it stands; a single word only before a unit or
-// a percent sign, after "=", as an entry of a run of numbers or at the end of
-// a clause, so that "two servers" stays a count. Words that make no one
-// number ("five twenty") become one unreadable Number.
-TokenList with_number_words_read(TokenList tokens);
-
 // An input whose meaning says it is a decimal fraction ("grade, decimal"):
 // engineers write a grade, superelevation or slope of magnitude 1 or more in
 // percent ("grade 3", "g1 = 3", "a 5 downgrade"). For such a bare number, the
@@ -110,15 +88,16 @@ struct PercentReading {
 };
 std::optional<PercentReading> bare_number_in_percent(const std::string& symbol, std::string_view meaning, double x);
 
+// The same input's bare value below 1 that as a fraction is steeper than any
+// road ("grade 0.5": 50 %) may be a percentage: the doubt that names both
+// readings; none for any other value or input.
+std::optional<std::string> bare_grade_doubt(const std::string& symbol, std::string_view meaning, double x);
+
 // "g = 9.81 m/s2", "(g = 9.8)", "gravity 9.81", "g = 32.2 ft/s2": a
 // statement of the gravity the capabilities already use is no value of any
 // input, and is taken out with the words that lead to it. A stated value
 // more than 1 % from standard gravity adds a doubt.
 TokenList without_gravity_statements(TokenList tokens, std::vector<std::string>& doubts);
-
-// The doubt that asks for an unreadable Number token in digits; none for
-// any other token.
-std::optional<std::string> unreadable_number_doubt(const Token& token);
 
 // A written list of numbers ("[1, 2]", "(1, 2)", "[1., +2,]"), nested at most
 // three levels with at most 2000 entries each.

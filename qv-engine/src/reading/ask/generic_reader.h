@@ -5,7 +5,7 @@
 // the asked quantity fits.
 #include "ask/index.h"
 #include "ask/reading.h"
-#include "ask/tokens.h"
+#include "values/tokens.h"
 #include "pack/pack.h"
 
 namespace qv::ask {

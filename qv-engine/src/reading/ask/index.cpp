@@ -7,6 +7,8 @@
 #include "ask/siphash.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
+#include "text/utf8.h"
+#include "units/units.h"
 
 namespace qv::ask {
 
@@ -103,6 +105,28 @@ NameWords name_words_of(const AskIndex& index, const std::string& name) {
   return words;
 }
 
+// The words of every text in a JSON value (the question terms).
+void add_json_words(StringSet& set, const JsonValue& value) {
+  if (const std::string* text = value.as_string()) {
+    add_content_words(set, *text);
+  } else if (const JsonArray* items = value.as_array()) {
+    for (const JsonValue& item : *items) add_json_words(set, item);
+  } else if (const JsonObject* members = value.as_object()) {
+    for (const auto& [name, member] : *members) add_json_words(set, member);
+  }
+}
+
+StringSet vocabulary_of(const AskIndex& index, const pack::Pack& pack) {
+  StringSet words;
+  for (const IndexedCapability& cap : index.capabilities) {
+    for (const TermField& field : cap.fields) words.insert(field.terms.begin(), field.terms.end());
+  }
+  for (const JsonValue& form : pack.forms) add_json_words(words, form);
+  add_json_words(words, pack.terms);
+  for (const auto& [phrase, target] : pack.labels) add_content_words(words, phrase);
+  return words;
+}
+
 void add_input_signatures(AskIndex& index, const pack::Procedure& procedure) {
   index.input_signatures[input_kind_pairs(procedure.inputs, true)].push_back(procedure.key);
   InputSignature all = input_kind_pairs(procedure.inputs, false);
@@ -129,6 +153,22 @@ InputSignature input_kind_pairs(const std::vector<pack::InputSpec>& inputs, bool
   }
   std::stable_sort(pairs.begin(), pairs.end());
   return pairs;
+}
+
+bool reads_word(const AskIndex& index, const Token& word) {
+  const std::string& lower = word.lower;
+  if (is_stop_word(lower) || index.input_symbols.count(lower) != 0) return true;
+  const bool symbol_like = utf8_char_count(lower) <= 2 ||
+                           std::any_of(lower.begin(), lower.end(), [](char c) { return c == '_' || (c >= '0' && c <= '9'); });
+  if (symbol_like || units::parse_unit(word.text).ok()) return true;
+  const std::string bare = without_apostrophes(lower);
+  if (index.vocabulary.count(normalize_word(bare)) != 0) return true;
+  // "drive-through": a hyphenated word is read when each of its words is.
+  if (bare.find('-') == std::string::npos) return false;
+  for (const std::string& part : split_text(bare, '-')) {
+    if (!part.empty() && !is_stop_word(part) && index.vocabulary.count(normalize_word(part)) == 0) return false;
+  }
+  return true;
 }
 
 float term_weight(const AskIndex& index, const std::string& term) {
@@ -161,6 +201,7 @@ AskIndex build_ask_index(const pack::Pack& pack) {
   for (const IndexedCapability& cap : index.capabilities) index.name_words.push_back(name_words_of(index, cap.name));
   for (const pack::Procedure& procedure : pack.procedures) add_input_signatures(index, procedure);
   index.same_results = find_same_results(pack);
+  index.vocabulary = vocabulary_of(index, pack);
   return index;
 }
 

@@ -14,6 +14,7 @@
 #include "ask/same_result.h"
 #include "ask/words.h"
 #include "pack/pack.h"
+#include "values/tokens.h"
 
 namespace qv::ask {
 
@@ -50,6 +51,10 @@ struct AskIndex {
   std::vector<NameWords> name_words;
   std::unordered_map<std::string, float> term_weights;
   StringSet input_symbols;
+  // Every word the model writes: its capabilities' texts, its documented
+  // questions, its question terms and label phrases, normalised. The value
+  // reader knows these beside a value.
+  StringSet vocabulary;
   std::map<InputSignature, std::vector<std::string>> input_signatures;
   std::vector<SameResult> same_results;
 };
@@ -68,6 +73,10 @@ std::uint64_t pack_fingerprint(const pack::Pack& pack);
 void add_term_field(std::vector<TermField>& fields, const std::vector<std::string>& texts, float weight);
 
 InputSignature input_kind_pairs(const std::vector<pack::InputSpec>& inputs, bool only_required);
+
+// Whether the readers read a word of a question: a stop word, a word of the
+// model's vocabulary, a symbol ("A", "v2", "l_f") or a unit.
+bool reads_word(const AskIndex& index, const Token& word);
 
 // The weight of a term; 0 for a word the index does not hold.
 float term_weight(const AskIndex& index, const std::string& term);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "ask/chars.h"
+#include "values/chars.h"
 #include "text/utf8.h"
 
 namespace qv::ask {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "ask/chars.h"
+#include "values/chars.h"
 #include "ask/form_reader.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_steps.h"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "ask/chars.h"
+#include "values/chars.h"
 #include "ask/reader_words.h"
 #include "ask/target.h"
 #include "text/unicode.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "ask/chars.h"
+#include "values/chars.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_steps.h"
 #include "ask/reader_words.h"

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "ask/form_reader.h"
-#include "ask/chars.h"
+#include "values/chars.h"
 #include "ask/reading.h"
 #include "text/utf8.h"
 #include "units/units.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ask/form_reader.h"
-#include "ask/tokens.h"
+#include "values/tokens.h"
 #include "ask/words.h"
 
 namespace qv::ask {

@@ -10,7 +10,7 @@
 #include "ask/rank.h"
 #include "ask/reader_words.h"
 #include "ask/reading.h"
-#include "ask/tokens.h"
+#include "values/tokens.h"
 #include "pack/pack.h"
 #include "units/dimension.h"
 

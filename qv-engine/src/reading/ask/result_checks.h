@@ -7,7 +7,7 @@
 
 #include "ask/index.h"
 #include "ask/reading.h"
-#include "ask/tokens.h"
+#include "values/tokens.h"
 #include "pack/pack.h"
 
 namespace qv::ask {

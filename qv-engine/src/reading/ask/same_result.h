@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ask/reading.h"
-#include "ask/tokens.h"
+#include "values/tokens.h"
 #include "ask/words.h"
 #include "pack/pack.h"
 

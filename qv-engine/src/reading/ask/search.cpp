@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "ask/chars.h"
+#include "values/chars.h"
 #include "ask/index.h"
 #include "ask/rank.h"
-#include "ask/tokens.h"
+#include "values/tokens.h"
 #include "ask/words.h"
 #include "json/write.h"
 #include "num/float_text.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ask/tokens.h"
+#include "values/tokens.h"
 #include "pack/pack.h"
 
 namespace qv::ask {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "ask/tokens.h"
+#include "values/tokens.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
@@ -122,17 +122,6 @@ std::vector<std::string> content_words(std::string_view text) {
 
 void add_content_words(StringSet& set, std::string_view text) {
   for (std::string& word : content_words(text)) set.insert(std::move(word));
-}
-
-std::vector<std::string> split_text(std::string_view text, char mark) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(mark, start);
-    pieces.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return pieces;
-    start = at + 1;
-  }
 }
 
 std::vector<std::string> symbol_pieces(std::string_view symbol) {

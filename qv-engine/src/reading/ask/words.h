@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "values/tokens.h"  // split_text
+
 namespace qv::ask {
 
 using StringSet = std::unordered_set<std::string>;
@@ -25,9 +27,6 @@ void add_content_words(StringSet& set, std::string_view text);
 
 // Inserts the text; true when it was already present.
 bool string_set_insert(StringSet& set, std::string text);
-
-// The pieces of a text between the marks, empty pieces kept ("a--b" gives a, "", b).
-std::vector<std::string> split_text(std::string_view text, char mark);
 
 // The normalised non-empty "_" pieces of a lower-cased symbol (F_max: f, max).
 std::vector<std::string> symbol_pieces(std::string_view symbol);

@@ -21,20 +21,9 @@ namespace qv::ask {
 
 namespace {
 
-constexpr std::size_t kMaxUnitTokens = 12;  // N*s^2/m^2 takes 9
 constexpr std::size_t kMaxListEntries = 2000;
 constexpr std::size_t kMaxLenientDepth = 3;
 constexpr std::size_t kMaxElementDepth = 2;
-
-bool unit_symbol_allowed(const Token& token) {
-  static constexpr std::string_view kUnitSymbols = "/^*()\u00B0\u00B2\u00B3%-";
-  return kUnitSymbols.find(token.text) != std::string_view::npos;
-}
-
-bool ends_open(const std::string& buffer) {
-  const char last = buffer.back();
-  return last == '(' || last == '*' || last == '-' || last == '/' || last == '^';
-}
 
 bool elements_pass(const JsonArray& items, std::size_t depth) {
   if (items.size() > kMaxListEntries) return false;
@@ -110,343 +99,6 @@ class LenientListReader {
 
 }  // namespace
 
-namespace {
-
-// "a 6-second service", "5-min intervals": a unit of measure joined to its number by a hyphen.
-std::optional<UnitReading> hyphenated_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
-  if (start + 2 >= count) return std::nullopt;
-  const Token& hyphen = tokens[start + 1];
-  const Token& word = tokens[start + 2];
-  if (hyphen.text != "-" || hyphen.space_before || word.kind != TokenKind::Word || word.space_before) return std::nullopt;
-  const TextResult<units::Unit> unit = units::parse_unit(word.text);
-  if (!unit.ok() || units::is_dimensionless(unit.value().dim) || unit.value().offset != 0.0) return std::nullopt;
-  return UnitReading{word.text, unit.value(), 2};
-}
-
-// "22 sq ft", "2 square m": an area written in words before a length unit.
-std::optional<UnitReading> square_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
-  if (start + 2 >= count) return std::nullopt;
-  const Token& square = tokens[start + 1];
-  const Token& length = tokens[start + 2];
-  if ((square.lower != "sq" && square.lower != "square") || length.kind != TokenKind::Word) return std::nullopt;
-  const TextResult<units::Unit> linear = units::parse_unit(length.text);
-  if (!linear.ok() || !units::dimension_eq(linear.value().dim, units::parse_unit("m").value().dim)) return std::nullopt;
-  const std::string text = length.text + "^2";
-  const TextResult<units::Unit> area = units::parse_unit(text);
-  if (!area.ok()) return std::nullopt;
-  return UnitReading{text, area.value(), 2};
-}
-
-}  // namespace
-
-namespace {
-
-// The longest unit written without spaces from tokens[start + first] on; its
-// `used` counts from `start`.
-std::optional<UnitReading> unspaced_unit(const Token* tokens, std::size_t count, std::size_t start, std::size_t first) {
-  std::optional<UnitReading> best;
-  std::string buffer;
-  for (std::size_t i = first; i < first + kMaxUnitTokens; ++i) {
-    if (start + i >= count) break;
-    const Token& token = tokens[start + i];
-    if (i > first && token.space_before) break;
-    if (token.kind == TokenKind::List) break;
-    if (token.kind == TokenKind::Symbol && !unit_symbol_allowed(token)) break;
-    // A unit never begins with a number or an operator; a second factor may open a bracket.
-    const bool opens = token.text == "%" || token.text == "\u00B0" || (first > 1 && token.text == "(");
-    if (i == first && token.kind != TokenKind::Word && !(token.kind == TokenKind::Symbol && opens)) {
-      break;
-    }
-    buffer += token.text;
-    if (ends_open(buffer)) continue;
-    TextResult<units::Unit> unit = units::parse_unit(buffer);
-    if (unit.ok()) best = UnitReading{buffer, unit.value(), i};
-  }
-  return best;
-}
-
-// A second factor that cannot be a symbol of the next value: a quotient, a
-// power marked as such, or a length to a power written with a digit ("m2",
-// not "h2" or "y1").
-bool shows_power_or_quotient(const UnitReading& unit) {
-  const std::string& text = unit.text;
-  if (text.find('/') != std::string::npos || text.find('^') != std::string::npos ||
-      text.find("\u00B2") != std::string::npos || text.find("\u00B3") != std::string::npos) {
-    return true;
-  }
-  const char last = text.back();
-  if (last != '2' && last != '3') return false;
-  const TextResult<units::Unit> length = units::parse_unit(text.substr(0, text.size() - 1));
-  return length.ok() && units::dimension_eq(length.value().dim, units::parse_unit("m").value().dim);
-}
-
-// "100 N s/m", "2500 kg m\u00B2", "N.s/m": a product written with a space or a
-// dot, whose second factor shows a power or a quotient, so that "10 s in the
-// lane" keeps its seconds; "80 N per m/s", "100 kilometres per hour": "per" divides.
-std::optional<UnitReading> compound_unit_after(const Token* tokens, std::size_t count, std::size_t start,
-                                               const UnitReading& head) {
-  const std::size_t joint_at = head.used + 1;
-  if (start + joint_at + 1 >= count) return std::nullopt;
-  const Token& joint = tokens[start + joint_at];
-  const bool per = joint.lower == "per";
-  const bool dot = joint.text == "." && !joint.space_before && !tokens[start + joint_at + 1].space_before;
-  if (!per && !dot && (!joint.space_before || joint.kind != TokenKind::Word)) return std::nullopt;
-  const std::optional<UnitReading> tail = unspaced_unit(tokens, count, start, per || dot ? joint_at + 1 : joint_at);
-  if (!tail || units::is_dimensionless(tail->unit.dim) || (!per && !shows_power_or_quotient(*tail))) return std::nullopt;
-  const std::string text = per ? head.text + "/(" + tail->text + ")" : head.text + "*" + tail->text;
-  const TextResult<units::Unit> unit = units::parse_unit(text);
-  if (!unit.ok()) return std::nullopt;
-  return UnitReading{text, unit.value(), tail->used};
-}
-
-}  // namespace
-
-std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
-  if (std::optional<UnitReading> hyphenated = hyphenated_unit_after(tokens, count, start)) return hyphenated;
-  if (std::optional<UnitReading> square = square_unit_after(tokens, count, start)) return square;
-  std::optional<UnitReading> head = unspaced_unit(tokens, count, start, 1);
-  if (!head || units::is_dimensionless(head->unit.dim)) return head;
-  if (std::optional<UnitReading> compound = compound_unit_after(tokens, count, start, *head)) return compound;
-  return head;
-}
-
-std::optional<int> number_word_value(std::string_view word) {
-  static constexpr std::array<std::string_view, 21> kWords{
-      "zero",   "one",     "two",      "three",    "four",    "five",      "six",
-      "seven",  "eight",   "nine",     "ten",      "eleven",  "twelve",    "thirteen",
-      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
-  for (std::size_t k = 0; k < kWords.size(); ++k) {
-    if (kWords[k] == word) return static_cast<int>(k);
-  }
-  // "fifty", "twenty-five": the tens, alone or with a unit after a hyphen.
-  static constexpr std::array<std::string_view, 8> kTens{"twenty", "thirty", "forty",   "fifty",
-                                                         "sixty",  "seventy", "eighty", "ninety"};
-  const std::size_t hyphen = word.find('-');
-  const std::string_view tens = word.substr(0, hyphen);
-  for (std::size_t k = 0; k < kTens.size(); ++k) {
-    if (kTens[k] != tens) continue;
-    const int value = static_cast<int>(20 + 10 * k);
-    if (hyphen == std::string_view::npos) return value;
-    const std::optional<int> unit = number_word_value(word.substr(hyphen + 1));
-    if (unit && *unit >= 1 && *unit <= 9) return value + *unit;
-  }
-  return std::nullopt;
-}
-
-namespace {
-
-bool words_at(const TokenList& tokens, std::size_t at, std::initializer_list<std::string_view> words) {
-  if (at + words.size() > tokens.size()) return false;
-  return std::equal(words.begin(), words.end(), tokens.begin() + static_cast<std::ptrdiff_t>(at),
-                    [](std::string_view word, const Token& token) { return token.lower == word; });
-}
-
-// The words a cardinal is built of, beyond the ones `number_word_value` reads alone.
-std::optional<double> scale_word_value(std::string_view word) {
-  if (word == "hundred") return 100.0;
-  if (word == "thousand") return 1e3;
-  if (word == "million") return 1e6;
-  return std::nullopt;
-}
-
-bool is_number_part(std::string_view part) {
-  return number_word_value(part) || scale_word_value(part) || part == "point" || part == "and";
-}
-
-// A word token all of whose hyphenated parts are words of a number ("twenty-five",
-// "one-hundred-and-ten"); its parts, or none.
-std::optional<std::vector<std::string>> number_parts(const Token& token) {
-  if (token.kind != TokenKind::Word) return std::nullopt;
-  if (token.lower.find('-') == std::string::npos) {
-    if (!is_number_part(token.lower)) return std::nullopt;  // most words: no allocation
-    return std::vector<std::string>{token.lower};
-  }
-  std::vector<std::string> parts = split_text(token.lower, '-');
-  for (const std::string& part : parts) {
-    if (!is_number_part(part)) return std::nullopt;
-  }
-  return parts;
-}
-
-std::string float_repr_integer(double whole) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f", whole);
-  return text;
-}
-
-// What the word before a part of a cardinal was.
-enum class Place : std::uint8_t { Start, Units, Teens, Tens, TensAndUnits, Hundred, Scale, And };
-
-// A cardinal in words ("three hundred fifty", "two thousand and five",
-// "twenty five"), optionally with decimals after "point" one digit word each
-// ("zero point zero one five"); none unless every word takes its place.
-std::optional<double> cardinal_value(const std::vector<std::string>& parts) {
-  double total = 0.0;
-  double group = 0.0;
-  double last_scale = 1e300;
-  Place place = Place::Start;
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    const std::string& part = parts[k];
-    const bool last = k + 1 == parts.size();
-    if (part == "point") {
-      if (place == Place::Start || place == Place::And || last) return std::nullopt;
-      // Read as the digits would be, so that "three point four" is the 3.4 of "3.4".
-      std::string digits = float_repr_integer(total + group) + ".";
-      for (std::size_t d = k + 1; d < parts.size(); ++d) {
-        const std::optional<int> digit = number_word_value(parts[d]);
-        if (!digit || *digit > 9) return std::nullopt;
-        digits += static_cast<char>('0' + *digit);
-      }
-      return read_decimal_text(digits);
-    }
-    if (part == "a") {
-      if (k != 0 || last || !scale_word_value(parts[k + 1])) return std::nullopt;
-      group = 1.0;
-      place = Place::Units;
-      continue;
-    }
-    if (part == "and") {
-      if ((place != Place::Hundred && place != Place::Scale) || last) return std::nullopt;
-      place = Place::And;
-      continue;
-    }
-    if (const std::optional<double> scale = scale_word_value(part)) {
-      if (*scale == 100.0) {
-        if (place != Place::Units || group < 1.0 || group > 9.0) return std::nullopt;
-        group *= 100.0;
-        place = Place::Hundred;
-        continue;
-      }
-      const bool after_number = place == Place::Units || place == Place::Teens || place == Place::Tens ||
-                                place == Place::TensAndUnits || place == Place::Hundred;
-      if (!after_number || group <= 0.0 || *scale >= last_scale) return std::nullopt;
-      total += group * *scale;
-      group = 0.0;
-      last_scale = *scale;
-      place = Place::Scale;
-      continue;
-    }
-    const int value = *number_word_value(part);
-    const bool opens_group = place == Place::Start || place == Place::Hundred || place == Place::Scale || place == Place::And;
-    if (value == 0) {
-      // "zero" is a whole number alone, or the whole part of a decimal.
-      if (place != Place::Start || !(last || parts[k + 1] == "point")) return std::nullopt;
-      place = Place::Units;
-      continue;
-    }
-    if (value <= 9) {
-      if (place == Place::Tens) {
-        place = Place::TensAndUnits;
-      } else if (opens_group) {
-        place = Place::Units;
-      } else {
-        return std::nullopt;
-      }
-      group += value;
-      continue;
-    }
-    if (!opens_group) return std::nullopt;
-    group += value;
-    place = value < 20 ? Place::Teens : (value % 10 == 0 ? Place::Tens : Place::TensAndUnits);
-  }
-  if (place == Place::And) return std::nullopt;
-  return total + group;
-}
-
-// A number written in words from token i: its value (NaN when its words make
-// no one number) and the tokens it takes. `compound` when it takes more than
-// one word, so that it is a number wherever it stands.
-struct WordedNumber {
-  double value = 0.0;
-  std::size_t tokens = 0;
-  bool compound = false;
-};
-
-std::optional<WordedNumber> worded_number_at(const TokenList& tokens, std::size_t i) {
-  if (tokens[i].lower == "half" && (words_at(tokens, i + 1, {"a"}) || words_at(tokens, i + 1, {"an"}))) {
-    return WordedNumber{0.5, 2, false};
-  }
-  std::vector<std::string> parts;
-  std::size_t k = i;
-  if (tokens[i].lower == "a" && i + 1 < tokens.size() && scale_word_value(tokens[i + 1].lower)) {
-    parts.push_back("a");
-    ++k;
-  }
-  for (; k < tokens.size(); ++k) {
-    std::optional<std::vector<std::string>> more = number_parts(tokens[k]);
-    if (!more) break;
-    // "and" and "point" join only when a number word follows them.
-    const std::string& word = more->front();
-    if (more->size() == 1 && (word == "and" || word == "point")) {
-      if (parts.empty() || k + 1 >= tokens.size() || !number_parts(tokens[k + 1])) break;
-      // "five and ten" are two numbers; "and" goes on a cardinal only after its scale word.
-      if (word == "and" && !scale_word_value(parts.back())) break;
-    }
-    if (parts.empty() && (word == "and" || word == "point")) break;
-    parts.insert(parts.end(), more->begin(), more->end());
-  }
-  if (parts.empty() || (parts.size() == 1 && parts.front() == "a")) return std::nullopt;
-  const std::size_t taken = k - i;
-  std::optional<double> value = cardinal_value(parts);
-  // "one and a half seconds", "two and a quarter hours".
-  std::size_t fraction_words = 0;
-  if (value && words_at(tokens, k, {"and", "a", "half"})) {
-    *value += 0.5;
-    fraction_words = 3;
-  } else if (value && words_at(tokens, k, {"and", "a", "quarter"})) {
-    *value += 0.25;
-    fraction_words = 3;
-  }
-  const bool compound = taken + fraction_words > 1 || parts.size() > 2 ||
-                        std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return !number_word_value(p); });
-  if (!value && taken == 1 && !compound) return std::nullopt;
-  return WordedNumber{value.value_or(std::numeric_limits<double>::quiet_NaN()), taken + fraction_words, compound};
-}
-
-bool is_clause_mark(const Token& token) {
-  return token.text == "," || token.text == ";" || token.text == "." || token.text == "?" || token.text == "!";
-}
-
-// A single number word is a value where a unit of measure or a percent sign
-// follows it ("twenty minutes", "a four % upgrade"), where it is written as a
-// named value ("n = three"), as an entry of a run of numbers ("sixty, 72, 55")
-// or at the end of a clause ("B-D fifteen."). Elsewhere it may count ("two
-// servers", "queue: one arrival every 30 s") or be an article ("one of").
-bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t last) {
-  if (i > 0 && tokens[i - 1].text == "=") return true;
-  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), last);
-  if (unit && (!units::is_dimensionless(unit->unit.dim) || unit->unit.scale != 1.0)) return true;
-  const bool number_before = i >= 2 && tokens[i - 1].text == "," && tokens[i - 2].kind == TokenKind::Number;
-  const bool number_after = last + 2 < tokens.size() && tokens[last + 1].text == "," &&
-                            tokens[last + 2].kind == TokenKind::Number;
-  if (number_before || number_after) return true;
-  return tokens[i].lower != "one" && (last + 1 == tokens.size() || is_clause_mark(tokens[last + 1]));
-}
-
-}  // namespace
-
-TokenList with_number_words_read(TokenList tokens) {
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word) continue;
-    const std::optional<WordedNumber> worded = worded_number_at(tokens, i);
-    if (!worded) continue;
-    const std::size_t last = i + worded->tokens - 1;
-    if (!worded->compound && !single_word_is_value(tokens, i, last)) continue;
-    Token& number = tokens[i];
-    number.kind = TokenKind::Number;
-    number.number = worded->value;
-    if (std::isnan(worded->value)) {
-      // The words as written, for the question that asks for them in digits.
-      for (std::size_t k = i + 1; k <= last; ++k) number.text += " " + tokens[k].text;
-      number.unreadable = true;
-    } else {
-      number.text = complex_part_text(worded->value);  // "1.5", "110"
-    }
-    number.lower = utf8_lower(number.text);
-    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-  }
-  return tokens;
-}
 
 namespace {
 
@@ -572,26 +224,32 @@ TokenList without_gravity_statements(TokenList tokens, std::vector<std::string>&
   return tokens;
 }
 
-std::optional<std::string> unreadable_number_doubt(const Token& token) {
-  if (!token.unreadable) return std::nullopt;
-  const std::size_t comma = token.text.find(',');
-  if (comma == std::string::npos) {
-    return "'" + token.text + "' cannot be read as one number: write it in digits";
-  }
-  std::string thousands = token.text;
-  thousands.erase(comma, 1);
-  std::string decimal = token.text;
-  decimal[comma] = '.';
-  return "'" + token.text + "' may be " + thousands + " or " + decimal +
-         ": write it without the comma, or with a decimal point";
+namespace {
+
+// A grade, superelevation or slope: its meaning says it is a decimal fraction.
+bool is_decimal_fraction(std::string_view meaning) {
+  const std::vector<std::string> words = content_words(meaning);
+  return std::find(words.begin(), words.end(), "decimal") != words.end();
 }
 
+// No road is steeper than this as a fraction: a bare grade above it and below
+// 1 ("grade 0.5") may as well be a percentage written without its sign.
+constexpr double kSteepestRoadGrade = 0.2;
+
+}  // namespace
+
 std::optional<PercentReading> bare_number_in_percent(const std::string& symbol, std::string_view meaning, double x) {
-  if (!std::isfinite(x) || std::fabs(x) < 1.0) return std::nullopt;
-  const std::vector<std::string> words = content_words(meaning);
-  if (std::find(words.begin(), words.end(), "decimal") == words.end()) return std::nullopt;
+  if (!std::isfinite(x) || std::fabs(x) < 1.0 || !is_decimal_fraction(meaning)) return std::nullopt;
   const std::string written = complex_part_text(x);
   return PercentReading{x / 100.0, symbol + " = " + written + " read as " + written + " %"};
+}
+
+std::optional<std::string> bare_grade_doubt(const std::string& symbol, std::string_view meaning, double x) {
+  if (!std::isfinite(x) || std::fabs(x) <= kSteepestRoadGrade || std::fabs(x) >= 1.0) return std::nullopt;
+  if (!is_decimal_fraction(meaning)) return std::nullopt;
+  const std::string written = complex_part_text(x);
+  return symbol + " = " + written + " may be " + written + " % or " + complex_part_text(x * 100.0) +
+         " %: write it with its % sign";
 }
 
 std::optional<JsonArray> parse_number_list(std::string_view text) {

@@ -4,6 +4,7 @@
 // (no-break spaces, dashes, curly quotes, multiplication dots) is made plain.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,9 @@ struct Token {
   // comma or a thousands separator ("10,368"). Its `number` is NaN; the
   // question is asked back for it.
   bool unreadable = false;
+  // Unreadable because the value reader stopped it (a word beside it that it
+  // does not read); the reader said why in its own doubt.
+  bool stopped = false;
 };
 
 using TokenList = std::vector<Token>;
@@ -44,6 +48,12 @@ std::string first_chars(std::string_view text, std::size_t n);
 std::pair<std::size_t, std::size_t> trim_question_tokens(const TokenList& tokens);
 
 TokenList clone_tokens(const Token* first, std::size_t count);
+
+// Whether the tokens from `at` on are these lower-case words.
+bool words_at(const TokenList& tokens, std::size_t at, std::initializer_list<std::string_view> words);
+
+// The pieces of a text between the marks, empty pieces kept ("a--b" gives a, "", b).
+std::vector<std::string> split_text(std::string_view text, char mark);
 
 // A queue's Kendall notation: "M/M/1", "mm1", "M/M/c", "md1", "D/D/1".
 bool is_queue_notation(const Token& token);

@@ -1,13 +1,14 @@
-#include "ask/tokens.h"
+#include "values/tokens.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
-#include "ask/chars.h"
+#include "values/chars.h"
 #include "num/number_read.h"
 #include "text/ascii.h"
 #include "text/unicode.h"
@@ -277,6 +278,35 @@ class Scanner {
     i_ = k;
   }
 
+  // The number from i_ and the digits and marks joined to it from k on, as
+  // one Number that reads no value.
+  void push_unreadable_run(std::size_t k) {
+    while (is_ascii_digit(at(k)) || ((at(k) == U'.' || at(k) == U'\'') && is_ascii_digit(at(k + 1)))) ++k;
+    push(TokenKind::Number, encode(c_, i_, k), kNaN);
+    tokens_.back().unreadable = true;
+    i_ = k;
+  }
+
+  // "1'500", "12'000'000": thousands grouped with an apostrophe, appended to
+  // `grouped` with `k` moved past them. Other groups ("5'6", "1500'000") make
+  // the run one unreadable Number and give false.
+  bool apostrophe_groups(std::size_t first_digit, std::size_t& k, std::string& grouped) {
+    bool whole = k - first_digit <= 3;
+    std::size_t end = k;
+    while (at(end) == U'\'' && is_ascii_digit(at(end + 1))) {
+      std::size_t group_end = end + 1;
+      while (is_ascii_digit(at(group_end))) ++group_end;
+      whole = whole && group_end - end - 1 == 3;
+      end = group_end;
+    }
+    if (!whole) {
+      push_unreadable_run(k);
+      return false;
+    }
+    for (; k < end; k += 4) grouped += encode(c_, k + 1, k + 4);
+    return true;
+  }
+
   bool number() {
     const char32_t c = c_[i_];
     const bool signed_number = sign_starts_number();
@@ -313,10 +343,19 @@ class Scanner {
         has_groups = true;
       }
     }
+    if (!has_groups && k > first_digit && at(k) == U'\'' && is_ascii_digit(at(k + 1))) {
+      if (!apostrophe_groups(first_digit, k, grouped)) return true;
+      has_groups = true;
+    }
     const std::size_t grouped_end = k;
     if (at(k) == U'.' && is_ascii_digit(at(k + 1))) {
       ++k;
       while (is_ascii_digit(at(k))) ++k;
+      // "1.500.000": a second point leaves no one value.
+      if (at(k) == U'.' && is_ascii_digit(at(k + 1))) {
+        push_unreadable_run(k);
+        return true;
+      }
     }
     if (at(k) == U'e' || at(k) == U'E') {
       std::size_t e = k + 1;
@@ -477,6 +516,23 @@ bool is_queue_notation(const Token& token) {
   const std::string& w = token.lower;
   auto letter = [](char c) { return c == 'm' || c == 'd' || c == 'g'; };
   return token.kind == TokenKind::Word && w.size() == 3 && letter(w[0]) && letter(w[1]) && (w[2] == '1' || w[2] == 'c');
+}
+
+bool words_at(const TokenList& tokens, std::size_t at, std::initializer_list<std::string_view> words) {
+  if (at + words.size() > tokens.size()) return false;
+  return std::equal(words.begin(), words.end(), tokens.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](std::string_view word, const Token& token) { return token.lower == word; });
+}
+
+std::vector<std::string> split_text(std::string_view text, char mark) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = text.find(mark, start);
+    pieces.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return pieces;
+    start = at + 1;
+  }
 }
 
 }  // namespace qv::ask

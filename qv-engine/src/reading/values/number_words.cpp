@@ -1,0 +1,301 @@
+#include "values/number_words.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <limits>
+
+#include "num/float_text.h"
+#include "num/number_read.h"
+#include "text/unicode.h"
+#include "values/units_after.h"
+
+namespace qv::ask {
+
+std::optional<int> number_word_value(std::string_view word) {
+  static constexpr std::array<std::string_view, 21> kWords{
+      "zero",   "one",     "two",      "three",    "four",    "five",      "six",
+      "seven",  "eight",   "nine",     "ten",      "eleven",  "twelve",    "thirteen",
+      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+  for (std::size_t k = 0; k < kWords.size(); ++k) {
+    if (kWords[k] == word) return static_cast<int>(k);
+  }
+  if (word == "nought" || word == "naught") return 0;
+  // "fifty", "twenty-five": the tens, alone or with a unit after a hyphen.
+  static constexpr std::array<std::string_view, 8> kTens{"twenty", "thirty", "forty",   "fifty",
+                                                         "sixty",  "seventy", "eighty", "ninety"};
+  const std::size_t hyphen = word.find('-');
+  const std::string_view tens = word.substr(0, hyphen);
+  for (std::size_t k = 0; k < kTens.size(); ++k) {
+    if (kTens[k] != tens) continue;
+    const int value = static_cast<int>(20 + 10 * k);
+    if (hyphen == std::string_view::npos) return value;
+    const std::optional<int> unit = number_word_value(word.substr(hyphen + 1));
+    if (unit && *unit >= 1 && *unit <= 9) return value + *unit;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+
+// The words a cardinal is built of, beyond the ones `number_word_value` reads alone.
+std::optional<double> scale_word_value(std::string_view word) {
+  if (word == "hundred") return 100.0;
+  if (word == "thousand") return 1e3;
+  if (word == "million") return 1e6;
+  return std::nullopt;
+}
+
+bool is_number_part(std::string_view part) {
+  return number_word_value(part) || scale_word_value(part) || part == "point" || part == "and";
+}
+
+// A word token all of whose hyphenated parts are words of a number ("twenty-five",
+// "one-hundred-and-ten"); its parts, or none.
+std::optional<std::vector<std::string>> number_parts(const Token& token) {
+  if (token.kind != TokenKind::Word) return std::nullopt;
+  if (token.lower.find('-') == std::string::npos) {
+    if (!is_number_part(token.lower)) return std::nullopt;  // most words: no allocation
+    return std::vector<std::string>{token.lower};
+  }
+  std::vector<std::string> parts = split_text(token.lower, '-');
+  for (const std::string& part : parts) {
+    if (!is_number_part(part)) return std::nullopt;
+  }
+  return parts;
+}
+
+std::string float_repr_integer(double whole) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", whole);
+  return text;
+}
+
+// What the word before a part of a cardinal was.
+enum class Place : std::uint8_t { Start, Units, Teens, Tens, TensAndUnits, Hundred, Scale, And };
+
+// A cardinal in words ("three hundred fifty", "two thousand and five",
+// "twenty five"), optionally with decimals after "point" one digit word each
+// ("zero point zero one five"); none unless every word takes its place.
+std::optional<double> cardinal_value(const std::vector<std::string>& parts) {
+  double total = 0.0;
+  double group = 0.0;
+  double last_scale = 1e300;
+  Place place = Place::Start;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const std::string& part = parts[k];
+    const bool last = k + 1 == parts.size();
+    if (part == "point") {
+      // "point seven" has no whole part: it is 0.7.
+      if ((place == Place::Start && k != 0) || place == Place::And || last) return std::nullopt;
+      // Read as the digits would be, so that "three point four" is the 3.4 of "3.4".
+      std::string digits = float_repr_integer(total + group) + ".";
+      for (std::size_t d = k + 1; d < parts.size(); ++d) {
+        const std::optional<int> digit = number_word_value(parts[d]);
+        if (!digit || *digit > 9) return std::nullopt;
+        digits += static_cast<char>('0' + *digit);
+      }
+      return read_decimal_text(digits);
+    }
+    if (part == "a") {
+      if (k != 0 || last || !scale_word_value(parts[k + 1])) return std::nullopt;
+      group = 1.0;
+      place = Place::Units;
+      continue;
+    }
+    if (part == "and") {
+      if ((place != Place::Hundred && place != Place::Scale) || last) return std::nullopt;
+      place = Place::And;
+      continue;
+    }
+    if (const std::optional<double> scale = scale_word_value(part)) {
+      if (*scale == 100.0) {
+        if (place != Place::Units || group < 1.0 || group > 9.0) return std::nullopt;
+        group *= 100.0;
+        place = Place::Hundred;
+        continue;
+      }
+      const bool after_number = place == Place::Units || place == Place::Teens || place == Place::Tens ||
+                                place == Place::TensAndUnits || place == Place::Hundred;
+      if (!after_number || group <= 0.0 || *scale >= last_scale) return std::nullopt;
+      total += group * *scale;
+      group = 0.0;
+      last_scale = *scale;
+      place = Place::Scale;
+      continue;
+    }
+    const int value = *number_word_value(part);
+    const bool opens_group = place == Place::Start || place == Place::Hundred || place == Place::Scale || place == Place::And;
+    if (value == 0) {
+      // "zero" is a whole number alone, or the whole part of a decimal.
+      if (place != Place::Start || !(last || parts[k + 1] == "point")) return std::nullopt;
+      place = Place::Units;
+      continue;
+    }
+    if (value <= 9) {
+      if (place == Place::Tens) {
+        place = Place::TensAndUnits;
+      } else if (opens_group) {
+        place = Place::Units;
+      } else {
+        return std::nullopt;
+      }
+      group += value;
+      continue;
+    }
+    if (!opens_group) return std::nullopt;
+    group += value;
+    place = value < 20 ? Place::Teens : (value % 10 == 0 ? Place::Tens : Place::TensAndUnits);
+  }
+  if (place == Place::And) return std::nullopt;
+  return total + group;
+}
+
+// A number written in words from token i: its value (NaN when its words make
+// no one number) and the tokens it takes. `compound` when it takes more than
+// one word, so that it is a number wherever it stands.
+struct WordedNumber {
+  double value = 0.0;
+  std::size_t tokens = 0;
+  bool compound = false;
+};
+
+// "= point seven", "is point 7": a decimal without its zero, where a value is
+// stated; elsewhere "point" is a place ("a point 40 m along the spiral").
+bool opens_decimal(const TokenList& tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 9> kLeads{"=", ":", "is", "of", "be", "was", "about", "approximately", "around"};
+  if (tokens[i].lower != "point" || i == 0 || i + 1 >= tokens.size()) return false;
+  if (std::find(kLeads.begin(), kLeads.end(), tokens[i - 1].lower) == kLeads.end()) return false;
+  const Token& next = tokens[i + 1];
+  return number_parts(next).has_value() || next.lower == "oh" || next.kind == TokenKind::Number;
+}
+
+// "point 7": digits as written after "point", or none.
+std::optional<std::string> digits_after_point(const TokenList& tokens, std::size_t k) {
+  if (k + 1 >= tokens.size() || tokens[k].lower != "point") return std::nullopt;
+  const Token& digits = tokens[k + 1];
+  if (digits.kind != TokenKind::Number || digits.unreadable || digits.text.empty()) return std::nullopt;
+  if (!std::all_of(digits.text.begin(), digits.text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  return digits.text;
+}
+
+// "oh" is a zero only beside "point" ("oh point seven", "point oh five").
+bool is_oh_zero(const TokenList& tokens, std::size_t k, const std::vector<std::string>& parts) {
+  if (tokens[k].lower != "oh") return false;
+  if (parts.empty()) return k + 1 < tokens.size() && tokens[k + 1].lower == "point";
+  return std::find(parts.begin(), parts.end(), "point") != parts.end();
+}
+
+std::optional<WordedNumber> worded_number_at(const TokenList& tokens, std::size_t i) {
+  if (tokens[i].lower == "half" && (words_at(tokens, i + 1, {"a"}) || words_at(tokens, i + 1, {"an"}))) {
+    return WordedNumber{0.5, 2, false};
+  }
+  std::vector<std::string> parts;
+  std::size_t k = i;
+  if (tokens[i].lower == "a" && i + 1 < tokens.size() && scale_word_value(tokens[i + 1].lower)) {
+    parts.push_back("a");
+    ++k;
+  }
+  std::optional<std::string> decimal_digits;
+  for (; k < tokens.size(); ++k) {
+    if (is_oh_zero(tokens, k, parts)) {
+      parts.push_back("zero");
+      continue;
+    }
+    if ((!parts.empty() || opens_decimal(tokens, k)) && (decimal_digits = digits_after_point(tokens, k))) {
+      k += 2;
+      break;
+    }
+    std::optional<std::vector<std::string>> more = number_parts(tokens[k]);
+    if (!more) break;
+    // "and" and "point" join only when a number word follows them.
+    const std::string& word = more->front();
+    if (more->size() == 1 && (word == "and" || word == "point")) {
+      if (k + 1 >= tokens.size() || !(number_parts(tokens[k + 1]) || is_oh_zero(tokens, k + 1, {"point"}))) break;
+      if (parts.empty() && !(word == "point" && opens_decimal(tokens, k))) break;
+      // "five and ten" are two numbers; "and" goes on a cardinal only after its scale word.
+      if (word == "and" && !scale_word_value(parts.back())) break;
+    }
+    parts.insert(parts.end(), more->begin(), more->end());
+  }
+  if (decimal_digits) {
+    // The whole part in words, if any, then the digits as written: "nought point 7" is 0.7.
+    const std::optional<double> whole = parts.empty() ? std::optional<double>(0.0) : cardinal_value(parts);
+    const std::optional<double> value =
+        whole && parts.end() == std::find(parts.begin(), parts.end(), "point")
+            ? read_decimal_text(float_repr_integer(*whole) + "." + *decimal_digits)
+            : std::nullopt;
+    return WordedNumber{value.value_or(std::numeric_limits<double>::quiet_NaN()), k - i, true};
+  }
+  if (parts.empty() || (parts.size() == 1 && parts.front() == "a")) return std::nullopt;
+  const std::size_t taken = k - i;
+  std::optional<double> value = cardinal_value(parts);
+  // "one and a half seconds", "two and a quarter hours".
+  std::size_t fraction_words = 0;
+  if (value && words_at(tokens, k, {"and", "a", "half"})) {
+    *value += 0.5;
+    fraction_words = 3;
+  } else if (value && words_at(tokens, k, {"and", "a", "quarter"})) {
+    *value += 0.25;
+    fraction_words = 3;
+  }
+  const bool compound = taken + fraction_words > 1 || parts.size() > 2 ||
+                        std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return !number_word_value(p); });
+  if (!value && taken == 1 && !compound) return std::nullopt;
+  return WordedNumber{value.value_or(std::numeric_limits<double>::quiet_NaN()), taken + fraction_words, compound};
+}
+
+bool is_clause_mark(const Token& token) {
+  return token.text == "," || token.text == ";" || token.text == "." || token.text == "?" || token.text == "!";
+}
+
+// A single number word is a value where a unit of measure or a percent sign
+// follows it ("twenty minutes", "a four % upgrade"), where it is written as a
+// named value ("n = three"), as an entry of a run of numbers ("sixty, 72, 55",
+// "fifty-two 48 61")
+// or at the end of a clause ("B-D fifteen."). Elsewhere it may count ("two
+// servers", "queue: one arrival every 30 s") or be an article ("one of").
+bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t last) {
+  if (i > 0 && tokens[i - 1].text == "=") return true;
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), last);
+  if (unit && (!units::is_dimensionless(unit->unit.dim) || unit->unit.scale != 1.0)) return true;
+  const bool number_before = i >= 2 && tokens[i - 1].text == "," && tokens[i - 2].kind == TokenKind::Number;
+  const bool number_after = last + 2 < tokens.size() && tokens[last + 1].text == "," &&
+                            tokens[last + 2].kind == TokenKind::Number;
+  // "speeds fifty-two 48 61": an entry of a run written with spaces alone.
+  auto is_number = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
+  const bool in_spaced_run =
+      (is_number(last + 1) && is_number(last + 2)) || (i >= 2 && is_number(i - 1) && is_number(i - 2));
+  if (number_before || number_after || in_spaced_run) return true;
+  return tokens[i].lower != "one" && (last + 1 == tokens.size() || is_clause_mark(tokens[last + 1]));
+}
+
+}  // namespace
+
+TokenList with_number_words_read(TokenList tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    const std::optional<WordedNumber> worded = worded_number_at(tokens, i);
+    if (!worded) continue;
+    const std::size_t last = i + worded->tokens - 1;
+    if (!worded->compound && !single_word_is_value(tokens, i, last)) continue;
+    Token& number = tokens[i];
+    number.kind = TokenKind::Number;
+    number.number = worded->value;
+    if (std::isnan(worded->value)) {
+      // The words as written, for the question that asks for them in digits.
+      for (std::size_t k = i + 1; k <= last; ++k) number.text += " " + tokens[k].text;
+      number.unreadable = true;
+    } else {
+      number.text = complex_part_text(worded->value);  // "1.5", "110"
+    }
+    number.lower = utf8_lower(number.text);
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  }
+  return tokens;
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,23 @@
+#pragma once
+// Numbers written in words, read whole into Number tokens.
+#include <optional>
+#include <string_view>
+
+#include "values/tokens.h"
+
+namespace qv::ask {
+
+// "three" is 3: the number words from zero to twenty, the tens to ninety,
+// and the tens with a unit after a hyphen ("twenty-five").
+std::optional<int> number_word_value(std::string_view word);
+
+// Numbers written in words become Number tokens, read whole or not at all:
+// "one hundred and ten", "three hundred fifty", "a hundred", "two thousand
+// five hundred", "three point four", "point seven", "one and a half". A
+// number of several words is a number wherever it stands; a single word only
+// before a unit or a percent sign, after "=", as an entry of a run of numbers
+// or at the end of a clause, so that "two servers" stays a count. Words that
+// make no one number ("five twenty") become one unreadable Number.
+TokenList with_number_words_read(TokenList tokens);
+
+}  // namespace qv::ask

@@ -1,0 +1,24 @@
+#pragma once
+// The unit written after a number, read from the question's tokens ("km/h",
+// "N s/m", "kilometres per hour", "22 sq ft"): one reader for every path that
+// takes a value with its unit.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "units/units.h"
+#include "values/tokens.h"
+
+namespace qv::ask {
+
+struct UnitReading {
+  std::string text;  // the unit's tokens joined without spaces
+  units::Unit unit;
+  std::size_t used = 0;  // tokens after the number that the unit takes
+};
+
+// The longest run of up to 7 tokens right after the number at `start` that
+// reads as a unit; tokens after the first must be written without spaces.
+std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start);
+
+}  // namespace qv::ask

@@ -1,0 +1,270 @@
+#include "values/value_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "values/number_words.h"
+
+namespace qv::ask {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kSignWords{"minus", "negative", "neg", "plus", "positive"};
+// "about 100 km/h", "approx. 3 %", "~ 50 veh": the value as written.
+constexpr std::array<std::string_view, 9> kApproximationWords{"about",  "approx", "approximately", "around", "roughly",
+                                                              "nearly", "almost", "circa",         "some"};
+// Prepositions and words of place or order that follow a value in prose
+// ("300 onto links", "50 m apart", "40 and 60 respectively").
+constexpr std::array<std::string_view, 24> kPlaceWords{
+    "onto",  "into",  "towards", "toward", "across",  "along",  "upon",   "via",
+    "within", "beyond", "past",  "until",  "against", "near",   "beside", "behind",
+    "ahead", "apart", "away",    "together", "alone", "each",   "both",   "respectively"};
+// A direction written after a grade signs it.
+constexpr std::array<std::string_view, 8> kDownWords{"down",     "downhill",  "downgrade",  "downward",
+                                                     "downwards", "descending", "falling",   "declining"};
+constexpr std::array<std::string_view, 8> kUpWords{"up",      "uphill",    "upgrade",  "upward",
+                                                   "upwards", "ascending", "rising",   "climbing"};
+// "85th", "2nd": a suffix written on the number.
+constexpr std::array<std::string_view, 4> kOrdinalSuffixes{"st", "nd", "rd", "th"};
+// Words before a minus set apart that make it a sign ("is - 2 %").
+constexpr std::array<std::string_view, 10> kSignLeads{"of", "is", "be", "was", "are", "at", "to", "from", "by", "with"};
+
+template <std::size_t N>
+bool in(const std::array<std::string_view, N>& words, std::string_view word) {
+  for (std::string_view w : words) {
+    if (w == word) return true;
+  }
+  return false;
+}
+
+bool is_word(const Token& token) { return token.kind == TokenKind::Word; }
+
+bool is_readable_number(const Token& token) { return token.kind == TokenKind::Number && !token.unreadable; }
+
+bool has_sign(const Token& number) { return !number.text.empty() && (number.text[0] == '-' || number.text[0] == '+'); }
+
+// The reader's own words beside a value.
+bool is_own_word(const Token& token) {
+  const std::string& w = token.lower;
+  return in(kSignWords, w) || in(kApproximationWords, w) || in(kDownWords, w) || in(kUpWords, w) ||
+         in(kPlaceWords, w);
+}
+
+// The doubts of the numbers the reader stops, in question order.
+using Doubts = std::vector<std::string>;
+
+void stop(Token& number, std::string doubt, Doubts& doubts) {
+  number.unreadable = true;
+  number.stopped = true;
+  doubts.push_back(std::move(doubt));
+}
+
+void stop_at_word(Token& number, const Token& word, Doubts& doubts) {
+  stop(number, "the word '" + word.text + "' beside " + number.text +
+                   " is not one this reader reads: write the value with its name and unit", doubts);
+}
+
+void negate(Token& number) {
+  number.number = -number.number;
+  const std::string digits = has_sign(number) ? number.text.substr(1) : number.text;
+  number.text = (number.number < 0.0 || (number.number == 0.0 && std::signbit(number.number)) ? "-" : "") + digits;
+  number.lower = number.text;
+}
+
+// "plus or minus 5": no one sign.
+bool after_other_sign(const TokenList& tokens, std::size_t i) {
+  return i >= 2 && (tokens[i - 1].lower == "or" || tokens[i - 1].text == "/") && in(kSignWords, tokens[i - 2].lower);
+}
+
+// "minus 100", "negative 2 %", "plus 3": the sign word goes into its number.
+// A second sign ("minus -2", "plus or minus 5") gives no one value.
+void fold_sign_words(TokenList& tokens, Doubts& doubts) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (!is_word(tokens[i]) || !in(kSignWords, tokens[i].lower) || !is_readable_number(tokens[i + 1])) continue;
+    Token& number = tokens[i + 1];
+    if (has_sign(number) || after_other_sign(tokens, i)) {
+      stop(number, "'" + tokens[i].text + " " + number.text + "' gives no one sign: write the value with one sign",
+           doubts);
+      continue;
+    }
+    if (tokens[i].lower == "minus" || tokens[i].lower == "negative" || tokens[i].lower == "neg") negate(number);
+    number.space_before = tokens[i].space_before;
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+// What a minus set apart from the number after it ("g2 = - 2 %") is, by what
+// stands before it: a sign after "=", ":", an opening bracket, a separator or
+// a stating word; between two values a dash of a range; after a name either.
+enum class ApartMinus : std::uint8_t { Sign, Dash, Unclear };
+
+ApartMinus apart_minus(const TokenList& tokens, std::size_t i) {
+  if (i == 0) return ApartMinus::Sign;
+  const Token& before = tokens[i - 1];
+  if (before.kind == TokenKind::Number || before.kind == TokenKind::List || before.text == ")") return ApartMinus::Dash;
+  if (before.kind == TokenKind::Symbol) {
+    const std::string& t = before.text;
+    return t == "=" || t == ":" || t == "(" || t == "[" || t == "," || t == ";" ? ApartMinus::Sign : ApartMinus::Unclear;
+  }
+  if (in(kSignLeads, before.lower) || in(kApproximationWords, before.lower)) return ApartMinus::Sign;
+  return ApartMinus::Unclear;
+}
+
+void fold_apart_minus(TokenList& tokens, Doubts& doubts) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const Token& minus = tokens[i];
+    Token& number = tokens[i + 1];
+    if (minus.kind != TokenKind::Symbol || minus.text != "-" || !is_readable_number(number)) continue;
+    if (!number.space_before || has_sign(number)) continue;  // "A-2", "15-20": joined, no sign
+    switch (apart_minus(tokens, i)) {
+      case ApartMinus::Dash: continue;
+      case ApartMinus::Unclear:
+        stop(number, "'- " + number.text + "' may be a minus sign or a dash: write -" + number.text +
+                         ", or the value without the dash", doubts);
+        continue;
+      case ApartMinus::Sign:
+        negate(number);
+        number.space_before = minus.space_before || i == 0;
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+  }
+}
+
+// The position after the number at p and its unit ("%" included).
+std::size_t after_value(const TokenList& tokens, std::size_t p, std::optional<UnitReading>& unit) {
+  unit = read_unit_after(tokens.data(), tokens.size(), p);
+  return p + 1 + (unit ? unit->used : 0);
+}
+
+bool is_grade_like(const std::optional<UnitReading>& unit) {
+  return !unit || units::is_dimensionless(unit->unit.dim);
+}
+
+// "speed = 100 km/h", "f: 0.35": a value stated after its name, the slot of
+// one value. Between the mark and the number, and right after the value and
+// its unit, the words are the value's own.
+bool stated_after_mark(const TokenList& tokens, std::size_t p) {
+  std::size_t k = p;
+  if (k > 0 && is_word(tokens[k - 1])) --k;
+  return k > 0 && (tokens[k - 1].text == "=" || tokens[k - 1].text == ":");
+}
+
+// "3 % down", "a 5 downgrade": a direction right after a value without a
+// dimension signs it; "slows down to" is of a speed. The word stays for the
+// readers that tell grades from other inputs by it.
+// Where the value is not stated after its name, a direction against its sign
+// ("-2 % upgrade") is left to the readers that place it by its words.
+void sign_by_direction(TokenList& tokens, std::size_t p, std::size_t after, const std::optional<UnitReading>& unit,
+                       bool stated, Doubts& doubts) {
+  if (after >= tokens.size() || !is_word(tokens[after]) || !is_grade_like(unit)) return;
+  const std::string& word = tokens[after].lower;
+  const bool down = in(kDownWords, word);
+  if (!down && !in(kUpWords, word)) return;
+  if (after + 1 < tokens.size() && (tokens[after + 1].lower == "to" || tokens[after + 1].lower == "from")) return;
+  Token& number = tokens[p];
+  if (down && number.number > 0.0) {
+    negate(number);
+  } else if (!down && number.number < 0.0 && stated) {
+    stop(number, "'" + number.text + (unit ? " " + unit->text : "") + " " + tokens[after].text +
+                     "' gives two signs: write the grade with one", doubts);
+  }
+}
+
+bool knows(const Token& word, const KnownWord& known) {
+  return is_own_word(word) || known(word);
+}
+
+// A word written on the number ("85th") is a suffix, not a word beside it.
+bool is_suffix(const TokenList& tokens, std::size_t k) {
+  return !tokens[k].space_before && in(kOrdinalSuffixes, tokens[k].lower);
+}
+
+// "3 pc", "3 pct": per cent as many write it; "pc/h" and "pc per hour" are
+// passenger cars.
+void read_per_cent_word(TokenList& tokens, std::size_t p) {
+  if (p + 1 >= tokens.size() || (tokens[p + 1].lower != "pc" && tokens[p + 1].lower != "pct")) return;
+  if (p + 2 < tokens.size() && ((tokens[p + 2].text == "/" && !tokens[p + 2].space_before) || tokens[p + 2].lower == "per")) {
+    return;
+  }
+  tokens[p + 1].kind = TokenKind::Symbol;
+  tokens[p + 1].text = tokens[p + 1].lower = "%";
+}
+
+void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Doubts& doubts) {
+  read_per_cent_word(tokens, p);
+  std::optional<UnitReading> unit;
+  const std::size_t after = after_value(tokens, p, unit);
+  const bool stated = stated_after_mark(tokens, p);
+  sign_by_direction(tokens, p, after, unit, stated, doubts);
+  if (tokens[p].unreadable) return;
+  if (stated && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known)) {
+    stop_at_word(tokens[p], tokens[p - 1], doubts);
+    return;
+  }
+  // A unit ends the value; without one, the word after the number stands where its unit would.
+  if (!unit && after < tokens.size() && is_word(tokens[after]) && !is_suffix(tokens, after) &&
+      !knows(tokens[after], known)) {
+    stop_at_word(tokens[p], tokens[after], doubts);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> unreadable_number_doubt(const Token& token) {
+  if (!token.unreadable || token.stopped) return std::nullopt;
+  const std::size_t comma = token.text.find(',');
+  if (comma == std::string::npos) {
+    return "'" + token.text + "' cannot be read as one number: write it in digits";
+  }
+  std::string thousands = token.text;
+  thousands.erase(comma, 1);
+  std::string decimal = token.text;
+  decimal[comma] = '.';
+  return "'" + token.text + "' may be " + thousands + " or " + decimal +
+         ": write it without the comma, or with a decimal point";
+}
+
+TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector<std::string>& doubts) {
+  fold_sign_words(tokens, doubts);
+  fold_apart_minus(tokens, doubts);
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (is_readable_number(tokens[p])) read_value_at(tokens, p, known, doubts);
+  }
+  return tokens;
+}
+
+ValueTextReading read_value_text(std::string_view text) {
+  ValueTextReading reading;
+  std::vector<std::string> doubts;
+  // A field holds what a question states after "name =": read it so, then drop the mark.
+  TokenList tokens = with_values_read(with_number_words_read(tokenize_question("= " + std::string(text))),
+                                      [](const Token&) { return false; }, doubts);
+  tokens.erase(tokens.begin());
+  if (!doubts.empty()) {
+    reading.doubt = doubts.front();
+    return reading;
+  }
+  const auto number = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == TokenKind::Number; });
+  if (number == tokens.end()) {
+    reading.doubt = "'" + std::string(text) + "' states no number";
+    return reading;
+  }
+  if (std::optional<std::string> doubt = unreadable_number_doubt(*number)) {
+    reading.doubt = std::move(*doubt);
+    return reading;
+  }
+  const std::size_t p = static_cast<std::size_t>(number - tokens.begin());
+  std::optional<UnitReading> unit;
+  const std::size_t after = after_value(tokens, p, unit);
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (k == p || (k > p && k < after)) continue;
+    reading.doubt = "'" + tokens[k].text + "' beside " + number->text + " is not part of one value";
+    return reading;
+  }
+  reading.value = ValueText{number->number, number->text, std::move(unit)};
+  return reading;
+}
+
+}  // namespace qv::ask

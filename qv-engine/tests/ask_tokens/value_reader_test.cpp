@@ -1,0 +1,167 @@
+// The value reader reads each number with the words that touch it: signs in
+// words or set apart, directions of a grade, decimals without their zero,
+// thousands groups, units in words; a word it does not know beside a value
+// stops that value and is named.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "values/number_words.h"
+#include "values/tokens.h"
+#include "values/value_reader.h"
+
+namespace qv::ask {
+namespace {
+
+// A vocabulary of a few names and joining words, as a model's would hold.
+bool known(const Token& word) {
+  static const std::vector<std::string> kWords{"final", "speed", "friction", "drag", "coefficient", "grade",
+                                               "mass",  "g1",    "g2",       "beta", "the",         "a",
+                                               "of",    "is",    "and",      "on",   "slope",       "percentile",
+                                               "km",    "h",     "kg",       "m",    "upstream",    "to",
+                                               "point"};
+  for (const std::string& w : kWords) {
+    if (w == word.lower) return true;
+  }
+  return false;
+}
+
+// The tokens as read: numbers as "N<value>" ("N?" with the text when the
+// value is stopped), other tokens as their text.
+std::vector<std::string> read(std::string_view text) {
+  std::vector<std::string> out;
+  std::vector<std::string> doubts;
+  for (const Token& token : with_values_read(with_number_words_read(tokenize_question(text)), known, doubts)) {
+    if (token.kind != TokenKind::Number) {
+      out.push_back(token.text);
+      continue;
+    }
+    char value[32];
+    std::snprintf(value, sizeof value, "%.10g", token.number);
+    out.push_back(token.unreadable ? "N?" + token.text : "N" + std::string(value));
+  }
+  return out;
+}
+
+using Shape = std::vector<std::string>;
+
+struct Case {
+  const char* text;
+  Shape tokens;
+};
+
+template <std::size_t N>
+void expect_read(const Case (&cases)[N]) {
+  for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tokens) << c.text;
+}
+
+TEST(ValueReader, SignsInWordsAndSetApartAreRead) {
+  const Case cases[] = {
+      {"final speed = minus 100 km/h", {"final", "speed", "=", "N-100", "km", "/", "h"}},
+      {"g2 = negative 2 %", {"g2", "=", "N-2", "%"}},
+      {"g2 = neg 2 %", {"g2", "=", "N-2", "%"}},
+      {"g2 = - 2 %", {"g2", "=", "N-2", "%"}},
+      {"beta = minus 0.04", {"beta", "=", "N-0.04"}},
+      {"g2 = plus 2 %", {"g2", "=", "N2", "%"}},
+      {"g2 = positive 2 %", {"g2", "=", "N2", "%"}},
+      {"beta is - 0.04", {"beta", "is", "N-0.04"}},
+      // Between two values a dash is a range, never a sign.
+      {"speed 40 - 60 km/h", {"speed", "N40", "-", "N60", "km", "/", "h"}},
+      // A word joined by a dash keeps it ("A-2").
+      {"grade A-2", {"grade", "A", "-", "N2"}},
+  };
+  expect_read(cases);
+}
+
+TEST(ValueReader, ADirectionAfterAGradeSignsIt) {
+  const Case cases[] = {
+      {"g1 = 3 % down", {"g1", "=", "N-3", "%", "down"}},
+      {"a 3 % downgrade", {"a", "N-3", "%", "downgrade"}},
+      {"grade 5 downhill", {"grade", "N-5", "downhill"}},
+      {"g1 = 3 % uphill", {"g1", "=", "N3", "%", "uphill"}},
+      {"g1 = -3 % downhill", {"g1", "=", "N-3", "%", "downhill"}},
+      // A speed is no grade; "down to" is of a speed.
+      {"speed 60 km/h downhill", {"speed", "N60", "km", "/", "h", "downhill"}},
+      {"speed 60 down to 40 km/h", {"speed", "N60", "down", "to", "N40", "km", "/", "h"}},
+  };
+  expect_read(cases);
+}
+
+TEST(ValueReader, AValueWithoutOneSignIsStopped) {
+  const Case cases[] = {
+      {"beta = minus -0.04", {"beta", "=", "minus", "N?-0.04"}},
+      {"grade plus or minus 5 %", {"grade", "plus", "or", "minus", "N?5", "%"}},
+      {"g1 = -3 % uphill", {"g1", "=", "N?-3", "%", "uphill"}},
+      // After a name a minus set apart may be a dash.
+      {"speed - 100 km/h", {"speed", "-", "N?100", "km", "/", "h"}},
+  };
+  expect_read(cases);
+}
+
+TEST(ValueReader, AWordItDoesNotKnowBesideAValueStopsItAndIsNamed) {
+  const Case cases[] = {
+      {"speed = zorp 100 km/h", {"speed", "=", "zorp", "N?100", "km", "/", "h"}},
+      {"drag coefficient = 0.38 zorps", {"drag", "coefficient", "=", "N?0.38", "zorps"}},
+      // Known words, approximations, units and an ordinal's suffix let it stand.
+      {"speed = about 100 km/h", {"speed", "=", "about", "N100", "km", "/", "h"}},
+      {"the 85th percentile", {"the", "N85", "th", "percentile"}},
+      {"mass = 1500 kg and", {"mass", "=", "N1500", "kg", "and"}},
+  };
+  expect_read(cases);
+  std::vector<std::string> doubts;
+  const TokenList tokens = with_values_read(tokenize_question("speed = zorp 100 km/h"), known, doubts);
+  ASSERT_EQ(doubts.size(), 1u);
+  EXPECT_NE(doubts[0].find("'zorp'"), std::string::npos) << doubts[0];
+}
+
+TEST(ValueReader, DecimalsWithoutTheirZeroAndThousandsGroupsAreReadWhole) {
+  const Case cases[] = {
+      {"friction = point seven", {"friction", "=", "N0.7"}},
+      {"friction = nought point seven", {"friction", "=", "N0.7"}},
+      {"friction = oh point seven", {"friction", "=", "N0.7"}},
+      {"friction = point 7", {"friction", "=", "N0.7"}},
+      {"drag coefficient = point 35", {"drag", "coefficient", "=", "N0.35"}},
+      {"friction = point oh five", {"friction", "=", "N0.05"}},
+      {"friction = three point 5", {"friction", "=", "N3.5"}},
+      // After an article "point" is a place.
+      {"a point 200 m upstream", {"a", "point", "N200", "m", "upstream"}},
+      {"mass = 1'500 kg", {"mass", "=", "N1500", "kg"}},
+      {"mass = 12'000'000 kg", {"mass", "=", "N12000000", "kg"}},
+      // Groups that make no one number are asked back.
+      {"mass = 5'6 kg", {"mass", "=", "N?5'6", "kg"}},
+      {"mass = 1500'000 kg", {"mass", "=", "N?1500'000", "kg"}},
+      {"mass = 1.500.000 kg", {"mass", "=", "N?1.500.000", "kg"}},
+  };
+  expect_read(cases);
+}
+
+TEST(ValueReader, OneValueTextIsReadWithItsSignAndUnit) {
+  struct TextCase {
+    const char* text;
+    double number;
+    const char* unit;  // "" for none
+  };
+  const TextCase cases[] = {
+      {"minus 2 %", -2.0, "%"},          {"- 2 %", -2.0, "%"},       {"point 7", 0.7, ""},
+      {"1'500 kg", 1500.0, "kg"},        {"3 pc", 3.0, "%"},         {"-0.04", -0.04, ""},
+      {"100 kilometres an hour", 100.0, "kilometres/(hour)"},        {"3 degree", 3.0, "degree"},
+  };
+  for (const TextCase& c : cases) {
+    const ValueTextReading reading = read_value_text(c.text);
+    ASSERT_TRUE(reading.value.has_value()) << c.text << ": " << reading.doubt;
+    EXPECT_EQ(reading.value->number, c.number) << c.text;
+    EXPECT_EQ(reading.value->unit ? reading.value->unit->text : "", c.unit) << c.text;
+  }
+  for (const char* text : {"0.38 zorps", "zorp 5", "5 km/h 6", "1,368", "", "minus -2"}) {
+    const ValueTextReading reading = read_value_text(text);
+    EXPECT_FALSE(reading.value.has_value()) << text;
+    EXPECT_FALSE(reading.doubt.empty()) << text;
+  }
+  EXPECT_NE(read_value_text("0.38 zorps").doubt.find("'zorps'"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv::ask
