@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "ask/form_reader.h"
-#include "ask/tokens.h"
+#include "values/tokens.h"
+#include "values/value_reader.h"
 #include "text/ascii.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
