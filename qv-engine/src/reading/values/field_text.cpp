@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "ask/form_reader.h"
 #include "values/tokens.h"
 #include "values/value_reader.h"
 #include "text/ascii.h"
