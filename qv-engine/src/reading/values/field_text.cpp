@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "py/work_limit.h"
 #include "values/tokens.h"
 #include "values/value_reader.h"
 #include "text/ascii.h"
@@ -195,6 +196,9 @@ TextResult<std::vector<std::string>> read_piece(std::string_view symbol, std::st
 TextResult<std::string> read_list(std::string_view symbol, std::string_view text) {
   std::string list;
   for (std::string_view piece : list_pieces(inside_list_brackets(text))) {
+    // A paste of millions of entries takes a while: a program that is ending
+    // does not wait for it.
+    if (work_is_stopped()) return refuse(symbol, "reading stopped");
     TextResult<std::vector<std::string>> entries = read_piece(symbol, piece);
     if (!entries) return text_failure(entries.take_error());
     for (const std::string& entry : entries.value()) {
