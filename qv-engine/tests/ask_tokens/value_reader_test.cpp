@@ -12,6 +12,7 @@
 #include "values/number_words.h"
 #include "values/tokens.h"
 #include "values/value_reader.h"
+#include "token_shapes.h"
 
 namespace qv::ask {
 namespace {
@@ -29,21 +30,10 @@ bool known(const Token& word) {
   return false;
 }
 
-// The tokens as read: numbers as "N<value>" ("N?" with the text when the
-// value is stopped), other tokens as their text.
+// The tokens as the value reader leaves them.
 std::vector<std::string> read(std::string_view text) {
-  std::vector<std::string> out;
   std::vector<std::string> doubts;
-  for (const Token& token : with_values_read(with_number_words_read(tokenize_question(text)), known, doubts)) {
-    if (token.kind != TokenKind::Number) {
-      out.push_back(token.text);
-      continue;
-    }
-    char value[32];
-    std::snprintf(value, sizeof value, "%.10g", token.number);
-    out.push_back(token.unreadable ? "N?" + token.text : "N" + std::string(value));
-  }
-  return out;
+  return token_shapes(with_values_read(with_number_words_read(tokenize_question(text)), known, doubts));
 }
 
 using Shape = std::vector<std::string>;

@@ -9,25 +9,13 @@
 #include "ask/form_reader.h"
 #include "values/tokens.h"
 #include "values/value_reader.h"
+#include "token_shapes.h"
 
 namespace qv::ask {
 namespace {
 
-// The tokens after the number words are read: numbers as "N<value>" ("N?"
-// when unreadable, with its text), other tokens as their text.
-std::vector<std::string> read(std::string_view text) {
-  std::vector<std::string> out;
-  for (const Token& token : with_number_words_read(tokenize_question(text))) {
-    if (token.kind != TokenKind::Number) {
-      out.push_back(token.text);
-      continue;
-    }
-    char value[32];
-    std::snprintf(value, sizeof value, "%.10g", token.number);
-    out.push_back(token.unreadable ? "N?" + token.text : "N" + std::string(value));
-  }
-  return out;
-}
+// The tokens after the number words are read.
+std::vector<std::string> read(std::string_view text) { return token_shapes(with_number_words_read(tokenize_question(text))); }
 
 using Shape = std::vector<std::string>;
 

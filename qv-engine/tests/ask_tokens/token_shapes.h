@@ -1,0 +1,27 @@
+#pragma once
+// Tokens written as a short shape to compare against: numbers as "N<value>"
+// ("N?" with the text when the value is unreadable or stopped), other tokens
+// as their text.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "values/tokens.h"
+
+namespace qv::ask {
+
+inline std::vector<std::string> token_shapes(const TokenList& tokens) {
+  std::vector<std::string> out;
+  for (const Token& token : tokens) {
+    if (token.kind != TokenKind::Number) {
+      out.push_back(token.text);
+      continue;
+    }
+    char value[32];
+    std::snprintf(value, sizeof value, "%.10g", token.number);
+    out.push_back(token.unreadable ? "N?" + token.text : "N" + std::string(value));
+  }
+  return out;
+}
+
+}  // namespace qv::ask
