@@ -3,6 +3,8 @@
 // depth limit is refused with an error instead of exhausting the stack.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "py/arith.h"
 #include "py/methods.h"
 #include "py/power.h"
@@ -292,6 +294,236 @@ TEST(SymBounds, DerivativesBeyondTheirBoundAreRefused) {
     ASSERT_TRUE(d) << what << ": " << error_text(d);
     EXPECT_TRUE(sym_eq(sym_of(*d), want)) << what;
   }
+}
+
+// The steps one computation charges to the work limit and the symbolic
+// work it does (expressions made and compared, and the work counted with
+// them), with the work limit armed at `allowance` steps.
+struct Charge {
+  std::uint64_t charged = 0;
+  std::uint64_t symbolic = 0;
+  bool hit = false;
+};
+
+template <typename F>
+Charge charge_of(std::uint64_t allowance, F&& f) {
+  work_limit_arm_allowance(allowance);
+  const std::uint64_t charged = work_steps();
+  const std::uint64_t symbolic = sym_work_steps() + sym_compare_steps();
+  f();
+  Charge c{work_steps() - charged, sym_work_steps() + sym_compare_steps() - symbolic, work_limit_take_hit()};
+  work_limit_disarm();
+  return c;
+}
+
+constexpr std::uint64_t kUnlimited = UINT64_MAX;
+const std::string kWorkLimit = "Unsupported(\"work limit\")";
+
+// Every operation on symbolic values charges its symbolic work to the work
+// limit, not one step per operator.
+TEST(SymBounds, OperationsChargeTheirSymbolicWork) {
+  const PyValue x = S("x");
+  const PyValue wide = S("(x+1)*(x+2)*(x+3)*(x+4)*(x+5)*(x+6)*(x+7)*(x+8)");
+  struct Case {
+    const char* what;
+    std::function<PyResult<PyValue>()> run;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"*", [&] { return py_mul(wide, *py_add(x, i(9))); }},
+           {"+", [&] { return py_add(wide, *py_mul(wide, i(3))); }},
+           {"**", [&] { return value_pow(wide, S("1/2")); }},
+           {"-", [&] { return py_neg(wide); }},
+           {"sqrt", [&] { return call("sqrt", {wide}); }},
+           {"diff", [&] { return call("diff", {wide, x, i(3)}); }},
+           {"expand", [&] { return method(wide, "expand"); }},
+           {"subs", [&] { return method(wide, "subs", {x, S("y + 1")}); }},
+           {"integrate", [&] { return method(wide, "integrate", {x}); }},
+           {"Poly", [&] { return call("Poly", {wide, x}); }},
+       }) {
+    PyResult<PyValue> result = PyValue();
+    const Charge charge = charge_of(kUnlimited, [&] { result = c.run(); });
+    EXPECT_TRUE(result) << c.what << ": " << error_text(result);
+    EXPECT_GE(charge.charged, charge.symbolic) << c.what;
+  }
+}
+
+// A list of the sums x + k (or their square roots), k = 1 ... n.
+PyValue sum_factors(long n, bool roots) {
+  ValueVec items;
+  const PyValue x = S("x");
+  for (long k = 1; k <= n; ++k) {
+    PyValue sum = *py_add(x, i(k));
+    items.push_back(roots ? *call("sqrt", {sum}) : sum);
+  }
+  return new_list_value(std::move(items));
+}
+
+// Every x + k may be a rational multiple of another sum of the product, so
+// a product of such factors compared every pair of its sums at every step:
+// prod of 1,000 linear factors took 79 s, of 12,300 roots of them more than
+// 200 s, counted as one step per product. Sums that cannot be multiples of
+// each other are now told apart by a key, the work grows with the square of
+// the factors (each product copies the ones before), and all of it is
+// charged, so the work limit stops a long product.
+TEST(SymBounds, ProductsOfManySumsChargeTheirWork) {
+  for (bool roots : {false, true}) {
+    const char* what = roots ? "roots of sums" : "sums";
+    auto product = [&](long n) {
+      const PyValue factors = sum_factors(n, roots);
+      return charge_of(kUnlimited, [&] { EXPECT_TRUE(call("prod", {factors})) << what; });
+    };
+    const Charge half = product(100);
+    const Charge full = product(200);
+    EXPECT_GE(full.charged, full.symbolic) << what;
+    EXPECT_LE(full.symbolic, 5 * half.symbolic) << what << ": " << half.symbolic << ", " << full.symbolic;
+    EXPECT_LE(product(1000).symbolic, 5000000u) << what;
+
+    const PyValue many = sum_factors(12300, roots);
+    PyResult<PyValue> result = PyValue();
+    const std::uint64_t allowance = 5000000;
+    const Charge limited = charge_of(allowance, [&] { result = call("prod", {many}); });
+    EXPECT_TRUE(limited.hit) << what;
+    EXPECT_EQ(error_text(result), kWorkLimit) << what;
+    EXPECT_LE(limited.charged, allowance + allowance / 2) << what;
+    EXPECT_LE(limited.symbolic, limited.charged) << what;
+  }
+}
+
+// The derivative of a product of 12,240 roots of sums forms 12,240 products
+// of 12,240 factors; each merged its sums pairwise without counting it, so
+// the derivative bound stopped it after 111 s. Charged, the work limit stops
+// it at the limit.
+TEST(SymBounds, DerivativeOfAWideProductOfRootsStopsAtTheLimit) {
+  SymList factors;
+  for (long k = 1; k <= 12240; ++k) factors.push_back(sym_sqrt(sym_add2(SymExpr::symbol("x"), SymExpr::integer(k))));
+  const PyValue wide = sym_value(sym_mul(std::move(factors)));
+  PyResult<PyValue> result = PyValue();
+  const std::uint64_t allowance = 10000000;
+  const Charge c = charge_of(allowance, [&] { result = call("diff", {wide, S("x")}); });
+  EXPECT_EQ(error_text(result), kWorkLimit);
+  EXPECT_TRUE(c.hit);
+  EXPECT_LE(c.charged, allowance + allowance / 2);
+  EXPECT_LE(c.symbolic, c.charged);
+}
+
+// Repeated derivatives of roots grow rational coefficients, whose arithmetic
+// (a gcd per sum or product) came to cost more than the expressions made:
+// diff(x**(1/3)*(1+x)**(1/5), x, 1000) passed the derivative bound's count
+// and ran 18-26 s. Numbers count their size, so the same derivatives with
+// large coefficients cost more steps than with small ones.
+TEST(SymBounds, RepeatedDerivativesChargeTheSizeOfTheirCoefficients) {
+  // A number counts its size: a fraction one step per limb beyond its first
+  // two, an integer one per 8 limbs.
+  mpz_class big = 1;
+  mpz_ui_pow_ui(big.get_mpz_t(), 3, 40000);  // 63,398 bits: 991 limbs
+  const std::uint64_t integer = steps_of([&] { SymExpr::number(Rational(big)); });
+  const std::uint64_t fraction = steps_of([&] { SymExpr::number(Rational(big, big + 1)); });
+  EXPECT_GE(integer, 991u / 8);
+  EXPECT_GE(fraction, 2u * 991 - 2);
+
+  const std::string roots = "x^(1/3)*(1+x)^(1/5)";
+  auto derivative_cost = [&](const PyValue& e) {
+    return charge_of(kUnlimited, [&] { EXPECT_TRUE(call("diff", {e, S("x"), i(60)})); });
+  };
+  const Charge plain = derivative_cost(S(roots.c_str()));
+  const Charge scaled = derivative_cost(*py_mul(*value_pow(S("3/7"), i(2000)), S(roots.c_str())));
+  EXPECT_GE(scaled.symbolic, 3 * plain.symbolic) << plain.symbolic << ", " << scaled.symbolic;
+  EXPECT_GE(scaled.charged, scaled.symbolic);
+}
+
+// Between the checks of the derivative bound, the one large piece of work
+// is collecting a derivative's terms into its sum (the 158,660 terms of the
+// 18th derivative of x**x cost 71,000,000 steps after the last check). A
+// collection that would pass what is left of the bound or of the work limit
+// is refused before it is formed: diff(x**x, x, 1000) went on to 180,000,000
+// steps (20 s) under a bound of 150,000,000, and passed the work limit by
+// the whole sum.
+TEST(SymBounds, DerivativesStopBeforeACollectionPassesTheLimit) {
+  const std::uint64_t allowance = 12000000;
+  PyResult<PyValue> result = PyValue();
+  const Charge c = charge_of(allowance, [&] { result = call("diff", {S("x^x"), S("x"), i(1000)}); });
+  EXPECT_EQ(error_text(result), kWorkLimit);
+  EXPECT_TRUE(c.hit);
+  EXPECT_LE(c.charged, allowance);
+  EXPECT_LE(c.symbolic, c.charged);
+}
+
+// Orders beyond 1,000 are refused before any derivative is formed, unless
+// the derivatives settle (a polynomial, an exponential of the variable plus
+// a constant): diff(tan(x), x, 10**18) formed 1,000 derivatives first.
+TEST(SymBounds, OrdersOutOfRangeAreRefusedBeforeAnyDerivative) {
+  const std::string refused = "Unsupported(\"diff() of an order above 1000\")";
+  const PyValue x = S("x");
+  const PyValue huge = i(1000000000000000000L);
+  // (The reader takes exponents up to 64: larger powers are made with **.)
+  const PyValue x1000 = *value_pow(x, i(1000));
+  for (const PyValue& expr : {S("tan(x)"), S("sin(x)"), S("x*exp(x)"), S("exp(2*x)"), x1000, S("x^x")}) {
+    const std::string e = value_repr(expr);
+    PyResult<PyValue> result = PyValue();
+    const Charge c = charge_of(kUnlimited, [&] { result = call("diff", {expr, x, huge}); });
+    EXPECT_EQ(error_text(result), refused) << e;
+    EXPECT_LE(c.symbolic, 1000u) << e;
+    EXPECT_EQ(error_text(call("diff", {expr, x, i(1001)})), refused) << e;
+  }
+  struct Case {
+    PyValue expression;
+    const char* want;
+  };
+  for (const auto& c : std::vector<Case>{
+           {S("x^3 + y"), "0"},
+           {S("e^x"), "exp(x)"},
+           {S("x^2 + 3*y*exp(x + 1)"), "3*y*exp(x + 1)"},
+           {*py_sub(S("exp(x)*exp(y)"), *value_pow(x, i(999))), "exp(x + y)"},
+           {S("sin(y)"), "0"},
+       }) {
+    auto d = call("diff", {c.expression, x, huge});
+    ASSERT_TRUE(d) << value_repr(c.expression) << ": " << error_text(d);
+    EXPECT_EQ(value_repr(*d), c.want) << value_repr(c.expression);
+  }
+  // Within the order limit every order is formed.
+  EXPECT_EQ(value_repr(*call("diff", {S("exp(2*x)"), x, i(10)})), "1024*exp(2*x)");
+}
+
+// n square roots of distinct primes above 100,000 multiplied one at a time:
+// each product divided the whole radicand again by every prime below
+// 100,000 (4,000 roots took 25 s, one step per product). The split of a
+// radicand is kept, trial division is charged by the limbs it divides, and
+// the work limit stops a long product.
+TEST(SymBounds, ProductsOfRootsOfLargePrimesChargeTheirRadicands) {
+  std::vector<long> primes;
+  for (long p = 100003; primes.size() < 5000; p += 2) {
+    bool prime = true;
+    for (long d = 3; d * d <= p && prime; d += 2) prime = p % d != 0;
+    if (prime) primes.push_back(p);
+  }
+  // A radicand met for the first time is divided by the primes below
+  // 100,000, and counted so.
+  mpz_class radicand = 1;
+  for (std::size_t k = 4000; k < 5000; ++k) radicand *= primes[k];
+  const std::uint64_t limbs = mpz_size(radicand.get_mpz_t());
+  const std::uint64_t split = steps_of([&] { sym_sqrt(SymExpr::number(Rational(radicand))); });
+  EXPECT_GE(split, 9592u * limbs / 64);
+
+  auto product_of_roots = [&](std::size_t n, std::uint64_t allowance) {
+    PyResult<PyValue> acc = i(1);
+    const Charge c = charge_of(allowance, [&] {
+      for (std::size_t k = 0; k < n && acc; ++k) acc = py_mul(*acc, *call("sqrt", {i(primes[k])}));
+    });
+    return std::make_pair(c, acc);
+  };
+  // The radicand of the step before is known: 1,000 roots cost a few steps
+  // per limb of their radicands, not a trial division each.
+  auto [unlimited, root] = product_of_roots(1000, kUnlimited);
+  ASSERT_TRUE(root) << error_text(root);
+  EXPECT_EQ(value_repr(*root).rfind("sqrt(", 0), 0u);
+  EXPECT_LE(unlimited.symbolic, 2000000u);
+  EXPECT_GE(unlimited.charged, unlimited.symbolic);
+
+  const std::uint64_t allowance = 2000000;
+  auto [limited, stopped] = product_of_roots(4000, allowance);
+  EXPECT_EQ(error_text(stopped), kWorkLimit);
+  EXPECT_TRUE(limited.hit);
+  EXPECT_LE(limited.charged, allowance + allowance / 2);
 }
 
 TEST(SymBounds, NestingBeyondTheDepthLimitIsRefused) {

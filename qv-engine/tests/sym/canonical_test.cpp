@@ -110,6 +110,40 @@ TEST(SymMul, MergesBasesAndCoefficients) {
   });
 }
 
+// Sums that are rational multiples of each other merge as one base when the
+// later has integer exponents, also among many sums that are not multiples
+// of each other (only sums with one key up to a rational factor are
+// compared), and in whatever order the product was built.
+TEST(SymMul, ProportionalSumsMergeAmongManySums) {
+  const SymExpr x = s("x");
+  const SymExpr y = s("y");
+  auto linear = [&](long a, long b) { return add({mul({n(a), x}), n(b)}); };
+  expect_trees({
+      {"(2x+2)/(x+1)", mul({linear(2, 2), pw(linear(1, 1), n(-1))}), "2"},
+      {"(x-y)(2y-2x)", mul({add({x, sym_neg(y)}), add({mul({n(2), y}), mul({n(-2), x})})}),
+       "Mul[-2, Pow(Add[x, Mul[-1, y]], 2)]"},
+      {"(x+1)(x+2)/(3x+3)", mul({linear(1, 1), linear(1, 2), pw(linear(3, 3), n(-1))}), "Add[2/3, Mul[1/3, x]]"},
+      {"(2x-2y)(y-x)**-3", mul({add({mul({n(2), x}), mul({n(-2), y})}), pw(add({y, sym_neg(x)}), n(-3))}),
+       "Mul[-2, Pow(Add[y, Mul[-1, x]], -2)]"},
+      // Roots of multiples stay apart: only integer exponents merge.
+      {"sqrt(x+1) sqrt(2x+2)", mul({sym_sqrt(linear(1, 1)), sym_sqrt(linear(2, 2))}),
+       "Mul[Pow(Add[1, x], 1/2), Pow(Add[2, Mul[2, x]], 1/2)]"},
+      {"sqrt(x+1) (2x+2)", mul({sym_sqrt(linear(1, 1)), linear(2, 2)}), "Mul[2, Pow(Add[1, x], 3/2)]"},
+  });
+  // 60 linear factors x + k, then 3x + 6 and 1/(x + 2): the quotient is 3,
+  // whether the product is made at once or one factor at a time.
+  SymList factors;
+  for (long k = 1; k <= 60; ++k) factors.push_back(linear(1, k));
+  const SymExpr plain = mul(factors);
+  factors.push_back(linear(3, 6));
+  factors.push_back(pw(linear(1, 2), n(-1)));
+  const SymExpr at_once = mul(factors);
+  SymExpr stepwise = n(1);
+  for (const auto& f : factors) stepwise = sym_mul2(stepwise, f);
+  EXPECT_EQ(tree(at_once), tree(sym_mul2(n(3), plain)));
+  EXPECT_EQ(tree(stepwise), tree(at_once));
+}
+
 TEST(SymPow, SpecialValuesAndNesting) {
   SymExpr x = s("x");
   expect_trees({

@@ -44,6 +44,15 @@ inline bool work_steps_exceed_limit(std::uint64_t n) {
   return false;
 }
 
+// True, with the hit flag set, when n more steps would go past the limit:
+// work known beforehand to pass it is refused before it is done. Counts nothing.
+inline bool work_steps_would_exceed_limit(std::uint64_t n) {
+  WorkLimitState& w = tls_work_limit;
+  if (w.steps < w.limit && n <= w.limit - w.steps) return false;
+  w.hit = true;
+  return true;
+}
+
 PyError work_limit_error();
 
 inline std::uint64_t work_steps() { return tls_work_limit.steps; }

@@ -95,9 +95,7 @@ PyResult<PyValue> irrational_poly_method(const Poly& p, std::string_view name) {
   return PyError::unsupported("method ." + std::string(name) + " of a polynomial with irrational coefficients");
 }
 
-}  // namespace
-
-PyResult<PyValue> sym_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
+PyResult<PyValue> expression_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
   const SymExpr& self = sym_of(receiver);
   if (name == "as_expr") return sym_value(self);
   if (name == "expand") {
@@ -114,7 +112,7 @@ PyResult<PyValue> sym_method(const PyValue& receiver, std::string_view name, std
   return PyError::unsupported("expression method ." + std::string(name));
 }
 
-PyResult<PyValue> poly_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
+PyResult<PyValue> polynomial_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
   const Poly& p = poly_of(receiver);
   if (p.exprs) return irrational_poly_method(p, name);
   if (name == "degree") {
@@ -133,6 +131,18 @@ PyResult<PyValue> poly_method(const PyValue& receiver, std::string_view name, st
     return new_tuple_value({sym_value(SymExpr::number(s.coefficient)), new_list_value(sqf_factors_to_values(s.factors))});
   }
   return PyError::unsupported("polynomial method ." + std::string(name));
+}
+
+}  // namespace
+
+PyResult<PyValue> sym_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
+  SymWorkCharge charge;
+  return charged(expression_method(receiver, name, args));
+}
+
+PyResult<PyValue> poly_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
+  SymWorkCharge charge;
+  return charged(polynomial_method(receiver, name, args));
 }
 
 }  // namespace qv

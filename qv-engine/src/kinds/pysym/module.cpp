@@ -1,5 +1,6 @@
 #include "pysym/module.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -20,6 +21,46 @@ namespace {
 // Repeated differentiation stops early once the result is 0 or no longer
 // changes; an order beyond this with neither is refused.
 constexpr std::uint64_t kMaxDiffOrder = 1000;
+
+// Whether u is the variable plus terms free of it, so that exp(u) is its own
+// derivative.
+bool is_variable_plus_constant(const SymExpr& u, std::string_view name) {
+  if (u.is(SymVariant::Symbol)) return u.name() == name;
+  if (!u.is(SymVariant::Add)) return false;
+  std::size_t varying = 0;
+  for (const auto& t : u.items()) {
+    if (!contains_symbol(t, name)) continue;
+    if (!t.is(SymVariant::Symbol) || ++varying > 1) return false;
+  }
+  return varying == 1;
+}
+
+// Whether a term's derivatives settle: a polynomial in the variable with no
+// power above 999 (its derivatives end at 0 within the order limit), or
+// factors free of it times exp(variable + c), which is its own derivative.
+bool term_derivatives_settle(const SymExpr& t, std::string_view name) {
+  if (is_polynomial_in(t, name, static_cast<long>(kMaxDiffOrder) - 1)) return true;
+  auto own_derivative = [name](const SymExpr& f) {
+    return f.is(SymVariant::Apply) && f.function() == FunctionKind::Exp && is_variable_plus_constant(f.argument(), name);
+  };
+  if (own_derivative(t)) return true;
+  if (!t.is(SymVariant::Mul)) return false;
+  std::size_t varying = 0;
+  for (const auto& f : t.items()) {
+    if (!contains_symbol(f, name)) continue;
+    if (!own_derivative(f) || ++varying > 1) return false;
+  }
+  return true;
+}
+
+// Whether repeated derivatives of e reach 0 or a fixed point within the
+// order limit, judged from its form alone: every term settles. An order
+// beyond the limit is refused before any derivative is formed unless they do.
+bool derivatives_settle(const SymExpr& e, std::string_view name) {
+  if (!e.is(SymVariant::Add)) return term_derivatives_settle(e, name);
+  return std::all_of(e.items().begin(), e.items().end(),
+                     [name](const SymExpr& t) { return term_derivatives_settle(t, name); });
+}
 
 PyResult<PyValue> first_argument(std::string_view name, std::span<const PyValue> args) {
   if (args.empty()) return PyError::type("sympy." + std::string(name) + "() missing an argument");
@@ -69,6 +110,8 @@ std::uint64_t diff_count(const PyValue& v) {
   return static_cast<std::uint64_t>(d);
 }
 
+PyError diff_order_error() { return PyError::unsupported("diff() of an order above " + std::to_string(kMaxDiffOrder)); }
+
 PyResult<PyValue> diff(std::span<const PyValue> args) {
   auto e = require_expr(args[0]);
   if (!e) return std::move(e).error();
@@ -80,13 +123,14 @@ PyResult<PyValue> diff(std::span<const PyValue> args) {
     if (!name) return std::move(name).error();
     std::uint64_t count = 1;
     if (i + 1 < args.size() && (args[i + 1].is(Kind::Int) || args[i + 1].is(Kind::Float))) count = diff_count(args[++i]);
+    if (count > kMaxDiffOrder && !derivatives_settle(expr, *name)) return diff_order_error();
     for (std::uint64_t k = 0; k < count; ++k) {
       if (is_zero(expr)) break;
       SymExpr next = sym_diff(expr, *name);
       take_derivative_work(0);
       if (bound.exceeded()) return bound.work_limit_hit() ? work_limit_error() : derivative_too_large_error();
       if (sym_eq(next, expr)) break;
-      if (k >= kMaxDiffOrder) return PyError::unsupported("diff() of an order above 1000");
+      if (k >= kMaxDiffOrder) return diff_order_error();
       if (too_deep(next)) return DepthGuard::error();
       expr = std::move(next);
     }
@@ -158,7 +202,9 @@ PyResult<std::vector<SubsPair>> collect_subs_pairs(const PairVec& items) {
   return pairs;
 }
 
-PyResult<PyValue> sym_call(std::string_view name, std::span<const PyValue> args) {
+namespace {
+
+PyResult<PyValue> module_function(std::string_view name, std::span<const PyValue> args) {
   const bool known = name == "S" || name == "N" || name == "sqrt" || name == "sign" || name == "diff" ||
                      name == "Poly" || name == "prod" || function_kind_named(name).has_value();
   if (!known) return PyError::unsupported("sympy." + std::string(name));
@@ -174,6 +220,13 @@ PyResult<PyValue> sym_call(std::string_view name, std::span<const PyValue> args)
   if (!e) return std::move(e).error();
   if (name == "sqrt") return sym_result(sym_sqrt(std::move(*e)));
   return sym_result(sym_apply(*function_kind_named(name), std::move(*e)));
+}
+
+}  // namespace
+
+PyResult<PyValue> sym_call(std::string_view name, std::span<const PyValue> args) {
+  SymWorkCharge charge;
+  return charged(module_function(name, args));
 }
 
 namespace {

@@ -18,7 +18,10 @@
 namespace qv {
 
 bool SymObject::truth() const { return !is_zero(expr); }
-std::string SymObject::repr() const { return sym_to_string(expr); }
+std::string SymObject::repr() const {
+  SymWorkCharge charge;  // printing cannot fail: a passed limit stops the next step
+  return sym_to_string(expr);
+}
 
 bool PolyObject::truth() const { return !poly.coeffs.empty() || poly.exprs.has_value(); }
 std::string PolyObject::repr() const {
@@ -36,6 +39,11 @@ PyError expansion_too_large_error() {
 PyError derivative_too_large_error() {
   return PyError::unsupported("a derivative costing more than " + std::to_string(DerivativeBound::kMaxWorkSteps) +
                               " steps of symbolic work");
+}
+
+PyResult<PyValue> charged(PyResult<PyValue> result) {
+  if (charge_sym_work()) return work_limit_error();
+  return result;
 }
 
 PyResult<PyValue> sym_result(SymExpr e) {
@@ -140,7 +148,9 @@ std::optional<PyValue> poly_arithmetic(const PyValue& a, const PyValue& b, std::
 
 }  // namespace
 
-FormResult sym_binary(const PyValue& a, const PyValue& b, std::string_view op) {
+namespace {
+
+FormResult symbolic_binary(const PyValue& a, const PyValue& b, std::string_view op) {
   if (a.is(Kind::Poly) || b.is(Kind::Poly)) {
     if (auto p = poly_arithmetic(a, b, op)) return ValueResult(std::move(*p));
     auto ea = require_expr(a);
@@ -156,6 +166,14 @@ FormResult sym_binary(const PyValue& a, const PyValue& b, std::string_view op) {
   return sym_result(expression_op(std::move(*ea), std::move(*eb), op));
 }
 
+}  // namespace
+
+FormResult sym_binary(const PyValue& a, const PyValue& b, std::string_view op) {
+  SymWorkCharge charge;
+  FormResult result = symbolic_binary(a, b, op);
+  return result ? charged(std::move(*result)) : std::move(result);
+}
+
 FormResult SymObject::binary_op(const PyValue& a, const PyValue& b, std::string_view op) const {
   return sym_binary(a, b, op);
 }
@@ -163,7 +181,10 @@ FormResult PolyObject::binary_op(const PyValue& a, const PyValue& b, std::string
   return sym_binary(a, b, op);
 }
 
-FormResult SymObject::negative(const PyValue& /*self*/) const { return sym_result(sym_neg(expr)); }
+FormResult SymObject::negative(const PyValue& /*self*/) const {
+  SymWorkCharge charge;
+  return charged(sym_result(sym_neg(expr)));
+}
 FormResult PolyObject::negative(const PyValue& /*self*/) const { return poly_value(poly_neg(poly)); }
 
 FormResult SymObject::to_int(const PyValue& self) const {

@@ -48,6 +48,9 @@ struct PolyObject : PolyPayload {
 };
 
 PyValue sym_value(SymExpr e);
+// The result of an operation inside a SymWorkCharge, once its symbolic work
+// is charged: the work limit's error when the charge passed the limit.
+PyResult<PyValue> charged(PyResult<PyValue> result);
 // A Sym value of an operation's result, or the depth guard's error when the
 // expression is nested deeper than kMaxSymDepth: no walk may recurse further.
 PyResult<PyValue> sym_result(SymExpr e);

@@ -1,6 +1,7 @@
 #include "sym/calculus.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -54,6 +55,17 @@ struct DiffContext {
 
 SymExpr derivative(const SymExpr& e, DiffContext& context);
 
+// The work of collecting n terms of about `width` factors into a sum: a
+// sort of them, each comparison walking about half the factors of two
+// terms, and at least the 16 steps per comparison that the terms of
+// repeated derivatives take (measured on those of x**x). The sum of a
+// derivative whose collection would pass what is left of the bound is
+// refused before it is formed: it is the one large piece of work between
+// the bound's checks.
+std::uint64_t collection_work(std::uint64_t n, std::uint64_t width) {
+  return n * std::bit_width(n) * std::max<std::uint64_t>(width / 2, 16);
+}
+
 // Each variant's rule has its own function, so that the recursion through
 // nested expressions costs one small frame per level.
 [[gnu::noinline]] SymExpr diff_sum(const SymExpr& e, DiffContext& context) {
@@ -61,6 +73,9 @@ SymExpr derivative(const SymExpr& e, DiffContext& context);
   SymList terms;
   terms.reserve(e.items().size());
   for (const auto& t : e.items()) terms.push_back(derivative(t, context));
+  std::uint64_t collected = 0;
+  for (const auto& t : terms) collected += t.is(SymVariant::Add) ? t.items().size() : 1;
+  if (!take_derivative_work(collection_work(collected, 0))) return SymExpr::integer(0);
   return sym_add(std::move(terms));
 }
 
@@ -91,6 +106,7 @@ std::uint64_t planned_product_factors(const SymList& factors, DiffContext& conte
     product.push_back(std::move(d));
     terms.push_back(sym_mul(std::move(product)));
   }
+  if (!take_derivative_work(collection_work(terms.size(), factors.size()))) return SymExpr::integer(0);
   return sym_add(std::move(terms));
 }
 
@@ -244,7 +260,28 @@ namespace {
 // Expressions made and compared on this thread: the work of canonical forms.
 std::uint64_t symbolic_work() { return sym_work_steps() + sym_compare_steps(); }
 
+// The open charges on this thread, and the work count charged up to.
+thread_local std::uint32_t tls_charge_depth = 0;
+thread_local std::uint64_t tls_charged_up_to = 0;
+
 }  // namespace
+
+SymWorkCharge::SymWorkCharge() {
+  if (tls_charge_depth++ == 0) tls_charged_up_to = symbolic_work();
+}
+
+SymWorkCharge::~SymWorkCharge() {
+  charge_sym_work();
+  --tls_charge_depth;
+}
+
+bool charge_sym_work() {
+  if (tls_charge_depth == 0) return false;
+  const std::uint64_t now = symbolic_work();
+  const std::uint64_t used = now - tls_charged_up_to;
+  tls_charged_up_to = now;
+  return work_steps_exceed_limit(used);
+}
 
 DerivativeBound::DerivativeBound() : ScopedBound(tls_derivative, kMaxWorkSteps, symbolic_work()) {}
 
@@ -261,14 +298,20 @@ bool take_derivative_work(std::uint64_t planned) {
   const std::uint64_t now = symbolic_work();
   const std::uint64_t used = now - state.mark;
   state.mark = now;
-  if (work_steps_exceed_limit(used)) {
+  if (charge_sym_work()) {
     state.exceeded = true;
     state.work_limit_hit = true;
     return false;
   }
   if (!take_from(state, used)) return false;
-  // A product rule planned beyond what is left is refused before it is formed.
-  if (planned > state.remaining) state.exceeded = true;
+  // Work planned beyond what is left of the bound or of the work limit is
+  // refused before it is done.
+  if (planned > state.remaining) {
+    state.exceeded = true;
+  } else if (planned > 0 && work_steps_would_exceed_limit(planned)) {
+    state.exceeded = true;
+    state.work_limit_hit = true;
+  }
   return !state.exceeded;
 }
 

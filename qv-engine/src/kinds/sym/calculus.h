@@ -23,6 +23,22 @@ struct BoundState {
   std::uint64_t mark = 0;  // the work count last charged up to
 };
 
+// Charges the symbolic work (expressions made and compared, and the work
+// count_sym_work adds) of the runtime's operations to its work limit. The
+// outermost charge on a thread starts the count; every charge adds the work
+// done since the one before, so nested operations count each step once and a
+// long operation that charges on its way is stopped on its way.
+class SymWorkCharge {
+ public:
+  SymWorkCharge();
+  ~SymWorkCharge();
+  SymWorkCharge(const SymWorkCharge&) = delete;
+  SymWorkCharge& operator=(const SymWorkCharge&) = delete;
+};
+// Charges the work since the last charge (nothing outside every
+// SymWorkCharge); true when it passed the work limit.
+bool charge_sym_work();
+
 // A bound on the work of one operation whose result may grow beyond any
 // use. Past the bound the operation stops forming its result and the bound
 // reports the overflow, for the operation to refuse its result. Only the
@@ -63,10 +79,14 @@ class DerivativeBound : public ScopedBound {
   DerivativeBound();
   // True when the runtime's work limit, not this bound, stopped the derivative.
   bool work_limit_hit() const { return state_.work_limit_hit; }
+
+ private:
+  SymWorkCharge charge_;
 };
 // Charges the symbolic work done since the last charge to the active
-// derivative bound and the work limit, and checks that `planned` more
-// factors of products still fit; false once either is exceeded.
+// derivative bound and the work limit, and checks that `planned` more steps
+// (the factors of the products of a product rule, the comparisons of
+// collecting a large sum) still fit in both; false once either is exceeded.
 bool take_derivative_work(std::uint64_t planned);
 // What is left of the active derivative bound (all when there is none).
 std::uint64_t derivative_work_left();

@@ -176,6 +176,10 @@ std::optional<SymList> coeff_exprs(const SymExpr& e, std::string_view name) {
   return own_list(e, coeffs_of(e, name));
 }
 
+bool is_polynomial_in(const SymExpr& e, std::string_view name, long max_power) {
+  return polynomial_shape(e, name, max_power) != Shape::NotPolynomial;
+}
+
 bool is_polynomial_past_power_limit(const SymExpr& e, std::string_view name) {
   return polynomial_shape(e, name, kMaxPolynomialPower) == Shape::NotPolynomial &&
          polynomial_shape(e, name, std::numeric_limits<long>::max()) != Shape::NotPolynomial;

@@ -21,6 +21,10 @@ std::optional<SymList> coeff_exprs(const SymExpr& e, std::string_view name);
 // power above kMaxPolynomialPower.
 bool is_polynomial_past_power_limit(const SymExpr& e, std::string_view name);
 SymList mul_coeff_lists(const SymList& a, const SymList& b);
+// True when the expression is a polynomial in the symbol (or free of it)
+// with no power of it above max_power, found in one walk without forming
+// any coefficient.
+bool is_polynomial_in(const SymExpr& e, std::string_view name, long max_power);
 
 // Why an expression did not become a polynomial with rational coefficients.
 enum class PolyFailure { NotPolynomial, PowerTooLarge, IrrationalCoefficient };

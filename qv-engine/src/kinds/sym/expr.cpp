@@ -31,10 +31,26 @@ std::uint64_t mpz_hash(const mpz_class& z) {
   return mix_hash(low, static_cast<std::uint64_t>(mpz_size(z.get_mpz_t())) * 2 + (sgn(z) < 0 ? 1 : 0));
 }
 
+// The arithmetic that forms a number grows with its size: an integer's sum
+// or product runs over its limbs, and a fraction's reduction takes a gcd of
+// numerator and denominator, far dearer per limb. Beyond the first limbs
+// (whose cost the node's own step covers) a number counts as this many more
+// steps; so a derivative whose coefficients grow (repeated derivatives of
+// roots) is bounded by the work of its arithmetic, not by its nodes alone.
+constexpr std::size_t kIntegerLimbsPerStep = 8;
+std::uint64_t number_size_steps(const Rational& q) {
+  const std::size_t num = mpz_size(q.get_num_mpz_t());
+  const std::size_t den = mpz_size(q.get_den_mpz_t());
+  if (num + den <= 2) return 0;  // the common case: numerator and denominator of one limb
+  if (den == 1 && mpz_cmp_ui(q.get_den_mpz_t(), 1) == 0) return num / kIntegerLimbsPerStep;
+  return num + den - 2;
+}
+
 }  // namespace
 
 std::uint64_t sym_work_steps() { return tls_work_steps; }
 void count_sym_work_step() { ++tls_work_steps; }
+void count_sym_work(std::uint64_t n) { tls_work_steps += n; }
 std::uint64_t sym_compare_steps() { return tls_compare_steps; }
 
 SymExpr::Node::Node(SymVariant v) : variant(v), hash(mix_hash(0, static_cast<std::uint64_t>(v) + 1)) { ++tls_work_steps; }
@@ -69,6 +85,7 @@ SymExpr SymExpr::with_children(SymVariant v, SymList children) {
 }
 
 SymExpr SymExpr::number(Rational q) {
+  tls_work_steps += number_size_steps(q);
   auto* node = new Node(SymVariant::Number);
   node->hash = mix_hash(mix_hash(node->hash, mpz_hash(q.get_num())), mpz_hash(q.get_den()));
   node->number = std::move(q);

@@ -104,10 +104,15 @@ class SymExpr {
 // the larger frames of sanitizer builds).
 inline constexpr std::uint32_t kMaxSymDepth = 2000;
 
-// Steps of symbolic work done on this thread: nodes made and nodes printed.
-// Tests bound the cost of an operation with it.
+// Steps of symbolic work done on this thread: nodes made and nodes printed,
+// and work measured in larger units (see count_sym_work). Tests bound the
+// cost of an operation with it.
 std::uint64_t sym_work_steps();
 void count_sym_work_step();
+// Adds n steps of work that makes no node: the terms of sums compared for a
+// common factor, the trial division of a radicand. A Number counts the size
+// of its value (the arithmetic that formed it) on its own.
+void count_sym_work(std::uint64_t n);
 // Steps of comparison on this thread: calls of sym_cmp and sym_eq that look
 // into two distinct nodes. Canonical forms sort and merge by comparison, so
 // tests bound the cost of sorting deep trees with it.

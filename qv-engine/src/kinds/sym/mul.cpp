@@ -45,7 +45,9 @@ using ExponentMap = std::map<SymExpr, SymList, SymExprLess>;
 // k with b = k * a when the sums a and b have the same terms up to one
 // rational factor (x - y and 2*y - 2*x, k = -2), else nothing.
 std::optional<Rational> sum_ratio(const SymExpr& a, const SymExpr& b) {
+  count_sym_work(1);  // the pair, also when the sizes rule it out
   if (a.items().size() != b.items().size()) return std::nullopt;
+  count_sym_work(a.items().size() + b.items().size());
   std::map<SymExpr, Rational, SymExprLess> terms;
   for (const auto& t : a.items()) {
     auto [c, rest] = sym_split_coefficient(t);
@@ -68,20 +70,22 @@ bool all_integers(const SymList& exponents) {
                      [](const SymExpr& e) { return e.is_number() && is_integer(e.number_value()); });
 }
 
-// Sums that are rational multiples of each other merge as one base when the
-// later one has integer exponents: (2*x + 2)*(x + 1)**(-1) is 2, so a
-// quotient of an expression by itself is 1 even after a coefficient was
-// distributed over a sum. The base that sorts first stays.
-void merge_proportional_sums(ExponentMap& exponents, Rational& coefficient) {
-  std::vector<ExponentMap::iterator> sums;
-  for (auto it = exponents.begin(); it != exponents.end(); ++it) {
-    if (it->first.is(SymVariant::Add)) sums.push_back(it);
+// The merges among sums of one proportional key, in the order of the map:
+// each sum takes every later one with integer exponents that is its
+// rational multiple. Only the sums with integer exponents are tried as the
+// later one, so a group of roots of sums compares none of its pairs.
+void merge_proportional_group(ExponentMap& exponents, std::vector<ExponentMap::iterator>& sums,
+                              Rational& coefficient) {
+  std::vector<std::size_t> integral;
+  for (std::size_t j = 0; j < sums.size(); ++j) {
+    if (all_integers(sums[j]->second)) integral.push_back(j);
   }
-  if (sums.size() < 2) return;
-  for (std::size_t i = 0; i < sums.size(); ++i) {
+  count_sym_work(sums.size());
+  for (std::size_t i = 0; i < sums.size() && !integral.empty(); ++i) {
     if (sums[i] == exponents.end()) continue;
-    for (std::size_t j = i + 1; j < sums.size(); ++j) {
-      if (sums[j] == exponents.end() || !all_integers(sums[j]->second)) continue;
+    // The later sums still standing.
+    std::erase_if(integral, [&](std::size_t j) { return j <= i || sums[j] == exponents.end(); });
+    for (const std::size_t j : integral) {
       auto k = sum_ratio(sums[i]->first, sums[j]->first);
       if (!k) continue;
       // b**n = k**n * a**n for every integer exponent n of b.
@@ -98,6 +102,101 @@ void merge_proportional_sums(ExponentMap& exponents, Rational& coefficient) {
       exponents.erase(sums[j]);
       sums[j] = exponents.end();
     }
+  }
+}
+
+// A hash of a term's rest (the term without its rational coefficient),
+// formed without building the rest: equal rests have equal hashes.
+std::uint64_t term_rest_hash(const SymExpr& t) {
+  if (!t.is(SymVariant::Mul)) return t.is_number() ? 1 : t.hash();
+  const SymList& factors = t.items();
+  const std::size_t first = factors.front().is_number() ? 1 : 0;
+  if (factors.size() - first == 1) return factors.back().hash();
+  std::uint64_t h = 0x51ed27;
+  for (std::size_t i = first; i < factors.size(); ++i) h = (h ^ factors[i].hash()) * 0x100000001b3ULL;
+  return h;
+}
+
+// The rational coefficient of a term of a sum.
+Rational term_coefficient(const SymExpr& t) {
+  if (t.is_number()) return t.number_value();
+  if (t.is(SymVariant::Mul) && t.items().front().is_number()) return t.items().front().number_value();
+  return Rational(1);
+}
+
+std::uint64_t mix_key(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdULL;
+}
+
+std::uint64_t rational_key(const Rational& q) {
+  auto limb = [](const mpz_class& z) {
+    return mpz_size(z.get_mpz_t()) == 0 ? 0 : static_cast<std::uint64_t>(mpz_getlimbn(z.get_mpz_t(), 0));
+  };
+  return mix_key(mix_key(limb(q.get_num()) * 2 + (sgn(q) < 0 ? 1 : 0), limb(q.get_den())),
+                 mpz_size(q.get_num_mpz_t()) * 65536 + mpz_size(q.get_den_mpz_t()));
+}
+
+// A hash of a sum up to a rational factor: the rests of its terms, each with
+// its coefficient divided by that of the term whose rest hash is greatest
+// (often a symbol with coefficient 1, so that nothing is divided). Sums
+// that are rational multiples of each other have equal keys, so unequal
+// keys rule out a merge without comparing the sums; for sums whose rests
+// alone do not tell them apart (x + 1, x + 2, ...) the keys differ.
+std::uint64_t proportional_key(const SymExpr& sum) {
+  const SymList& terms = sum.items();
+  count_sym_work(terms.size());
+  std::size_t reference = 0;
+  std::uint64_t greatest = term_rest_hash(terms[0]);
+  bool tied = false;  // two rests with one hash: their coefficients are not told apart
+  for (std::size_t i = 1; i < terms.size(); ++i) {
+    const std::uint64_t h = term_rest_hash(terms[i]);
+    if (h > greatest) {
+      reference = i;
+      greatest = h;
+      tied = false;
+    } else if (h == greatest) {
+      tied = true;
+    }
+  }
+  std::uint64_t key = mix_key(0x5eed, terms.size());
+  if (tied) {
+    for (const auto& t : terms) key += term_rest_hash(t);
+    return key;
+  }
+  const Rational base = term_coefficient(terms[reference]);
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    if (i == reference) continue;
+    const Rational c = term_coefficient(terms[i]);
+    key += mix_key(term_rest_hash(terms[i]), rational_key(base == 1 ? c : Rational(c / base)));
+  }
+  return key;
+}
+
+// Sums that are rational multiples of each other merge as one base when the
+// later one has integer exponents: (2*x + 2)*(x + 1)**(-1) is 2, so a
+// quotient of an expression by itself is 1 even after a coefficient was
+// distributed over a sum. The base that sorts first stays. Only sums of
+// equal proportional key are compared, so a product of many sums (a product
+// of linear factors) does not compare every pair of them.
+void merge_proportional_sums(ExponentMap& exponents, Rational& coefficient) {
+  std::vector<std::pair<std::uint64_t, ExponentMap::iterator>> keyed;
+  for (auto it = exponents.begin(); it != exponents.end(); ++it) {
+    if (it->first.is(SymVariant::Add)) keyed.emplace_back(0, it);
+  }
+  if (keyed.size() < 2) return;
+  for (auto& [key, it] : keyed) key = proportional_key(it->first);
+  // Stable: within a key the sums keep the order of the map.
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t start = 0; start < keyed.size();) {
+    std::size_t end = start + 1;
+    while (end < keyed.size() && keyed[end].first == keyed[start].first) ++end;
+    if (end - start >= 2) {
+      std::vector<ExponentMap::iterator> sums;
+      for (std::size_t m = start; m < end; ++m) sums.push_back(keyed[m].second);
+      merge_proportional_group(exponents, sums, coefficient);
+    }
+    start = end;
   }
 }
 
@@ -204,27 +303,12 @@ SymExpr assemble_product(Rational coefficient, SymList kept, bool sorted) {
 // sharing a base); the bound only guards against a cycle of rewrites.
 constexpr int kMaxMergePasses = 8;
 
-// A hash of the rests of a sum's terms (each term without its rational
-// coefficient), independent of their order: sums that are rational multiples
-// of each other have equal rest hashes, so unequal hashes rule a merge out
-// without comparing the terms.
+// A hash of the rests of a sum's terms, independent of their order: sums
+// that are rational multiples of each other have equal rest hashes, so
+// unequal hashes rule a merge out before any coefficient is divided.
 std::uint64_t rest_hash(const SymExpr& sum) {
   std::uint64_t total = 0;
-  for (const auto& t : sum.items()) {
-    if (!t.is(SymVariant::Mul)) {
-      total += t.is_number() ? 1 : t.hash();
-      continue;
-    }
-    const SymList& factors = t.items();
-    const std::size_t first = factors.front().is_number() ? 1 : 0;
-    if (factors.size() - first == 1) {
-      total += factors.back().hash();
-      continue;
-    }
-    std::uint64_t h = 0x51ed27;
-    for (std::size_t i = first; i < factors.size(); ++i) h = (h ^ factors[i].hash()) * 0x100000001b3ULL;
-    total += h;
-  }
+  for (const auto& t : sum.items()) total += term_rest_hash(t);
   return total;
 }
 
@@ -232,10 +316,18 @@ std::uint64_t rest_hash(const SymExpr& sum) {
 // of the sum base (or the same sum).
 bool has_proportional_candidate(const SymList& kept, const SymExpr& base) {
   const std::uint64_t wanted = rest_hash(base);
-  return std::any_of(kept.begin(), kept.end(), [&](const SymExpr& f) {
+  std::optional<std::uint64_t> key;
+  std::uint64_t walked = kept.size();  // counted once, outside the scan
+  const bool found = std::any_of(kept.begin(), kept.end(), [&](const SymExpr& f) {
     const SymExpr& b = f.is(SymVariant::Pow) ? f.base() : f;
-    return b.is(SymVariant::Add) && b.items().size() == base.items().size() && rest_hash(b) == wanted;
+    if (!b.is(SymVariant::Add) || b.items().size() != base.items().size()) return false;
+    walked += b.items().size();
+    if (rest_hash(b) != wanted) return false;
+    if (!key) key = proportional_key(base);
+    return proportional_key(b) == *key;
   });
+  count_sym_work(walked);
+  return found;
 }
 
 // A canonical product times one more factor f that is neither a number, a

@@ -86,8 +86,17 @@ unsigned long next_prime(unsigned long p) {
   }
 }
 
+std::uint64_t limbs_of(const mpz_class& z) { return mpz_size(z.get_mpz_t()); }
+
+// Steps of work for a test of a perfect power, which takes roots of several
+// degrees, per limb of the number tested.
+constexpr std::uint64_t kPerfectPowerStepsPerLimb = 32;
+// Limbs a step of trial division or of a gcd runs over.
+constexpr std::uint64_t kLimbsPerStep = 64;
+
 // n = root**j with j as large as possible (root itself no perfect power).
 std::pair<mpz_class, unsigned long> perfect_power_root(mpz_class n) {
+  count_sym_work(1 + limbs_of(n) * kPerfectPowerStepsPerLimb);
   unsigned long j = 1;
   mpz_class root;
   for (unsigned long p = 2; mpz_perfect_power_p(n.get_mpz_t()) != 0 && p <= mpz_sizeinbase(n.get_mpz_t(), 2);) {
@@ -101,10 +110,12 @@ std::pair<mpz_class, unsigned long> perfect_power_root(mpz_class n) {
   return {n, j};
 }
 
-// A positive integer under a rational exponent: one factor of a product of roots.
+// A positive integer under a rational exponent: one factor of a product of
+// roots. `reduced` marks a base known to be no perfect power.
 struct IntegerPower {
   mpz_class base;
   Rational exponent;
+  bool reduced = false;
 };
 
 // The factors of a product of integer powers, each base pairwise coprime
@@ -119,6 +130,7 @@ std::vector<IntegerPower> coprime_bases(std::vector<IntegerPower> pending) {
     pending.pop_back();
     if (next.base == 1 || sgn(next.exponent) == 0) continue;
     auto shared = std::find_if(done.begin(), done.end(), [&](const IntegerPower& d) {
+      count_sym_work(1 + (limbs_of(d.base) + limbs_of(next.base)) / kLimbsPerStep);
       mpz_gcd(g.get_mpz_t(), d.base.get_mpz_t(), next.base.get_mpz_t());
       return g != 1;
     });
@@ -147,28 +159,78 @@ struct RootAtoms {
   AtomExponents cofactors;
 };
 
+// A radicand split by trial division: its prime factors below the trial
+// bound with their multiplicities, and the cofactor left (1 when none), with
+// whether the cofactor is known to be no perfect power.
+struct RadicandSplit {
+  std::vector<std::pair<mpz_class, unsigned long>> primes;
+  mpz_class cofactor{1};
+  bool cofactor_reduced = false;
+};
+
+// Radicands split on this thread, and those that products of roots made
+// from known atoms: a product of roots built one factor at a time meets the
+// radicand of the step before at every step, and its trial division would
+// run over the whole growing radicand again. Emptied when full; radicands
+// above a size are not kept, so that the list holds at most a few MiB.
+constexpr std::size_t kMaxKnownRadicands = 64;
+constexpr std::size_t kMaxKnownRadicandLimbs = 2048;  // 131,072 bits
+thread_local std::map<mpz_class, RadicandSplit> tls_known_radicands;
+
+void remember_radicand(const mpz_class& n, RadicandSplit split) {
+  if (limbs_of(n) > kMaxKnownRadicandLimbs) return;
+  if (tls_known_radicands.size() >= kMaxKnownRadicands) tls_known_radicands.clear();
+  tls_known_radicands.insert_or_assign(n, std::move(split));
+}
+
+// The split of a radicand, by trial division unless it is known. Trial
+// division counts its work: one step per kLimbsPerStep limbs divided.
+RadicandSplit split_radicand(const mpz_class& radicand) {
+  if (auto known = tls_known_radicands.find(radicand); known != tls_known_radicands.end()) {
+    count_sym_work(1 + limbs_of(radicand) / kLimbsPerStep);
+    return known->second;
+  }
+  RadicandSplit split;
+  mpz_class n = radicand;
+  mpz_class prime;
+  std::uint64_t tried = 0;
+  for (unsigned long p : trial_primes()) {
+    if (mpz_cmp_ui(n.get_mpz_t(), p * p) < 0) break;
+    ++tried;
+    if (mpz_divisible_ui_p(n.get_mpz_t(), p) == 0) continue;
+    prime = p;
+    const mp_bitcnt_t times = mpz_remove(n.get_mpz_t(), n.get_mpz_t(), prime.get_mpz_t());
+    split.primes.emplace_back(prime, static_cast<unsigned long>(times));
+  }
+  count_sym_work(1 + tried * (limbs_of(radicand) + 8) / kLimbsPerStep);
+  if (n != 1 && n < kTrialDivisionBound) {
+    split.primes.emplace_back(n, 1UL);  // a prime: every smaller one was tried
+    n = 1;
+  }
+  split.cofactor = std::move(n);
+  remember_radicand(radicand, split);
+  return split;
+}
+
 RootAtoms root_atoms(const std::vector<IntegerPower>& powers) {
   RootAtoms atoms;
   std::vector<IntegerPower> cofactors;
-  mpz_class prime;
   for (const auto& power : powers) {
-    mpz_class n = power.base;
-    for (unsigned long p : trial_primes()) {
-      if (mpz_cmp_ui(n.get_mpz_t(), p * p) < 0) break;
-      if (mpz_divisible_ui_p(n.get_mpz_t(), p) == 0) continue;
-      prime = p;
-      const mp_bitcnt_t times = mpz_remove(n.get_mpz_t(), n.get_mpz_t(), prime.get_mpz_t());
-      atoms.primes[prime] += power.exponent * Rational(mpz_class(static_cast<unsigned long>(times)));
+    RadicandSplit split = split_radicand(power.base);
+    for (auto& [prime, times] : split.primes) {
+      atoms.primes[prime] += power.exponent * Rational(mpz_class(times));
     }
-    if (n == 1) continue;
-    if (n < kTrialDivisionBound) {
-      atoms.primes[n] += power.exponent;  // a prime: every smaller one was tried
-    } else {
-      for (auto& f : split_large_factors(n, kTrialDivisionBound)) cofactors.push_back({std::move(f), power.exponent});
+    if (split.cofactor == 1) continue;
+    if (split.cofactor_reduced) {
+      cofactors.push_back({std::move(split.cofactor), power.exponent, true});
+      continue;
     }
+    // Factors above the trial-division bound, split as far as bounded work finds them.
+    for (auto& f : split_large_factors(split.cofactor, kTrialDivisionBound))
+      cofactors.push_back({std::move(f), power.exponent, false});
   }
   for (auto& c : coprime_bases(std::move(cofactors))) {
-    auto [root, j] = perfect_power_root(c.base);
+    auto [root, j] = c.reduced ? std::make_pair(c.base, 1UL) : perfect_power_root(c.base);
     atoms.cofactors[root] += c.exponent * Rational(mpz_class(j));
   }
   return atoms;
@@ -258,17 +320,30 @@ std::optional<RootProduct> root_product(const std::vector<IntegerPower>& powers)
     return std::nullopt;
   }
   std::map<Rational, mpz_class> radicands;
+  // The split of each radicand made, known from its atoms without division.
+  std::map<Rational, RadicandSplit> splits;
   if (auto common = atoms.primes.empty() ? std::nullopt : common_radicand(atoms.primes)) {
     auto [root, j] = perfect_power_root(std::move(common->first));
-    radicands.emplace(rational_from_ints(static_cast<std::int64_t>(j), common->second), std::move(root));
+    const Rational f = rational_from_ints(static_cast<std::int64_t>(j), common->second);
+    for (const auto& [atom, e] : atoms.primes) {
+      const mpz_class multiplicity = e.get_num() * (mpz_class(common->second) / e.get_den()) / j;
+      splits[f].primes.emplace_back(atom, multiplicity.get_ui());
+    }
+    radicands.emplace(f, std::move(root));
   } else {
     radicands = radicands_by_exponent(atoms.primes);
+    for (const auto& [atom, e] : atoms.primes) splits[e].primes.emplace_back(atom, 1UL);
   }
   for (auto& [f, radicand] : radicands_by_exponent(atoms.cofactors)) {
+    splits[f].cofactor = radicand;  // coprime atoms, none a perfect power: no perfect power either
+    splits[f].cofactor_reduced = true;
     auto [slot, inserted] = radicands.try_emplace(f, radicand);
     if (!inserted) slot->second *= radicand;
   }
-  for (const auto& [f, radicand] : radicands) out.radicals.push_back(radical(radicand, f));
+  for (const auto& [f, radicand] : radicands) {
+    remember_radicand(radicand, std::move(splits[f]));
+    out.radicals.push_back(radical(radicand, f));
+  }
   std::sort(out.radicals.begin(), out.radicals.end(), sym_less);
   return out;
 }
