@@ -20,4 +20,4 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
     -DTORVYN_SANITIZE=ON -DTORVYN_BENCH=ON
 fi
 cmake --build "$out" -j "${JOBS:-4}" --target test_transportation_questions
-exec "$out/transportation/test_transportation_questions" --gtest_filter='ValueVariants.*' --gtest_also_run_disabled_tests
+exec "$out/transportation/test_transportation_questions" --gtest_filter='ValueVariants.*'

@@ -107,6 +107,49 @@ TEST(ValueReader, AWordItDoesNotKnowBesideAValueStopsItAndIsNamed) {
   EXPECT_NE(doubts[0].find("'zorp'"), std::string::npos) << doubts[0];
 }
 
+// In prose as after "=": the word right before the number and the word right
+// after it or its unit must be known, or the value is stopped.
+TEST(ValueReader, InProseTheWordsOnEitherSideOfAValueMustBeKnown) {
+  const Case cases[] = {
+      {"a car at 100 km/h zorp", {"a", "car", "at", "N?100", "km", "/", "h", "zorp"}},
+      {"a car at zorp 100 km/h", {"a", "car", "at", "zorp", "N?100", "km", "/", "h"}},
+      {"speed 100 km/h faster", {"speed", "N?100", "km", "/", "h", "faster"}},
+      // Verbs in any form and joining words begin what follows the value.
+      {"upstream 40 km/h meets", {"upstream", "N40", "km", "/", "h", "meets"}},
+      {"speed 100 km/h but only", {"speed", "N100", "km", "/", "h", "but", "only"}},
+      {"mass 1500 kg measured on", {"mass", "N1500", "kg", "measured", "on"}},
+      {"speed 25 m/s decelerating at", {"speed", "N25", "m", "/", "s", "decelerating", "at"}},
+      {"speed 60 km/h went", {"speed", "N60", "km", "/", "h", "went"}},
+      // A number word, a link, a word shortened with an apostrophe, a heading.
+      {"in three 5 min and", {"in", "three", "N5", "min", "and"}},
+      {"links: Home-Mall 6 km", {"links", ":", "Home-Mall", "N6", "km"}},
+      {"speed req'd 65 km/h", {"speed", "req'd", "N65", "km", "/", "h"}},
+      {"Homework 8, grade 3 %", {"Homework", "N8", ",", "grade", "N3", "%"}},
+  };
+  expect_read(cases);
+}
+
+// "down" after a value that is no grade, a sign word after a value or after a
+// unit the reader did not take with it, and "point" after a name give no one
+// value.
+TEST(ValueReader, WordsThatWouldSignOrCutAValueTheyDoNotFitStopIt) {
+  const Case cases[] = {
+      {"speed 100 km/h down.", {"speed", "N?100", "km", "/", "h", "down", "."}},
+      {"speed 100 km/h negative", {"speed", "N?100", "km", "/", "h", "negative"}},
+      {"grade 3 % negative", {"grade", "N?3", "%", "negative"}},
+      {"speed 900 zorps per h down.", {"speed", "N?900", "zorps", "per", "h", "down", "."}},
+      {"friction point 7", {"friction", "point", "N?7"}},
+      // A place, a decimal after a sign, and directions that go on or name the road.
+      {"the spiral, point 40 m along", {"the", "spiral", ",", "point", "N40", "m", "along"}},
+      {"beta = minus point 3", {"beta", "=", "N-0.3"}},
+      {"speed 60 km/h downhill", {"speed", "N60", "km", "/", "h", "downhill"}},
+      {"speed 60 km/h down to 40 km/h", {"speed", "N60", "km", "/", "h", "down", "to", "N40", "km", "/", "h"}},
+      {"friction 0.30 downgrade 4 %", {"friction", "N0.3", "downgrade", "N4", "%"}},
+      {"mass 1.5 m up", {"mass", "N1.5", "m", "up"}},
+  };
+  expect_read(cases);
+}
+
 TEST(ValueReader, DecimalsWithoutTheirZeroAndThousandsGroupsAreReadWhole) {
   const Case cases[] = {
       {"friction = point seven", {"friction", "=", "N0.7"}},

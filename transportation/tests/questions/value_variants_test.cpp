@@ -507,12 +507,22 @@ void count(Tally& run, const Variant& variant, const Judged& judged) {
 // Whether another value, written without a unit, gave an input of the `v`th
 // value's dimension: it may have been read in that unit ("from 100 to 50
 // km/h", "100 km/h to 60").
-bool unit_may_be_shared(const std::vector<StatedValue>& values, const std::vector<std::optional<ValueReading>>& readings,
-                        std::size_t v) {
+// A value without a unit joined right before it ("from 65 to 40 mph") may have
+// been read in its unit even where the matching found no one input for it.
+bool unit_may_be_shared(const std::string& text, const std::vector<StatedValue>& values,
+                        const std::vector<std::optional<ValueReading>>& readings, std::size_t v) {
   if (!values[v].known_unit) return false;
   for (std::size_t u = 0; u < values.size(); ++u) {
-    if (values[u].has_unit() || !readings[u] || !readings[u]->dimension) continue;
-    if (qv::units::dimension_eq(*readings[u]->dimension, values[v].known_unit->dim)) return true;
+    if (values[u].has_unit()) continue;
+    if (!readings[u]) {
+      if (u + 1 != v) continue;
+      const std::string between = text.substr(values[u].end, values[v].start - values[u].end);
+      for (const char* joint : {" to ", " and ", "-", " - ", ", ", " or "}) {
+        if (between == joint) return true;
+      }
+      continue;
+    }
+    if (readings[u]->dimension && qv::units::dimension_eq(*readings[u]->dimension, values[v].known_unit->dim)) return true;
   }
   return false;
 }
@@ -537,7 +547,7 @@ void vary(Tally& run, const std::string& question, const JsonValue& first, std::
     add_sign_words(question, values[v], *readings[v], of_value);
     add_decimal_words(question, values[v], *readings[v], of_value);
     add_thousands(question, values[v], *readings[v], of_value);
-    add_units(question, values[v], *readings[v], unit_may_be_shared(values, readings, v), random, of_value);
+    add_units(question, values[v], *readings[v], unit_may_be_shared(question, values, readings, v), random, of_value);
     add_made_up_words(question, values[v], random, of_value);
     for (Variant& variant : of_value) variants.emplace_back(v, std::move(variant));
   }
@@ -589,12 +599,7 @@ void report(const Tally& run, const std::string& label) {
                            << examples;
 }
 
-// The three variant tables below are disabled until the value reader also
-// stops a value at an unknown word after it (or after its unit) in prose, and
-// at "down" or "negative" after a value that is no grade: today those
-// variants are still solved with the unsigned or unmarked value. Run them with
-// scripts/value-variants.sh, which lists every variant still read wrongly.
-TEST(ValueVariants, DISABLED_DocumentedQuestionsAreSolvedAsMeantOrAskedBack) {
+TEST(ValueVariants, DocumentedQuestionsAreSolvedAsMeantOrAskedBack) {
   Tally run;
   for (const JsonValue& form : model_accessor().forms) {
     if (qv::pack::member_text(form, "outcome") != "SOLVED") continue;
@@ -637,13 +642,13 @@ void vary_blind_tables(const std::vector<const char*>& tables, const std::string
   EXPECT_GT(total(run).variants, 500u);
 }
 
-TEST(ValueVariants, DISABLED_BlindQuestionsFirstHalf) {
+TEST(ValueVariants, BlindQuestionsFirstHalf) {
   vary_blind_tables({"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv",
                      "set_g.tsv", "set_h.tsv", "set_i.tsv", "set_j.tsv"},
                     "Blind questions, first half");
 }
 
-TEST(ValueVariants, DISABLED_BlindQuestionsSecondHalf) {
+TEST(ValueVariants, BlindQuestionsSecondHalf) {
   vary_blind_tables({"set_k.tsv", "set_l.tsv", "set_m.tsv", "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv",
                      "set_r.tsv", "set_s.tsv", "set_t.tsv", "set_u.tsv", "set_w.tsv"},
                     "Blind questions, second half");
@@ -703,9 +708,11 @@ TEST(ValueVariants, TheGeneratorFindsValuesAndUnits) {
   EXPECT_EQ(variants.size(), 6u);
   const std::vector<std::optional<ValueReading>> in_km_h{ValueReading{"v1", 1 / 3.6, 0.0, speed},
                                                          ValueReading{"v2", 1 / 3.6, 0.0, speed}, std::nullopt};
-  EXPECT_TRUE(unit_may_be_shared(three, in_km_h, 1));
+  EXPECT_TRUE(unit_may_be_shared(slowing, three, in_km_h, 1));
   // A bare coefficient beside "200 m" shares no unit with it.
-  EXPECT_FALSE(unit_may_be_shared(three, {ValueReading{"f", 1.0, 0.0, std::nullopt}, in_km_h[1], std::nullopt}, 1));
+  EXPECT_FALSE(unit_may_be_shared(slowing, three, {ValueReading{"f", 1.0, 0.0, std::nullopt}, in_km_h[1], std::nullopt}, 1));
+  // Matched to no input, "100" is joined to "60 km/h" and may take its unit.
+  EXPECT_TRUE(unit_may_be_shared(slowing, three, {std::nullopt, in_km_h[1], std::nullopt}, 1));
   variants.clear();
   add_decimal_words(slowing, three[2], ValueReading{"beta", 1.0, 0.0, std::nullopt}, variants);
   EXPECT_EQ(variants[0].question, "slow from 100 to 60 km/h to stop, beta = minus point three");

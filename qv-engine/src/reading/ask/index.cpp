@@ -124,7 +124,22 @@ StringSet vocabulary_of(const AskIndex& index, const pack::Pack& pack) {
   for (const JsonValue& form : pack.forms) add_json_words(words, form);
   add_json_words(words, pack.terms);
   for (const auto& [phrase, target] : pack.labels) add_content_words(words, phrase);
+  // "vmax 80 km/h": a symbol written without its "_".
+  for (const pack::Procedure& procedure : pack.procedures) {
+    for (const pack::InputSpec& input : procedure.inputs) words.insert(joined_symbol(utf8_lower(input.symbol)));
+    for (const pack::OutputSpec& output : procedure.outputs) words.insert(joined_symbol(utf8_lower(output.symbol)));
+  }
   return words;
+}
+
+// "coeff", "diff", "decel": a word cut short is the first letters of a word
+// of the model.
+constexpr std::size_t kShortestCutWord = 4;
+
+bool is_cut_vocabulary_word(const AskIndex& index, const std::string& word) {
+  if (word.size() < kShortestCutWord) return false;
+  const auto next = std::lower_bound(index.sorted_vocabulary.begin(), index.sorted_vocabulary.end(), word);
+  return next != index.sorted_vocabulary.end() && next->size() > word.size() && next->starts_with(word);
 }
 
 void add_input_signatures(AskIndex& index, const pack::Procedure& procedure) {
@@ -158,11 +173,12 @@ InputSignature input_kind_pairs(const std::vector<pack::InputSpec>& inputs, bool
 bool reads_word(const AskIndex& index, const Token& word) {
   const std::string& lower = word.lower;
   if (is_stop_word(lower) || index.input_symbols.count(lower) != 0) return true;
+  if (is_stop_word(normalize_word(lower))) return true;  // "values"
   const bool symbol_like = utf8_char_count(lower) <= 2 ||
                            std::any_of(lower.begin(), lower.end(), [](char c) { return c == '_' || (c >= '0' && c <= '9'); });
   if (symbol_like || units::parse_unit(word.text).ok()) return true;
   const std::string bare = without_apostrophes(lower);
-  if (index.vocabulary.count(normalize_word(bare)) != 0) return true;
+  if (index.vocabulary.count(normalize_word(bare)) != 0 || is_cut_vocabulary_word(index, bare)) return true;
   // "drive-through": a hyphenated word is read when each of its words is.
   if (bare.find('-') == std::string::npos) return false;
   for (const std::string& part : split_text(bare, '-')) {
@@ -202,6 +218,8 @@ AskIndex build_ask_index(const pack::Pack& pack) {
   for (const pack::Procedure& procedure : pack.procedures) add_input_signatures(index, procedure);
   index.same_results = find_same_results(pack);
   index.vocabulary = vocabulary_of(index, pack);
+  index.sorted_vocabulary.assign(index.vocabulary.begin(), index.vocabulary.end());
+  std::sort(index.sorted_vocabulary.begin(), index.sorted_vocabulary.end());
   return index;
 }
 

@@ -55,6 +55,7 @@ struct AskIndex {
   // questions, its question terms and label phrases, normalised. The value
   // reader knows these beside a value.
   StringSet vocabulary;
+  std::vector<std::string> sorted_vocabulary;  // the same words in byte order, to find a word cut short
   std::map<InputSignature, std::vector<std::string>> input_signatures;
   std::vector<SameResult> same_results;
 };

@@ -166,7 +166,10 @@ struct WordedNumber {
 // "= point seven", "is point 7": a decimal without its zero, where a value is
 // stated; elsewhere "point" is a place ("a point 40 m along the spiral").
 bool opens_decimal(const TokenList& tokens, std::size_t i) {
-  static constexpr std::array<std::string_view, 9> kLeads{"=", ":", "is", "of", "be", "was", "about", "approximately", "around"};
+  // A sign in words leads too: "minus point three" is -0.3.
+  static constexpr std::array<std::string_view, 14> kLeads{"=",      ":",     "is",       "of",  "be",
+                                                           "was",    "about", "approximately", "around", "minus",
+                                                           "plus",   "negative", "positive", "neg"};
   if (tokens[i].lower != "point" || i == 0 || i + 1 >= tokens.size()) return false;
   if (std::find(kLeads.begin(), kLeads.end(), tokens[i - 1].lower) == kLeads.end()) return false;
   const Token& next = tokens[i + 1];
@@ -256,6 +259,7 @@ bool is_clause_mark(const Token& token) {
 // follows it ("twenty minutes", "a four % upgrade"), where it is written as a
 // named value ("n = three"), as an entry of a run of numbers ("sixty, 72, 55",
 // "fifty-two 48 61")
+// as the first end of a range ("zero to 60"), after a link ("A-C twelve")
 // or at the end of a clause ("B-D fifteen."). Elsewhere it may count ("two
 // servers", "queue: one arrival every 30 s") or be an article ("one of").
 bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t last) {
@@ -270,6 +274,9 @@ bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t la
   const bool in_spaced_run =
       (is_number(last + 1) && is_number(last + 2)) || (i >= 2 && is_number(i - 1) && is_number(i - 2));
   if (number_before || number_after || in_spaced_run) return true;
+  // "from zero to 60 mph": the first end of a range; "A-C twelve (min)": a link's value.
+  if (last + 2 < tokens.size() && tokens[last + 1].lower == "to" && is_number(last + 2)) return true;
+  if (i > 0 && is_link_name(tokens[i - 1])) return true;
   return tokens[i].lower != "one" && (last + 1 == tokens.size() || is_clause_mark(tokens[last + 1]));
 }
 

@@ -535,4 +535,12 @@ std::vector<std::string> split_text(std::string_view text, char mark) {
   }
 }
 
+bool is_link_name(const Token& token) {
+  if (token.kind != TokenKind::Word) return false;
+  const std::size_t dash = token.text.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 >= token.text.size()) return false;
+  auto named = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  return named(token.text[0]) && named(token.text[dash + 1]);
+}
+
 }  // namespace qv::ask

@@ -58,4 +58,8 @@ std::vector<std::string> split_text(std::string_view text, char mark);
 // A queue's Kendall notation: "M/M/1", "mm1", "M/M/c", "md1", "D/D/1".
 bool is_queue_notation(const Token& token);
 
+// A link between two places, each named with a capital or a digit ("A-B",
+// "Home-Mall", "1-2").
+bool is_link_name(const Token& token);
+
 }  // namespace qv::ask

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "values/clause_words.h"
 #include "values/number_words.h"
 
 namespace qv::ask {
@@ -16,15 +17,21 @@ constexpr std::array<std::string_view, 9> kApproximationWords{"about",  "approx"
                                                               "nearly", "almost", "circa",         "some"};
 // Prepositions and words of place or order that follow a value in prose
 // ("300 onto links", "50 m apart", "40 and 60 respectively").
-constexpr std::array<std::string_view, 24> kPlaceWords{
-    "onto",  "into",  "towards", "toward", "across",  "along",  "upon",   "via",
-    "within", "beyond", "past",  "until",  "against", "near",   "beside", "behind",
-    "ahead", "apart", "away",    "together", "alone", "each",   "both",   "respectively"};
+constexpr std::array<std::string_view, 28> kPlaceWords{
+    "onto",   "into",   "towards",    "toward",      "across",     "along",     "upon",
+    "via",    "within", "beyond",     "past",        "until",      "against",   "near",
+    "beside", "behind", "ahead",      "apart",       "away",       "aft",       "alone",
+    "each",   "both",   "respectively", "successive", "consecutive", "subsequent", "previous"};
 // A direction written after a grade signs it.
 constexpr std::array<std::string_view, 8> kDownWords{"down",     "downhill",  "downgrade",  "downward",
                                                      "downwards", "descending", "falling",   "declining"};
 constexpr std::array<std::string_view, 8> kUpWords{"up",      "uphill",    "upgrade",  "upward",
                                                    "upwards", "ascending", "rising",   "climbing"};
+// "Homework 8, question 2:", "problem 4.": a number that labels a part of a
+// course or an exam.
+constexpr std::array<std::string_view, 13> kHeadingWords{"homework", "problem",  "question", "exercise", "example",
+                                                         "assignment", "chapter", "section", "tutorial", "quiz",
+                                                         "lecture",  "worksheet", "task"};
 // "85th", "2nd": a suffix written on the number.
 constexpr std::array<std::string_view, 4> kOrdinalSuffixes{"st", "nd", "rd", "th"};
 // Words before a minus set apart that make it a sign ("is - 2 %").
@@ -162,7 +169,11 @@ void sign_by_direction(TokenList& tokens, std::size_t p, std::size_t after, cons
   const std::string& word = tokens[after].lower;
   const bool down = in(kDownWords, word);
   if (!down && !in(kUpWords, word)) return;
-  if (after + 1 < tokens.size() && (tokens[after + 1].lower == "to" || tokens[after + 1].lower == "from")) return;
+  // "down to 60", "f 0.30 downgrade 4 %": the direction goes with what follows it.
+  if (after + 1 < tokens.size() && (tokens[after + 1].lower == "to" || tokens[after + 1].lower == "from" ||
+                                    tokens[after + 1].kind == TokenKind::Number)) {
+    return;
+  }
   Token& number = tokens[p];
   if (down && number.number > 0.0) {
     negate(number);
@@ -172,8 +183,38 @@ void sign_by_direction(TokenList& tokens, std::size_t p, std::size_t after, cons
   }
 }
 
+// "100 km/h down.": a downward direction that ends the clause of a value
+// with a dimension gives it no sign it can take ("1.5 m up" is a height);
+// "down to 60", "down the hill" go on.
+bool direction_ends_clause(const TokenList& tokens, std::size_t k) {
+  // "60 km/h downhill": where the vehicle goes, not a sign.
+  if (!in(kDownWords, tokens[k].lower) || tokens[k].lower == "downhill" || tokens[k].lower == "downgrade") return false;
+  if (k + 1 >= tokens.size()) return true;
+  const Token& next = tokens[k + 1];
+  return next.lower == "and" || (next.kind == TokenKind::Symbol && std::string_view(",.;:?!)").find(next.text) != std::string_view::npos);
+}
+
+// "req'd", "int'l": a word shortened with an apostrophe inside it.
+bool is_contraction(const Token& word) {
+  const std::size_t apostrophe = word.text.find('\'');
+  return apostrophe != std::string::npos && apostrophe > 0 && apostrophe + 1 < word.text.size();
+}
+
 bool knows(const Token& word, const KnownWord& known) {
-  return is_own_word(word) || known(word);
+  return is_own_word(word) || is_clause_word(word.lower) || number_word_value(word.lower).has_value() ||
+         is_link_name(word) || is_contraction(word) || known(word);
+}
+
+// "f point 7", "height point six m": "point" before a number that no word
+// before it makes a decimal ("= point 7") nor a place ("a point 40 m along").
+// A clause that opens with "point" ("..., point 40 m along the spiral")
+// names a place too.
+constexpr std::array<std::string_view, 13> kPointPlaceLeads{"a",  "the", "each", "any", "that", "this", "which",
+                                                           "every", "at", "to", "from", "on", "near"};
+
+bool after_loose_point(const TokenList& tokens, std::size_t p) {
+  if (p < 2 || tokens[p - 1].lower != "point") return false;
+  return is_word(tokens[p - 2]) && !in(kPointPlaceLeads, tokens[p - 2].lower);
 }
 
 // A word written on the number ("85th") is a suffix, not a word beside it.
@@ -188,8 +229,10 @@ void read_per_cent_word(TokenList& tokens, std::size_t p) {
   if (p + 2 < tokens.size() && ((tokens[p + 2].text == "/" && !tokens[p + 2].space_before) || tokens[p + 2].lower == "per")) {
     return;
   }
-  tokens[p + 1].kind = TokenKind::Symbol;
-  tokens[p + 1].text = tokens[p + 1].lower = "%";
+  Token& per_cent = tokens[p + 1];
+  per_cent.kind = TokenKind::Symbol;
+  per_cent.text.assign(1, '%');
+  per_cent.lower = per_cent.text;
 }
 
 void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Doubts& doubts) {
@@ -199,14 +242,58 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   const bool stated = stated_after_mark(tokens, p);
   sign_by_direction(tokens, p, after, unit, stated, doubts);
   if (tokens[p].unreadable) return;
-  if (stated && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known)) {
+  if (after_loose_point(tokens, p)) {
+    stop(tokens[p], "'point " + tokens[p].text + "' may be 0." + tokens[p].text +
+                        " or a point named by it: write the decimal in digits", doubts);
+    return;
+  }
+  if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !in(kHeadingWords, tokens[p - 1].lower)) {
     stop_at_word(tokens[p], tokens[p - 1], doubts);
     return;
   }
-  // A unit ends the value; without one, the word after the number stands where its unit would.
-  if (!unit && after < tokens.size() && is_word(tokens[after]) && !is_suffix(tokens, after) &&
-      !knows(tokens[after], known)) {
-    stop_at_word(tokens[p], tokens[after], doubts);
+  // The word right after the value and its unit (or where its unit would
+  // stand) ends the value, or it is a word that changes it.
+  if (after >= tokens.size() || !is_word(tokens[after]) || is_suffix(tokens, after)) return;
+  const Token& word = tokens[after];
+  if (!knows(word, known)) {
+    stop_at_word(tokens[p], word, doubts);
+  } else if (in(kSignWords, word.lower) || (!is_grade_like(unit) && direction_ends_clause(tokens, after))) {
+    stop(tokens[p], "'" + tokens[p].text + (unit ? " " + unit->text : "") + " " + word.text +
+                        "' gives no one value: write the value with its sign before the number", doubts);
+  }
+}
+
+bool is_clause_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol && std::string_view(",.;:?!()").find(token.text) != std::string_view::npos;
+}
+
+bool ends_clause_at(const TokenList& tokens, std::size_t k) {
+  return k + 1 >= tokens.size() || tokens[k + 1].lower == "and" || is_clause_mark(tokens[k + 1]);
+}
+
+// A unit written in words or symbols ("hour" of "vehicles per hour", "%").
+bool is_unit_word(const Token& token) {
+  if (token.kind == TokenKind::Symbol) return token.text == "%";
+  return token.kind == TokenKind::Word && units::parse_unit(token.text).ok();
+}
+
+// "900 vehicles per hour down.", "a flow of 900 veh per hour negative": a
+// downward direction or a sign word after a unit the value reader did not
+// take with its number, ending the clause, gives the clause's value no one
+// sign. The value right before the word was read above with its own.
+void stop_values_before_loose_signs(TokenList& tokens, Doubts& doubts) {
+  for (std::size_t k = 1; k < tokens.size(); ++k) {
+    const Token& word = tokens[k];
+    if (!is_word(word) || !(in(kDownWords, word.lower) || in(kSignWords, word.lower))) continue;
+    if (!ends_clause_at(tokens, k) || !is_unit_word(tokens[k - 1])) continue;
+    std::size_t p = k - 1;
+    while (p > 0 && !is_clause_mark(tokens[p - 1]) && tokens[p - 1].kind != TokenKind::Number) --p;
+    if (p == 0 || tokens[p - 1].kind != TokenKind::Number) continue;
+    Token& number = tokens[p - 1];
+    std::optional<UnitReading> unit;
+    if (number.unreadable || after_value(tokens, p - 1, unit) == k) continue;
+    stop(number, "'" + word.text + "' after " + number.text + " " + tokens[k - 1].text +
+                     " gives it no one sign: write the value with its sign before the number", doubts);
   }
 }
 
@@ -232,6 +319,7 @@ TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (is_readable_number(tokens[p])) read_value_at(tokens, p, known, doubts);
   }
+  stop_values_before_loose_signs(tokens, doubts);
   return tokens;
 }
 
@@ -248,7 +336,7 @@ ValueTextReading read_value_text(std::string_view text) {
   }
   const auto number = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == TokenKind::Number; });
   if (number == tokens.end()) {
-    reading.doubt = "'" + std::string(text) + "' states no number";
+    reading.doubt.append("'").append(text).append("' states no number");
     return reading;
   }
   if (std::optional<std::string> doubt = unreadable_number_doubt(*number)) {

@@ -4,11 +4,10 @@
 // reader, lists, counts, links) and by a field that holds one value. It reads
 // each number with the words that touch it: a sign written in words or set
 // apart ("minus 2", "= - 2 %"), a direction after a grade ("3 % down"). A
-// value stated after its name ("speed = 100 km/h") stands only where the
-// reader knows the word between the mark and the number and the word where
-// its unit would stand; in prose, the word where its unit would stand. A word
-// it does not know there stops the value, and the question is asked back
-// naming that word.
+// value stands only where the reader knows the word right before the number
+// and the word right after it or its unit, after a name and "=" and in prose
+// alike. A word it does not know there stops the value, and the question is
+// asked back naming that word.
 #include <functional>
 #include <optional>
 #include <string>

@@ -1,0 +1,15 @@
+#pragma once
+// The words that end a value by beginning what follows it in prose: a verb
+// whose subject or object the value is ("40 veh/km meets ...", "110 kW take
+// ...", "250 m measured to ..."), in any of its forms, and the joining words
+// of a sentence ("... 4000 veh/h but only ..."). The value reader knows them
+// beside a value; a word that is neither these nor a word of the model stops
+// the value.
+#include <string_view>
+
+namespace qv::ask {
+
+// `lower`: the word in lower case.
+bool is_clause_word(std::string_view lower);
+
+}  // namespace qv::ask
