@@ -4,6 +4,7 @@
 // as their text.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "values/tokens.h"
@@ -19,7 +20,9 @@ inline std::vector<std::string> token_shapes(const TokenList& tokens) {
     }
     char value[32];
     std::snprintf(value, sizeof value, "%.10g", token.number);
-    out.push_back(token.unreadable ? "N?" + token.text : "N" + std::string(value));
+    std::string shape = token.unreadable ? "N?" : "N";
+    shape += token.unreadable ? std::string_view(token.text) : std::string_view(value);
+    out.push_back(std::move(shape));
   }
   return out;
 }

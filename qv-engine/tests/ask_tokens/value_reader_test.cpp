@@ -84,6 +84,8 @@ TEST(ValueReader, AValueWithoutOneSignIsStopped) {
   const Case cases[] = {
       {"beta = minus -0.04", {"beta", "=", "minus", "N?-0.04"}},
       {"grade plus or minus 5 %", {"grade", "plus", "or", "minus", "N?5", "%"}},
+      {"speed = minus minus 5", {"speed", "=", "minus", "N?-5"}},
+      {"g2 = negative - 2 %", {"g2", "=", "negative", "-", "N?2", "%"}},
       {"g1 = -3 % uphill", {"g1", "=", "N?-3", "%", "uphill"}},
       // After a name a minus set apart may be a dash.
       {"speed - 100 km/h", {"speed", "-", "N?100", "km", "/", "h"}},

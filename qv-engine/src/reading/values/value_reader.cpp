@@ -242,6 +242,12 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   const bool stated = stated_after_mark(tokens, p);
   sign_by_direction(tokens, p, after, unit, stated, doubts);
   if (tokens[p].unreadable) return;
+  // "minus minus 5": a sign word left before a signed number is a second sign.
+  if (p > 0 && is_word(tokens[p - 1]) && in(kSignWords, tokens[p - 1].lower)) {
+    stop(tokens[p], "'" + tokens[p - 1].text + " " + tokens[p].text + "' gives no one sign: write the value with one sign",
+         doubts);
+    return;
+  }
   if (after_loose_point(tokens, p)) {
     stop(tokens[p], "'point " + tokens[p].text + "' may be 0." + tokens[p].text +
                         " or a point named by it: write the decimal in digits", doubts);
