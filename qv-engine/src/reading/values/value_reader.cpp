@@ -217,6 +217,12 @@ bool after_loose_point(const TokenList& tokens, std::size_t p) {
   return is_word(tokens[p - 2]) && !in(kPointPlaceLeads, tokens[p - 2].lower);
 }
 
+// A heading word that opens the question or a clause ("..., problem 4.").
+bool is_heading(const TokenList& tokens, std::size_t k) {
+  if (!in(kHeadingWords, tokens[k].lower)) return false;
+  return k == 0 || (tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text != "=");
+}
+
 // A word written on the number ("85th") is a suffix, not a word beside it.
 bool is_suffix(const TokenList& tokens, std::size_t k) {
   return !tokens[k].space_before && in(kOrdinalSuffixes, tokens[k].lower);
@@ -253,7 +259,7 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
                         " or a point named by it: write the decimal in digits", doubts);
     return;
   }
-  if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !in(kHeadingWords, tokens[p - 1].lower)) {
+  if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !is_heading(tokens, p - 1)) {
     stop_at_word(tokens[p], tokens[p - 1], doubts);
     return;
   }
