@@ -127,6 +127,8 @@ TEST(ValueReader, InProseTheWordsOnEitherSideOfAValueMustBeKnown) {
       {"links: Home-Mall 6 km", {"links", ":", "Home-Mall", "N6", "km"}},
       {"speed req'd 65 km/h", {"speed", "req'd", "N65", "km", "/", "h"}},
       {"Homework 8, grade 3 %", {"Homework", "N8", ",", "grade", "N3", "%"}},
+      // A heading word labels a number only where it opens a clause.
+      {"friction = problem 0.6", {"friction", "=", "problem", "N?0.6"}},
   };
   expect_read(cases);
 }

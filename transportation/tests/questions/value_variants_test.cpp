@@ -517,7 +517,7 @@ bool unit_may_be_shared(const std::string& text, const std::vector<StatedValue>&
     if (!readings[u]) {
       if (u + 1 != v) continue;
       const std::string between = text.substr(values[u].end, values[v].start - values[u].end);
-      for (const char* joint : {" to ", " and ", "-", " - ", ", ", " or "}) {
+      for (const char* joint : {" to ", " and ", "-", " - ", " -> ", ", ", " or "}) {
         if (between == joint) return true;
       }
       continue;

@@ -116,7 +116,7 @@ void add_json_words(StringSet& set, const JsonValue& value) {
   }
 }
 
-StringSet vocabulary_of(const AskIndex& index, const pack::Pack& pack) {
+std::vector<std::string> vocabulary_of(const AskIndex& index, const pack::Pack& pack) {
   StringSet words;
   for (const IndexedCapability& cap : index.capabilities) {
     for (const TermField& field : cap.fields) words.insert(field.terms.begin(), field.terms.end());
@@ -129,7 +129,13 @@ StringSet vocabulary_of(const AskIndex& index, const pack::Pack& pack) {
     for (const pack::InputSpec& input : procedure.inputs) words.insert(joined_symbol(utf8_lower(input.symbol)));
     for (const pack::OutputSpec& output : procedure.outputs) words.insert(joined_symbol(utf8_lower(output.symbol)));
   }
-  return words;
+  std::vector<std::string> sorted(words.begin(), words.end());
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+bool in_vocabulary(const AskIndex& index, const std::string& word) {
+  return std::binary_search(index.vocabulary.begin(), index.vocabulary.end(), word);
 }
 
 // "coeff", "diff", "decel": a word cut short is the first letters of a word
@@ -138,8 +144,8 @@ constexpr std::size_t kShortestCutWord = 4;
 
 bool is_cut_vocabulary_word(const AskIndex& index, const std::string& word) {
   if (word.size() < kShortestCutWord) return false;
-  const auto next = std::lower_bound(index.sorted_vocabulary.begin(), index.sorted_vocabulary.end(), word);
-  return next != index.sorted_vocabulary.end() && next->size() > word.size() && next->starts_with(word);
+  const auto next = std::lower_bound(index.vocabulary.begin(), index.vocabulary.end(), word);
+  return next != index.vocabulary.end() && next->size() > word.size() && next->starts_with(word);
 }
 
 void add_input_signatures(AskIndex& index, const pack::Procedure& procedure) {
@@ -178,11 +184,11 @@ bool reads_word(const AskIndex& index, const Token& word) {
                            std::any_of(lower.begin(), lower.end(), [](char c) { return c == '_' || (c >= '0' && c <= '9'); });
   if (symbol_like || units::parse_unit(word.text).ok()) return true;
   const std::string bare = without_apostrophes(lower);
-  if (index.vocabulary.count(normalize_word(bare)) != 0 || is_cut_vocabulary_word(index, bare)) return true;
+  if (in_vocabulary(index, normalize_word(bare)) || is_cut_vocabulary_word(index, bare)) return true;
   // "drive-through": a hyphenated word is read when each of its words is.
   if (bare.find('-') == std::string::npos) return false;
   for (const std::string& part : split_text(bare, '-')) {
-    if (!part.empty() && !is_stop_word(part) && index.vocabulary.count(normalize_word(part)) == 0) return false;
+    if (!part.empty() && !is_stop_word(part) && !in_vocabulary(index, normalize_word(part))) return false;
   }
   return true;
 }
@@ -218,8 +224,6 @@ AskIndex build_ask_index(const pack::Pack& pack) {
   for (const pack::Procedure& procedure : pack.procedures) add_input_signatures(index, procedure);
   index.same_results = find_same_results(pack);
   index.vocabulary = vocabulary_of(index, pack);
-  index.sorted_vocabulary.assign(index.vocabulary.begin(), index.vocabulary.end());
-  std::sort(index.sorted_vocabulary.begin(), index.sorted_vocabulary.end());
   return index;
 }
 

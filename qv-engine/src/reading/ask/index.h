@@ -54,8 +54,8 @@ struct AskIndex {
   // Every word the model writes: its capabilities' texts, its documented
   // questions, its question terms and label phrases, normalised. The value
   // reader knows these beside a value.
-  StringSet vocabulary;
-  std::vector<std::string> sorted_vocabulary;  // the same words in byte order, to find a word cut short
+  // In byte order, so that a word cut short ("coeff") finds the word it begins.
+  std::vector<std::string> vocabulary;
   std::map<InputSignature, std::vector<std::string>> input_signatures;
   std::vector<SameResult> same_results;
 };

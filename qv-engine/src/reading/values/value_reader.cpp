@@ -158,6 +158,11 @@ bool stated_after_mark(const TokenList& tokens, std::size_t p) {
   return k > 0 && (tokens[k - 1].text == "=" || tokens[k - 1].text == ":");
 }
 
+// "'-3 % uphill'": the value as written with the word after it, for a doubt.
+std::string quoted_with(const Token& number, const std::optional<UnitReading>& unit, const Token& word) {
+  return "'" + number.text + (unit ? " " + unit->text : "") + " " + word.text + "'";
+}
+
 // "3 % down", "a 5 downgrade": a direction right after a value without a
 // dimension signs it; "slows down to" is of a speed. The word stays for the
 // readers that tell grades from other inputs by it.
@@ -178,9 +183,17 @@ void sign_by_direction(TokenList& tokens, std::size_t p, std::size_t after, cons
   if (down && number.number > 0.0) {
     negate(number);
   } else if (!down && number.number < 0.0 && stated) {
-    stop(number, "'" + number.text + (unit ? " " + unit->text : "") + " " + tokens[after].text +
-                     "' gives two signs: write the grade with one", doubts);
+    stop(number, quoted_with(number, unit, tokens[after]) + " gives two signs: write the grade with one", doubts);
   }
+}
+
+bool is_clause_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol && std::string_view(",.;:?!()").find(token.text) != std::string_view::npos;
+}
+
+// The word at k is the last of its clause.
+bool ends_clause_at(const TokenList& tokens, std::size_t k) {
+  return k + 1 >= tokens.size() || tokens[k + 1].lower == "and" || is_clause_mark(tokens[k + 1]);
 }
 
 // "100 km/h down.": a downward direction that ends the clause of a value
@@ -189,9 +202,7 @@ void sign_by_direction(TokenList& tokens, std::size_t p, std::size_t after, cons
 bool direction_ends_clause(const TokenList& tokens, std::size_t k) {
   // "60 km/h downhill": where the vehicle goes, not a sign.
   if (!in(kDownWords, tokens[k].lower) || tokens[k].lower == "downhill" || tokens[k].lower == "downgrade") return false;
-  if (k + 1 >= tokens.size()) return true;
-  const Token& next = tokens[k + 1];
-  return next.lower == "and" || (next.kind == TokenKind::Symbol && std::string_view(",.;:?!)").find(next.text) != std::string_view::npos);
+  return ends_clause_at(tokens, k);
 }
 
 // "req'd", "int'l": a word shortened with an apostrophe inside it.
@@ -215,6 +226,12 @@ constexpr std::array<std::string_view, 13> kPointPlaceLeads{"a",  "the", "each",
 bool after_loose_point(const TokenList& tokens, std::size_t p) {
   if (p < 2 || tokens[p - 1].lower != "point") return false;
   return is_word(tokens[p - 2]) && !in(kPointPlaceLeads, tokens[p - 2].lower);
+}
+
+// A heading word that opens the question or a clause ("..., problem 4.").
+bool is_heading(const TokenList& tokens, std::size_t k) {
+  if (!in(kHeadingWords, tokens[k].lower)) return false;
+  return k == 0 || (tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text != "=");
 }
 
 // A word written on the number ("85th") is a suffix, not a word beside it.
@@ -253,7 +270,7 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
                         " or a point named by it: write the decimal in digits", doubts);
     return;
   }
-  if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !in(kHeadingWords, tokens[p - 1].lower)) {
+  if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !is_heading(tokens, p - 1)) {
     stop_at_word(tokens[p], tokens[p - 1], doubts);
     return;
   }
@@ -264,17 +281,9 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   if (!knows(word, known)) {
     stop_at_word(tokens[p], word, doubts);
   } else if (in(kSignWords, word.lower) || (!is_grade_like(unit) && direction_ends_clause(tokens, after))) {
-    stop(tokens[p], "'" + tokens[p].text + (unit ? " " + unit->text : "") + " " + word.text +
-                        "' gives no one value: write the value with its sign before the number", doubts);
+    stop(tokens[p], quoted_with(tokens[p], unit, word) + " gives no one value: write the value with its sign before the number",
+         doubts);
   }
-}
-
-bool is_clause_mark(const Token& token) {
-  return token.kind == TokenKind::Symbol && std::string_view(",.;:?!()").find(token.text) != std::string_view::npos;
-}
-
-bool ends_clause_at(const TokenList& tokens, std::size_t k) {
-  return k + 1 >= tokens.size() || tokens[k + 1].lower == "and" || is_clause_mark(tokens[k + 1]);
 }
 
 // A unit written in words or symbols ("hour" of "vehicles per hour", "%").
