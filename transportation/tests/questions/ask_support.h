@@ -91,6 +91,20 @@ struct TypedQuestion {
   std::string question;
 };
 
+// A table's cell holds no newline or tab of its own: "\n" and "\t" written
+// in a question stand for them (a table pasted into the question box).
+inline std::string unescaped_question(const std::string& cell) {
+  std::string text;
+  for (std::size_t i = 0; i < cell.size(); ++i) {
+    if (cell[i] == '\\' && i + 1 < cell.size() && (cell[i + 1] == 'n' || cell[i + 1] == 't')) {
+      text.push_back(cell[++i] == 'n' ? '\n' : '\t');
+    } else {
+      text.push_back(cell[i]);
+    }
+  }
+  return text;
+}
+
 // The rows of a question table; a malformed row fails the calling test.
 inline std::vector<TypedQuestion> load_questions(const std::string& path) {
   std::ifstream in(path);
@@ -104,7 +118,7 @@ inline std::vector<TypedQuestion> load_questions(const std::string& path) {
       ADD_FAILURE() << "a row needs four tab-separated fields: " << line;
       continue;
     }
-    TypedQuestion row{fields[0], fields[1], {}, fields[3]};
+    TypedQuestion row{fields[0], fields[1], {}, unescaped_question(fields[3])};
     if (!fields[2].empty()) {
       for (const std::string& item : split_on(fields[2], "; ")) {
         const std::size_t eq = item.find('=');
