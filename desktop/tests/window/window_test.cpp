@@ -186,14 +186,15 @@ class Screenshot {
 };
 
 // Strokes of `colour` in `area` that stand alone: a horizontal run of at
-// least five pixels with none of the colour in the two rows above it or in
+// least five pixels with only `background` in the two rows above it and in
 // the two below its second row. In text that is an underscore (or a hyphen);
 // every letter's bar has the rest of its letter next to it.
-int lone_strokes(const Screenshot& screen, Rect area, Rgb colour, int tolerance) {
-  auto inked = [&](int x, int y) { return Screenshot::near(screen.at(x, y), colour, tolerance); };
+int lone_strokes(const Screenshot& screen, Rect area, Rgb colour, Rgb background) {
+  constexpr int kInk = 30, kPaper = 24;
+  auto inked = [&](int x, int y) { return Screenshot::near(screen.at(x, y), colour, kInk); };
   auto clear = [&](int x0, int x1, int y) {
     for (int x = x0; x <= x1; ++x)
-      if (inked(x, y)) return false;
+      if (!Screenshot::near(screen.at(x, y), background, kPaper)) return false;
     return true;
   };
   int strokes = 0;
@@ -407,8 +408,9 @@ TEST_F(WindowTest, AQuestionOfSeveralReadingsNamesThemByTitle) {
       << read_file(log);
   const std::optional<Rect> message = screen.box_of(page, kDarkBad);
   ASSERT_TRUE(message.has_value());
-  EXPECT_EQ(lone_strokes(screen, Rect{message->x - 2, message->y - 4, message->w + 4, message->h + 8}, kDarkBad, kLoose),
-            0)
+  // The card's own colour, in its margin left of the message.
+  const Rgb card = screen.at(message->x - 6, message->y);
+  EXPECT_EQ(lone_strokes(screen, Rect{message->x - 2, message->y - 4, message->w + 4, message->h + 8}, kDarkBad, card), 0)
       << "the message shows capability keys";
 }
 

@@ -193,10 +193,10 @@ TEST(CheckTripTotals, TheAnswerNotesAScalingOnlyWhenOneWasMade) {
   const Case cases[] = {
       {"transport_gravity_model", gravity({1000, 1500, 800}, {1200, 900, 1200}, kCosts, 0.1), {}},
       {"transport_gravity_model", gravity({1000, 1500, 800}, {1200, 900, 1200.000001}, kCosts, 0.1),
-       {"the attractions (sum 3300.000001) were first scaled to the productions' sum (3300.0)"}},
+       {"the attractions (sum 3300.000001) were first scaled to the productions' sum (3300)"}},
       {"transport_furness_balancing", balance(kBase, {600, 800, 500}, {550, 600, 750}), {}},
       {"transport_furness_balancing", balance(kBase, {98, 106, 122}, {102, 118, 106.0000001}),
-       {"the column totals (sum 326.0000001) were first scaled to the row totals' sum (326.0)"}},
+       {"the column totals (sum 326.0000001) were first scaled to the row totals' sum (326)"}},
   };
   for (const Case& c : cases) {
     const qv::NativeResult result = dispatch(c.key, c.inputs);
@@ -227,7 +227,7 @@ TEST(CheckTripTotals, TheNoteOfAScalingIsAmongTheAssumptions) {
   ASSERT_EQ(scaled.outcome, "SOLVED") << scaled.message;
   ASSERT_EQ(scaled.assumptions.size(), assumptions.size() + 1);
   EXPECT_EQ(scaled.assumptions[assumptions.size()],
-            "the attractions (sum 3300.000001) were first scaled to the productions' sum (3300.0)");
+            "the attractions (sum 3300.000001) were first scaled to the productions' sum (3300)");
 }
 
 TEST(FurnessBalancing, AWorkLimitStopIsNotTurnedIntoAUserMessage) {

@@ -1,5 +1,6 @@
 #include "procedures/network/furness.h"
 
+#include "num/sigfig.h"
 #include "procedures/call_notes.h"
 #include "procedures/checks.h"
 #include "procedures/network/sequences.h"
@@ -9,6 +10,7 @@
 #include "py/builtins.h"
 #include "py/compare.h"
 #include "py/containers.h"
+#include "py/convert.h"
 #include "py/repr.h"
 #include "text/text_util.h"
 
@@ -92,6 +94,13 @@ std::string totals_refusal(const PyValue& produced, const PyValue& attracted) {
                      qv::value_str(attracted), ")"});
 }
 
+// A total as a note writes it: to the 12 significant digits of the outputs,
+// which still tell apart the totals the check accepts.
+PyResult<std::string> total_text(const PyValue& total) {
+  PROC_TRY(double x, qv::value_to_float(total));
+  return qv::format_significant(12, x);
+}
+
 // The attractions scaled to the productions' total. Totals the check accepts
 // may still differ by up to 1e-9 of it, which no balancing to 1e-13 can meet:
 // the column totals always add up to the attractions' total.
@@ -122,8 +131,10 @@ ValueResult check_trip_totals(PyValue O, PyValue D, const TotalsWords& words) {
   if (!equal_totals) return PyError::value(totals_refusal(produced, attracted));
   if (qv::value_eq(produced, attracted)) return qv::new_tuple_value({productions, attractions});
   PROC_TRY(PyValue balanced, scaled_to_total(attractions, produced, attracted));
-  note_for_answer(qv::concat({"the ", words.columns, " (sum ", qv::value_str(attracted), ") were first scaled to the ",
-                              words.rows, "' sum (", qv::value_str(produced), ")"}));
+  PROC_TRY(std::string attracted_text, total_text(attracted));
+  PROC_TRY(std::string produced_text, total_text(produced));
+  note_for_answer(qv::concat({"the ", words.columns, " (sum ", attracted_text, ") were first scaled to the ", words.rows,
+                              "' sum (", produced_text, ")"}));
   return qv::new_tuple_value({productions, balanced});
 }
 
