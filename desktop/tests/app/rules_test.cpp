@@ -121,7 +121,8 @@ TEST(Rules, PageMessagesNameEveryCapabilityByItsTitle) {
        "This question can be read by several capabilities (Greenshields model: capacity, optimum speed and density; "
        "Greenberg model: capacity and density at capacity; Underwood model: capacity and speed at capacity): "
        "choose one."},
-      {"unknown capability 'transport_mm1_queue'", "unknown capability Single-server random queue (M/M/1), e.g. a toll booth"},
+      {"unknown capability 'transport_mm1_queue'",
+       "unknown capability Single-server random queue (M/M/1), e.g. a toll booth"},
       // Symbols with underscores, and words that only look like keys, stay.
       {"t_r must be positive, transport_none either", "t_r must be positive, transport_none either"},
       {"a, b and c", "a, b and c"},
@@ -147,7 +148,8 @@ TEST(Rules, ALongQuestionIsEchoedShortWithItsLength) {
   EXPECT_TRUE(echo.ends_with("… (" + group_digits(qv::utf8_char_count(qv::trim_white_space(words))) + " characters)"))
       << echo;
   // One word of 2,200 letters is cut inside it.
-  EXPECT_EQ(question_echo(std::string(2200, 'y')), "Your question: " + std::string(kLongestEcho, 'y') + "… (2,200 characters)");
+  EXPECT_EQ(question_echo(std::string(2200, 'y')),
+            "Your question: " + std::string(kLongestEcho, 'y') + "… (2,200 characters)");
 }
 
 TEST(Rules, OptionalInputsAreMarkedOnce) {

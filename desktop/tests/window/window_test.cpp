@@ -365,7 +365,8 @@ TEST_F(WindowTest, OpensComputesReadsAQuestionSwitchesThemeAndCloses) {
 TEST_F(WindowTest, AQuestionTooLongShowsWhyInViewAtTheSmallestSize) {
   const std::optional<std::string> display = start_server();
   if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
-  const std::string example = "What is the braking distance of a car travelling at 100 km/h if it decelerates at 3.4 m/s^2?";
+  const std::string example =
+      "What is the braking distance of a car travelling at 100 km/h if it decelerates at 3.4 m/s^2?";
   std::string question;
   while (question.size() < 2200) question += example + " ";
   question.resize(2200);
@@ -410,8 +411,8 @@ TEST_F(WindowTest, AQuestionOfSeveralReadingsNamesThemByTitle) {
   ASSERT_TRUE(message.has_value());
   // The card's own colour, in its margin left of the message.
   const Rgb card = screen.at(message->x - 6, message->y);
-  EXPECT_EQ(lone_strokes(screen, Rect{message->x - 2, message->y - 4, message->w + 4, message->h + 8}, kDarkBad, card), 0)
-      << "the message shows capability keys";
+  const Rect around{message->x - 2, message->y - 4, message->w + 4, message->h + 8};
+  EXPECT_EQ(lone_strokes(screen, around, kDarkBad, card), 0) << "the message shows capability keys";
 }
 
 TEST_F(WindowTest, ClosingTheWindowDuringALongComputationEndsTheProgram) {

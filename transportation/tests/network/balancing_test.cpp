@@ -197,6 +197,9 @@ TEST(CheckTripTotals, TheAnswerNotesAScalingOnlyWhenOneWasMade) {
       {"transport_furness_balancing", balance(kBase, {600, 800, 500}, {550, 600, 750}), {}},
       {"transport_furness_balancing", balance(kBase, {98, 106, 122}, {102, 118, 106.0000001}),
        {"the column totals (sum 326.0000001) were first scaled to the row totals' sum (326)"}},
+      // Totals a rounding apart are written with the digits that tell them apart.
+      {"transport_furness_balancing", balance({{1}, {1}}, {0.1, 0.2}, {0.3}),
+       {"the column totals (sum 0.3) were first scaled to the row totals' sum (0.30000000000000004)"}},
   };
   for (const Case& c : cases) {
     const qv::NativeResult result = dispatch(c.key, c.inputs);
@@ -207,7 +210,8 @@ TEST(CheckTripTotals, TheAnswerNotesAScalingOnlyWhenOneWasMade) {
   // Notes made outside a dispatch (the routine called directly) go nowhere,
   // and a later dispatch starts without them.
   ASSERT_TRUE(check_trip_totals(vector({1, 1.0000000002}), vector({1, 1}), kTrips).ok());
-  const qv::NativeResult later = dispatch("transport_furness_balancing", balance(kBase, {600, 800, 500}, {550, 600, 750}));
+  const qv::NativeResult later =
+      dispatch("transport_furness_balancing", balance(kBase, {600, 800, 500}, {550, 600, 750}));
   ASSERT_TRUE(std::holds_alternative<qv::NativeOutputs>(later.state));
   EXPECT_TRUE(std::get<qv::NativeOutputs>(later.state).notes.empty());
 }

@@ -1,5 +1,8 @@
 #include "procedures/network/furness.h"
 
+#include <string>
+#include <utility>
+
 #include "num/sigfig.h"
 #include "procedures/call_notes.h"
 #include "procedures/checks.h"
@@ -94,11 +97,15 @@ std::string totals_refusal(const PyValue& produced, const PyValue& attracted) {
                      qv::value_str(attracted), ")"});
 }
 
-// A total as a note writes it: to the 12 significant digits of the outputs,
-// which still tell apart the totals the check accepts.
-PyResult<std::string> total_text(const PyValue& total) {
-  PROC_TRY(double x, qv::value_to_float(total));
-  return qv::format_significant(12, x);
+// Two totals as a note writes them: to the 12 significant digits of the
+// outputs, or, where those are the same, with every digit as the runtime
+// writes them.
+PyResult<std::pair<std::string, std::string>> totals_text(const PyValue& first, const PyValue& second) {
+  PROC_TRY(double x, qv::value_to_float(first));
+  PROC_TRY(double y, qv::value_to_float(second));
+  std::pair texts{qv::format_significant(12, x), qv::format_significant(12, y)};
+  if (texts.first == texts.second) texts = {qv::value_str(first), qv::value_str(second)};
+  return texts;
 }
 
 // The attractions scaled to the productions' total. Totals the check accepts
@@ -131,10 +138,9 @@ ValueResult check_trip_totals(PyValue O, PyValue D, const TotalsWords& words) {
   if (!equal_totals) return PyError::value(totals_refusal(produced, attracted));
   if (qv::value_eq(produced, attracted)) return qv::new_tuple_value({productions, attractions});
   PROC_TRY(PyValue balanced, scaled_to_total(attractions, produced, attracted));
-  PROC_TRY(std::string attracted_text, total_text(attracted));
-  PROC_TRY(std::string produced_text, total_text(produced));
-  note_for_answer(qv::concat({"the ", words.columns, " (sum ", attracted_text, ") were first scaled to the ", words.rows,
-                              "' sum (", produced_text, ")"}));
+  PROC_TRY(auto texts, totals_text(attracted, produced));
+  note_for_answer(qv::concat({"the ", words.columns, " (sum ", texts.first, ") were first scaled to the ", words.rows,
+                              "' sum (", texts.second, ")"}));
   return qv::new_tuple_value({productions, balanced});
 }
 
