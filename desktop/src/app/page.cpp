@@ -13,8 +13,6 @@
 namespace torvyn {
 namespace {
 
-std::string trimmed(std::string_view text) { return std::string(qv::trim_white_space(text)); }
-
 bool hit_matches(const SearchHit& hit, std::string_view model_id, std::string_view key) {
   return hit.model_id == model_id && hit.key == key;
 }
@@ -24,8 +22,9 @@ std::optional<ModelCapability> notice_card(const App& app, const AskMiss& miss, 
   std::optional<ModelCapability> opened;
   PageCard card("notice", palette);
   label("Not read", Family::Bold, kBodyText);
-  slanted_label("Your question: " + trimmed(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
+  // Why comes before the question it is about: a long question would push it out of view.
   label(page_message(miss.message, {}, {}), Family::Proportional, kBodyText, palette.bad);
+  slanted_label(question_echo(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
   if (!miss.hits.empty()) {
     WrapRow row;
     const char* lead = "Closest capabilities:";
@@ -58,7 +57,7 @@ std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage
     label("(your choice)", Family::Proportional, kBodyText, palette.weak_text, false);
   }
   if (page.read_from_question)
-    slanted_label("Your question: " + trimmed(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
+    slanted_label(question_echo(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
   else
     label("Your question gives none of its inputs: the page shows its worked example.", Family::Proportional, kBodyText,
           palette.weak_text);

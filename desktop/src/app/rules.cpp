@@ -1,12 +1,15 @@
 #include "app/rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "compute/compute.h"
 #include "data/form.h"
+#include "data/model_document.h"
 #include "text/text_util.h"
 #include "text/utf8.h"
 
@@ -79,10 +82,17 @@ std::string optional_hint(const FormRow& row) {
 
 namespace {
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
+bool is_key_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The title of a capability named by its key: the page's own as the page
+// names it, any other as the model document does.
+std::optional<std::string_view> capability_title(std::string_view word, std::string_view key, std::string_view name) {
+  if (word.find('_') == std::string_view::npos) return std::nullopt;  // every key has one
+  if (!key.empty() && !name.empty() && word == key) return name;
+  const auto& caps = model_document(0).caps;
+  if (auto found = caps.find(std::string(word)); found != caps.end() && !found->second.name.empty())
+    return found->second.name;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -95,12 +105,45 @@ std::string page_message(std::string_view message, std::string_view key, std::st
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (!text.empty() && text.back() != '.') text += '.';
   }
-  if (!key.empty() && !name.empty()) {
-    replace_all(text, qv::concat({"'", key, "'"}), name);
-    if (text.rfind(key, 0) == 0 && (text.size() == key.size() || text[key.size()] == ' '))
-      text.replace(0, key.size(), name);
+  // Keys become titles, a quoted key losing its quotes. Titles hold commas of
+  // their own, so a list of them is separated by semicolons.
+  std::string out;
+  bool after_title = false;
+  for (std::size_t at = 0; at < text.size();) {
+    if (!is_key_char(text[at])) {
+      out += text[at++];
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && is_key_char(text[end])) ++end;
+    const std::string_view word = std::string_view(text).substr(at, end - at);
+    const std::optional<std::string_view> title = capability_title(word, key, name);
+    if (!title) {
+      out += word;
+      after_title = false;
+      at = end;
+      continue;
+    }
+    const bool quoted = !out.empty() && out.back() == '\'' && end < text.size() && text[end] == '\'';
+    if (quoted) out.pop_back();
+    if (after_title && out.size() >= 2 && out.ends_with(", ")) out.replace(out.size() - 2, 2, "; ");
+    out += *title;
+    after_title = true;
+    at = quoted ? end + 1 : end;
   }
-  return text;
+  return out;
+}
+
+std::string question_echo(std::string_view question) {
+  const std::string_view q = qv::trim_white_space(question);
+  const std::size_t length = qv::utf8_char_count(q);
+  if (length <= kLongestEcho) return qv::concat({"Your question: ", q});
+  std::string_view head = q.substr(0, qv::utf8_byte_offset(q, kLongestEcho));
+  // Cut after a word where one ends near the limit.
+  if (const std::size_t space = head.find_last_of(' '); space != std::string_view::npos && space >= head.size() * 3 / 4)
+    head = head.substr(0, space);
+  head = qv::trim_white_space(head);
+  return qv::concat({"Your question: ", head, "… (", group_digits(length), " characters)"});
 }
 
 }  // namespace torvyn

@@ -51,8 +51,15 @@ std::string input_label(std::string_view label, bool required);
 struct FormRow;
 std::string optional_hint(const FormRow& row);
 
-// An engine message as the page shows it: the capability is named by its
-// title, not its key, and the call example written for programmers is left out.
+// An engine message as the page shows it: capabilities are named by their
+// titles, not their keys (the page's own by `name`), and the call example
+// written for programmers is left out.
 std::string page_message(std::string_view message, std::string_view key, std::string_view name);
+
+// "Your question: …" of the question as the page repeats it: a question longer
+// than kLongestEcho characters is cut there and its length said, so that what
+// the page says about it stays in view.
+inline constexpr std::size_t kLongestEcho = 200;
+std::string question_echo(std::string_view question);
 
 }  // namespace torvyn

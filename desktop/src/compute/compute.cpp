@@ -74,12 +74,14 @@ std::optional<qv::JsonValue> float_value(std::string_view text) {
   return qv::JsonValue::from_double(*value);
 }
 
-// "60 mph" in the value box: a number with a unit written after it. The unit
-// typed with the value is the one the user meant, whatever the unit box says.
-bool carries_its_unit(std::string_view value) {
+// "60 mph" in the value box: the unit written after the number, empty when
+// none is. The unit typed with the value is the one the user meant, whatever
+// the unit box says.
+std::string_view typed_unit(std::string_view value) {
   const std::size_t sign = value.starts_with('-') || value.starts_with('+') ? 1 : 0;
   const qv::DecimalPrefix number = qv::read_decimal_prefix(value.substr(sign));
-  return number.end > 0 && !qv::trim_white_space(value.substr(sign + number.end)).empty();
+  if (number.end == 0) return {};
+  return qv::trim_white_space(value.substr(sign + number.end));
 }
 
 // "3" typed for a grade is 3 %, as the question reader reads it; the row then
@@ -112,6 +114,14 @@ void read_in_kind_unit(const FormRow& row, SentRow& sent) {
   sent.note = row.symbol + (one_value ? " = " + sent.value : std::string()) + " read as " + row.kind_unit;
 }
 
+// "100 km/h" typed where the unit box says m/s: the typed unit is read, and
+// the answer says the box was passed over.
+void note_unit_over_box(const FormRow& row, SentRow& sent) {
+  const std::string_view box = qv::trim_white_space(row.unit);
+  if (box.empty() || box == typed_unit(sent.value)) return;
+  sent.note = qv::concat({row.symbol, " = ", sent.value, " read in its own unit, not the unit box's ", box});
+}
+
 SentForm sent_form(const ComputeJob& job) {
   SentForm form;
   for (const FormRow& row : job.rows) {
@@ -123,11 +133,13 @@ SentForm sent_form(const ComputeJob& job) {
       if (read) value = std::move(read.value());
       else if (form.refused.empty()) form.refused = read.take_error();
     }
-    const bool unitless = !has_unit_box(row) || (row.type == "number" && carries_its_unit(value));
+    const bool own_unit = has_unit_box(row) && row.type == "number" && !typed_unit(value).empty();
+    const bool unitless = !has_unit_box(row) || own_unit;
     SentRow sent{row.symbol, value, unitless ? std::string() : std::string(qv::trim_white_space(row.unit)),
                  explanation_input_value(row.type, value), {}, {}};
     sent.read_unit = sent.unit;
     if (!has_unit_box(row)) read_bare_percent(row, sent);
+    else if (own_unit) note_unit_over_box(row, sent);
     else if (!unitless && sent.unit.empty()) read_in_kind_unit(row, sent);
     form.rows.push_back(std::move(sent));
   }

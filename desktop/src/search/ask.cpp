@@ -143,6 +143,9 @@ ReadInput read_input(std::string name, const qv::JsonValue& value) {
 }
 
 ReadInput in_form_terms(const ReadInput& in, const FormRow& row) {
+  // A row without a unit box holds the text whole: "5 12 20; 10 6 15" read
+  // for a matrix is no number 5 with a unit, and "-3 %" stays a percentage.
+  if (!in.unit.empty() && !has_unit_box(row)) return ReadInput{in.name, qv::concat({in.value, " ", in.unit}), {}};
   if (!in.unit.empty() || !is_plain_number(in.value)) return in;
   ReadInput shown = in;
   if (has_unit_box(row)) shown.unit = row.kind_unit;

@@ -41,9 +41,10 @@ ReadInput read_input(std::string name, const qv::JsonValue& value);
 // The reading of an engine answer that names capability `key` of `model_id`.
 AskView reading_of_answer(const qv::JsonValue& answer, std::string_view model_id, std::string_view key, float score);
 
-// A read value as a form row shows it: with the unit typed with it; a bare
-// number (the reader's SI value) with the unit of the row's kind and in plain
-// decimals ("100000", not "1e+05").
+// A read value as a form row shows it: with the unit typed with it, in the
+// value itself for a row without a unit box; a bare number (the reader's SI
+// value) with the unit of the row's kind and in plain decimals ("100000",
+// not "1e+05").
 ReadInput in_form_terms(const ReadInput& in, const FormRow& row);
 // Puts read values in the order of the form's inputs; values that no input
 // takes keep their order after them.

@@ -8,6 +8,8 @@
 #include "app/rules.h"
 #include "compute/compute.h"
 #include "data/form.h"
+#include "text/text_util.h"
+#include "text/utf8.h"
 
 namespace torvyn {
 namespace {
@@ -108,6 +110,46 @@ TEST(Rules, PageMessagesNameTheCapabilityAndLeaveOutTheCallExample) {
   };
   for (const auto& [message, shown] : cases) EXPECT_EQ(page_message(message, key, name), shown) << message;
   EXPECT_EQ(page_message("x needs y. Example: solve('x', y='1')", "", ""), "x needs y.");
+}
+
+// Any capability the engine names by its key is named by its title; titles
+// hold commas, so a list of them is kept apart by semicolons.
+TEST(Rules, PageMessagesNameEveryCapabilityByItsTitle) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"This question can be read by several capabilities (transport_greenshields_capacity, "
+       "transport_greenberg_capacity, transport_underwood_capacity): choose one.",
+       "This question can be read by several capabilities (Greenshields model: capacity, optimum speed and density; "
+       "Greenberg model: capacity and density at capacity; Underwood model: capacity and speed at capacity): "
+       "choose one."},
+      {"unknown capability 'transport_mm1_queue'",
+       "unknown capability Single-server random queue (M/M/1), e.g. a toll booth"},
+      // Symbols with underscores, and words that only look like keys, stay.
+      {"t_r must be positive, transport_none either", "t_r must be positive, transport_none either"},
+      {"a, b and c", "a, b and c"},
+  };
+  for (const auto& [message, shown] : cases) EXPECT_EQ(page_message(message, "", ""), shown) << message;
+  // The page's own capability keeps the name the page gives it.
+  EXPECT_EQ(page_message("transport_mm1_queue, transport_braking_distance", "transport_mm1_queue", "Queue"),
+            "Queue; Braking distance from speed and deceleration");
+}
+
+TEST(Rules, ALongQuestionIsEchoedShortWithItsLength) {
+  EXPECT_EQ(question_echo("  Braking distance at 100 km/h.  "), "Your question: Braking distance at 100 km/h.");
+  EXPECT_EQ(question_echo(""), "Your question: ");
+  const std::string at_limit(kLongestEcho, 'x');
+  EXPECT_EQ(question_echo(at_limit), "Your question: " + at_limit);
+  // Cut after the last whole word before the limit, in characters, not bytes.
+  std::string words;
+  while (words.size() < 2200) words += "Brémsweg ";
+  const std::string echo = question_echo(words);
+  const std::string head = echo.substr(0, echo.find("…"));
+  EXPECT_LE(qv::utf8_char_count(head), std::string("Your question: ").size() + kLongestEcho);
+  EXPECT_TRUE(head.ends_with(" Brémsweg")) << head;
+  EXPECT_TRUE(echo.ends_with("… (" + group_digits(qv::utf8_char_count(qv::trim_white_space(words))) + " characters)"))
+      << echo;
+  // One word of 2,200 letters is cut inside it.
+  EXPECT_EQ(question_echo(std::string(2200, 'y')),
+            "Your question: " + std::string(kLongestEcho, 'y') + "… (2,200 characters)");
 }
 
 TEST(Rules, OptionalInputsAreMarkedOnce) {

@@ -69,7 +69,8 @@ TEST(ComputeCapability, RowsThatAreSentAndHowTheirUnitsGo) {
   }
 }
 
-// A unit typed in the value box is read as typed, kmh included.
+// A unit typed in the value box is read as typed, kmh included, and the
+// answer says the unit box was passed over.
 TEST(ComputeCapability, AValueWithItsOwnUnitIsSolvedInThatUnit) {
   for (const char* typed : {"100 km/h", "100 kmh", "100 kph", "62.1371 mph"}) {
     ComputeJob job = braking_job();
@@ -78,6 +79,19 @@ TEST(ComputeCapability, AValueWithItsOwnUnitIsSolvedInThatUnit) {
     const auto [outcome, request] = compute_capability(transportation(), job);
     ASSERT_TRUE(outcome.solved) << typed << ": " << outcome.message;
     EXPECT_EQ(outcome.rows[0].display_text.substr(0, 5), "113.4") << typed;
+    const std::string note = std::string("v = ") + typed + " read in its own unit, not the unit box's m/s";
+    EXPECT_NE(std::find(outcome.assumptions.begin(), outcome.assumptions.end(), note), outcome.assumptions.end())
+        << typed;
+  }
+  // The box empty, or saying the typed unit, is passed over by nothing.
+  for (const char* box : {"", " km/h "}) {
+    ComputeJob job = braking_job();
+    job.rows[0].value = "100 km/h";
+    job.rows[0].unit = box;
+    const auto [outcome, request] = compute_capability(transportation(), job);
+    ASSERT_TRUE(outcome.solved) << outcome.message;
+    for (const std::string& assumption : outcome.assumptions)
+      EXPECT_EQ(assumption.find("unit box"), std::string::npos) << assumption;
   }
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "compute/compute.h"
 #include "compute/request_read.h"
@@ -146,8 +148,27 @@ TEST(ExplanationText, NamedSymbolsAreGivenTheirValues) {
   }
 }
 
+// A value written with "%" that the same clause calls a decimal ("the grades
+// -3 % and 2 % (decimals)"); the clause, or none.
+std::optional<std::string> percentage_called_decimal(std::string_view text) {
+  for (std::size_t at = text.find("decimal"); at != std::string_view::npos; at = text.find("decimal", at + 1)) {
+    const std::size_t end = text.find_last_of(".;:", at);
+    const std::size_t start = end == std::string_view::npos ? 0 : end + 1;
+    const std::string_view clause = text.substr(start, at + 7 - start);
+    if (clause.find(" %") != std::string_view::npos) return std::string(clause);
+  }
+  return std::nullopt;
+}
+
+TEST(ExplanationText, APercentageCalledADecimalIsFound) {
+  EXPECT_EQ(percentage_called_decimal("The grades -3 % and 2 % (decimal"), "The grades -3 % and 2 % (decimal");
+  EXPECT_EQ(percentage_called_decimal("At 3 %. The grades -0.03 and 0.02 (decimals)"), std::nullopt);
+  EXPECT_EQ(percentage_called_decimal("e = 0.06 as a decimal"), std::nullopt);
+}
+
 // The worked example as the page computes it, for every capability: some
-// template fills, and what the page shows writes each unit once.
+// template fills, what the page shows writes each unit once, and it calls
+// no percentage a decimal.
 TEST(ExplanationText, ThePageShowsAnExplanationForEveryWorkedExample) {
   const std::set<std::string> units = known_units(model_table()[0].model());
   const ModelDocument& document = model_document(0);
@@ -157,6 +178,7 @@ TEST(ExplanationText, ThePageShowsAnExplanationForEveryWorkedExample) {
     ASSERT_TRUE(outcome.solved) << key;
     ASSERT_TRUE(outcome.explanation) << key;
     EXPECT_EQ(repeated_unit(*outcome.explanation, units), std::nullopt) << key << ": \"" << *outcome.explanation << "\"";
+    EXPECT_EQ(percentage_called_decimal(*outcome.explanation), std::nullopt) << key;
   }
 }
 

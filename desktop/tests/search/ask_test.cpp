@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/rules.h"
 #include "app/threads.h"
+#include "compute/compute.h"
 #include "json/read.h"
 #include "data/model_document.h"
 #include "search/ask.h"
@@ -372,12 +373,37 @@ TEST(InFormTerms, TypedUnitsStayAndBareNumbersTakeTheUnitOfTheirKind) {
       {{"v", "", ""}, &speed, "", ""},
       {{"mu", "0.7", ""}, &ratio, "0.7", ""},
       {{"n", "3E+2", ""}, &count, "300", ""},
+      // Without a unit box the text stays whole: a matrix, a percentage.
+      {{"costs", "5", "12 20; 10 6 15; 18 14 7"}, &count, "5 12 20; 10 6 15; 18 14 7", ""},
+      {{"g1", "-3", "%"}, &ratio, "-3 %", ""},
   };
   for (const auto& [in, row, value, unit] : cases) {
     const ReadInput shown = in_form_terms(in, *row);
     EXPECT_EQ(shown.value, value) << in.value;
     EXPECT_EQ(shown.unit, unit) << in.value;
   }
+}
+
+// Every worked question, read into its page's form, computes there as the
+// engine computed it: no read value loses part of its text on the way (a
+// matrix "5 12 20; 10 6 15" is not the number 5). The form is computed here,
+// on this thread, so the reading is applied as one the engine left unsolved.
+TEST(ApplyAskOutcome, EveryWorkedQuestionComputesOnItsPage) {
+  App app = make_app(true);
+  for (const auto& [key, cap] : model_document(0).caps) {
+    if (cap.question.empty()) continue;
+    AskResult result = read_question(cap.question);
+    AskView* view = std::get_if<AskView>(&result);
+    ASSERT_NE(view, nullptr) << key;
+    view->answered = false;
+    app.ask_view = *view;
+    apply_ask_outcome(app, "transportation", key);
+    const CapabilityPage* page = app.capability();
+    ASSERT_NE(page, nullptr) << key;
+    const auto [outcome, request] = compute_capability(model_table()[0], page->form);
+    EXPECT_TRUE(outcome.solved) << key << ": " << outcome.message << "\n" << request;
+  }
+  settle(app);
 }
 
 TEST(OrderLikeForm, ReadValuesFollowTheFormsInputs) {

@@ -185,6 +185,36 @@ class Screenshot {
   std::vector<unsigned char> pixels_;
 };
 
+// Strokes of `colour` in `area` that stand alone: a horizontal run of at
+// least five pixels with only `background` in the two rows above it and in
+// the two below its second row. In text that is an underscore (or a hyphen);
+// every letter's bar has the rest of its letter next to it.
+int lone_strokes(const Screenshot& screen, Rect area, Rgb colour, Rgb background) {
+  constexpr int kInk = 30, kPaper = 24;
+  auto inked = [&](int x, int y) { return Screenshot::near(screen.at(x, y), colour, kInk); };
+  auto clear = [&](int x0, int x1, int y) {
+    for (int x = x0; x <= x1; ++x)
+      if (!Screenshot::near(screen.at(x, y), background, kPaper)) return false;
+    return true;
+  };
+  int strokes = 0;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w;) {
+      if (!inked(x, y)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end + 1 < area.x + area.w && inked(end + 1, y)) ++end;
+      if (end - x + 1 >= 5 && clear(x, end, y - 1) && clear(x, end, y - 2) && clear(x, end, y + 2) &&
+          clear(x, end, y + 3))
+        ++strokes;
+      x = end + 1;
+    }
+  }
+  return strokes;
+}
+
 // The whole number printed after `label` in a tool's report; -1 without one.
 int number_after(const std::string& text, const std::string& label) {
   const std::size_t at = text.find(label);
@@ -328,6 +358,61 @@ TEST_F(WindowTest, OpensComputesReadsAQuestionSwitchesThemeAndCloses) {
   // Closing the window ends the program normally.
   ASSERT_TRUE(send_close(*display, window));
   EXPECT_EQ(app_->wait(), 0) << read_file(log);
+}
+
+// At the smallest window a question over the length limit still shows why it
+// was not read: the reason comes before the question, which is cut short.
+TEST_F(WindowTest, AQuestionTooLongShowsWhyInViewAtTheSmallestSize) {
+  const std::optional<std::string> display = start_server();
+  if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
+  const std::string example =
+      "What is the braking distance of a car travelling at 100 km/h if it decelerates at 3.4 m/s^2?";
+  std::string question;
+  while (question.size() < 2200) question += example + " ";
+  question.resize(2200);
+  const unsigned long window = start_program(*display, {"--ask", question});
+  const std::string log = log_path();
+  ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
+  run("xdotool windowsize " + std::to_string(window) + " 760 520");
+  const auto [left, top] = corner_of(window);
+  ASSERT_GE(left, 0);
+  ASSERT_GE(top, 0);
+  // The page right of the side panel, down to the window's bottom edge.
+  const Rect page{left + 340, top + 50, 760 - 340, 520 - 50};
+  const std::string shot = (dir_ / "shot.png").string();
+  Screenshot screen;
+  constexpr int kLoose = 30;
+  auto sized = [&] { return number_after(output_of("xwininfo -id " + std::to_string(window)), "Height:") == 520; };
+  ASSERT_TRUE(wait_for_screen([&] {
+    return sized() && screen.take(shot) && screen.count(page, kDarkBad, kLoose) >= 150;
+  })) << "the reason is not in view\n" << read_file(log);
+}
+
+// A question several capabilities read names them by their titles on the
+// page, not by their keys (which an underscore gives away).
+TEST_F(WindowTest, AQuestionOfSeveralReadingsNamesThemByTitle) {
+  const std::optional<std::string> display = start_server();
+  if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
+  const unsigned long window = start_program(
+      *display, {"--ask", "What is the capacity of a lane with free flow speed 100 km/h and jam density 120 veh/km?"});
+  const std::string log = log_path();
+  ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
+  const auto [left, top] = corner_of(window);
+  ASSERT_GE(left, 0);
+  ASSERT_GE(top, 0);
+  const Rect page{left + 340, top + 50, 1320 - 340, 860 - 50};
+  const std::string shot = (dir_ / "shot.png").string();
+  Screenshot screen;
+  constexpr int kLoose = 30;
+  // The message is the page's only text in the colour of bad news.
+  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(page, kDarkBad, kLoose) >= 150; }))
+      << read_file(log);
+  const std::optional<Rect> message = screen.box_of(page, kDarkBad);
+  ASSERT_TRUE(message.has_value());
+  // The card's own colour, in its margin left of the message.
+  const Rgb card = screen.at(message->x - 6, message->y);
+  const Rect around{message->x - 2, message->y - 4, message->w + 4, message->h + 8};
+  EXPECT_EQ(lone_strokes(screen, around, kDarkBad, card), 0) << "the message shows capability keys";
 }
 
 TEST_F(WindowTest, ClosingTheWindowDuringALongComputationEndsTheProgram) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "native/boundary.h"
+#include "procedures/call_notes.h"
 #include "procedures/out_of_range.h"
 #include "procedures/outcome.h"
 #include "procedures/table.h"
@@ -111,14 +112,19 @@ void store_dispatch(qv::NativeResult& out, const ProcedureRow& row, const qv::Na
       return;
     }
   }
+  CallNotes notes;
   const FloatOverflowWatch watch;
   ValueResult result = row.procedure.call(scratch.args());
   const bool overflowed = watch.overflowed();
   store_procedure_outcome(out, result);
-  if (!may_be_out_of_range(result, out, overflowed)) return;
-  if (std::optional<std::string> refusal = out_of_range_message(result, out, overflowed, row, given)) {
-    out = qv::NativeResult::message(std::move(*refusal));
+  if (may_be_out_of_range(result, out, overflowed)) {
+    if (std::optional<std::string> refusal = out_of_range_message(result, out, overflowed, row, given)) {
+      out = qv::NativeResult::message(std::move(*refusal));
+      return;
+    }
   }
+  if (notes.empty()) return;
+  if (auto* outputs = std::get_if<qv::NativeOutputs>(&out.state)) outputs->notes = notes.take();
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "../support/solve_cases.h"
 #include "native/boundary.h"
 #include "network_cases.h"
 #include "procedures/network/furness.h"
@@ -128,15 +131,17 @@ TEST(FurnessBalancing, TheShapeOfTheBaseIsTestedBeforeItsCounts) {
   EXPECT_EQ(result.error().debug_text(), "Value(\"base must be rectangular\")");
 }
 
+constexpr TotalsWords kTrips{"productions", "attractions"};
+
 TEST(CheckTripTotals, AcceptsTotalsWithinOnePartInABillionAndScalesTheAttractionsToThem) {
-  ValueResult same = check_trip_totals(vector({1, 1.0000000002}), vector({1, 1.0000000002}));
+  ValueResult same = check_trip_totals(vector({1, 1.0000000002}), vector({1, 1.0000000002}), kTrips);
   ASSERT_TRUE(same.ok());
   EXPECT_EQ(qv::value_repr(*same), "([1.0, 1.0000000002], [1.0, 1.0000000002])");
-  ValueResult close = check_trip_totals(vector({1, 1.0000000002}), vector({1, 1}));
+  ValueResult close = check_trip_totals(vector({1, 1.0000000002}), vector({1, 1}), kTrips);
   ASSERT_TRUE(close.ok());
   EXPECT_EQ(qv::value_repr(*close), "([1.0, 1.0000000002], [1.0000000001, 1.0000000001])");
   // Refused at 1.5e-9 apart, naming both totals with the digits that tell them apart.
-  ValueResult apart = check_trip_totals(vector({1, 1.000000003}), vector({1, 1}));
+  ValueResult apart = check_trip_totals(vector({1, 1.000000003}), vector({1, 1}), kTrips);
   ASSERT_FALSE(apart.ok());
   EXPECT_EQ(apart.error().debug_text(),
             "Value(\"total productions (2.0000000030000002) must equal total attractions (2.0)\")");
@@ -175,6 +180,58 @@ TEST(FurnessBalancing, TotalsTheCheckAcceptsAreBalanced) {
     for (std::size_t i = 0; i < c.O.size(); ++i) EXPECT_NEAR(O_total[i], c.O[i], 1e-11 * produced);
     for (std::size_t j = 0; j < c.D.size(); ++j) EXPECT_NEAR(D_total[j], c.D[j] * produced / attracted, 1e-11 * produced);
   }
+}
+
+// The answer says the attractions were scaled only when they were, in each
+// procedure's own words; equal totals, or a refusal, say nothing of it.
+TEST(CheckTripTotals, TheAnswerNotesAScalingOnlyWhenOneWasMade) {
+  struct Case {
+    const char* key;
+    NativeInputs inputs;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"transport_gravity_model", gravity({1000, 1500, 800}, {1200, 900, 1200}, kCosts, 0.1), {}},
+      {"transport_gravity_model", gravity({1000, 1500, 800}, {1200, 900, 1200.000001}, kCosts, 0.1),
+       {"the attractions (sum 3300.000001) were first scaled to the productions' sum (3300)"}},
+      {"transport_furness_balancing", balance(kBase, {600, 800, 500}, {550, 600, 750}), {}},
+      {"transport_furness_balancing", balance(kBase, {98, 106, 122}, {102, 118, 106.0000001}),
+       {"the column totals (sum 326.0000001) were first scaled to the row totals' sum (326)"}},
+      // Totals a rounding apart are written with the digits that tell them apart.
+      {"transport_furness_balancing", balance({{1}, {1}}, {0.1, 0.2}, {0.3}),
+       {"the column totals (sum 0.3) were first scaled to the row totals' sum (0.30000000000000004)"}},
+  };
+  for (const Case& c : cases) {
+    const qv::NativeResult result = dispatch(c.key, c.inputs);
+    const auto* outputs = std::get_if<qv::NativeOutputs>(&result.state);
+    ASSERT_NE(outputs, nullptr) << c.key;
+    EXPECT_EQ(outputs->notes, c.notes) << c.key;
+  }
+  // Notes made outside a dispatch (the routine called directly) go nowhere,
+  // and a later dispatch starts without them.
+  ASSERT_TRUE(check_trip_totals(vector({1, 1.0000000002}), vector({1, 1}), kTrips).ok());
+  const qv::NativeResult later =
+      dispatch("transport_furness_balancing", balance(kBase, {600, 800, 500}, {550, 600, 750}));
+  ASSERT_TRUE(std::holds_alternative<qv::NativeOutputs>(later.state));
+  EXPECT_TRUE(std::get<qv::NativeOutputs>(later.state).notes.empty());
+}
+
+// Through the whole solve the note follows the record's own assumptions.
+TEST(CheckTripTotals, TheNoteOfAScalingIsAmongTheAssumptions) {
+  const qv::SolveResponse equal = qv::solve(model_accessor(), "transport_gravity_model",
+                                            request({{"O", "1000, 1500, 800"}, {"D", "1200, 900, 1200"},
+                                                     {"costs", "5 12 20; 10 6 15; 18 14 7"}, {"beta", "0.1"}}));
+  ASSERT_EQ(equal.outcome, "SOLVED") << equal.message;
+  const std::vector<std::string> assumptions = equal.assumptions;
+  EXPECT_EQ(assumptions, record("transport_gravity_model").assumptions);
+  for (const std::string& text : assumptions) EXPECT_EQ(text.find("scaled"), std::string::npos) << text;
+  const qv::SolveResponse scaled = qv::solve(model_accessor(), "transport_gravity_model",
+                                             request({{"O", "1000, 1500, 800"}, {"D", "1200, 900, 1200.000001"},
+                                                      {"costs", "5 12 20; 10 6 15; 18 14 7"}, {"beta", "0.1"}}));
+  ASSERT_EQ(scaled.outcome, "SOLVED") << scaled.message;
+  ASSERT_EQ(scaled.assumptions.size(), assumptions.size() + 1);
+  EXPECT_EQ(scaled.assumptions[assumptions.size()],
+            "the attractions (sum 3300.000001) were first scaled to the productions' sum (3300)");
 }
 
 TEST(FurnessBalancing, AWorkLimitStopIsNotTurnedIntoAUserMessage) {

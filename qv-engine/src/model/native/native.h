@@ -71,6 +71,8 @@ struct OutputRecord {
 struct NativeOutputs {
   std::vector<OutputRecord> records;
   double check = 0.0;
+  // What the procedure found true of this call alone, said with its assumptions.
+  std::vector<std::string> notes = {};
 };
 
 // The procedure refused its inputs ("a must be positive").

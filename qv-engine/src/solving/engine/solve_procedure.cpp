@@ -383,8 +383,10 @@ SolveResponse run_native(const pack::Pack& pack, const pack::Procedure& procedur
   auto* outputs = std::get_if<NativeOutputs>(&result.state);
   if (!outputs) return internal_error_response();
   std::vector<OutputValue> values = collect_native_outputs(std::move(outputs->records), procedure, kinds.outputs);
-  return finish_response(procedure, std::move(values), std::move(si), read.given_inputs(kinds), outputs->check,
-                         primary_unit(procedure, kinds));
+  SolveResponse response = finish_response(procedure, std::move(values), std::move(si), read.given_inputs(kinds),
+                                           outputs->check, primary_unit(procedure, kinds));
+  for (std::string& note : outputs->notes) response.assumptions.push_back(std::move(note));
+  return response;
 }
 
 }  // namespace

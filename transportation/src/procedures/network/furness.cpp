@@ -1,5 +1,10 @@
 #include "procedures/network/furness.h"
 
+#include <string>
+#include <utility>
+
+#include "num/sigfig.h"
+#include "procedures/call_notes.h"
 #include "procedures/checks.h"
 #include "procedures/network/sequences.h"
 #include "procedures/readers.h"
@@ -8,6 +13,7 @@
 #include "py/builtins.h"
 #include "py/compare.h"
 #include "py/containers.h"
+#include "py/convert.h"
 #include "py/repr.h"
 #include "text/text_util.h"
 
@@ -91,11 +97,21 @@ std::string totals_refusal(const PyValue& produced, const PyValue& attracted) {
                      qv::value_str(attracted), ")"});
 }
 
+// Two totals as a note writes them: to the 12 significant digits of the
+// outputs, or, where those are the same, with every digit as the runtime
+// writes them.
+PyResult<std::pair<std::string, std::string>> totals_text(const PyValue& first, const PyValue& second) {
+  PROC_TRY(double x, qv::value_to_float(first));
+  PROC_TRY(double y, qv::value_to_float(second));
+  std::pair texts{qv::format_significant(12, x), qv::format_significant(12, y)};
+  if (texts.first == texts.second) texts = {qv::value_str(first), qv::value_str(second)};
+  return texts;
+}
+
 // The attractions scaled to the productions' total. Totals the check accepts
 // may still differ by up to 1e-9 of it, which no balancing to 1e-13 can meet:
 // the column totals always add up to the attractions' total.
 ValueResult scaled_to_total(const PyValue& attractions, const PyValue& produced, const PyValue& attracted) {
-  if (qv::value_eq(produced, attracted)) return attractions;
   PROC_TRY(PyValue factor, py_div(produced, attracted));
   PROC_TRY(qv::ValueVec entries, qv::value_iter_collect(attractions));
   for (PyValue& x : entries) {
@@ -107,7 +123,7 @@ ValueResult scaled_to_total(const PyValue& attractions, const PyValue& produced,
 
 }  // namespace
 
-ValueResult check_trip_totals(PyValue O, PyValue D) {
+ValueResult check_trip_totals(PyValue O, PyValue D, const TotalsWords& words) {
   PROC_TRY(PyValue productions,
            read_number_list("productions", std::move(O), PyValue::none(), Positive{true}, NonNegative{false}));
   PROC_TRY(PyValue attractions,
@@ -120,7 +136,11 @@ ValueResult check_trip_totals(PyValue O, PyValue D) {
   PROC_TRY(PyValue tolerance, py_mul(PyValue::floating(1e-9), produced_again));
   PROC_TRY(bool equal_totals, value_le(gap, tolerance));
   if (!equal_totals) return PyError::value(totals_refusal(produced, attracted));
+  if (qv::value_eq(produced, attracted)) return qv::new_tuple_value({productions, attractions});
   PROC_TRY(PyValue balanced, scaled_to_total(attractions, produced, attracted));
+  PROC_TRY(auto texts, totals_text(attracted, produced));
+  note_for_answer(qv::concat({"the ", words.columns, " (sum ", texts.first, ") were first scaled to the ", words.rows,
+                              "' sum (", texts.second, ")"}));
   return qv::new_tuple_value({productions, balanced});
 }
 
@@ -161,7 +181,7 @@ ValueResult rounded_rows(const PyValue& matrix) {
 }
 
 ValueResult transport_furness_balancing(PyValue base, PyValue O, PyValue D) {
-  PROC_TRY(PyValue totals, check_trip_totals(std::move(O), std::move(D)));
+  PROC_TRY(PyValue totals, check_trip_totals(std::move(O), std::move(D), {"row totals", "column totals"}));
   PROC_TRY(qv::ValueVec O_and_D, unpack(totals, 2));
   PROC_TRY(PyValue base_matrix, read_zone_matrix("base", std::move(base), O_and_D[0], O_and_D[1]));
   PROC_TRY(PyValue T, furness(base_matrix, O_and_D[0], O_and_D[1], furness_tolerance(), furness_iteration_cap()));

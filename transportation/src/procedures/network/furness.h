@@ -7,11 +7,18 @@
 
 namespace transport {
 
+// What a procedure calls its row and column totals, in the note of a scaling.
+struct TotalsWords {
+  std::string_view rows;     // "productions"
+  std::string_view columns;  // "attractions"
+};
+
 // The productions and attractions as new Lists of positive Floats, as the
 // Tuple (O, D), when their totals agree to 1e-9 of the productions' total;
 // the attractions then scaled to the productions' total exactly, so that
-// totals the check accepts can be balanced. A refusal names both totals.
-ValueResult check_trip_totals(PyValue O, PyValue D);
+// totals the check accepts can be balanced, and the answer notes the scaling
+// in `words`. A refusal names both totals.
+ValueResult check_trip_totals(PyValue O, PyValue D, const TotalsWords& words);
 
 // A matrix between the zones: one row per production, one column per
 // attraction, every entry zero or above; refusals name it.

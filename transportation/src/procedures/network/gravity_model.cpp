@@ -79,7 +79,7 @@ ValueResult seed_of(const Matrix& F, const qv::ValueVec& attractions) {
 }  // namespace
 
 ValueResult transport_gravity_model(PyValue O, PyValue D, PyValue costs, PyValue beta, PyValue deterrence) {
-  PROC_TRY(PyValue totals, check_trip_totals(std::move(O), std::move(D)));
+  PROC_TRY(PyValue totals, check_trip_totals(std::move(O), std::move(D), {"productions", "attractions"}));
   PROC_TRY(qv::ValueVec O_and_D, unpack(totals, 2));
   PROC_TRY(PyValue cost_matrix, read_zone_matrix("costs", std::move(costs), O_and_D[0], O_and_D[1]));
   PROC_CHECK(check_finite({{"beta", beta}}));
