@@ -102,7 +102,9 @@ class LenientListReader {
 
 namespace {
 
-constexpr double kStandardGravity = 9.80665;  // m/s^2, as the procedures use it
+// A stated gravity is checked against standard gravity; the procedures
+// themselves compute with 9.81 m/s^2, within 0.04 % of it.
+constexpr double kStandardGravity = 9.80665;  // m/s^2
 constexpr double kGravityTolerance = 0.01;    // 9.8, 9.81 and 32.2 ft/s^2 are all within 0.1 %
 // A bare "g = 10" or "g = 32" is gravity in m/s^2 or ft/s^2; "g = 30" is no gravity.
 constexpr double kBareGravityWindow = 0.03;
@@ -213,8 +215,8 @@ TokenList without_gravity_statements(TokenList tokens, std::vector<std::string>&
     std::optional<GravityStatement> statement = gravity_statement_at(tokens, i);
     if (!statement) continue;
     if (!near_gravity(statement->si, kGravityTolerance)) {
-      doubts.push_back("'" + statement->written + "' is not the standard gravity (9.80665 m/s^2) that the "
-                       "capabilities use; remove it to compute with the standard value");
+      doubts.push_back("'" + statement->written + "' is not the standard gravity (9.80665 m/s^2): the "
+                       "capabilities compute with g = 9.81 m/s^2; remove it to compute with that value");
     }
     widen_statement(tokens, *statement);
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(statement->first),
