@@ -252,10 +252,53 @@ std::optional<std::string> bare_grade_doubt(const std::string& symbol, std::stri
          " %: write it with its % sign";
 }
 
+namespace {
+
+// A number as JSON writes it: "+45" as "45", ".5" as "0.5".
+std::optional<JsonValue> json_number(const Token& number) {
+  std::string text = number.text;
+  if (!text.empty() && text.front() == '+') text.erase(0, 1);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (text.size() > (negative ? 1u : 0u) && text[negative ? 1 : 0] == '.') text.insert(negative ? 1 : 0, "0");
+  if (std::optional<JsonValue> json = JsonValue::from_number_text(text)) return json;
+  return std::nullopt;
+}
+
+// The entries of a flat list as the tokenizer reads its numbers and commas,
+// the one rule a question's lists follow ("[2,5, 3,5]" is two decimals,
+// "[60,70,80]" three entries). `unclear` when an entry reads no one value
+// ("[0,2, -0.4]"); none when the list is not numbers between commas.
+std::optional<JsonArray> flat_list_entries(std::string_view list, bool& unclear) {
+  const TokenList tokens = tokenize_list_entries(list);
+  unclear = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.unreadable; });
+  if (unclear || tokens.size() % 2 == 0) return std::nullopt;
+  JsonArray entries;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const Token& token = tokens[k];
+    if (k % 2 == 1) {
+      if (token.kind != TokenKind::Symbol || token.text != ",") return std::nullopt;
+      continue;
+    }
+    if (token.kind != TokenKind::Number) return std::nullopt;
+    std::optional<JsonValue> number = json_number(token);
+    if (!number) return std::nullopt;
+    entries.push_back(std::move(*number));
+  }
+  return entries;
+}
+
+}  // namespace
+
 std::optional<JsonArray> parse_number_list(std::string_view text) {
   std::string list(trim_white_space(text));
   if (list.size() >= 2 && list.front() == '(' && list.back() == ')') {
     list = concat({"[", std::string_view(list).substr(1, list.size() - 2), "]"});
+  }
+  if (list.size() >= 2 && list.front() == '[' && list.back() == ']' && list.find('[', 1) == std::string::npos) {
+    bool unclear = false;
+    std::optional<JsonArray> entries = flat_list_entries(list, unclear);
+    if (unclear) return std::nullopt;
+    if (entries) return elements_pass(*entries, 0) ? entries : std::nullopt;
   }
   JsonValue value;
   JsonReadResult read = json_read(list);
