@@ -71,18 +71,23 @@ bool is_dash_link(std::string_view name) {
   return dashes == 1 && inside;
 }
 
-// "minus", "about", "sunny": a word, not a place written with a dash or a digit first.
-bool is_plain_word(std::string_view name) {
-  if (name.empty() || name.find('-') != std::string_view::npos || name.find("\xE2\x80\x93") != std::string_view::npos) {
-    return false;
-  }
+// What stands after a link where its number would: a value ("2M", "4") or,
+// before a number, a word in lower case ("minus", "about", "sunny"). A place
+// is named with a capital or a digit and written before any number
+// ("North-Gate South-Gate 4", "South-Gate Depot 2").
+bool is_value_place(std::string_view name, bool number_follows) {
+  if (name.empty() || is_dash_link(name)) return false;
   std::size_t at = 0;
-  return is_alphabetic(utf8_decode_next(name, at));
+  const char32_t first = utf8_decode_next(name, at);
+  if (is_ascii_digit(first) || first == U'+' || first == U'-' || first == U'.' || first == U'\u2212') return true;
+  return number_follows && is_alphabetic(first) && !is_uppercase(first);
 }
 
-// "1-2 minus 4" read as the names "1-2" and "minus": a word that stands
-// between a link and its number is no place.
-bool word_after_link(const EdgeForm& form) { return !form.tail.empty() && is_dash_link(form.u) && is_plain_word(form.v); }
+// "1-2 minus 4" or "A-D 2M" read as the names "1-2" and "minus" or "2M": what
+// stands between a link and its number, or in its number's place, is no place.
+bool word_after_link(const EdgeForm& form) {
+  return is_dash_link(form.u) && is_value_place(form.v, !form.tail.empty());
+}
 
 // The words after an edge's names read as its weight by the value reader: a
 // sign word signs it, an approximation word leaves it, any other word, or a
