@@ -40,7 +40,6 @@ std::string computed(const JsonValue& answer) {
 // be asked back or refused) and the word its message must name.
 
 struct StructureCase {
-  const char* question;
   const char* plain;  // the same question in digits; nullptr: not solved
   const char* named;  // a word the message names when not solved
 };
@@ -58,28 +57,37 @@ TEST(StructureVariants, WordsBesideWeightsAndEntriesAreReadByTheValueReader) {
   const std::string prose_plain = std::string(kProseLinks) + "A-D 1000, B-C 250. What is the flow on each link?";
   const std::vector<std::pair<std::string, StructureCase>> cases = {
       // A sign word signs the weight; the procedure refuses the negative time.
-      {with_network("1-2 minus 4", "1-4 1000, 2-4 400"), {nullptr, nullptr, "positive"}},
-      {with_network("1-2 about 4", "1-4 1000, 2-4 400"), {nullptr, network_plain.c_str(), nullptr}},
-      {with_network("1-2 sunny 4", "1-4 1000, 2-4 400"), {nullptr, nullptr, "'sunny'"}},
-      {with_network("1-2 below 4", "1-4 1000, 2-4 400"), {nullptr, nullptr, "'below'"}},
-      {with_network("1-2 4", "1-4 1k, 2-4 400"), {nullptr, network_plain.c_str(), nullptr}},
-      {with_network("1-2 4", "1-4 1.0k, 2-4 0.4k"), {nullptr, network_plain.c_str(), nullptr}},
-      {with_network("1-2 4", "1-4 1M, 2-4 400"), {nullptr, nullptr, "'1M'"}},
+      {with_network("1-2 minus 4", "1-4 1000, 2-4 400"), {nullptr, "positive"}},
+      {with_network("1-2 about 4", "1-4 1000, 2-4 400"), {network_plain.c_str(), nullptr}},
+      {with_network("1-2 sunny 4", "1-4 1000, 2-4 400"), {nullptr, "'sunny'"}},
+      {with_network("1-2 below 4", "1-4 1000, 2-4 400"), {nullptr, "'below'"}},
+      {with_network("1-2 4", "1-4 1k, 2-4 400"), {network_plain.c_str(), nullptr}},
+      {with_network("1-2 4", "1-4 1.0k, 2-4 0.4k"), {network_plain.c_str(), nullptr}},
+      {with_network("1-2 4", "1-4 1M, 2-4 400"), {nullptr, "'1M'"}},
       // In prose.
       {std::string(kProseLinks) + "A-D 1k, B-C 250. What is the flow on each link?",
-       {nullptr, prose_plain.c_str(), nullptr}},
+       {prose_plain.c_str(), nullptr}},
       {std::string(kProseLinks) + "A-D about 1000, B-C 250. What is the flow on each link?",
-       {nullptr, prose_plain.c_str(), nullptr}},
+       {prose_plain.c_str(), nullptr}},
       {std::string(kProseLinks) + "A-D zorp 1000, B-C 250. What is the flow on each link?",
-       {nullptr, nullptr, "'zorp'"}},
+       {nullptr, "'zorp'"}},
+      {"All-or-nothing assignment: links A-B 10, B-C below 8, A-C 20 (min); trips A-C 500, A-B 200. Link flows?",
+       {nullptr, "'below'"}},
+      {"All-or-nothing assignment: links [A-B 10, B-C below 8, A-C 20] (min); trips [A-C 500, A-B 200]. Link flows?",
+       {nullptr, "'below'"}},
+      {"All-or-nothing assignment: links [A-B 10, B-C minus 8, A-C 20] (min); trips [A-C 500, A-B 200]. Link flows?",
+       {nullptr, "positive"}},
+      {"All-or-nothing assignment: links [A-B 10, B-C about 8, A-C 20] (min); trips [A-C 0.5k, A-B 200]. Link flows?",
+       {"All-or-nothing assignment: links [A-B 10, B-C 8, A-C 20] (min); trips [A-C 500, A-B 200]. Link flows?",
+        nullptr}},
       // A list's commas: one rule, and asked back where they read two ways.
       {"spot speeds 38,42,+45,41,50 km/h, 85th percentile?",
-       {nullptr, "spot speeds 38, 42, 45, 41, 50 km/h, 85th percentile?", nullptr}},
-      {"Logit mode shares with utilities = [0,2, -0.4, -1.1, -0.9].", {nullptr, nullptr, "'0,2'"}},
-      {"Logit mode shares with utilities 0,2, -0.4, -1.1 and -0.9", {nullptr, nullptr, "'0,2'"}},
-      {"Logit mode shares with utilities = [-0.4, 0,2, -1.1, -0.9].", {nullptr, nullptr, "'0,2'"}},
+       {"spot speeds 38, 42, 45, 41, 50 km/h, 85th percentile?", nullptr}},
+      {"Logit mode shares with utilities = [0,2, -0.4, -1.1, -0.9].", {nullptr, "'0,2'"}},
+      {"Logit mode shares with utilities 0,2, -0.4, -1.1 and -0.9", {nullptr, "'0,2'"}},
+      {"Logit mode shares with utilities = [-0.4, 0,2, -1.1, -0.9].", {nullptr, "'0,2'"}},
       {"Webster optimum cycle with lost time = 12 s and flow ratios = [0,3, 0,25, 0,15].",
-       {nullptr, "Webster optimum cycle with lost time = 12 s and flow ratios = [0.3, 0.25, 0.15].", nullptr}},
+       {"Webster optimum cycle with lost time = 12 s and flow ratios = [0.3, 0.25, 0.15].", nullptr}},
   };
   for (const auto& [question, c] : cases) {
     const JsonValue answer = ask(question);

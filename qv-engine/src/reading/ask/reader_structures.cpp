@@ -125,7 +125,24 @@ std::optional<Link> link_at(const TokenList& tokens, std::size_t& at, std::vecto
   return link;
 }
 
-// Links separated by commas, semicolons or "and", from `at`.
+// "B-C below 8": a word between a link and its value that the link does not
+// take; the doubt that names it, or none.
+std::optional<std::string> word_before_link_value(const TokenList& tokens, std::size_t at) {
+  const auto name = link_name_at(tokens, at);
+  if (!name) return std::nullopt;
+  std::size_t k = name->second;
+  if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  // A number the value reader stopped has its doubt already.
+  if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Number ||
+      tokens[k + 1].unreadable) {
+    return std::nullopt;
+  }
+  return "the word '" + tokens[k].text + "' between the link " + name->first.first + "-" + name->first.second + " and " +
+         tokens[k + 1].text + " is not one this reader reads there: write the link with its value alone";
+}
+
+// Links separated by commas, semicolons or "and", from `at`. A link of the
+// run that a word keeps from its value gives the run its doubt.
 LinkRun link_run_at(const TokenList& tokens, std::size_t at) {
   LinkRun run;
   run.first = at;
@@ -133,7 +150,12 @@ LinkRun link_run_at(const TokenList& tokens, std::size_t at) {
   while (true) {
     std::size_t next = k;
     std::optional<Link> link = link_at(tokens, next, run.words);
-    if (!link) break;
+    if (!link) {
+      if (!run.links.empty()) {
+        if (std::optional<std::string> doubt = word_before_link_value(tokens, k)) run.doubt = std::move(*doubt);
+      }
+      break;
+    }
     run.links.push_back(std::move(*link));
     k = next;
     run.end = k;
@@ -157,8 +179,11 @@ std::optional<LinkRun> bracketed_links(const TokenList& tokens, std::size_t p, c
   std::vector<std::string> doubts;
   const TokenList inner = with_values_read(with_number_words_read(written), known, doubts);
   LinkRun run = link_run_at(inner, 0);
-  if (doubts.empty() && (run.links.empty() || run.end != inner.size())) return std::nullopt;
   if (!doubts.empty()) run.doubt = doubts.front();
+  if (run.doubt.empty() && run.links.empty()) {
+    if (std::optional<std::string> doubt = word_before_link_value(inner, 0)) run.doubt = std::move(*doubt);
+  }
+  if (run.doubt.empty() && (run.links.empty() || run.end != inner.size())) return std::nullopt;
   run.first = p;
   run.end = p + 1;
   return run;
@@ -278,7 +303,7 @@ std::vector<LinkRun> find_link_runs(const TokenList& tokens, const std::vector<b
     std::optional<LinkRun> run = bracketed_links(tokens, i, known);
     if (!run) {
       LinkRun prose = link_run_at(tokens, i);
-      if (prose.links.size() >= kFewestProseLinks) run = std::move(prose);
+      if (prose.links.size() >= kFewestProseLinks || !prose.doubt.empty()) run = std::move(prose);
     }
     if (!run) {
       ++i;
