@@ -76,6 +76,7 @@ TEST(FieldText, AListReadsItsEntriesAsTheQuestionReaderDoes) {
       {"[]", "[]"},
       {"38,42,+45,41,50", "38, 42, +45, 41, 50"},  // a signed entry keeps the commas a list's
       {"1k, 2.5k", "1000, 2500"},
+      {"about 60, 70", "60, 70"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.typed, FieldShape::List), c.read) << c.typed;
 }

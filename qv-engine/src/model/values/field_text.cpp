@@ -211,7 +211,11 @@ TextResult<std::string> read_list(std::string_view symbol, std::string_view text
   const std::string_view inside = inside_list_brackets(text);
   if (std::optional<std::string> doubt = unclear_entry(inside)) return refuse(symbol, *doubt);
   std::string list;
-  for (std::string_view piece : list_pieces(inside)) {
+  const std::vector<std::string_view> pieces = list_pieces(inside);
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const std::string_view piece = pieces[k];
+    // "about 60, 70": an entry as written.
+    if (k + 1 < pieces.size() && is_approximation_word(utf8_lower(piece))) continue;
     // A paste of millions of entries takes a while: a program that is ending
     // does not wait for it.
     if (work_is_stopped()) return refuse(symbol, "reading stopped");

@@ -16,6 +16,7 @@
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "values/value_reader.h"
 
 namespace qv::ask {
 
@@ -269,8 +270,18 @@ std::optional<JsonValue> json_number(const Token& number) {
 // "[60,70,80]" three entries). `unclear` when an entry reads no one value
 // ("[0,2, -0.4]"); none when the list is not numbers between commas.
 std::optional<JsonArray> flat_list_entries(std::string_view list, bool& unclear) {
-  const TokenList tokens = tokenize_list_entries(list);
-  unclear = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.unreadable; });
+  // The entries' words as the value reader reads them: "minus 0.4" is -0.4,
+  // "about 0.2" is 0.2, and any other word beside an entry leaves no one list.
+  std::vector<std::string> doubts;
+  TokenList tokens = with_values_read(tokenize_list_entries(list), [](const Token&) { return false; }, doubts);
+  unclear = !doubts.empty() ||
+            std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.unreadable; });
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind == TokenKind::Word && is_approximation_word(tokens[k].lower) &&
+        tokens[k + 1].kind == TokenKind::Number) {
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+  }
   if (unclear || tokens.size() % 2 == 0) return std::nullopt;
   JsonArray entries;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
