@@ -257,12 +257,11 @@ namespace {
 
 // A number as JSON writes it: "+45" as "45", ".5" as "0.5".
 std::optional<JsonValue> json_number(const Token& number) {
-  std::string text = number.text;
-  if (!text.empty() && text.front() == '+') text.erase(0, 1);
-  const bool negative = !text.empty() && text.front() == '-';
-  if (text.size() > (negative ? 1u : 0u) && text[negative ? 1 : 0] == '.') text.insert(negative ? 1 : 0, "0");
-  if (std::optional<JsonValue> json = JsonValue::from_number_text(text)) return json;
-  return std::nullopt;
+  std::string_view digits = number.text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  return JsonValue::from_number_text(concat({negative ? "-" : "", digits.starts_with('.') ? "0" : "", digits}));
 }
 
 // The entries of a flat list as the tokenizer reads its numbers and commas,
