@@ -119,10 +119,12 @@ TEST(StructureVariants, TheWindowsFieldsReadNetworksAndListsByTheSameRules) {
   ASSERT_NE(network, nullptr);
   auto edges = [&](const std::string& text) {
     const qv::CoerceResult result = qv::coerce_input(*network, qv::raw_text(text));
-    if (const auto* error = std::get_if<qv::CoerceError>(&result)) return "refused: " + error->message.value_or("?");
     std::string out;
+    if (const auto* error = std::get_if<qv::CoerceError>(&result)) return out.append("refused: ").append(error->message.value_or("?"));
     for (const qv::InputEdge& edge : std::get<qv::InputEdges>(std::get<qv::InputValue>(result))) {
-      out += "[" + edge.u + " " + edge.v + (edge.weight ? " " + qv::json_write(JsonValue::from_double(*edge.weight)) : "") + "]";
+      out.append("[").append(edge.u).append(" ").append(edge.v);
+      if (edge.weight) out.append(" ").append(qv::json_write(JsonValue::from_double(*edge.weight)));
+      out.append("]");
     }
     return out;
   };
