@@ -114,8 +114,40 @@ TEST(Tokenizer, DecimalCommasAndThousandsGroups) {
       // After a list's comma, a decimal only where the question writes decimal commas.
       {"utilities 1,2, 0,4", {{"1.2", "1.2"}, {"0.4", "0.4"}}},
       {"times 3, 0,5", {{"3", "3"}, {"0", "0"}, {"5", "5"}}},
+      // A signed entry is an entry: the commas beside it stay a list's.
+      {"speeds 38,42,+45,41,50 km/h", {{"38", "38"}, {"42", "42"}, {"+45", "45"}, {"41", "41"}, {"50", "50"}}},
+      {"speeds 38,-42", {{"38", "38"}, {"-42", "-42"}}},
+      // An entry of a list set apart by ", " in a question that writes decimal
+      // points may be a decimal or two entries.
+      {"utilities 0,2, -0.4, -1.1", {{"0,2", "?"}, {"-0.4", "-0.4"}, {"-1.1", "-1.1"}}},
+      {"utilities -0.4, 0,2", {{"-0.4", "-0.4"}, {"0,2", "?"}}},
+      {"f 0,35 and v 100.5", {{"0.35", "0.35"}, {"100.5", "100.5"}}},
+      // A thousand as a letter joined to the number; "M" may be millions or metres.
+      {"trips A-D 1k and B-C 250", {{"1000", "1000"}, {"250", "250"}}},
+      {"1.5k veh/h, -0.25k, 1.2345k", {{"1500", "1500"}, {"-250", "-250"}, {"1234.5", "1234.5"}}},
+      {"2M trips", {{"2M", "?"}}},
+      {"1km, 3kph, 5 k", {{"1", "1"}, {"3", "3"}, {"5", "5"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(numbers(c.text), c.numbers) << c.text;
+}
+
+TEST(Tokenizer, ABracketedListIsUnreadableForAnEntryItsCommasReadTwoWays) {
+  for (const char* text : {"[0,2, -0.4, -1.1]", "[-0.4, 0,2]", "[2M, 3]"}) {
+    const TokenList tokens = tokenize_question(text);
+    ASSERT_EQ(tokens.size(), 1u) << text;
+    EXPECT_TRUE(tokens.front().unreadable) << text;
+  }
+  for (const char* text : {"[1,2]", "[60,70,80]", "[2,5, 3,5]", "[0.2, -0.4]", "[A-B 4, B-C 1k]", "[[1,2],[0,3]]"}) {
+    const TokenList tokens = tokenize_question(text);
+    ASSERT_EQ(tokens.size(), 1u) << text;
+    EXPECT_FALSE(tokens.front().unreadable) << text;
+  }
+  // "[1,2]": the brackets make its comma a list's.
+  const TokenList entries = tokenize_list_entries("[1,2]");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].text, "1");
+  EXPECT_EQ(entries[2].text, "2");
+  EXPECT_TRUE(tokenize_list_entries("1, 2").empty());
 }
 
 TEST(Tokenizer, QueueNotationIsOneWord) {

@@ -82,6 +82,11 @@ TEST(NumberWords, WordsThatMakeNoOneNumberAreUnreadable) {
             "'five twenty' cannot be read as one number: write it in digits");
   EXPECT_EQ(unreadable_number_doubt(tokenize_question("C = 10,368")[2]),
             "'10,368' may be 10368 or 10.368: write it without the comma, or with a decimal point");
+  EXPECT_EQ(unreadable_number_doubt(tokenize_question("V = [0,2, -0.4]")[2]),
+            "'0,2' may be 0.2 or the two entries 0 and 2: write the decimal with a point, or the entries with ', ' "
+            "between them");
+  EXPECT_EQ(unreadable_number_doubt(tokenize_question("2M trips")[0]),
+            "'2M' cannot be read as one number: write it in digits");
   EXPECT_EQ(unreadable_number_doubt(tokenize_question("C = 10.368")[2]), std::nullopt);
 }
 

@@ -184,7 +184,16 @@ TEST(CoerceEdges, TextForms) {
                             {raw_text("A-B 2, B-C"), "x: give a weight for every edge or for none"},
                             {raw_text("A"), "x: cannot read the edge 'A'; write 'A-B 4' or 'A B 4'"},
                             {raw_text("A-B 1.2.3"), "x: '1.2.3' is not a number"},
+                            {raw_text("B-D sunny 4"),
+                             "x: the edge 'B-D sunny 4' has no one weight (the word 'sunny' beside 4 is not one this "
+                             "reader reads: write the value with its name and unit); write it 'A-B 4' or 'A B 4'"},
                         });
+  // A sign word signs the weight, an approximation word leaves it, a scale
+  // letter scales it; names with dashes stay names in the space form.
+  EXPECT_EQ(std::get<InputEdges>(accepted(coerce_input(spec, raw_text("1-2 minus 4, A-C about 3, A-D 1.5k")))),
+            (InputEdges{{"1", "2", -4.0}, {"A", "C", 3.0}, {"A", "D", 1500.0}}));
+  EXPECT_EQ(std::get<InputEdges>(accepted(coerce_input(spec, raw_text("North-Gate South-Gate 4")))),
+            (InputEdges{{"North-Gate", "South-Gate", 4.0}}));
 }
 
 TEST(CoerceEdges, ListForms) {

@@ -91,7 +91,25 @@ TEST(EdgeTexts, DirectAndPatternReadingsAgree) {
       "A:B 4",
       "A--B 4",
       "A - - B",
+      // Words before the weight, read by the value reader; a word after a
+      // link where its number would stand is no place.
+      "1-2 minus 4, 2-3 6",
+      "A-C about 3",
+      "B-D sunny 4",
+      "P-R below 9",
+      "A-D 1k, B-C 1.5k",
+      "A-D 2M",
+      "A-B 4 min",
+      "A B about 4",
+      "A B zorp 4",
+      "North-Gate South-Gate 4",
+      "South-Gate Depot 2",
+      "1-2 minus",
+      "A-B five",
       // Not ASCII: the patterns read these either way.
+      "A\xE2\x80\x93" "C about 3",
+      "B\xE2\x80\x93" "D sunny 4",
+      "North\xE2\x80\x93" "Gate South-Gate \xE2\x88\x92" "4",
       "A\xE2\x80\x93" "B",
       "Depot-Mall \xE2\x88\x92" "1.5e1",
       "\xC3\x84rm-B 4",
@@ -104,7 +122,7 @@ TEST(EdgeTexts, DirectAndPatternReadingsAgree) {
 // fixed seed.
 TEST(EdgeTexts, DrawnTextsAreReadAlike) {
   const pack::InputSpec spec = spec_of("edges", "roads");
-  const std::string alphabet = std::string("AB-- \t\x0b\x1c" "1.5e+E,;x0") + std::string(1, '\0');
+  const std::string alphabet = std::string("AB-- \t\x0b\x1c" "1.5e+E,;x0kM") + std::string(1, '\0');
   std::mt19937 draw(20261212);
   std::uniform_int_distribution<std::size_t> length(0, 14);
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);

@@ -74,6 +74,9 @@ TEST(FieldText, AListReadsItsEntriesAsTheQuestionReaderDoes) {
       {"1,, 2,", "1, 2"},
       {"7", "7"},
       {"[]", "[]"},
+      {"38,42,+45,41,50", "38, 42, +45, 41, 50"},  // a signed entry keeps the commas a list's
+      {"1k, 2.5k", "1000, 2500"},
+      {"about 60, 70", "60, 70"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.typed, FieldShape::List), c.read) << c.typed;
 }
@@ -87,6 +90,9 @@ TEST(FieldText, AListRefusesAnEntryThatIsNoNumberAndCommasThatMayGroupThousands)
       {"1, abc, 3", "x: 'abc' is not a number."},
       {"1, 2 km/h", "x: 'km/h' is not a number."},
       {"1, 10,368", "x: '10,368' may be 10368 or 10.368: write it without the comma, or with a decimal point."},
+      {"[0,2, -0.4, -1.1]",
+       "x: '0,2' may be 0.2 or the two entries 0 and 2: write the decimal with a point, or the entries with ', ' "
+       "between them."},
       {"90,120,140",
        "x: '90,120,140' may be one number or several entries: separate the entries with ', ', or write the number "
        "without commas."},

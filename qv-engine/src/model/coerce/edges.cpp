@@ -12,6 +12,9 @@
 #include "pyre/pattern.h"
 #include "text/ascii.h"
 #include "text/text_util.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+#include "values/value_reader.h"
 
 namespace qv::coerce_detail {
 
@@ -23,32 +26,126 @@ constexpr std::string_view kDashForm =
     "(?:\\s+([-+\xE2\x88\x92]?[\\d.]+(?:[eE][-+]?\\d+)?))?\\s*";
 constexpr std::string_view kSpaceForm =
     "\\s*(\\S+)\\s+(\\S+)(?:\\s+([-+\xE2\x88\x92]?[\\d.]+(?:[eE][-+]?\\d+)?))?\\s*";
+// The same two forms with any words after the names, for the value reader.
+constexpr std::string_view kDashTailForm =
+    "\\s*([^\\s\\-\xE2\x80\x93]+)\\s*[-\xE2\x80\x93]\\s*([^\\s\\-\xE2\x80\x93]+)\\s+(\\S[\\s\\S]*?)\\s*";
+constexpr std::string_view kSpaceTailForm = "\\s*(\\S+)\\s+(\\S+)\\s+(\\S[\\s\\S]*?)\\s*";
 
-// An edge's parts, or none when the text does not read as an edge. A
-// failure of the pattern module itself is reported as an error.
-PyResult<std::optional<std::vector<RawInput>>> match_edge(const PyValue& dash, const PyValue& space,
-                                                          const PyValue& piece) {
-  PyValue match;
-  for (const PyValue* form : {&dash, &space}) {
-    PyResult<PyValue> found = re_match(*form, MatchMode::Fullmatch, piece, 0);
-    if (!found) return std::move(found).error();
-    if (!found->is(Kind::None)) {
-      match = std::move(found).value();
-      break;
-    }
-  }
-  if (match.is(Kind::None)) return std::optional<std::vector<RawInput>>();
-  PyResult<PyValue> groups = match_attribute(match, "groups", {});
-  if (!groups) return std::move(groups).error();
-  if (!groups->is(Kind::Tuple)) return PyError{PyErrorKind::Other, 0, "groups is not a tuple"};
-  std::vector<RawInput> parts;
-  for (const PyValue& group : groups->payload<TupleObject>().items) {
-    if (group.is(Kind::Str)) parts.push_back(raw_text(std::string(str_view(group))));
-  }
-  return std::optional<std::vector<RawInput>>(std::move(parts));
-}
+// An edge as one form reads a piece: its two names and what follows them.
+struct EdgeForm {
+  std::string u;
+  std::string v;
+  std::string tail;  // trimmed; empty when nothing follows the names
+};
+
+// The readings of one piece: by the dash and space forms with a plain weight
+// or none, and by the same forms with any words after the names.
+struct PieceForms {
+  std::optional<EdgeForm> dash;
+  std::optional<EdgeForm> space;
+  std::optional<EdgeForm> dash_words;
+  std::optional<EdgeForm> space_words;
+};
 
 using EdgeParts = std::variant<std::vector<std::vector<RawInput>>, CoerceError>;
+using OneEdge = std::variant<std::vector<RawInput>, CoerceError>;
+
+std::vector<RawInput> edge_of(const EdgeForm& form, std::string weight) {
+  std::vector<RawInput> parts{raw_text(form.u), raw_text(form.v)};
+  if (!weight.empty()) parts.push_back(raw_text(std::move(weight)));
+  return parts;
+}
+
+// "North-Gate", "1-2": one dash (or en dash) between two names.
+bool is_dash_link(std::string_view name) {
+  static constexpr std::string_view kEnDash = "\xE2\x80\x93";
+  std::size_t dashes = 0;
+  std::size_t at = 0;
+  bool inside = false;
+  while (at < name.size()) {
+    const bool dash = name[at] == '-' || name.substr(at, kEnDash.size()) == kEnDash;
+    if (dash && (at == 0 || ++dashes > 1)) return false;
+    at += dash && name[at] != '-' ? kEnDash.size() : 1;
+    inside = !dash;
+  }
+  return dashes == 1 && inside;
+}
+
+// What stands after a link where its number would: a value ("2M", "4") or,
+// before a number, a word in lower case ("minus", "about", "sunny"). A place
+// is named with a capital or a digit and written before any number
+// ("North-Gate South-Gate 4", "South-Gate Depot 2").
+bool is_value_place(std::string_view name, bool number_follows) {
+  if (name.empty() || is_dash_link(name)) return false;
+  std::size_t at = 0;
+  const char32_t first = utf8_decode_next(name, at);
+  if (is_ascii_digit(first) || first == U'+' || first == U'-' || first == U'.' || first == U'\u2212') return true;
+  return number_follows && is_alphabetic(first) && !is_uppercase(first);
+}
+
+// "1-2 minus 4" or "A-D 2M" read as the names "1-2" and "minus" or "2M": what
+// stands between a link and its number, or in its number's place, is no place.
+bool word_after_link(const EdgeForm& form) {
+  return is_dash_link(form.u) && is_value_place(form.v, !form.tail.empty());
+}
+
+// The words after an edge's names read as its weight by the value reader: a
+// sign word signs it, an approximation word leaves it, any other word, or a
+// unit, gives a doubt naming it.
+std::variant<std::string, std::string> weight_in_words(std::string_view tail) {
+  ask::ValueTextReading reading = ask::read_value_text(tail);
+  if (!reading.value) return std::variant<std::string, std::string>(std::in_place_index<1>, std::move(reading.doubt));
+  if (reading.value->unit) {
+    return std::variant<std::string, std::string>(
+        std::in_place_index<1>, concat({"'", tail, "' gives the weight a unit: write the number alone"}));
+  }
+  return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(reading.value->text));
+}
+
+CoerceError unreadable_edge(std::string_view symbol, std::string_view piece) {
+  return refuse(symbol, concat({": cannot read the edge ", str_repr(piece), "; write 'A-B 4' or 'A B 4'"}));
+}
+
+// The one edge of a piece, whichever reader found its forms: the dash form
+// with a plain weight or none; the dash form whose words after the names the
+// value reader reads as one weight ("1-2 minus 4", "1-4 1k"); the space form
+// (never with a word after a link for its second name); the space form with
+// words read as its weight ("A B about 4").
+OneEdge choose_edge(std::string_view symbol, std::string_view piece, const PieceForms& forms) {
+  if (forms.dash) return edge_of(*forms.dash, forms.dash->tail);
+  std::optional<std::string> doubt;
+  auto read_words = [&doubt](const std::optional<EdgeForm>& form) -> std::optional<std::vector<RawInput>> {
+    if (!form || word_after_link(*form)) return std::nullopt;
+    auto weight = weight_in_words(form->tail);
+    if (weight.index() == 0) return edge_of(*form, std::move(std::get<0>(weight)));
+    if (!doubt) doubt = std::move(std::get<1>(weight));
+    return std::nullopt;
+  };
+  if (auto edge = read_words(forms.dash_words)) return std::move(*edge);
+  if (forms.space && !word_after_link(*forms.space)) return edge_of(*forms.space, forms.space->tail);
+  if (auto edge = read_words(forms.space_words)) return std::move(*edge);
+  if (!doubt) return unreadable_edge(symbol, piece);
+  return refuse(symbol,
+                concat({": the edge ", str_repr(piece), " has no one weight (", *doubt, "); write it 'A-B 4' or 'A B 4'"}));
+}
+
+// The form a pattern reads in the piece, put in `form` (left empty when the
+// pattern does not match). False when the pattern module itself fails.
+bool match_form(const PyValue& pattern, const PyValue& piece, std::optional<EdgeForm>& form) {
+  PyResult<PyValue> found = re_match(pattern, MatchMode::Fullmatch, piece, 0);
+  if (!found) return false;
+  if (found->is(Kind::None)) return true;
+  PyResult<PyValue> groups = match_attribute(*found, "groups", {});
+  if (!groups || !groups->is(Kind::Tuple)) return false;
+  const std::vector<PyValue>& items = groups->payload<TupleObject>().items;
+  if (items.size() != 3) return false;
+  auto text = [](const PyValue& group) { return group.is(Kind::Str) ? std::string(str_view(group)) : std::string(); };
+  form.emplace();
+  form->u = text(items[0]);
+  form->v = text(items[1]);
+  form->tail = text(items[2]);
+  return true;
+}
 
 // An ASCII text read as the patterns read it, without the pattern module.
 // Among ASCII characters the patterns' \s is tab, line feed, vertical tab,
@@ -87,21 +184,23 @@ bool is_weight(std::string_view text) {
   return at > exponent && at == text.size();
 }
 
-// What follows the second name: nothing but spaces (no weight), or spaces,
-// a weight and spaces. False when it is neither.
-bool read_tail(std::string_view tail, std::vector<std::string_view>& parts) {
-  if (skip_spaces(tail, 0) == tail.size()) return true;
-  if (!is_space(tail.front())) return false;
-  std::string_view weight = tail.substr(skip_spaces(tail, 0));
-  while (is_space(weight.back())) weight.remove_suffix(1);
-  if (!is_weight(weight)) return false;
-  parts.push_back(weight);
-  return true;
+std::string_view trim_spaces(std::string_view text) {
+  text.remove_prefix(skip_spaces(text, 0));
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  return text;
 }
 
-// \s*([^\s\-]+)\s*-\s*([^\s\-]+)(?:\s+(weight))?\s*, the whole piece.
-std::optional<std::vector<std::string_view>> dash_form(std::string_view piece) {
-  std::vector<std::string_view> parts;
+// The names and what follows them: nothing but spaces, or spaces and a tail.
+std::optional<EdgeForm> names_then(std::string_view piece, std::size_t first, std::size_t first_end, std::size_t second,
+                                   std::size_t second_end) {
+  const std::string_view rest = piece.substr(second_end);
+  if (!rest.empty() && !is_space(rest.front())) return std::nullopt;
+  return EdgeForm{std::string(piece.substr(first, first_end - first)),
+                  std::string(piece.substr(second, second_end - second)), std::string(trim_spaces(rest))};
+}
+
+// \s*([^\s\-]+)\s*-\s*([^\s\-]+) and what follows.
+std::optional<EdgeForm> dash_names(std::string_view piece) {
   const std::size_t first = skip_spaces(piece, 0);
   const std::size_t first_end = name_end(piece, first, true);
   if (first_end == first) return std::nullopt;
@@ -110,15 +209,11 @@ std::optional<std::vector<std::string_view>> dash_form(std::string_view piece) {
   const std::size_t second = skip_spaces(piece, at + 1);
   const std::size_t second_end = name_end(piece, second, true);
   if (second_end == second) return std::nullopt;
-  parts.push_back(piece.substr(first, first_end - first));
-  parts.push_back(piece.substr(second, second_end - second));
-  if (!read_tail(piece.substr(second_end), parts)) return std::nullopt;
-  return parts;
+  return names_then(piece, first, first_end, second, second_end);
 }
 
-// \s*(\S+)\s+(\S+)(?:\s+(weight))?\s*, the whole piece.
-std::optional<std::vector<std::string_view>> space_form(std::string_view piece) {
-  std::vector<std::string_view> parts;
+// \s*(\S+)\s+(\S+) and what follows.
+std::optional<EdgeForm> space_names(std::string_view piece) {
   const std::size_t first = skip_spaces(piece, 0);
   const std::size_t first_end = name_end(piece, first, false);
   if (first_end == first) return std::nullopt;
@@ -126,10 +221,20 @@ std::optional<std::vector<std::string_view>> space_form(std::string_view piece) 
   if (second == first_end) return std::nullopt;
   const std::size_t second_end = name_end(piece, second, false);
   if (second_end == second) return std::nullopt;
-  parts.push_back(piece.substr(first, first_end - first));
-  parts.push_back(piece.substr(second, second_end - second));
-  if (!read_tail(piece.substr(second_end), parts)) return std::nullopt;
-  return parts;
+  return names_then(piece, first, first_end, second, second_end);
+}
+
+// The piece's forms as the patterns find them.
+PieceForms piece_forms(std::string_view piece) {
+  PieceForms forms;
+  auto split = [](const std::optional<EdgeForm>& names, std::optional<EdgeForm>& plain, std::optional<EdgeForm>& words) {
+    if (!names) return;
+    if (names->tail.empty() || is_weight(names->tail)) plain = names;
+    if (!names->tail.empty()) words = names;
+  };
+  split(dash_names(piece), forms.dash, forms.dash_words);
+  split(space_names(piece), forms.space, forms.space_words);
+  return forms;
 }
 
 // text_edge_parts of an ASCII text: split at each ';' or ',' with the
@@ -143,14 +248,9 @@ EdgeParts edge_parts(std::string_view symbol, std::string_view text) {
     const std::size_t end = separator == std::string_view::npos ? whole.size() : separator;
     const std::string_view trimmed = trim_white_space(whole.substr(start, end - start));
     if (!trimmed.empty()) {
-      std::optional<std::vector<std::string_view>> parts = dash_form(trimmed);
-      if (!parts) parts = space_form(trimmed);
-      if (!parts) {
-        return refuse(symbol, concat({": cannot read the edge ", str_repr(trimmed), "; write 'A-B 4' or 'A B 4'"}));
-      }
-      std::vector<RawInput>& edge = edges.emplace_back();
-      edge.reserve(parts->size());
-      for (const std::string_view part : *parts) edge.push_back(raw_text(std::string(part)));
+      OneEdge edge = choose_edge(symbol, trimmed, piece_forms(trimmed));
+      if (auto* error = std::get_if<CoerceError>(&edge)) return std::move(*error);
+      edges.push_back(std::move(std::get<0>(edge)));
     }
     if (separator == std::string_view::npos) break;
     start = skip_spaces(whole, separator + 1);
@@ -170,7 +270,9 @@ EdgeParts text_edge_parts(std::string_view symbol, std::string_view text) {
   PyResult<PyValue> separator = re_compile(kSeparator);
   PyResult<PyValue> dash = re_compile(kDashForm);
   PyResult<PyValue> space = re_compile(kSpaceForm);
-  if (!separator || !dash || !space) return CoerceError::wrong_shape();
+  PyResult<PyValue> dash_words = re_compile(kDashTailForm);
+  PyResult<PyValue> space_words = re_compile(kSpaceTailForm);
+  if (!separator || !dash || !space || !dash_words || !space_words) return CoerceError::wrong_shape();
   PyResult<PyValue> pieces = re_split(*separator, new_str_value(trim_white_space(text)), 0);
   if (!pieces || !pieces->is(Kind::List)) return CoerceError::wrong_shape();
 
@@ -179,12 +281,15 @@ EdgeParts text_edge_parts(std::string_view symbol, std::string_view text) {
     if (!piece.is(Kind::Str)) return CoerceError::wrong_shape();
     const std::string_view trimmed = trim_white_space(str_view(piece));
     if (trimmed.empty()) continue;
-    PyResult<std::optional<std::vector<RawInput>>> parts = match_edge(*dash, *space, new_str_value(trimmed));
-    if (!parts) return CoerceError::wrong_shape();
-    if (!*parts) {
-      return refuse(symbol, concat({": cannot read the edge ", str_repr(trimmed), "; write 'A-B 4' or 'A B 4'"}));
+    const PyValue value = new_str_value(trimmed);
+    PieceForms forms;
+    if (!match_form(*dash, value, forms.dash) || !match_form(*space, value, forms.space) ||
+        !match_form(*dash_words, value, forms.dash_words) || !match_form(*space_words, value, forms.space_words)) {
+      return CoerceError::wrong_shape();
     }
-    edges.push_back(std::move(**parts));
+    OneEdge edge = choose_edge(symbol, trimmed, forms);
+    if (auto* error = std::get_if<CoerceError>(&edge)) return std::move(*error);
+    edges.push_back(std::move(std::get<0>(edge)));
   }
   return edges;
 }

@@ -151,8 +151,11 @@ std::string_view inside_list_brackets(std::string_view text) {
   return text;
 }
 
-// Pieces between white space, ";" and commas that stand before no digit;
-// a comma between an entry and a digit stays in its piece ("52,5", "60,70").
+bool is_sign(char c) { return c == '+' || c == '-'; }
+
+// Pieces between white space, ";" and commas that stand before no entry; a
+// comma between an entry and a digit, or a signed digit, stays in its piece
+// ("52,5", "60,70", "42,+45").
 std::vector<std::string_view> list_pieces(std::string_view text) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;
@@ -161,7 +164,8 @@ std::vector<std::string_view> list_pieces(std::string_view text) {
   while (at < text.size()) {
     const std::size_t here = at;
     const char32_t c = utf8_decode_next(text, at);
-    const bool joins = c == U',' && in_piece && at < text.size() && text[at] >= '0' && text[at] <= '9';
+    const std::size_t digit = at < text.size() && is_sign(text[at]) ? at + 1 : at;
+    const bool joins = c == U',' && in_piece && digit < text.size() && is_ascii_digit(text[digit]);
     if (is_separator(c) && !joins) {
       if (in_piece) pieces.push_back(text.substr(start, here - start));
       in_piece = false;
@@ -193,9 +197,25 @@ TextResult<std::vector<std::string>> read_piece(std::string_view symbol, std::st
   return std::vector<std::string>{std::move(entry.value())};
 }
 
+// An entry the rule of list commas reads no one value from, seen in the whole
+// list ("0,2, -0.4": a decimal or two entries, where the list writes points).
+std::optional<std::string> unclear_entry(std::string_view inside) {
+  if (too_long(inside)) return std::nullopt;
+  for (const Token& token : tokenize_list_entries(concat({"[", inside, "]"}))) {
+    if (std::optional<std::string> doubt = unreadable_number_doubt(token)) return doubt;
+  }
+  return std::nullopt;
+}
+
 TextResult<std::string> read_list(std::string_view symbol, std::string_view text) {
+  const std::string_view inside = inside_list_brackets(text);
+  if (std::optional<std::string> doubt = unclear_entry(inside)) return refuse(symbol, *doubt);
   std::string list;
-  for (std::string_view piece : list_pieces(inside_list_brackets(text))) {
+  const std::vector<std::string_view> pieces = list_pieces(inside);
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const std::string_view piece = pieces[k];
+    // "about 60, 70": an entry as written.
+    if (k + 1 < pieces.size() && is_approximation_word(utf8_lower(piece))) continue;
     // A paste of millions of entries takes a while: a program that is ending
     // does not wait for it.
     if (work_is_stopped()) return refuse(symbol, "reading stopped");

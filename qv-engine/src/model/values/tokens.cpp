@@ -58,7 +58,11 @@ std::string encode(const Chars& chars, std::size_t from, std::size_t to) {
 
 class Scanner {
  public:
-  explicit Scanner(Chars chars) : c_(std::move(chars)) { find_decimal_marks(); }
+  // `brackets_as_lists` off: "[" and "]" are symbols, for the entries of one list.
+  explicit Scanner(Chars chars, bool brackets_as_lists = true)
+      : c_(std::move(chars)), brackets_as_lists_(brackets_as_lists) {
+    find_decimal_marks();
+  }
 
   TokenList run() {
     while (i_ < c_.size() && tokens_.size() < kMaxTokens) {
@@ -69,7 +73,7 @@ class Scanner {
       }
       space_before_ = i_ == 0 || is_white_space(c_[i_ - 1]);
       if (c == U'(' && parenthesised_list()) continue;
-      if (c == U'[') {
+      if (c == U'[' && brackets_as_lists_) {
         bracketed_list();
         continue;
       }
@@ -151,12 +155,24 @@ class Scanner {
       if (c_[j] == U'[') ++depth;
       else if (c_[j] == U']' && --depth == 0) {
         push(TokenKind::List, encode(c_, i_, j + 1), kNaN);
+        tokens_.back().unreadable = has_unreadable_entry(i_, j);
         i_ = j + 1;
         return;
       }
     }
     push(TokenKind::Symbol, "[", kNaN);
     ++i_;
+  }
+
+  // Whether the entries of the flat list from the "[" at `open` to the "]"
+  // at `close` hold one that reads no one value ("[0,2, -0.4]").
+  bool has_unreadable_entry(std::size_t open, std::size_t close) const {
+    const auto first = c_.begin() + static_cast<std::ptrdiff_t>(open);
+    const auto last = c_.begin() + static_cast<std::ptrdiff_t>(close) + 1;
+    if (std::find(first + 1, last, U'[') != last) return false;
+    const TokenList entries = Scanner(Chars(first, last), false).run();
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const Token& entry) { return entry.kind == TokenKind::Number && entry.unreadable; });
   }
 
   bool sign_starts_number() const {
@@ -176,7 +192,7 @@ class Scanner {
     if (at(k) != U',' || !is_ascii_digit(at(k + 1)) || !is_ascii_digit(at(k + 2)) || !is_ascii_digit(at(k + 3)) || is_ascii_digit(at(k + 4))) {
       return false;
     }
-    return !(at(k + 4) == U',' && is_ascii_digit(at(k + 5)) && !is_thousands_group(k + 4));
+    return !(at(k + 4) == U',' && entry_starts_at(k + 5) && !is_thousands_group(k + 4));
   }
 
   // " 800" (or the same after a thin space) right after the leading digits
@@ -211,29 +227,50 @@ class Scanner {
     return k > 0 && c_[k - 1] == U',';
   }
 
-  // What a comma right after the integer digits [first, end) is. A list's
-  // comma is followed by another entry ("60,70,80") or comes after one; a
-  // comma after a lone zero ("0,008"), or before other than three digits
-  // ("2,75"), or after more than three digits, can only be a decimal comma;
-  // "1,500" has the shape of both readings.
-  enum class CommaShape : std::uint8_t { None, Decimal, Group };
+  // An entry of a written list starts at k: a digit, or a sign before one ("+45").
+  bool entry_starts_at(std::size_t k) const {
+    if (at(k) == U'+' || at(k) == U'-') ++k;
+    return is_ascii_digit(at(k));
+  }
+
+  // ", -0.4" at k: a list's comma set apart, then its next entry.
+  bool spaced_entry_at(std::size_t k) const {
+    if (at(k) != U',') return false;
+    std::size_t next = k + 1;
+    while (next < c_.size() && is_white_space(c_[next])) ++next;
+    return next > k + 1 && entry_starts_at(next);
+  }
+
+  // What a comma right after the integer digits [first, end) is: the one
+  // rule of commas in numbers and lists, wherever a list is written. A
+  // list's comma is followed by another entry, signed or not ("60,70,+80"),
+  // or comes after one, or is the only one between brackets ("[1,2]"); a comma after a lone zero ("0,008"), or before other
+  // than three digits ("2,75"), or after more than three digits, can only be
+  // a decimal comma; "1,500" has the shape of both readings. In an entry of a
+  // list set apart by ", " in a question that writes its decimals with a
+  // point ("0,2, -0.4"), a decimal-shaped comma may as well part two entries:
+  // Unclear, and asked back.
+  enum class CommaShape : std::uint8_t { None, Decimal, Group, Unclear };
 
   CommaShape comma_shape(std::size_t first, std::size_t end) const {
     if (at(end) != U',' || !is_ascii_digit(at(end + 1)) || end == first || follows_joining_dash_at(first)) {
       return CommaShape::None;
     }
+    std::size_t k = end + 1;
+    while (is_ascii_digit(at(k))) ++k;
+    if ((at(k) == U',' && entry_starts_at(k + 1)) || (at(k) == U'.' && is_ascii_digit(at(k + 1)))) {
+      return CommaShape::None;  // a list, or thousands before a decimal point ("1,500.5")
+    }
+    const std::size_t start = first > 0 && (c_[first - 1] == U'-' || c_[first - 1] == U'+') ? first - 1 : first;
+    if (start > 0 && c_[start - 1] == U'[' && at(k) == U']') return CommaShape::None;  // "[1,2]": two entries
+    const std::size_t leading = end - first;
+    const bool decimal = (leading == 1 && c_[first] == U'0') || k - end - 1 != 3 || leading > 3;
+    const bool entry = follows_list_comma_at(first) || spaced_entry_at(k);
+    if (entry && decimal && writes_decimal_point_) return CommaShape::Unclear;
     // "1,2, 0,4": after a list's comma only a question that writes decimal
     // commas elsewhere tells a decimal from two entries.
     if (follows_list_comma_at(first) && !writes_decimal_comma_) return CommaShape::None;
-    std::size_t k = end + 1;
-    while (is_ascii_digit(at(k))) ++k;
-    if ((at(k) == U',' && is_ascii_digit(at(k + 1))) || (at(k) == U'.' && is_ascii_digit(at(k + 1)))) {
-      return CommaShape::None;  // a list, or thousands before a decimal point ("1,500.5")
-    }
-    const std::size_t leading = end - first;
-    if (leading == 1 && c_[first] == U'0') return CommaShape::Decimal;
-    if (k - end - 1 != 3 || leading > 3) return CommaShape::Decimal;
-    return CommaShape::Group;
+    return decimal ? CommaShape::Decimal : CommaShape::Group;
   }
 
   // "1-3,5": a dash between digits joins two entries.
@@ -242,13 +279,15 @@ class Scanner {
   // Whether the question writes decimals with a point or with a comma anywhere:
   // that tells which a "1,500" is.
   void find_decimal_marks() {
-    for (std::size_t k = 0; k < c_.size(); ++k) {
-      const bool inside_number = k > 0 && (is_ascii_digit(c_[k - 1]) || c_[k - 1] == U'.' || c_[k - 1] == U',');
-      if (!is_ascii_digit(c_[k]) || inside_number) continue;
-      std::size_t end = k;
-      while (is_ascii_digit(at(end))) ++end;
-      if (at(end) == U'.' && is_ascii_digit(at(end + 1))) writes_decimal_point_ = true;
-      if (comma_shape(k, end) == CommaShape::Decimal) writes_decimal_comma_ = true;
+    for (const bool commas : {false, true}) {
+      for (std::size_t k = 0; k < c_.size(); ++k) {
+        const bool inside_number = k > 0 && (is_ascii_digit(c_[k - 1]) || c_[k - 1] == U'.' || c_[k - 1] == U',');
+        if (!is_ascii_digit(c_[k]) || inside_number) continue;
+        std::size_t end = k;
+        while (is_ascii_digit(at(end))) ++end;
+        if (!commas && at(end) == U'.' && is_ascii_digit(at(end + 1))) writes_decimal_point_ = true;
+        if (commas && comma_shape(k, end) == CommaShape::Decimal) writes_decimal_comma_ = true;
+      }
     }
   }
 
@@ -270,9 +309,11 @@ class Scanner {
     i_ = k;
   }
 
-  // "10,368" in a question that tells nothing: one Number token that reads no value.
+  // "10,368" in a question that tells nothing, "0,2, -0.4" in a list: one
+  // Number token that reads no value.
   void push_unreadable_number(std::size_t end) {
-    const std::size_t k = end + 4;
+    std::size_t k = end + 1;
+    while (is_ascii_digit(at(k))) ++k;
     push(TokenKind::Number, encode(c_, i_, k), kNaN);
     tokens_.back().unreadable = true;
     i_ = k;
@@ -322,6 +363,9 @@ class Scanner {
         if (group_is_thousands(k)) break;
         push_unreadable_number(k);
         return true;
+      case CommaShape::Unclear:
+        push_unreadable_number(k);
+        return true;
       case CommaShape::None:
         break;
     }
@@ -367,10 +411,47 @@ class Scanner {
       }
     }
     std::string text = has_groups ? grouped + encode(c_, grouped_end, k) : encode(c_, i_, k);
+    if ((at(k) == U'k' || at(k) == U'M') && !is_word_char(k + 1)) return scaled_number(std::move(text), k);
     std::optional<double> value = read_decimal_text(text);
     push(TokenKind::Number, std::move(text), value.value_or(kNaN));
     i_ = k;
     return true;
+  }
+
+  // "1k", "1.5k": a thousand written as a letter joined to the number, read
+  // with its scale ("1500"). "2M" may be millions or metres: one Number that
+  // reads no value.
+  bool scaled_number(std::string text, std::size_t letter) {
+    std::optional<std::string> thousands = at(letter) == U'k' ? times_thousand(text) : std::nullopt;
+    const std::optional<double> value = thousands ? read_decimal_text(*thousands) : std::nullopt;
+    if (!value) {
+      push(TokenKind::Number, encode(c_, i_, letter + 1), kNaN);
+      tokens_.back().unreadable = true;
+    } else {
+      push(TokenKind::Number, std::move(*thousands), *value);
+    }
+    i_ = letter + 1;
+    return true;
+  }
+
+  // "-1.5" as "-1500": the decimal point moved three places, in text, so
+  // that no binary rounding enters the digits. None for an exponent.
+  static std::optional<std::string> times_thousand(std::string_view text) {
+    if (text.find_first_of("eE") != std::string_view::npos) return std::nullopt;
+    std::string sign;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+      sign.assign(1, text.front());
+      text.remove_prefix(1);
+    }
+    const std::size_t point = text.find('.');
+    std::string whole(text.substr(0, point));
+    std::string fraction(point == std::string_view::npos ? std::string_view() : text.substr(point + 1));
+    fraction.resize(std::max<std::size_t>(fraction.size(), 3), '0');
+    whole += fraction.substr(0, 3);
+    fraction.erase(0, 3);
+    const std::size_t digit = whole.find_first_not_of('0');
+    whole = digit == std::string::npos ? "0" : whole.substr(digit);
+    return sign + whole + (fraction.empty() ? "" : "." + fraction);
   }
 
   static bool is_queue_letter(char32_t c) {
@@ -432,6 +513,7 @@ class Scanner {
   }
 
   Chars c_;
+  bool brackets_as_lists_ = true;
   std::size_t i_ = 0;
   bool space_before_ = false;
   bool writes_decimal_point_ = false;
@@ -487,6 +569,14 @@ std::vector<char32_t> decode_chars(std::string_view text) {
 }
 
 TokenList tokenize_question(std::string_view text) { return Scanner(normalised_chars(text)).run(); }
+
+TokenList tokenize_list_entries(std::string_view list) {
+  TokenList tokens = Scanner(normalised_chars(list), false).run();
+  if (tokens.size() < 2 || tokens.front().text != "[" || tokens.back().text != "]") return {};
+  tokens.pop_back();
+  tokens.erase(tokens.begin());
+  return tokens;
+}
 
 std::string first_chars(std::string_view text, std::size_t n) {
   return std::string(text.substr(0, utf8_byte_offset(text, n)));

@@ -40,6 +40,11 @@ inline constexpr std::size_t kMaxTokens = 400;
 
 TokenList tokenize_question(std::string_view text);
 
+// The tokens between the brackets of a flat list ("[0,2, -0.4]"), read with
+// the brackets around them as the rule of list commas sees them; none when
+// the text is not in brackets.
+TokenList tokenize_list_entries(std::string_view list);
+
 // The first `n` characters (Unicode scalar values) of the text.
 std::string first_chars(std::string_view text, std::size_t n);
 

@@ -312,13 +312,37 @@ void stop_values_before_loose_signs(TokenList& tokens, Doubts& doubts) {
   }
 }
 
+// "1,500": one to three digits (not a lone zero) before the comma and three after it.
+bool has_thousands_shape(std::string_view text, std::size_t comma) {
+  std::string_view whole = text.substr(0, comma);
+  if (!whole.empty() && (whole.front() == '-' || whole.front() == '+')) whole.remove_prefix(1);
+  const std::string_view group = text.substr(comma + 1);
+  return !whole.empty() && whole.size() <= 3 && whole != "0" && group.size() == 3;
+}
+
 }  // namespace
+
+bool is_approximation_word(std::string_view lower) { return in(kApproximationWords, lower); }
 
 std::optional<std::string> unreadable_number_doubt(const Token& token) {
   if (!token.unreadable || token.stopped) return std::nullopt;
+  if (token.kind == TokenKind::List && token.text.size() >= 2) {
+    // A bracketed list is unreadable for an entry of it.
+    for (const Token& entry : tokenize_list_entries(token.text)) {
+      if (std::optional<std::string> doubt = unreadable_number_doubt(entry)) return doubt;
+    }
+    return "'" + token.text + "' cannot be read as one list: write its entries with ', ' between them";
+  }
   const std::size_t comma = token.text.find(',');
   if (comma == std::string::npos) {
     return "'" + token.text + "' cannot be read as one number: write it in digits";
+  }
+  // "0,2" in a list that writes its decimals with a point: one decimal or two entries.
+  if (!has_thousands_shape(token.text, comma)) {
+    std::string decimal = token.text;
+    decimal[comma] = '.';
+    return "'" + token.text + "' may be " + decimal + " or the two entries " + token.text.substr(0, comma) + " and " +
+           token.text.substr(comma + 1) + ": write the decimal with a point, or the entries with ', ' between them";
   }
   std::string thousands = token.text;
   thousands.erase(comma, 1);
@@ -363,6 +387,8 @@ ValueTextReading read_value_text(std::string_view text) {
   const std::size_t after = after_value(tokens, p, unit);
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (k == p || (k > p && k < after)) continue;
+    // "about 3": the value as written.
+    if (k + 1 == p && is_word(tokens[k]) && in(kApproximationWords, tokens[k].lower)) continue;
     reading.doubt = "'" + tokens[k].text + "' beside " + number->text + " is not part of one value";
     return reading;
   }

@@ -24,6 +24,10 @@ namespace qv::ask {
 // sign, approximation and direction.
 using KnownWord = std::function<bool(const Token& word)>;
 
+// "about", "approx", "roughly", ...: a word before a value that leaves it as
+// written; readers of structures skip it before a link's number.
+bool is_approximation_word(std::string_view lower);
+
 // The question's tokens with its values read: a sign in words or set apart
 // is folded into its number, a direction word after a grade signs it, and a
 // number beside a word that neither `known` nor the reader knows becomes

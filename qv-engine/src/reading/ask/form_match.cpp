@@ -5,6 +5,7 @@
 
 #include "values/chars.h"
 #include "coerce/json_to_raw_input.h"
+#include "json/write.h"
 #include "num/number_read.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
@@ -49,6 +50,16 @@ std::string text_with_unit(std::string written, const TextWithUnit& slot) {
   return written;
 }
 
+// "2.5, 3.5": a flat list's numbers as JSON writes them.
+std::string entries_text(const JsonArray& list) {
+  std::string text;
+  for (const JsonValue& entry : list) {
+    if (!text.empty()) text += ", ";
+    text += json_write(entry);
+  }
+  return text;
+}
+
 // The typed list when it has the documented list's nesting.
 std::optional<JsonArray> typed_list_like_template(const Token& typed, const Token& documented) {
   std::optional<JsonArray> list = parse_number_list(typed.text);
@@ -86,8 +97,10 @@ std::optional<RawInput> read_slot(const FormSlot& slot, const Token& typed, cons
           if (!list) return std::nullopt;
           return raw_json(JsonValue::array(std::move(*list)));
         } else if constexpr (std::is_same_v<W, ListText>) {
-          if (!typed_list_like_template(typed, documented)) return std::nullopt;
-          const std::string inside(inside_brackets(s));
+          std::optional<JsonArray> list = typed_list_like_template(typed, documented);
+          if (!list) return std::nullopt;
+          // The entries as the list's commas read ("[2,5, 3,5]" is 2.5 and 3.5), not its text again.
+          const std::string inside = list_depth(*list) == 1 ? entries_text(*list) : std::string(inside_brackets(s));
           return raw_text(written.bracketed ? "[" + inside + "]" : inside);
         } else if constexpr (std::is_same_v<W, ItemsText>) {
           // The input's own reader judges the items; a list of numbers stays one.

@@ -5,11 +5,13 @@
 #include <cstdio>
 
 #include "ask/form_reader.h"
+#include "ask/index.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_steps.h"
 #include "ask/reader_words.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
+#include "values/value_reader.h"
 
 namespace qv::ask {
 
@@ -37,6 +39,7 @@ struct LinkRun {
   std::vector<Link> links;
   std::vector<std::string> words;  // the count nouns written after values ("500 trips")
   bool complete = true;            // false when some link has a speed and another none
+  std::string doubt;               // why a bracketed run's values read no one value
 };
 
 bool is_plain_name(std::string_view text) {
@@ -108,6 +111,8 @@ std::optional<Link> link_at(const TokenList& tokens, std::size_t& at, std::vecto
   if (!name) return std::nullopt;
   std::size_t k = name->second;
   if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  // "A-C about 3": the value as written.
+  if (k < tokens.size() && tokens[k].kind == TokenKind::Word && is_approximation_word(tokens[k].lower)) ++k;
   std::optional<LinkValue> value = value_at(tokens, k);
   if (!value) return std::nullopt;
   if (!value->unit && k < tokens.size() && is_plain_word(tokens[k]) && tokens[k].lower != "at" &&
@@ -120,7 +125,24 @@ std::optional<Link> link_at(const TokenList& tokens, std::size_t& at, std::vecto
   return link;
 }
 
-// Links separated by commas, semicolons or "and", from `at`.
+// "B-C below 8": a word between a link and its value that the link does not
+// take; the doubt that names it, or none.
+std::optional<std::string> word_before_link_value(const TokenList& tokens, std::size_t at) {
+  const auto name = link_name_at(tokens, at);
+  if (!name) return std::nullopt;
+  std::size_t k = name->second;
+  if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  // A number the value reader stopped has its doubt already.
+  if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Number ||
+      tokens[k + 1].unreadable) {
+    return std::nullopt;
+  }
+  return "the word '" + tokens[k].text + "' between the link " + name->first.first + "-" + name->first.second + " and " +
+         tokens[k + 1].text + " is not one this reader reads there: write the link with its value alone";
+}
+
+// Links separated by commas, semicolons or "and", from `at`. A link of the
+// run that a word keeps from its value gives the run its doubt.
 LinkRun link_run_at(const TokenList& tokens, std::size_t at) {
   LinkRun run;
   run.first = at;
@@ -128,7 +150,12 @@ LinkRun link_run_at(const TokenList& tokens, std::size_t at) {
   while (true) {
     std::size_t next = k;
     std::optional<Link> link = link_at(tokens, next, run.words);
-    if (!link) break;
+    if (!link) {
+      if (!run.links.empty()) {
+        if (std::optional<std::string> doubt = word_before_link_value(tokens, k)) run.doubt = std::move(*doubt);
+      }
+      break;
+    }
     run.links.push_back(std::move(*link));
     k = next;
     run.end = k;
@@ -142,13 +169,21 @@ LinkRun link_run_at(const TokenList& tokens, std::size_t at) {
   return run;
 }
 
-// "[A-B 3, B-D 4]": a bracket list whose whole content is links.
-std::optional<LinkRun> bracketed_links(const TokenList& tokens, std::size_t p) {
+// "[A-B 3, B-D 4]": a bracket list whose whole content is links, its values
+// read by the value reader as the question's are. A value it stops leaves
+// the run unread, with its doubt.
+std::optional<LinkRun> bracketed_links(const TokenList& tokens, std::size_t p, const KnownWord& known) {
   if (tokens[p].kind != TokenKind::List || tokens[p].text.front() != '[') return std::nullopt;
-  const TokenList inner = tokenize_question(inside_brackets(tokens[p].text));
-  if (inner.empty()) return std::nullopt;
+  const TokenList written = tokenize_question(inside_brackets(tokens[p].text));
+  if (written.empty() || !link_name_at(written, 0)) return std::nullopt;
+  std::vector<std::string> doubts;
+  const TokenList inner = with_values_read(with_number_words_read(written), known, doubts);
   LinkRun run = link_run_at(inner, 0);
-  if (run.links.empty() || run.end != inner.size()) return std::nullopt;
+  if (!doubts.empty()) run.doubt = doubts.front();
+  if (run.doubt.empty() && run.links.empty()) {
+    if (std::optional<std::string> doubt = word_before_link_value(inner, 0)) run.doubt = std::move(*doubt);
+  }
+  if (run.doubt.empty() && (run.links.empty() || run.end != inner.size())) return std::nullopt;
   run.first = p;
   run.end = p + 1;
   return run;
@@ -258,17 +293,17 @@ bool put_link_speeds(const ReaderContext& ctx, ReaderState& state, const LinkRun
   return true;
 }
 
-std::vector<LinkRun> find_link_runs(const TokenList& tokens, const std::vector<bool>& used) {
+std::vector<LinkRun> find_link_runs(const TokenList& tokens, const std::vector<bool>& used, const KnownWord& known) {
   std::vector<LinkRun> runs;
   for (std::size_t i = 0; i < tokens.size();) {
     if (used[i]) {
       ++i;
       continue;
     }
-    std::optional<LinkRun> run = bracketed_links(tokens, i);
+    std::optional<LinkRun> run = bracketed_links(tokens, i, known);
     if (!run) {
       LinkRun prose = link_run_at(tokens, i);
-      if (prose.links.size() >= kFewestProseLinks) run = std::move(prose);
+      if (prose.links.size() >= kFewestProseLinks || !prose.doubt.empty()) run = std::move(prose);
     }
     if (!run) {
       ++i;
@@ -342,13 +377,15 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
   }
   if (inputs.empty()) return;
   const TokenList& tokens = ctx.tokens;
-  std::vector<LinkRun> runs = find_link_runs(tokens, state.used_tokens);
+  std::vector<LinkRun> runs =
+      find_link_runs(tokens, state.used_tokens, [&ctx](const Token& word) { return reads_word(ctx.index, word); });
   std::vector<StringSet> words;
   for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
   // Which inputs each run may be for: its values fit, and where two fit, the words name one.
   std::vector<std::vector<std::size_t>> choices(runs.size());
   for (std::size_t r = 0; r < runs.size(); ++r) {
     LinkRun& run = runs[r];
+    if (!run.doubt.empty()) continue;
     std::vector<std::optional<LinkValue>> values;
     std::vector<std::optional<LinkValue>> speeds;
     for (const Link& link : run.links) {
@@ -391,6 +428,11 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const LinkRun& run = runs[r];
     mark_used(state, run);
+    if (!run.doubt.empty()) {
+      ++reading.unread;
+      reading.doubts.push_back(run.doubt);
+      continue;
+    }
     const bool one = choices[r].size() == 1 && !taken[choices[r].front()];
     if (!one || !run.complete) {
       ++reading.unread;

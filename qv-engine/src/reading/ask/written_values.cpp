@@ -16,6 +16,7 @@
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "values/value_reader.h"
 
 namespace qv::ask {
 
@@ -254,10 +255,62 @@ std::optional<std::string> bare_grade_doubt(const std::string& symbol, std::stri
          " %: write it with its % sign";
 }
 
+namespace {
+
+// A number as JSON writes it: "+45" as "45", ".5" as "0.5".
+std::optional<JsonValue> json_number(const Token& number) {
+  std::string_view digits = number.text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  return JsonValue::from_number_text(concat({negative ? "-" : "", digits.starts_with('.') ? "0" : "", digits}));
+}
+
+// The entries of a flat list as the tokenizer reads its numbers and commas,
+// the one rule a question's lists follow ("[2,5, 3,5]" is two decimals,
+// "[60,70,80]" three entries). `unclear` when an entry reads no one value
+// ("[0,2, -0.4]"); none when the list is not numbers between commas.
+std::optional<JsonArray> flat_list_entries(std::string_view list, bool& unclear) {
+  // The entries' words as the value reader reads them: "minus 0.4" is -0.4,
+  // "about 0.2" is 0.2, and any other word beside an entry leaves no one list.
+  std::vector<std::string> doubts;
+  TokenList tokens = with_values_read(tokenize_list_entries(list), [](const Token&) { return false; }, doubts);
+  unclear = !doubts.empty() ||
+            std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.unreadable; });
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind == TokenKind::Word && is_approximation_word(tokens[k].lower) &&
+        tokens[k + 1].kind == TokenKind::Number) {
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+  }
+  if (unclear || tokens.size() % 2 == 0) return std::nullopt;
+  JsonArray entries;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const Token& token = tokens[k];
+    if (k % 2 == 1) {
+      if (token.kind != TokenKind::Symbol || token.text != ",") return std::nullopt;
+      continue;
+    }
+    if (token.kind != TokenKind::Number) return std::nullopt;
+    std::optional<JsonValue> number = json_number(token);
+    if (!number) return std::nullopt;
+    entries.push_back(std::move(*number));
+  }
+  return entries;
+}
+
+}  // namespace
+
 std::optional<JsonArray> parse_number_list(std::string_view text) {
   std::string list(trim_white_space(text));
   if (list.size() >= 2 && list.front() == '(' && list.back() == ')') {
     list = concat({"[", std::string_view(list).substr(1, list.size() - 2), "]"});
+  }
+  if (list.size() >= 2 && list.front() == '[' && list.back() == ']' && list.find('[', 1) == std::string::npos) {
+    bool unclear = false;
+    std::optional<JsonArray> entries = flat_list_entries(list, unclear);
+    if (unclear) return std::nullopt;
+    if (entries) return elements_pass(*entries, 0) ? entries : std::nullopt;
   }
   JsonValue value;
   JsonReadResult read = json_read(list);

@@ -1,0 +1,400 @@
+// Networks, trip tables and lists written another way: a word before a
+// weight or an entry, a thousand written "k", commas and spaces between the
+// entries. A network or a list carries no SI value, so each variant is judged
+// by its whole solved answer against the question written plainly with the
+// digits it means: solved alike, or asked back. One solved otherwise is a
+// wrong answer dressed as a right one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ask_support.h"
+#include "coerce/coerce.h"
+#include "json/write.h"
+#include "lib/registry.h"
+#include "pack/pack.h"
+#include "values/field_text.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::member;
+
+bool solved(const JsonValue& answer) { return member(answer, "outcome") == "SOLVED"; }
+
+// What a solved question computed, as one text: its capability and every output.
+std::string computed(const JsonValue& answer) {
+  return member(answer, "capability") + " " + member(answer, "answer");
+}
+
+// ---------------------------------------------------------------------------
+// The examples, each with the plain question it means (or none where it must
+// be asked back or refused) and the word its message must name.
+
+struct StructureCase {
+  const char* plain;  // the same question in digits; nullptr: not solved
+  const char* named;  // a word the message names when not solved
+};
+
+constexpr const char* kNetwork = "All or nothing assignment with network = [";
+constexpr const char* kProseLinks =
+    "All-or-nothing assignment. Links with times in min: A-B 10, B-C 8, A-C 20, C-D 5, B-D 15. Trips: ";
+
+std::string with_network(const std::string& first_link, const std::string& trips) {
+  return std::string(kNetwork) + first_link + ", 2-3 6, 1-3 12, 3-4 3, 2-4 10] and od = [" + trips + "]";
+}
+
+TEST(StructureVariants, WordsBesideWeightsAndEntriesAreReadByTheValueReader) {
+  const std::string network_plain = with_network("1-2 4", "1-4 1000, 2-4 400");
+  const std::string prose_plain = std::string(kProseLinks) + "A-D 1000, B-C 250. What is the flow on each link?";
+  const std::vector<std::pair<std::string, StructureCase>> cases = {
+      // A sign word signs the weight; the procedure refuses the negative time.
+      {with_network("1-2 minus 4", "1-4 1000, 2-4 400"), {nullptr, "positive"}},
+      {with_network("1-2 about 4", "1-4 1000, 2-4 400"), {network_plain.c_str(), nullptr}},
+      {with_network("1-2 sunny 4", "1-4 1000, 2-4 400"), {nullptr, "'sunny'"}},
+      {with_network("1-2 below 4", "1-4 1000, 2-4 400"), {nullptr, "'below'"}},
+      {with_network("1-2 4", "1-4 1k, 2-4 400"), {network_plain.c_str(), nullptr}},
+      {with_network("1-2 4", "1-4 1.0k, 2-4 0.4k"), {network_plain.c_str(), nullptr}},
+      {with_network("1-2 4", "1-4 1M, 2-4 400"), {nullptr, "'1M'"}},
+      // In prose.
+      {std::string(kProseLinks) + "A-D 1k, B-C 250. What is the flow on each link?",
+       {prose_plain.c_str(), nullptr}},
+      {std::string(kProseLinks) + "A-D about 1000, B-C 250. What is the flow on each link?",
+       {prose_plain.c_str(), nullptr}},
+      {std::string(kProseLinks) + "A-D zorp 1000, B-C 250. What is the flow on each link?",
+       {nullptr, "'zorp'"}},
+      {"All-or-nothing assignment: links A-B 10, B-C below 8, A-C 20 (min); trips A-C 500, A-B 200. Link flows?",
+       {nullptr, "'below'"}},
+      {"All-or-nothing assignment: links [A-B 10, B-C below 8, A-C 20] (min); trips [A-C 500, A-B 200]. Link flows?",
+       {nullptr, "'below'"}},
+      {"All-or-nothing assignment: links [A-B 10, B-C minus 8, A-C 20] (min); trips [A-C 500, A-B 200]. Link flows?",
+       {nullptr, "positive"}},
+      {"All-or-nothing assignment: links [A-B 10, B-C about 8, A-C 20] (min); trips [A-C 0.5k, A-B 200]. Link flows?",
+       {"All-or-nothing assignment: links [A-B 10, B-C 8, A-C 20] (min); trips [A-C 500, A-B 200]. Link flows?",
+        nullptr}},
+      // A list's commas: one rule, and asked back where they read two ways.
+      {"spot speeds 38,42,+45,41,50 km/h, 85th percentile?",
+       {"spot speeds 38, 42, 45, 41, 50 km/h, 85th percentile?", nullptr}},
+      {"Logit mode shares with utilities = [0,2, -0.4, -1.1, -0.9].", {nullptr, "'0,2'"}},
+      {"Logit mode shares with utilities 0,2, -0.4, -1.1 and -0.9", {nullptr, "'0,2'"}},
+      {"Logit mode shares with utilities = [-0.4, 0,2, -1.1, -0.9].", {nullptr, "'0,2'"}},
+      {"Webster optimum cycle with lost time = 12 s and flow ratios = [0,3, 0,25, 0,15].",
+       {"Webster optimum cycle with lost time = 12 s and flow ratios = [0.3, 0.25, 0.15].", nullptr}},
+  };
+  for (const auto& [question, c] : cases) {
+    const JsonValue answer = ask(question);
+    if (c.plain != nullptr) {
+      const JsonValue plain = ask(c.plain);
+      ASSERT_TRUE(solved(plain)) << c.plain << "\n" << member(plain, "message");
+      EXPECT_TRUE(solved(answer)) << question << "\n" << member(answer, "message");
+      EXPECT_EQ(computed(answer), computed(plain)) << question;
+      continue;
+    }
+    EXPECT_FALSE(solved(answer)) << question << "\n" << computed(answer);
+    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos)
+        << question << "\n" << member(answer, "message");
+    // A word that stood between a link and its number is no place.
+    EXPECT_EQ(member(answer, "message").find("node"), std::string::npos) << question;
+  }
+}
+
+// The window's fields: a network typed into its field goes to the edges input
+// as typed, a list field through the field reader.
+TEST(StructureVariants, TheWindowsFieldsReadNetworksAndListsByTheSameRules) {
+  const qv::pack::Procedure* procedure =
+      qv::pack::find_procedure(model_accessor().procedures, "transport_all_or_nothing_assignment");
+  ASSERT_NE(procedure, nullptr);
+  const qv::pack::InputSpec* network = nullptr;
+  for (const qv::pack::InputSpec& input : procedure->inputs) {
+    if (input.symbol == "network") network = &input;
+  }
+  ASSERT_NE(network, nullptr);
+  auto edges = [&](const std::string& text) {
+    const qv::CoerceResult result = qv::coerce_input(*network, qv::raw_text(text));
+    std::string out;
+    if (const auto* error = std::get_if<qv::CoerceError>(&result)) return out.append("refused: ").append(error->message.value_or("?"));
+    for (const qv::InputEdge& edge : std::get<qv::InputEdges>(std::get<qv::InputValue>(result))) {
+      out.append("[").append(edge.u).append(" ").append(edge.v);
+      if (edge.weight) out.append(" ").append(qv::json_write(JsonValue::from_double(*edge.weight)));
+      out.append("]");
+    }
+    return out;
+  };
+  const std::pair<const char*, const char*> networks[] = {
+      {"1-2 minus 4, 2-3 6", "[1 2 -4][2 3 6]"},
+      {"1-2 \xE2\x88\x92" "4, 2-3 6", "[1 2 -4][2 3 6]"},
+      {"A-C about 3, C-D 2", "[A C 3][C D 2]"},
+      {"A-D 1k, B-C 250", "[A D 1000][B C 250]"},
+      {"A-D 1.5k", "[A D 1500]"},
+      {"A\xE2\x80\x93" "D about 2", "[A D 2]"},
+      {"North-Gate South-Gate 4, South-Gate Depot 2", "[North-Gate South-Gate 4][South-Gate Depot 2]"},
+      {"A B about 4", "[A B 4]"},
+      {"Home-Mall Depot 4", "[Home-Mall Depot 4]"},
+      {"1-2 minus", "[1-2 minus]"},
+  };
+  for (const auto& [text, read] : networks) EXPECT_EQ(edges(text), read) << text;
+  const std::pair<const char*, const char*> refused[] = {
+      {"B-D sunny 4", "'sunny'"},     {"P-R below 9", "'below'"},    {"A-B 2M", "'2M'"},
+      {"A-B 4 min", "a unit"},  {"A-B 4 5", "'5'"},        {"A B zorp 4", "'zorp'"},
+      {"B\xE2\x80\x93" "D sunny 4", "'sunny'"},
+  };
+  for (const auto& [text, named] : refused) {
+    const std::string result = edges(text);
+    EXPECT_EQ(result.rfind("refused: network", 0), 0u) << text << ": " << result;
+    EXPECT_NE(result.find(named), std::string::npos) << text << ": " << result;
+  }
+
+  auto list = [](const char* text) {
+    const qv::TextResult<std::string> read = qv::ask::read_field_text("V", text, qv::ask::FieldShape::List);
+    return read ? read.value() : "refused: " + read.error();
+  };
+  EXPECT_EQ(list("38,42,+45,41,50"), "38, 42, +45, 41, 50");
+  EXPECT_EQ(list("1k, 2.5k"), "1000, 2500");
+  EXPECT_EQ(list("[1,2, 0,4]"), "1.2, 0.4");
+  EXPECT_NE(list("[0,2, -0.4, -1.1, -0.9]").find("'0,2' may be 0.2 or the two entries 0 and 2"), std::string::npos);
+  EXPECT_NE(list("-0.4, 0,2").find("refused: V"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// The generated table: every weight and entry of the documented questions'
+// networks and lists, and of the blind working tables' questions that write
+// links or lists, written another way.
+
+// A number the variants rewrite: where it stands in the question, and the
+// list it is an entry of (for the commas between the entries).
+struct Site {
+  std::size_t at = 0;
+  std::size_t length = 0;
+  std::size_t list_at = std::string::npos;  // the "[" of a bracketed list
+  std::size_t list_length = 0;
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_alnum(char c) { return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The length of the number -?\d+(\.\d+)? at `at` that no letter, digit or
+// point continues; 0 where none stands.
+std::size_t number_length(const std::string& text, std::size_t at) {
+  std::size_t k = at;
+  if (k < text.size() && text[k] == '-') ++k;
+  const std::size_t digits = k;
+  while (k < text.size() && is_digit(text[k])) ++k;
+  if (k == digits) return 0;
+  if (k + 1 < text.size() && text[k] == '.' && is_digit(text[k + 1])) {
+    ++k;
+    while (k < text.size() && is_digit(text[k])) ++k;
+  }
+  if (k < text.size() && (is_alnum(text[k]) || text[k] == '.' || text[k] == ',')) {
+    const bool ends = text[k] == '.' || text[k] == ',';
+    if (!ends || (k + 1 < text.size() && is_alnum(text[k + 1]))) return 0;
+  }
+  return k - at;
+}
+
+// Weights of links ("A-B 4", "1-2 of 6") and entries of flat bracketed lists of numbers.
+std::vector<Site> sites_of(const std::string& question) {
+  std::vector<Site> sites;
+  for (std::size_t i = 0; i < question.size(); ++i) {
+    // A link: a name that opens with a capital or a digit, a dash, another such name.
+    if ((i > 0 && is_alnum(question[i - 1])) || !(is_digit(question[i]) || (question[i] >= 'A' && question[i] <= 'Z'))) {
+      continue;
+    }
+    std::size_t k = i;
+    while (k < question.size() && is_alnum(question[k])) ++k;
+    if (k + 1 >= question.size() || question[k] != '-' || !(is_digit(question[k + 1]) || (question[k + 1] >= 'A' && question[k + 1] <= 'Z'))) {
+      continue;
+    }
+    ++k;
+    while (k < question.size() && is_alnum(question[k])) ++k;
+    if (question.compare(k, 4, " of ") == 0) k += 3;
+    if (k >= question.size() || question[k] != ' ' || question.compare(k + 1, 1, "-") == 0) continue;
+    if (const std::size_t length = number_length(question, k + 1)) sites.push_back(Site{k + 1, length});
+  }
+  for (std::size_t open = question.find('['); open != std::string::npos; open = question.find('[', open + 1)) {
+    const std::size_t close = question.find(']', open);
+    if (close == std::string::npos) break;
+    const std::string inside = question.substr(open + 1, close - open - 1);
+    if (inside.find_first_of("[;") != std::string::npos) continue;
+    const std::size_t list_length = close - open + 1;
+    std::vector<Site> entries;
+    bool numbers = true;
+    for (std::size_t start = 0; numbers;) {
+      const std::size_t end = std::min(inside.find(", ", start), inside.size());
+      numbers = number_length(inside, start) == end - start;
+      entries.push_back(Site{open + 1 + start, end - start, open, list_length});
+      if (end == inside.size()) break;
+      start = end + 2;
+    }
+    if (numbers) {
+      sites.insert(sites.end(), entries.begin(), entries.end());
+      continue;
+    }
+    // A network in brackets: its weights found above, here given their list.
+    for (Site& site : sites) {
+      if (site.at > open && site.at < close) {
+        site.list_at = open;
+        site.list_length = list_length;
+      }
+    }
+  }
+  return sites;
+}
+
+std::string replaced(const std::string& question, std::size_t at, std::size_t length, const std::string& by) {
+  return question.substr(0, at) + by + question.substr(at + length);
+}
+
+// "1500" as "1.5k"; none for a number that is not a whole one of at least 100.
+std::optional<std::string> in_thousands(const std::string& number) {
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() < 3) {
+    return std::nullopt;
+  }
+  std::string whole = number.size() > 3 ? number.substr(0, number.size() - 3) : "0";
+  std::string fraction = number.substr(number.size() - 3);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return whole + (fraction.empty() ? "" : "." + fraction) + "k";
+}
+
+// One variant: the question written another way, and the plain question with
+// the digits it means (empty: it must not be solved).
+struct Variant {
+  std::string kind;
+  std::string text;
+  std::string plain;
+};
+
+std::vector<Variant> variants_of(const std::string& question, const Site& site) {
+  const std::string number = question.substr(site.at, site.length);
+  const bool negative = number.front() == '-';
+  const std::string digits = negative ? number.substr(1) : number;
+  auto at_site = [&](const std::string& by) { return replaced(question, site.at, site.length, by); };
+  std::vector<Variant> out;
+  // "minus 4" means -4; "minus 0.4" where -0.4 was written means it again.
+  out.push_back({"sign word", at_site("minus " + digits), at_site("-" + digits)});
+  out.push_back({"approximation word", at_site("about " + number), question});
+  out.push_back({"made-up word", at_site("zorp " + number), ""});
+  if (!negative) {
+    if (std::optional<std::string> k = in_thousands(number)) out.push_back({"scale letter", at_site(*k), question});
+  }
+  return out;
+}
+
+// The list's entries parted otherwise: commas without their spaces, semicolons.
+std::vector<Variant> list_variants_of(const std::string& question, const Site& site) {
+  const std::string list = question.substr(site.list_at, site.list_length);
+  auto with_separator = [&](const std::string& separator) {
+    std::string written = list;
+    for (std::size_t at = written.find(", "); at != std::string::npos; at = written.find(", ", at + separator.size())) {
+      written.replace(at, 2, separator);
+    }
+    return replaced(question, site.list_at, site.list_length, written);
+  };
+  return {{"commas without spaces", with_separator(","), question}, {"semicolons", with_separator("; "), question}};
+}
+
+struct Counts {
+  std::size_t variants = 0;
+  std::size_t read_right = 0;
+  std::size_t asked_back = 0;
+  std::size_t other = 0;
+  std::vector<std::string> examples;
+};
+
+// Each variant asked, and judged against its plain question.
+void judge(std::map<std::string, Counts>& tally, const Variant& variant, std::map<std::string, std::string>& plain_cache) {
+  Counts& counts = tally[variant.kind];
+  ++counts.variants;
+  const JsonValue answer = ask(variant.text);
+  if (!solved(answer)) {
+    ++counts.asked_back;
+    return;
+  }
+  std::string meant = "(not to be solved)";
+  if (!variant.plain.empty()) {
+    auto cached = plain_cache.find(variant.plain);
+    if (cached == plain_cache.end()) {
+      const JsonValue plain = ask(variant.plain);
+      cached = plain_cache.emplace(variant.plain, solved(plain) ? computed(plain) : "(plain not solved)").first;
+    }
+    meant = cached->second;
+  }
+  if (computed(answer) == meant) {
+    ++counts.read_right;
+    return;
+  }
+  ++counts.other;
+  if (counts.examples.size() < 3) counts.examples.push_back(variant.text + "\n    gave " + computed(answer) + "\n    meant " + meant);
+}
+
+void vary(std::map<std::string, Counts>& tally, const std::string& question, std::map<std::string, std::string>& cache) {
+  std::size_t last_list = std::string::npos;
+  for (const Site& site : sites_of(question)) {
+    for (const Variant& variant : variants_of(question, site)) judge(tally, variant, cache);
+    if (site.list_at == std::string::npos || site.list_at == last_list) continue;
+    last_list = site.list_at;
+    for (const Variant& variant : list_variants_of(question, site)) judge(tally, variant, cache);
+  }
+}
+
+void report(const std::map<std::string, Counts>& tally, const std::string& label) {
+  std::printf("%s\n", label.c_str());
+  std::size_t wrong = 0;
+  std::string examples;
+  for (const auto& [kind, counts] : tally) {
+    std::printf("  %-24s %5zu variants: read right %5zu, asked back %5zu, solved with other values %3zu\n", kind.c_str(),
+                counts.variants, counts.read_right, counts.asked_back, counts.other);
+    wrong += counts.other;
+    for (const std::string& example : counts.examples) examples += "  " + kind + ": " + example + "\n";
+  }
+  EXPECT_EQ(wrong, 0u) << examples;
+}
+
+TEST(StructureVariants, DocumentedNetworksAndListsAreSolvedAsMeantOrAskedBack) {
+  std::map<std::string, Counts> tally;
+  std::map<std::string, std::string> cache;
+  std::size_t questions = 0;
+  for (const JsonValue& form : model_accessor().forms) {
+    if (qv::pack::member_text(form, "outcome") != "SOLVED") continue;
+    const std::string question = qv::pack::member_text(form, "q");
+    if (sites_of(question).empty()) continue;
+    ASSERT_TRUE(solved(ask(question))) << question;
+    ++questions;
+    vary(tally, question, cache);
+  }
+  report(tally, "Documented questions with networks or lists: " + std::to_string(questions));
+  EXPECT_GE(questions, 20u);
+  EXPECT_GT(tally["sign word"].variants, 100u);
+}
+
+TEST(StructureVariants, BlindNetworksAndListsAreSolvedAsMeantOrAskedBack) {
+  std::map<std::string, Counts> tally;
+  std::map<std::string, std::string> cache;
+  std::size_t questions = 0;
+  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv",
+                            "set_f.tsv", "set_g.tsv", "set_h.tsv", "set_i.tsv", "set_j.tsv", "set_k.tsv", "set_l.tsv",
+                            "set_m.tsv", "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv",
+                            "set_t.tsv", "set_u.tsv", "set_w.tsv"}) {
+    for (const question_tests::TypedQuestion& row :
+         question_tests::load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table)) {
+      if (row.key == "-" || sites_of(row.question).empty()) continue;
+      // Rows the first reading solves for their own capability.
+      const JsonValue first = ask(row.question);
+      if (!solved(first) || member(first, "capability") != row.key) continue;
+      ++questions;
+      vary(tally, row.question, cache);
+    }
+  }
+  report(tally, "Blind questions with links or lists: " + std::to_string(questions));
+  EXPECT_GE(questions, 20u);
+}
+
+}  // namespace
+}  // namespace transport
