@@ -32,20 +32,6 @@ std::optional<UnitReading> hyphenated_unit_after(const Token* tokens, std::size_
   return UnitReading{word.text, unit.value(), 2};
 }
 
-// "22 sq ft", "2 square m": an area written in words before a length unit.
-std::optional<UnitReading> square_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
-  if (start + 2 >= count) return std::nullopt;
-  const Token& square = tokens[start + 1];
-  const Token& length = tokens[start + 2];
-  if ((square.lower != "sq" && square.lower != "square") || length.kind != TokenKind::Word) return std::nullopt;
-  const TextResult<units::Unit> linear = units::parse_unit(length.text);
-  if (!linear.ok() || !units::dimension_eq(linear.value().dim, units::parse_unit("m").value().dim)) return std::nullopt;
-  const std::string text = length.text + "^2";
-  const TextResult<units::Unit> area = units::parse_unit(text);
-  if (!area.ok()) return std::nullopt;
-  return UnitReading{text, area.value(), 2};
-}
-
 }  // namespace
 
 namespace {
@@ -115,13 +101,115 @@ std::optional<UnitReading> compound_unit_after(const Token* tokens, std::size_t 
 
 }  // namespace
 
+namespace {
+
+struct SpelledUnit {
+  std::string_view word;
+  std::string_view symbol;
+};
+
+// Units written out in full, singular, by the symbol the unit parser knows them by.
+constexpr SpelledUnit kSpelledUnits[] = {
+    {"metre", "m"},       {"meter", "m"},        {"kilometre", "km"},  {"kilometer", "km"},  {"centimetre", "cm"},
+    {"centimeter", "cm"}, {"millimetre", "mm"},  {"millimeter", "mm"}, {"foot", "ft"},      {"feet", "ft"},
+    {"inch", "inch"},     {"mile", "mi"},        {"yard", "yd"},       {"kilogram", "kg"},  {"tonne", "t"},
+    {"pound", "lb"},      {"newton", "N"},       {"kilonewton", "kN"}, {"watt", "W"},       {"kilowatt", "kW"},
+    {"horsepower", "hp"}, {"joule", "J"},        {"kilojoule", "kJ"},  {"second", "s"},     {"minute", "min"},
+    {"hour", "h"},        {"radian", "rad"},     {"vehicle", "veh"},   {"lane", "ln"}};
+
+std::optional<std::string_view> singular_unit_symbol(std::string_view word) {
+  for (const SpelledUnit& spelled : kSpelledUnits) {
+    if (spelled.word == word) return spelled.symbol;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string_view> spelled_unit_symbol(std::string_view lower) {
+  if (std::optional<std::string_view> symbol = singular_unit_symbol(lower)) return symbol;
+  // "metres", "inches": the plural of a word of the table.
+  for (std::string_view ending : {"s", "es"}) {
+    if (lower.size() > ending.size() + 2 && lower.ends_with(ending)) {
+      if (std::optional<std::string_view> symbol = singular_unit_symbol(lower.substr(0, lower.size() - ending.size()))) {
+        return symbol;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// One factor of a unit written in words, as the unit parser's symbols: a unit
+// word or symbol with its power in words ("square metres", "second squared",
+// "cubic m").
+struct UnitFactor {
+  std::string text;
+  units::Unit unit;
+  std::size_t next = 0;  // the token after it
+};
+
+std::optional<UnitFactor> unit_factor_at(const Token* tokens, std::size_t count, std::size_t at) {
+  int power = 1;
+  if (at < count && (tokens[at].lower == "square" || tokens[at].lower == "sq")) power = 2;
+  if (at < count && tokens[at].lower == "cubic") power = 3;
+  if (power != 1) ++at;
+  if (at >= count || tokens[at].kind != TokenKind::Word) return std::nullopt;
+  const std::optional<std::string_view> spelled = spelled_unit_symbol(tokens[at].lower);
+  std::string text = spelled ? std::string(*spelled) : tokens[at].text;
+  ++at;
+  if (power == 1 && at < count && (tokens[at].lower == "squared" || tokens[at].lower == "cubed")) {
+    power = tokens[at].lower == "squared" ? 2 : 3;
+    ++at;
+  }
+  if (power != 1) text += "^" + std::to_string(power);
+  const TextResult<units::Unit> unit = units::parse_unit(text);
+  if (!unit.ok()) return std::nullopt;
+  return UnitFactor{std::move(text), unit.value(), at};
+}
+
+// A unit in words composed as its symbols are: each unit word stands for its
+// symbol, "per" (or "a", "an" before a time) for "/", "square", "squared" for a
+// power ("metres per second squared", "kilograms", "vehicles per hour per
+// lane"). A count ("vehicles", "lanes") is a unit only in a quotient, and then
+// only after a rate is it divided by one ("per lane").
+std::optional<UnitReading> spelled_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  std::optional<UnitReading> best;
+  std::string text;
+  std::size_t at = start + 1;
+  while (at < count) {
+    bool per_time = false;
+    if (!text.empty()) {
+      per_time = tokens[at].lower == "a" || tokens[at].lower == "an";
+      if (tokens[at].lower != "per" && !per_time) break;
+      ++at;
+    }
+    const std::optional<UnitFactor> factor = unit_factor_at(tokens, count, at);
+    if (!factor || (per_time && !units::dimension_eq(factor->unit.dim, kTime))) break;
+    if (!text.empty() && units::is_dimensionless(factor->unit.dim) && text.find('/') == std::string::npos) break;
+    text += (text.empty() ? "" : "/") + factor->text;
+    at = factor->next;
+    const TextResult<units::Unit> unit = units::parse_unit(text);
+    if (!unit.ok()) break;
+    if (!units::is_dimensionless(unit.value().dim)) best = UnitReading{text, unit.value(), at - start - 1};
+  }
+  return best;
+}
+
+}  // namespace
+
 std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
   if (std::optional<UnitReading> hyphenated = hyphenated_unit_after(tokens, count, start)) return hyphenated;
-  if (std::optional<UnitReading> square = square_unit_after(tokens, count, start)) return square;
-  std::optional<UnitReading> head = unspaced_unit(tokens, count, start, 1);
-  if (!head || units::is_dimensionless(head->unit.dim)) return head;
-  if (std::optional<UnitReading> compound = compound_unit_after(tokens, count, start, *head)) return compound;
-  return head;
+  std::optional<UnitReading> symbols = unspaced_unit(tokens, count, start, 1);
+  if (symbols && !units::is_dimensionless(symbols->unit.dim)) {
+    if (std::optional<UnitReading> compound = compound_unit_after(tokens, count, start, *symbols)) symbols = compound;
+  }
+  // Written in words or in symbols, the unit that takes more tokens.
+  std::optional<UnitReading> words = spelled_unit_after(tokens, count, start);
+  if (words && (!symbols || words->used > symbols->used)) return words;
+  return symbols;
 }
 
 }  // namespace qv::ask
