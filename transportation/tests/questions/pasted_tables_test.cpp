@@ -60,7 +60,7 @@ TEST(PastedTables, ColumnsAreReadByTheirHeadings) {
        {{"speeds", kSpeeds}, {"densities", kDensities}}},
       {"speed_kmh;density_vpkm\n85;16\n72;30\n60;44\n45;62\n30;80\nfit greenshields", "transport_greenshields_fit",
        {{"speeds", kSpeeds}, {"densities", kDensities}}},
-      {"Greenshields fit of these counts:\r\nspeed (km/h)   density (veh/km)\r\n85   16\r\n72   30\r\n60   44\r\n45   "
+      {"Greenshields fit of these observations:\r\nspeed (km/h)   density (veh/km)\r\n85   16\r\n72   30\r\n60   44\r\n45   "
        "62\r\n30   80",
        "transport_greenshields_fit", {{"speeds", kSpeeds}, {"densities", kDensities}}},
       {"interval,density (vehicles per kilometre),speed\n1,16,85\n2,30,72\n3,44,60\n4,62,45\n5,80,30\nfit greenshields",
@@ -70,8 +70,8 @@ TEST(PastedTables, ColumnsAreReadByTheirHeadings) {
        {{"speeds", "[62, 55, 71, 48, 66]"}}},
       {"car,speed_mph\nA,40\nB,45\nC,50\n85th percentile speed?", "transport_spot_speed_percentiles",
        {{"speeds", "[64.37376, 72.42048, 80.4672]"}}},
-      {"run;time_min\n1;31,5\n2;28,0\n3;35,2\nfree-flow time 25 min, buffer index?", "transport_travel_time_reliability",
-       {{"times", "[31.5, 28, 35.2]"}}},
+      {"run;time_min\n1;31,5\n2;28,0\n3;35,2\n4;29,9\n5;41,0\nfree-flow time 25 min, buffer index?",
+       "transport_travel_time_reliability", {{"times", "[31.5, 28, 35.2, 29.9, 41]"}}},
       // Columns that cannot be placed are asked back, named.
       {"day,zorp_min\n1,31\n2,28\n3,35\nfree-flow time 25 min, buffer index?", "", {{"'zorp_min'", ""}}},
       {"run,time_min\n1,31\n2,n/a\n3,35\nfree-flow time 25 min, buffer index?", "", {{"'time_min'", ""}}},

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -162,6 +163,7 @@ struct Counts {
   std::size_t asked_back = 0;
   std::size_t wrong = 0;
   std::vector<std::string> wrong_ones;
+  std::vector<std::string> asked_back_ones;  // listed with TORVYN_UNIT_WORDS_VERBOSE
 };
 
 void judge(const std::string& question, Counts& counts) {
@@ -173,6 +175,7 @@ void judge(const std::string& question, Counts& counts) {
   const JsonValue answer = ask(variant.question);
   if (member(answer, "outcome") != "SOLVED") {
     ++counts.asked_back;
+    counts.asked_back_ones.push_back(variant.question + "\n    " + member(answer, "message"));
   } else if (same_answer(first, answer)) {
     ++counts.read_right;
   } else {
@@ -185,6 +188,9 @@ void judge(const std::string& question, Counts& counts) {
 void report(const Counts& counts, const char* label) {
   std::printf("%s, units in words: %zu questions: read right %zu, asked back %zu, solved otherwise %zu\n", label,
               counts.questions, counts.read_right, counts.asked_back, counts.wrong);
+  if (std::getenv("TORVYN_UNIT_WORDS_VERBOSE") != nullptr) {
+    for (const std::string& asked : counts.asked_back_ones) std::printf("  asked back: %s\n", asked.c_str());
+  }
   std::string listed;
   for (const std::string& wrong : counts.wrong_ones) listed += "  " + wrong + "\n";
   EXPECT_EQ(counts.wrong, 0u) << listed;
