@@ -121,9 +121,22 @@ Respelt respelt(const std::string& text, bool british) {
     std::size_t at = number.at + number.length;
     if (at + 1 >= text.size() || text[at] != ' ') continue;
     std::size_t end = at + 1;
-    while (end < text.size() && (is_name_char(text[end]) || std::string_view("/^").find(text[end]) != std::string_view::npos ||
+    while (end < text.size() && (is_name_char(text[end]) || std::string_view("/^*").find(text[end]) != std::string_view::npos ||
                                  text.compare(end, 2, "\u00B2") == 0)) {
       end += text.compare(end, 2, "\u00B2") == 0 ? 2 : 1;
+    }
+    // A product ("N s/m", "kg m²", "N·s/m") is kept as written.
+    if (end < text.size() && (std::string_view(".*").find(text[end]) != std::string_view::npos ||
+                              text.compare(end, 2, "\u00B7") == 0)) {
+      continue;
+    }
+    if (end + 1 < text.size() && text[end] == ' ') {
+      const std::size_t next_end = text.find_first_of(" ,;", end + 1);
+      const std::string next = text.substr(end + 1, next_end == std::string::npos ? std::string::npos : next_end - end - 1);
+      if (next.find_first_of("/^") != std::string::npos || next.find("\u00B2") != std::string::npos ||
+          (next.size() >= 2 && question_tests::is_digit(next.back()) && !question_tests::is_digit(next.front()))) {
+        continue;
+      }
     }
     const std::optional<std::string> words = spelled_unit(std::string_view(text).substr(at + 1, end - at - 1), british);
     if (!words) continue;
@@ -203,7 +216,8 @@ TEST(UnitWords, TheGeneratorSpellsUnitsOut) {
             "a flow of 1800 vehicles per hour per lane over 2 kilometres");
   EXPECT_EQ(respelt("area 2.2 m2, mass 350 kg, 60 mph, 9.81 N/m", false).question,
             "area 2.2 square meters, mass 350 kilograms, 60 miles per hour, 9.81 newtons per meter");
-  EXPECT_EQ(respelt("200 ft and 3 s, then 12 pc/h", false).question, "200 feet and 3 seconds, then 12 pc/h");
+  EXPECT_EQ(respelt("200 ft and 3 s, then 12 pc/h, B = 180 N*s/m, 100 N s/m, Iz 2500 kg m2, 6 N\u00B7s/m", false).question,
+            "200 feet and 3 seconds, then 12 pc/h, B = 180 N*s/m, 100 N s/m, Iz 2500 kg m2, 6 N\u00B7s/m");
   EXPECT_EQ(respelt("speeds = [50, 60] km/h, grade 3 %", false).units, 0u);
 }
 

@@ -142,15 +142,17 @@ std::optional<std::string_view> spelled_unit_symbol(std::string_view lower) {
 namespace {
 
 // One factor of a unit written in words, as the unit parser's symbols: a unit
-// word or symbol with its power in words ("square metres", "second squared",
-// "cubic m").
+// word with its power in words ("square metres", "second squared", "cubic
+// m"), or after the first factor a unit in symbols ("per m/s", "newtons
+// s/m").
 struct UnitFactor {
   std::string text;
   units::Unit unit;
   std::size_t next = 0;  // the token after it
+  bool in_words = false;
 };
 
-std::optional<UnitFactor> unit_factor_at(const Token* tokens, std::size_t count, std::size_t at) {
+std::optional<UnitFactor> word_factor_at(const Token* tokens, std::size_t count, std::size_t at) {
   int power = 1;
   if (at < count && (tokens[at].lower == "square" || tokens[at].lower == "sq")) power = 2;
   if (at < count && tokens[at].lower == "cubic") power = 3;
@@ -163,33 +165,62 @@ std::optional<UnitFactor> unit_factor_at(const Token* tokens, std::size_t count,
     power = tokens[at].lower == "squared" ? 2 : 3;
     ++at;
   }
+  const bool in_words = spelled || power != 1;
   if (power != 1) text += "^" + std::to_string(power);
   const TextResult<units::Unit> unit = units::parse_unit(text);
   if (!unit.ok()) return std::nullopt;
-  return UnitFactor{std::move(text), unit.value(), at};
+  return UnitFactor{std::move(text), unit.value(), at, in_words};
+}
+
+std::optional<UnitFactor> unit_factor_at(const Token* tokens, std::size_t count, std::size_t at, bool first) {
+  std::optional<UnitFactor> word = word_factor_at(tokens, count, at);
+  if (first) return word;
+  // Read from tokens[at] on: `used` counts from at - 2.
+  const std::optional<UnitReading> symbols = unspaced_unit(tokens, count, at - 2, 2);
+  if (!symbols || symbols->used - 1 <= 1 || (word && at + symbols->used - 1 <= word->next)) return word;
+  const std::string text = "(" + symbols->text + ")";
+  return UnitFactor{text, symbols->unit, at + symbols->used - 1, false};
 }
 
 // A unit in words composed as its symbols are: each unit word stands for its
 // symbol, "per" (or "a", "an" before a time) for "/", "square", "squared" for a
-// power ("metres per second squared", "kilograms", "vehicles per hour per
-// lane"). A count ("vehicles", "lanes") is a unit only in a quotient, and then
-// only after a rate is it divided by one ("per lane").
+// power, a space or a dot between factors for a product ("metres per second
+// squared", "kilograms", "newton seconds per metre", "vehicles per hour per
+// lane"). A factor in symbols joins by a space only where it shows a power or
+// a quotient, as in symbols. A count ("vehicles", "lanes") is a unit only in a
+// quotient, and only after a rate is it divided by one ("per lane").
 std::optional<UnitReading> spelled_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
   static const units::Dimension kTime = units::parse_unit("s").value().dim;
   std::optional<UnitReading> best;
   std::string text;
   std::size_t at = start + 1;
   while (at < count) {
+    std::string joint;
     bool per_time = false;
+    bool by_space = false;
     if (!text.empty()) {
-      per_time = tokens[at].lower == "a" || tokens[at].lower == "an";
-      if (tokens[at].lower != "per" && !per_time) break;
-      ++at;
+      const Token& mark = tokens[at];
+      per_time = mark.lower == "a" || mark.lower == "an";
+      const bool dot = (mark.text == "." || mark.text == "*") && !mark.space_before && at + 1 < count &&
+                       !tokens[at + 1].space_before;
+      by_space = mark.space_before && mark.kind == TokenKind::Word && mark.lower != "per" && !per_time;
+      if (mark.lower == "per" || per_time) {
+        joint = "/";
+        ++at;
+      } else if (dot) {
+        joint = "*";
+        ++at;
+      } else if (by_space) {
+        joint = "*";
+      } else {
+        break;
+      }
     }
-    const std::optional<UnitFactor> factor = unit_factor_at(tokens, count, at);
+    const std::optional<UnitFactor> factor = unit_factor_at(tokens, count, at, text.empty());
     if (!factor || (per_time && !units::dimension_eq(factor->unit.dim, kTime))) break;
-    if (!text.empty() && units::is_dimensionless(factor->unit.dim) && text.find('/') == std::string::npos) break;
-    text += (text.empty() ? "" : "/") + factor->text;
+    if (by_space && !factor->in_words && !shows_power_or_quotient(UnitReading{factor->text, factor->unit, 0})) break;
+    if (joint == "/" && units::is_dimensionless(factor->unit.dim) && text.find('/') == std::string::npos) break;
+    text += joint + factor->text;
     at = factor->next;
     const TextResult<units::Unit> unit = units::parse_unit(text);
     if (!unit.ok()) break;
