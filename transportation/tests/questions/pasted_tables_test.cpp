@@ -72,6 +72,8 @@ TEST(PastedTables, ColumnsAreReadByTheirHeadings) {
        {{"speeds", "[64.37376, 72.42048, 80.4672]"}}},
       {"run;time_min\n1;31,5\n2;28,0\n3;35,2\n4;29,9\n5;41,0\nfree-flow time 25 min, buffer index?",
        "transport_travel_time_reliability", {{"times", "[31.5, 28, 35.2, 29.9, 41]"}}},
+      {"phase,y\n1,0.3\n2,0.25\n3,0.2\nlost time 12 s, webster optimum cycle?", "transport_webster_optimum_cycle",
+       {{"y", "[0.3, 0.25, 0.2]"}}},
       // Columns that cannot be placed are asked back, named.
       {"day,zorp_min\n1,31\n2,28\n3,35\nfree-flow time 25 min, buffer index?", "", {{"'zorp_min'", ""}}},
       {"run,time_min\n1,31\n2,n/a\n3,35\nfree-flow time 25 min, buffer index?", "", {{"'time_min'", ""}}},
@@ -86,6 +88,8 @@ TEST(PastedTables, AListHeadedByItsUnitKeepsEveryEntry) {
        {{"speeds", "[62, 55, 71, 48, 66, 59, 74, 52]"}}},
       {"spot speeds (mph): 40 45 50 55, 85th percentile?", "transport_spot_speed_percentiles",
        {{"speeds", "[64.37376, 72.42048, 80.4672, 88.51392]"}}},
+      // A list after the name of one value places none of its entries.
+      {"spot speeds v: 62 55 71 48 66, 85th percentile?", "", {{"could not be placed", ""}}},
   };
   for (const ReadCase& c : cases) expect_read(c);
 }

@@ -21,8 +21,9 @@ constexpr std::size_t kFewestRows = 2;
 
 // Headings of a column that counts or names what a row is about, not a value.
 const std::unordered_set<std::string_view> kIndexHeadings{
-    "#",   "no",     "nr",     "id",  "index", "item",   "run",  "day",         "date",   "interval",
-    "period", "row", "sample", "obs", "observation", "car", "vehicle", "veh", "zone", "site", "station"};
+    "#",    "no",      "nr",      "id",      "index",   "item",    "run",     "day",    "date",
+    "hour", "interval", "period", "row",     "sample",  "obs",     "observation", "car", "vehicle",
+    "veh",  "zone",    "site",    "station", "phase",   "link",    "lane",    "segment", "section"};
 
 bool is_space(char c) { return c == ' ' || c == '\t'; }
 
@@ -139,14 +140,16 @@ Heading heading_of(const std::string& field) {
   return Heading{std::move(words), ""};
 }
 
-// Whether a word of a heading names a list input of the model ("times",
-// "speed", "density", "arrivals").
+// Whether a word of a heading names a list input of the model: its symbol
+// ("y", "V") or a word of its meaning ("times", "speed", "density").
 bool names_list_input(const pack::Pack& pack, const std::string& word) {
-  const std::string normal = normalize_word(utf8_lower(word));
-  if (utf8_char_count(normal) < 3 || is_stop_word(normal) || is_generic_data_word(normal)) return false;
+  const std::string lower = utf8_lower(word);
+  const std::string normal = normalize_word(lower);
+  const bool telling = utf8_char_count(normal) >= 3 && !is_stop_word(normal) && !is_generic_data_word(normal);
   for (const pack::Procedure& procedure : pack.procedures) {
     for (const pack::InputSpec& input : procedure.inputs) {
-      if ((input.type == "vector" || input.type == "matrix") && input_word_set(input).count(normal) != 0) return true;
+      if (input.type != "vector" && input.type != "matrix") continue;
+      if (utf8_lower(input.symbol) == lower || (telling && input_word_set(input).count(normal) != 0)) return true;
     }
   }
   return false;
@@ -177,8 +180,9 @@ std::optional<Table> table_at(const std::vector<std::string>& lines, std::size_t
 }
 
 // The table's lists as written lists ("speed [85, 72] km/h, density [16, 30]
-// veh/km"), or none after a doubt naming the columns it cannot place.
-std::optional<std::string> table_as_lists(const pack::Pack& pack, const Table& table, std::vector<std::string>& doubts) {
+// veh/km"); a column it cannot place is left out and named in a doubt, so
+// that the question is asked back.
+std::string table_as_lists(const pack::Pack& pack, const Table& table, std::vector<std::string>& doubts) {
   std::string lists;
   std::vector<std::string> unplaced;
   for (std::size_t c = 0; c < table.headings.size(); ++c) {
@@ -212,11 +216,8 @@ std::optional<std::string> table_as_lists(const pack::Pack& pack, const Table& t
     doubts.push_back("the table's column" + std::string(unplaced.size() > 1 ? "s " : " ") + named +
                      " cannot be read as a list: head a column of values with its name and unit (speed_kmh, "
                      "time_min) and a column of labels with run, day or car");
-    return std::nullopt;
-  }
-  if (lists.empty()) {
+  } else if (lists.empty()) {
     doubts.push_back("the table holds no column of values: head a column of values with its name and unit (speed_kmh)");
-    return std::nullopt;
   }
   return lists;
 }
@@ -234,13 +235,10 @@ std::string with_pasted_tables_read(const pack::Pack& pack, std::string_view que
       out.push_back(lines[at++]);
       continue;
     }
-    if (std::optional<std::string> lists = table_as_lists(pack, *table, doubts)) {
-      // The lists end their clause; the question goes on after them.
-      out.push_back(*lists + (table->end_line < lines.size() ? ";" : ""));
-      changed = true;
-    } else {
-      for (std::size_t k = table->first_line; k < table->end_line; ++k) out.push_back(lines[k]);
-    }
+    // The lists end their clause; the question goes on after them.
+    const std::string lists = table_as_lists(pack, *table, doubts);
+    if (!lists.empty()) out.push_back(lists + (table->end_line < lines.size() ? ";" : ""));
+    changed = true;
     at = table->end_line;
   }
   if (!changed) return std::string(question);

@@ -13,8 +13,8 @@
 
 namespace qv::ask {
 
-// The question with each pasted table written as its lists; a table whose
-// columns cannot be placed is left as written and adds a doubt naming them.
+// The question with each pasted table written as its lists; a column that
+// cannot be placed is left out and adds a doubt naming it.
 std::string with_pasted_tables_read(const pack::Pack& pack, std::string_view question, std::vector<std::string>& doubts);
 
 }  // namespace qv::ask

@@ -750,6 +750,18 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     if (unit_text[i]) continue;
     const pack::InputSpec* input = input_named(ctx.procedure, tokens[i].lower);
     if (input == nullptr) input = input_aliased(ctx, tokens[i].lower);
+    const bool foreign = input == nullptr && ctx.index.input_symbols.count(tokens[i].lower) != 0;
+    if (tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2] &&
+        (foreign || (input != nullptr && is_number_type(input->type)))) {
+      // "v: 62 55 71 48": a list after the name of one value, or of a value
+      // of another capability, is placed nowhere, none of its entries either.
+      const std::vector<std::size_t> run = number_run(tokens, state.used_tokens, i + 2);
+      if (run.size() >= kShortestRun) {
+        for (const std::size_t k : run) state.used_tokens[k] = true;
+        ++reading.unread;
+        continue;
+      }
+    }
     if (input == nullptr) {
       // A symbol of another capability: its value is stated but cannot be placed here.
       const TokenKind kind = tokens[i + 2].kind;
