@@ -44,6 +44,8 @@ TEST(UnitWords, ComposeAsSymbols) {
       {"2500 kilogram metres squared", "kg*m^2", 3},
       {"5 metres zorp", "m", 1},
       {"3 kilowatt hours", "kW*h", 2},
+      {"3.5 m lane width", "m", 1},
+      {"2 seconds vehicle gap", "s", 1},
       {"30 seconds per vehicle", "s", 1},  // a count divides only a rate
       {"20 vehicles", "", 0},
       {"3 lanes", "", 0},

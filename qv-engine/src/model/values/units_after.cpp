@@ -219,7 +219,10 @@ std::optional<UnitReading> spelled_unit_after(const Token* tokens, std::size_t c
     const std::optional<UnitFactor> factor = unit_factor_at(tokens, count, at, text.empty());
     if (!factor || (per_time && !units::dimension_eq(factor->unit.dim, kTime))) break;
     if (by_space && !factor->in_words && !shows_power_or_quotient(UnitReading{factor->text, factor->unit, 0})) break;
-    if (joint == "/" && units::is_dimensionless(factor->unit.dim) && text.find('/') == std::string::npos) break;
+    // "2 m lane width": a count never multiplies, and divides only a rate.
+    if (units::is_dimensionless(factor->unit.dim) && (joint == "*" || (joint == "/" && text.find('/') == std::string::npos))) {
+      break;
+    }
     text += joint + factor->text;
     at = factor->next;
     const TextResult<units::Unit> unit = units::parse_unit(text);
