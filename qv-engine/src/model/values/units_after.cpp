@@ -166,7 +166,7 @@ std::optional<UnitFactor> word_factor_at(const Token* tokens, std::size_t count,
     ++at;
   }
   const bool in_words = spelled || power != 1;
-  if (power != 1) text += "^" + std::to_string(power);
+  if (power != 1) text.append(1, '^').append(std::to_string(power));
   const TextResult<units::Unit> unit = units::parse_unit(text);
   if (!unit.ok()) return std::nullopt;
   return UnitFactor{std::move(text), unit.value(), at, in_words};
