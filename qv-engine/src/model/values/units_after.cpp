@@ -195,7 +195,7 @@ std::optional<UnitReading> spelled_unit_after(const Token* tokens, std::size_t c
   std::string text;
   std::size_t at = start + 1;
   while (at < count) {
-    std::string joint;
+    char joint = 0;  // '/' or '*'
     bool per_time = false;
     bool by_space = false;
     if (!text.empty()) {
@@ -205,13 +205,13 @@ std::optional<UnitReading> spelled_unit_after(const Token* tokens, std::size_t c
                        !tokens[at + 1].space_before;
       by_space = mark.space_before && mark.kind == TokenKind::Word && mark.lower != "per" && !per_time;
       if (mark.lower == "per" || per_time) {
-        joint = "/";
+        joint = '/';
         ++at;
       } else if (dot) {
-        joint = "*";
+        joint = '*';
         ++at;
       } else if (by_space) {
-        joint = "*";
+        joint = '*';
       } else {
         break;
       }
@@ -220,16 +220,33 @@ std::optional<UnitReading> spelled_unit_after(const Token* tokens, std::size_t c
     if (!factor || (per_time && !units::dimension_eq(factor->unit.dim, kTime))) break;
     if (by_space && !factor->in_words && !shows_power_or_quotient(UnitReading{factor->text, factor->unit, 0})) break;
     // "2 m lane width": a count never multiplies, and divides only a rate.
-    if (units::is_dimensionless(factor->unit.dim) && (joint == "*" || (joint == "/" && text.find('/') == std::string::npos))) {
+    if (units::is_dimensionless(factor->unit.dim) && (joint == '*' || (joint == '/' && text.find('/') == std::string::npos))) {
       break;
     }
-    text += joint + factor->text;
+    if (joint != 0) text += joint;
+    text += factor->text;
     at = factor->next;
     const TextResult<units::Unit> unit = units::parse_unit(text);
     if (!unit.ok()) break;
     if (!units::is_dimensionless(unit.value().dim)) best = UnitReading{text, unit.value(), at - start - 1};
   }
   return best;
+}
+
+// Whether a unit in words may follow the number: a unit word or a power word
+// right after it, or a word that goes on composing after a unit in symbols
+// ("m per s squared"). Most numbers have neither, and are spared the reading.
+bool may_be_in_words(const Token* tokens, std::size_t count, std::size_t start, const std::optional<UnitReading>& symbols) {
+  if (start + 1 >= count) return false;
+  const std::string& first = tokens[start + 1].lower;
+  if (tokens[start + 1].kind == TokenKind::Word &&
+      (first == "square" || first == "sq" || first == "cubic" || spelled_unit_symbol(first))) {
+    return true;
+  }
+  const std::size_t after = start + (symbols ? symbols->used : 0) + 1;
+  if (!symbols || after >= count) return false;
+  const std::string& next = tokens[after].lower;
+  return next == "per" || next == "a" || next == "an" || next == "squared" || next == "cubed";
 }
 
 }  // namespace
@@ -241,7 +258,8 @@ std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t coun
     if (std::optional<UnitReading> compound = compound_unit_after(tokens, count, start, *symbols)) symbols = compound;
   }
   // Written in words or in symbols, the unit that takes more tokens.
-  std::optional<UnitReading> words = spelled_unit_after(tokens, count, start);
+  std::optional<UnitReading> words;
+  if (may_be_in_words(tokens, count, start, symbols)) words = spelled_unit_after(tokens, count, start);
   if (words && (!symbols || words->used > symbols->used)) return words;
   return symbols;
 }
