@@ -22,6 +22,7 @@ constexpr Exps kLuminous       {0,  0,  0,  0,  0, 0, 1, 0};
 constexpr Exps kAngle          {0,  0,  0,  0,  0, 0, 0, 1};
 constexpr Exps kNone           {0,  0,  0,  0,  0, 0, 0, 0};
 constexpr Exps kVolume         {0,  3,  0,  0,  0, 0, 0, 0};
+constexpr Exps kPerLength      {0, -1,  0,  0,  0, 0, 0, 0};
 constexpr Exps kFrequency      {0,  0, -1,  0,  0, 0, 0, 0};
 constexpr Exps kAngularSpeed   {0,  0, -1,  0,  0, 0, 0, 1};
 constexpr Exps kSpeed          {0,  1, -1,  0,  0, 0, 0, 0};
@@ -131,6 +132,8 @@ std::optional<Unit> special_unit(std::string_view word) {
   if (word == "degC" || word == "\u00B0C") return unit_of(kTemperature, 1, 273.15);
   // Kilometres per hour as drivers write them.
   if (word == "kmh" || word == "kph" || word == "kmph") return unit_of(kSpeed, 1000.0 / 3600.0, 0);
+  // Vehicles per kilometre as count sheets head a density column ("density_vpkm").
+  if (word == "vpkm") return unit_of(kPerLength, 0.001, 0);
   return std::nullopt;
 }
 

@@ -32,20 +32,6 @@ std::optional<UnitReading> hyphenated_unit_after(const Token* tokens, std::size_
   return UnitReading{word.text, unit.value(), 2};
 }
 
-// "22 sq ft", "2 square m": an area written in words before a length unit.
-std::optional<UnitReading> square_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
-  if (start + 2 >= count) return std::nullopt;
-  const Token& square = tokens[start + 1];
-  const Token& length = tokens[start + 2];
-  if ((square.lower != "sq" && square.lower != "square") || length.kind != TokenKind::Word) return std::nullopt;
-  const TextResult<units::Unit> linear = units::parse_unit(length.text);
-  if (!linear.ok() || !units::dimension_eq(linear.value().dim, units::parse_unit("m").value().dim)) return std::nullopt;
-  const std::string text = length.text + "^2";
-  const TextResult<units::Unit> area = units::parse_unit(text);
-  if (!area.ok()) return std::nullopt;
-  return UnitReading{text, area.value(), 2};
-}
-
 }  // namespace
 
 namespace {
@@ -115,13 +101,167 @@ std::optional<UnitReading> compound_unit_after(const Token* tokens, std::size_t 
 
 }  // namespace
 
+namespace {
+
+struct SpelledUnit {
+  std::string_view word;
+  std::string_view symbol;
+};
+
+// Units written out in full, singular, by the symbol the unit parser knows them by.
+constexpr SpelledUnit kSpelledUnits[] = {
+    {"metre", "m"},       {"meter", "m"},        {"kilometre", "km"},  {"kilometer", "km"},  {"centimetre", "cm"},
+    {"centimeter", "cm"}, {"millimetre", "mm"},  {"millimeter", "mm"}, {"foot", "ft"},      {"feet", "ft"},
+    {"inch", "inch"},     {"mile", "mi"},        {"yard", "yd"},       {"kilogram", "kg"},  {"tonne", "t"},
+    {"pound", "lb"},      {"newton", "N"},       {"kilonewton", "kN"}, {"watt", "W"},       {"kilowatt", "kW"},
+    {"horsepower", "hp"}, {"joule", "J"},        {"kilojoule", "kJ"},  {"second", "s"},     {"minute", "min"},
+    {"hour", "h"},        {"radian", "rad"},     {"vehicle", "veh"},   {"lane", "ln"}};
+
+std::optional<std::string_view> singular_unit_symbol(std::string_view word) {
+  for (const SpelledUnit& spelled : kSpelledUnits) {
+    if (spelled.word == word) return spelled.symbol;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string_view> spelled_unit_symbol(std::string_view lower) {
+  if (std::optional<std::string_view> symbol = singular_unit_symbol(lower)) return symbol;
+  // "metres", "inches": the plural of a word of the table.
+  for (std::string_view ending : {"s", "es"}) {
+    if (lower.size() > ending.size() + 2 && lower.ends_with(ending)) {
+      if (std::optional<std::string_view> symbol = singular_unit_symbol(lower.substr(0, lower.size() - ending.size()))) {
+        return symbol;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// One factor of a unit written in words, as the unit parser's symbols: a unit
+// word with its power in words ("square metres", "second squared", "cubic
+// m"), or after the first factor a unit in symbols ("per m/s", "newtons
+// s/m").
+struct UnitFactor {
+  std::string text;
+  units::Unit unit;
+  std::size_t next = 0;  // the token after it
+  bool in_words = false;
+};
+
+std::optional<UnitFactor> word_factor_at(const Token* tokens, std::size_t count, std::size_t at) {
+  int power = 1;
+  if (at < count && (tokens[at].lower == "square" || tokens[at].lower == "sq")) power = 2;
+  if (at < count && tokens[at].lower == "cubic") power = 3;
+  if (power != 1) ++at;
+  if (at >= count || tokens[at].kind != TokenKind::Word) return std::nullopt;
+  const std::optional<std::string_view> spelled = spelled_unit_symbol(tokens[at].lower);
+  std::string text = spelled ? std::string(*spelled) : tokens[at].text;
+  ++at;
+  if (power == 1 && at < count && (tokens[at].lower == "squared" || tokens[at].lower == "cubed")) {
+    power = tokens[at].lower == "squared" ? 2 : 3;
+    ++at;
+  }
+  const bool in_words = spelled || power != 1;
+  if (power != 1) text.append(1, '^').append(std::to_string(power));
+  const TextResult<units::Unit> unit = units::parse_unit(text);
+  if (!unit.ok()) return std::nullopt;
+  return UnitFactor{std::move(text), unit.value(), at, in_words};
+}
+
+std::optional<UnitFactor> unit_factor_at(const Token* tokens, std::size_t count, std::size_t at, bool first) {
+  std::optional<UnitFactor> word = word_factor_at(tokens, count, at);
+  if (first) return word;
+  // Read from tokens[at] on: `used` counts from at - 2.
+  const std::optional<UnitReading> symbols = unspaced_unit(tokens, count, at - 2, 2);
+  if (!symbols || symbols->used - 1 <= 1 || (word && at + symbols->used - 1 <= word->next)) return word;
+  const std::string text = "(" + symbols->text + ")";
+  return UnitFactor{text, symbols->unit, at + symbols->used - 1, false};
+}
+
+// A unit in words composed as its symbols are: each unit word stands for its
+// symbol, "per" (or "a", "an" before a time) for "/", "square", "squared" for a
+// power, a space or a dot between factors for a product ("metres per second
+// squared", "kilograms", "newton seconds per metre", "vehicles per hour per
+// lane"). A factor in symbols joins by a space only where it shows a power or
+// a quotient, as in symbols. A count ("vehicles", "lanes") is a unit only in a
+// quotient, and only after a rate is it divided by one ("per lane").
+std::optional<UnitReading> spelled_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  std::optional<UnitReading> best;
+  std::string text;
+  std::size_t at = start + 1;
+  while (at < count) {
+    char joint = 0;  // '/' or '*'
+    bool per_time = false;
+    bool by_space = false;
+    if (!text.empty()) {
+      const Token& mark = tokens[at];
+      per_time = mark.lower == "a" || mark.lower == "an";
+      const bool dot = (mark.text == "." || mark.text == "*") && !mark.space_before && at + 1 < count &&
+                       !tokens[at + 1].space_before;
+      by_space = mark.space_before && mark.kind == TokenKind::Word && mark.lower != "per" && !per_time;
+      if (mark.lower == "per" || per_time) {
+        joint = '/';
+        ++at;
+      } else if (dot) {
+        joint = '*';
+        ++at;
+      } else if (by_space) {
+        joint = '*';
+      } else {
+        break;
+      }
+    }
+    const std::optional<UnitFactor> factor = unit_factor_at(tokens, count, at, text.empty());
+    if (!factor || (per_time && !units::dimension_eq(factor->unit.dim, kTime))) break;
+    if (by_space && !factor->in_words && !shows_power_or_quotient(UnitReading{factor->text, factor->unit, 0})) break;
+    // "2 m lane width": a count never multiplies, and divides only a rate.
+    if (units::is_dimensionless(factor->unit.dim) && (joint == '*' || (joint == '/' && text.find('/') == std::string::npos))) {
+      break;
+    }
+    if (joint != 0) text += joint;
+    text += factor->text;
+    at = factor->next;
+    const TextResult<units::Unit> unit = units::parse_unit(text);
+    if (!unit.ok()) break;
+    if (!units::is_dimensionless(unit.value().dim)) best = UnitReading{text, unit.value(), at - start - 1};
+  }
+  return best;
+}
+
+// Whether a unit in words may follow the number: a unit word or a power word
+// right after it, or a word that goes on composing after a unit in symbols
+// ("m per s squared"). Most numbers have neither, and are spared the reading.
+bool may_be_in_words(const Token* tokens, std::size_t count, std::size_t start, const std::optional<UnitReading>& symbols) {
+  if (start + 1 >= count) return false;
+  const std::string& first = tokens[start + 1].lower;
+  if (tokens[start + 1].kind == TokenKind::Word &&
+      (first == "square" || first == "sq" || first == "cubic" || spelled_unit_symbol(first))) {
+    return true;
+  }
+  const std::size_t after = start + (symbols ? symbols->used : 0) + 1;
+  if (!symbols || after >= count) return false;
+  const std::string& next = tokens[after].lower;
+  return next == "per" || next == "a" || next == "an" || next == "squared" || next == "cubed";
+}
+
+}  // namespace
+
 std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
   if (std::optional<UnitReading> hyphenated = hyphenated_unit_after(tokens, count, start)) return hyphenated;
-  if (std::optional<UnitReading> square = square_unit_after(tokens, count, start)) return square;
-  std::optional<UnitReading> head = unspaced_unit(tokens, count, start, 1);
-  if (!head || units::is_dimensionless(head->unit.dim)) return head;
-  if (std::optional<UnitReading> compound = compound_unit_after(tokens, count, start, *head)) return compound;
-  return head;
+  std::optional<UnitReading> symbols = unspaced_unit(tokens, count, start, 1);
+  if (symbols && !units::is_dimensionless(symbols->unit.dim)) {
+    if (std::optional<UnitReading> compound = compound_unit_after(tokens, count, start, *symbols)) symbols = compound;
+  }
+  // Written in words or in symbols, the unit that takes more tokens.
+  std::optional<UnitReading> words;
+  if (may_be_in_words(tokens, count, start, symbols)) words = spelled_unit_after(tokens, count, start);
+  if (words && (!symbols || words->used > symbols->used)) return words;
+  return symbols;
 }
 
 }  // namespace qv::ask

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "units/units.h"
 #include "values/tokens.h"
@@ -16,6 +17,11 @@ struct UnitReading {
   units::Unit unit;
   std::size_t used = 0;  // tokens after the number that the unit takes
 };
+
+// The symbol of a unit written out as a word, in either spelling, singular or
+// plural ("metres", "meter", "kilograms", "feet", "vehicles"); none for any
+// other word. `lower` is the word in lower case.
+std::optional<std::string_view> spelled_unit_symbol(std::string_view lower);
 
 // The longest run of up to 7 tokens right after the number at `start` that
 // reads as a unit; tokens after the first must be written without spaces.

@@ -13,6 +13,7 @@
 #include "ask/form_match.h"
 #include "ask/form_reader.h"
 #include "ask/generic_reader.h"
+#include "ask/pasted_table.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_steps.h"
 #include "ask/reader_words.h"
@@ -777,10 +778,12 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   // other than the one the capabilities use. No reading is solved with them.
   std::vector<std::string> question_doubts;
   const std::shared_ptr<const AskIndex> index = ask_index_for_model(pack);
-  // Every path below reads the values as the value reader has read them.
+  // Every path below reads the values as the value reader has read them, a
+  // pasted table as the lists of its columns.
   const TokenList tokens = with_values_read(
-      without_part_marks(without_greeting(
-          without_gravity_statements(with_number_words_read(tokenize_question(question)), question_doubts))),
+      without_part_marks(without_greeting(without_gravity_statements(
+          with_number_words_read(tokenize_question(with_pasted_tables_read(pack, question, question_doubts))),
+          question_doubts))),
       [&index](const Token& word) { return reads_word(*index, word); }, question_doubts);
   for (const Token& token : tokens) {
     if (std::optional<std::string> doubt = unreadable_number_doubt(token)) question_doubts.push_back(std::move(*doubt));

@@ -10,6 +10,7 @@
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "units/units.h"
+#include "values/units_after.h"
 
 namespace qv::ask {
 
@@ -35,18 +36,6 @@ const std::unordered_set<std::string_view> kResultQualifiers{
 const std::unordered_set<std::string_view> kCountedSubjects{
     "vehicle", "veh", "car",  "truck", "lorry",  "bus",      "train",      "tram",    "driver", "motorist",
     "user",    "customer", "passenger", "people", "person", "pedestrian", "cyclist", "pcu"};
-
-// Units written out in full, by the symbol the unit reader knows them by.
-struct SpelledUnit {
-  std::string_view word;
-  std::string_view symbol;
-};
-constexpr SpelledUnit kSpelledUnits[] = {
-    {"metre", "m"},       {"meter", "m"},        {"kilometre", "km"}, {"kilometer", "km"}, {"centimetre", "cm"},
-    {"centimeter", "cm"}, {"millimetre", "mm"},  {"millimeter", "mm"}, {"foot", "ft"},     {"feet", "ft"},
-    {"mile", "mi"},       {"yard", "yd"},        {"kilogram", "kg"},  {"pound", "lb"},     {"newton", "N"},
-    {"kilonewton", "kN"}, {"watt", "W"},         {"kilowatt", "kW"},  {"horsepower", "hp"}, {"joule", "J"},
-    {"kilojoule", "kJ"}};
 
 // Unit symbols this short are also the symbols of results ("t", "L", "Cd").
 constexpr std::size_t kShortestUnitWord = 3;
@@ -115,8 +104,11 @@ bool is_initialism_of(std::string_view word, std::string_view text) {
 namespace {
 
 std::optional<units::Dimension> read_unit_word(std::string_view word) {
-  for (const SpelledUnit& spelled : kSpelledUnits) {
-    if (spelled.word == word) return units::parse_unit(spelled.symbol).value().dim;
+  if (const std::optional<std::string_view> symbol = spelled_unit_symbol(word)) {
+    // A count ("vehicles", "lanes") says what is counted, not a unit of a result.
+    const units::Dimension dim = units::parse_unit(*symbol).value().dim;
+    if (units::is_dimensionless(dim)) return std::nullopt;
+    return dim;
   }
   if (utf8_char_count(word) < kShortestUnitWord || is_result_qualifier(word)) return std::nullopt;
   const TextResult<units::Unit> unit = units::parse_unit(word);

@@ -500,11 +500,27 @@ std::optional<JsonArray> converted_list(const pack::InputSpec& input, const Unit
 }
 
 // The list's values as the input takes them: a unit written after the list
-// ("52 58 61 mph") converts them to the unit the input's meaning names ("spot
+// ("52 58 61 mph") or heading it converts them to the unit the input's meaning names ("spot
 // speeds in km/h"), and one of another dimension leaves the list unplaced.
+// "spot speeds km/h: 62 55 71", "speeds (mph): 52 58 61": the unit written
+// right before the colon that opens a list.
+std::optional<UnitReading> unit_heading_list(const TokenList& tokens, std::size_t first) {
+  if (first < 2 || tokens[first - 1].text != ":") return std::nullopt;
+  std::size_t end = first - 1;
+  if (tokens[end - 1].text == ")") --end;
+  std::size_t begin = end - 1;
+  while (begin > 0 && !tokens[begin].space_before && tokens[begin - 1].text != "(") --begin;
+  std::string text;
+  for (std::size_t k = begin; k < end; ++k) text += tokens[k].text;
+  const TextResult<units::Unit> unit = units::parse_unit(text);
+  if (text.empty() || !unit.ok() || units::is_dimensionless(unit.value().dim)) return std::nullopt;
+  return UnitReading{text, unit.value(), 0};
+}
+
 std::optional<JsonArray> list_for_input(const TokenList& tokens, const pack::InputSpec& input, const FoundList& found) {
   if (!fits(input, found.values)) return std::nullopt;
-  const std::optional<UnitReading> unit = read_stated_unit(tokens, found.last);
+  std::optional<UnitReading> unit = read_stated_unit(tokens, found.last);
+  if (!unit) unit = unit_heading_list(tokens, found.first);
   if (!unit || units::is_dimensionless(unit->unit.dim) || !meaning_names_unit(input)) return found.values;
   return converted_list(input, *unit, found.values);
 }
@@ -730,8 +746,22 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     }
     if (i + 2 >= tokens.size()) break;
     if (tokens[i].kind != TokenKind::Word || (tokens[i + 1].text != "=" && tokens[i + 1].text != ":")) continue;
+    // "speeds km/h: 62 55 71": a unit before a colon heads the list after it; it names no input.
+    if (unit_text[i]) continue;
     const pack::InputSpec* input = input_named(ctx.procedure, tokens[i].lower);
     if (input == nullptr) input = input_aliased(ctx, tokens[i].lower);
+    const bool foreign = input == nullptr && ctx.index.input_symbols.count(tokens[i].lower) != 0;
+    if (tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2] &&
+        (foreign || (input != nullptr && is_number_type(input->type)))) {
+      // "v: 62 55 71 48": a list after the name of one value, or of a value
+      // of another capability, is placed nowhere, none of its entries either.
+      const std::vector<std::size_t> run = number_run(tokens, state.used_tokens, i + 2);
+      if (run.size() >= kShortestRun) {
+        for (const std::size_t k : run) state.used_tokens[k] = true;
+        ++reading.unread;
+        continue;
+      }
+    }
     if (input == nullptr) {
       // A symbol of another capability: its value is stated but cannot be placed here.
       const TokenKind kind = tokens[i + 2].kind;

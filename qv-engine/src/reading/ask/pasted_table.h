@@ -1,0 +1,20 @@
+#pragma once
+// A table pasted into a question: a line of headings over rows of numbers,
+// the fields apart by tabs, semicolons, commas or spaces. The tokenizer reads
+// a line break as a space, so the table is read by its lines before it: each
+// column of values becomes the written list its heading names ("time_min"
+// over 31.0, 28.5 ... gives "time [31, 28.5, ...] min"), a column of indices
+// or names gives none, and a heading that names no list is asked back.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pack/pack.h"
+
+namespace qv::ask {
+
+// The question with each pasted table written as its lists; a column that
+// cannot be placed is left out and adds a doubt naming it.
+std::string with_pasted_tables_read(const pack::Pack& pack, std::string_view question, std::vector<std::string>& doubts);
+
+}  // namespace qv::ask

@@ -1,0 +1,247 @@
+// The answered documented questions and the working blind questions with every
+// unit written after a number spelt out in words ("5.5 m/s2" becomes "5.5
+// meters per second squared", "1800 veh/h/ln" "1800 vehicles per hour per
+// lane"), in American or British spelling by the question's text. Each is
+// solved with the answer of the question as written or asked back; solved with
+// another answer it is a wrong one. The counts are printed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/form_match.h"
+#include "ask_support.h"
+#include "lib/registry.h"
+#include "pack/pack.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::is_name_char;
+using question_tests::member;
+
+// A unit symbol and its word, singular; the plural adds "s" unless given.
+struct UnitWord {
+  std::string_view symbol;
+  std::string_view american;
+  std::string_view british;
+  std::string_view plural_american = {};
+  std::string_view plural_british = {};
+};
+
+constexpr UnitWord kUnitWords[] = {
+    {"m", "meter", "metre"},          {"km", "kilometer", "kilometre"}, {"cm", "centimeter", "centimetre"},
+    {"mm", "millimeter", "millimetre"}, {"ft", "foot", "foot", "feet", "feet"}, {"mi", "mile", "mile"},
+    {"s", "second", "second"},        {"sec", "second", "second"},      {"min", "minute", "minute"},
+    {"h", "hour", "hour"},            {"hr", "hour", "hour"},           {"kg", "kilogram", "kilogram"},
+    {"t", "tonne", "tonne"},          {"lb", "pound", "pound"},         {"N", "newton", "newton"},
+    {"kN", "kilonewton", "kilonewton"}, {"W", "watt", "watt"},          {"kW", "kilowatt", "kilowatt"},
+    {"J", "joule", "joule"},          {"kJ", "kilojoule", "kilojoule"}, {"veh", "vehicle", "vehicle"},
+    {"ln", "lane", "lane"},
+};
+
+// Quotients written as one symbol.
+struct JoinedUnit {
+  std::string_view symbol;
+  std::string_view spelled;  // in the unit symbols above
+};
+constexpr JoinedUnit kJoinedUnits[] = {{"kmh", "km/h"}, {"kph", "km/h"}, {"kmph", "km/h"}, {"mph", "mi/h"}, {"vph", "veh/h"}};
+
+const UnitWord* unit_word(std::string_view symbol) {
+  for (const UnitWord& word : kUnitWords) {
+    if (word.symbol == symbol) return &word;
+  }
+  return nullptr;
+}
+
+std::string word_for(const UnitWord& unit, bool british, bool plural) {
+  const std::string_view singular = british ? unit.british : unit.american;
+  if (!plural) return std::string(singular);
+  const std::string_view irregular = british ? unit.plural_british : unit.plural_american;
+  return irregular.empty() ? std::string(singular) + "s" : std::string(irregular);
+}
+
+// One factor of a unit: a symbol and its power ("s^2", "m2", "m²").
+std::optional<std::string> spelled_factor(std::string_view factor, bool british, bool plural) {
+  int power = 1;
+  for (std::string_view mark : {"^2", "\u00B2", "2"}) {
+    if (factor.size() > mark.size() && factor.ends_with(mark)) {
+      power = 2;
+      factor.remove_suffix(mark.size());
+      break;
+    }
+  }
+  const UnitWord* word = unit_word(factor);
+  if (word == nullptr) return std::nullopt;
+  // "square meters" in front, "second squared" behind a "per".
+  if (power == 2) return plural ? "square " + word_for(*word, british, true) : word_for(*word, british, false) + " squared";
+  return word_for(*word, british, plural);
+}
+
+// The unit text in words: "m/s^2" -> "meters per second squared"; none where a
+// symbol has no word here.
+std::optional<std::string> spelled_unit(std::string_view symbol, bool british) {
+  for (const JoinedUnit& joined : kJoinedUnits) {
+    if (joined.symbol == symbol) return spelled_unit(joined.spelled, british);
+  }
+  std::string out;
+  std::size_t from = 0;
+  bool first = true;
+  while (from <= symbol.size()) {
+    const std::size_t slash = symbol.find('/', from);
+    const std::string_view factor = symbol.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
+    const std::optional<std::string> word = spelled_factor(factor, british, first);
+    if (!word) return std::nullopt;
+    out += (first ? "" : " per ") + *word;
+    first = false;
+    if (slash == std::string_view::npos) break;
+    from = slash + 1;
+  }
+  return out;
+}
+
+// Every unit written right after a number, a space apart, spelt in words.
+// Where one has no words the question is kept as it is.
+struct Respelt {
+  std::string question;
+  std::size_t units = 0;
+};
+
+Respelt respelt(const std::string& text, bool british) {
+  Respelt out;
+  std::size_t copied = 0;
+  for (const question_tests::WrittenNumber& number : question_tests::stated_numbers(text)) {
+    std::size_t at = number.at + number.length;
+    if (at + 1 >= text.size() || text[at] != ' ') continue;
+    std::size_t end = at + 1;
+    while (end < text.size() && (is_name_char(text[end]) || std::string_view("/^*").find(text[end]) != std::string_view::npos ||
+                                 text.compare(end, 2, "\u00B2") == 0)) {
+      end += text.compare(end, 2, "\u00B2") == 0 ? 2 : 1;
+    }
+    // A product ("N s/m", "kg m²", "N·s/m") is kept as written.
+    if (end < text.size() && (std::string_view(".*").find(text[end]) != std::string_view::npos ||
+                              text.compare(end, 2, "\u00B7") == 0)) {
+      continue;
+    }
+    if (end + 1 < text.size() && text[end] == ' ') {
+      const std::size_t next_end = text.find_first_of(" ,;", end + 1);
+      const std::string next = text.substr(end + 1, next_end == std::string::npos ? std::string::npos : next_end - end - 1);
+      if (next.find_first_of("/^") != std::string::npos || next.find("\u00B2") != std::string::npos ||
+          (next.size() >= 2 && question_tests::is_digit(next.back()) && !question_tests::is_digit(next.front()))) {
+        continue;
+      }
+    }
+    const std::optional<std::string> words = spelled_unit(std::string_view(text).substr(at + 1, end - at - 1), british);
+    if (!words) continue;
+    out.question += text.substr(copied, at + 1 - copied) + *words;
+    copied = end;
+    ++out.units;
+  }
+  out.question += text.substr(copied);
+  return out;
+}
+
+bool british_for(const std::string& question) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : question) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return (hash & 1u) != 0;
+}
+
+// Two solved answers alike: one capability, one asked result, every value agreeing.
+bool same_answer(const JsonValue& a, const JsonValue& b) {
+  if (member(a, "capability") != member(b, "capability") || member(a, "target") != member(b, "target")) return false;
+  const JsonValue* x = a.find("answer");
+  const JsonValue* y = b.find("answer");
+  const JsonValue* xs = x != nullptr ? x->find("values") : nullptr;
+  const JsonValue* ys = y != nullptr ? y->find("values") : nullptr;
+  if (xs == nullptr || ys == nullptr || xs->as_array()->size() != ys->as_array()->size()) return false;
+  for (std::size_t k = 0; k < xs->as_array()->size(); ++k) {
+    const qv::JsonArray& p = *(*xs->as_array())[k].as_array();
+    const qv::JsonArray& q = *(*ys->as_array())[k].as_array();
+    if (*p[0].as_string() != *q[0].as_string() || !qv::ask::values_agree(p[1], q[1], false)) return false;
+  }
+  return true;
+}
+
+struct Counts {
+  std::size_t questions = 0;
+  std::size_t read_right = 0;
+  std::size_t asked_back = 0;
+  std::size_t wrong = 0;
+  std::vector<std::string> wrong_ones;
+  std::vector<std::string> asked_back_ones;  // listed with TORVYN_UNIT_WORDS_VERBOSE
+};
+
+void judge(const std::string& question, Counts& counts) {
+  const JsonValue first = ask(question);
+  if (member(first, "outcome") != "SOLVED") return;
+  const Respelt variant = respelt(question, british_for(question));
+  if (variant.units == 0) return;
+  ++counts.questions;
+  const JsonValue answer = ask(variant.question);
+  if (member(answer, "outcome") != "SOLVED") {
+    ++counts.asked_back;
+    counts.asked_back_ones.push_back(variant.question + "\n    " + member(answer, "message"));
+  } else if (same_answer(first, answer)) {
+    ++counts.read_right;
+  } else {
+    ++counts.wrong;
+    counts.wrong_ones.push_back(variant.question + "\n    read " + member(answer, "inputs") + ", first " +
+                                member(first, "inputs"));
+  }
+}
+
+void report(const Counts& counts, const char* label) {
+  std::printf("%s, units in words: %zu questions: read right %zu, asked back %zu, solved otherwise %zu\n", label,
+              counts.questions, counts.read_right, counts.asked_back, counts.wrong);
+  if (std::getenv("TORVYN_UNIT_WORDS_VERBOSE") != nullptr) {
+    for (const std::string& asked : counts.asked_back_ones) std::printf("  asked back: %s\n", asked.c_str());
+  }
+  std::string listed;
+  for (const std::string& wrong : counts.wrong_ones) listed += "  " + wrong + "\n";
+  EXPECT_EQ(counts.wrong, 0u) << listed;
+}
+
+TEST(UnitWords, TheGeneratorSpellsUnitsOut) {
+  EXPECT_EQ(respelt("decelerating at 5.5 m/s^2 from 80 km/h", false).question,
+            "decelerating at 5.5 meters per second squared from 80 kilometers per hour");
+  EXPECT_EQ(respelt("a flow of 1800 veh/h/ln over 2 km", true).question,
+            "a flow of 1800 vehicles per hour per lane over 2 kilometres");
+  EXPECT_EQ(respelt("area 2.2 m2, mass 350 kg, 60 mph, 9.81 N/m", false).question,
+            "area 2.2 square meters, mass 350 kilograms, 60 miles per hour, 9.81 newtons per meter");
+  EXPECT_EQ(respelt("200 ft and 3 s, then 12 pc/h, B = 180 N*s/m, 100 N s/m, Iz 2500 kg m2, 6 N\u00B7s/m", false).question,
+            "200 feet and 3 seconds, then 12 pc/h, B = 180 N*s/m, 100 N s/m, Iz 2500 kg m2, 6 N\u00B7s/m");
+  EXPECT_EQ(respelt("speeds = [50, 60] km/h, grade 3 %", false).units, 0u);
+}
+
+TEST(UnitWords, DocumentedQuestionsAreSolvedAlikeOrAskedBack) {
+  Counts counts;
+  for (const JsonValue& form : model_accessor().forms) {
+    if (qv::pack::member_text(form, "outcome") == "SOLVED") judge(qv::pack::member_text(form, "q"), counts);
+  }
+  report(counts, "Documented questions");
+}
+
+TEST(UnitWords, BlindQuestionsAreSolvedAlikeOrAskedBack) {
+  Counts counts;
+  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv",
+                            "set_g.tsv", "set_h.tsv", "set_i.tsv", "set_j.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv",
+                            "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv", "set_t.tsv",
+                            "set_u.tsv", "set_w.tsv"}) {
+    for (const question_tests::TypedQuestion& row :
+         question_tests::load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table)) {
+      if (row.key != "-") judge(row.question, counts);
+    }
+  }
+  report(counts, "Blind questions");
+}
+
+}  // namespace
+}  // namespace transport
