@@ -497,7 +497,7 @@ std::vector<std::pair<std::string, std::string>> units_written(const std::string
 
 TEST(FigureLayout, UnitsFoundAreRead) {
   const std::set<std::string> units = {"m", "1/km", "veh/km", "h", "veh h", "deg", "deg/g"};
-  const ResultRow kj{"kj", "jam density", "120.141", "120.141", "veh/km"};
+  const ResultRow kj{"kj", "jam density", "120.141", "120.141", "veh/km", ""};
   EXPECT_EQ(units_written("vf = 95.35 km/h;  kj = 120.1 1/km", kj, units),
             (std::vector<std::pair<std::string, std::string>>{{"kj = 120.1 1/km", "1/km"}}));
   EXPECT_TRUE(units_written("q_max = 3000 at kj = 120", kj, units).empty());
@@ -505,7 +505,7 @@ TEST(FigureLayout, UnitsFoundAreRead) {
   EXPECT_EQ(units_written("Jam density (1/km)", kj, units),
             (std::vector<std::pair<std::string, std::string>>{{"Jam density (1/km)", "1/km"}}));
   // A value the answer shows bare is found with the unit a figure gives it.
-  const ResultRow queue{"Q_max", "longest queue", "700", "700", ""};
+  const ResultRow queue{"Q_max", "longest queue", "700", "700", "", ""};
   EXPECT_EQ(units_written("Longest queue (veh)", queue, {"veh"}),
             (std::vector<std::pair<std::string, std::string>>{{"Longest queue (veh)", "veh"}}));
   EXPECT_TRUE(units_written("Longest queue (entry 2 of 5)", queue, {"veh"}).empty());
@@ -626,8 +626,9 @@ TEST(FigureLayout, EveryLabelIsOneNameAndEveryValueShowsItsUnit) {
       const FormRow& row = form->rows[i];
       EXPECT_EQ(name_fault(row.label, units), std::nullopt) << key << " " << row.symbol << ": \"" << row.label << "\"";
       // A unit the model writes for the input stands in its unit box or after its label.
-      if (!units_in_meaning(procedure.inputs[i].meaning, units).empty() && !has_unit_box(row))
+      if (!units_in_meaning(procedure.inputs[i].meaning, units).empty() && !has_unit_box(row)) {
         EXPECT_TRUE(row.label.ends_with(")")) << key << " " << row.symbol << ": \"" << row.label << "\" shows no unit";
+      }
     }
     const auto rows = answer_rows().find(key);
     ASSERT_NE(rows, answer_rows().end()) << key << ": the worked example does not solve";
@@ -636,9 +637,10 @@ TEST(FigureLayout, EveryLabelIsOneNameAndEveryValueShowsItsUnit) {
       for (const qv::pack::OutputSpec& output : procedure.outputs) {
         if (output.symbol != row.name) continue;
         const std::vector<std::string> written = units_in_meaning(output.meaning, units);
-        if (!written.empty())
+        if (!written.empty()) {
           EXPECT_FALSE(row.unit.empty()) << key << " " << row.name << " = " << row.display_text << " shows no unit, though \""
                                          << output.meaning << "\" gives " << written.front();
+        }
       }
     }
   }
@@ -646,8 +648,12 @@ TEST(FigureLayout, EveryLabelIsOneNameAndEveryValueShowsItsUnit) {
   for (const Drawn& d : figures) {
     if (d.dark) continue;
     for (const TextBox& box : number_texts(d.view.svg).second) {
-      if (box.cls == "qvp-l") EXPECT_EQ(name_fault(box.text, units), std::nullopt) << where(d) << ": \"" << box.text << "\"";
-      if (box.cls == "qvp-mt") EXPECT_EQ(box.text.find("..."), std::string::npos) << where(d) << ": \"" << box.text << "\"";
+      if (box.cls == "qvp-l") {
+        EXPECT_EQ(name_fault(box.text, units), std::nullopt) << where(d) << ": \"" << box.text << "\"";
+      }
+      if (box.cls == "qvp-mt") {
+        EXPECT_EQ(box.text.find("..."), std::string::npos) << where(d) << ": \"" << box.text << "\"";
+      }
     }
     EXPECT_EQ(d.view.title.find("..."), std::string::npos) << where(d) << ": \"" << d.view.title << "\"";
   }
