@@ -220,11 +220,8 @@ void fold_signs(TokenList& tokens, Doubts& doubts) {
     if (bracket && run.number + 1 < tokens.size() && tokens[run.number + 1].text == ")") drop[run.number + 1] = true;
     i = run.number;
   }
-  std::size_t kept = 0;
-  for (std::size_t k = 0; k < tokens.size(); ++k) {
-    if (!drop[k]) tokens[kept++] = std::move(tokens[k]);
-  }
-  tokens.resize(kept);
+  std::size_t k = 0;
+  tokens.erase(std::remove_if(tokens.begin(), tokens.end(), [&](const Token&) { return drop[k++]; }), tokens.end());
 }
 
 // The position after the number at p and its unit ("%" included).
