@@ -444,6 +444,7 @@ ValueTextReading read_value_text(std::string_view text) {
   const std::size_t after = after_value(tokens, p, unit);
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (k == p || (k > p && k < after)) continue;
+    if (k < p && (is_approximation_mark(tokens[k]) || in(kApproximationWords, tokens[k].lower))) continue;  // "~40"
     reading.doubt = "'" + tokens[k].text + "' beside " + number->text + " is not part of one value";
     return reading;
   }
