@@ -23,7 +23,7 @@ bool known(const Token& word) {
                                                "mass",  "g1",    "g2",       "beta", "the",         "a",
                                                "of",    "is",    "and",      "on",   "slope",       "percentile",
                                                "km",    "h",     "kg",       "m",    "upstream",    "to",
-                                               "point"};
+                                               "point", "vehicles", "per",    "hour"};
   for (const std::string& w : kWords) {
     if (w == word.lower) return true;
   }
@@ -134,6 +134,10 @@ TEST(ValueReader, InProseTheWordsOnEitherSideOfAValueMustBeKnown) {
       {"a car at 100 km/h zorp", {"a", "car", "at", "N?100", "km", "/", "h", "zorp"}},
       {"a car at zorp 100 km/h", {"a", "car", "at", "zorp", "N?100", "km", "/", "h"}},
       {"speed 100 km/h faster", {"speed", "N?100", "km", "/", "h", "faster"}},
+      // A rate written in words ends after its "per" unit.
+      {"a flow of 900 vehicles per hour zorp", {"a", "flow", "of", "N?900", "vehicles", "per", "hour", "zorp"}},
+      {"a flow of 900 zorps per hour and", {"a", "flow", "of", "N?900", "zorps", "per", "hour", "and"}},
+      {"a flow of 900 vehicles per hour and", {"a", "flow", "of", "N900", "vehicles", "per", "hour", "and"}},
       // Verbs in any form and joining words begin what follows the value.
       {"upstream 40 km/h meets", {"upstream", "N40", "km", "/", "h", "meets"}},
       {"speed 100 km/h but only", {"speed", "N100", "km", "/", "h", "but", "only"}},
@@ -161,6 +165,7 @@ TEST(ValueReader, WordsThatWouldSignOrCutAValueTheyDoNotFitStopIt) {
       {"grade 3 % negative", {"grade", "N?3", "%", "negative"}},
       {"speed 900 zorps per h down.", {"speed", "N?900", "zorps", "per", "h", "down", "."}},
       {"friction point 7", {"friction", "point", "N?7"}},
+      {"accelerates at point 8 m/s2", {"accelerates", "at", "point", "N?8", "m", "/", "s2"}},
       // A place, a decimal after a sign, and directions that go on or name the road.
       {"the spiral, point 40 m along", {"the", "spiral", ",", "point", "N40", "m", "along"}},
       {"beta = minus point 3", {"beta", "=", "N-0.3"}},

@@ -305,8 +305,8 @@ bool knows(const Token& word, const KnownWord& known) {
 // before it makes a decimal ("= point 7") nor a place ("a point 40 m along").
 // A clause that opens with "point" ("..., point 40 m along the spiral")
 // names a place too.
-constexpr std::array<std::string_view, 13> kPointPlaceLeads{"a",  "the", "each", "any", "that", "this", "which",
-                                                           "every", "at", "to", "from", "on", "near"};
+constexpr std::array<std::string_view, 12> kPointPlaceLeads{"a",  "the", "each", "any", "that", "this", "which",
+                                                           "every", "to", "from", "on", "near"};
 
 bool after_loose_point(const TokenList& tokens, std::size_t p) {
   if (p < 2 || tokens[p - 1].lower != "point") return false;
@@ -337,6 +337,21 @@ void read_per_cent_word(TokenList& tokens, std::size_t p) {
   per_cent.lower = per_cent.text;
 }
 
+// A unit written in words or symbols ("hour" of "vehicles per hour", "%").
+bool is_unit_word(const Token& token) {
+  if (token.kind == TokenKind::Symbol) return token.text == "%";
+  return token.kind == TokenKind::Word && units::parse_unit(token.text).ok();
+}
+
+// "900 vehicles per hour", "30 per hour": a rate written in words goes on
+// past the unit read with its number, and the value ends after it.
+std::size_t after_rate_words(const TokenList& tokens, std::size_t after) {
+  std::size_t k = after;
+  if (k + 2 < tokens.size() && is_word(tokens[k]) && tokens[k + 1].lower == "per") ++k;
+  while (k + 1 < tokens.size() && tokens[k].lower == "per" && is_unit_word(tokens[k + 1])) k += 2;
+  return k == after + 1 ? after : k;
+}
+
 void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Doubts& doubts) {
   read_per_cent_word(tokens, p);
   std::optional<UnitReading> unit;
@@ -357,21 +372,23 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
     return;
   }
   // The word right after the value and its unit (or where its unit would
-  // stand) ends the value, or it is a word that changes it.
-  if (after >= tokens.size() || !is_word(tokens[after]) || is_suffix(tokens, after)) return;
-  const Token& word = tokens[after];
-  if (!knows(word, known)) {
-    stop_at_word(tokens[p], word, doubts);
-  } else if (in(kSignWords, word.lower) || (!is_grade_like(unit) && direction_ends_clause(tokens, after))) {
-    stop(tokens[p], quoted_with(tokens[p], unit, word) + " gives no one value: write the value with its sign before the number",
-         doubts);
+  // stand) ends the value, or it is a word that changes it; after a rate
+  // written in words ("900 vehicles per hour") so is the word after the rate.
+  const std::size_t rate_end = after_rate_words(tokens, after);
+  for (const std::size_t k : {after, rate_end}) {
+    if (k >= tokens.size() || !is_word(tokens[k]) || is_suffix(tokens, k)) return;
+    const Token& word = tokens[k];
+    if (!knows(word, known)) {
+      stop_at_word(tokens[p], word, doubts);
+      return;
+    }
+    if (in(kSignWords, word.lower) || (!is_grade_like(unit) && direction_ends_clause(tokens, k))) {
+      stop(tokens[p], quoted_with(tokens[p], unit, word) + " gives no one value: write the value with its sign before the number",
+           doubts);
+      return;
+    }
+    if (rate_end == after) return;
   }
-}
-
-// A unit written in words or symbols ("hour" of "vehicles per hour", "%").
-bool is_unit_word(const Token& token) {
-  if (token.kind == TokenKind::Symbol) return token.text == "%";
-  return token.kind == TokenKind::Word && units::parse_unit(token.text).ok();
 }
 
 // "900 vehicles per hour down.", "a flow of 900 veh per hour negative": a
