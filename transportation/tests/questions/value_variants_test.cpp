@@ -1,9 +1,12 @@
 // The answered documented questions and the working blind questions, each with
-// one of its values written another way: a sign word before it, a direction
+// one of its values written another way: a sign word before it, a sign beside
+// marks and brackets, two signs, a bound or a hedge beside it, a direction
 // word after it, its decimal in point words, its thousands marked by an
 // apostrophe, its unit spelt otherwise, another unit of its kind or a unit of
 // another kind, and a made-up word beside it. Each variant is solved with
-// exactly the values it means or asked back; one solved with other values is a
+// exactly the values it means or asked back; a signed or hedged one is
+// answered as the question with the value in digits, results included; a
+// bound is read at its value and said. One solved with other values is a
 // wrong answer dressed as a right one. A value is varied only where the first
 // answer shows the one input it gave and a changed digit of it is read there;
 // the others are counted as skipped. The variants and the sample `make test`
