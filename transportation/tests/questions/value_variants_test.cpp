@@ -293,7 +293,7 @@ std::string written_digits(const std::string& text, const StatedValue& value) {
 // The question with the value written as its digits with `sign` ("-" or none):
 // what a sign written any other way must be answered as.
 std::string in_digits(const std::string& text, const StatedValue& value, double sign) {
-  return spliced(text, value.start, value.digits_end, (sign < 0 ? "-" : "") + written_digits(text, value));
+  return spliced(text, value.start, value.digits_end, std::string(sign < 0 ? "-" : "").append(written_digits(text, value)));
 }
 
 void add_sign_words(const std::string& text, const StatedValue& value, const ValueReading& reading,
@@ -338,7 +338,8 @@ std::vector<const Form*> drawn(const Form (&forms)[N], std::mt19937& random) {
 }
 
 std::string with_form(const std::string& text, const StatedValue& value, const Form& form) {
-  return spliced(text, value.start, value.digits_end, form.before + written_digits(text, value) + form.after);
+  return spliced(text, value.start, value.digits_end,
+                 std::string(form.before).append(written_digits(text, value)).append(form.after));
 }
 
 // A sign beside approximation marks and brackets belongs to its number.
