@@ -937,6 +937,22 @@ TEST(ValueVariants, TheGeneratorFindsValuesAndUnits) {
   EXPECT_EQ(variants[5].question, "slow from 100 to 60 km/h to stop, beta = -.3");
   EXPECT_DOUBLE_EQ(variants[5].si, -0.3);
 
+  // Marks, brackets and bounds are written around the digits in place of the
+  // sign; the twin writes the signed digits.
+  EXPECT_EQ(with_form(question, values[1], Form{"", "-(", ")", ""}),
+            "Crest curve with g1 = +3%, g2 = -(2) % and sight distance = 1200 m, v 100 km/h, f 0.35.");
+  EXPECT_EQ(in_digits(question, values[0], -1),
+            "Crest curve with g1 = -3%, g2 = -2 % and sight distance = 1200 m, v 100 km/h, f 0.35.");
+  EXPECT_EQ(in_digits(question, values[1], 1),
+            "Crest curve with g1 = +3%, g2 = 2 % and sight distance = 1200 m, v 100 km/h, f 0.35.");
+  std::mt19937 draws(kSeed);
+  variants.clear();
+  add_bounds(question, values[3], ValueReading{"v", 1 / 3.6, 0.0, speed}, draws, variants);
+  ASSERT_FALSE(variants.empty());
+  EXPECT_TRUE(variants[0].expect == Expect::at_bound);
+  EXPECT_DOUBLE_EQ(variants[0].si, 100 / 3.6);
+  EXPECT_NE(variants[0].question, question);
+
   variants.clear();
   add_thousands(question, values[2], ValueReading{"S", 1.0, 0.0, length}, variants);
   ASSERT_EQ(variants.size(), 2u);
