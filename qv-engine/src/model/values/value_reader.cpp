@@ -205,9 +205,9 @@ void fold_signs(TokenList& tokens, Doubts& doubts) {
     switch (single_sign(tokens, run)) {
       case ApartSign::Dash: continue;
       case ApartSign::Unclear:
-        stop(number, "'" + written + "' may be a " + (is_minus(tokens[i]) ? "minus" : "plus") +
-                         " sign or a dash: write " + tokens[i].text + number.text + ", or the value without the " +
-                         tokens[i].text, doubts);
+        stop(number, "'" + written + "' may be " + (is_minus(tokens[i]) ? "a minus sign or a dash" : "a plus sign or a sum") +
+                         ": write " + tokens[i].text + number.text + ", or the value without the " +
+                         (is_minus(tokens[i]) ? "dash" : "plus"), doubts);
         i = run.number;
         continue;
       case ApartSign::Sign: break;
