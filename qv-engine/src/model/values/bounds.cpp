@@ -36,8 +36,9 @@ constexpr std::array<Phrase, 12> kBefore{{
     {{"below", "", ""}, Bound::Below},
 }};
 
-// Words after "or"/"and" besides the comparatives ("3 or over").
-constexpr std::array<std::string_view, 4> kAfterAbove{"above", "over", "up", "upwards"};
+// Words after "or"/"and" besides the comparatives ("3 or over"); "and up"
+// is left alone, as "40 and up to 60" goes on to a value.
+constexpr std::array<std::string_view, 2> kAfterAbove{"above", "over"};
 constexpr std::array<std::string_view, 2> kAfterBelow{"below", "under"};
 
 template <std::size_t N>
@@ -109,7 +110,7 @@ std::optional<BoundWords> bound_after(const TokenList& tokens, std::size_t from)
     const Token& word = tokens[at + 1];
     if (word.kind != TokenKind::Word) continue;
     const std::optional<Bound> side = comparative(word);
-    // "and more" and "and less" join a list; "and over", "and up" bound.
+    // "and more" and "and less" join a list; "and over" bounds.
     const bool above = (side == Bound::Above && tokens[at].lower == "or") || in(kAfterAbove, word.lower);
     const bool below = (side == Bound::Below && tokens[at].lower == "or") || (tokens[at].lower == "or" && in(kAfterBelow, word.lower));
     if (above) return BoundWords{Bound::AtLeast, skip + 2};
