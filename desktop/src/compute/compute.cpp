@@ -22,6 +22,7 @@
 #include "text/ascii.h"
 #include "text/text_util.h"
 #include "text/utf8.h"
+#include "values/bounds.h"
 #include "values/field_text.h"
 
 namespace torvyn {
@@ -128,8 +129,9 @@ SentForm sent_form(const ComputeJob& job) {
     if (job.target && row.symbol == *job.target) continue;
     std::string value(qv::trim_white_space(row.value));
     if (value.empty()) continue;
+    std::string bound;  // "more than 100": read at 100, and said so
     if (const std::optional<qv::ask::FieldShape> shape = field_shape(row.type)) {
-      qv::TextResult<std::string> read = qv::ask::read_field_text(row.symbol, value, *shape);
+      qv::TextResult<std::string> read = qv::ask::read_field_text(row.symbol, value, *shape, &bound);
       if (read) value = std::move(read.value());
       else if (form.refused.empty()) form.refused = read.take_error();
     }
@@ -141,6 +143,10 @@ SentForm sent_form(const ComputeJob& job) {
     if (!has_unit_box(row)) read_bare_percent(row, sent);
     else if (own_unit) note_unit_over_box(row, sent);
     else if (!unitless && sent.unit.empty()) read_in_kind_unit(row, sent);
+    if (!bound.empty()) {
+      const std::string value_read = sent.value + (sent.unit.empty() ? "" : " " + sent.unit);
+      sent.note = qv::ask::bound_note(row.symbol, value_read, bound) + (sent.note.empty() ? "" : "; " + sent.note);
+    }
     form.rows.push_back(std::move(sent));
   }
   return form;

@@ -260,6 +260,30 @@ TEST(ComputeCapability, AnEmptyUnitBoxIsReadInTheKindsUnitAndSaidSo) {
   }
 }
 
+// A bound typed in a number field is read at its value, as a question's is,
+// and the answer says so among its assumptions.
+TEST(ComputeCapability, ABoundInAFieldIsReadAtItsValueAndSaid) {
+  const struct {
+    const char* value;
+    const char* unit;
+    const char* note;
+  } cases[] = {
+      {"more than 100", "km/h", "v = 100 km/h read from 'more than 100': the answer is for 100 km/h"},
+      {"> 100 km/h", "", "v = 100 km/h read from '> 100 km/h': the answer is for 100 km/h"},
+      {"100 km/h or more", "", "v = 100 km/h read from '100 km/h or more': the answer is for 100 km/h"},
+  };
+  for (const auto& c : cases) {
+    ComputeJob job = braking_job();
+    job.rows[0].value = c.value;
+    job.rows[0].unit = c.unit;
+    const auto [outcome, request] = compute_capability(transportation(), job);
+    ASSERT_TRUE(outcome.solved) << c.value << ": " << outcome.message;
+    EXPECT_NE(request.find(R"("v":"100 km/h")"), std::string::npos) << request;
+    EXPECT_NE(std::find(outcome.assumptions.begin(), outcome.assumptions.end(), c.note), outcome.assumptions.end())
+        << c.value;
+  }
+}
+
 TEST(ComputeCapability, TheAskedOutputIsTheFirstRow) {
   const ComputeJob plain = *capability_form("transport_mm1_queue");
   const auto [unasked, unasked_request] = compute_capability(transportation(), plain);

@@ -23,7 +23,7 @@ bool known(const Token& word) {
                                                "mass",  "g1",    "g2",       "beta", "the",         "a",
                                                "of",    "is",    "and",      "on",   "slope",       "percentile",
                                                "km",    "h",     "kg",       "m",    "upstream",    "to",
-                                               "point"};
+                                               "point", "vehicles", "per",    "hour"};
   for (const std::string& w : kWords) {
     if (w == word.lower) return true;
   }
@@ -62,6 +62,14 @@ TEST(ValueReader, SignsInWordsAndSetApartAreRead) {
       {"speed 40 - 60 km/h", {"speed", "N40", "-", "N60", "km", "/", "h"}},
       // A word joined by a dash keeps it ("A-2").
       {"grade A-2", {"grade", "A", "-", "N2"}},
+      // A sign reaches its number through approximations and brackets.
+      {"g2 = -(3) %", {"g2", "=", "N-3", "%"}},
+      {"beta = (-0.32)", {"beta", "=", "(", "N-0.32", ")"}},
+      {"final speed = \u2212 ~40 km/h", {"final", "speed", "=", "~", "N-40", "km", "/", "h"}},
+      {"final speed = \u2248-100 km/h", {"final", "speed", "=", "\u2248", "N-100", "km", "/", "h"}},
+      {"g2 = ~-3 %", {"g2", "=", "~", "N-3", "%"}},
+      {"beta = neg. 1.2", {"beta", "=", "N-1.2"}},
+      {"beta = minus about 1.2", {"beta", "=", "about", "N-1.2"}},
   };
   expect_read(cases);
 }
@@ -84,8 +92,14 @@ TEST(ValueReader, AValueWithoutOneSignIsStopped) {
   const Case cases[] = {
       {"beta = minus -0.04", {"beta", "=", "minus", "N?-0.04"}},
       {"grade plus or minus 5 %", {"grade", "plus", "or", "minus", "N?5", "%"}},
-      {"speed = minus minus 5", {"speed", "=", "minus", "N?-5"}},
+      {"speed = minus minus 5", {"speed", "=", "minus", "minus", "N?5"}},
       {"g2 = negative - 2 %", {"g2", "=", "negative", "-", "N?2", "%"}},
+      {"g2 = --3 %", {"g2", "=", "-", "-", "N?3", "%"}},
+      {"g2 = - -3 %", {"g2", "=", "-", "N?-3", "%"}},
+      {"g2 = +-3 %", {"g2", "=", "+", "-", "N?3", "%"}},
+      {"final speed = +/-40 km/h", {"final", "speed", "=", "+", "/", "-", "N?40", "km", "/", "h"}},
+      {"final speed = \u00B1 40 km/h", {"final", "speed", "=", "\u00B1", "N?40", "km", "/", "h"}},
+      {"g2 = - ~-3 %", {"g2", "=", "-", "~", "-", "N?3", "%"}},
       {"g1 = -3 % uphill", {"g1", "=", "N?-3", "%", "uphill"}},
       // After a name a minus set apart may be a dash.
       {"speed - 100 km/h", {"speed", "-", "N?100", "km", "/", "h"}},
@@ -99,6 +113,10 @@ TEST(ValueReader, AWordItDoesNotKnowBesideAValueStopsItAndIsNamed) {
       {"drag coefficient = 0.38 zorps", {"drag", "coefficient", "=", "N?0.38", "zorps"}},
       // Known words, approximations, units and an ordinal's suffix let it stand.
       {"speed = about 100 km/h", {"speed", "=", "about", "N100", "km", "/", "h"}},
+      {"speed = maybe 100 km/h", {"speed", "=", "maybe", "N100", "km", "/", "h"}},
+      {"a car at perhaps 100 km/h", {"a", "car", "at", "perhaps", "N100", "km", "/", "h"}},
+      // A bound before a value is the readers' to read and say.
+      {"a car exceeding 100 km/h", {"a", "car", "exceeding", "N100", "km", "/", "h"}},
       {"the 85th percentile", {"the", "N85", "th", "percentile"}},
       {"mass = 1500 kg and", {"mass", "=", "N1500", "kg", "and"}},
   };
@@ -116,6 +134,10 @@ TEST(ValueReader, InProseTheWordsOnEitherSideOfAValueMustBeKnown) {
       {"a car at 100 km/h zorp", {"a", "car", "at", "N?100", "km", "/", "h", "zorp"}},
       {"a car at zorp 100 km/h", {"a", "car", "at", "zorp", "N?100", "km", "/", "h"}},
       {"speed 100 km/h faster", {"speed", "N?100", "km", "/", "h", "faster"}},
+      // A rate written in words ends after its "per" unit.
+      {"a flow of 900 vehicles per hour zorp", {"a", "flow", "of", "N?900", "vehicles", "per", "hour", "zorp"}},
+      {"a flow of 900 zorps per hour and", {"a", "flow", "of", "N?900", "zorps", "per", "hour", "and"}},
+      {"a flow of 900 vehicles per hour and", {"a", "flow", "of", "N900", "vehicles", "per", "hour", "and"}},
       // Verbs in any form and joining words begin what follows the value.
       {"upstream 40 km/h meets", {"upstream", "N40", "km", "/", "h", "meets"}},
       {"speed 100 km/h but only", {"speed", "N100", "km", "/", "h", "but", "only"}},
@@ -143,6 +165,7 @@ TEST(ValueReader, WordsThatWouldSignOrCutAValueTheyDoNotFitStopIt) {
       {"grade 3 % negative", {"grade", "N?3", "%", "negative"}},
       {"speed 900 zorps per h down.", {"speed", "N?900", "zorps", "per", "h", "down", "."}},
       {"friction point 7", {"friction", "point", "N?7"}},
+      {"accelerates at point 8 m/s2", {"accelerates", "at", "point", "N?8", "m", "/", "s2"}},
       // A place, a decimal after a sign, and directions that go on or name the road.
       {"the spiral, point 40 m along", {"the", "spiral", ",", "point", "N40", "m", "along"}},
       {"beta = minus point 3", {"beta", "=", "N-0.3"}},
@@ -185,6 +208,7 @@ TEST(ValueReader, OneValueTextIsReadWithItsSignAndUnit) {
       {"minus 2 %", -2.0, "%"},          {"- 2 %", -2.0, "%"},       {"point 7", 0.7, ""},
       {"1'500 kg", 1500.0, "kg"},        {"3 pc", 3.0, "%"},         {"-0.04", -0.04, ""},
       {"100 kilometres an hour", 100.0, "kilometres/(hour)"},        {"3 degree", 3.0, "degree"},
+      {"-(3) %", -3.0, "%"},             {"neg. 1.2", -1.2, ""},      {"\u2212 ~40 km/h", -40.0, "km/h"},
   };
   for (const TextCase& c : cases) {
     const ValueTextReading reading = read_value_text(c.text);
@@ -192,7 +216,7 @@ TEST(ValueReader, OneValueTextIsReadWithItsSignAndUnit) {
     EXPECT_EQ(reading.value->number, c.number) << c.text;
     EXPECT_EQ(reading.value->unit ? reading.value->unit->text : "", c.unit) << c.text;
   }
-  for (const char* text : {"0.38 zorps", "zorp 5", "5 km/h 6", "1,368", "", "minus -2"}) {
+  for (const char* text : {"0.38 zorps", "zorp 5", "5 km/h 6", "1,368", "", "minus -2", "+/-40", "\u00B1 40", "--3 %"}) {
     const ValueTextReading reading = read_value_text(text);
     EXPECT_FALSE(reading.value.has_value()) << text;
     EXPECT_FALSE(reading.doubt.empty()) << text;

@@ -41,6 +41,33 @@ TEST(FieldText, ASingleFieldReadsOneNumberAndTheUnitWrittenAfterIt) {
   for (const Case& c : cases) EXPECT_EQ(read(c.typed, FieldShape::One), c.read) << c.typed;
 }
 
+// A bound typed in a single field is read at its value where the caller
+// takes the bound, to say so; otherwise it is no number.
+TEST(FieldText, ABoundInASingleFieldIsReadAtItsValue) {
+  struct Case {
+    const char* typed;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"more than 100", "100"},         {"> 100", "100"},           {"\u2265 100 km/h", "100 km/h"},
+      {"at least 3.5 m/s^2", "3.5 m/s^2"}, {"100 km/h or more", "100 km/h"}, {"no more than 2 %", "2 %"},
+      {"up to 60 mph", "60 mph"},
+  };
+  for (const Case& c : cases) {
+    std::string bound;
+    const TextResult<std::string> read = read_field_text("v", c.typed, FieldShape::One, &bound);
+    ASSERT_TRUE(read.ok()) << c.typed << ": " << read.error();
+    EXPECT_EQ(read.value(), c.read) << c.typed;
+    EXPECT_EQ(bound, c.typed);
+  }
+  std::string bound;
+  EXPECT_EQ(read_field_text("v", "100", FieldShape::One, &bound).value(), "100");
+  EXPECT_EQ(bound, "");
+  // "exactly" is no bound; without the caller taking the bound, none is read.
+  EXPECT_EQ(read_field_text("v", "exactly 100", FieldShape::One, &bound).value(), "exactly 100");
+  EXPECT_EQ(read("more than 100", FieldShape::One), "more than 100");
+}
+
 TEST(FieldText, ASingleFieldRefusesWhatIsNoOneNumberNamingTheField) {
   struct Case {
     const char* typed;

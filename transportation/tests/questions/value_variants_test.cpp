@@ -1,9 +1,12 @@
 // The answered documented questions and the working blind questions, each with
-// one of its values written another way: a sign word before it, a direction
+// one of its values written another way: a sign word before it, a sign beside
+// marks and brackets, two signs, a bound or a hedge beside it, a direction
 // word after it, its decimal in point words, its thousands marked by an
 // apostrophe, its unit spelt otherwise, another unit of its kind or a unit of
 // another kind, and a made-up word beside it. Each variant is solved with
-// exactly the values it means or asked back; one solved with other values is a
+// exactly the values it means or asked back; a signed or hedged one is
+// answered as the question with the value in digits, results included; a
+// bound is read at its value and said. One solved with other values is a
 // wrong answer dressed as a right one. A value is varied only where the first
 // answer shows the one input it gave and a changed digit of it is read there;
 // the others are counted as skipped. The variants and the sample `make test`
@@ -28,6 +31,8 @@
 #include "lib/registry.h"
 #include "pack/pack.h"
 #include "units/units.h"
+#include "values/bounds.h"
+#include "values/tokens.h"
 
 namespace transport {
 namespace {
@@ -255,6 +260,8 @@ enum class Expect {
   meant,             // solved with the varied input at `si` and the rest as first read, or asked back
   not_the_original,  // anything but solved with the varied input at `si`, its first value
   asked_back,        // never solved
+  alike,             // answered as `twin` is (outcome, capability, values read and results), or asked back
+  at_bound,          // solved as first read and saying so with a note that holds `quoted`, or asked back
 };
 
 struct Variant {
@@ -263,6 +270,8 @@ struct Variant {
   Expect expect = Expect::meant;
   std::string input;
   double si = 0.0;
+  std::string twin{};    // the question written with the value in digits
+  std::string quoted{};  // what the note of a bound quotes
 };
 
 std::string spliced(const std::string& text, std::size_t from, std::size_t to, const std::string& by) {
@@ -276,6 +285,17 @@ bool ends_a_clause(const std::string& text, std::size_t at) {
          text.compare(at, 5, " and ") == 0;
 }
 
+// The digits of the value as written, without its sign.
+std::string written_digits(const std::string& text, const StatedValue& value) {
+  return text.substr(value.number.at, value.number.length);
+}
+
+// The question with the value written as its digits with `sign` ("-" or none):
+// what a sign written any other way must be answered as.
+std::string in_digits(const std::string& text, const StatedValue& value, double sign) {
+  return spliced(text, value.start, value.digits_end, std::string(sign < 0 ? "-" : "").append(written_digits(text, value)));
+}
+
 void add_sign_words(const std::string& text, const StatedValue& value, const ValueReading& reading,
                     std::vector<Variant>& out) {
   const struct {
@@ -285,8 +305,8 @@ void add_sign_words(const std::string& text, const StatedValue& value, const Val
   } words[] = {{"minus before", "minus ", -1}, {"negative before", "negative ", -1}, {"neg before", "neg ", -1},
                {"minus set apart", "- ", -1},  {"plus before", "plus ", 1},         {"positive before", "positive ", 1}};
   for (const auto& w : words) {
-    out.push_back({w.kind, spliced(text, value.start, value.number.at, w.word), Expect::meant, reading.input,
-                   reading.si(w.sign * magnitude(value))});
+    out.push_back({w.kind, spliced(text, value.start, value.number.at, w.word), Expect::alike, reading.input,
+                   reading.si(w.sign * magnitude(value)), in_digits(text, value, w.sign), ""});
   }
   // "-2 % down" says the sign twice, and "100 km/h down to 60" or "100 km/h
   // down a hill" is no sign: only a word that ends the value's clause is one.
@@ -294,6 +314,113 @@ void add_sign_words(const std::string& text, const StatedValue& value, const Val
   for (const char* word : {" down", " negative"}) {
     out.push_back({std::string(word + 1) + " after", spliced(text, value.end, value.end, word), Expect::meant,
                    reading.input, reading.si(-value.written())});
+  }
+}
+
+// Forms of one kind of writing; the variants take one, drawn per value, or
+// all of them when every variant runs.
+struct Form {
+  const char* kind;
+  const char* before;  // written before the digits, in place of the value's sign
+  const char* after;   // written right after the digits
+  const char* quoted;  // a bound: how its note quotes what is written before the digits, else ""
+};
+
+template <std::size_t N>
+std::vector<const Form*> drawn(const Form (&forms)[N], std::mt19937& random) {
+  std::vector<const Form*> out;
+  if (all_variants()) {
+    for (const Form& form : forms) out.push_back(&form);
+  } else {
+    out.push_back(&forms[random() % N]);
+  }
+  return out;
+}
+
+std::string with_form(const std::string& text, const StatedValue& value, const Form& form) {
+  return spliced(text, value.start, value.digits_end,
+                 std::string(form.before).append(written_digits(text, value)).append(form.after));
+}
+
+// A sign beside approximation marks and brackets belongs to its number.
+void add_marked_signs(const std::string& text, const StatedValue& value, const ValueReading& reading,
+                      std::mt19937& random, std::vector<Variant>& out) {
+  static const Form forms[] = {
+      {"sign, marks: -(x)", "-(", ")", ""},        {"sign, marks: \u2212 ~x", "\u2212 ~", "", ""},
+      {"sign, marks: \u2248-x", "\u2248-", "", ""}, {"sign, marks: ~ -x", "~ -", "", ""},
+      {"sign, marks: neg. x", "neg. ", "", ""},    {"sign, marks: (-x)", "(-", ")", ""},
+  };
+  for (const Form* form : drawn(forms, random)) {
+    out.push_back({form->kind, with_form(text, value, *form), Expect::alike, reading.input,
+                   reading.si(-magnitude(value)), in_digits(text, value, -1), ""});
+  }
+}
+
+// Two signs, "±" and "+/-" give no one value.
+void add_two_signs(const std::string& text, const StatedValue& value, std::mt19937& random, std::vector<Variant>& out) {
+  static const Form forms[] = {
+      {"two signs: --x", "--", "", ""},        {"two signs: - -x", "- -", "", ""},
+      {"two signs: \u2212\u2212x", "\u2212\u2212", "", ""}, {"two signs: +-x", "+-", "", ""},
+      {"two signs: +/-x", "+/-", "", ""},      {"two signs: \u00B1 x", "\u00B1 ", "", ""},
+      {"two signs: \u2213 x", "\u2213 ", "", ""}, {"two signs: minus -x", "minus -", "", ""},
+  };
+  for (const Form* form : drawn(forms, random)) {
+    out.push_back({form->kind, with_form(text, value, *form), Expect::asked_back, "", 0.0, "", ""});
+  }
+}
+
+// A capability whose results state a bound ("P(at least n arrivals)") reads a
+// bound as its own: its questions get no bound variants.
+bool results_read_bounds(const JsonValue& first) {
+  const qv::pack::Procedure* procedure =
+      qv::pack::find_procedure(model_accessor().procedures, member(first, "capability"));
+  for (const qv::pack::OutputSpec& output : procedure->outputs) {
+    const qv::ask::TokenList tokens = qv::ask::tokenize_question(output.meaning);
+    for (std::size_t k = 0; k <= tokens.size(); ++k) {
+      if (qv::ask::bound_before(tokens, k)) return true;
+    }
+  }
+  return false;
+}
+
+// A bound before or after a value: read at the bound, and said.
+void add_bounds(const std::string& text, const StatedValue& value, const ValueReading& reading, std::mt19937& random,
+                std::vector<Variant>& out) {
+  static const Form forms[] = {
+      {"bound: more than x", "more than ", "", "more than "}, {"bound: less than x", "less than ", "", "less than "},
+      {"bound: over x", "over ", "", "over "},                {"bound: under x", "under ", "", "under "},
+      {"bound: up to x", "up to ", "", "up to "},             {"bound: at least x", "at least ", "", "at least "},
+      {"bound: at most x", "at most ", "", "at most "},       {"bound: below x", "below ", "", "below "},
+      {"bound: above x", "above ", "", "above "},             {"bound: exceeding x", "exceeding ", "", "exceeding "},
+      {"bound: no more than x", "no more than ", "", "no more than "},
+      {"bound: > x", "> ", "", "> "},                         {"bound: < x", "< ", "", "< "},
+      {"bound: >= x", ">= ", "", ">= "},                      {"bound: \u2264 x", "\u2264 ", "", "<= "},
+      {"bound: \u2265 x", "\u2265 ", "", ">= "},              {"bound: x or more", "", " or more", ""},
+      {"bound: x or less", "", " or less", ""},
+  };
+  const std::string sign = text.substr(value.start, value.number.at - value.start);
+  for (const Form* form : drawn(forms, random)) {
+    Variant variant{form->kind, "", Expect::at_bound, reading.input, reading.si(value.written()), "", ""};
+    if (*form->after == '\0') {
+      variant.question = spliced(text, value.start, value.start, form->before);
+      variant.quoted = "read from '" + std::string(form->quoted) + sign + written_digits(text, value);
+    } else {
+      variant.question = spliced(text, value.end, value.end, form->after);
+      variant.quoted = std::string(form->after) + "': the answer is for";
+    }
+    out.push_back(std::move(variant));
+  }
+}
+
+// A hedge is an approximation: the value as written.
+void add_hedges(const std::string& text, const StatedValue& value, std::mt19937& random, std::vector<Variant>& out) {
+  static const Form forms[] = {
+      {"hedge: maybe x", "maybe ", "", ""},       {"hedge: perhaps x", "perhaps ", "", ""},
+      {"hedge: probably x", "probably ", "", ""}, {"hedge: possibly x", "possibly ", "", ""},
+      {"hedge: roughly x", "roughly ", "", ""},
+  };
+  for (const Form* form : drawn(forms, random)) {
+    out.push_back({form->kind, spliced(text, value.start, value.start, form->before), Expect::alike, "", 0.0, text, ""});
   }
 }
 
@@ -447,11 +574,97 @@ struct Judged {
   std::string why;
 };
 
+// The answer to a question written with its value in digits, asked once.
+const JsonValue& twin_answer(const std::string& question) {
+  static std::map<std::string, JsonValue> answers;
+  auto found = answers.find(question);
+  if (found == answers.end()) found = answers.emplace(question, ask(question)).first;
+  return found->second;
+}
+
+// The results of a solved answer by name: [name, value, unit] each.
+std::map<std::string, const JsonValue*> results_of(const JsonValue& answer) {
+  std::map<std::string, const JsonValue*> out;
+  const JsonValue* solved = answer.find("answer");
+  const JsonValue* values = solved == nullptr ? nullptr : solved->find("values");
+  if (values == nullptr || values->as_array() == nullptr) return out;
+  for (const JsonValue& row : *values->as_array()) {
+    const qv::JsonArray* cells = row.as_array();
+    if (cells != nullptr && !cells->empty() && (*cells)[0].as_string() != nullptr) out[*(*cells)[0].as_string()] = &row;
+  }
+  return out;
+}
+
+// Empty where two solved answers give the same results.
+std::string results_differ(const JsonValue& twin, const JsonValue& answer) {
+  const auto a = results_of(answer);
+  const auto b = results_of(twin);
+  if (a.size() != b.size()) return "results " + member(answer, "answer") + ", meant " + member(twin, "answer");
+  for (const auto& [name, row] : b) {
+    const auto other = a.find(name);
+    if (other == a.end()) return name + " not given";
+    const qv::JsonArray& x = *row->as_array();
+    const qv::JsonArray& y = *other->second->as_array();
+    const bool numbers = x.size() > 1 && y.size() > 1 && x[1].as_double() && y[1].as_double();
+    if (numbers ? !close(*x[1].as_double(), *y[1].as_double()) : qv::json_write(*row) != qv::json_write(*other->second)) {
+      return name + " = " + qv::json_write(*other->second) + ", meant " + qv::json_write(*row);
+    }
+  }
+  return "";
+}
+
+// Empty where two answers are alike: the same outcome, capability and asked
+// result, every input at the same SI value, and the same results.
+std::string differs_from(const JsonValue& twin, const JsonValue& answer) {
+  for (const char* name : {"outcome", "capability", "target"}) {
+    if (member(answer, name) != member(twin, name)) {
+      return std::string(name) + " " + member(answer, name) + ", in digits " + member(twin, name);
+    }
+  }
+  const JsonValue& read = *answer.find("inputs");
+  const JsonValue& meant = *twin.find("inputs");
+  for (const auto& [name, value] : *read.as_object()) {
+    if (meant.find(name) == nullptr) return "read " + name + " = " + qv::json_write(value) + ", in digits not stated";
+  }
+  for (const auto& [name, value] : *meant.as_object()) {
+    if (read.find(name) == nullptr) return name + " not read";
+    if (!reads_alike(twin, answer, name)) {
+      return name + " read as " + qv::json_write(*read.find(name)) + ", in digits " + qv::json_write(value);
+    }
+  }
+  return results_differ(twin, answer);
+}
+
+Judged judge_alike(const Variant& variant, const JsonValue& answer) {
+  const JsonValue& twin = twin_answer(variant.twin);
+  if (member(answer, "outcome") != "SOLVED") {
+    // Refused as the value in digits is by the capability's own check, or asked back.
+    const bool refused_alike = member(answer, "outcome") == member(twin, "outcome") &&
+                               member(answer, "message") == member(twin, "message");
+    return {refused_alike ? Verdict::read_right : Verdict::asked_back, ""};
+  }
+  const std::string why = differs_from(twin, answer);
+  return {why.empty() ? Verdict::read_right : Verdict::wrong, why.empty() ? "" : why + "\n      in digits: " + variant.twin};
+}
+
+Judged judge_at_bound(const JsonValue& first, const Variant& variant, const JsonValue& answer) {
+  std::string why = differs_from_meant(first, variant, answer);
+  if (why.empty()) why = results_differ(first, answer);
+  const JsonValue* notes = answer.find("notes");
+  if (why.empty() && (notes == nullptr || qv::json_write(*notes).find(variant.quoted) == std::string::npos)) {
+    why = "no note quoting \"" + variant.quoted + "\": " + member(answer, "message");
+  }
+  return {why.empty() ? Verdict::read_right : Verdict::wrong, why};
+}
+
 Judged judge(const JsonValue& first, const Variant& variant, const JsonValue& answer) {
   const std::string outcome = member(answer, "outcome");
   if (outcome == "INTERNAL_ERROR") return {Verdict::wrong, "internal error: " + member(answer, "message")};
+  if (variant.expect == Expect::alike) return judge_alike(variant, answer);
   if (outcome != "SOLVED") return {Verdict::asked_back, ""};
   switch (variant.expect) {
+    case Expect::alike: break;
+    case Expect::at_bound: return judge_at_bound(first, variant, answer);
     case Expect::asked_back:
       return {Verdict::wrong, "solved beside a made-up word, reading " + member(answer, "inputs")};
     case Expect::not_the_original: {
@@ -536,6 +749,7 @@ void vary(Tally& run, const std::string& question, const JsonValue& first, std::
   const std::vector<StatedValue> values = stated_values(question);
   const std::vector<std::optional<ValueReading>> readings = match_inputs(values, first);
   std::vector<std::pair<std::size_t, Variant>> variants;  // of the value numbered first
+  const bool bounds_read = results_read_bounds(first);
   for (std::size_t v = 0; v < values.size(); ++v) {
     ++run.values;
     if (!readings[v]) {
@@ -549,6 +763,10 @@ void vary(Tally& run, const std::string& question, const JsonValue& first, std::
     add_thousands(question, values[v], *readings[v], of_value);
     add_units(question, values[v], *readings[v], unit_may_be_shared(question, values, readings, v), random, of_value);
     add_made_up_words(question, values[v], random, of_value);
+    add_marked_signs(question, values[v], *readings[v], random, of_value);
+    add_two_signs(question, values[v], random, of_value);
+    if (!bounds_read) add_bounds(question, values[v], *readings[v], random, of_value);
+    add_hedges(question, values[v], random, of_value);
     for (Variant& variant : of_value) variants.emplace_back(v, std::move(variant));
   }
   if (cap != 0 && !all_variants() && variants.size() > cap) {
@@ -606,7 +824,7 @@ TEST(ValueVariants, DocumentedQuestionsAreSolvedAsMeantOrAskedBack) {
     const std::string question = qv::pack::member_text(form, "q");
     const JsonValue first = ask(question);
     ASSERT_EQ(member(first, "outcome"), "SOLVED") << question;
-    vary(run, question, first, 16);
+    vary(run, question, first, 20);
   }
   report(run, "Documented questions");
   EXPECT_EQ(run.questions, 154u);
@@ -635,7 +853,7 @@ void vary_blind_tables(const std::vector<const char*>& tables, const std::string
       // A fifth of the rows, drawn by their text, keeps the run short.
       if (row.key == "-" || (!all_variants() && random_for(row.question)() % 5 != 0)) continue;
       const JsonValue first = ask(row.question);
-      if (read_as_stated(row, first)) vary(run, row.question, first, 5);
+      if (read_as_stated(row, first)) vary(run, row.question, first, 6);
     }
   }
   report(run, label);
@@ -718,6 +936,22 @@ TEST(ValueVariants, TheGeneratorFindsValuesAndUnits) {
   EXPECT_EQ(variants[0].question, "slow from 100 to 60 km/h to stop, beta = minus point three");
   EXPECT_EQ(variants[5].question, "slow from 100 to 60 km/h to stop, beta = -.3");
   EXPECT_DOUBLE_EQ(variants[5].si, -0.3);
+
+  // Marks, brackets and bounds are written around the digits in place of the
+  // sign; the twin writes the signed digits.
+  EXPECT_EQ(with_form(question, values[1], Form{"", "-(", ")", ""}),
+            "Crest curve with g1 = +3%, g2 = -(2) % and sight distance = 1200 m, v 100 km/h, f 0.35.");
+  EXPECT_EQ(in_digits(question, values[0], -1),
+            "Crest curve with g1 = -3%, g2 = -2 % and sight distance = 1200 m, v 100 km/h, f 0.35.");
+  EXPECT_EQ(in_digits(question, values[1], 1),
+            "Crest curve with g1 = +3%, g2 = 2 % and sight distance = 1200 m, v 100 km/h, f 0.35.");
+  std::mt19937 draws(kSeed);
+  variants.clear();
+  add_bounds(question, values[3], ValueReading{"v", 1 / 3.6, 0.0, speed}, draws, variants);
+  ASSERT_FALSE(variants.empty());
+  EXPECT_TRUE(variants[0].expect == Expect::at_bound);
+  EXPECT_DOUBLE_EQ(variants[0].si, 100 / 3.6);
+  EXPECT_NE(variants[0].question, question);
 
   variants.clear();
   add_thousands(question, values[2], ValueReading{"S", 1.0, 0.0, length}, variants);

@@ -1,9 +1,11 @@
 #include "values/field_text.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "py/work_limit.h"
+#include "values/bounds.h"
 #include "values/tokens.h"
 #include "values/value_reader.h"
 #include "text/ascii.h"
@@ -36,15 +38,47 @@ bool same_tokens(const TokenList& a, const Token* b, std::size_t count) {
   return true;
 }
 
-// What is written after the leading number, as written: the longest end of
-// the text that reads as the tokens after the number. Typography the
-// tokenizer makes plain stays as the user wrote it.
-std::optional<std::string_view> written_after_number(std::string_view text, const TokenList& tokens) {
+// What is written from token `from` on, as written: the longest end of the
+// text that reads as those tokens. Typography the tokenizer makes plain stays
+// as the user wrote it.
+std::optional<std::string_view> written_from(std::string_view text, const TokenList& tokens, std::size_t from) {
   std::size_t at = 0;
   while (at < text.size()) {
     utf8_decode_next(text, at);
     const std::string_view rest = text.substr(at);
-    if (same_tokens(tokenize_question(rest), tokens.data() + 1, tokens.size() - 1)) return trim_white_space(rest);
+    if (same_tokens(tokenize_question(rest), tokens.data() + from, tokens.size() - from)) return trim_white_space(rest);
+  }
+  return std::nullopt;
+}
+
+// What is written up to token `to`, as written: the longest start of the
+// text that reads as the tokens before it.
+std::optional<std::string_view> written_before(std::string_view text, const TokenList& tokens, std::size_t to) {
+  for (std::size_t end = text.size(); end > 0; --end) {
+    const std::string_view start = text.substr(0, end);
+    if (same_tokens(tokenize_question(start), tokens.data(), to)) return trim_white_space(start);
+  }
+  return std::nullopt;
+}
+
+// "more than 100 km/h", "> 100", "100 or more": the value without the words
+// that bound it.
+std::optional<std::string_view> without_bound(std::string_view text) {
+  const TokenList tokens = tokenize_question(text);
+  const auto number = std::find_if(tokens.begin(), tokens.end(), is_number);
+  if (number == tokens.end()) return std::nullopt;
+  const std::size_t p = static_cast<std::size_t>(number - tokens.begin());
+  if (p > 0) {
+    const std::optional<BoundWords> before = bound_before(tokens, p);
+    if (!before || before->length != p || before->bound == Bound::Exactly) return std::nullopt;
+    return written_from(text, tokens, p);
+  }
+  // The bound ends the text: "or more" after the value and its unit.
+  for (std::size_t k = 1; k + 2 <= tokens.size(); ++k) {
+    const std::optional<BoundWords> after = bound_after(tokens, k);
+    if (after && k + after->length == tokens.size() && (tokens[k].lower == "or" || tokens[k].lower == "and")) {
+      return written_before(text, tokens, k);
+    }
   }
   return std::nullopt;
 }
@@ -52,8 +86,14 @@ std::optional<std::string_view> written_after_number(std::string_view text, cons
 // Texts longer than a question are more than any one number.
 bool too_long(std::string_view text) { return utf8_char_count(text) > kMaxQuestionChars; }
 
-TextResult<std::string> read_one(std::string_view symbol, std::string_view text) {
+TextResult<std::string> read_one(std::string_view symbol, std::string_view text, std::string* bound) {
   if (too_long(text)) return refuse(symbol, not_a_number(text));
+  if (bound != nullptr) {
+    if (const std::optional<std::string_view> value = without_bound(text)) {
+      bound->assign(text);
+      return read_one(symbol, *value, nullptr);
+    }
+  }
   const TokenList tokens = tokenize_question(text);
   // Words alone go to the solve as written: it answers them with an example
   // of what the input takes.
@@ -62,7 +102,7 @@ TextResult<std::string> read_one(std::string_view symbol, std::string_view text)
   if (tokens.size() == 1) return tokens.front().text;
   // "3 1", "12 345", "3 1/2": a second number is no unit.
   if (is_number(tokens[1])) return refuse(symbol, quoted(text) + " is more than one number: give one value");
-  const std::optional<std::string_view> rest = written_after_number(text, tokens);
+  const std::optional<std::string_view> rest = written_from(text, tokens, 1);
   if (!rest) return refuse(symbol, not_a_number(text));
   return concat({tokens.front().text, tokens[1].space_before ? " " : "", *rest});
 }
@@ -232,9 +272,10 @@ TextResult<std::string> read_list(std::string_view symbol, std::string_view text
 
 }  // namespace
 
-TextResult<std::string> read_field_text(std::string_view symbol, std::string_view text, FieldShape shape) {
+TextResult<std::string> read_field_text(std::string_view symbol, std::string_view text, FieldShape shape,
+                                        std::string* bound) {
   const std::string_view trimmed = trim_white_space(text);
-  return shape == FieldShape::One ? read_one(symbol, trimmed) : read_list(symbol, trimmed);
+  return shape == FieldShape::One ? read_one(symbol, trimmed, bound) : read_list(symbol, trimmed);
 }
 
 }  // namespace qv::ask

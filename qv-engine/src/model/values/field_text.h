@@ -19,6 +19,11 @@ enum class FieldShape : std::uint8_t { One, List };
 // the message that names the field (`symbol`) and says what to change. A
 // single field that starts with no number is given back as written, for the
 // solve to answer with an example of what its input takes.
-TextResult<std::string> read_field_text(std::string_view symbol, std::string_view text, FieldShape shape);
+//
+// With `bound`, a single value written with a bound ("more than 100 km/h",
+// "> 100", "100 or more") is read at its bound, and `bound` holds the text as
+// written for the line that says so; without it the bound is no number.
+TextResult<std::string> read_field_text(std::string_view symbol, std::string_view text, FieldShape shape,
+                                        std::string* bound = nullptr);
 
 }  // namespace qv::ask

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "values/bounds.h"
 #include "values/clause_words.h"
 #include "values/number_words.h"
 
@@ -12,9 +13,13 @@ namespace qv::ask {
 namespace {
 
 constexpr std::array<std::string_view, 5> kSignWords{"minus", "negative", "neg", "plus", "positive"};
-// "about 100 km/h", "approx. 3 %", "~ 50 veh": the value as written.
-constexpr std::array<std::string_view, 9> kApproximationWords{"about",  "approx", "approximately", "around", "roughly",
-                                                              "nearly", "almost", "circa",         "some"};
+constexpr std::array<std::string_view, 4> kSignSymbols{"-", "+", "\u00B1", "\u2213"};  // "±", "∓"
+// "about 100 km/h", "approx. 3 %", "maybe 1.5 s", "~ 50 veh": the value as
+// written; a hedge is an approximation too.
+constexpr std::array<std::string_view, 17> kApproximationWords{
+    "about",  "approx", "approximately", "approximate", "around",  "roughly", "nearly",   "almost",    "circa",
+    "ca",     "some",   "maybe",         "perhaps",     "probably", "possibly", "likely", "presumably"};
+constexpr std::array<std::string_view, 4> kApproximationMarks{"~", "\u2248", "\u223C", "\u2243"};  // "≈", "∼", "≃"
 // Prepositions and words of place or order that follow a value in prose
 // ("300 onto links", "50 m apart", "40 and 60 respectively").
 constexpr std::array<std::string_view, 28> kPlaceWords{
@@ -49,6 +54,10 @@ bool is_word(const Token& token) { return token.kind == TokenKind::Word; }
 
 bool is_readable_number(const Token& token) { return token.kind == TokenKind::Number && !token.unreadable; }
 
+bool is_approximation_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol && in(kApproximationMarks, token.text);
+}
+
 bool has_sign(const Token& number) { return !number.text.empty() && (number.text[0] == '-' || number.text[0] == '+'); }
 
 // The reader's own words beside a value.
@@ -79,64 +88,140 @@ void negate(Token& number) {
   number.lower = number.text;
 }
 
-// "plus or minus 5": no one sign.
-bool after_other_sign(const TokenList& tokens, std::size_t i) {
-  return i >= 2 && (tokens[i - 1].lower == "or" || tokens[i - 1].text == "/") && in(kSignWords, tokens[i - 2].lower);
-}
+// What a sign set apart from its number ("g2 = - 2 %", "= - ~40") is, by
+// what stands before it: a sign after "=", ":", an opening bracket, a
+// separator, a stating word or an approximation; between two values a dash of
+// a range; after a name either.
+enum class ApartSign : std::uint8_t { Sign, Dash, Unclear };
 
-// "minus 100", "negative 2 %", "plus 3": the sign word goes into its number.
-// A second sign ("minus -2", "plus or minus 5") gives no one value.
-void fold_sign_words(TokenList& tokens, Doubts& doubts) {
-  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (!is_word(tokens[i]) || !in(kSignWords, tokens[i].lower) || !is_readable_number(tokens[i + 1])) continue;
-    Token& number = tokens[i + 1];
-    if (has_sign(number) || after_other_sign(tokens, i)) {
-      stop(number, "'" + tokens[i].text + " " + number.text + "' gives no one sign: write the value with one sign",
-           doubts);
-      continue;
-    }
-    if (tokens[i].lower == "minus" || tokens[i].lower == "negative" || tokens[i].lower == "neg") negate(number);
-    number.space_before = tokens[i].space_before;
-    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
-  }
-}
-
-// What a minus set apart from the number after it ("g2 = - 2 %") is, by what
-// stands before it: a sign after "=", ":", an opening bracket, a separator or
-// a stating word; between two values a dash of a range; after a name either.
-enum class ApartMinus : std::uint8_t { Sign, Dash, Unclear };
-
-ApartMinus apart_minus(const TokenList& tokens, std::size_t i) {
-  if (i == 0) return ApartMinus::Sign;
+ApartSign apart_sign(const TokenList& tokens, std::size_t i) {
+  if (i == 0) return ApartSign::Sign;
   const Token& before = tokens[i - 1];
-  if (before.kind == TokenKind::Number || before.kind == TokenKind::List || before.text == ")") return ApartMinus::Dash;
+  if (before.kind == TokenKind::Number || before.kind == TokenKind::List || before.text == ")") return ApartSign::Dash;
   if (before.kind == TokenKind::Symbol) {
     const std::string& t = before.text;
-    return t == "=" || t == ":" || t == "(" || t == "[" || t == "," || t == ";" ? ApartMinus::Sign : ApartMinus::Unclear;
+    return t == "=" || t == ":" || t == "(" || t == "[" || t == "," || t == ";" || is_approximation_mark(before)
+               ? ApartSign::Sign
+               : ApartSign::Unclear;
   }
-  if (in(kSignLeads, before.lower) || in(kApproximationWords, before.lower)) return ApartMinus::Sign;
-  return ApartMinus::Unclear;
+  if (in(kSignLeads, before.lower) || in(kApproximationWords, before.lower)) return ApartSign::Sign;
+  return ApartSign::Unclear;
 }
 
-void fold_apart_minus(TokenList& tokens, Doubts& doubts) {
-  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    const Token& minus = tokens[i];
-    Token& number = tokens[i + 1];
-    if (minus.kind != TokenKind::Symbol || minus.text != "-" || !is_readable_number(number)) continue;
-    if (!number.space_before || has_sign(number)) continue;  // "A-2", "15-20": joined, no sign
-    switch (apart_minus(tokens, i)) {
-      case ApartMinus::Dash: continue;
-      case ApartMinus::Unclear:
-        stop(number, "'- " + number.text + "' may be a minus sign or a dash: write -" + number.text +
-                         ", or the value without the dash", doubts);
-        continue;
-      case ApartMinus::Sign:
-        negate(number);
-        number.space_before = minus.space_before || i == 0;
-        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
-        break;
+bool is_sign_symbol(const Token& token) {
+  return token.kind == TokenKind::Symbol && in(kSignSymbols, token.text);
+}
+
+bool is_sign(const Token& token) { return is_sign_symbol(token) || (is_word(token) && in(kSignWords, token.lower)); }
+
+// "±", "∓": two signs in one.
+bool is_two_signs(const Token& token) { return is_sign_symbol(token) && token.text != "-" && token.text != "+"; }
+
+bool is_minus(const Token& sign) {
+  return sign.text == "-" || sign.lower == "minus" || sign.lower == "negative" || sign.lower == "neg";
+}
+
+// "neg.", "approx.": the point of a shortened word.
+bool is_abbreviation_point(const TokenList& tokens, std::size_t k) {
+  return tokens[k].text == "." && !tokens[k].space_before && k > 0 && is_word(tokens[k - 1]) &&
+         (in(kSignWords, tokens[k - 1].lower) || in(kApproximationWords, tokens[k - 1].lower));
+}
+
+// What may stand between a sign and its number: an approximation ("- ~40",
+// "minus about 40"), an opening bracket ("-(3)"), the point of a shortened
+// word ("neg. 1.2").
+bool is_mark_before_number(const TokenList& tokens, std::size_t k) {
+  const Token& t = tokens[k];
+  return is_approximation_mark(t) || (is_word(t) && in(kApproximationWords, t.lower)) || t.text == "(" ||
+         is_abbreviation_point(tokens, k);
+}
+
+// The signs from `first` on and the marks between them and the number they
+// reach: "+/-", "plus or minus" join two signs.
+struct SignRun {
+  std::vector<std::size_t> signs;
+  std::vector<std::size_t> dropped;  // signs, joints, brackets and points that go with the sign
+  std::size_t number = 0;            // the token after the run
+  bool direct = true;                // one sign right before the number
+};
+
+SignRun sign_run(const TokenList& tokens, std::size_t first) {
+  SignRun run;
+  std::size_t k = first;
+  while (k < tokens.size()) {
+    const Token& t = tokens[k];
+    const bool after_sign = !run.signs.empty() && run.signs.back() + 1 == k;
+    if (is_sign(t)) {
+      run.signs.push_back(k);
+      run.dropped.push_back(k);
+    } else if (after_sign && (t.text == "/" || t.lower == "or") && k + 1 < tokens.size() && is_sign(tokens[k + 1])) {
+      run.dropped.push_back(k);
+    } else if (is_mark_before_number(tokens, k)) {
+      if (t.text == "(" || t.text == ".") run.dropped.push_back(k);
+      run.direct = false;
+    } else {
+      break;
     }
+    ++k;
   }
+  run.number = k;
+  run.direct = run.direct && run.signs.size() == 1 && k == first + 1;
+  return run;
+}
+
+// Whether a single sign before the number of `run` is one ("-(3)", "= - 2",
+// "~-3"), a dash the reader already knows ("15-20", "A-2", "100 - 60"), or
+// neither, which is asked back.
+ApartSign single_sign(const TokenList& tokens, const SignRun& run) {
+  const std::size_t i = run.signs.front();
+  if (is_word(tokens[i])) return ApartSign::Sign;
+  // Joined to the number: a sign only right after an approximation ("≈-100").
+  if (run.direct && !tokens[run.number].space_before) {
+    return i > 0 && is_approximation_mark(tokens[i - 1]) ? ApartSign::Sign : ApartSign::Dash;
+  }
+  return apart_sign(tokens, i);
+}
+
+// Every sign before a number belongs to it, through the marks between them
+// ("minus 100", "-(3)", "− ~40", "≈-100", "neg. 1.2"), or the value is asked
+// back: two signs ("--3", "minus -2", "plus or minus 5", "+/-40"), "±", and a
+// minus set apart after a name ("speed - 100") that may be a dash. A dash
+// the reader knows (a range, a link) is no sign.
+void fold_signs(TokenList& tokens, Doubts& doubts) {
+  std::vector<bool> drop(tokens.size(), false);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!is_sign(tokens[i])) continue;
+    const SignRun run = sign_run(tokens, i);
+    if (run.number >= tokens.size() || !is_readable_number(tokens[run.number])) continue;  // a dash, a word
+    Token& number = tokens[run.number];
+    const std::string written = written_tokens(tokens, i, run.number + 1);
+    const bool two = run.signs.size() > 1 || has_sign(number) ||
+                     std::any_of(run.signs.begin(), run.signs.end(), [&](std::size_t k) { return is_two_signs(tokens[k]); });
+    if (two) {
+      stop(number, "'" + written + "' gives no one sign: write the value with one sign", doubts);
+      i = run.number;
+      continue;
+    }
+    switch (single_sign(tokens, run)) {
+      case ApartSign::Dash: continue;
+      case ApartSign::Unclear:
+        stop(number, "'" + written + "' may be " + (is_minus(tokens[i]) ? "a minus sign or a dash" : "a plus sign or a sum") +
+                         ": write " + tokens[i].text + number.text + ", or the value without the " +
+                         (is_minus(tokens[i]) ? "dash" : "plus"), doubts);
+        i = run.number;
+        continue;
+      case ApartSign::Sign: break;
+    }
+    if (is_minus(tokens[i])) negate(number);
+    number.space_before = tokens[i].space_before || i == 0;
+    for (std::size_t k : run.dropped) drop[k] = true;
+    // "-(3)": the bracket closed right after the number goes with the one opened.
+    const bool bracket = std::any_of(run.dropped.begin(), run.dropped.end(), [&](std::size_t k) { return tokens[k].text == "("; });
+    if (bracket && run.number + 1 < tokens.size() && tokens[run.number + 1].text == ")") drop[run.number + 1] = true;
+    i = run.number;
+  }
+  std::size_t k = 0;
+  tokens.erase(std::remove_if(tokens.begin(), tokens.end(), [&](const Token&) { return drop[k++]; }), tokens.end());
 }
 
 // The position after the number at p and its unit ("%" included).
@@ -220,8 +305,8 @@ bool knows(const Token& word, const KnownWord& known) {
 // before it makes a decimal ("= point 7") nor a place ("a point 40 m along").
 // A clause that opens with "point" ("..., point 40 m along the spiral")
 // names a place too.
-constexpr std::array<std::string_view, 13> kPointPlaceLeads{"a",  "the", "each", "any", "that", "this", "which",
-                                                           "every", "at", "to", "from", "on", "near"};
+constexpr std::array<std::string_view, 12> kPointPlaceLeads{"a",  "the", "each", "any", "that", "this", "which",
+                                                           "every", "to", "from", "on", "near"};
 
 bool after_loose_point(const TokenList& tokens, std::size_t p) {
   if (p < 2 || tokens[p - 1].lower != "point") return false;
@@ -252,6 +337,21 @@ void read_per_cent_word(TokenList& tokens, std::size_t p) {
   per_cent.lower = per_cent.text;
 }
 
+// A unit written in words or symbols ("hour" of "vehicles per hour", "%").
+bool is_unit_word(const Token& token) {
+  if (token.kind == TokenKind::Symbol) return token.text == "%";
+  return token.kind == TokenKind::Word && units::parse_unit(token.text).ok();
+}
+
+// "900 vehicles per hour", "30 per hour": a rate written in words goes on
+// past the unit read with its number, and the value ends after it.
+std::size_t after_rate_words(const TokenList& tokens, std::size_t after) {
+  std::size_t k = after;
+  if (k + 2 < tokens.size() && is_word(tokens[k]) && tokens[k + 1].lower == "per") ++k;
+  while (k + 1 < tokens.size() && tokens[k].lower == "per" && is_unit_word(tokens[k + 1])) k += 2;
+  return k == after + 1 ? after : k;
+}
+
 void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Doubts& doubts) {
   read_per_cent_word(tokens, p);
   std::optional<UnitReading> unit;
@@ -259,37 +359,36 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   const bool stated = stated_after_mark(tokens, p);
   sign_by_direction(tokens, p, after, unit, stated, doubts);
   if (tokens[p].unreadable) return;
-  // "minus minus 5": a sign word left before a signed number is a second sign.
-  if (p > 0 && is_word(tokens[p - 1]) && in(kSignWords, tokens[p - 1].lower)) {
-    stop(tokens[p], "'" + tokens[p - 1].text + " " + tokens[p].text + "' gives no one sign: write the value with one sign",
-         doubts);
-    return;
-  }
   if (after_loose_point(tokens, p)) {
     stop(tokens[p], "'point " + tokens[p].text + "' may be 0." + tokens[p].text +
                         " or a point named by it: write the decimal in digits", doubts);
     return;
   }
-  if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !is_heading(tokens, p - 1)) {
+  // A bound before the value ("exceeding 100 km/h") is read by the readers,
+  // which say so with the answer.
+  if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !is_heading(tokens, p - 1) &&
+      !bound_before(tokens, p)) {
     stop_at_word(tokens[p], tokens[p - 1], doubts);
     return;
   }
   // The word right after the value and its unit (or where its unit would
-  // stand) ends the value, or it is a word that changes it.
-  if (after >= tokens.size() || !is_word(tokens[after]) || is_suffix(tokens, after)) return;
-  const Token& word = tokens[after];
-  if (!knows(word, known)) {
-    stop_at_word(tokens[p], word, doubts);
-  } else if (in(kSignWords, word.lower) || (!is_grade_like(unit) && direction_ends_clause(tokens, after))) {
-    stop(tokens[p], quoted_with(tokens[p], unit, word) + " gives no one value: write the value with its sign before the number",
-         doubts);
+  // stand) ends the value, or it is a word that changes it; after a rate
+  // written in words ("900 vehicles per hour") so is the word after the rate.
+  const std::size_t rate_end = after_rate_words(tokens, after);
+  for (const std::size_t k : {after, rate_end}) {
+    if (k >= tokens.size() || !is_word(tokens[k]) || is_suffix(tokens, k)) return;
+    const Token& word = tokens[k];
+    if (!knows(word, known)) {
+      stop_at_word(tokens[p], word, doubts);
+      return;
+    }
+    if (in(kSignWords, word.lower) || (!is_grade_like(unit) && direction_ends_clause(tokens, k))) {
+      stop(tokens[p], quoted_with(tokens[p], unit, word) + " gives no one value: write the value with its sign before the number",
+           doubts);
+      return;
+    }
+    if (rate_end == after) return;
   }
-}
-
-// A unit written in words or symbols ("hour" of "vehicles per hour", "%").
-bool is_unit_word(const Token& token) {
-  if (token.kind == TokenKind::Symbol) return token.text == "%";
-  return token.kind == TokenKind::Word && units::parse_unit(token.text).ok();
 }
 
 // "900 vehicles per hour down.", "a flow of 900 veh per hour negative": a
@@ -353,8 +452,7 @@ std::optional<std::string> unreadable_number_doubt(const Token& token) {
 }
 
 TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector<std::string>& doubts) {
-  fold_sign_words(tokens, doubts);
-  fold_apart_minus(tokens, doubts);
+  fold_signs(tokens, doubts);
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (is_readable_number(tokens[p])) read_value_at(tokens, p, known, doubts);
   }
@@ -387,8 +485,7 @@ ValueTextReading read_value_text(std::string_view text) {
   const std::size_t after = after_value(tokens, p, unit);
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (k == p || (k > p && k < after)) continue;
-    // "about 3": the value as written.
-    if (k + 1 == p && is_word(tokens[k]) && in(kApproximationWords, tokens[k].lower)) continue;
+    if (k < p && (is_approximation_mark(tokens[k]) || in(kApproximationWords, tokens[k].lower))) continue;  // "~40"
     reading.doubt = "'" + tokens[k].text + "' beside " + number->text + " is not part of one value";
     return reading;
   }

@@ -206,6 +206,7 @@ std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskInde
   if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reader.key)) {
     reading.target = choose_target(pack, *procedure, tokens);
     read_bare_fractions(*procedure, reader, reading);
+    for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
   }
   return record(answer_json(pack, reading, "form", {}));
 }
@@ -866,6 +867,7 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
                                              value_named_as_sibling_input(*procedure, *index, pack, reading, tokens)}) {
       if (doubt) reading.doubts.push_back(std::move(*doubt));
     }
+    for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
   }
   for (Reading& reading : readings) {
     if (reading.complete() && read_from_bare_numbers(pack, *index, tokens, reading)) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "ask/form_match.h"
@@ -14,6 +16,7 @@
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "units/units.h"
+#include "values/bounds.h"
 
 namespace qv::ask {
 
@@ -27,102 +30,44 @@ std::string short_meaning(const std::string& meaning) {
 
 namespace {
 
-enum class Bound { Exactly, AtLeast, Above, AtMost, Below };
-
-struct BoundPhrase {
-  std::array<std::string_view, 3> words;  // empty words unused
-  Bound bound;
-};
-
-// Phrases written before a value, longest first.
-constexpr BoundPhrase kBefore[] = {
-    {{"no", "more", "than"}, Bound::AtMost},     {{"not", "more", "than"}, Bound::AtMost},
-    {{"no", "longer", "than"}, Bound::AtMost},   {{"not", "longer", "than"}, Bound::AtMost},
-    {{"no", "less", "than"}, Bound::AtLeast},    {{"not", "less", "than"}, Bound::AtLeast},
-    {{"no", "fewer", "than"}, Bound::AtLeast},   {{"no", "shorter", "than"}, Bound::AtLeast},
-    {{"more", "than", ""}, Bound::Above},        {{"greater", "than", ""}, Bound::Above},
-    {{"longer", "than", ""}, Bound::Above},      {{"larger", "than", ""}, Bound::Above},
-    {{"higher", "than", ""}, Bound::Above},      {{"at", "least", ""}, Bound::AtLeast},
-    {{"less", "than", ""}, Bound::Below},        {{"fewer", "than", ""}, Bound::Below},
-    {{"shorter", "than", ""}, Bound::Below},     {{"smaller", "than", ""}, Bound::Below},
-    {{"lower", "than", ""}, Bound::Below},       {{"at", "most", ""}, Bound::AtMost},
-    {{"up", "to", ""}, Bound::AtMost},           {{"over", "", ""}, Bound::Above},
-    {{"above", "", ""}, Bound::Above},           {{"exceeding", "", ""}, Bound::Above},
-    {{"exceeds", "", ""}, Bound::Above},         {{"exceed", "", ""}, Bound::Above},
-    {{"under", "", ""}, Bound::Below},           {{"below", "", ""}, Bound::Below},
-    {{"exactly", "", ""}, Bound::Exactly},
-};
-
-// Phrases written after a value ("3 or more", "4 s or longer").
-constexpr BoundPhrase kAfter[] = {
-    {{"or", "more", ""}, Bound::AtLeast},   {{"or", "greater", ""}, Bound::AtLeast},
-    {{"or", "longer", ""}, Bound::AtLeast}, {{"or", "above", ""}, Bound::AtLeast},
-    {{"or", "over", ""}, Bound::AtLeast},   {{"and", "over", ""}, Bound::AtLeast},
-    {{"or", "fewer", ""}, Bound::AtMost},   {{"or", "less", ""}, Bound::AtMost},
-    {{"or", "shorter", ""}, Bound::AtMost}, {{"or", "below", ""}, Bound::AtMost},
-    {{"or", "under", ""}, Bound::AtMost},
-};
-
-std::size_t phrase_length(const BoundPhrase& phrase) {
-  return static_cast<std::size_t>(std::count_if(phrase.words.begin(), phrase.words.end(),
-                                                [](std::string_view w) { return !w.empty(); }));
-}
-
-bool words_at(const TokenList& tokens, std::size_t from, const BoundPhrase& phrase) {
-  const std::size_t n = phrase_length(phrase);
-  if (from + n > tokens.size()) return false;
-  for (std::size_t k = 0; k < n; ++k) {
-    if (tokens[from + k].kind != TokenKind::Word || tokens[from + k].lower != phrase.words[k]) return false;
-  }
-  return true;
-}
-
-// ">", ">=", "≥", "<", "<=", "≤" written right before position `at`.
-std::optional<Bound> sign_before(const TokenList& tokens, std::size_t at) {
-  if (at == 0 || tokens[at - 1].kind != TokenKind::Symbol) return std::nullopt;
-  const std::string& last = tokens[at - 1].text;
-  const bool equal = last == "=" && at >= 2 && tokens[at - 2].kind == TokenKind::Symbol;
-  const std::string& sign = equal ? tokens[at - 2].text : last;
-  if (sign == ">" || sign == "≥") return equal || sign == "≥" ? Bound::AtLeast : Bound::Above;
-  if (sign == "<" || sign == "≤") return equal || sign == "≤" ? Bound::AtMost : Bound::Below;
-  if (sign == ">=") return Bound::AtLeast;
-  if (sign == "<=") return Bound::AtMost;
-  return std::nullopt;
-}
-
-std::optional<Bound> bound_before(const TokenList& tokens, std::size_t at) {
-  for (const BoundPhrase& phrase : kBefore) {
-    const std::size_t n = phrase_length(phrase);
-    if (at >= n && words_at(tokens, at - n, phrase)) return phrase.bound;
-  }
-  return sign_before(tokens, at);
-}
-
-// After the value, its unit and at most one word ("3 arrivals or more").
-std::optional<Bound> bound_after(const TokenList& tokens, std::size_t from) {
-  for (std::size_t skip = 0; skip <= 1; ++skip) {
-    const std::size_t at = from + skip;
-    if (skip == 1 && (at - 1 >= tokens.size() || tokens[at - 1].kind != TokenKind::Word)) break;
-    for (const BoundPhrase& phrase : kAfter) {
-      if (words_at(tokens, at, phrase)) return phrase.bound;
-    }
-  }
-  return std::nullopt;
-}
-
 // The bounds a result's meaning states ("P(at least n arrivals)").
 std::vector<Bound> bounds_of_meaning(const std::string& meaning) {
   const TokenList tokens = tokenize_question(meaning);
   std::vector<Bound> bounds;
   for (std::size_t i = 0; i <= tokens.size(); ++i) {
-    std::optional<Bound> bound = bound_before(tokens, i);
-    if (bound && std::find(bounds.begin(), bounds.end(), *bound) == bounds.end()) bounds.push_back(*bound);
+    const std::optional<BoundWords> bound = bound_before(tokens, i);
+    if (bound && std::find(bounds.begin(), bounds.end(), bound->bound) == bounds.end()) bounds.push_back(bound->bound);
   }
   return bounds;
 }
 
-bool is_lower(Bound b) { return b == Bound::AtLeast || b == Bound::Above; }
-bool is_upper(Bound b) { return b == Bound::AtMost || b == Bound::Below; }
+// The bounds of a result that bounds one way; none for one that bounds
+// nothing or both ways ("S < L or S > L").
+std::vector<Bound> one_way_bounds(const std::string& meaning) {
+  std::vector<Bound> stated = bounds_of_meaning(meaning);
+  const bool lower = std::any_of(stated.begin(), stated.end(), is_lower);
+  const bool upper = std::any_of(stated.begin(), stated.end(), is_upper);
+  if (lower && upper) stated.clear();
+  return stated;
+}
+
+// The input that took the number at `p`: a value with a unit is its text
+// ("100 km/h"), a bare one its number or its percentage.
+const std::string* input_of_number(const Reading& reading, const Token& number) {
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
+  for (const auto& [symbol, value] : reading.inputs) {
+    bool took = false;
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      took = *text == number.text || text->rfind(number.text + " ", 0) == 0;
+    } else if (const auto* x = std::get_if<double>(&value)) {
+      took = near(*x, number.number) || near(*x, number.number / 100.0);
+    } else if (const auto* n = std::get_if<std::int64_t>(&value)) {
+      took = near(static_cast<double>(*n), number.number);
+    }
+    if (took) return &symbol;
+  }
+  return nullptr;
+}
 
 // For a measured value (with a unit) a strict and a loose bound of one side
 // are the same result; for a count they differ by one.
@@ -802,25 +747,49 @@ std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure,
                                                const TokenList& tokens) {
   const pack::OutputSpec* output = target_output(procedure, reading);
   if (output == nullptr) return std::nullopt;
-  const std::vector<Bound> stated = bounds_of_meaning(output->meaning);
-  // Results that bound nothing, or bound both ways ("S < L or S > L"), are not checked.
-  const bool lower = std::any_of(stated.begin(), stated.end(), is_lower);
-  const bool upper = std::any_of(stated.begin(), stated.end(), is_upper);
-  if (stated.empty() || (lower && upper)) return std::nullopt;
+  const std::vector<Bound> stated = one_way_bounds(output->meaning);
+  if (stated.empty()) return std::nullopt;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number) continue;
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
-    std::optional<Bound> asked = bound_before(tokens, p);
-    if (!asked) asked = bound_after(tokens, after);
-    if (!asked) continue;
+    std::optional<BoundWords> written = bound_before(tokens, p);
+    if (!written) written = bound_after(tokens, after);
+    if (!written) continue;
+    const Bound asked = written->bound;
     const bool measured = unit && !units::is_dimensionless(unit->unit.dim);
-    if (std::none_of(stated.begin(), stated.end(), [&](Bound b) { return agrees(*asked, b, measured); })) {
+    if (std::none_of(stated.begin(), stated.end(), [&](Bound b) { return agrees(asked, b, measured); })) {
       return "the question asks for a bound on " + tokens[p].text + " that the result '" + output->meaning +
              "' does not give";
     }
   }
   return std::nullopt;
+}
+
+std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Reading& reading,
+                                     const TokenList& tokens) {
+  std::vector<std::string> notes;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (!one_way_bounds(output.meaning).empty()) return notes;  // its results read the bound
+  }
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable) continue;
+    const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+    const std::size_t after = p + 1 + (unit ? unit->used : 0);
+    std::size_t first = p;
+    std::size_t last = after;
+    if (const std::optional<BoundWords> before = bound_before(tokens, p); before && before->bound != Bound::Exactly) {
+      first = p - before->length;
+    } else if (const std::optional<BoundWords> behind = bound_after(tokens, after)) {
+      last = after + behind->length;
+    } else {
+      continue;
+    }
+    if (const std::string* symbol = input_of_number(reading, tokens[p])) {
+      notes.push_back(bound_note(*symbol, written_tokens(tokens, p, after), written_tokens(tokens, first, last)));
+    }
+  }
+  return notes;
 }
 
 }  // namespace qv::ask

@@ -4,6 +4,7 @@
 // asks back rather than answer a neighbouring result.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ask/index.h"
 #include "ask/reading.h"
@@ -22,6 +23,13 @@ std::string short_meaning(const std::string& meaning);
 // "at least" bound alike, for a count they do not.
 std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
                                                const TokenList& tokens);
+
+// How each input read at a bound the question writes beside its value was
+// read ("v = 100 km/h read from 'more than 100 km/h': the answer is for 100
+// km/h"), to be said with the answer. None where a result of the capability
+// reads the bound as its own ("P(at least n arrivals)").
+std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Reading& reading,
+                                     const TokenList& tokens);
 
 // A doubt when the question asks for its result in a unit ("how long in
 // metres", "queue length in metres") that the chosen result is not measured

@@ -1,0 +1,43 @@
+#pragma once
+// The words that bound a value rather than state it: "more than 100 km/h",
+// "at least 3", "> 4 s", "3 or more". The question reader reads a bounded
+// input at its bound and says so with the answer; a result whose meaning
+// states a bound ("P(at least n arrivals)") reads the bound as its own.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "values/tokens.h"
+
+namespace qv::ask {
+
+enum class Bound : std::uint8_t { Exactly, AtLeast, Above, AtMost, Below };
+
+bool is_lower(Bound b);
+bool is_upper(Bound b);
+
+// A bound and the number of tokens its words take.
+struct BoundWords {
+  Bound bound;
+  std::size_t length = 0;
+};
+
+// A bound written right before position `at`: a comparison ("more than",
+// "no fewer than", "at least", "up to", "over", "exceeding") or a sign of one
+// (">", ">=", "≥", "<", "<=", "≤").
+std::optional<BoundWords> bound_before(const TokenList& tokens, std::size_t at);
+
+// A bound written from `from` on, after a value and its unit, past at most
+// one word ("100 km/h or more", "3 arrivals or fewer").
+std::optional<BoundWords> bound_after(const TokenList& tokens, std::size_t from);
+
+// The tokens from `first` to before `last` as written, one space where one stood.
+std::string written_tokens(const TokenList& tokens, std::size_t first, std::size_t last);
+
+// The line said with an answer read at a bound: "v = 100 km/h read from
+// 'more than 100 km/h': the answer is for 100 km/h".
+std::string bound_note(std::string_view symbol, std::string_view value, std::string_view written);
+
+}  // namespace qv::ask

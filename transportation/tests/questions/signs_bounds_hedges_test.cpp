@@ -1,0 +1,136 @@
+// Signs written beside marks and brackets, bounds and hedges beside a value.
+// A sign belongs to the number it reaches through approximation marks and
+// brackets, so the question is answered as the one written with the signed
+// number in digits; two signs, "±" and "+/-" give no one value and are asked
+// back. A bound is read at its value and the answer says so; a hedge is an
+// approximation.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.h"
+#include "json/write.h"
+#include "lib/registry.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::member;
+
+// Two questions answered alike: the same outcome, capability, values read and results.
+void expect_answered_alike(const std::string& written, const std::string& plain) {
+  const JsonValue a = ask(written);
+  const JsonValue b = ask(plain);
+  EXPECT_EQ(member(a, "outcome"), member(b, "outcome")) << written << "\n" << member(a, "message");
+  EXPECT_EQ(member(a, "capability"), member(b, "capability")) << written;
+  EXPECT_EQ(member(a, "inputs"), member(b, "inputs")) << written;
+  EXPECT_EQ(member(a, "answer"), member(b, "answer")) << written;
+}
+
+struct Alike {
+  const char* written;
+  const char* plain;
+};
+
+TEST(SignsBoundsHedges, ASignIsReadThroughMarksAndBrackets) {
+  const Alike cases[] = {
+      {"Yellow change interval with approach speed = 60 km/h, perception-reaction time = 1 s, deceleration rate = "
+       "3.05 m/s^2 and grade = -(3) %.",
+       "Yellow change interval with approach speed = 60 km/h, perception-reaction time = 1 s, deceleration rate = "
+       "3.05 m/s^2 and grade = -3 %."},
+      {"Top speed of a car of 1.3 tonnes with 80 kW, drag coefficient = -(0.32) and frontal area 2.0 m2",
+       "Top speed of a car of 1.3 tonnes with 80 kW, drag coefficient = -0.32 and frontal area 2.0 m2"},
+      {"How far does a car travel accelerating with initial speed = \u2212 ~40 km/h, final speed = 90 km/h at 1.5 m/s^2?",
+       "How far does a car travel accelerating with initial speed = -40 km/h, final speed = 90 km/h at 1.5 m/s^2?"},
+      {"How far does a car travel accelerating with initial speed = 40 km/h, final speed = \u2248-100 km/h at 1.5 m/s^2?",
+       "How far does a car travel accelerating with initial speed = 40 km/h, final speed = -100 km/h at 1.5 m/s^2?"},
+      {"How far does a car travel from 90 km/h to 30 km/h with acceleration = neg. 1.2 m/s^2?",
+       "How far does a car travel from 90 km/h to 30 km/h with acceleration = -1.2 m/s^2?"},
+      {"Stopping on a grade of ~-3 % at 80 km/h with reaction time 2.5 s and friction 0.35",
+       "Stopping on a grade of -3 % at 80 km/h with reaction time 2.5 s and friction 0.35"},
+      {"Stopping on a grade of minus about 3 % at 80 km/h with reaction time 2.5 s and friction 0.35",
+       "Stopping on a grade of -3 % at 80 km/h with reaction time 2.5 s and friction 0.35"},
+      {"Stopping on a grade = (-3) % at 80 km/h with reaction time 2.5 s and friction 0.35",
+       "Stopping on a grade = -3 % at 80 km/h with reaction time 2.5 s and friction 0.35"},
+  };
+  for (const Alike& c : cases) expect_answered_alike(c.written, c.plain);
+}
+
+struct AskedBack {
+  const char* question;
+  const char* named;  // in the message
+};
+
+TEST(SignsBoundsHedges, TwoSignsAndPlusOrMinusAreAskedBack) {
+  const AskedBack cases[] = {
+      {"Braking distance at \u00B1 40 km/h with deceleration 3.4 m/s^2", "\u00B1"},
+      {"Braking distance at +/-40 km/h with deceleration 3.4 m/s^2", "+/-40"},
+      {"Stopping sight distance at 80 km/h, reaction time 2.5 s, f 0.35, grade +-3 %", "+-3"},
+      {"Stopping sight distance at 80 km/h, reaction time 2.5 s, f 0.35, grade --3 %", "--3"},
+      {"Stopping sight distance at 80 km/h, reaction time 2.5 s, f 0.35, grade \u2212\u22123 %", "--3"},
+      {"Stopping sight distance at 80 km/h, reaction time 2.5 s, f 0.35, grade - -3 %", "- -3"},
+      {"Stopping sight distance at 80 km/h, reaction time 2.5 s, f 0.35, grade minus -3 %", "minus -3"},
+      {"Stopping sight distance at 80 km/h, reaction time 2.5 s, f 0.35, grade \u2213 3 %", "\u2213"},
+  };
+  for (const AskedBack& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question;
+    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos) << c.question << "\n" << member(answer, "message");
+  }
+}
+
+std::string notes_of(const JsonValue& answer) {
+  const JsonValue* notes = answer.find("notes");
+  return notes == nullptr ? "" : qv::json_write(*notes);
+}
+
+TEST(SignsBoundsHedges, ABoundIsReadAtItsValueAndSaid) {
+  const struct {
+    const char* bound;
+    const char* written;  // as the note quotes it
+  } cases[] = {
+      {"at more than 100 km/h", "more than 100 km/h"}, {"at less than 100 km/h", "less than 100 km/h"},
+      {"at over 100 km/h", "over 100 km/h"},           {"at under 100 km/h", "under 100 km/h"},
+      {"at up to 100 km/h", "up to 100 km/h"},         {"at at least 100 km/h", "at least 100 km/h"},
+      {"below 100 km/h", "below 100 km/h"},            {"at 100 km/h or more", "100 km/h or more"},
+      {"at > 100 km/h", "> 100 km/h"},                 {"at < 100 km/h", "< 100 km/h"},
+      {"at a speed above 100 km/h", "above 100 km/h"}, {"at \u2265 100 km/h", ">= 100 km/h"},
+  };
+  const JsonValue plain = ask("braking distance at 100 km/h with decel 3.4 m/s2");
+  ASSERT_EQ(member(plain, "outcome"), "SOLVED");
+  for (const auto& c : cases) {
+    const std::string question = std::string("braking distance ") + c.bound + " with decel 3.4 m/s2";
+    const JsonValue answer = ask(question);
+    ASSERT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "answer"), member(plain, "answer")) << question;
+    const std::string note = std::string("v = 100 km/h read from '") + c.written + "': the answer is for 100 km/h";
+    EXPECT_NE(notes_of(answer).find(note), std::string::npos) << question << "\n" << notes_of(answer);
+    EXPECT_NE(member(answer, "message").find(note), std::string::npos) << question;
+  }
+  // Where a result reads the bound as its own, it is no assumption.
+  for (const char* question : {"Probability of a headway over 4 s at a flow of 600 veh/h",
+                               "Probability of more than 3 arrivals in 1 min at 120 veh/h"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(notes_of(answer).find("read from"), std::string::npos) << question << "\n" << notes_of(answer);
+  }
+}
+
+TEST(SignsBoundsHedges, AHedgeIsAnApproximation) {
+  const Alike cases[] = {
+      {"Stopping sight distance at 80 km/h with a reaction time of maybe 1.5 s and f 0.35",
+       "Stopping sight distance at 80 km/h with a reaction time of about 1.5 s and f 0.35"},
+      {"Stopping sight distance at 80 km/h, reaction time 2.5 s and f 0.35 on a grade of maybe 4 %",
+       "Stopping sight distance at 80 km/h, reaction time 2.5 s and f 0.35 on a grade of about 4 %"},
+      {"Braking distance at perhaps 100 km/h with decel 3.4 m/s2", "Braking distance at 100 km/h with decel 3.4 m/s2"},
+      {"Braking distance at 100 km/h with decel probably 3.4 m/s2", "Braking distance at 100 km/h with decel 3.4 m/s2"},
+  };
+  for (const Alike& c : cases) {
+    expect_answered_alike(c.written, c.plain);
+    EXPECT_EQ(member(ask(c.plain), "outcome"), "SOLVED") << c.plain;
+  }
+}
+
+}  // namespace
+}  // namespace transport
