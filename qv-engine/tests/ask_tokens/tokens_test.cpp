@@ -122,6 +122,11 @@ TEST(Tokenizer, DecimalCommasAndThousandsGroups) {
       {"utilities 0,2, -0.4, -1.1", {{"0,2", "?"}, {"-0.4", "-0.4"}, {"-1.1", "-1.1"}}},
       {"utilities -0.4, 0,2", {{"-0.4", "-0.4"}, {"0,2", "?"}}},
       {"f 0,35 and v 100.5", {{"0.35", "0.35"}, {"100.5", "100.5"}}},
+      // A question that parts entries by a comma with no space cannot also
+      // write decimal commas in its lists.
+      {"speeds 56,61, 49,+58 ,63,70,52", {{"56,61", "?"}, {"49", "49"}, {"+58", "58"}, {"63", "63"}, {"70", "70"}, {"52", "52"}}},
+      {"speeds 60,70,80 and 2,5, 3,5", {{"60", "60"}, {"70", "70"}, {"80", "80"}, {"2,5", "?"}, {"3,5", "?"}}},
+      {"1,600,000 veh and 2,5, 3,5", {{"1600000", "1.6e+06"}, {"2.5", "2.5"}, {"3.5", "3.5"}}},
       // A thousand as a letter joined to the number; "M" may be millions or metres.
       {"trips A-D 1k and B-C 250", {{"1000", "1000"}, {"250", "250"}}},
       {"1.5k veh/h, -0.25k, 1.2345k", {{"1500", "1500"}, {"-250", "-250"}, {"1234.5", "1234.5"}}},

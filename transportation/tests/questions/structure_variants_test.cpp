@@ -84,6 +84,7 @@ TEST(StructureVariants, WordsBesideWeightsAndEntriesAreReadByTheValueReader) {
       {"spot speeds 38,42,+45,41,50 km/h, 85th percentile?",
        {"spot speeds 38, 42, 45, 41, 50 km/h, 85th percentile?", nullptr}},
       {"Logit mode shares with utilities = [0,2, -0.4, -1.1, -0.9].", {nullptr, "'0,2'"}},
+      {"speeds (km/h) 56,61, 49,+58 ,63,70,52 - median?", {nullptr, "'56,61'"}},
       {"Logit mode shares with utilities 0,2, -0.4, -1.1 and -0.9", {nullptr, "'0,2'"}},
       {"Logit mode shares with utilities = [-0.4, 0,2, -1.1, -0.9].", {nullptr, "'0,2'"}},
       {"Webster optimum cycle with lost time = 12 s and flow ratios = [0,3, 0,25, 0,15].",

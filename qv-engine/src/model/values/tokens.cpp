@@ -267,6 +267,11 @@ class Scanner {
     const bool decimal = (leading == 1 && c_[first] == U'0') || k - end - 1 != 3 || leading > 3;
     const bool entry = follows_list_comma_at(first) || spaced_entry_at(k);
     if (entry && decimal && writes_decimal_point_) return CommaShape::Unclear;
+    // Where other entries are parted by a comma with no space, an entry set
+    // apart by ", " may be a decimal or two entries; one inside such a run
+    // ("60,70,80") is the run's.
+    const bool in_tight_run = start > 0 && c_[start - 1] == U',';
+    if (entry && decimal && writes_tight_list_comma_ && !in_tight_run) return CommaShape::Unclear;
     // "1,2, 0,4": after a list's comma only a question that writes decimal
     // commas elsewhere tells a decimal from two entries.
     if (follows_list_comma_at(first) && !writes_decimal_comma_) return CommaShape::None;
@@ -276,15 +281,33 @@ class Scanner {
   // "1-3,5": a dash between digits joins two entries.
   bool follows_joining_dash_at(std::size_t k) const { return k > 1 && c_[k - 1] == U'-' && is_ascii_digit(c_[k - 2]); }
 
-  // Whether the question writes decimals with a point or with a comma anywhere:
-  // that tells which a "1,500" is.
+  // "60,70,+80": after the digits ending at `end`, a comma with no space
+  // parts two entries, for a third entry follows the next one the same way.
+  // Groups of three digits ("1,600,000") are thousands, not entries.
+  bool tight_list_comma_at(std::size_t end) const {
+    if (at(end) != U',' || !entry_starts_at(end + 1)) return false;
+    std::size_t k = end + 1;
+    const bool signed_entry = at(k) == U'+' || at(k) == U'-';
+    if (signed_entry) ++k;
+    const std::size_t digits = k;
+    while (is_ascii_digit(at(k))) ++k;
+    if (at(k) != U',' || !entry_starts_at(k + 1)) return false;
+    return signed_entry || k - digits != 3 || !is_thousands_group(k);
+  }
+
+  // Whether the question writes decimals with a point or with a comma anywhere,
+  // which tells which a "1,500" is, and whether it parts list entries by a
+  // comma with no space, after which a decimal comma in a list is no longer
+  // told from a list's comma ("56,61, 49,58,63").
   void find_decimal_marks() {
     for (const bool commas : {false, true}) {
       for (std::size_t k = 0; k < c_.size(); ++k) {
-        const bool inside_number = k > 0 && (is_ascii_digit(c_[k - 1]) || c_[k - 1] == U'.' || c_[k - 1] == U',');
-        if (!is_ascii_digit(c_[k]) || inside_number) continue;
+        if (!is_ascii_digit(c_[k]) || (k > 0 && is_ascii_digit(c_[k - 1]))) continue;
         std::size_t end = k;
         while (is_ascii_digit(at(end))) ++end;
+        if (!commas && tight_list_comma_at(end)) writes_tight_list_comma_ = true;
+        const bool inside_number = k > 0 && (c_[k - 1] == U'.' || c_[k - 1] == U',');
+        if (inside_number) continue;
         if (!commas && at(end) == U'.' && is_ascii_digit(at(end + 1))) writes_decimal_point_ = true;
         if (commas && comma_shape(k, end) == CommaShape::Decimal) writes_decimal_comma_ = true;
       }
@@ -518,6 +541,7 @@ class Scanner {
   bool space_before_ = false;
   bool writes_decimal_point_ = false;
   bool writes_decimal_comma_ = false;
+  bool writes_tight_list_comma_ = false;
   TokenList tokens_;
 };
 
