@@ -107,6 +107,26 @@ TEST(ValueReader, AValueWithoutOneSignIsStopped) {
   expect_read(cases);
 }
 
+// A sign that goes on through a bracket or an approximation must reach a
+// number it reads, else the question is asked back; a dash before a word
+// (a list's bullet, a hyphen) is no sign.
+TEST(ValueReader, ASignThroughAMarkThatReachesNoNumberIsADoubt) {
+  const auto doubts_of = [](std::string_view text) {
+    std::vector<std::string> doubts;
+    with_values_read(with_number_words_read(tokenize_question(text)), known, doubts);
+    return doubts;
+  };
+  for (const char* text : {"g2 = -(two) %", "g2 = \u2212(x) %", "speed = minus about the limit", "g2 = - ~ grade"}) {
+    const std::vector<std::string> doubts = doubts_of(text);
+    ASSERT_EQ(doubts.size(), 1u) << text;
+    EXPECT_NE(doubts.front().find("gives its sign no number in digits"), std::string::npos) << doubts.front();
+  }
+  for (const char* text : {"Data:\n- speed 100 km/h\n- grade 3 %", "speed 40 - 60 km/h", "free-flow speed 100 km/h",
+                           "grade - (see below)", "the speed minus the limit"}) {
+    EXPECT_TRUE(doubts_of(text).empty()) << text;
+  }
+}
+
 TEST(ValueReader, AWordItDoesNotKnowBesideAValueStopsItAndIsNamed) {
   const Case cases[] = {
       {"speed = zorp 100 km/h", {"speed", "=", "zorp", "N?100", "km", "/", "h"}},

@@ -379,10 +379,7 @@ TEST(StructureVariants, BlindNetworksAndListsAreSolvedAsMeantOrAskedBack) {
   std::map<std::string, Counts> tally;
   std::map<std::string, std::string> cache;
   std::size_t questions = 0;
-  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv",
-                            "set_f.tsv", "set_g.tsv", "set_h.tsv", "set_i.tsv", "set_j.tsv", "set_k.tsv", "set_l.tsv",
-                            "set_m.tsv", "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv",
-                            "set_t.tsv", "set_u.tsv", "set_w.tsv"}) {
+  for (const std::string& table : question_tests::blind_working_tables()) {
     for (const question_tests::TypedQuestion& row :
          question_tests::load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table)) {
       if (row.key == "-" || sites_of(row.question).empty()) continue;

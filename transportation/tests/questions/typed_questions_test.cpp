@@ -30,6 +30,7 @@ namespace transport {
 namespace {
 
 using qv::JsonValue;
+using question_tests::blind_working_tables;
 using question_tests::load_questions;
 using question_tests::close;
 using question_tests::solved_si_value;
@@ -209,7 +210,7 @@ TEST(TypedQuestions, NoneIsSolvedWrongAndTheShareReadRightIsPrinted) {
 // Tables written by people who never saw the reader, used to find what it
 // misses: whatever it does not read yet, it must never read wrongly.
 TEST(TypedQuestions, BlindWorkingTablesAreNeverSolvedWrong) {
-  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv", "set_g.tsv", "set_h.tsv", "set_j.tsv", "set_i.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv", "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv", "set_t.tsv", "set_u.tsv", "set_w.tsv"}) {
+  for (const std::string& table : blind_working_tables()) {
     const std::vector<TypedQuestion> rows = load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table);
     EXPECT_GE(rows.size(), 100u) << table;
     read_table(rows, table);

@@ -845,11 +845,13 @@ bool read_as_stated(const question_tests::TypedQuestion& row, const JsonValue& a
 }
 
 // The working blind tables in two halves, so that they run side by side.
-void vary_blind_tables(const std::vector<const char*>& tables, const std::string& label) {
+void vary_blind_tables(bool first_half, const std::string& label) {
+  const std::vector<std::string>& tables = question_tests::blind_working_tables();
+  const std::size_t middle = tables.size() / 2;
   Tally run;
-  for (const char* table : tables) {
+  for (std::size_t t = first_half ? 0 : middle; t < (first_half ? middle : tables.size()); ++t) {
     for (const question_tests::TypedQuestion& row :
-         question_tests::load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table)) {
+         question_tests::load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + tables[t])) {
       // A fifth of the rows, drawn by their text, keeps the run short.
       if (row.key == "-" || (!all_variants() && random_for(row.question)() % 5 != 0)) continue;
       const JsonValue first = ask(row.question);
@@ -861,15 +863,11 @@ void vary_blind_tables(const std::vector<const char*>& tables, const std::string
 }
 
 TEST(ValueVariants, BlindQuestionsFirstHalf) {
-  vary_blind_tables({"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv",
-                     "set_g.tsv", "set_h.tsv", "set_i.tsv", "set_j.tsv"},
-                    "Blind questions, first half");
+  vary_blind_tables(true, "Blind questions, first half");
 }
 
 TEST(ValueVariants, BlindQuestionsSecondHalf) {
-  vary_blind_tables({"set_k.tsv", "set_l.tsv", "set_m.tsv", "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv",
-                     "set_r.tsv", "set_s.tsv", "set_t.tsv", "set_u.tsv", "set_w.tsv"},
-                    "Blind questions, second half");
+  vary_blind_tables(false, "Blind questions, second half");
 }
 
 // The generator itself: the values and units it finds, and what it writes.

@@ -234,10 +234,7 @@ TEST(WrittenNumbers, BlindQuestionsWithTheirNumbersWrittenOtherwise) {
   std::size_t asked_back = 0;
   std::size_t wrong = 0;
   std::size_t turn = 0;
-  for (const char* table : {"set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv",
-                            "set_g.tsv", "set_h.tsv", "set_j.tsv", "set_i.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv",
-                            "set_n.tsv", "set_o.tsv", "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv", "set_t.tsv",
-                            "set_u.tsv", "set_w.tsv"}) {
+  for (const std::string& table : question_tests::blind_working_tables()) {
     for (const question_tests::TypedQuestion& row :
          question_tests::load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table)) {
       if (row.key == "-") continue;

@@ -182,6 +182,16 @@ ApartSign single_sign(const TokenList& tokens, const SignRun& run) {
   return apart_sign(tokens, i);
 }
 
+// "G = −(two) %", "minus about the": a sign that stands where a sign does
+// and goes on through a bracket or an approximation, but reaches no number it
+// can read. Its value would be read, if at all, without it.
+bool reaches_no_value(const TokenList& tokens, std::size_t i, const SignRun& run) {
+  const bool through_mark = run.number > run.signs.back() + 1;
+  const bool unreadable_number = run.number < tokens.size() && tokens[run.number].kind == TokenKind::Number;
+  if (!through_mark || unreadable_number) return false;
+  return is_word(tokens[i]) || apart_sign(tokens, i) == ApartSign::Sign;
+}
+
 // Every sign before a number belongs to it, through the marks between them
 // ("minus 100", "-(3)", "− ~40", "≈-100", "neg. 1.2"), or the value is asked
 // back: two signs ("--3", "minus -2", "plus or minus 5", "+/-40"), "±", and a
@@ -192,7 +202,13 @@ void fold_signs(TokenList& tokens, Doubts& doubts) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (!is_sign(tokens[i])) continue;
     const SignRun run = sign_run(tokens, i);
-    if (run.number >= tokens.size() || !is_readable_number(tokens[run.number])) continue;  // a dash, a word
+    if (run.number >= tokens.size() || !is_readable_number(tokens[run.number])) {
+      if (reaches_no_value(tokens, i, run)) {
+        doubts.push_back("'" + written_tokens(tokens, i, std::min(run.number + 1, tokens.size())) +
+                         "' gives its sign no number in digits: write the value with its sign in digits");
+      }
+      continue;  // a dash, a word
+    }
     Token& number = tokens[run.number];
     const std::string written = written_tokens(tokens, i, run.number + 1);
     const bool two = run.signs.size() > 1 || has_sign(number) ||
