@@ -116,13 +116,14 @@ TEST(ValueReader, ASignThroughAMarkThatReachesNoNumberIsADoubt) {
     with_values_read(with_number_words_read(tokenize_question(text)), known, doubts);
     return doubts;
   };
-  for (const char* text : {"g2 = -(two) %", "g2 = \u2212(x) %", "speed = minus about the limit", "g2 = - ~ grade"}) {
+  for (const char* text : {"g2 = -(two) %", "g2 = \u2212(x) %", "speed = minus about the limit", "g2 = - ~ grade",
+                           "g2 = - # 3 %", "g2 = -{3} %", "g2 = - * 3 %", "g2 = -\"3\" %"}) {
     const std::vector<std::string> doubts = doubts_of(text);
     ASSERT_EQ(doubts.size(), 1u) << text;
     EXPECT_NE(doubts.front().find("gives its sign no number in digits"), std::string::npos) << doubts.front();
   }
   for (const char* text : {"Data:\n- speed 100 km/h\n- grade 3 %", "speed 40 - 60 km/h", "free-flow speed 100 km/h",
-                           "grade - (see below)", "the speed minus the limit"}) {
+                           "grade - (see below)", "the speed minus the limit", "a speed of 100 km/h, plus, a 3 % grade"}) {
     EXPECT_TRUE(doubts_of(text).empty()) << text;
   }
 }

@@ -182,14 +182,17 @@ ApartSign single_sign(const TokenList& tokens, const SignRun& run) {
   return apart_sign(tokens, i);
 }
 
-// "G = −(two) %", "minus about the": a sign that stands where a sign does
-// and goes on through a bracket or an approximation, but reaches no number it
-// can read. Its value would be read, if at all, without it.
+// "G = −(two) %", "minus about the", "G = - # 3 %": a sign that stands where
+// a sign does and goes on through a bracket or an approximation, or meets a
+// mark it cannot pass, but reaches no number it can read. Its value would be
+// read, if at all, without it. A sign word before a mark ("plus, ...") is
+// prose.
 bool reaches_no_value(const TokenList& tokens, std::size_t i, const SignRun& run) {
+  if (run.number < tokens.size() && tokens[run.number].kind == TokenKind::Number) return false;  // its own doubt
   const bool through_mark = run.number > run.signs.back() + 1;
-  const bool unreadable_number = run.number < tokens.size() && tokens[run.number].kind == TokenKind::Number;
-  if (!through_mark || unreadable_number) return false;
-  return is_word(tokens[i]) || apart_sign(tokens, i) == ApartSign::Sign;
+  const bool at_mark = run.number < tokens.size() && tokens[run.number].kind == TokenKind::Symbol;
+  if (through_mark) return is_word(tokens[i]) || apart_sign(tokens, i) == ApartSign::Sign;
+  return at_mark && !is_word(tokens[i]) && apart_sign(tokens, i) == ApartSign::Sign;
 }
 
 // Every sign before a number belongs to it, through the marks between them
