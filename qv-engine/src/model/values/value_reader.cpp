@@ -7,6 +7,7 @@
 #include "values/bounds.h"
 #include "values/clause_words.h"
 #include "values/number_words.h"
+#include "values/qualifiers.h"
 
 namespace qv::ask {
 
@@ -388,6 +389,16 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !is_heading(tokens, p - 1) &&
       !bound_before(tokens, p)) {
     stop_at_word(tokens[p], tokens[p - 1], doubts);
+    return;
+  }
+  // What the value is per, for or of ("3 s per phase", "1100 veh/h
+  // combined", "as per Table 3") belongs to it: the readers apply it or ask
+  // back. A source's numbers ("Table 3") are no values.
+  if (const std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after)) {
+    if (qualifier->kind != QualifierKind::source) return;
+    for (std::size_t k = qualifier->first; k < qualifier->last; ++k) {
+      if (tokens[k].kind == TokenKind::Number) tokens[k].kind = TokenKind::Word;
+    }
     return;
   }
   // The word right after the value and its unit (or where its unit would

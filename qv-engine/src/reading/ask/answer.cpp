@@ -19,6 +19,7 @@
 #include "ask/reader_words.h"
 #include "ask/relation_reader.h"
 #include "ask/result_checks.h"
+#include "ask/value_qualifiers.h"
 #include "ask/same_result.h"
 #include "ask/target.h"
 #include "ask/words.h"
@@ -206,6 +207,7 @@ std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskInde
   if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reader.key)) {
     reading.target = choose_target(pack, *procedure, tokens);
     read_bare_fractions(*procedure, reader, reading);
+    read_value_qualifiers(*procedure, reading, tokens);
     for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
   }
   return record(answer_json(pack, reading, "form", {}));
@@ -852,6 +854,12 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
                        readings.end());
         break;
       }
+    }
+  }
+  // Complete or not: a value read with a qualifier it cannot apply fills no form.
+  for (Reading& reading : readings) {
+    if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability)) {
+      read_value_qualifiers(*procedure, reading, tokens);
     }
   }
   for (Reading& reading : readings) {

@@ -51,10 +51,11 @@ std::vector<Bound> one_way_bounds(const std::string& meaning) {
   return stated;
 }
 
-// The input that took the number at `p`: a value with a unit is its text
-// ("100 km/h"), a bare one its number or its percentage.
-const std::string* input_of_number(const Reading& reading, const Token& number) {
+}  // namespace
+
+std::vector<const std::string*> inputs_of_number(const Reading& reading, const Token& number) {
   auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
+  std::vector<const std::string*> symbols;
   for (const auto& [symbol, value] : reading.inputs) {
     bool took = false;
     if (const auto* text = std::get_if<std::string>(&value)) {
@@ -64,10 +65,17 @@ const std::string* input_of_number(const Reading& reading, const Token& number) 
     } else if (const auto* n = std::get_if<std::int64_t>(&value)) {
       took = near(static_cast<double>(*n), number.number);
     }
-    if (took) return &symbol;
+    if (took) symbols.push_back(&symbol);
   }
-  return nullptr;
+  return symbols;
 }
+
+const std::string* input_of_number(const Reading& reading, const Token& number) {
+  const std::vector<const std::string*> symbols = inputs_of_number(reading, number);
+  return symbols.empty() ? nullptr : symbols.front();
+}
+
+namespace {
 
 // For a measured value (with a unit) a strict and a loose bound of one side
 // are the same result; for a count they differ by one.

@@ -16,6 +16,12 @@ namespace qv::ask {
 // A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
 std::string short_meaning(const std::string& meaning);
 
+// The input that took the number token: a value with a unit is its text
+// ("100 km/h"), a bare one its number or its percentage; none where no input did.
+const std::string* input_of_number(const Reading& reading, const Token& number);
+// Every input that may have taken it (two inputs of the same value).
+std::vector<const std::string*> inputs_of_number(const Reading& reading, const Token& number);
+
 // A doubt when the question bounds a value ("more than 3 arrivals", "a gap
 // under 4 s") in a way the asked result does not ("P(exactly n arrivals)").
 // Only results whose meanings state a bound (exactly, at least, at most,

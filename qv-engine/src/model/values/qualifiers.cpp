@@ -1,0 +1,135 @@
+#include "values/qualifiers.h"
+
+#include <array>
+#include <string_view>
+
+#include "units/units.h"
+#include "values/units_after.h"
+
+namespace qv::ask {
+
+namespace {
+
+// "per the manual", "per our notes": a source, not an item.
+constexpr std::array<std::string_view, 11> kDeterminers{"the",  "this", "that", "these", "those", "our",
+                                                        "my",   "your", "their", "its",  "his"};
+// After a value: the value is of all the items.
+constexpr std::array<std::string_view, 6> kAllWords{"together", "combined",     "altogether",
+                                                    "jointly",  "collectively", "total"};
+// "for the whole group", "for the entire plaza".
+constexpr std::array<std::string_view, 2> kWholeWords{"whole", "entire"};
+// Words after "each" or "per" that are no item ("each of the lanes", "each and every").
+constexpr std::array<std::string_view, 8> kNoItem{"of", "and", "or", "the", "a", "an", "to", "other"};
+// How far back the clause of a value is looked at for its qualifier.
+constexpr std::size_t kMostWordsBefore = 8;
+
+template <std::size_t N>
+bool in(const std::array<std::string_view, N>& words, std::string_view word) {
+  for (std::string_view w : words) {
+    if (w == word) return true;
+  }
+  return false;
+}
+
+bool is_word_at(const TokenList& tokens, std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Word; }
+
+bool is_each_word(std::string_view lower) { return lower == "each" || lower == "every"; }
+
+// A mark, "and" or "or" that ends the clause of a value, or the end of the text.
+bool is_separator(const TokenList& tokens, std::size_t k) {
+  if (k >= tokens.size()) return true;
+  const Token& t = tokens[k];
+  if (t.kind == TokenKind::Symbol) return std::string_view(",;.?!()[]").find(t.text) != std::string_view::npos;
+  return t.lower == "and" || t.lower == "or" || t.lower == "but";
+}
+
+std::size_t clause_end(const TokenList& tokens, std::size_t k) {
+  while (!is_separator(tokens, k)) ++k;
+  return k;
+}
+
+// An item a value may be per: a word that is no unit ("per hour" composes the
+// unit) and no word of grammar.
+bool is_item_word(const TokenList& tokens, std::size_t k) {
+  if (!is_word_at(tokens, k) || in(kNoItem, tokens[k].lower) || in(kDeterminers, tokens[k].lower)) return false;
+  return !spelled_unit_symbol(tokens[k].lower) && !units::parse_unit(tokens[k].text).ok();
+}
+
+ValueQualifier each_of(const TokenList& tokens, std::size_t first, std::size_t noun) {
+  return ValueQualifier{QualifierKind::each, tokens[noun].lower, first, noun + 1};
+}
+
+// "per phase", "per the manual", "per Table 3", "as per ...": at `k`, the "per".
+std::optional<ValueQualifier> per_at(const TokenList& tokens, std::size_t first, std::size_t k) {
+  if (!is_word_at(tokens, k + 1)) return std::nullopt;
+  const Token& next = tokens[k + 1];
+  const bool reference = k + 2 < tokens.size() && tokens[k + 2].kind == TokenKind::Number;
+  if (first < k || in(kDeterminers, next.lower) || reference) {
+    return ValueQualifier{QualifierKind::source, "", first, clause_end(tokens, k + 1)};
+  }
+  if (!is_item_word(tokens, k + 1)) return std::nullopt;
+  return each_of(tokens, first, k + 1);
+}
+
+}  // namespace
+
+std::optional<ValueQualifier> qualifier_after(const TokenList& tokens, std::size_t after) {
+  if (after >= tokens.size()) return std::nullopt;
+  const Token& t = tokens[after];
+  const std::size_t k = after;
+  // "kg/wheel": a quotient the unit reader did not take.
+  if (t.text == "/" && !t.space_before) {
+    if (is_word_at(tokens, k + 1) && !tokens[k + 1].space_before) return each_of(tokens, k, k + 1);
+    return std::nullopt;
+  }
+  if (t.kind != TokenKind::Word) return std::nullopt;
+  const std::string& w = t.lower;
+  if (w == "per") return per_at(tokens, k, k);
+  if (w == "as" && is_word_at(tokens, k + 1) && tokens[k + 1].lower == "per") return per_at(tokens, k, k + 1);
+  if (is_each_word(w) || w == "apiece") {
+    if (w != "apiece" && is_item_word(tokens, k + 1)) return each_of(tokens, k, k + 1);
+    return ValueQualifier{QualifierKind::each, "", k, k + 1};
+  }
+  if (in(kAllWords, w)) return ValueQualifier{QualifierKind::all, "", k, k + 1};
+  // "3 s a phase": an article and an item that end the clause.
+  if ((w == "a" || w == "an") && is_item_word(tokens, k + 1) && is_separator(tokens, k + 2)) return each_of(tokens, k, k + 1);
+  if (w != "in" && w != "for" && w != "on") return std::nullopt;
+  if (!is_word_at(tokens, k + 1)) return std::nullopt;
+  const std::string& next = tokens[k + 1].lower;
+  if (is_each_word(next) && is_item_word(tokens, k + 2)) return each_of(tokens, k, k + 2);  // "in each phase"
+  if (w == "on") return std::nullopt;
+  if (w == "in" && next == "total") return ValueQualifier{QualifierKind::all, "", k, k + 2};
+  if (next == "all") {  // "in all", "for all lanes"
+    if (is_item_word(tokens, k + 2)) return ValueQualifier{QualifierKind::all, tokens[k + 2].lower, k, k + 3};
+    return ValueQualifier{QualifierKind::all, "", k, k + 2};
+  }
+  // "for the whole group": the group is all the items, whatever it is called.
+  if (w == "for" && next == "the" && is_word_at(tokens, k + 2) && in(kWholeWords, tokens[k + 2].lower) &&
+      is_item_word(tokens, k + 3)) {
+    return ValueQualifier{QualifierKind::all, "", k, k + 4};
+  }
+  return std::nullopt;
+}
+
+std::optional<ValueQualifier> qualifier_before(const TokenList& tokens, std::size_t p) {
+  std::size_t start = p;
+  while (start > 0 && p - start < kMostWordsBefore) {
+    const Token& t = tokens[start - 1];
+    if (t.kind == TokenKind::Number || t.kind == TokenKind::List || is_separator(tokens, start - 1)) break;
+    --start;
+  }
+  // The whole clause before the value is what the qualifier says it of.
+  for (std::size_t k = start; k < p; ++k) {
+    const std::string& w = tokens[k].lower;
+    if (tokens[k].kind != TokenKind::Word) continue;
+    if ((w == "per" || is_each_word(w)) && k + 1 < p && is_item_word(tokens, k + 1)) {
+      return ValueQualifier{QualifierKind::each, tokens[k + 1].lower, start, p};
+    }
+    if ((in(kAllWords, w) && w != "total") || (w == "in" && k + 1 < p && tokens[k + 1].lower == "total")) {
+      return ValueQualifier{QualifierKind::all, "", start, p};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,40 @@
+#pragma once
+// What a value is per, for or of, written beside it: "3 s per phase", "3 s
+// a phase", "3 s/phase", "3 s in each phase", "1100 veh/h together", "12 s
+// in total", "each phase loses 3 s", and "according to" ("per the manual",
+// "as per Table 3"). One reader for the question and for a field, so that
+// both read a qualifier alike.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "values/tokens.h"
+
+namespace qv::ask {
+
+enum class QualifierKind : std::uint8_t {
+  each,    // the value is of one item ("per phase", "each", "/wheel")
+  all,     // the value is of all the items ("together", "in total", "for all lanes")
+  source,  // where the value comes from ("per the manual", "as per Table 3"): the value as written
+};
+
+struct ValueQualifier {
+  QualifierKind kind = QualifierKind::each;
+  std::string noun;        // the item, in lower case as written ("phase", "booths"); empty where none is named
+  std::size_t first = 0;   // the qualifier's tokens [first, last); before a value, its clause
+  std::size_t last = 0;
+};
+
+// The qualifier that starts at `after`, the token right after a value and
+// its unit; none where what stands there begins the next thought (a mark
+// other than a joined "/", a clause word, a preposition of place) or composes
+// the unit (the unit reader took that).
+std::optional<ValueQualifier> qualifier_after(const TokenList& tokens, std::size_t after);
+
+// The qualifier in the words of the value's own clause before the number at
+// `p`, back to a separator (a clause mark, "and", another value): "lost time
+// per phase = 3 s", "each phase loses 3 s", "the booths together serve ...".
+std::optional<ValueQualifier> qualifier_before(const TokenList& tokens, std::size_t p);
+
+}  // namespace qv::ask

@@ -1,0 +1,227 @@
+#include "ask/value_qualifiers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ask/reader_words.h"
+#include "ask/result_checks.h"
+#include "ask/words.h"
+#include "num/float_text.h"
+#include "values/bounds.h"
+#include "values/number_words.h"
+#include "values/qualifiers.h"
+
+namespace qv::ask {
+
+namespace {
+
+// A count of items the question gives: "four phases", the entries of a list
+// "of each phase", the number of servers read.
+struct ItemCount {
+  double count = 0.0;
+  std::string items;  // plural, for the note ("phases", "servers")
+};
+
+std::string plural(const std::string& noun) { return noun.ends_with("s") ? noun : noun + "s"; }
+
+bool same_item(const std::string& a, const std::string& b) { return normalize_word(a) == normalize_word(b); }
+
+// The words of a meaning in order, lower case.
+std::vector<std::string> meaning_words(const std::string& meaning) {
+  std::vector<std::string> words;
+  for (const Token& token : tokenize_question(meaning)) {
+    if (token.kind == TokenKind::Word) words.push_back(token.lower);
+  }
+  return words;
+}
+
+// The items a meaning says its value is of: the word after "per", "each" or
+// "every" ("service rate per server (..., each booth ...)": server, booth).
+std::vector<std::string> items_of_meaning(const std::string& meaning) {
+  const std::vector<std::string> words = meaning_words(meaning);
+  std::vector<std::string> items;
+  for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+    if (words[k] == "per" || words[k] == "each" || words[k] == "every") items.push_back(words[k + 1]);
+  }
+  return items;
+}
+
+bool is_total(const pack::InputSpec& input) {
+  const std::vector<std::string> words = meaning_words(short_meaning(input.meaning));
+  return std::find(words.begin(), words.end(), "total") != words.end();
+}
+
+bool names_item(const std::vector<std::string>& words, const std::string& item) {
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return same_item(w, item); });
+}
+
+const RawInput* read_value(const Reading& reading, const std::string& symbol) {
+  for (const auto& [name, value] : reading.inputs) {
+    if (name == symbol) return &value;
+  }
+  return nullptr;
+}
+
+// The input that counts items ("number of servers (booths, lanes ...)") and
+// what it counts.
+bool is_count_input(const pack::InputSpec& input) { return input.meaning.rfind("number of ", 0) == 0; }
+
+// The count of `item` (any item of `input` where empty) the reading or the
+// question gives.
+std::optional<ItemCount> count_of(const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
+                                  const pack::InputSpec& input, const std::string& item) {
+  std::vector<std::string> items = items_of_meaning(input.meaning);
+  if (!item.empty()) items = {item};
+  auto wanted = [&](const std::vector<std::string>& words) {
+    return std::any_of(items.begin(), items.end(), [&](const std::string& i) { return names_item(words, i); });
+  };
+  for (const pack::InputSpec& other : procedure.inputs) {
+    if (&other == &input) continue;
+    const RawInput* value = read_value(reading, other.symbol);
+    if (value == nullptr) continue;
+    if (is_count_input(other) && (item.empty() || wanted(meaning_words(other.meaning)))) {
+      const std::string counted = other.label.rfind("number of ", 0) == 0 ? other.label.substr(10) : "items";
+      if (const auto* n = std::get_if<std::int64_t>(value)) return ItemCount{static_cast<double>(*n), counted};
+      if (const auto* x = std::get_if<double>(value)) return ItemCount{*x, counted};
+    }
+    // "critical flow ratio of each phase": one entry per phase.
+    const std::vector<std::string> of_each = items_of_meaning(other.meaning);
+    const auto* list = std::get_if<JsonValue>(value);
+    if (list != nullptr && list->as_array() != nullptr && wanted(of_each)) {
+      const std::string counted = plural(item.empty() ? of_each.front() : item);
+      return ItemCount{static_cast<double>(list->as_array()->size()), counted};
+    }
+  }
+  // "four phases", "5 booths", "three-phase".
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    std::optional<double> n;
+    if (tokens[k].kind == TokenKind::Number && !tokens[k].unreadable) n = tokens[k].number;
+    if (tokens[k].kind == TokenKind::Word) {
+      if (const std::optional<int> word = number_word_value(tokens[k].lower)) n = *word;
+    }
+    if (!n || *n < 1.0 || *n != std::floor(*n)) continue;
+    std::size_t noun = k + 1;
+    if (tokens[noun].text == "-" && !tokens[noun].space_before && noun + 1 < tokens.size()) ++noun;
+    if (tokens[noun].kind == TokenKind::Word && wanted({tokens[noun].lower})) {
+      return ItemCount{*n, plural(item.empty() ? tokens[noun].lower : item)};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<RawInput> scaled(const RawInput& value, const Token& number, double factor, std::string& shown) {
+  const double x = number.number * factor;
+  if (const auto* text = std::get_if<std::string>(&value); text != nullptr && text->rfind(number.text, 0) == 0) {
+    shown = complex_part_text(x) + text->substr(number.text.size());
+    return RawInput{shown};
+  }
+  if (const auto* y = std::get_if<double>(&value)) {
+    shown = complex_part_text(*y * factor);
+    return RawInput{*y * factor};
+  }
+  return std::nullopt;
+}
+
+// What to do with the value at `p` placed on `input`.
+struct Verdict {
+  std::optional<std::string> doubt = std::nullopt;
+  double factor = 1.0;
+  std::optional<ItemCount> count = std::nullopt;
+};
+
+Verdict judge(const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
+              const pack::InputSpec& input, const ValueQualifier& qualifier, const std::string& written, bool before) {
+  const std::string named = input.symbol + " (" + short_meaning(input.meaning) + ")";
+  const std::string quoted = "'" + written + "'";
+  const std::vector<std::string> own_items = items_of_meaning(input.meaning);
+  const bool total = is_total(input);
+  if (qualifier.kind == QualifierKind::source) return {};
+  if (qualifier.kind == QualifierKind::all) {
+    if (total) return {};
+    if (own_items.empty()) {
+      if (before) return {};
+      return {quoted + " is for all of them, and " + named + " is not a total: write it as " + input.symbol + " is meant"};
+    }
+    std::optional<ItemCount> count = count_of(procedure, reading, tokens, input, qualifier.noun);
+    if (!count) {
+      return {quoted + " is for all of them, and " + named + " is of each: write how many there are, or " +
+              input.symbol + " of each"};
+    }
+    return {std::nullopt, 1.0 / count->count, count};
+  }
+  // Of one item.
+  const std::vector<std::string> meaning = meaning_words(input.meaning);
+  const bool meant_so = qualifier.noun.empty() ? !total : names_item(meaning, qualifier.noun) && !total;
+  if (meant_so) return {};
+  if (total && !qualifier.noun.empty()) {
+    if (std::optional<ItemCount> count = count_of(procedure, reading, tokens, input, qualifier.noun)) {
+      return {std::nullopt, count->count, count};
+    }
+    return {quoted + " is per " + qualifier.noun + ", and " + named + " is a total: write how many " +
+            plural(qualifier.noun) + ", or " + input.symbol + " in total"};
+  }
+  // An item the capability counts, named before the value ("each booth serves").
+  if (!own_items.empty() && count_of(procedure, reading, tokens, input, qualifier.noun)) return {};
+  if (before) return {};
+  return {quoted + " says what the value is per, and " + named + " is not per " +
+          (qualifier.noun.empty() ? "item" : qualifier.noun) + ": write " + input.symbol + " without it"};
+}
+
+}  // namespace
+
+void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, const TokenList& tokens) {
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable) continue;
+    const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+    const std::size_t after = p + 1 + (unit ? unit->used : 0);
+    std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
+    const bool before = !qualifier;
+    if (before) qualifier = qualifier_before(tokens, p);
+    if (!qualifier) continue;
+    const std::vector<const std::string*> symbols = inputs_of_number(reading, tokens[p]);
+    if (symbols.empty()) continue;
+    const std::string* symbol = symbols.front();
+    const std::string written_after = written_tokens(tokens, p, before ? after : qualifier->last);
+    if (symbols.size() > 1) {  // "60 veh/h" taken twice: whose qualifier is not told
+      if (before || qualifier->kind == QualifierKind::source) continue;
+      reading.doubts.push_back("'" + written_after + "' says what the value is per or of, and more than one input "
+                               "holds " + tokens[p].text + ": write each value with its name");
+      std::vector<std::string> names;
+      for (const std::string* taken : symbols) names.push_back(*taken);
+      for (const std::string& name : names) {
+        std::erase_if(reading.inputs, [&](const auto& v) { return v.first == name; });
+      }
+      continue;
+    }
+    const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
+                                    [&](const pack::InputSpec& i) { return i.symbol == *symbol; });
+    if (input == procedure.inputs.end()) continue;
+    const std::string written =
+        before ? written_tokens(tokens, qualifier->first, after) : written_tokens(tokens, p, qualifier->last);
+    const Verdict verdict = judge(procedure, reading, tokens, *input, *qualifier, written, before);
+    auto placed = std::find_if(reading.inputs.begin(), reading.inputs.end(), [&](const auto& v) { return v.first == *symbol; });
+    if (verdict.doubt) {
+      reading.doubts.push_back(*verdict.doubt);
+      reading.inputs.erase(placed);
+      continue;
+    }
+    if (!verdict.count) continue;
+    std::string shown;
+    std::optional<RawInput> value = scaled(placed->second, tokens[p], verdict.factor, shown);
+    if (!value) {
+      reading.doubts.push_back("'" + written + "' is read per item, and " + input->symbol + " cannot be converted");
+      reading.inputs.erase(placed);
+      continue;
+    }
+    placed->second = std::move(*value);
+    reading.notes.push_back(input->symbol + " = " + shown + " read from '" + written + "' " +
+                            (verdict.factor >= 1.0 ? "\u00D7 " : "\u00F7 ") + complex_part_text(verdict.count->count) +
+                            " " + verdict.count->items);
+  }
+}
+
+}  // namespace qv::ask

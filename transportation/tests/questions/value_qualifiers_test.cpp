@@ -1,0 +1,137 @@
+// What stands after a value's unit, or in its clause before it, and says
+// what the value is per, for or of belongs to the value: applied where the
+// input's meaning and a count the question gives convert it, read alike where
+// the input is meant so, and asked back naming the words otherwise.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.h"
+#include "json/write.h"
+#include "lib/registry.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::member;
+
+const JsonValue* result_of(const JsonValue& answer, const std::string& name) {
+  const JsonValue* solved = answer.find("answer");
+  const JsonValue* values = solved == nullptr ? nullptr : solved->find("values");
+  if (values == nullptr || values->as_array() == nullptr) return nullptr;
+  for (const JsonValue& row : *values->as_array()) {
+    const qv::JsonArray& cells = *row.as_array();
+    if (!cells.empty() && cells[0].as_string() != nullptr && *cells[0].as_string() == name) return &cells[1];
+  }
+  return nullptr;
+}
+
+struct Converted {
+  const char* question;
+  const char* input;
+  const char* read;    // the input as read
+  const char* result;  // a result that shows it
+  double value;        // that result, within 0.1
+  const char* note;    // what the answer says of it
+};
+
+TEST(ValueQualifiers, AConvertingQualifierIsAppliedWithTheCountTheQuestionGives) {
+  const Converted cases[] = {
+      {"Webster optimum cycle, four phases, lost time 3 s per phase, critical flow ratios 0.2, 0.2, 0.15, 0.1", "L",
+       "\"12 s\"", "C0", 65.7, "L = 12 s read from '3 s per phase' \u00D7 4 phases"},
+      {"Webster optimum cycle, four phases, lost time 3 s a phase, critical flow ratios 0.2, 0.2, 0.15, 0.1", "L",
+       "\"12 s\"", "C0", 65.7, "'3 s a phase'"},
+      {"Webster optimum cycle, four phases, lost time 3 s/phase, critical flow ratios 0.2, 0.2, 0.15, 0.1", "L",
+       "\"12 s\"", "C0", 65.7, "'3 s/phase'"},
+      {"Webster optimum cycle, four phases, lost time 3 s in each phase, critical flow ratios 0.2, 0.2, 0.15, 0.1",
+       "L", "\"12 s\"", "C0", 65.7, "'3 s in each phase'"},
+      {"Webster optimum cycle, four phases, lost time per phase = 3 s, critical flow ratios 0.2, 0.2, 0.15, 0.1", "L",
+       "\"12 s\"", "C0", 65.7, "'lost time per phase = 3 s'"},
+      {"Webster optimum cycle, four phases, each phase loses 3 s, critical flow ratios 0.2, 0.2, 0.15, 0.1", "L",
+       "\"12 s\"", "C0", 65.7, "\u00D7 4 phases"},
+      // The count is the number of critical flow ratios where no other is written.
+      {"Webster optimum cycle with lost time 4 s per phase and critical flow ratios 0.25, 0.3, 0.2", "L", "\"12 s\"",
+       "C0", 92.0, "\u00D7 3 phases"},
+      {"M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, and the booths together serve 1100 veh/h; "
+       "mean wait in queue?",
+       "mu", "\"220 veh/h\"", "Wq", 10.6, "mu = 220 veh/h read from 'the booths together serve 1100 veh/h' \u00F7 5 servers"},
+      {"M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, and the booths serve 1100 veh/h combined; "
+       "mean wait in queue?",
+       "mu", "\"220 veh/h\"", "Wq", 10.6, "'1100 veh/h combined'"},
+      {"M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, and the booths serve 1100 veh/h in total; "
+       "mean wait in queue?",
+       "mu", "\"220 veh/h\"", "Wq", 10.6, "'1100 veh/h in total'"},
+      {"M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service 1100 veh/h for the whole group; "
+       "mean wait in queue?",
+       "mu", "\"220 veh/h\"", "Wq", 10.6, "'1100 veh/h for the whole group'"},
+  };
+  for (const Converted& c : cases) {
+    const JsonValue answer = ask(c.question);
+    ASSERT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    const JsonValue* read = answer.find("inputs")->find(c.input);
+    EXPECT_EQ(read == nullptr ? "<absent>" : qv::json_write(*read), c.read) << c.question;
+    const JsonValue* result = result_of(answer, c.result);
+    ASSERT_NE(result, nullptr) << c.question;
+    EXPECT_NEAR(result->as_double().value_or(0.0), c.value, 0.1) << c.question;
+    EXPECT_NE(member(answer, "notes").find(c.note), std::string::npos) << c.question << "\n" << member(answer, "notes");
+  }
+}
+
+TEST(ValueQualifiers, AQualifierTheInputIsMeantWithReadsAlike) {
+  const struct {
+    const char* written;
+    const char* plain;
+  } cases[] = {
+      {"M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, each booth serves 220 veh/h; mean wait in queue?",
+       "M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h; mean wait in queue?"},
+      {"M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h per booth; mean wait in queue?",
+       "M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h; mean wait in queue?"},
+      {"Webster optimum cycle with lost time 12 s in total and critical flow ratios 0.2, 0.2, 0.15, 0.1",
+       "Webster optimum cycle with lost time 12 s and critical flow ratios 0.2, 0.2, 0.15, 0.1"},
+      {"Webster optimum cycle with lost time 12 s as per Table 3, critical flow ratios 0.2, 0.2, 0.15, 0.1",
+       "Webster optimum cycle with lost time 12 s, critical flow ratios 0.2, 0.2, 0.15, 0.1"},
+      {"Webster optimum cycle with lost time 12 s per the manual, critical flow ratios 0.2, 0.2, 0.15, 0.1",
+       "Webster optimum cycle with lost time 12 s, critical flow ratios 0.2, 0.2, 0.15, 0.1"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue a = ask(c.written);
+    const JsonValue b = ask(c.plain);
+    EXPECT_EQ(member(b, "outcome"), "SOLVED") << c.plain << "\n" << member(b, "message");
+    EXPECT_EQ(member(a, "outcome"), member(b, "outcome")) << c.written << "\n" << member(a, "message");
+    EXPECT_EQ(member(a, "inputs"), member(b, "inputs")) << c.written;
+    EXPECT_EQ(member(a, "answer"), member(b, "answer")) << c.written;
+  }
+}
+
+TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
+  const struct {
+    const char* question;
+    const char* named;  // what the message quotes
+    const char* input;  // left out of the inputs handed to the form
+  } cases[] = {
+      {"Acceleration distance with initial speed = 40 km/h, final speed = 100 km/h per lap and acceleration = "
+       "1.2 m/s^2.",
+       "'100 km/h per lap'", "v2"},
+      {"Acceleration under constant power with vehicle mass = 1500 kg/wheel, engine power = 75 kW, initial speed = "
+       "20 km/h, final speed = 100 km/h, drag coefficient = 0.32 and frontal area = 2.2 m^2.",
+       "'1500 kg/wheel'", "m"},
+      {"Acceleration distance with initial speed = 40 km/h, final speed = 100 km/h and acceleration = 1.2 m/s^2 each "
+       "run.",
+       "'1.2 m/s^2 each run'", "a"},
+      // A converting qualifier with no count of its items.
+      {"Webster optimum cycle with lost time 3 s per approach, critical flow ratios 0.2, 0.2, 0.15, 0.1",
+       "'3 s per approach'", "L"},
+      {"Webster optimum cycle with lost time 3 s each, critical flow ratios 0.2, 0.2, 0.15, 0.1", "'3 s each'", "L"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << member(answer, "message");
+    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos) << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(answer.find("inputs")->find(c.input), nullptr) << c.question << "\n" << member(answer, "inputs");
+  }
+}
+
+}  // namespace
+}  // namespace transport
