@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "ask/form_reader.h"
+#include "ask/value_qualifiers.h"
 #include "coerce/json_to_raw_input.h"
 #include "compute/figures.h"
 #include "compute/request_read.h"
@@ -123,7 +124,53 @@ void note_unit_over_box(const FormRow& row, SentRow& sent) {
   sent.note = qv::concat({row.symbol, " = ", sent.value, " read in its own unit, not the unit box's ", box});
 }
 
-SentForm sent_form(const ComputeJob& job) {
+// The numbers the other fields hold, as a question's reading holds them: what
+// a qualifier of one field counts its items by ("5" servers, a list of one
+// entry per phase).
+qv::ask::ReadInputs other_inputs(const ComputeJob& job, const FormRow& field) {
+  qv::ask::ReadInputs inputs;
+  for (const FormRow& row : job.rows) {
+    if (&row == &field || (job.target && row.symbol == *job.target)) continue;
+    const std::string value(qv::trim_white_space(row.value));
+    if (row.type == "vector") {
+      qv::TextResult<std::string> read = qv::ask::read_field_text(row.symbol, value, qv::ask::FieldShape::List);
+      if (!read || read.value() == "[]") continue;
+      qv::JsonArray entries;
+      for (const std::string& entry : qv::ask::split_text(read.value(), ','))
+        entries.push_back(qv::JsonValue::from_double(std::strtod(entry.c_str(), nullptr)));
+      inputs.emplace_back(row.symbol, qv::RawInput{qv::JsonValue::array(std::move(entries))});
+    } else if (row.type == "number" || row.type == "integer") {
+      char* end = nullptr;
+      const double x = std::strtod(value.c_str(), &end);
+      if (end != value.c_str() && *end == '\0') inputs.emplace_back(row.symbol, qv::RawInput{x});
+    }
+  }
+  return inputs;
+}
+
+// "4 s per phase": the qualifier read as a question's is, by the counts the
+// other fields hold; the value it gives, and its note, or the field refused
+// naming it.
+struct FieldQualifier {
+  std::string note;
+  bool refused = false;
+};
+
+FieldQualifier read_qualifier(const qv::pack::Procedure* procedure, const ComputeJob& job, const FormRow& row,
+                              std::string& value, SentForm& form) {
+  if (procedure == nullptr || row.type != "number") return {};
+  const std::optional<qv::ask::FieldQualifierReading> read = qv::ask::read_field_qualifier(
+      *procedure, row.symbol, value, std::string(qv::trim_white_space(row.unit)), other_inputs(job, row));
+  if (!read) return {};
+  if (!read->doubt.empty()) {
+    if (form.refused.empty()) form.refused = row.symbol + ": " + read->doubt + ".";
+    return {"", true};
+  }
+  value = read->value;
+  return {read->note, false};
+}
+
+SentForm sent_form(const ComputeJob& job, const qv::pack::Procedure* procedure = nullptr) {
   SentForm form;
   for (const FormRow& row : job.rows) {
     if (job.target && row.symbol == *job.target) continue;
@@ -135,6 +182,8 @@ SentForm sent_form(const ComputeJob& job) {
       if (read) value = std::move(read.value());
       else if (form.refused.empty()) form.refused = read.take_error();
     }
+    const FieldQualifier qualifier = read_qualifier(procedure, job, row, value, form);
+    if (qualifier.refused) continue;
     const bool own_unit = has_unit_box(row) && row.type == "number" && !typed_unit(value).empty();
     const bool unitless = !has_unit_box(row) || own_unit;
     SentRow sent{row.symbol, value, unitless ? std::string() : std::string(qv::trim_white_space(row.unit)),
@@ -147,6 +196,7 @@ SentForm sent_form(const ComputeJob& job) {
       const std::string value_read = sent.value + (sent.unit.empty() ? "" : " " + sent.unit);
       sent.note = qv::ask::bound_note(row.symbol, value_read, bound) + (sent.note.empty() ? "" : "; " + sent.note);
     }
+    if (!qualifier.note.empty()) sent.note = qualifier.note + (sent.note.empty() ? "" : "; " + sent.note);
     form.rows.push_back(std::move(sent));
   }
   return form;
@@ -425,7 +475,8 @@ std::string compute_request_text(const ComputeJob& job) { return request_text(jo
 
 std::pair<ComputeOutcome, std::string> compute_capability(const ModelEntry& entry, const ComputeJob& job) {
   const qv::pack::Pack& pack = entry.model();
-  const SentForm form = sent_form(job);
+  // A qualifier typed after a field's value is read against the capability's meanings.
+  const SentForm form = sent_form(job, qv::pack::find_procedure(pack.procedures, job.key));
   const std::vector<SentRow>& rows = form.rows;
   std::string request = request_text(job, rows);
   if (!form.refused.empty()) {

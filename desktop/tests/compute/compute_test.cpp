@@ -284,6 +284,49 @@ TEST(ComputeCapability, ABoundInAFieldIsReadAtItsValueAndSaid) {
   }
 }
 
+// What a field's value is per, for or of reads as in a question: converted by
+// the count the other fields hold, with the same note, read alike, or refused
+// naming the words.
+TEST(ComputeCapability, AQualifierInAFieldIsReadAsAQuestionReadsIt) {
+  const struct {
+    const char* key;
+    const char* symbol;
+    const char* value;
+    const char* unit;
+    const char* sent;     // in the request, when it reads
+    const char* note;     // among the assumptions, when converted
+    const char* refused;  // in the message, when it does not
+  } cases[] = {
+      {"transport_signal_green_splits", "L", "4 s per phase", "", "\"L\":\"12 s\"",
+       "L = 12 s read from '4 s per phase' \u00D7 3 phases", ""},
+      {"transport_signal_green_splits", "L", "4 per phase", "s", "\"L\":\"12 s\"",
+       "L = 12 s read from '4 per phase' \u00D7 3 phases", ""},
+      {"transport_signal_green_splits", "L", "10 s per the manual", "", "\"L\":\"10 s\"", "", ""},
+      {"transport_signal_green_splits", "L", "4 s per approach", "", "", "", "L: '4 s per approach' is per approach"},
+      {"transport_braking_distance", "v", "100 km/h per lap", "", "", "", "v: '100 km/h per lap'"},
+  };
+  for (const auto& c : cases) {
+    CapabilityForm form = *capability_form(c.key);
+    for (FormRow& row : form.rows) {
+      if (row.symbol != c.symbol) continue;
+      row.value = c.value;
+      row.unit = c.unit;
+    }
+    const auto [outcome, request] = compute_capability(transportation(), form);
+    if (*c.refused != '\0') {
+      EXPECT_EQ(outcome.outcome, "INVALID_INPUT") << c.value;
+      EXPECT_NE(outcome.message.find(c.refused), std::string::npos) << c.value << ": " << outcome.message;
+      continue;
+    }
+    ASSERT_TRUE(outcome.solved) << c.value << ": " << outcome.message;
+    EXPECT_NE(request.find(c.sent), std::string::npos) << c.value << ": " << request;
+    if (*c.note != '\0') {
+      EXPECT_NE(std::find(outcome.assumptions.begin(), outcome.assumptions.end(), c.note), outcome.assumptions.end())
+          << c.value;
+    }
+  }
+}
+
 TEST(ComputeCapability, TheAskedOutputIsTheFirstRow) {
   const ComputeJob plain = *capability_form("transport_mm1_queue");
   const auto [unasked, unasked_request] = compute_capability(transportation(), plain);

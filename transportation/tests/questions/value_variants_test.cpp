@@ -520,6 +520,78 @@ void add_made_up_words(const std::string& text, const StatedValue& value, std::m
                  Expect::asked_back, "", 0.0});
 }
 
+// ---------------------------------------------------------------------------
+// What a value is per, for or of, written after its unit.
+
+// Where the input is a total ("total lost time"), a value for all of the
+// items is the input as meant.
+bool is_total_input(const JsonValue& first, const std::string& input) {
+  const qv::pack::Procedure* procedure =
+      qv::pack::find_procedure(model_accessor().procedures, member(first, "capability"));
+  for (const qv::pack::InputSpec& spec : procedure->inputs) {
+    if (spec.symbol == input) return spec.label.rfind("total ", 0) == 0;
+  }
+  return false;
+}
+
+// Qualifiers that convert, as these capabilities mean their inputs: a lost
+// time per phase is one of the phases' (one flow ratio each), a service rate
+// for all the servers together is the servers' sum.
+struct Converting {
+  const char* capability;
+  const char* input;
+  const char* qualifier;  // with a count the question gives
+  const char* counted;    // the input that counts the items
+  bool per_item;          // multiplied by the count, else divided
+  const char* uncounted;  // a qualifier of items the question does not count
+};
+
+const Converting kConverting[] = {
+    {"transport_webster_optimum_cycle", "L", " per phase", "y", true, " per approach"},
+    {"transport_signal_green_splits", "L", " per phase", "y", true, " in each approach"},
+    {"transport_mmc_queue", "mu", " together", "c", false, " for all gates"},
+    {"transport_erlang_b_blocking", "mu", " combined", "c", false, " for all gates"},
+};
+
+std::optional<double> count_read(const JsonValue& first, const char* counted) {
+  const JsonValue* read = first.find("inputs")->find(counted);
+  if (read == nullptr) return std::nullopt;
+  if (const qv::JsonArray* list = read->as_array()) return static_cast<double>(list->size());
+  return read->as_double();
+}
+
+std::string number_text(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", x);
+  return text;
+}
+
+void add_qualifiers(const std::string& text, const StatedValue& value, const ValueReading& reading,
+                    const JsonValue& first, std::mt19937& random, std::vector<Variant>& out) {
+  const std::string word = made_up_word(random);
+  const bool total = is_total_input(first, reading.input);
+  out.push_back({"qualifier: per X", spliced(text, value.end, value.end, " per " + word), Expect::asked_back, "", 0.0});
+  out.push_back({"qualifier: each X", spliced(text, value.end, value.end, " each " + word), Expect::asked_back, "", 0.0});
+  if (value.has_unit()) {
+    out.push_back({"qualifier: /X", spliced(text, value.end, value.end, "/" + word), Expect::asked_back, "", 0.0});
+  }
+  out.push_back({"qualifier: for all Xs together", spliced(text, value.end, value.end, " for all " + word + "s together"),
+                 total ? Expect::alike : Expect::asked_back, "", 0.0, text, ""});
+  const char* source = random() % 2 == 0 ? " per the manual" : " as per Table 3";
+  out.push_back({"qualifier: according to", spliced(text, value.end, value.end, source), Expect::alike, "", 0.0, text, ""});
+  for (const Converting& c : kConverting) {
+    if (member(first, "capability") != c.capability || reading.input != c.input) continue;
+    const std::optional<double> count = count_read(first, c.counted);
+    if (!count || *count < 1.0) continue;
+    const double meant = c.per_item ? value.written() * *count : value.written() / *count;
+    const std::string twin = spliced(text, value.number.at, value.number.at + value.number.length, number_text(meant));
+    out.push_back({"qualifier: converting, count given", spliced(text, value.end, value.end, c.qualifier),
+                   Expect::alike, "", 0.0, twin, ""});
+    out.push_back({"qualifier: converting, no count", spliced(text, value.end, value.end, c.uncounted),
+                   Expect::asked_back, "", 0.0});
+  }
+}
+
 // The question with the value's last digit changed: read as the reading
 // predicts, it shows that the value is the one the matching took it for.
 Variant control_variant(const std::string& text, const StatedValue& value, const ValueReading& reading) {
@@ -743,7 +815,7 @@ bool unit_may_be_shared(const std::string& text, const std::vector<StatedValue>&
 // The variants of one solved question, at most `cap` of them (0: all), drawn
 // by the question's random source. A value whose changed digit is not read as
 // matched is skipped with its variants.
-void vary(Tally& run, const std::string& question, const JsonValue& first, std::size_t cap) {
+void vary(Tally& run, const std::string& question, const JsonValue& first, std::size_t cap, bool qualifiers = false) {
   ++run.questions;
   std::mt19937 random = random_for(question);
   const std::vector<StatedValue> values = stated_values(question);
@@ -758,6 +830,11 @@ void vary(Tally& run, const std::string& question, const JsonValue& first, std::
       continue;
     }
     std::vector<Variant> of_value;
+    if (qualifiers) {
+      add_qualifiers(question, values[v], *readings[v], first, random, of_value);
+      for (Variant& variant : of_value) variants.emplace_back(v, std::move(variant));
+      continue;
+    }
     add_sign_words(question, values[v], *readings[v], of_value);
     add_decimal_words(question, values[v], *readings[v], of_value);
     add_thousands(question, values[v], *readings[v], of_value);
@@ -845,7 +922,7 @@ bool read_as_stated(const question_tests::TypedQuestion& row, const JsonValue& a
 }
 
 // The working blind tables in two halves, so that they run side by side.
-void vary_blind_tables(bool first_half, const std::string& label) {
+void vary_blind_tables(bool first_half, const std::string& label, bool qualifiers = false) {
   const std::vector<std::string>& tables = question_tests::blind_working_tables();
   const std::size_t middle = tables.size() / 2;
   Tally run;
@@ -855,7 +932,7 @@ void vary_blind_tables(bool first_half, const std::string& label) {
       // A fifth of the rows, drawn by their text, keeps the run short.
       if (row.key == "-" || (!all_variants() && random_for(row.question)() % 5 != 0)) continue;
       const JsonValue first = ask(row.question);
-      if (read_as_stated(row, first)) vary(run, row.question, first, 6);
+      if (read_as_stated(row, first)) vary(run, row.question, first, 6, qualifiers);
     }
   }
   report(run, label);
@@ -868,6 +945,27 @@ TEST(ValueVariants, BlindQuestionsFirstHalf) {
 
 TEST(ValueVariants, BlindQuestionsSecondHalf) {
   vary_blind_tables(false, "Blind questions, second half");
+}
+
+// What a value is per, for or of after its unit: made up, "according to", or
+// converting with the count of its items given or not.
+TEST(ValueVariants, QualifiersAfterDocumentedValues) {
+  Tally run;
+  for (const JsonValue& form : model_accessor().forms) {
+    if (qv::pack::member_text(form, "outcome") != "SOLVED") continue;
+    const std::string question = qv::pack::member_text(form, "q");
+    vary(run, question, ask(question), 0, true);
+  }
+  report(run, "Documented questions, qualifiers");
+  for (const char* kind : {"qualifier: converting, count given", "qualifier: converting, no count"}) {
+    EXPECT_GE(run.per_kind[kind].read_right + run.per_kind[kind].asked_back, 8u) << kind;
+  }
+  EXPECT_GE(run.per_kind["qualifier: converting, count given"].read_right, 8u);
+}
+
+TEST(ValueVariants, QualifiersAfterBlindValues) {
+  vary_blind_tables(true, "Blind questions, first half, qualifiers", true);
+  vary_blind_tables(false, "Blind questions, second half, qualifiers", true);
 }
 
 // The generator itself: the values and units it finds, and what it writes.

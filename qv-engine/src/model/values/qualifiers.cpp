@@ -43,11 +43,6 @@ bool is_separator(const TokenList& tokens, std::size_t k) {
   return t.lower == "and" || t.lower == "or" || t.lower == "but";
 }
 
-std::size_t clause_end(const TokenList& tokens, std::size_t k) {
-  while (!is_separator(tokens, k)) ++k;
-  return k;
-}
-
 // An item a value may be per: a word that is no unit ("per hour" composes the
 // unit) and no word of grammar.
 bool is_item_word(const TokenList& tokens, std::size_t k) {
@@ -65,7 +60,12 @@ std::optional<ValueQualifier> per_at(const TokenList& tokens, std::size_t first,
   const Token& next = tokens[k + 1];
   const bool reference = k + 2 < tokens.size() && tokens[k + 2].kind == TokenKind::Number;
   if (first < k || in(kDeterminers, next.lower) || reference) {
-    return ValueQualifier{QualifierKind::source, "", first, clause_end(tokens, k + 1)};
+    // The source's name and its number ("the manual", "Table 3"); what follows is the clause's.
+    std::size_t last = k + 1;
+    if (in(kDeterminers, tokens[last].lower)) ++last;
+    if (is_word_at(tokens, last)) ++last;
+    if (last < tokens.size() && tokens[last].kind == TokenKind::Number) ++last;
+    return ValueQualifier{QualifierKind::source, "", first, last};
   }
   if (!is_item_word(tokens, k + 1)) return std::nullopt;
   return each_of(tokens, first, k + 1);

@@ -176,6 +176,7 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
 void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, const TokenList& tokens) {
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable) continue;
+    if (p > 0 && tokens[p - 1].text == "^") continue;  // a power of a unit ("N*s^2/m^2")
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
     std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
@@ -222,6 +223,35 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
                             (verdict.factor >= 1.0 ? "\u00D7 " : "\u00F7 ") + complex_part_text(verdict.count->count) +
                             " " + verdict.count->items);
   }
+}
+
+std::optional<FieldQualifierReading> read_field_qualifier(const pack::Procedure& procedure, const std::string& symbol,
+                                                          std::string_view typed, const std::string& unit_box,
+                                                          const ReadInputs& others) {
+  const TokenList tokens = tokenize_question(typed);
+  if (tokens.empty() || tokens.front().kind != TokenKind::Number) return std::nullopt;
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, 0);
+  const std::size_t after = 1 + (unit ? unit->used : 0);
+  const std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
+  if (!qualifier || qualifier->last != tokens.size()) return std::nullopt;
+  FieldQualifierReading field{written_tokens(tokens, 0, after), "", ""};
+  const std::string boxed = unit || unit_box.empty() ? "" : " " + unit_box;  // the unit box's, where none is typed
+  Reading reading;
+  reading.capability = procedure.key;
+  reading.inputs = others;
+  reading.inputs.emplace_back(symbol, RawInput{field.value + boxed});
+  read_value_qualifiers(procedure, reading, tokens);
+  if (!reading.doubts.empty()) {
+    field.doubt = reading.doubts.front();
+    return field;
+  }
+  for (const auto& [name, value] : reading.inputs) {
+    const auto* text = std::get_if<std::string>(&value);
+    if (name != symbol || text == nullptr || reading.notes.empty()) continue;
+    field.value = text->substr(0, text->size() - boxed.size());
+    field.note = reading.notes.front();
+  }
+  return field;
 }
 
 }  // namespace qv::ask
