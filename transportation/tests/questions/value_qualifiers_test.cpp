@@ -90,6 +90,8 @@ TEST(ValueQualifiers, AQualifierTheInputIsMeantWithReadsAlike) {
        "M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h; mean wait in queue?"},
       {"Webster optimum cycle with lost time 12 s in total and critical flow ratios 0.2, 0.2, 0.15, 0.1",
        "Webster optimum cycle with lost time 12 s and critical flow ratios 0.2, 0.2, 0.15, 0.1"},
+      {"Webster optimum cycle with lost time 12 s per cycle, critical flow ratios 0.2, 0.2, 0.15, 0.1",
+       "Webster optimum cycle with lost time 12 s, critical flow ratios 0.2, 0.2, 0.15, 0.1"},
       {"Webster optimum cycle with lost time 12 s as per Table 3, critical flow ratios 0.2, 0.2, 0.15, 0.1",
        "Webster optimum cycle with lost time 12 s, critical flow ratios 0.2, 0.2, 0.15, 0.1"},
       {"Webster optimum cycle with lost time 12 s per the manual, critical flow ratios 0.2, 0.2, 0.15, 0.1",
@@ -124,6 +126,8 @@ TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
       {"Webster optimum cycle with lost time 3 s per approach, critical flow ratios 0.2, 0.2, 0.15, 0.1",
        "'3 s per approach'", "L"},
       {"Webster optimum cycle with lost time 3 s each, critical flow ratios 0.2, 0.2, 0.15, 0.1", "'3 s each'", "L"},
+      // Any value asked back about is left out of the inputs the form is filled from.
+      {"Skid marks 22 m long on a grade = 0.5, f = 0.55: initial speed?", "G = 0.5 may be 0.5 % or 50 %", "G"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

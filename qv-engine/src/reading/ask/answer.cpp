@@ -148,7 +148,7 @@ void read_bare_fractions(const pack::Procedure& procedure, const FormReader& rea
     for (auto& [name, value] : reading.inputs) {
       const double* x = std::get_if<double>(&value);
       if (input != nullptr && name == form_input.name && x != nullptr) {
-        value = bare_fraction_value(*input, *x, reading.notes, reading.doubts);
+        value = bare_fraction_value(*input, *x, reading);
       }
     }
   }

@@ -1,5 +1,7 @@
 #include "ask/answer_records.h"
 
+#include <algorithm>
+
 #include "ask/form_match.h"
 #include "engine/solve.h"
 #include "json/read.h"
@@ -12,10 +14,15 @@ JsonValue text_or_null(const std::optional<std::string>& text) {
   return text ? JsonValue::text(*text) : JsonValue::null();
 }
 
-// A name read twice keeps its first position and its later value.
-JsonObject inputs_object(const ReadInputs& inputs) {
+// A name read twice keeps its first position and its later value; a value
+// asked back about is left out, so that the page's form is not filled with it.
+JsonObject inputs_object(const Reading& reading) {
   JsonObject object;
-  for (const auto& [name, raw] : inputs) object.set(name, raw_input_json(raw));
+  for (const auto& [name, raw] : reading.inputs) {
+    if (std::find(reading.doubted.begin(), reading.doubted.end(), name) == reading.doubted.end()) {
+      object.set(name, raw_input_json(raw));
+    }
+  }
   return object;
 }
 
@@ -84,7 +91,7 @@ JsonObject answer_json(const pack::Pack& pack, const Reading& reading, std::stri
   const CapabilityTitle title = capability_title(pack, reading.capability);
   const bool formula = title.kind == "formula";
   const std::optional<std::string> request_target = formula ? reading.target : std::nullopt;
-  const JsonObject inputs = inputs_object(reading.inputs);
+  const JsonObject inputs = inputs_object(reading);
   JsonObject request;
   request.set("key", JsonValue::text(reading.capability));
   request.set("inputs", JsonValue::object(inputs));

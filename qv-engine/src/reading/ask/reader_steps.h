@@ -34,10 +34,10 @@ struct ReaderContext {
 std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x);
 
 // A bare value on an input: a grade written in percent (`bare_number_in_percent`)
-// as its fraction, with its note added to `notes`; any other as written. A
-// grade that may be either (`bare_grade_doubt`) adds its doubt to `doubts`.
-RawInput bare_fraction_value(const pack::InputSpec& input, double x, std::vector<std::string>& notes,
-                             std::vector<std::string>& doubts);
+// as its fraction, with its note added to the reading's notes; any other as
+// written. A grade that may be either (`bare_grade_doubt`) adds its doubt, and
+// the input to those asked back about.
+RawInput bare_fraction_value(const pack::InputSpec& input, double x, Reading& reading);
 
 // "roads A-B 12 km at 60 km/h, B-C 8 km at 50 km/h", "trips [A-C 500, B-C
 // 300]": links written with their values on the capability's edges inputs

@@ -103,12 +103,14 @@ std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size
 
 }  // namespace
 
-RawInput bare_fraction_value(const pack::InputSpec& input, double x, std::vector<std::string>& notes,
-                             std::vector<std::string>& doubts) {
-  if (std::optional<std::string> doubt = bare_grade_doubt(input.symbol, input.meaning, x)) doubts.push_back(std::move(*doubt));
+RawInput bare_fraction_value(const pack::InputSpec& input, double x, Reading& reading) {
+  if (std::optional<std::string> doubt = bare_grade_doubt(input.symbol, input.meaning, x)) {
+    reading.doubts.push_back(std::move(*doubt));
+    reading.doubted.push_back(input.symbol);
+  }
   std::optional<PercentReading> percent = bare_number_in_percent(input.symbol, input.meaning, x);
   if (!percent) return raw_float(x);
-  notes.push_back(std::move(percent->note));
+  reading.notes.push_back(std::move(percent->note));
   return raw_float(percent->fraction);
 }
 
@@ -365,7 +367,7 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
     return raw_float(tokens[j].number * unit->unit.scale);
   }
-  return bare_fraction_value(input, tokens[j].number, reading.notes, reading.doubts);
+  return bare_fraction_value(input, tokens[j].number, reading);
 }
 
 // A symbol written straight before its value, without "=" ("C_D 0.29",
@@ -382,7 +384,7 @@ std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, co
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
   }
   if (dim) return raw_text(with_unit(tokens[j], *unit));
-  if (!unit) return bare_fraction_value(input, tokens[j].number, reading.notes, reading.doubts);
+  if (!unit) return bare_fraction_value(input, tokens[j].number, reading);
   return raw_float(tokens[j].number * unit->unit.scale);
 }
 
@@ -1504,7 +1506,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     } else if (input.type == "integer") {
       value = raw_int(truncated_int(x));
     } else {
-      value = stated[r].unit ? raw_float(x) : bare_fraction_value(input, x, reading.notes, reading.doubts);
+      value = stated[r].unit ? raw_float(x) : bare_fraction_value(input, x, reading);
     }
     if (const double* one = std::get_if<double>(&value); one != nullptr && takes_one_for_all(input)) {
       value = raw_json(JsonValue::array(JsonArray{JsonValue::from_double(*one)}));

@@ -20,6 +20,9 @@ struct Reading {
   ReadInputs inputs;                // in the order of the capability's inputs
   std::vector<std::string> needs;   // required inputs without a value
   std::vector<std::string> doubts;  // in the order raised
+  // Inputs whose values were asked back about: handed to no form, though
+  // other checks still see them.
+  std::vector<std::string> doubted;
   // How a value was read where the question leaves it open ("g1 = 3 read as
   // 3 %"); said with the answer.
   std::vector<std::string> notes;

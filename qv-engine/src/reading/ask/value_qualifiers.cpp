@@ -26,7 +26,11 @@ struct ItemCount {
   std::string items;  // plural, for the note ("phases", "servers")
 };
 
-std::string plural(const std::string& noun) { return noun.ends_with("s") ? noun : noun + "s"; }
+// "phase": "phases", "approach": "approaches"; a word already plural stays.
+std::string plural(const std::string& noun) {
+  if (noun.ends_with("s")) return noun;
+  return noun + (noun.ends_with("ch") || noun.ends_with("sh") || noun.ends_with("x") ? "es" : "s");
+}
 
 bool same_item(const std::string& a, const std::string& b) { return normalize_word(a) == normalize_word(b); }
 
@@ -155,7 +159,10 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
   }
   // Of one item.
   const std::vector<std::string> meaning = meaning_words(input.meaning);
-  const bool meant_so = qualifier.noun.empty() ? !total : names_item(meaning, qualifier.noun) && !total;
+  // "12 s per cycle" of a "total lost time per cycle"; "3.5 m per lane" of a lane width.
+  const bool meant_so = qualifier.noun.empty() ? !total
+                                               : names_item(own_items, qualifier.noun) ||
+                                                     (!total && names_item(meaning, qualifier.noun));
   if (meant_so) return {};
   if (total && !qualifier.noun.empty()) {
     if (std::optional<ItemCount> count = count_of(procedure, reading, tokens, input, qualifier.noun)) {
@@ -191,11 +198,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
       if (before || qualifier->kind == QualifierKind::source) continue;
       reading.doubts.push_back("'" + written_after + "' says what the value is per or of, and more than one input "
                                "holds " + tokens[p].text + ": write each value with its name");
-      std::vector<std::string> names;
-      for (const std::string* taken : symbols) names.push_back(*taken);
-      for (const std::string& name : names) {
-        std::erase_if(reading.inputs, [&](const auto& v) { return v.first == name; });
-      }
+      for (const std::string* taken : symbols) reading.doubted.push_back(*taken);
       continue;
     }
     const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
@@ -207,7 +210,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     auto placed = std::find_if(reading.inputs.begin(), reading.inputs.end(), [&](const auto& v) { return v.first == *symbol; });
     if (verdict.doubt) {
       reading.doubts.push_back(*verdict.doubt);
-      reading.inputs.erase(placed);
+      reading.doubted.push_back(*symbol);
       continue;
     }
     if (!verdict.count) continue;
@@ -215,7 +218,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     std::optional<RawInput> value = scaled(placed->second, tokens[p], verdict.factor, shown);
     if (!value) {
       reading.doubts.push_back("'" + written + "' is read per item, and " + input->symbol + " cannot be converted");
-      reading.inputs.erase(placed);
+      reading.doubted.push_back(*symbol);
       continue;
     }
     placed->second = std::move(*value);
