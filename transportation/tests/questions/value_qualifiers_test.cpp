@@ -88,6 +88,10 @@ TEST(ValueQualifiers, AQualifierTheInputIsMeantWithReadsAlike) {
        "M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h; mean wait in queue?"},
       {"M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h per booth; mean wait in queue?",
        "M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h; mean wait in queue?"},
+      {"A bus upgrade changes the utilities from [-1.0, -1.8] to [-1.0, -1.3] for car and bus; the cost coefficient "
+       "is -0.25 per dollar. What is the user benefit per trip from the logsum?",
+       "A bus upgrade changes the utilities from [-1.0, -1.8] to [-1.0, -1.3] for car and bus; the cost coefficient "
+       "is -0.25. What is the user benefit per trip from the logsum?"},
       {"Webster optimum cycle with lost time 12 s in total and critical flow ratios 0.2, 0.2, 0.15, 0.1",
        "Webster optimum cycle with lost time 12 s and critical flow ratios 0.2, 0.2, 0.15, 0.1"},
       {"Webster optimum cycle with lost time 12 s per cycle, critical flow ratios 0.2, 0.2, 0.15, 0.1",

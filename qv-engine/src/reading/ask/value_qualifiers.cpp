@@ -1,6 +1,7 @@
 #include "ask/value_qualifiers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -32,7 +33,16 @@ std::string plural(const std::string& noun) {
   return noun + (noun.ends_with("ch") || noun.ends_with("sh") || noun.ends_with("x") ? "es" : "s");
 }
 
-bool same_item(const std::string& a, const std::string& b) { return normalize_word(a) == normalize_word(b); }
+// Money is counted in its units: "per dollar", "per euro" are per money unit.
+constexpr std::array<std::string_view, 7> kMoneyWords{"dollar", "euro", "cent", "yen", "yuan", "rupee", "franc"};
+
+std::string item_name(const std::string& word) {
+  std::string name = normalize_word(word);
+  if (std::find(kMoneyWords.begin(), kMoneyWords.end(), name) != kMoneyWords.end()) return "money";
+  return name;
+}
+
+bool same_item(const std::string& a, const std::string& b) { return item_name(a) == item_name(b); }
 
 // The words of a meaning in order, lower case.
 std::vector<std::string> meaning_words(const std::string& meaning) {
@@ -141,7 +151,8 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
               const pack::InputSpec& input, const ValueQualifier& qualifier, const std::string& written, bool before) {
   const std::string named = input.symbol + " (" + short_meaning(input.meaning) + ")";
   const std::string quoted = "'" + written + "'";
-  const std::vector<std::string> own_items = items_of_meaning(input.meaning);
+  // The note says what the meaning leaves out ("per cycle" of a total lost time).
+  const std::vector<std::string> own_items = items_of_meaning(input.meaning + "; " + input.note);
   const bool total = is_total(input);
   if (qualifier.kind == QualifierKind::source) return {};
   if (qualifier.kind == QualifierKind::all) {
