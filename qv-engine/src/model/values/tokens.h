@@ -29,6 +29,9 @@ struct Token {
   // Unreadable because the value reader stopped it (a word beside it that it
   // does not read); the reader said why in its own doubt.
   bool stopped = false;
+  // A Number whose value the value reader found a qualifier of ("3 s per
+  // phase", "each phase loses 3 s"): the readings apply it or ask back.
+  bool qualified = false;
 };
 
 using TokenList = std::vector<Token>;

@@ -394,7 +394,9 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   // What the value is per, for or of ("3 s per phase", "1100 veh/h
   // combined", "as per Table 3") belongs to it: the readers apply it or ask
   // back. A source's numbers ("Table 3") are no values.
-  if (const std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after)) {
+  const std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
+  tokens[p].qualified = qualifier || qualifier_before(tokens, p);
+  if (qualifier) {
     if (qualifier->kind != QualifierKind::source) return;
     for (std::size_t k = qualifier->first; k < qualifier->last; ++k) {
       if (tokens[k].kind == TokenKind::Number) tokens[k].kind = TokenKind::Word;

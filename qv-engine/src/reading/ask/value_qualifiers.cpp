@@ -193,7 +193,8 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
 
 void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, const TokenList& tokens) {
   for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable) continue;
+    // The value reader marked the values it found a qualifier of.
+    if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable || !tokens[p].qualified) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // a power of a unit ("N*s^2/m^2")
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
@@ -242,12 +243,13 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
 std::optional<FieldQualifierReading> read_field_qualifier(const pack::Procedure& procedure, const std::string& symbol,
                                                           std::string_view typed, const std::string& unit_box,
                                                           const ReadInputs& others) {
-  const TokenList tokens = tokenize_question(typed);
+  TokenList tokens = tokenize_question(typed);
   if (tokens.empty() || tokens.front().kind != TokenKind::Number) return std::nullopt;
   const std::optional<UnitReading> unit = read_stated_unit(tokens, 0);
   const std::size_t after = 1 + (unit ? unit->used : 0);
   const std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
   if (!qualifier || qualifier->last != tokens.size()) return std::nullopt;
+  tokens.front().qualified = true;
   FieldQualifierReading field{written_tokens(tokens, 0, after), "", ""};
   const std::string boxed = unit || unit_box.empty() ? "" : " " + unit_box;  // the unit box's, where none is typed
   Reading reading;

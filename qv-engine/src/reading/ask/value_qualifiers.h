@@ -13,10 +13,11 @@
 
 namespace qv::ask {
 
-// Applies the qualifier of each value of the complete `reading`: a value
-// converted by a count gets its note ("L = 12 s read from '3 s per phase' ×
-// 4 phases"); a qualifier it cannot apply becomes a doubt naming it, and the
-// input is left out, so that no form or alternative is filled with it.
+// Applies the qualifier of each value of `reading` that the value reader
+// marked `qualified` in `tokens`: a value converted by a count gets its note
+// ("L = 12 s read from '3 s per phase' × 4 phases"); a qualifier it cannot
+// apply becomes a doubt naming it, and the input is `doubted`, so that no
+// form is filled with it.
 void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, const TokenList& tokens);
 
 // A field's text whose value is followed by a qualifier ("4 s per phase"),
