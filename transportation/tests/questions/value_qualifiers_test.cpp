@@ -33,7 +33,7 @@ struct Converted {
   const char* input;
   const char* read;    // the input as read
   const char* result;  // a result that shows it
-  double value;        // that result, within 0.1
+  double value;        // that result, within 1 %
   const char* note;    // what the answer says of it
 };
 
@@ -54,6 +54,10 @@ TEST(ValueQualifiers, AConvertingQualifierIsAppliedWithTheCountTheQuestionGives)
       // The count is the number of critical flow ratios where no other is written.
       {"Webster optimum cycle with lost time 4 s per phase and critical flow ratios 0.25, 0.3, 0.2", "L", "\"12 s\"",
        "C0", 92.0, "\u00D7 3 phases"},
+      {"Green splits with cycle 90 s, lost time 3 s per phase, critical flow ratios 0.3, 0.2, 0.25", "L", "\"9 s\"",
+       "X_c", 0.8333, "L = 9 s read from '3 s per phase' \u00D7 3 phases"},
+      {"Erlang B blocking with 20 parking spaces, arrivals 30 veh/h, service rate 60 veh/h in total", "mu",
+       "\"3 veh/h\"", "P_block", 0.00187, "mu = 3 veh/h read from '60 veh/h in total' \u00F7 20 servers"},
       {"M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, and the booths together serve 1100 veh/h; "
        "mean wait in queue?",
        "mu", "\"220 veh/h\"", "Wq", 10.6, "mu = 220 veh/h read from 'the booths together serve 1100 veh/h' \u00F7 5 servers"},
@@ -74,7 +78,7 @@ TEST(ValueQualifiers, AConvertingQualifierIsAppliedWithTheCountTheQuestionGives)
     EXPECT_EQ(read == nullptr ? "<absent>" : qv::json_write(*read), c.read) << c.question;
     const JsonValue* result = result_of(answer, c.result);
     ASSERT_NE(result, nullptr) << c.question;
-    EXPECT_NEAR(result->as_double().value_or(0.0), c.value, 0.1) << c.question;
+    EXPECT_NEAR(result->as_double().value_or(0.0), c.value, 0.01 * c.value) << c.question;
     EXPECT_NE(member(answer, "notes").find(c.note), std::string::npos) << c.question << "\n" << member(answer, "notes");
   }
 }
