@@ -38,14 +38,15 @@ bool digits_between(const TokenList& tokens, std::size_t k, std::size_t least, s
 bool is_year(const TokenList& tokens, std::size_t k) { return digits_between(tokens, k, 4, 4, 1900, 2099); }
 bool is_day(const TokenList& tokens, std::size_t k) { return digits_between(tokens, k, 1, 2, 1, 31); }
 
-// "May" and "March" are months only with their capital ("the 2 may be").
+// "May", "March" and "Dec" are months only with their capital ("the 2 may
+// be", "5 dec" for a deceleration).
 bool is_month(const TokenList& tokens, std::size_t k) {
   static const std::unordered_set<std::string_view> kMonths{
       "jan", "january", "feb", "february", "mar", "march", "apr", "april", "may", "jun", "june", "jul", "july",
       "aug", "august", "sep", "sept", "september", "oct", "october", "nov", "november", "dec", "december"};
   if (!is_word(tokens, k) || kMonths.count(tokens[k].lower) == 0) return false;
   const std::string& lower = tokens[k].lower;
-  const bool also_a_word = lower == "may" || lower == "mar" || lower == "march";
+  const bool also_a_word = lower == "may" || lower == "mar" || lower == "march" || lower == "dec";
   return !also_a_word || (tokens[k].text.front() >= 'A' && tokens[k].text.front() <= 'Z');
 }
 
@@ -185,8 +186,9 @@ bool in_a_run_of_times(const TokenList& tokens, std::size_t first, std::size_t e
 std::size_t time_of_day_at(const TokenList& tokens, std::size_t i, bool after_date) {
   const std::optional<TimeShape> shape = time_shape_at(tokens, i);
   if (!shape || in_a_run_of_times(tokens, i, shape->end)) return 0;
+  // "at 0:45" is as likely a timer's minutes and seconds.
   static const std::unordered_set<std::string_view> kClockWords{"at", "@", "by", "before", "after", "since"};
-  const bool placed = i > 0 && kClockWords.count(tokens[i - 1].lower) != 0;
+  const bool placed = i > 0 && kClockWords.count(tokens[i - 1].lower) != 0 && tokens[i].number >= 1;
   return shape->marked || after_date || placed ? shape->end : 0;
 }
 
@@ -259,7 +261,8 @@ std::size_t phone_number_at(const TokenList& tokens, std::size_t i) {
   return 0;
 }
 
-// "+44 20 7946 0958": a country code after "+" and groups of digits.
+// "+44 20 7946 0958": a country code after "+" and groups of digits, one of
+// four digits or more ("+120 150 180 200" is a list).
 std::size_t international_number_at(const TokenList& tokens, std::size_t i) {
   const Token& first = tokens[i];
   if (first.kind != TokenKind::Number || !first.text.starts_with('+') || first.text.size() < 2 ||
@@ -267,7 +270,12 @@ std::size_t international_number_at(const TokenList& tokens, std::size_t i) {
     return 0;
   }
   const DigitRun run = digit_run_at(tokens, i);
-  return run.groups >= 3 && run.digits >= 9 && run.digits <= 15 ? run.end : 0;
+  const bool long_group = std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                                      tokens.begin() + static_cast<std::ptrdiff_t>(run.end), [](const Token& t) {
+                                        return t.kind == TokenKind::Number && t.text.size() >= 4 &&
+                                               all_ascii_digits(t.text);
+                                      });
+  return run.groups >= 3 && long_group && run.digits >= 10 && run.digits <= 15 ? run.end : 0;
 }
 
 // "2+350", "12+400.5": a chainage, kilometres and metres; the end, or 0.
@@ -365,7 +373,18 @@ std::vector<SetAsideNumber> numbers_not_quantities(const TokenList& tokens) {
 }
 
 TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::string>& said) {
-  const std::vector<SetAsideNumber> numbers = numbers_not_quantities(tokens);
+  std::vector<SetAsideNumber> numbers = numbers_not_quantities(tokens);
+  // "Ticket #4521: braking distance ...", "Job 17, case 2: ...": a number that
+  // opens the question or a sentence takes its colon or comma with it, so
+  // that what follows opens it in turn.
+  std::size_t opening = 0;
+  for (SetAsideNumber& number : numbers) {
+    const bool opens = number.first == opening ||
+                       (number.first > 0 && (tokens[number.first - 1].text == "." || tokens[number.first - 1].text == "?" ||
+                                             tokens[number.first - 1].text == "!"));
+    if (opens && (is_symbol(tokens, number.end, ":") || is_symbol(tokens, number.end, ","))) ++number.end;
+    if (opens) opening = number.end;
+  }
   for (auto number = numbers.rbegin(); number != numbers.rend(); ++number) {
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(number->first),
                  tokens.begin() + static_cast<std::ptrdiff_t>(number->end));
