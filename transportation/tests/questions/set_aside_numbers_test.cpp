@@ -28,13 +28,14 @@ struct SetAsideCase {
   const char* question;
   const char* inputs;  // as read, in input order
   const char* said;    // what the note names
+  const char* capability = kBraking;
 };
 
-void expect_solved_setting_aside(const SetAsideCase& c, const char* capability) {
+void expect_solved_setting_aside(const SetAsideCase& c) {
   const JsonValue answer = ask(c.question);
   const std::string notes = notes_of(answer);
   ASSERT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-  EXPECT_EQ(member(answer, "capability"), capability) << c.question;
+  EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
   EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question;
   EXPECT_NE(notes.find("Not read as values: "), std::string::npos) << c.question << "\n" << notes;
   EXPECT_NE(notes.find(c.said), std::string::npos) << c.question << "\n" << notes;
@@ -72,7 +73,7 @@ TEST(SetAsideNumbers, AReplyToAnEmailIsSolvedWithTheValuesItQuotes) {
        "City of Bristol\n+44 117 496 0000",
        kBrakingInputs, "the phone number '+44 117 496 0000'"},
   };
-  for (const SetAsideCase& c : layouts) expect_solved_setting_aside(c, kBraking);
+  for (const SetAsideCase& c : layouts) expect_solved_setting_aside(c);
 }
 
 // Each number that is no quantity, in a question that is answered without
@@ -105,13 +106,9 @@ TEST(SetAsideNumbers, DatesTimesPhoneNumbersAndIdsAreNeverPlaced) {
       {"At Ch. 2+350 a car brakes from 88 km/h at 5.0 m/s². Braking distance?", kBrakingInputs, "'Ch. 2+350'"},
       {"Near km 12+400 a car brakes from 88 km/h at 5.0 m/s². Braking distance?", kBrakingInputs, "'km 12+400'"},
       {"Stopping sight distance for 100 km/h, reaction time 2.5 s, deceleration 3.4 m/s² (site 2+350).",
-       R"({"v":"100 km/h","t_r":"2.5 s","a":"3.4 m/s²"})", "the chainage '2+350'"},
+       R"({"v":"100 km/h","t_r":"2.5 s","a":"3.4 m/s²"})", "the chainage '2+350'", "transport_stopping_sight_distance"},
   };
-  for (const SetAsideCase& c : cases) {
-    expect_solved_setting_aside(c, std::string(c.inputs).find("t_r") == std::string::npos
-                                       ? kBraking
-                                       : "transport_stopping_sight_distance");
-  }
+  for (const SetAsideCase& c : cases) expect_solved_setting_aside(c);
 }
 
 // Numbers that may be quantities stay values: they are read as before, or

@@ -238,9 +238,9 @@ std::string with_mail_layout_read(std::string_view question, std::vector<std::st
     out += (first ? "" : "\n") + text;
     first = false;
   }
-  return changed || std::any_of(lines.begin(), lines.end(), [](const MailLine& l) { return l.kind == LineKind::Subject; })
-             ? out
-             : std::string(question);
+  const bool subject =
+      std::any_of(lines.begin(), lines.end(), [](const MailLine& l) { return l.kind == LineKind::Subject; });
+  return changed || subject ? out : std::string(question);
 }
 
 }  // namespace qv::ask

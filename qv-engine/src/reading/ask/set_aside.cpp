@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "ask/reader_words.h"
 #include "text/ascii.h"
 #include "values/units_after.h"
 
@@ -239,7 +240,8 @@ Label label_at(const TokenList& tokens, std::size_t i) {
   Label label{k, false};
   if (is_symbol(tokens, k, ":") || is_symbol(tokens, k, "#")) {
     label = {k + 1, true};
-  } else if (is_word(tokens, k) && (tokens[k].lower == "no" || tokens[k].lower == "nr" || tokens[k].lower == "number")) {
+  } else if (is_word(tokens, k) &&
+             (tokens[k].lower == "no" || tokens[k].lower == "nr" || tokens[k].lower == "number")) {
     label = {k + 1, true};
     if (is_symbol(tokens, label.number, ".") && joined(tokens, label.number)) ++label.number;
   }
@@ -379,9 +381,7 @@ TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::stri
   // that what follows opens it in turn.
   std::size_t opening = 0;
   for (SetAsideNumber& number : numbers) {
-    const bool opens = number.first == opening ||
-                       (number.first > 0 && (tokens[number.first - 1].text == "." || tokens[number.first - 1].text == "?" ||
-                                             tokens[number.first - 1].text == "!"));
+    const bool opens = number.first == opening || (number.first > 0 && is_sentence_end(tokens[number.first - 1]));
     if (opens && (is_symbol(tokens, number.end, ":") || is_symbol(tokens, number.end, ","))) ++number.end;
     if (opens) opening = number.end;
   }
