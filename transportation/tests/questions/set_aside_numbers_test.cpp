@@ -111,6 +111,15 @@ TEST(SetAsideNumbers, DatesTimesPhoneNumbersAndIdsAreNeverPlaced) {
   for (const SetAsideCase& c : cases) expect_solved_setting_aside(c);
 }
 
+// A question asked back names what it set aside beside what it lacks, for
+// the number it lacks may be one of them.
+TEST(SetAsideNumbers, AQuestionAskedBackSaysWhatItSetAside) {
+  const JsonValue answer = ask("Braking distance at 88 km/h, 5 Dec?");
+  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT");
+  EXPECT_NE(member(answer, "message").find("(it needs: a; not read as values: the date '5 Dec')"), std::string::npos)
+      << member(answer, "message");
+}
+
 // Numbers that may be quantities stay values: they are read as before, or
 // the question is asked back; nothing is set aside.
 TEST(SetAsideNumbers, NumbersThatMayBeQuantitiesStayValues) {

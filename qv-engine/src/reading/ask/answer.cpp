@@ -209,7 +209,7 @@ std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskInde
     read_bare_fractions(*procedure, reader, reading);
     for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
   }
-  if (!set_aside.empty()) reading.notes.push_back(set_aside);
+  reading.set_aside = set_aside;
   return record(answer_json(pack, reading, "form", {}));
 }
 
@@ -863,6 +863,7 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
       reading.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
     }
     reading.doubts.insert(reading.doubts.end(), question_doubts.begin(), question_doubts.end());
+    reading.set_aside = set_aside_said;
   }
   if (!pack.relations.empty() && !readings.empty()) {
     auto is_relation = [&](const Reading& r) { return capability_title(pack, r.capability).kind == "formula"; };
@@ -888,7 +889,6 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
       if (doubt) reading.doubts.push_back(std::move(*doubt));
     }
     for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
-    if (!set_aside_said.empty()) reading.notes.push_back(set_aside_said);
   }
   for (Reading& reading : readings) {
     if (reading.complete() && read_from_bare_numbers(pack, *index, tokens, reading)) {
