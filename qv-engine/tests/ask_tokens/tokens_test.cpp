@@ -167,13 +167,19 @@ TEST(Tokenizer, ANumberTimesAPowerOfTenIsOneNumber) {
       // A number with groups or its own exponent takes no second power.
       {"1,500\u00D710^3 and 2e3\u00D710^2 in 1.5 x 10", {{"1,500*10^3", "?"}, {"2e3*10^2", "?"}, {"1.5", "1.5"}, {"10", "10"}}},
       {"2 x 10 m and 3 x 100^2", {{"2", "2"}, {"10", "10"}, {"3", "3"}, {"100", "100"}, {"2", "2"}}},
-      // A number after a caret is an exponent itself: "s^2 x 10^3" leaves the unit whole.
-      {"m/s^2 x 10^3", {{"2", "2"}, {"10", "10"}, {"3", "3"}}},
+      // A number after a caret is an exponent itself: "s^2 x 10^3" leaves the
+      // unit whole, and the power after it stands alone.
+      {"m/s^2 x 10^3", {{"2", "2"}, {"1000", "1000"}}},
+      // A power of ten with no number before it is one times that power.
+      {"k = 10^-2 veh/m, 10\u00B3 veh and -10^2", {{"0.01", "0.01"}, {"1000", "1000"}, {"-100", "-100"}}},
+      {"10^ and 10^x", {{"10^", "?"}, {"10^", "?"}}},
       {"2e, 3E, Node 3E and 1E-2E", {{"2", "2"}, {"3", "3"}, {"3", "3"}, {"1", "1"}, {"2", "2"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(numbers(c.text), c.numbers) << c.text;
   // The words after a power are words: "x" stays a word where no power follows it.
   EXPECT_EQ(shape("3 x 10^2 km and 2 x width"), (Shape{"N300", "Wkm", "Wand", "N2", "Wx", "Wwidth"}));
+  // After a caret a sign is the exponent's: "s^-2" holds no value of its own.
+  EXPECT_EQ(shape("3.4 m s^-2"), (Shape{"N3.4", "Wm", "Ws", "S^", "N-2"}));
 }
 
 TEST(Tokenizer, ABracketedListIsUnreadableForAnEntryItsCommasReadTwoWays) {

@@ -32,6 +32,12 @@ TEST(PowersAndJoinedUnits, ANumberTimesAPowerOfTenIsReadAsOneNumber) {
        R"({"vf":"100 km/h","k0":"0.045 veh/m"})", "q_max"},
       {"Underwood capacity with free flow speed = 1.0 X 10^2 km/h and optimum density k0 = 4.5\u00D710\u207B\u00B2 veh/m.",
        kUnderwood, R"({"vf":"100 km/h","k0":"0.045 veh/m"})", "q_max"},
+      // A power of ten with no number before it, and a signed exponent of a
+      // unit, are no values of their own.
+      {"Underwood capacity with free flow speed = 100 km/h and optimum density 10^-2 veh/m.", kUnderwood,
+       R"({"vf":"100 km/h","k0":"0.01 veh/m"})", "q_max"},
+      {"Braking distance at 100 km/h and 3.4 m s^-2 deceleration.", kBraking, R"({"v":"100 km/h","a":"3.4 m*s^-2"})",
+       "d"},
       // In a documented question's slots, without a unit too.
       {"Maximum safe speed on a curve with curve radius = 3\u00D710^2 m, superelevation = 6 % and side friction = "
        "1.2\u00D710^-1.",
@@ -85,6 +91,7 @@ TEST(PowersAndJoinedUnits, AFormThatMakesNoOneValueIsAskedBack) {
       "Maximum safe speed on a curve with curve radius = 300 m, superelevation = 6 % and side friction = 1.2 x 10^-1.5.",
       "Maximum safe speed on a curve with curve radius = 300 m, superelevation = 6 % and side friction = 12 x 10\u207B.",
       "Maximum safe speed on a curve with curve radius = 3e m, superelevation = 6 % and side friction = 0.12.",
+      "Maximum safe speed on a curve with curve radius = 300 m, superelevation = 6 % and side friction = 10^.",
       "Braking distance with v = 100 km/h and a = 3.4 m/s\u00B2 x 10^0.",
       "braking distance at 88kmhr decel 5.0ms2",
       "braking distance at 88kmhdecel 5.0ms2",

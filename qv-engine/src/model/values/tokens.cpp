@@ -184,7 +184,8 @@ class Scanner {
     if (!digits_follow) return false;
     if (i_ == 0) return true;
     const char32_t before = c_[i_ - 1];
-    static constexpr std::u32string_view kOpeners = U"([{,=:;<>";
+    // After a caret the sign is its exponent's ("s^-2", "10^-2").
+    static constexpr std::u32string_view kOpeners = U"([{,=:;<>^";
     return is_white_space(before) || kOpeners.find(before) != std::u32string_view::npos;
   }
 
@@ -404,15 +405,26 @@ class Scanner {
     if (at(j) != U'*' && at(j) != U'x' && at(j) != U'X') return std::nullopt;
     j = skip_spaces(j + 1);
     if (at(j) != U'1' || at(j + 1) != U'0') return std::nullopt;
-    j += 2;
-    if (at(j) == U'^') {
-      const std::size_t exponent = skip_spaces(j + 1);
+    return exponent_of_ten_at(j + 2);
+  }
+
+  // The exponent written right after a "10" that ends at k, or none.
+  std::optional<PowerOfTen> exponent_of_ten_at(std::size_t k) const {
+    if (at(k) == U'^') {
+      const std::size_t exponent = skip_spaces(k + 1);
       const char32_t c = at(exponent);
       if (is_ascii_digit(c) || c == U'-' || c == U'+' || c == U'(') return caret_exponent(exponent);
-      return PowerOfTen{j + 1, std::nullopt};  // "1.44x10^" and nothing after
+      return PowerOfTen{k + 1, std::nullopt};  // "1.44x10^" and nothing after
     }
-    if (at(j) == U'\u207B' || at(j) == U'\u207A' || superscript_digit(at(j))) return superscript_exponent(j);
+    if (at(k) == U'\u207B' || at(k) == U'\u207A' || superscript_digit(at(k))) return superscript_exponent(k);
     return std::nullopt;
+  }
+
+  // "10^-2", "10\u00B3" with no number before: one times that power, so that
+  // neither the ten nor the exponent is a value of its own.
+  std::optional<PowerOfTen> bare_power_of_ten(std::string_view digits, std::size_t k) const {
+    if (digits != "10" || (i_ > 0 && c_[i_ - 1] == U'^')) return std::nullopt;
+    return exponent_of_ten_at(k);
   }
 
   // "1.44\u00D710^3" as the one number "1440", its point moved in text. A
@@ -539,6 +551,10 @@ class Scanner {
     std::string text = has_groups ? grouped + encode(c_, grouped_end, k) : encode(c_, i_, k);
     if (std::optional<PowerOfTen> power = power_of_ten_at(k)) {
       push_power_of_ten(text, !has_groups && !has_exponent, *power);
+      return true;
+    }
+    if (std::optional<PowerOfTen> power = bare_power_of_ten(encode(c_, first_digit, k), k)) {
+      push_power_of_ten(encode(c_, i_, first_digit) + "1", true, *power);
       return true;
     }
     if ((at(k) == U'k' || at(k) == U'M') && !is_word_char(k + 1)) return scaled_number(std::move(text), k);
