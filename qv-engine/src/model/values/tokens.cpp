@@ -371,7 +371,9 @@ class Scanner {
     if (minus || at(k) == U'+') ++k;
     const std::size_t digits = k;
     int exponent = 0;
-    while (is_ascii_digit(at(k)) && k - digits < kMaxExponentDigits) exponent = 10 * exponent + static_cast<int>(at(k++) - U'0');
+    while (is_ascii_digit(at(k)) && k - digits < kMaxExponentDigits) {
+      exponent = 10 * exponent + static_cast<int>(at(k++) - U'0');
+    }
     bool whole = k > digits && !is_ascii_digit(at(k)) && !(at(k) == U'.' && is_ascii_digit(at(k + 1)));
     if (bracket) {
       whole = whole && at(k) == U')';
@@ -388,7 +390,9 @@ class Scanner {
     if (minus || at(k) == U'\u207A') ++k;
     const std::size_t digits = k;
     int exponent = 0;
-    while (superscript_digit(at(k)) && k - digits < kMaxExponentDigits) exponent = 10 * exponent + *superscript_digit(at(k++));
+    while (superscript_digit(at(k)) && k - digits < kMaxExponentDigits) {
+      exponent = 10 * exponent + *superscript_digit(at(k++));
+    }
     const bool whole = k > digits && !superscript_digit(at(k));
     while (superscript_digit(at(k))) ++k;
     if (!whole) return {k, std::nullopt};
