@@ -934,7 +934,7 @@ void vary(Tally& run, const std::string& question, const JsonValue& first, std::
   // stays the one it was before these kinds were written.
   std::mt19937 written_random = random_for(question + " written forms");
   std::vector<std::pair<std::size_t, Variant>> written_forms;
-  for (std::size_t v = 0; v < values.size(); ++v) {
+  for (std::size_t v = 0; !qualifiers && v < values.size(); ++v) {  // qualifiers are a run of their own
     if (!readings[v]) continue;
     std::vector<Variant> of_value;
     add_powers_of_ten(question, values[v], *readings[v], written_random, of_value);
