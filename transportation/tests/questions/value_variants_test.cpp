@@ -349,6 +349,8 @@ void add_marked_signs(const std::string& text, const StatedValue& value, const V
       {"sign, marks: -(x)", "-(", ")", ""},        {"sign, marks: \u2212 ~x", "\u2212 ~", "", ""},
       {"sign, marks: \u2248-x", "\u2248-", "", ""}, {"sign, marks: ~ -x", "~ -", "", ""},
       {"sign, marks: neg. x", "neg. ", "", ""},    {"sign, marks: (-x)", "(-", ")", ""},
+      {"sign, marks: minus c. x", "minus c. ", "", ""}, {"sign, marks: minus say x", "minus say ", "", ""},
+      {"sign, marks: minus roughly x", "minus roughly ", "", ""},
   };
   for (const Form* form : drawn(forms, random)) {
     out.push_back({form->kind, with_form(text, value, *form), Expect::alike, reading.input,
@@ -397,6 +399,9 @@ void add_bounds(const std::string& text, const StatedValue& value, const ValueRe
       {"bound: >= x", ">= ", "", ">= "},                      {"bound: \u2264 x", "\u2264 ", "", "<= "},
       {"bound: \u2265 x", "\u2265 ", "", ">= "},              {"bound: x or more", "", " or more", ""},
       {"bound: x or less", "", " or less", ""},
+      {"bound: max x", "max ", "", "max "},                   {"bound: max. x", "max. ", "", "max. "},
+      {"bound: min x", "min ", "", "min "},                   {"bound: maximum x", "maximum ", "", "maximum "},
+      {"bound: a minimum of x", "a minimum of ", "", "minimum of "},
   };
   const std::string sign = text.substr(value.start, value.number.at - value.start);
   for (const Form* form : drawn(forms, random)) {

@@ -858,6 +858,7 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
     const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
     if (procedure == nullptr || !reading.complete()) continue;
     for (std::optional<std::string> doubt : {bound_not_of_result(*procedure, reading, tokens),
+                                             bound_on_list_entry(*procedure, reading, tokens),
                                              asked_unit_not_of_result(pack, *procedure, reading, tokens),
                                              asked_words_name_another_result(*procedure, reading, tokens),
                                              asked_words_contradict_result(*procedure, reading, tokens),

@@ -766,30 +766,77 @@ std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure,
   return std::nullopt;
 }
 
-std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Reading& reading,
-                                     const TokenList& tokens) {
-  std::vector<std::string> notes;
-  for (const pack::OutputSpec& output : procedure.outputs) {
-    if (!one_way_bounds(output.meaning).empty()) return notes;  // its results read the bound
-  }
+namespace {
+
+// A number written with a bound: the tokens of the value and its unit, and
+// of the value with its bound.
+struct BoundedValue {
+  std::size_t number = 0;
+  std::size_t after = 0;  // past the value's unit
+  std::size_t first = 0;  // the bound's first token, or the number
+  std::size_t last = 0;   // past the bound written after the value, or `after`
+};
+
+std::vector<BoundedValue> bounded_values(const TokenList& tokens) {
+  std::vector<BoundedValue> values;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable) continue;
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
-    std::size_t first = p;
-    std::size_t last = after;
+    BoundedValue value{p, after, p, after};
     if (const std::optional<BoundWords> before = bound_before(tokens, p); before && before->bound != Bound::Exactly) {
-      first = p - before->length;
+      value.first = p - before->length;
     } else if (const std::optional<BoundWords> behind = bound_after(tokens, after)) {
-      last = after + behind->length;
+      value.last = after + behind->length;
     } else {
       continue;
     }
-    if (const std::string* symbol = input_of_number(reading, tokens[p])) {
-      notes.push_back(bound_note(*symbol, written_tokens(tokens, p, after), written_tokens(tokens, first, last)));
+    values.push_back(value);
+  }
+  return values;
+}
+
+bool results_read_bounds(const pack::Procedure& procedure) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [](const pack::OutputSpec& output) { return !one_way_bounds(output.meaning).empty(); });
+}
+
+// Whether a list read as an input holds the number.
+bool list_holds(const Reading& reading, double x) {
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
+  for (const auto& [symbol, value] : reading.inputs) {
+    const auto* json = std::get_if<JsonValue>(&value);
+    if (json == nullptr || !json->is_array()) continue;
+    for (const JsonValue& entry : *json->as_array()) {
+      if (const std::optional<double> y = entry.as_double(); y && near(*y, x)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Reading& reading,
+                                     const TokenList& tokens) {
+  std::vector<std::string> notes;
+  if (results_read_bounds(procedure)) return notes;
+  for (const BoundedValue& v : bounded_values(tokens)) {
+    if (const std::string* symbol = input_of_number(reading, tokens[v.number])) {
+      notes.push_back(bound_note(*symbol, written_tokens(tokens, v.number, v.after), written_tokens(tokens, v.first, v.last)));
     }
   }
   return notes;
+}
+
+std::optional<std::string> bound_on_list_entry(const pack::Procedure& procedure, const Reading& reading,
+                                               const TokenList& tokens) {
+  if (results_read_bounds(procedure)) return std::nullopt;
+  for (const BoundedValue& v : bounded_values(tokens)) {
+    const Token& number = tokens[v.number];
+    if (input_of_number(reading, number) != nullptr || !list_holds(reading, number.number)) continue;
+    return list_entry_bound_doubt(written_tokens(tokens, v.first, v.last));
+  }
+  return std::nullopt;
 }
 
 }  // namespace qv::ask
