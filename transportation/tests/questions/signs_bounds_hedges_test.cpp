@@ -99,7 +99,7 @@ TEST(SignsBoundsHedges, ABoundIsReadAtItsValueAndSaid) {
       {"at a speed above 100 km/h", "above 100 km/h"}, {"at \u2265 100 km/h", ">= 100 km/h"},
       // Words that elsewhere name a quantity bound the number they stand before.
       {"at max 100 km/h", "max 100 km/h"},             {"at max. 100 km/h", "max. 100 km/h"},
-      {"at a maximum of 100 km/h", "maximum of 100 km/h"}, {"at minimum 100 km/h", "minimum 100 km/h"},
+      {"at a maximum of 100 km/h", "a maximum of 100 km/h"}, {"at minimum 100 km/h", "minimum 100 km/h"},
       {"at min 100 km/h", "min 100 km/h"},             {"at 100 km/h max,", "100 km/h max"},
   };
   const JsonValue plain = ask("braking distance at 100 km/h with decel 3.4 m/s2");

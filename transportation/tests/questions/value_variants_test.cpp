@@ -401,7 +401,7 @@ void add_bounds(const std::string& text, const StatedValue& value, const ValueRe
       {"bound: x or less", "", " or less", ""},
       {"bound: max x", "max ", "", "max "},                   {"bound: max. x", "max. ", "", "max. "},
       {"bound: min x", "min ", "", "min "},                   {"bound: maximum x", "maximum ", "", "maximum "},
-      {"bound: a minimum of x", "a minimum of ", "", "minimum of "},
+      {"bound: a minimum of x", "a minimum of ", "", "a minimum of "},
   };
   const std::string sign = text.substr(value.start, value.number.at - value.start);
   for (const Form* form : drawn(forms, random)) {

@@ -40,7 +40,9 @@ constexpr std::array<Phrase, 12> kBefore{{
 // elsewhere ("maximum speed", "minimum radius", "5 min") bound a value only
 // right before its number, and "min" only where it is no unit of a number
 // before it ("15 min 30 s").
-constexpr std::array<Phrase, 6> kBeforeNumber{{
+constexpr std::array<Phrase, 8> kBeforeNumber{{
+    {{"a", "maximum", "of"}, Bound::AtMost},
+    {{"a", "minimum", "of"}, Bound::AtLeast},
     {{"maximum", "of", ""}, Bound::AtMost},
     {{"minimum", "of", ""}, Bound::AtLeast},
     {{"maximum", "", ""}, Bound::AtMost},
