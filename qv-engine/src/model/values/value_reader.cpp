@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "text/text_util.h"
 #include "values/bounds.h"
 #include "values/clause_words.h"
 #include "values/number_words.h"
@@ -488,12 +489,6 @@ bool has_thousands_shape(std::string_view text, std::size_t comma) {
 // The marks of `separator_mark_at` as written, longest first.
 constexpr std::array<std::string_view, 6> kSeparatorMarks{"->", "=>", "\u2192", "\u21D2", ":", "="};
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 std::size_t separator_mark_at(const TokenList& tokens, std::size_t k) {
@@ -508,7 +503,7 @@ std::size_t separator_mark_at(const TokenList& tokens, std::size_t k) {
 }
 
 ValueTextReading read_value_after_name(std::string_view text) {
-  std::string_view value = trimmed(text);
+  std::string_view value = trim_white_space(text);
   for (std::string_view mark : kSeparatorMarks) {
     if (value.substr(0, mark.size()) == mark) {
       value.remove_prefix(mark.size());
