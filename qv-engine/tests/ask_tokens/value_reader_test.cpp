@@ -77,6 +77,8 @@ TEST(ValueReader, SignsInWordsAndSetApartAreRead) {
       {"g2 = minus at least 3 %", {"g2", "=", "at", "least", "N-3", "%"}},
       {"g2 = - no more than 3 %", {"g2", "=", "no", "more", "than", "N-3", "%"}},
       {"g2 = minus max. 3 %", {"g2", "=", "max", ".", "N-3", "%"}},
+      // A sign set apart from what stands before it, joined to a number in words.
+      {"g2 = \u2212two %", {"g2", "=", "N-2", "%"}},
       // An arrow is no sign.
       {"speed 100 -> 60 km/h", {"speed", "N100", "-", ">", "N60", "km", "/", "h"}},
   };

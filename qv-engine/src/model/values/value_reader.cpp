@@ -210,9 +210,13 @@ SignRun sign_run(const TokenList& tokens, std::size_t first) {
 ApartSign single_sign(const TokenList& tokens, const SignRun& run) {
   const std::size_t i = run.signs.front();
   if (is_word(tokens[i])) return ApartSign::Sign;
-  // Joined to the number: a sign only right after an approximation ("≈-100").
+  // Joined to the number: a sign right after an approximation ("≈-100"), a
+  // dash joined to what stands before it ("A-2", "15-20"); set apart from
+  // what stands before it ("e = −two %", the number in words) as a sign set
+  // apart is.
   if (run.direct && !tokens[run.number].space_before) {
-    return i > 0 && is_approximation_mark(tokens[i - 1]) ? ApartSign::Sign : ApartSign::Dash;
+    if (i > 0 && is_approximation_mark(tokens[i - 1])) return ApartSign::Sign;
+    if (!tokens[i].space_before) return ApartSign::Dash;
   }
   return apart_sign(tokens, i);
 }
