@@ -113,6 +113,15 @@ TEST(SignsBoundsHedges, ABoundIsReadAtItsValueAndSaid) {
     EXPECT_NE(notes_of(answer).find(note), std::string::npos) << question << "\n" << notes_of(answer);
     EXPECT_NE(member(answer, "message").find(note), std::string::npos) << question;
   }
+  // A bound beside another input than the one a result bounds is that input's own, said as any.
+  {
+    const char* question = "The major road carries 900 veh/h with shifted exponential headways, a minimum of 1 s. "
+                           "What is the chance that a gap is shorter than 4 s?";
+    const JsonValue answer = ask(question);
+    ASSERT_EQ(member(answer, "outcome"), "SOLVED") << member(answer, "message");
+    EXPECT_NE(notes_of(answer).find("read from 'a minimum of 1 s'"), std::string::npos) << notes_of(answer);
+    EXPECT_EQ(notes_of(answer).find("shorter than"), std::string::npos) << notes_of(answer);
+  }
   // Where a result reads the bound as its own, it is no assumption.
   for (const char* question : {"Probability of a headway over 4 s at a flow of 600 veh/h",
                                "Probability of more than 3 arrivals in 1 min at 120 veh/h"}) {

@@ -41,6 +41,20 @@ std::vector<Bound> bounds_of_meaning(const std::string& meaning) {
   return bounds;
 }
 
+// The inputs a result's meaning bounds, by their symbols: h of "P(headway <
+// h)", n of "P(at least n arrivals)"; none where it names none.
+StringSet bounded_inputs(const pack::Procedure& procedure, const std::string& meaning) {
+  const TokenList tokens = tokenize_question(meaning);
+  StringSet symbols;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!bound_before(tokens, i)) continue;
+    for (const pack::InputSpec& input : procedure.inputs) {
+      if (input.symbol == tokens[i].text) symbols.insert(input.symbol);
+    }
+  }
+  return symbols;
+}
+
 // The bounds of a result that bounds one way; none for one that bounds
 // nothing or both ways ("S < L or S > L").
 std::vector<Bound> one_way_bounds(const std::string& meaning) {
@@ -756,6 +770,12 @@ std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure,
     std::optional<BoundWords> written = bound_before(tokens, p);
     if (!written) written = bound_after(tokens, after);
     if (!written) continue;
+    // "a minimum of 1 s" read onto another input than the one the result bounds is that input's own.
+    const StringSet bounded = bounded_inputs(procedure, output->meaning);
+    if (const std::string* input = input_of_number(reading, tokens[p]);
+        input != nullptr && !bounded.empty() && bounded.count(*input) == 0) {
+      continue;
+    }
     const Bound asked = written->bound;
     const bool measured = unit && !units::is_dimensionless(unit->unit.dim);
     if (std::none_of(stated.begin(), stated.end(), [&](Bound b) { return agrees(asked, b, measured); })) {
@@ -801,6 +821,17 @@ bool results_read_bounds(const pack::Procedure& procedure) {
                      [](const pack::OutputSpec& output) { return !one_way_bounds(output.meaning).empty(); });
 }
 
+// Whether the bound on the input is a result's own: every input where a
+// result that reads a bound does not name the one it bounds.
+bool bound_is_results(const pack::Procedure& procedure, const std::string& input) {
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (one_way_bounds(output.meaning).empty()) continue;
+    const StringSet bounded = bounded_inputs(procedure, output.meaning);
+    if (bounded.empty() || bounded.count(input) != 0) return true;
+  }
+  return false;
+}
+
 // Whether a list read as an input holds the number.
 bool list_holds(const Reading& reading, double x) {
   auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
@@ -819,9 +850,9 @@ bool list_holds(const Reading& reading, double x) {
 std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Reading& reading,
                                      const TokenList& tokens) {
   std::vector<std::string> notes;
-  if (results_read_bounds(procedure)) return notes;
   for (const BoundedValue& v : bounded_values(tokens)) {
-    if (const std::string* symbol = input_of_number(reading, tokens[v.number])) {
+    if (const std::string* symbol = input_of_number(reading, tokens[v.number]);
+        symbol != nullptr && !bound_is_results(procedure, *symbol)) {
       notes.push_back(bound_note(*symbol, written_tokens(tokens, v.number, v.after), written_tokens(tokens, v.first, v.last)));
     }
   }
