@@ -13,6 +13,7 @@
 #include "ask/form_match.h"
 #include "ask/form_reader.h"
 #include "ask/generic_reader.h"
+#include "ask/labelled_lines.h"
 #include "ask/pasted_table.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_steps.h"
@@ -783,7 +784,8 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   // pasted table as the lists of its columns.
   const TokenList tokens = with_values_read(
       without_part_marks(without_greeting(without_gravity_statements(
-          with_number_words_read(tokenize_question(with_pasted_tables_read(pack, question, question_doubts))),
+          with_number_words_read(tokenize_question(with_pasted_tables_read(
+              pack, with_labelled_lines_read(pack, question, question_doubts), question_doubts))),
           question_doubts))),
       [&index](const Token& word) { return reads_word(*index, word); }, question_doubts);
   for (const Token& token : tokens) {
