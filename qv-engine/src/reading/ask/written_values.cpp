@@ -340,10 +340,11 @@ std::optional<JsonArray> parse_number_list(std::string_view text) {
   if (list.size() >= 2 && list.front() == '(' && list.back() == ')') {
     list = concat({"[", std::string_view(list).substr(1, list.size() - 2), "]"});
   }
+  // Rows of one entry each ("[60; 70; 80]") are read as the flat list they are
+  // written as elsewhere.
   if (list.size() >= 2 && list.front() == '[' && list.back() == ']' && written_as_rows(list)) {
     std::optional<JsonArray> rows = matrix_rows(list);
-    if (rows && rows->size() >= 2) return rows;
-    if (list.find(';') != std::string::npos) return std::nullopt;
+    if (rows && rows->size() >= 2 && rows->front().as_array()->size() >= 2) return rows;
   }
   if (list.size() >= 2 && list.front() == '[' && list.back() == ']' && list.find('[', 1) == std::string::npos) {
     bool unclear = false;
