@@ -72,6 +72,9 @@ TEST(LabelledLines, ProseAndTablesAcrossLinesReadAsBefore) {
   const std::pair<const char*, const char*> same[] = {
       {"What is the braking distance of a car\ntravelling at 100 km/h with a deceleration\nof 3.4 m/s^2?",
        "What is the braking distance of a car travelling at 100 km/h with a deceleration of 3.4 m/s^2?"},
+      // A number that opens a wrapped line is a value, not a section number.
+      {"Stopping sight distance at 100 km/h with a reaction time of\n2.5 s and a deceleration of\n3.4 m/s2?",
+       "Stopping sight distance at 100 km/h with a reaction time of 2.5 s and a deceleration of 3.4 m/s2?"},
       {"| day | time_min |\n|:--|--:|\n| 1 | 31.0 |\n| 2 | 28.5 |\n| 3 | 35.2 |\n| 4 | 29.9 |\n| 5 | 41.0 |\n"
        "free-flow time 25 min, buffer index?",
        "times [31, 28.5, 35.2, 29.9, 41] min, free-flow time 25 min, buffer index?"},

@@ -118,14 +118,17 @@ bool names_an_input(const pack::Pack& pack, std::string_view word) {
   return false;
 }
 
-// A section number is numbering unless the heading after it names a quantity
-// ("1.5 Reaction time" may be a time of 1.5): then it stays a value.
+// A section number heads a title ("3.1 Design data") or a labelled line ("3.2
+// Speed: 55 mph"), capitalised as headings are. Before the name of a quantity
+// ("1.5 Reaction time"), or a word in lower case that may go on a sentence
+// wrapped across lines, it may be a value and stays one.
 bool section_number_is_numbering(const pack::Pack& pack, std::string_view rest) {
+  if (rest.empty() || !(rest[0] >= 'A' && rest[0] <= 'Z')) return false;
   const TokenList tokens = tokenize_question(rest);
   std::optional<std::string_view> last_word;
   for (const Token& token : tokens) {
-    if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return true;  // the line's own value
     if (token.kind == TokenKind::Symbol && (token.text == "=" || token.text == ":")) return true;  // its own label
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return false;
     if (token.kind == TokenKind::Word) last_word = token.text;
   }
   return last_word && !names_an_input(pack, *last_word);
@@ -137,9 +140,8 @@ struct Line {
   bool heading = false;  // a title, a sentence of its own
 };
 
-// The line without the marks that lay it out: a heading's "#", a bullet, the
-// numbering of a listed line or of a section, emphasis and code marks.
-Line without_layout(const pack::Pack& pack, std::string_view raw, bool numbered) {
+// The line's text after a heading mark or a bullet, and what those make it.
+Line without_marks(std::string_view raw) {
   Line line;
   std::string text = trimmed(raw);
   if (const std::size_t mark = heading_mark(text); mark != 0) {
@@ -149,17 +151,31 @@ Line without_layout(const pack::Pack& pack, std::string_view raw, bool numbered)
     text = trimmed(std::string_view(text).substr(bullet));
     line.item = true;
   }
-  if (numbered) {
-    const std::size_t listed = list_number(text);
-    const std::size_t section = section_number(text);
-    const std::size_t cut = listed != 0 ? listed : section;
-    const std::string_view rest = std::string_view(text).substr(cut);
-    const bool word_follows = cut != 0 && !rest.empty() && (starts_word(rest[0]) || rest[0] == '*' || rest[0] == '`');
-    if (word_follows && (listed != 0 || section_number_is_numbering(pack, rest))) {
-      text = trimmed(rest);
-      line.item = line.item || listed != 0;
-      line.heading = line.heading || section != 0;
-    }
+  line.text = std::move(text);
+  return line;
+}
+
+// The numbering of a listed line, where the text after it begins with a word.
+std::size_t list_number_before_word(std::string_view text) {
+  const std::size_t listed = list_number(text);
+  return listed != 0 && listed < text.size() && (starts_word(text[listed]) || text[listed] == '*' || text[listed] == '`')
+             ? listed
+             : 0;
+}
+
+// The line without the marks that lay it out: a heading's "#", a bullet, the
+// numbering of a line in a numbered list (two numbered lines or more) or of a
+// section, emphasis and code marks.
+Line without_layout(const pack::Pack& pack, std::string_view raw, bool numbered_list) {
+  Line line = without_marks(raw);
+  std::string text = std::move(line.text);
+  const std::size_t listed = numbered_list ? list_number_before_word(text) : 0;
+  const std::size_t section = section_number(text);
+  const std::string_view rest = std::string_view(text).substr(listed != 0 ? listed : section);
+  if (listed != 0 || (section != 0 && section_number_is_numbering(pack, rest))) {
+    line.item = line.item || listed != 0;
+    line.heading = line.heading || listed == 0;
+    text = trimmed(rest);
   }
   line.text = without_emphasis(text);
   return line;
@@ -364,9 +380,9 @@ std::string with_labelled_lines_read(const pack::Pack& pack, std::string_view qu
     lines.push_back(raw[at++]);
     table_rows.push_back(false);
   }
-  const bool numbered = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-                          return !trim_white_space(l).empty();
-                        }) >= 2;
+  const bool numbered_list = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                               return list_number_before_word(without_marks(l).text) != 0;
+                             }) >= 2;
   std::vector<Line> read;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     // A tabbed row of a pasted table is read by the table reader, as written.
@@ -374,10 +390,11 @@ std::string with_labelled_lines_read(const pack::Pack& pack, std::string_view qu
       read.push_back(Line{lines[k], false, false});
       continue;
     }
-    Line line = without_layout(pack, lines[k], numbered);
+    Line line = without_layout(pack, lines[k], numbered_list);
     if (std::optional<std::string> labelled = labelled_value(line.text, doubts)) {
       line.text = std::move(*labelled);
       line.item = true;
+      line.heading = false;
     }
     line.item = line.item || table_rows[k];
     read.push_back(std::move(line));
