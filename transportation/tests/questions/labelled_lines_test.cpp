@@ -50,6 +50,8 @@ TEST(LabelledLines, WhatTheLinesDoNotTellIsAskedBack) {
       {"Design speed, V (mph) = 55\nZorp allowance [s]: 2.5\nBraking deceleration, a [ft/s²] = 11.2\nStopping sight "
        "distance?",
        "allowance"},
+      {"Design speed, V (mph) = 55\nZorp [s]: 2.5\nBraking deceleration, a [ft/s²] = 11.2\nStopping sight distance?",
+       "Zorp"},
       // The label's unit is a time, the value's a length.
       {"Design speed, V (mph) = 55\nPerception-reaction time [s]: 2.5 m\nBraking deceleration, a [ft/s²] = 11.2\n"
        "Stopping sight distance?",

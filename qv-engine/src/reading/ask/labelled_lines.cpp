@@ -9,6 +9,7 @@
 #include "ask/words.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
+#include "text/utf8.h"
 #include "values/value_reader.h"
 
 namespace qv::ask {
@@ -235,11 +236,28 @@ std::optional<Label> label_of(std::string_view text) {
 
 // "Design speed, V (mph) = 55" as "Design speed V = 55 mph" and "Reaction
 // time [s]: 2.5" as "Reaction time 2.5 s": a symbol names its value after "=",
-// and a name of several words stands right before it, so that a word the value
-// reader does not know there stops the value as it would in prose. The label's
+// and a name stands right before it, so that a word the value reader does not
+// know there stops the value as it would in prose. The label's
 // unit is the value's unless the value writes its own; a unit of another kind
 // than the label's is asked back.
-std::optional<std::string> labelled_value(std::string_view line, std::vector<std::string>& doubts) {
+// A label that is a symbol ("V", "λ", "t_r", "vmax") names its value after "="
+// or ":"; any other name stands right before its value.
+bool is_symbol_label(const pack::Pack& pack, const Label& label) {
+  if (label.symbol) return true;
+  if (label.name.find(' ') != std::string::npos) return false;
+  if (utf8_char_count(label.name) <= 2) return true;
+  const std::string lower = utf8_lower(label.name);
+  for (const pack::Procedure& procedure : pack.procedures) {
+    for (const pack::InputSpec& input : procedure.inputs) {
+      const std::string symbol = utf8_lower(input.symbol);
+      if (symbol == lower || joined_symbol(symbol) == lower) return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::string> labelled_value(const pack::Pack& pack, std::string_view line,
+                                          std::vector<std::string>& doubts) {
   const std::optional<std::size_t> end = label_end(line);
   if (!end || *end == 0) return std::nullopt;
   const std::optional<Label> label = label_of(line.substr(0, *end));
@@ -248,8 +266,7 @@ std::optional<std::string> labelled_value(std::string_view line, std::vector<std
   const ValueTextReading reading = read_value_text(value);
   if (!reading.value) return std::nullopt;
   const std::string head =
-      label->name + (label->symbol || label->name.find(' ') == std::string::npos ? std::string(" ") + line[*end] : "") +
-      " " + value;
+      label->name + (is_symbol_label(pack, *label) ? std::string(" ") + line[*end] : "") + " " + value;
   if (label->unit.empty()) return head;
   if (!reading.value->unit) return head + " " + label->unit;
   const ValueTextReading unit = read_value_text("1 " + label->unit);
@@ -391,7 +408,7 @@ std::string with_labelled_lines_read(const pack::Pack& pack, std::string_view qu
       continue;
     }
     Line line = without_layout(pack, lines[k], numbered_list);
-    if (std::optional<std::string> labelled = labelled_value(line.text, doubts)) {
+    if (std::optional<std::string> labelled = labelled_value(pack, line.text, doubts)) {
       line.text = std::move(*labelled);
       line.item = true;
       line.heading = false;
