@@ -136,6 +136,52 @@ TEST(Tokenizer, DecimalCommasAndThousandsGroups) {
   for (const Case& c : cases) EXPECT_EQ(numbers(c.text), c.numbers) << c.text;
 }
 
+TEST(Tokenizer, ANumberTimesAPowerOfTenIsOneNumber) {
+  using Numbers = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* text;
+    Numbers numbers;
+  };
+  const Case cases[] = {
+      // Every times mark, spaced or not, a caret or superscripts; the point
+      // moves in text, so the digits stay as written.
+      {"q = 1.44\u00D710^3 veh/h", {{"1440", "1440"}}},
+      {"v = 2.5\u00B710^1 m/s", {{"25", "25"}}},
+      {"k = 4.5 x 10^-2 veh/m", {{"0.045", "0.045"}}},
+      {"k = 4.5 X 10^\u22122", {{"0.045", "0.045"}}},
+      {"2.5*10^(+2) and 6 \u22C5 10^ 3", {{"250", "250"}, {"6000", "6000"}}},
+      {"1.50\u00D710\u00B3 and 6x10\u207B\u00B3", {{"1500", "1500"}, {"0.006", "0.006"}}},
+      {"-3.2 \u00D7 10\u207A\u00B9\u2070 m", {{"-32000000000", "-3.2e+10"}}},
+      {"f 0,35\u00D710^-1", {{"0.035", "0.035"}}},
+      {"1.44\u00D710^3veh/h", {{"1440", "1440"}}},
+      // The exponent forms the number rule reads already.
+      {"3.4E0, 1.44E3, 2e+2, 5e-1", {{"3.4E0", "3.4"}, {"1.44E3", "1440"}, {"2e+2", "200"}, {"5e-1", "0.5"}}},
+      // A mark and "10" with no exponent: no one value where a caret stands,
+      // as before where none does ("3 x 3.5 m" may be three lanes).
+      {"1.44\u00D710^ veh/h", {{"1.44*10^", "?"}}},
+      {"1.44\u00D710^x", {{"1.44*10^", "?"}}},
+      {"2 x 10^-2.5", {{"2 x 10^-2.5", "?"}}},
+      {"2 x 10^(3", {{"2 x 10^(3", "?"}}},
+      {"2 x 10^123", {{"2 x 10^123", "?"}}},
+      {"2\u00D710\u207B m", {{"2*10\u207B", "?"}}},
+      // A number with groups or its own exponent takes no second power.
+      {"1,500\u00D710^3 and 2e3\u00D710^2 in 1.5 x 10", {{"1,500*10^3", "?"}, {"2e3*10^2", "?"}, {"1.5", "1.5"}, {"10", "10"}}},
+      {"2 x 10 m and 3 x 100^2", {{"2", "2"}, {"10", "10"}, {"3", "3"}, {"100", "100"}, {"2", "2"}}},
+      // A number after a caret is an exponent itself: "s^2 x 10^3" leaves the
+      // unit whole, and the power after it stands alone.
+      {"m/s^2 x 10^3", {{"2", "2"}, {"1000", "1000"}}},
+      // A power of ten with no number before it is one times that power.
+      {"k = 10^-2 veh/m, 10\u00B3 veh and -10^2", {{"0.01", "0.01"}, {"1000", "1000"}, {"-100", "-100"}}},
+      {"10^ and 10^x", {{"10^", "?"}, {"10^", "?"}}},
+      {"2e, 3E, Node 3E and 1E-2E", {{"2", "2"}, {"3", "3"}, {"3", "3"}, {"1", "1"}, {"2", "2"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numbers(c.text), c.numbers) << c.text;
+  // The words after a power are words: "x" stays a word where no power follows it.
+  EXPECT_EQ(shape("3 x 10^2 km and 2 x width"), (Shape{"N300", "Wkm", "Wand", "N2", "Wx", "Wwidth"}));
+  // After a caret a sign is the exponent's: "s^-2" holds no value of its own.
+  EXPECT_EQ(shape("3.4 m s^-2"), (Shape{"N3.4", "Wm", "Ws", "S^", "N-2"}));
+}
+
 TEST(Tokenizer, ABracketedListIsUnreadableForAnEntryItsCommasReadTwoWays) {
   for (const char* text : {"[0,2, -0.4, -1.1]", "[-0.4, 0,2]", "[2M, 3]"}) {
     const TokenList tokens = tokenize_question(text);

@@ -226,6 +226,10 @@ TEST(ValueReader, DecimalsWithoutTheirZeroAndThousandsGroupsAreReadWhole) {
       {"mass = 5'6 kg", {"mass", "=", "N?5'6", "kg"}},
       {"mass = 1500'000 kg", {"mass", "=", "N?1500'000", "kg"}},
       {"mass = 1.500.000 kg", {"mass", "=", "N?1.500.000", "kg"}},
+      // A power of ten is part of its number, and the number's words are read as any value's.
+      {"mass = minus 1.5\u00D710^3 kg", {"mass", "=", "N-1500", "kg"}},
+      {"mass = about 1.5 x 10\u00B3 kg", {"mass", "=", "about", "N1500", "kg"}},
+      {"mass = 1.5\u00D710^3 zorp kg", {"mass", "=", "N?1500", "zorp", "kg"}},
   };
   expect_read(cases);
 }
@@ -241,6 +245,7 @@ TEST(ValueReader, OneValueTextIsReadWithItsSignAndUnit) {
       {"1'500 kg", 1500.0, "kg"},        {"3 pc", 3.0, "%"},         {"-0.04", -0.04, ""},
       {"100 kilometres an hour", 100.0, "kilometres/(hour)"},        {"3 degree", 3.0, "degree"},
       {"-(3) %", -3.0, "%"},             {"neg. 1.2", -1.2, ""},      {"\u2212 ~40 km/h", -40.0, "km/h"},
+      {"-2.5\u00B710^1 m/s", -25.0, "m/s"}, {"88kmh", 88.0, "kmh"},     {"5.0ms2", 5.0, "ms2"},
   };
   for (const TextCase& c : cases) {
     const ValueTextReading reading = read_value_text(c.text);
@@ -248,7 +253,8 @@ TEST(ValueReader, OneValueTextIsReadWithItsSignAndUnit) {
     EXPECT_EQ(reading.value->number, c.number) << c.text;
     EXPECT_EQ(reading.value->unit ? reading.value->unit->text : "", c.unit) << c.text;
   }
-  for (const char* text : {"0.38 zorps", "zorp 5", "5 km/h 6", "1,368", "", "minus -2", "+/-40", "\u00B1 40", "--3 %"}) {
+  for (const char* text : {"0.38 zorps", "zorp 5", "5 km/h 6", "1,368", "", "minus -2", "+/-40", "\u00B1 40", "--3 %",
+                           "1.44\u00D710^ veh/h", "2 x 10^-2.5 m"}) {
     const ValueTextReading reading = read_value_text(text);
     EXPECT_FALSE(reading.value.has_value()) << text;
     EXPECT_FALSE(reading.doubt.empty()) << text;

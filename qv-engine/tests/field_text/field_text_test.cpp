@@ -30,6 +30,8 @@ TEST(FieldText, ASingleFieldReadsOneNumberAndTheUnitWrittenAfterIt) {
       {"1,600", "1600"},             // thousands in groups of three
       {"80\u2009000", "80000"},
       {"1e3", "1e3"},
+      {"1.44\u00D710^3 veh/h", "1440 veh/h"},  // a power of ten, as in a question
+      {"4.5 x 10\u207B\u00B2", "0.045"},
       {".5", ".5"},
       {"60 mph", "60 mph"},
       {"3 %", "3 %"},
@@ -80,6 +82,7 @@ TEST(FieldText, ASingleFieldRefusesWhatIsNoOneNumberNamingTheField) {
       {"12 345", "x: '12 345' is more than one number: give one value."},
       {"3 1/2", "x: '3 1/2' is more than one number: give one value."},
       {"10,368", "x: '10,368' may be 10368 or 10.368: write it without the comma, or with a decimal point."},
+      {"1.44\u00D710^ veh/h", "x: '1.44*10^' cannot be read as one number: write it in digits."},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.typed, FieldShape::One), std::string("refused: ") + c.message) << c.typed;
   const TextResult<std::string> grade = read_field_text("G", "3 1", FieldShape::One);
@@ -105,6 +108,7 @@ TEST(FieldText, AListReadsItsEntriesAsTheQuestionReaderDoes) {
       {"[]", "[]"},
       {"38,42,+45,41,50", "38, 42, +45, 41, 50"},  // a signed entry keeps the commas a list's
       {"1k, 2.5k", "1000, 2500"},
+      {"1.2\u00D710^3, 4e2", "1200, 4e2"},
       {"about 60, 70", "60, 70"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.typed, FieldShape::List), c.read) << c.typed;

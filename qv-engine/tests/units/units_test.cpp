@@ -41,6 +41,12 @@ TEST(ParseUnit, ScalesAndDimensions) {
       {"km/h", 0.2777777777777778, "m s^-1"},
       {"kmh", 0.2777777777777778, "m s^-1"},
       {"kph", 0.2777777777777778, "m s^-1"},
+      // "ms2" is metres per second squared typed without its marks; "ms" stays
+      // the millisecond, and its square a time squared.
+      {"ms2", 1, "m s^-2"},
+      {"ms", 1e-3, "s"},
+      {"ms^2", 1e-6, "s^2"},
+      {"m/s2", 1, "m s^-2"},
       {"1/h", 1.0 / 3600, "s^-1"},
       {"1/km", 0.001, "m^-1"},
       {"1", 1, "1"},

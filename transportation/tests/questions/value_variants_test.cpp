@@ -3,7 +3,8 @@
 // marks and brackets, two signs, a bound or a hedge beside it, a direction
 // word after it, its decimal in point words, its thousands marked by an
 // apostrophe, its unit spelt otherwise, another unit of its kind or a unit of
-// another kind, and a made-up word beside it. Each variant is solved with
+// another kind, a made-up word beside it, its number in scientific notation,
+// and its unit typed joined to the number. Each variant is solved with
 // exactly the values it means or asked back; a signed or hedged one is
 // answered as the question with the value in digits, results included; a
 // bound is read at its value and said. One solved with other values is a
@@ -18,11 +19,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ask/form_match.h"
@@ -501,6 +504,82 @@ const T& pick(const std::vector<T>& from, std::mt19937& random) {
   return from[random() % from.size()];
 }
 
+// The value's digits as a number times a power of ten: its significant digits
+// with the point after the first, and the power that puts the point back
+// ("1200" as 1.2 and 3, "0.035" as 3.5 and -2). None for zero.
+std::optional<std::pair<std::string, int>> mantissa_and_power(const WrittenNumber& n) {
+  std::string digits = n.whole + n.fraction;
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return std::nullopt;
+  const int power = static_cast<int>(n.whole.size()) - static_cast<int>(first) - 1;
+  digits = digits.substr(first);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return std::make_pair(digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : ""), power);
+}
+
+std::string superscript(int power) {
+  static const char* const kDigits[] = {"\u2070", "\u00B9", "\u00B2", "\u00B3", "\u2074",
+                                        "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+  std::string out = power < 0 ? "\u207B" : "";
+  for (const char d : std::to_string(std::abs(power))) out += kDigits[d - '0'];
+  return out;
+}
+
+// The value's number in scientific notation, in one of the ways reports and
+// calculators write it ("1.2\u00D710^3", "1.2 x 10^3", "1.2\u00B710\u00B3", "1.2E3"); its sign
+// and unit as written.
+void add_powers_of_ten(const std::string& text, const StatedValue& value, const ValueReading& reading,
+                       std::mt19937& random, std::vector<Variant>& out) {
+  const std::optional<std::pair<std::string, int>> written = mantissa_and_power(value.number);
+  if (!written) return;
+  const auto& [mantissa, power] = *written;
+  const std::string caret = "^" + std::to_string(power);
+  const std::vector<std::string> forms{"\u00D710" + caret, " x 10" + caret, "\u00B710" + caret, "*10" + caret,
+                                       " X 10" + caret,     "\u00D710" + superscript(power), "E" + std::to_string(power)};
+  const WrittenNumber& n = value.number;
+  auto add = [&](const std::string& form) {
+    out.push_back({"scientific notation", spliced(text, n.at, n.at + n.length, mantissa + form), Expect::meant,
+                   reading.input, reading.si(value.written())});
+  };
+  if (all_variants()) {
+    for (const std::string& form : forms) add(form);
+  } else {
+    add(pick(forms, random));
+  }
+}
+
+// A unit of one word with the space before it: what can be typed joined.
+bool joinable(std::string_view spelling) {
+  return spelling.size() >= 2 && spelling.front() == ' ' && spelling.find(' ', 1) == std::string_view::npos;
+}
+
+// The value's unit typed joined to its number, as written or in another
+// one-word spelling of that unit ("100km/h", "88kmh", "5.0ms2").
+void add_joined_units(const std::string& text, const StatedValue& value, const ValueReading& reading,
+                      std::mt19937& random, std::vector<Variant>& out) {
+  if (!value.known_unit) return;
+  std::vector<std::string> spellings;
+  const std::string written = text.substr(value.digits_end, value.end - value.digits_end);
+  if (joinable(written)) spellings.push_back(written.substr(1));
+  if (value.unit != nullptr) {
+    for (const char* spelling : value.unit->spellings) {
+      if (joinable(spelling) && spelling != written) spellings.emplace_back(spelling + 1);
+    }
+    // Typed so only when joined: metres per second squared without its marks.
+    if (std::string_view(value.unit->unit) == "m/s^2") spellings.emplace_back("ms2");
+  }
+  if (spellings.empty()) return;
+  auto add = [&](const std::string& spelling) {
+    out.push_back({"unit joined", spliced(text, value.digits_end, value.end, spelling), Expect::meant, reading.input,
+                   reading.si(value.written())});
+  };
+  if (all_variants()) {
+    for (const std::string& spelling : spellings) add(spelling);
+  } else {
+    add(pick(spellings, random));
+  }
+}
+
 // `shared`: the unit may be that of a value before it too ("from 100 to 50
 // km/h"), which another unit of the kind would change as well.
 void add_units(const std::string& text, const StatedValue& value, const ValueReading& reading, bool shared,
@@ -804,6 +883,27 @@ void vary(Tally& run, const std::string& question, const JsonValue& first, std::
     for (std::size_t k = 0; k < cap; ++k) std::swap(variants[k], variants[k + random() % (variants.size() - k)]);
     variants.resize(cap);
   }
+  // Numbers in scientific notation and units joined to their number, drawn
+  // by a source of their own and sampled apart, so that the sample above
+  // stays the one it was before these kinds were written.
+  std::mt19937 written_random = random_for(question + " written forms");
+  std::vector<std::pair<std::size_t, Variant>> written_forms;
+  for (std::size_t v = 0; v < values.size(); ++v) {
+    if (!readings[v]) continue;
+    std::vector<Variant> of_value;
+    add_powers_of_ten(question, values[v], *readings[v], written_random, of_value);
+    add_joined_units(question, values[v], *readings[v], written_random, of_value);
+    for (Variant& variant : of_value) written_forms.emplace_back(v, std::move(variant));
+  }
+  const std::size_t written_cap = std::max<std::size_t>(2, cap / 3);
+  if (cap != 0 && !all_variants() && written_forms.size() > written_cap) {
+    for (std::size_t k = 0; k < written_cap; ++k) {
+      std::swap(written_forms[k], written_forms[k + written_random() % (written_forms.size() - k)]);
+    }
+    written_forms.resize(written_cap);
+  }
+  variants.insert(variants.end(), std::make_move_iterator(written_forms.begin()),
+                  std::make_move_iterator(written_forms.end()));
   // Later forms, drawn apart so that the sample above stays as it was: on
   // one value of each question, every value when every variant runs.
   std::mt19937 later = random_for("later forms: " + question);
@@ -1010,6 +1110,34 @@ TEST(ValueVariants, TheGeneratorFindsValuesAndUnits) {
   EXPECT_EQ(variants.back().kind, "unit of another kind");
   EXPECT_TRUE(variants.back().expect == Expect::not_the_original);
   EXPECT_NEAR(variants.back().si, 100 / 3.6, 1e-9);
+}
+
+// The written forms: a power of ten that gives the digits back, and a unit
+// typed joined to its number.
+TEST(ValueVariants, TheGeneratorWritesPowersOfTenAndJoinedUnits) {
+  const std::string question = "Stopping sight distance with speed = 100 km/h, reaction time = 2.5 s, friction 0.035 "
+                               "and deceleration = 3.4 m/s^2.";
+  const std::vector<StatedValue> values = stated_values(question);
+  ASSERT_EQ(values.size(), 4u);
+  EXPECT_EQ(mantissa_and_power(values[0].number), std::make_pair(std::string("1"), 2));
+  EXPECT_EQ(mantissa_and_power(values[1].number), std::make_pair(std::string("2.5"), 0));
+  EXPECT_EQ(mantissa_and_power(values[2].number), std::make_pair(std::string("3.5"), -2));
+  EXPECT_EQ(superscript(-12), "\u207B\u00B9\u00B2");
+  std::mt19937 random(kSeed);
+  std::vector<Variant> variants;
+  add_powers_of_ten(question, values[2], ValueReading{"f", 1.0, 0.0, std::nullopt}, random, variants);
+  ASSERT_FALSE(variants.empty());
+  EXPECT_NE(variants[0].question.find("friction 3.5"), std::string::npos) << variants[0].question;
+  EXPECT_DOUBLE_EQ(variants[0].si, 0.035);
+  variants.clear();
+  add_joined_units(question, values[3], ValueReading{"a", 1.0, 0.0, std::nullopt}, random, variants);
+  ASSERT_EQ(variants.size(), 1u);
+  EXPECT_EQ(variants[0].kind, "unit joined");
+  EXPECT_EQ(variants[0].question.find("3.4 "), std::string::npos) << variants[0].question;
+  // A bare value has no unit to join.
+  variants.clear();
+  add_joined_units(question, values[2], ValueReading{"f", 1.0, 0.0, std::nullopt}, random, variants);
+  EXPECT_TRUE(variants.empty());
 }
 
 // Units of one kind share a dimension; the table's units all parse.

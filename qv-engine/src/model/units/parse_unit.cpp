@@ -125,6 +125,8 @@ namespace {
 TextResult<Unit> parse_unit_text(std::string_view text) {
   std::u32string normalised = normalise_unit_text(text);
   if (normalised.empty() || normalised.size() > kMaxUnitChars) return text_failure("empty or oversized unit");
+  // A whole spelling with a digit in it ("ms2"), which the grammar would split.
+  if (std::optional<Unit> special = special_unit(utf8_encode_all(normalised))) return *special;
   auto tokens = tokenize_unit_text(normalised);
   if (!tokens) return not_a_unit(text);
   std::size_t position = 0;

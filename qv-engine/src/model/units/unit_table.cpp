@@ -132,6 +132,9 @@ std::optional<Unit> special_unit(std::string_view word) {
   if (word == "degC" || word == "\u00B0C") return unit_of(kTemperature, 1, 273.15);
   // Kilometres per hour as drivers write them.
   if (word == "kmh" || word == "kph" || word == "kmph") return unit_of(kSpeed, 1000.0 / 3600.0, 0);
+  // Metres per second squared typed without slash or power sign; "ms" alone
+  // stays the millisecond, and "ms^2" its square.
+  if (word == "ms2") return unit_of(kAcceleration, 1, 0);
   // Vehicles per kilometre as count sheets head a density column ("density_vpkm").
   if (word == "vpkm") return unit_of(kPerLength, 0.001, 0);
   return std::nullopt;

@@ -22,6 +22,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // How far the list rules look ahead for their closing bracket.
 constexpr std::size_t kListLookahead = 4001;
 constexpr std::size_t kMaxListParts = 2000;
+// A power of ten takes at most two exponent digits: 10^-99 to 10^99.
+constexpr std::size_t kMaxExponentDigits = 2;
 
 using Chars = std::vector<char32_t>;
 
@@ -182,7 +184,8 @@ class Scanner {
     if (!digits_follow) return false;
     if (i_ == 0) return true;
     const char32_t before = c_[i_ - 1];
-    static constexpr std::u32string_view kOpeners = U"([{,=:;<>";
+    // After a caret the sign is its exponent's ("s^-2", "10^-2").
+    static constexpr std::u32string_view kOpeners = U"([{,=:;<>^";
     return is_white_space(before) || kOpeners.find(before) != std::u32string_view::npos;
   }
 
@@ -327,9 +330,121 @@ class Scanner {
     std::size_t k = end + 1;
     while (is_ascii_digit(at(k))) ++k;
     std::string text = encode(c_, i_, end) + "." + encode(c_, end + 1, k);
+    if (std::optional<PowerOfTen> power = power_of_ten_at(k)) {
+      push_power_of_ten(text, true, *power);
+      return;
+    }
     const std::optional<double> value = read_decimal_text(text);
     push(TokenKind::Number, std::move(text), value.value_or(kNaN));
     i_ = k;
+  }
+
+  // Where a power of ten written after a number ends, and its exponent;
+  // none for an exponent that is not a whole number written whole.
+  struct PowerOfTen {
+    std::size_t end = 0;
+    std::optional<int> exponent;
+  };
+
+  // Spaces within one line, as between "4.5 x 10^-2".
+  std::size_t skip_spaces(std::size_t k) const {
+    while (at(k) == U' ' || at(k) == U'\t' || at(k) == U'\u2009' || at(k) == U'\u202F') ++k;
+    return k;
+  }
+
+  // "\u2070", "\u00B9" ... "\u2079": the digit a superscript writes, or none.
+  static std::optional<int> superscript_digit(char32_t c) {
+    if (c == U'\u2070') return 0;
+    if (c == U'\u00B9') return 1;
+    if (c == U'\u00B2') return 2;
+    if (c == U'\u00B3') return 3;
+    if (c >= U'\u2074' && c <= U'\u2079') return static_cast<int>(c - U'\u2070');
+    return std::nullopt;
+  }
+
+  // The exponent after "10^" from k: digits with an optional sign, in
+  // brackets or not ("3", "-2", "(+2)").
+  PowerOfTen caret_exponent(std::size_t k) const {
+    const bool bracket = at(k) == U'(';
+    if (bracket) ++k;
+    const bool minus = at(k) == U'-';
+    if (minus || at(k) == U'+') ++k;
+    const std::size_t digits = k;
+    int exponent = 0;
+    while (is_ascii_digit(at(k)) && k - digits < kMaxExponentDigits) {
+      exponent = 10 * exponent + static_cast<int>(at(k++) - U'0');
+    }
+    bool whole = k > digits && !is_ascii_digit(at(k)) && !(at(k) == U'.' && is_ascii_digit(at(k + 1)));
+    if (bracket) {
+      whole = whole && at(k) == U')';
+      if (at(k) == U')') ++k;
+    }
+    while (is_ascii_digit(at(k)) || (at(k) == U'.' && is_ascii_digit(at(k + 1)))) ++k;
+    if (!whole) return {k, std::nullopt};
+    return {k, minus ? -exponent : exponent};
+  }
+
+  // The exponent written in superscripts from k ("\u00B3", "\u207B\u00B2").
+  PowerOfTen superscript_exponent(std::size_t k) const {
+    const bool minus = at(k) == U'\u207B';
+    if (minus || at(k) == U'\u207A') ++k;
+    const std::size_t digits = k;
+    int exponent = 0;
+    while (superscript_digit(at(k)) && k - digits < kMaxExponentDigits) {
+      exponent = 10 * exponent + *superscript_digit(at(k++));
+    }
+    const bool whole = k > digits && !superscript_digit(at(k));
+    while (superscript_digit(at(k))) ++k;
+    if (!whole) return {k, std::nullopt};
+    return {k, minus ? -exponent : exponent};
+  }
+
+  // "\u00D710^3", " x 10^-2", "\u00B710\u207B\u00B3" from k, after a number: a
+  // times mark, "10" and its exponent after a caret or in superscripts. A
+  // mark and "10" with neither is no power ("2 x 10" may be a product, "3 x
+  // 3.5 m" three lanes), and a number after a caret is an exponent itself.
+  std::optional<PowerOfTen> power_of_ten_at(std::size_t k) const {
+    if (i_ > 0 && c_[i_ - 1] == U'^') return std::nullopt;
+    std::size_t j = skip_spaces(k);
+    if (at(j) != U'*' && at(j) != U'x' && at(j) != U'X') return std::nullopt;
+    j = skip_spaces(j + 1);
+    if (at(j) != U'1' || at(j + 1) != U'0') return std::nullopt;
+    return exponent_of_ten_at(j + 2);
+  }
+
+  // The exponent written right after a "10" that ends at k, or none.
+  std::optional<PowerOfTen> exponent_of_ten_at(std::size_t k) const {
+    if (at(k) == U'^') {
+      const std::size_t exponent = skip_spaces(k + 1);
+      const char32_t c = at(exponent);
+      if (is_ascii_digit(c) || c == U'-' || c == U'+' || c == U'(') return caret_exponent(exponent);
+      return PowerOfTen{k + 1, std::nullopt};  // "1.44x10^" and nothing after
+    }
+    if (at(k) == U'\u207B' || at(k) == U'\u207A' || superscript_digit(at(k))) return superscript_exponent(k);
+    return std::nullopt;
+  }
+
+  // "10^-2", "10\u00B3" with no number before: one times that power, so that
+  // neither the ten nor the exponent is a value of its own.
+  std::optional<PowerOfTen> bare_power_of_ten(std::string_view digits, std::size_t k) const {
+    if (digits != "10" || (i_ > 0 && c_[i_ - 1] == U'^')) return std::nullopt;
+    return exponent_of_ten_at(k);
+  }
+
+  // "1.44\u00D710^3" as the one number "1440", its point moved in text. A
+  // power without a whole exponent ("1.44\u00D710^"), or after a number with
+  // its own exponent or groups, leaves no one value.
+  void push_power_of_ten(const std::string& mantissa, bool plain, const PowerOfTen& power) {
+    const std::optional<std::string> text =
+        plain && power.exponent ? decimal_shifted(mantissa, *power.exponent) : std::nullopt;
+    const std::optional<double> value = text ? read_decimal_text(*text) : std::nullopt;
+    if (value && std::isfinite(*value)) {
+      push(TokenKind::Number, *text, *value);
+    } else {
+      push(TokenKind::Number, encode(c_, i_, power.end), kNaN);
+      tokens_.back().unreadable = true;
+    }
+    i_ = power.end;
   }
 
   // "10,368" in a question that tells nothing, "0,2, -0.4" in a list: one
@@ -424,16 +539,28 @@ class Scanner {
         return true;
       }
     }
+    bool has_exponent = false;
     if (at(k) == U'e' || at(k) == U'E') {
       std::size_t e = k + 1;
       if (at(e) == U'+' || at(e) == U'-') ++e;
       if (is_ascii_digit(at(e))) {
         while (is_ascii_digit(at(e))) ++e;
         // "3e8m" is the number 3 and the word "e8m".
-        if (e >= c_.size() || !is_alphabetic(c_[e])) k = e;
+        if (e >= c_.size() || !is_alphabetic(c_[e])) {
+          k = e;
+          has_exponent = true;
+        }
       }
     }
     std::string text = has_groups ? grouped + encode(c_, grouped_end, k) : encode(c_, i_, k);
+    if (std::optional<PowerOfTen> power = power_of_ten_at(k)) {
+      push_power_of_ten(text, !has_groups && !has_exponent, *power);
+      return true;
+    }
+    if (std::optional<PowerOfTen> power = bare_power_of_ten(encode(c_, first_digit, k), k)) {
+      push_power_of_ten(encode(c_, i_, first_digit) + "1", true, *power);
+      return true;
+    }
     if ((at(k) == U'k' || at(k) == U'M') && !is_word_char(k + 1)) return scaled_number(std::move(text), k);
     std::optional<double> value = read_decimal_text(text);
     push(TokenKind::Number, std::move(text), value.value_or(kNaN));
@@ -445,7 +572,7 @@ class Scanner {
   // with its scale ("1500"). "2M" may be millions or metres: one Number that
   // reads no value.
   bool scaled_number(std::string text, std::size_t letter) {
-    std::optional<std::string> thousands = at(letter) == U'k' ? times_thousand(text) : std::nullopt;
+    std::optional<std::string> thousands = at(letter) == U'k' ? decimal_shifted(text, 3) : std::nullopt;
     const std::optional<double> value = thousands ? read_decimal_text(*thousands) : std::nullopt;
     if (!value) {
       push(TokenKind::Number, encode(c_, i_, letter + 1), kNaN);
@@ -457,9 +584,10 @@ class Scanner {
     return true;
   }
 
-  // "-1.5" as "-1500": the decimal point moved three places, in text, so
-  // that no binary rounding enters the digits. None for an exponent.
-  static std::optional<std::string> times_thousand(std::string_view text) {
+  // "-1.5" moved 3 places as "-1500", "4.5" moved -2 as "0.045": the
+  // decimal point moved in text, so that no binary rounding enters the
+  // digits. None for a number with an exponent.
+  static std::optional<std::string> decimal_shifted(std::string_view text, int places) {
     if (text.find_first_of("eE") != std::string_view::npos) return std::nullopt;
     std::string sign;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -467,14 +595,19 @@ class Scanner {
       text.remove_prefix(1);
     }
     const std::size_t point = text.find('.');
-    std::string whole(text.substr(0, point));
-    std::string fraction(point == std::string_view::npos ? std::string_view() : text.substr(point + 1));
-    fraction.resize(std::max<std::size_t>(fraction.size(), 3), '0');
-    whole += fraction.substr(0, 3);
-    fraction.erase(0, 3);
-    const std::size_t digit = whole.find_first_not_of('0');
-    whole = digit == std::string::npos ? "0" : whole.substr(digit);
-    return sign + whole + (fraction.empty() ? "" : "." + fraction);
+    const std::string_view whole = text.substr(0, point);
+    std::string digits(whole);
+    if (point != std::string_view::npos) digits += text.substr(point + 1);
+    // Where the point goes among the digits, zeros written in where it leaves them.
+    const long moved = static_cast<long>(whole.size()) + places;
+    if (moved < 0) digits.insert(0, static_cast<std::size_t>(-moved), '0');
+    const std::size_t split = static_cast<std::size_t>(std::max(moved, 0L));
+    if (split > digits.size()) digits.append(split - digits.size(), '0');
+    std::string integer = digits.substr(0, split);
+    const std::string fraction = digits.substr(split);
+    const std::size_t digit = integer.find_first_not_of('0');
+    integer = digit == std::string::npos ? "0" : integer.substr(digit);
+    return sign + integer + (fraction.empty() ? "" : "." + fraction);
   }
 
   static bool is_queue_letter(char32_t c) {

@@ -13,6 +13,7 @@
 #include "ask/form_match.h"
 #include "ask/form_reader.h"
 #include "ask/generic_reader.h"
+#include "ask/labelled_lines.h"
 #include "ask/pasted_table.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_steps.h"
@@ -20,6 +21,7 @@
 #include "ask/relation_reader.h"
 #include "ask/result_checks.h"
 #include "ask/same_result.h"
+#include "ask/set_aside.h"
 #include "ask/target.h"
 #include "ask/words.h"
 #include "engine/solve.h"
@@ -154,7 +156,7 @@ void read_bare_fractions(const pack::Procedure& procedure, const FormReader& rea
 }
 
 std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
-                                           std::size_t start, std::size_t end) {
+                                           std::size_t start, std::size_t end, const std::string& set_aside) {
   std::vector<FormMatch> matches;
   for (const FormReader& reader : index.form_readers) {
     if (std::optional<NamedInputs> values = match_form_reader(reader, tokens.data() + start, end - start)) {
@@ -208,6 +210,7 @@ std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskInde
     read_bare_fractions(*procedure, reader, reading);
     for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
   }
+  reading.set_aside = set_aside;
   return record(answer_json(pack, reading, "form", {}));
 }
 
@@ -676,7 +679,16 @@ TokenList without_greeting(TokenList tokens) {
   static const std::unordered_set<std::string_view> greetings{"hi", "hello", "hey", "hiya", "greetings"};
   if (tokens.size() < 3 || tokens[0].kind != TokenKind::Word || greetings.count(tokens[0].lower) == 0) return tokens;
   std::size_t cut = 1;
-  if (tokens[1].kind == TokenKind::Symbol && (tokens[1].text == "," || tokens[1].text == ":" || tokens[1].text == "!")) {
+  // "Hi Jo, ...", "Hello Dr Smith: ...": the name greeted, up to its mark.
+  auto capitalised = [](const Token& word) {
+    std::size_t at = 0;
+    return word.kind == TokenKind::Word && is_uppercase(utf8_decode_next(word.text, at));
+  };
+  std::size_t name = 1;
+  while (name < 3 && name + 1 < tokens.size() && capitalised(tokens[name])) ++name;
+  if (name > 1 && (tokens[name].text == "," || tokens[name].text == ":" || tokens[name].text == "!")) cut = name;
+  if (tokens[cut].kind == TokenKind::Symbol &&
+      (tokens[cut].text == "," || tokens[cut].text == ":" || tokens[cut].text == "!")) {
     ++cut;
   }
   tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -780,12 +792,20 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   std::vector<std::string> question_doubts;
   const std::shared_ptr<const AskIndex> index = ask_index_for_model(pack);
   // Every path below reads the values as the value reader has read them, a
-  // pasted table as the lists of its columns.
+  // pasted table as the lists of its columns, and none reads a number that is
+  // no quantity (a date, a phone number, an e-mail's header): the answer says
+  // what was set aside.
+  std::vector<std::string> set_aside;
+  const std::string text = with_mail_layout_read(question, set_aside);
   const TokenList tokens = with_values_read(
-      without_part_marks(without_greeting(without_gravity_statements(
-          with_number_words_read(tokenize_question(with_pasted_tables_read(pack, question, question_doubts))),
-          question_doubts))),
+      without_part_marks(without_greeting(without_numbers_not_quantities(
+          without_gravity_statements(
+              with_number_words_read(tokenize_question(with_pasted_tables_read(
+                  pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts))),
+              question_doubts),
+          set_aside))),
       [&index](const Token& word) { return reads_word(*index, word); }, question_doubts);
+  const std::string set_aside_said = set_aside_note(set_aside);
   for (const Token& token : tokens) {
     if (std::optional<std::string> doubt = unreadable_number_doubt(token)) question_doubts.push_back(std::move(*doubt));
   }
@@ -795,7 +815,9 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   }
   const auto [start, end] = trim_question_tokens(tokens);
   if (question_doubts.empty()) {
-    if (std::optional<JsonValue> documented = answer_from_forms(pack, *index, tokens, start, end)) return *documented;
+    if (std::optional<JsonValue> documented = answer_from_forms(pack, *index, tokens, start, end, set_aside_said)) {
+      return *documented;
+    }
   }
 
   std::vector<RankedCapability> candidates = rank_capabilities(*index, ranking_words(tokens, start, end));
@@ -843,6 +865,7 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
       reading.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
     }
     reading.doubts.insert(reading.doubts.end(), question_doubts.begin(), question_doubts.end());
+    reading.set_aside = set_aside_said;
   }
   if (!pack.relations.empty() && !readings.empty()) {
     auto is_relation = [&](const Reading& r) { return capability_title(pack, r.capability).kind == "formula"; };

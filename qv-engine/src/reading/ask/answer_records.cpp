@@ -3,6 +3,7 @@
 #include "ask/form_match.h"
 #include "engine/solve.h"
 #include "json/read.h"
+#include "text/ascii.h"
 
 namespace qv::ask {
 
@@ -38,6 +39,10 @@ void set_incomplete(JsonObject& record, const Reading& reading, const std::strin
   if (!reading.needs.empty()) parts.push_back("it needs: " + joined(reading.needs, ", "));
   if (reading.unread > 0) parts.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
   parts.insert(parts.end(), reading.doubts.begin(), reading.doubts.end());
+  // A value the question needs may be among what was set aside.
+  if (!reading.set_aside.empty()) {
+    parts.push_back(ascii_lower(reading.set_aside.substr(0, 1)) + reading.set_aside.substr(1));
+  }
   JsonArray needs;
   for (const std::string& need : reading.needs) needs.push_back(JsonValue::text(need));
   record.set("outcome", JsonValue::text("NEEDS_INPUT"));
@@ -109,14 +114,17 @@ JsonObject answer_json(const pack::Pack& pack, const Reading& reading, std::stri
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   if (procedure && reading.target) lead_with_output(response, *procedure, *reading.target);
   record.set("outcome", JsonValue::text(response.outcome));
-  // How a value the question leaves open was read, said after the name.
+  // How a value the question leaves open was read, and what it set aside,
+  // said after the name.
+  std::vector<std::string> notes = reading.notes;
+  if (!reading.set_aside.empty()) notes.push_back(reading.set_aside);
   std::string message = title.name + ".";
-  if (!reading.notes.empty()) message.append(" ").append(joined(reading.notes, "; ")).append(".");
+  if (!notes.empty()) message.append(" ").append(joined(notes, "; ")).append(".");
   record.set("message", JsonValue::text(response.outcome == "SOLVED" ? std::move(message) : response.message));
-  if (response.outcome == "SOLVED" && !reading.notes.empty()) {
-    JsonArray notes;
-    for (const std::string& note : reading.notes) notes.push_back(JsonValue::text(note));
-    record.set("notes", JsonValue::array(std::move(notes)));
+  if (response.outcome == "SOLVED" && !notes.empty()) {
+    JsonArray written;
+    for (const std::string& note : notes) written.push_back(JsonValue::text(note));
+    record.set("notes", JsonValue::array(std::move(written)));
   }
   record.set("answer", response_json(response));
   return record;

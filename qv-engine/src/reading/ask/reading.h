@@ -23,6 +23,9 @@ struct Reading {
   // How a value was read where the question leaves it open ("g1 = 3 read as
   // 3 %"); said with the answer.
   std::vector<std::string> notes;
+  // What the question writes that is no value (a date, a phone number, an
+  // e-mail's header), said with the answer and with what an incomplete one lacks.
+  std::string set_aside;
   // Capabilities with the same inputs the question does not tell this one
   // from; each also raised a doubt.
   std::vector<std::string> untold_from;

@@ -1,0 +1,246 @@
+// The layout of an e-mail pasted as a question: quoted lines are read
+// without their marks; header, greeting and signature lines are set aside.
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+#include "ask/set_aside.h"
+#include "text/ascii.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+#include "values/units_after.h"
+
+namespace qv::ask {
+
+namespace {
+
+std::string trimmed(std::string_view text) {
+  const std::size_t from = text.find_first_not_of(" \t");
+  if (from == std::string_view::npos) return {};
+  const std::size_t to = text.find_last_not_of(" \t");
+  return std::string(text.substr(from, to - from + 1));
+}
+
+bool starts_with_letter(std::string_view text) {
+  std::size_t at = 0;
+  return !text.empty() && is_alphabetic(utf8_decode_next(text, at));
+}
+
+// "> Speed was ...", ">> On ... wrote:", "> > ...": the marks of a quoted
+// line and the spaces after them; 0 when the line is not quoted.
+std::size_t quote_marks_length(std::string_view line) {
+  std::size_t k = 0;
+  while (k < line.size() && line[k] == ' ') ++k;
+  if (k == line.size() || line[k] != '>') return 0;
+  while (k < line.size() && (line[k] == '>' || line[k] == ' ')) ++k;
+  return k;
+}
+
+// A quoted line goes on with words (">= 4 s" and "> 100 km/h" are bounds).
+bool quotes_words(std::string_view line) {
+  const std::size_t marks = quote_marks_length(line);
+  return marks != 0 && starts_with_letter(line.substr(marks));
+}
+
+std::string lower_text(std::string_view text) { return utf8_lower(text); }
+
+bool starts_with_any(std::string_view lower, std::initializer_list<std::string_view> heads) {
+  return std::any_of(heads.begin(), heads.end(), [&](std::string_view head) { return lower.starts_with(head); });
+}
+
+// "From:", "Sent:", "To:", "Cc:", "Date:", "On 2 Jun 2025 at 10:15, Jo
+// wrote:", "-----Original Message-----".
+bool is_header_line(std::string_view lower) {
+  if (starts_with_any(lower, {"from:", "sent:", "to:", "cc:", "bcc:", "date:", "reply-to:", "importance:"})) {
+    return true;
+  }
+  if (lower.starts_with("on ") && (lower.ends_with("wrote:") || lower.ends_with("wrote"))) return true;
+  return lower.starts_with("---") && (lower.find("message") != std::string_view::npos ||
+                                      lower.find("forwarded") != std::string_view::npos);
+}
+
+// "Subject: Re: braking distance": the subject without its labels.
+std::optional<std::string> subject_of(std::string_view line) {
+  std::string rest = trimmed(line);
+  if (!lower_text(rest).starts_with("subject:")) return std::nullopt;
+  rest = trimmed(std::string_view(rest).substr(8));
+  while (starts_with_any(lower_text(rest), {"re:", "fw:", "fwd:"})) rest = trimmed(rest.substr(rest.find(':') + 1));
+  return rest;
+}
+
+// The words after a greeting or a sign-off: names, titles, numbers and
+// addresses ("Sam", "Dr Jo Smith", "Ext. 2231", "jo@example.org"), not a
+// sentence: a word in lower case of four letters or more ends it.
+bool names_only(std::string_view rest) {
+  static const std::unordered_set<std::string_view> kPlainWords{"advance", "again", "much", "team", "everyone",
+                                                                "there", "folks", "all"};
+  std::string chunk;
+  auto fits = [&](const std::string& piece) {
+    std::string word = piece;
+    while (!word.empty() && std::string_view(".,:;!-'\"").find(word.back()) != std::string_view::npos) word.pop_back();
+    while (!word.empty() && std::string_view("'\"").find(word.front()) != std::string_view::npos) word.erase(0, 1);
+    if (word.size() <= 3 || !starts_with_letter(word)) return true;
+    if (word.find_first_of("0123456789@.") != std::string::npos) return true;
+    std::size_t at = 0;
+    return is_uppercase(utf8_decode_next(word, at)) || kPlainWords.count(word) != 0;
+  };
+  for (const char c : std::string(rest) + ' ') {
+    if (c == ' ' || c == '\t' || c == '|' || c == ',' || c == ';' || c == '/' || c == '(' || c == ')') {
+      if (!chunk.empty() && !fits(chunk)) return false;
+      chunk.clear();
+    } else {
+      chunk += c;
+    }
+  }
+  return true;
+}
+
+// The words a line opens with, or 0: a phrase of `phrases` followed by the
+// end of the line or a mark ("Thanks, Sam", "Regards", "Cheers!").
+std::size_t opening_phrase(std::string_view lower, const std::vector<std::string_view>& phrases) {
+  std::size_t longest = 0;
+  for (const std::string_view phrase : phrases) {
+    if (!lower.starts_with(phrase) || phrase.size() <= longest) continue;
+    const std::string_view rest = lower.substr(phrase.size());
+    if (rest.empty() || std::string_view(" ,!.-|:").find(rest.front()) != std::string_view::npos) {
+      longest = phrase.size();
+    }
+  }
+  return longest;
+}
+
+std::size_t greeting_length(std::string_view lower) {
+  static const std::vector<std::string_view> kGreetings{"hi", "hello", "hey", "hiya", "dear", "greetings",
+                                                        "good morning", "good afternoon", "good evening", "morning"};
+  return opening_phrase(lower, kGreetings);
+}
+
+std::size_t sign_off_length(std::string_view lower) {
+  static const std::vector<std::string_view> kSignOffs{
+      "thanks",         "thank you",    "thanks in advance", "many thanks",     "thx",        "ta",
+      "cheers",         "regards",      "best regards",      "kind regards",    "warm regards", "best",
+      "best wishes",    "all the best", "sincerely",         "yours sincerely", "yours faithfully",
+      "yours",          "rgds",         "br",                "kr"};
+  return opening_phrase(lower, kSignOffs);
+}
+
+// A line that states a value or asks is never set aside: a number the
+// set-aside rules do not take that carries a unit, "name = value", a "?".
+bool states_or_asks(std::string_view line) {
+  if (line.find('?') != std::string_view::npos || line.find('=') != std::string_view::npos) return true;
+  const TokenList tokens = tokenize_question(line);
+  const std::vector<SetAsideNumber> set_aside = numbers_not_quantities(tokens);
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const bool taken = std::any_of(set_aside.begin(), set_aside.end(),
+                                   [&](const SetAsideNumber& n) { return k >= n.first && k < n.end; });
+    if (taken || tokens[k].kind != TokenKind::Number) continue;
+    if (k + 1 < tokens.size() && tokens[k + 1].text == "%") return true;
+    if (read_unit_after(tokens.data(), tokens.size(), k)) return true;
+  }
+  return false;
+}
+
+// What a line set aside held that a reader could take for a value: its
+// dates, times and numbered labels by name, or the line itself when it holds
+// another number.
+void say_set_aside(std::string_view line, std::string_view kind, std::vector<std::string>& said) {
+  const TokenList tokens = tokenize_question(line);
+  const std::vector<SetAsideNumber> set_aside = numbers_not_quantities(tokens);
+  bool other_number = false;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const bool taken = std::any_of(set_aside.begin(), set_aside.end(),
+                                   [&](const SetAsideNumber& n) { return k >= n.first && k < n.end; });
+    other_number = other_number || (!taken && tokens[k].kind == TokenKind::Number);
+  }
+  for (const SetAsideNumber& number : set_aside) said.push_back(number.said);
+  if (other_number) said.push_back("the e-mail's " + std::string(kind) + " '" + trimmed(line) + "'");
+}
+
+enum class LineKind : std::uint8_t { Kept, Header, Greeting, SignOff, Signature, Subject };
+
+struct MailLine {
+  std::string text;
+  LineKind kind = LineKind::Kept;
+};
+
+LineKind kind_of(const MailLine& line, bool in_signature) {
+  const std::string text = trimmed(line.text);
+  const std::string lower = lower_text(text);
+  if (text.empty()) return LineKind::Kept;
+  if (subject_of(text)) return LineKind::Subject;
+  if (states_or_asks(text)) return LineKind::Kept;
+  if (is_header_line(lower)) return LineKind::Header;
+  if (text == "--") return LineKind::SignOff;
+  if (const std::size_t greeting = greeting_length(lower);
+      greeting != 0 && names_only(std::string_view(text).substr(greeting))) {
+    return LineKind::Greeting;
+  }
+  if (const std::size_t sign_off = sign_off_length(lower);
+      sign_off != 0 && names_only(std::string_view(text).substr(sign_off))) {
+    return LineKind::SignOff;
+  }
+  return in_signature && names_only(text) ? LineKind::Signature : LineKind::Kept;
+}
+
+const char* kind_word(LineKind kind) {
+  switch (kind) {
+    case LineKind::Header: return "header";
+    case LineKind::Greeting: return "greeting";
+    default: return "signature";
+  }
+}
+
+}  // namespace
+
+std::string with_mail_layout_read(std::string_view question, std::vector<std::string>& said) {
+  if (question.find('\n') == std::string_view::npos && quote_marks_length(question) == 0) {
+    return std::string(question);
+  }
+  std::vector<MailLine> lines;
+  for (std::string& text : split_text(question, '\n')) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    lines.push_back(MailLine{std::move(text)});
+  }
+  // Quote marks are read as such only where a quoted line goes on with words.
+  const bool quotes = std::any_of(lines.begin(), lines.end(), [](const MailLine& l) { return quotes_words(l.text); });
+  bool changed = false;
+  bool in_signature = false;
+  bool was_quoted = false;
+  for (MailLine& line : lines) {
+    // Where quotes are read, "> 100 km/h" among them is quoted too.
+    const std::size_t marks = quotes ? quote_marks_length(line.text) : 0;
+    const bool quoted = marks != 0 && (starts_with_letter(std::string_view(line.text).substr(marks)) ||
+                                       line.text.substr(0, marks).find(' ') != std::string::npos);
+    if (quoted) {
+      line.text.erase(0, marks);
+      changed = true;
+    }
+    // A signature runs from its sign-off to a blank line or into the quoted mail.
+    if (trimmed(line.text).empty() || quoted != was_quoted) in_signature = false;
+    was_quoted = quoted;
+    line.kind = kind_of(line, in_signature);
+    if (line.kind == LineKind::SignOff) in_signature = true;
+    if (line.kind == LineKind::Header) in_signature = false;
+  }
+  std::string out;
+  bool first = true;
+  for (const MailLine& line : lines) {
+    std::string text = line.text;
+    if (line.kind == LineKind::Subject) {
+      // The subject heads the question as a sentence of its own.
+      text = *subject_of(line.text);
+      if (!text.empty() && std::string_view(".?!:;").find(text.back()) == std::string_view::npos) text += '.';
+    } else if (line.kind != LineKind::Kept) {
+      say_set_aside(line.text, kind_word(line.kind), said);
+      changed = true;
+      continue;
+    }
+    out += (first ? "" : "\n") + text;
+    first = false;
+  }
+  const bool subject =
+      std::any_of(lines.begin(), lines.end(), [](const MailLine& l) { return l.kind == LineKind::Subject; });
+  return changed || subject ? out : std::string(question);
+}
+
+}  // namespace qv::ask

@@ -1,0 +1,46 @@
+#pragma once
+// Numbers a question writes that are no quantities: dates ("2 Jun 2025",
+// "2025-06-02"), times of day ("at 10:15", "3 pm"), phone and extension
+// numbers ("Ext. 2231", "+44 20 7946 0958"), and the numbers of a room,
+// ticket, run, job, case, section or chainage ("Room 4.17", "Ch. 2+350").
+// They are recognised by their forms and labels and taken out before any
+// reader reads the question, and the answer says what it set aside. A number
+// that carries a unit, stands after "=", or may as well be a quantity ("Room
+// 12 m wide", "run 3 at 45 km/h") is left to the readers, which ask back.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "values/tokens.h"
+
+namespace qv::ask {
+
+// One number that is no quantity: its tokens [first, end) and how the note
+// names it ("the date '2 Jun 2025'", "'Ext. 2231'").
+struct SetAsideNumber {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  std::string said;
+};
+
+// The numbers of the tokens that are no quantities, in order, none overlapping.
+std::vector<SetAsideNumber> numbers_not_quantities(const TokenList& tokens);
+
+// The tokens without those numbers; how each is named is appended to `said`.
+TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::string>& said);
+
+// The answer's note of what was set aside ("Not read as values: the date
+// '2 Jun 2025', the time '10:15', 'Ext. 2231'"); empty when nothing was.
+std::string set_aside_note(const std::vector<std::string>& said);
+
+// The question with the layout of an e-mail read: the marks of quoted lines
+// ("> ", ">> ") taken off, so that the data a reply quotes is read, and its
+// header, greeting and signature lines ("On 2 Jun 2025 at 10:15, Jo wrote:",
+// "From: ...", "Hi Jo,", "Thanks, Sam | Ext. 2231") taken out; what those
+// lines held that a reader could take for a value is appended to `said`. A
+// subject line is read as the question's heading. A line that states a value
+// (a number with its unit, "name = value") or asks something is kept.
+std::string with_mail_layout_read(std::string_view question, std::vector<std::string>& said);
+
+}  // namespace qv::ask
