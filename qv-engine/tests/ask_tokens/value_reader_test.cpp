@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "values/number_words.h"
@@ -70,6 +71,16 @@ TEST(ValueReader, SignsInWordsAndSetApartAreRead) {
       {"g2 = ~-3 %", {"g2", "=", "~", "N-3", "%"}},
       {"beta = neg. 1.2", {"beta", "=", "N-1.2"}},
       {"beta = minus about 1.2", {"beta", "=", "about", "N-1.2"}},
+      // ... and through hedges, "c." and bounds, which stay for the bound's line.
+      {"g2 = minus say 3 %", {"g2", "=", "say", "N-3", "%"}},
+      {"g2 = minus c. 3 %", {"g2", "=", "N-3", "%"}},
+      {"g2 = minus at least 3 %", {"g2", "=", "at", "least", "N-3", "%"}},
+      {"g2 = - no more than 3 %", {"g2", "=", "no", "more", "than", "N-3", "%"}},
+      {"g2 = minus max. 3 %", {"g2", "=", "max", ".", "N-3", "%"}},
+      // A sign set apart from what stands before it, joined to a number in words.
+      {"g2 = \u2212two %", {"g2", "=", "N-2", "%"}},
+      // An arrow is no sign.
+      {"speed 100 -> 60 km/h", {"speed", "N100", "-", ">", "N60", "km", "/", "h"}},
   };
   expect_read(cases);
 }
@@ -249,6 +260,29 @@ TEST(ValueReader, OneValueTextIsReadWithItsSignAndUnit) {
     EXPECT_FALSE(reading.doubt.empty()) << text;
   }
   EXPECT_NE(read_value_text("0.38 zorps").doubt.find("'zorps'"), std::string::npos);
+}
+
+// After a name (a link's weight): one separator mark is passed over; a bound
+// bounds the value and two signs give none, and both are named.
+TEST(ValueReader, AValueAfterANameReadsTheMarkBetweenThem) {
+  const std::pair<const char*, double> read[] = {
+      {"3", 3.0},  {": 3", 3.0},  {"= 3", 3.0},         {"\u2192 3", 3.0}, {"-> 3", 3.0},
+      {"=> 3", 3.0}, {":-3", -3.0}, {"= about 3", 3.0},  {"minus c. 3", -3.0},
+  };
+  for (const auto& [text, number] : read) {
+    const ValueTextReading reading = read_value_after_name(text);
+    ASSERT_TRUE(reading.value.has_value()) << text << ": " << reading.doubt;
+    EXPECT_EQ(reading.value->number, number) << text;
+  }
+  const std::pair<const char*, const char*> refused[] = {
+      {"< 3", "'<' before 3 bounds"},    {"\u2265 3", "'>=' before 3 bounds"}, {": at least 3", "'at least' before 3"},
+      {"max 3", "'max' before 3"},        {"\u00B1 3", "\u00B1"},             {": : 3", "':'"},
+  };
+  for (const auto& [text, named] : refused) {
+    const ValueTextReading reading = read_value_after_name(text);
+    EXPECT_FALSE(reading.value.has_value()) << text;
+    EXPECT_NE(reading.doubt.find(named), std::string::npos) << text << ": " << reading.doubt;
+  }
 }
 
 }  // namespace

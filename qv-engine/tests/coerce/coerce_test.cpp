@@ -148,7 +148,9 @@ TEST(CoerceVector, TextsArraysAndTheirRefusals) {
 TEST(CoerceMatrix, RowsFromTextsAndArrays) {
   pack::InputSpec spec = spec_of("matrix");
   const InputMatrix two_by_two = {{1.0, 2.0}, {3.0, 4.0}};
-  for (const char* text : {"[[1, 2], [3, 4]]", "[[1 2][3 4]]", "1 2; 3 4", " [[1,2] ,\n [3,4]] "}) {
+  // Rows apart by ";" in one pair of brackets, or on lines of their own.
+  for (const char* text : {"[[1, 2], [3, 4]]", "[[1 2][3 4]]", "1 2; 3 4", " [[1,2] ,\n [3,4]] ", "[1 2; 3 4]",
+                           "[1, 2; 3, 4]", "1 2\n3 4\n", "[1 2\r\n\n 3 4]"}) {
     EXPECT_EQ(std::get<InputMatrix>(accepted(coerce_input(spec, raw_text(text)))), two_by_two) << text;
   }
   EXPECT_EQ(std::get<InputMatrix>(accepted(coerce_input(spec, raw_json(json("[[1, 2], [3, 4]]"))))), two_by_two);
@@ -159,6 +161,8 @@ TEST(CoerceMatrix, RowsFromTextsAndArrays) {
   expect_refusals(spec, {
                             {raw_text("1 2; 3"), rectangular},
                             {raw_text("1 2;"), rectangular},
+                            {raw_text("[1 2; 3]"), rectangular},
+                            {raw_text("1 2\n3"), rectangular},
                             {raw_text(""), rectangular},
                             {raw_json(json("[]")), rectangular},
                             {raw_json(json("[[], []]")), rectangular},

@@ -54,6 +54,8 @@ TEST(FieldText, ABoundInASingleFieldIsReadAtItsValue) {
       {"more than 100", "100"},         {"> 100", "100"},           {"\u2265 100 km/h", "100 km/h"},
       {"at least 3.5 m/s^2", "3.5 m/s^2"}, {"100 km/h or more", "100 km/h"}, {"no more than 2 %", "2 %"},
       {"up to 60 mph", "60 mph"},
+      {"max 100 km/h", "100 km/h"},     {"max. 100", "100"},        {"a minimum of 3 s", "3 s"},
+      {"min 3 s", "3 s"},               {"100 km/h max", "100 km/h"},
   };
   for (const Case& c : cases) {
     std::string bound;

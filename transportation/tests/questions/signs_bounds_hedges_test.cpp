@@ -97,6 +97,10 @@ TEST(SignsBoundsHedges, ABoundIsReadAtItsValueAndSaid) {
       {"below 100 km/h", "below 100 km/h"},            {"at 100 km/h or more", "100 km/h or more"},
       {"at > 100 km/h", "> 100 km/h"},                 {"at < 100 km/h", "< 100 km/h"},
       {"at a speed above 100 km/h", "above 100 km/h"}, {"at \u2265 100 km/h", ">= 100 km/h"},
+      // Words that elsewhere name a quantity bound the number they stand before.
+      {"at max 100 km/h", "max 100 km/h"},             {"at max. 100 km/h", "max. 100 km/h"},
+      {"at a maximum of 100 km/h", "a maximum of 100 km/h"}, {"at minimum 100 km/h", "minimum 100 km/h"},
+      {"at min 100 km/h", "min 100 km/h"},             {"at 100 km/h max,", "100 km/h max"},
   };
   const JsonValue plain = ask("braking distance at 100 km/h with decel 3.4 m/s2");
   ASSERT_EQ(member(plain, "outcome"), "SOLVED");
@@ -109,12 +113,78 @@ TEST(SignsBoundsHedges, ABoundIsReadAtItsValueAndSaid) {
     EXPECT_NE(notes_of(answer).find(note), std::string::npos) << question << "\n" << notes_of(answer);
     EXPECT_NE(member(answer, "message").find(note), std::string::npos) << question;
   }
+  // A bound beside another input than the one a result bounds is that input's own, said as any.
+  {
+    const char* question = "The major road carries 900 veh/h with shifted exponential headways, a minimum of 1 s. "
+                           "What is the chance that a gap is shorter than 4 s?";
+    const JsonValue answer = ask(question);
+    ASSERT_EQ(member(answer, "outcome"), "SOLVED") << member(answer, "message");
+    EXPECT_NE(notes_of(answer).find("read from 'a minimum of 1 s'"), std::string::npos) << notes_of(answer);
+    EXPECT_EQ(notes_of(answer).find("shorter than"), std::string::npos) << notes_of(answer);
+  }
   // Where a result reads the bound as its own, it is no assumption.
   for (const char* question : {"Probability of a headway over 4 s at a flow of 600 veh/h",
                                "Probability of more than 3 arrivals in 1 min at 120 veh/h"}) {
     const JsonValue answer = ask(question);
     EXPECT_EQ(notes_of(answer).find("read from"), std::string::npos) << question << "\n" << notes_of(answer);
   }
+}
+
+// "max", "min" where they name no bound: a quantity's name, a unit.
+TEST(SignsBoundsHedges, MaxAndMinElsewhereAreNoBound) {
+  const char* const questions[] = {
+      "Braking distance with v max = 100 km/h and decel 3.4 m/s2",
+      "Stopping sight distance at 80 km/h, reaction time 1 min 30 s, f 0.35",
+      "braking distance at 100 km/h max with decel 3.4 m/s2",
+  };
+  for (const char* question : questions) {
+    EXPECT_EQ(notes_of(ask(question)).find("read from"), std::string::npos) << question << "\n" << notes_of(ask(question));
+  }
+}
+
+// A bound beside an entry of a list may bound that entry or the whole list.
+TEST(SignsBoundsHedges, ABoundOnAListEntryIsAskedBack) {
+  const std::string plain = "Webster optimum cycle with lost time = 12 s and flow ratios = [0.3, 0.25, 0.15].";
+  ASSERT_EQ(member(ask(plain), "outcome"), "SOLVED");
+  const AskedBack cases[] = {
+      {"Webster optimum cycle with lost time = 12 s and flow ratios = [max 0.3, 0.25, 0.15].", "max"},
+      {"Webster optimum cycle with lost time = 12 s and flow ratios = [at least 0.3, 0.25, 0.15].", "least"},
+      {"Webster optimum cycle with lost time = 12 s and flow ratios = [> 0.3, 0.25, 0.15].", ">"},
+      {"Webster optimum cycle with lost time 12 s and flow ratios over 0.3, 0.25, 0.15", "over 0.3"},
+      {"Webster optimum cycle with lost time 12 s and flow ratios max 0.3, 0.25, 0.15", "max 0.3"},
+      {"Webster optimum cycle with lost time 12 s and flow ratios 0.3, 0.25, 0.15 or more", "or more"},
+  };
+  for (const AskedBack& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "answer");
+    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos) << c.question << "\n" << member(answer, "message");
+  }
+}
+
+// A sign reaches its number through every approximation, hedge and bound the
+// reader knows, or the question is asked back: never read without it.
+TEST(SignsBoundsHedges, ASignReachesItsNumberThroughHedgesAndBounds) {
+  auto sag = [](const std::string& g1) {
+    return "Minimum length of a sag vertical curve between grades of " + g1 + " % and plus 2 % for a sight distance of 130 m?";
+  };
+  const std::string plain = sag("-3");
+  ASSERT_EQ(member(ask(plain), "outcome"), "SOLVED");
+  for (const char* between : {"c. ", "say ", "roughly ", "ca. ", "approx. ", "circa ", "\u2248 ", "exactly "}) {
+    expect_answered_alike(sag("minus " + std::string(between) + "3"), plain);
+  }
+  // At its bound, and said.
+  for (const char* bound : {"at least ", "up to ", "max ", "over ", "< "}) {
+    const std::string question = sag("minus " + std::string(bound) + "3");
+    const JsonValue answer = ask(question);
+    ASSERT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "answer"), member(ask(plain), "answer")) << question;
+    EXPECT_NE(notes_of(answer).find("-3 %': the answer is for -3 %"), std::string::npos) << question << "\n"
+                                                                                        << notes_of(answer);
+  }
+  // A shortened word it cannot pass.
+  const JsonValue answer = ask(sag("minus n. 3"));
+  EXPECT_NE(member(answer, "outcome"), "SOLVED");
+  EXPECT_NE(member(answer, "message").find("'minus n. 3'"), std::string::npos) << member(answer, "message");
 }
 
 TEST(SignsBoundsHedges, AHedgeIsAnApproximation) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,6 +108,68 @@ TEST(StructureVariants, WordsBesideWeightsAndEntriesAreReadByTheValueReader) {
   }
 }
 
+// A mark between a link and its weight is read as the reader reads it beside
+// any value: a separator, a bound or two signs; never as a place or part of one.
+TEST(StructureVariants, AMarkBetweenALinkAndItsWeightIsReadAsBesideAnyValue) {
+  auto network = [](const std::string& link) {
+    return "All or nothing assignment with network = [A-B 5, B-A 5, " + link +
+           ", C-A 3, B-D 4, D-B 4, C-D 7, D-C 7, B-C 1, C-B 1] and od = [A-D 800, C-B 200, D-A 300].";
+  };
+  const std::string plain = network("A-C 3");
+  const JsonValue plain_answer = ask(plain);
+  ASSERT_TRUE(solved(plain_answer)) << member(plain_answer, "message");
+  ASSERT_NE(computed(plain_answer).find("[0.0,0.0,800.0,300.0,800.0,300.0,0.0,0.0,300.0,1000.0]"), std::string::npos)
+      << computed(plain_answer);
+  const std::string prose = "All-or-nothing assignment: links A-B 10, B-C 8, A-C 20 (min); trips A-C 500, A-B 200. Link flows?";
+  const std::string brackets =
+      "All-or-nothing assignment: links [A-B 10, B-C 8, A-C 20] (min); trips [A-C 500, A-B 200]. Link flows?";
+  auto with = [](std::string question, const std::string& link) {
+    return question.replace(question.find("B-C 8"), 5, link);
+  };
+  const std::vector<std::pair<std::string, StructureCase>> cases = {
+      {network("A-C: 3"), {plain.c_str(), nullptr}},
+      {network("A-C:3"), {plain.c_str(), nullptr}},
+      {network("A-C = 3"), {plain.c_str(), nullptr}},
+      {network("A-C=3"), {plain.c_str(), nullptr}},
+      {network("A-C \u2192 3"), {plain.c_str(), nullptr}},
+      {network("A-C -> 3"), {plain.c_str(), nullptr}},
+      {network("A-C ~ 3"), {plain.c_str(), nullptr}},
+      {network("A-C < 3"), {nullptr, "'<"}},
+      {network("A-C \u2265 3"), {nullptr, "'>="}},
+      {network("A-C \u00B1 3"), {nullptr, "\u00B1"}},
+      {network("A->C 3"), {nullptr, "A->C"}},
+      {with(prose, "B-C: 8"), {prose.c_str(), nullptr}},
+      {with(prose, "B-C = 8"), {prose.c_str(), nullptr}},
+      {with(prose, "B-C \u2192 8"), {prose.c_str(), nullptr}},
+      {with(prose, "B-C ~ 8"), {prose.c_str(), nullptr}},
+      {with(prose, "B-C < 8"), {nullptr, "'<'"}},
+      {with(prose, "B-C >= 8"), {nullptr, "'>='"}},
+      {with(prose, "B-C \u00B1 8"), {nullptr, "\u00B1"}},
+      {with(brackets, "B-C: 8"), {brackets.c_str(), nullptr}},
+      {with(brackets, "B-C -> 8"), {brackets.c_str(), nullptr}},
+      {with(brackets, "B-C \u2264 8"), {nullptr, "'<='"}},
+      {with(brackets, "B-C \u00B1 8"), {nullptr, "\u00B1"}},
+      // The first link of a run, in prose.
+      {"All-or-nothing assignment: links A-B < 10, B-C 8, A-C 20 (min); trips A-C 500, A-B 200. Link flows?",
+       {nullptr, "'<'"}},
+      {"All-or-nothing assignment: links A-B: 10, B-C 8, A-C 20 (min); trips A-C 500, A-B 200. Link flows?",
+       {prose.c_str(), nullptr}},
+  };
+  for (const auto& [question, c] : cases) {
+    const JsonValue answer = ask(question);
+    if (c.plain != nullptr) {
+      const JsonValue meant = ask(c.plain);
+      ASSERT_TRUE(solved(meant)) << c.plain << "\n" << member(meant, "message");
+      EXPECT_TRUE(solved(answer)) << question << "\n" << member(answer, "message");
+      EXPECT_EQ(computed(answer), computed(meant)) << question;
+      continue;
+    }
+    EXPECT_FALSE(solved(answer)) << question << "\n" << computed(answer);
+    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos)
+        << question << "\n" << member(answer, "message");
+  }
+}
+
 // The window's fields: a network typed into its field goes to the edges input
 // as typed, a list field through the field reader.
 TEST(StructureVariants, TheWindowsFieldsReadNetworksAndListsByTheSameRules) {
@@ -140,12 +203,25 @@ TEST(StructureVariants, TheWindowsFieldsReadNetworksAndListsByTheSameRules) {
       {"A B about 4", "[A B 4]"},
       {"Home-Mall Depot 4", "[Home-Mall Depot 4]"},
       {"1-2 minus", "[1-2 minus]"},
+      // A mark after the names, joined to them or not, ends them.
+      {"A-C: 3, C-D 2", "[A C 3][C D 2]"},
+      {"A-C:3", "[A C 3]"},
+      {"A-C = 3", "[A C 3]"},
+      {"A-C=3", "[A C 3]"},
+      {"A-C \u2192 3", "[A C 3]"},
+      {"A-C -> about 3", "[A C 3]"},
+      {"A-C => 3", "[A C 3]"},
+      {"A C: 3", "[A C 3]"},
+      {"North-Gate South-Gate: 4", "[North-Gate South-Gate 4]"},
+      {"A-C ~3", "[A C 3]"},
   };
   for (const auto& [text, read] : networks) EXPECT_EQ(edges(text), read) << text;
   const std::pair<const char*, const char*> refused[] = {
       {"B-D sunny 4", "'sunny'"},     {"P-R below 9", "'below'"},    {"A-B 2M", "'2M'"},
       {"A-B 4 min", "a unit"},  {"A-B 4 5", "'5'"},        {"A B zorp 4", "'zorp'"},
       {"B\xE2\x80\x93" "D sunny 4", "'sunny'"},
+      {"A-C < 3", "'<'"},        {"A-C \u2265 3", "'>='"},  {"A-C \u00B1 3", "\u00B1"},
+      {"A-C: at least 3", "'at least'"}, {"A->C 3", "A->C"},   {"A-C: 3 km", "a unit"},
   };
   for (const auto& [text, named] : refused) {
     const std::string result = edges(text);
@@ -176,6 +252,7 @@ struct Site {
   std::size_t length = 0;
   std::size_t list_at = std::string::npos;  // the "[" of a bracketed list
   std::size_t list_length = 0;
+  bool after_link = false;  // a weight written right after its link's names ("A-B 4", not "1-2 of 6")
 };
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -215,9 +292,12 @@ std::vector<Site> sites_of(const std::string& question) {
     }
     ++k;
     while (k < question.size() && is_alnum(question[k])) ++k;
-    if (question.compare(k, 4, " of ") == 0) k += 3;
+    const bool of = question.compare(k, 4, " of ") == 0;
+    if (of) k += 3;
     if (k >= question.size() || question[k] != ' ' || question.compare(k + 1, 1, "-") == 0) continue;
-    if (const std::size_t length = number_length(question, k + 1)) sites.push_back(Site{k + 1, length});
+    if (const std::size_t length = number_length(question, k + 1)) {
+      sites.push_back(Site{k + 1, length, std::string::npos, 0, !of});
+    }
   }
   for (std::size_t open = question.find('['); open != std::string::npos; open = question.find('[', open + 1)) {
     const std::size_t close = question.find(']', open);
@@ -284,6 +364,23 @@ std::vector<Variant> variants_of(const std::string& question, const Site& site) 
   out.push_back({"made-up word", at_site("zorp " + number), ""});
   if (!negative) {
     if (std::optional<std::string> k = in_thousands(number)) out.push_back({"scale letter", at_site(*k), question});
+  }
+  // A sign reaches its number through a hedge or a shortened approximation.
+  out.push_back({"sign through a hedge", at_site((site.at % 2 == 0 ? "minus say " : "minus c. ") + digits),
+                 at_site("-" + digits)});
+  if (site.after_link) {
+    // A mark after the names, drawn by where the weight stands: a separator
+    // reads as none, a bound and two signs are asked back.
+    static const char* const kSeparators[] = {":", " =", " \u2192", " ->", "=", " =>"};
+    static const char* const kBoundsAndSigns[] = {" <", " \u2265", " >=", " \u00B1", " <="};
+    auto after_mark = [&](const char* mark) {
+      return replaced(question, site.at - 1, site.length + 1, std::string(mark) + " " + number);
+    };
+    out.push_back({"separator mark", after_mark(kSeparators[site.at % std::size(kSeparators)]), question});
+    out.push_back({"bound or two signs mark", after_mark(kBoundsAndSigns[site.at % std::size(kBoundsAndSigns)]), ""});
+  } else if (site.list_at != std::string::npos && site.at == site.list_at + 1) {
+    // A bound before a list's first entry bounds it or the whole list.
+    out.push_back({"bound before first entry", at_site((site.at % 2 == 0 ? "max " : "at least ") + number), ""});
   }
   return out;
 }

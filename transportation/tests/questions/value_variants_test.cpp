@@ -386,6 +386,23 @@ bool results_read_bounds(const JsonValue& first) {
   return false;
 }
 
+// Each form written beside the value: read at the bound, and said.
+void add_bound_forms(const std::string& text, const StatedValue& value, const ValueReading& reading,
+                     const std::vector<const Form*>& forms, std::vector<Variant>& out) {
+  const std::string sign = text.substr(value.start, value.number.at - value.start);
+  for (const Form* form : forms) {
+    Variant variant{form->kind, "", Expect::at_bound, reading.input, reading.si(value.written()), "", ""};
+    if (*form->after == '\0') {
+      variant.question = spliced(text, value.start, value.start, form->before);
+      variant.quoted = "read from '" + std::string(form->quoted) + sign + written_digits(text, value);
+    } else {
+      variant.question = spliced(text, value.end, value.end, form->after);
+      variant.quoted = std::string(form->after) + "': the answer is for";
+    }
+    out.push_back(std::move(variant));
+  }
+}
+
 // A bound before or after a value: read at the bound, and said.
 void add_bounds(const std::string& text, const StatedValue& value, const ValueReading& reading, std::mt19937& random,
                 std::vector<Variant>& out) {
@@ -401,18 +418,32 @@ void add_bounds(const std::string& text, const StatedValue& value, const ValueRe
       {"bound: \u2265 x", "\u2265 ", "", ">= "},              {"bound: x or more", "", " or more", ""},
       {"bound: x or less", "", " or less", ""},
   };
-  const std::string sign = text.substr(value.start, value.number.at - value.start);
+  add_bound_forms(text, value, reading, drawn(forms, random), out);
+}
+
+// A sign reaches its number through a hedge or a shortened approximation.
+void add_signs_through_hedges(const std::string& text, const StatedValue& value, const ValueReading& reading,
+                              std::mt19937& random, std::vector<Variant>& out) {
+  static const Form forms[] = {
+      {"sign, marks: minus c. x", "minus c. ", "", ""},
+      {"sign, marks: minus say x", "minus say ", "", ""},
+      {"sign, marks: minus roughly x", "minus roughly ", "", ""},
+  };
   for (const Form* form : drawn(forms, random)) {
-    Variant variant{form->kind, "", Expect::at_bound, reading.input, reading.si(value.written()), "", ""};
-    if (*form->after == '\0') {
-      variant.question = spliced(text, value.start, value.start, form->before);
-      variant.quoted = "read from '" + std::string(form->quoted) + sign + written_digits(text, value);
-    } else {
-      variant.question = spliced(text, value.end, value.end, form->after);
-      variant.quoted = std::string(form->after) + "': the answer is for";
-    }
-    out.push_back(std::move(variant));
+    out.push_back({form->kind, with_form(text, value, *form), Expect::alike, reading.input,
+                   reading.si(-magnitude(value)), in_digits(text, value, -1), ""});
   }
+}
+
+// Words that elsewhere name a quantity bound the number they stand before.
+void add_extreme_bounds(const std::string& text, const StatedValue& value, const ValueReading& reading,
+                        std::mt19937& random, std::vector<Variant>& out) {
+  static const Form forms[] = {
+      {"bound: max x", "max ", "", "max "},         {"bound: max. x", "max. ", "", "max. "},
+      {"bound: min x", "min ", "", "min "},         {"bound: maximum x", "maximum ", "", "maximum "},
+      {"bound: a minimum of x", "a minimum of ", "", "a minimum of "},
+  };
+  add_bound_forms(text, value, reading, drawn(forms, random), out);
 }
 
 // A hedge is an approximation: the value as written.
@@ -950,6 +981,17 @@ void vary(Tally& run, const std::string& question, const JsonValue& first, std::
   }
   variants.insert(variants.end(), std::make_move_iterator(written_forms.begin()),
                   std::make_move_iterator(written_forms.end()));
+  // Later forms, drawn apart so that the sample above stays as it was: on
+  // one value of each question, every value when every variant runs.
+  std::mt19937 later = random_for("later forms: " + question);
+  for (std::size_t v = 0; v < values.size(); ++v) {
+    if (!readings[v]) continue;
+    std::vector<Variant> of_value;
+    add_signs_through_hedges(question, values[v], *readings[v], later, of_value);
+    if (!bounds_read) add_extreme_bounds(question, values[v], *readings[v], later, of_value);
+    for (Variant& variant : of_value) variants.emplace_back(v, std::move(variant));
+    if (!all_variants()) break;
+  }
   std::map<std::size_t, bool> control_read;
   for (const auto& [v, variant] : variants) {
     if (control_read.count(v) == 0) {

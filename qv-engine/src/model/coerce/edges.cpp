@@ -1,6 +1,8 @@
 // The "edges" input type: a network written as "A-B 2.5, B-C 1" or
 // "A B; B C", or given as a JSON array of edges.
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "coerce/coerce_internal.h"
 #include "coerce/number_input.h"
@@ -93,7 +95,7 @@ bool word_after_link(const EdgeForm& form) {
 // sign word signs it, an approximation word leaves it, any other word, or a
 // unit, gives a doubt naming it.
 std::variant<std::string, std::string> weight_in_words(std::string_view tail) {
-  ask::ValueTextReading reading = ask::read_value_text(tail);
+  ask::ValueTextReading reading = ask::read_value_after_name(tail);
   if (!reading.value) return std::variant<std::string, std::string>(std::in_place_index<1>, std::move(reading.doubt));
   if (reading.value->unit) {
     return std::variant<std::string, std::string>(
@@ -127,6 +129,46 @@ OneEdge choose_edge(std::string_view symbol, std::string_view piece, const Piece
   if (!doubt) return unreadable_edge(symbol, piece);
   return refuse(symbol,
                 concat({": the edge ", str_repr(piece), " has no one weight (", *doubt, "); write it 'A-B 4' or 'A B 4'"}));
+}
+
+// Marks the value reader reads before a value: a separator ("A-C: 3",
+// "A-C=3", "A-C → 3"), a bound ("A-C < 3"), two signs ("A-C ± 3"), an
+// approximation ("A-C ~3"). The first ends the link's names, joined to them
+// or not, and never makes a name ("C:"); the weight is read from it on.
+constexpr std::array<std::string_view, 14> kMarksBeforeWeight{
+    "->", "=>", "\u2192", "\u21D2", ":", "=", "<", ">", "\u2264", "\u2265", "\u00B1", "\u2213", "~", "\u2248"};
+
+std::optional<std::size_t> mark_after_names(std::string_view piece) {
+  for (std::size_t at = 0; at < piece.size(); ++at) {
+    for (std::string_view mark : kMarksBeforeWeight) {
+      if (piece.substr(at, mark.size()) == mark) return at;
+    }
+  }
+  return std::nullopt;
+}
+
+// The edge of a piece whose names a mark ends: the names alone by the dash or
+// the space form, the weight as the value reader reads the mark and what
+// follows it.
+OneEdge edge_after_mark(std::string_view symbol, std::string_view piece, std::size_t mark, const PieceForms& names) {
+  const std::optional<EdgeForm>& form = names.dash ? names.dash : names.space;
+  if (!form || !form->tail.empty() || word_after_link(*form)) return unreadable_edge(symbol, piece);
+  auto weight = weight_in_words(piece.substr(mark));
+  if (weight.index() == 1) {
+    return refuse(symbol, concat({": the edge ", str_repr(piece), " has no one weight (", std::get<1>(weight),
+                                  "); write it 'A-B 4' or 'A B 4'"}));
+  }
+  return edge_of(*form, std::move(std::get<0>(weight)));
+}
+
+// The one edge of a piece, its forms found by `forms_of` (none when the
+// pattern module fails).
+template <class FormsOf>
+OneEdge piece_edge(std::string_view symbol, std::string_view piece, const FormsOf& forms_of) {
+  const std::optional<std::size_t> mark = mark_after_names(piece);
+  const std::optional<PieceForms> forms = forms_of(mark ? trim_white_space(piece.substr(0, *mark)) : piece);
+  if (!forms) return CoerceError::wrong_shape();
+  return mark ? edge_after_mark(symbol, piece, *mark, *forms) : choose_edge(symbol, piece, *forms);
 }
 
 // The form a pattern reads in the piece, put in `form` (left empty when the
@@ -248,7 +290,7 @@ EdgeParts edge_parts(std::string_view symbol, std::string_view text) {
     const std::size_t end = separator == std::string_view::npos ? whole.size() : separator;
     const std::string_view trimmed = trim_white_space(whole.substr(start, end - start));
     if (!trimmed.empty()) {
-      OneEdge edge = choose_edge(symbol, trimmed, piece_forms(trimmed));
+      OneEdge edge = piece_edge(symbol, trimmed, [](std::string_view names) { return std::optional(piece_forms(names)); });
       if (auto* error = std::get_if<CoerceError>(&edge)) return std::move(*error);
       edges.push_back(std::move(std::get<0>(edge)));
     }
@@ -281,13 +323,16 @@ EdgeParts text_edge_parts(std::string_view symbol, std::string_view text) {
     if (!piece.is(Kind::Str)) return CoerceError::wrong_shape();
     const std::string_view trimmed = trim_white_space(str_view(piece));
     if (trimmed.empty()) continue;
-    const PyValue value = new_str_value(trimmed);
-    PieceForms forms;
-    if (!match_form(*dash, value, forms.dash) || !match_form(*space, value, forms.space) ||
-        !match_form(*dash_words, value, forms.dash_words) || !match_form(*space_words, value, forms.space_words)) {
-      return CoerceError::wrong_shape();
-    }
-    OneEdge edge = choose_edge(symbol, trimmed, forms);
+    auto forms_of = [&](std::string_view names) -> std::optional<PieceForms> {
+      const PyValue value = new_str_value(names);
+      PieceForms forms;
+      if (!match_form(*dash, value, forms.dash) || !match_form(*space, value, forms.space) ||
+          !match_form(*dash_words, value, forms.dash_words) || !match_form(*space_words, value, forms.space_words)) {
+        return std::nullopt;
+      }
+      return forms;
+    };
+    OneEdge edge = piece_edge(symbol, trimmed, forms_of);
     if (auto* error = std::get_if<CoerceError>(&edge)) return std::move(*error);
     edges.push_back(std::move(std::get<0>(edge)));
   }

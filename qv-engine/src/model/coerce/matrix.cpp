@@ -1,5 +1,7 @@
 // The "matrix" input type: rows of numbers, written as nested brackets,
 // as rows separated by ";", or as a JSON array of rows.
+#include <algorithm>
+
 #include "coerce/coerce_internal.h"
 #include "coerce/number_input.h"
 #include "num/number_read.h"
@@ -66,13 +68,33 @@ std::vector<std::string> semicolon_rows(std::string_view text) {
   }
 }
 
+// Rows on lines of their own, blank lines dropped.
+std::vector<std::string> line_rows(std::string_view text) {
+  std::vector<std::string> rows;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    if (!trim_white_space(text.substr(0, end)).empty()) rows.emplace_back(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return rows;
+}
+
+// The rows of a typed matrix: "[[1, 2], [3, 4]]", "1 2; 3 4", and the same
+// rows in one pair of brackets ("[1 2; 3 4]") or on lines of their own.
+std::vector<std::string> row_texts(std::string_view text) {
+  if (text.starts_with("[[")) return bracketed_rows(text);
+  const bool semicolons = text.find(';') != std::string_view::npos;
+  const bool lines = !semicolons && text.find('\n') != std::string_view::npos;
+  if ((semicolons || lines) && text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+    text = text.substr(1, text.size() - 2);
+  }
+  return lines ? line_rows(text) : semicolon_rows(text);
+}
+
 std::optional<std::vector<std::vector<RawInput>>> row_items(const RawInput& raw) {
   std::vector<std::vector<RawInput>> rows;
   if (const std::string* text = std::get_if<std::string>(&raw)) {
-    const std::string_view trimmed = trim_white_space(*text);
-    const std::vector<std::string> row_texts =
-        trimmed.starts_with("[[") ? bracketed_rows(trimmed) : semicolon_rows(trimmed);
-    for (const std::string& row : row_texts) rows.push_back(text_items(split_list_text(row)));
+    for (const std::string& row : row_texts(trim_white_space(*text))) rows.push_back(text_items(split_list_text(row)));
     return rows;
   }
   std::optional<std::vector<RawInput>> items = raw_input_items(raw);

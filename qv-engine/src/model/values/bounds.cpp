@@ -36,6 +36,21 @@ constexpr std::array<Phrase, 12> kBefore{{
     {{"below", "", ""}, Bound::Below},
 }};
 
+// "max 100 km/h", "a minimum of 3 s", "min. 2": words that name a quantity
+// elsewhere ("maximum speed", "minimum radius", "5 min") bound a value only
+// right before its number, and "min" only where it is no unit of a number
+// before it ("15 min 30 s").
+constexpr std::array<Phrase, 8> kBeforeNumber{{
+    {{"a", "maximum", "of"}, Bound::AtMost},
+    {{"a", "minimum", "of"}, Bound::AtLeast},
+    {{"maximum", "of", ""}, Bound::AtMost},
+    {{"minimum", "of", ""}, Bound::AtLeast},
+    {{"maximum", "", ""}, Bound::AtMost},
+    {{"minimum", "", ""}, Bound::AtLeast},
+    {{"max", "", ""}, Bound::AtMost},
+    {{"min", "", ""}, Bound::AtLeast},
+}};
+
 // Words after "or"/"and" besides the comparatives ("3 or over"); "and up"
 // is left alone, as "40 and up to 60" goes on to a value.
 constexpr std::array<std::string_view, 2> kAfterAbove{"above", "over"};
@@ -71,6 +86,38 @@ std::optional<BoundWords> comparison_before(const TokenList& tokens, std::size_t
   return BoundWords{*side, 2};
 }
 
+std::size_t phrase_length(const Phrase& phrase) {
+  std::size_t n = 0;
+  while (n < phrase.words.size() && !phrase.words[n].empty()) ++n;
+  return n;
+}
+
+// The phrase's words ending right before `end`.
+bool phrase_ends_at(const TokenList& tokens, const Phrase& phrase, std::size_t end) {
+  const std::size_t n = phrase_length(phrase);
+  if (end < n) return false;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!word_at(tokens, end - n + k, phrase.words[k])) return false;
+  }
+  return true;
+}
+
+// "max 100", "max. 100", "a maximum of 3 s" before the number at `at`.
+std::optional<BoundWords> extreme_before(const TokenList& tokens, std::size_t at) {
+  if (at >= tokens.size() || tokens[at].kind != TokenKind::Number) return std::nullopt;
+  // "max." "min.": the point of the shortened word.
+  const bool point = at >= 2 && tokens[at - 1].text == "." && !tokens[at - 1].space_before &&
+                     (word_at(tokens, at - 2, "max") || word_at(tokens, at - 2, "min"));
+  const std::size_t end = point ? at - 1 : at;
+  for (const Phrase& phrase : kBeforeNumber) {
+    if (!phrase_ends_at(tokens, phrase, end)) continue;
+    const std::size_t first = end - phrase_length(phrase);
+    if (first > 0 && tokens[first - 1].kind == TokenKind::Number) return std::nullopt;  // "15 min 30 s"
+    return BoundWords{phrase.bound, at - first};
+  }
+  return std::nullopt;
+}
+
 // ">", ">=", "≥", "<", "<=", "≤" right before `at` ("≥" is written ">=" by the tokenizer).
 std::optional<BoundWords> sign_before(const TokenList& tokens, std::size_t at) {
   if (at == 0 || tokens[at - 1].kind != TokenKind::Symbol) return std::nullopt;
@@ -91,18 +138,22 @@ bool is_upper(Bound b) { return b == Bound::AtMost || b == Bound::Below; }
 std::optional<BoundWords> bound_before(const TokenList& tokens, std::size_t at) {
   if (std::optional<BoundWords> comparison = comparison_before(tokens, at)) return comparison;
   for (const Phrase& phrase : kBefore) {
-    std::size_t n = 0;
-    while (n < phrase.words.size() && !phrase.words[n].empty()) ++n;
-    if (at < n) continue;
-    bool all = true;
-    for (std::size_t k = 0; k < n && all; ++k) all = word_at(tokens, at - n + k, phrase.words[k]);
-    if (all) return BoundWords{phrase.bound, n};
+    if (phrase_ends_at(tokens, phrase, at)) return BoundWords{phrase.bound, phrase_length(phrase)};
   }
+  if (std::optional<BoundWords> extreme = extreme_before(tokens, at)) return extreme;
   if (at >= 1 && word_at(tokens, at - 1, "exactly")) return BoundWords{Bound::Exactly, 1};
   return sign_before(tokens, at);
 }
 
 std::optional<BoundWords> bound_after(const TokenList& tokens, std::size_t from) {
+  // "100 km/h max.", "3 s minimum, ...": the word ends the value's clause ("min" after a value is its unit).
+  if (from < tokens.size() && (word_at(tokens, from, "max") || word_at(tokens, from, "maximum") ||
+                               word_at(tokens, from, "minimum"))) {
+    const bool ends = from + 1 == tokens.size() || word_at(tokens, from + 1, "and") ||
+                      (tokens[from + 1].kind == TokenKind::Symbol &&
+                       std::string_view(",.;:?!)").find(tokens[from + 1].text) != std::string_view::npos);
+    if (ends) return BoundWords{tokens[from].lower == "minimum" ? Bound::AtLeast : Bound::AtMost, 1};
+  }
   for (std::size_t skip = 0; skip <= 1; ++skip) {
     const std::size_t at = from + skip;
     if (skip == 1 && (from >= tokens.size() || tokens[from].kind != TokenKind::Word)) break;
@@ -126,6 +177,12 @@ std::string written_tokens(const TokenList& tokens, std::size_t first, std::size
     out += tokens[k].text;
   }
   return out;
+}
+
+std::string list_entry_bound_doubt(std::string_view written) {
+  std::string doubt("'");
+  doubt.append(written).append("' bounds an entry of a list, or the whole list: write the list's entries alone");
+  return doubt;
 }
 
 std::string bound_note(std::string_view symbol, std::string_view value, std::string_view written) {

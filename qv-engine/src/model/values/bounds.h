@@ -25,16 +25,22 @@ struct BoundWords {
 };
 
 // A bound written right before position `at`: a comparison ("more than",
-// "no fewer than", "at least", "up to", "over", "exceeding") or a sign of one
-// (">", ">=", "≥", "<", "<=", "≤").
+// "no fewer than", "at least", "up to", "over", "exceeding"), a sign of one
+// (">", ">=", "≥", "<", "<=", "≤"), or before a number "max", "min",
+// "maximum", "a minimum of", "max.".
 std::optional<BoundWords> bound_before(const TokenList& tokens, std::size_t at);
 
 // A bound written from `from` on, after a value and its unit, past at most
-// one word ("100 km/h or more", "3 arrivals or fewer").
+// one word ("100 km/h or more", "3 arrivals or fewer"), or a word that ends
+// the value's clause ("100 km/h max.").
 std::optional<BoundWords> bound_after(const TokenList& tokens, std::size_t from);
 
 // The tokens from `first` to before `last` as written, one space where one stood.
 std::string written_tokens(const TokenList& tokens, std::size_t first, std::size_t last);
+
+// The doubt for a bound written beside an entry of a list ("over 0.3" of
+// "flow ratios over 0.3, 0.25"), which may bound that entry or the whole list.
+std::string list_entry_bound_doubt(std::string_view written);
 
 // The line said with an answer read at a bound: "v = 100 km/h read from
 // 'more than 100 km/h': the answer is for 100 km/h".

@@ -73,10 +73,11 @@ std::optional<std::string_view> without_bound(std::string_view text) {
     if (!before || before->length != p || before->bound == Bound::Exactly) return std::nullopt;
     return written_from(text, tokens, p);
   }
-  // The bound ends the text: "or more" after the value and its unit.
-  for (std::size_t k = 1; k + 2 <= tokens.size(); ++k) {
+  // The bound ends the text: "or more", "max" after the value and its unit.
+  for (std::size_t k = 1; k + 1 <= tokens.size(); ++k) {
     const std::optional<BoundWords> after = bound_after(tokens, k);
-    if (after && k + after->length == tokens.size() && (tokens[k].lower == "or" || tokens[k].lower == "and")) {
+    const bool starts_here = after && (after->length == 1 || tokens[k].lower == "or" || tokens[k].lower == "and");
+    if (starts_here && k + after->length == tokens.size()) {
       return written_before(text, tokens, k);
     }
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "text/text_util.h"
 #include "values/bounds.h"
 #include "values/clause_words.h"
 #include "values/number_words.h"
@@ -17,9 +18,12 @@ constexpr std::array<std::string_view, 5> kSignWords{"minus", "negative", "neg",
 constexpr std::array<std::string_view, 4> kSignSymbols{"-", "+", "\u00B1", "\u2213"};  // "±", "∓"
 // "about 100 km/h", "approx. 3 %", "maybe 1.5 s", "~ 50 veh": the value as
 // written; a hedge is an approximation too.
-constexpr std::array<std::string_view, 17> kApproximationWords{
-    "about",  "approx", "approximately", "approximate", "around",  "roughly", "nearly",   "almost",    "circa",
-    "ca",     "some",   "maybe",         "perhaps",     "probably", "possibly", "likely", "presumably"};
+constexpr std::array<std::string_view, 18> kApproximationWords{
+    "about", "approx", "approximately", "approximate", "around",   "roughly",  "nearly", "almost",     "circa",
+    "ca",    "some",   "maybe",         "perhaps",     "probably", "possibly", "likely", "presumably", "say"};
+// "c. 3 %": circa shortened, an approximation only with its point ("c" alone
+// is a symbol).
+constexpr std::string_view kPointedApproximation = "c";
 constexpr std::array<std::string_view, 4> kApproximationMarks{"~", "\u2248", "\u223C", "\u2243"};  // "≈", "∼", "≃"
 // Prepositions and words of place or order that follow a value in prose
 // ("300 onto links", "50 m apart", "40 and 60 respectively").
@@ -122,19 +126,45 @@ bool is_minus(const Token& sign) {
   return sign.text == "-" || sign.lower == "minus" || sign.lower == "negative" || sign.lower == "neg";
 }
 
-// "neg.", "approx.": the point of a shortened word.
-bool is_abbreviation_point(const TokenList& tokens, std::size_t k) {
-  return tokens[k].text == "." && !tokens[k].space_before && k > 0 && is_word(tokens[k - 1]) &&
-         (in(kSignWords, tokens[k - 1].lower) || in(kApproximationWords, tokens[k - 1].lower));
+// The point joined to the word before it ("neg.", "c.").
+bool is_point_after_word(const TokenList& tokens, std::size_t k) {
+  return tokens[k].text == "." && !tokens[k].space_before && k > 0 && is_word(tokens[k - 1]);
 }
 
-// What may stand between a sign and its number: an approximation ("- ~40",
-// "minus about 40"), an opening bracket ("-(3)"), the point of a shortened
-// word ("neg. 1.2").
+// "c." of "c. 3 %": the word at k is circa shortened.
+bool is_pointed_approximation(const TokenList& tokens, std::size_t k) {
+  return is_word(tokens[k]) && tokens[k].lower == kPointedApproximation && k + 1 < tokens.size() &&
+         is_point_after_word(tokens, k + 1);
+}
+
+// "neg.", "approx.", "c.": the point of a shortened word.
+bool is_abbreviation_point(const TokenList& tokens, std::size_t k) {
+  return is_point_after_word(tokens, k) && (in(kSignWords, tokens[k - 1].lower) ||
+                                            in(kApproximationWords, tokens[k - 1].lower) ||
+                                            is_pointed_approximation(tokens, k - 1));
+}
+
+// What may stand between a sign and its number: an approximation or a hedge
+// ("- ~40", "minus about 40", "minus say 3", "minus c. 3"), an opening
+// bracket ("-(3)"), the point of a shortened word ("neg. 1.2").
 bool is_mark_before_number(const TokenList& tokens, std::size_t k) {
   const Token& t = tokens[k];
-  return is_approximation_mark(t) || (is_word(t) && in(kApproximationWords, t.lower)) || t.text == "(" ||
-         is_abbreviation_point(tokens, k);
+  return is_approximation_mark(t) || (is_word(t) && in(kApproximationWords, t.lower)) ||
+         is_pointed_approximation(tokens, k) || t.text == "(" || is_abbreviation_point(tokens, k);
+}
+
+// "at least", "no more than", "max", ">", "exactly" from k, right before a number: how
+// many tokens the bound takes, or 0. A sign reaches its number through it
+// ("minus at least 3 %" is at least -3 %), and the bound stays for the note
+// that says the answer is at the bound.
+std::size_t bound_words_at(const TokenList& tokens, std::size_t k) {
+  constexpr std::size_t kLongestBound = 3;
+  for (std::size_t n = 1; n <= kLongestBound && k + n < tokens.size(); ++n) {
+    if (tokens[k + n].kind != TokenKind::Number) continue;
+    const std::optional<BoundWords> bound = bound_before(tokens, k + n);
+    return bound && bound->length == n ? n : 0;
+  }
+  return 0;
 }
 
 // The signs from `first` on and the marks between them and the number they
@@ -158,8 +188,13 @@ SignRun sign_run(const TokenList& tokens, std::size_t first) {
     } else if (after_sign && (t.text == "/" || t.lower == "or") && k + 1 < tokens.size() && is_sign(tokens[k + 1])) {
       run.dropped.push_back(k);
     } else if (is_mark_before_number(tokens, k)) {
-      if (t.text == "(" || t.text == ".") run.dropped.push_back(k);
+      // "c" goes with its point: left alone it would read as a symbol.
+      if (t.text == "(" || t.text == "." || is_pointed_approximation(tokens, k)) run.dropped.push_back(k);
       run.direct = false;
+    } else if (const std::size_t bound = bound_words_at(tokens, k); bound > 0 && !run.signs.empty()) {
+      run.direct = false;
+      k += bound;
+      continue;
     } else {
       break;
     }
@@ -176,20 +211,32 @@ SignRun sign_run(const TokenList& tokens, std::size_t first) {
 ApartSign single_sign(const TokenList& tokens, const SignRun& run) {
   const std::size_t i = run.signs.front();
   if (is_word(tokens[i])) return ApartSign::Sign;
-  // Joined to the number: a sign only right after an approximation ("≈-100").
+  // Joined to the number: a sign right after an approximation ("≈-100"), a
+  // dash joined to what stands before it ("A-2", "15-20"); set apart from
+  // what stands before it ("e = −two %", the number in words) as a sign set
+  // apart is.
   if (run.direct && !tokens[run.number].space_before) {
-    return i > 0 && is_approximation_mark(tokens[i - 1]) ? ApartSign::Sign : ApartSign::Dash;
+    if (i > 0 && is_approximation_mark(tokens[i - 1])) return ApartSign::Sign;
+    if (!tokens[i].space_before) return ApartSign::Dash;
   }
   return apart_sign(tokens, i);
 }
 
-// "G = −(two) %", "minus about the", "G = - # 3 %": a sign that stands where
+// "minus n. 3": a shortened word the sign cannot pass stands between it and
+// its number.
+bool shortened_word_before_number(const TokenList& tokens, const SignRun& run) {
+  return run.number + 2 < tokens.size() && is_word(tokens[run.number]) && is_point_after_word(tokens, run.number + 1) &&
+         tokens[run.number + 2].kind == TokenKind::Number;
+}
+
+// "G = −(two) %", "minus about the", "minus n. 3", "G = - # 3 %": a sign that stands where
 // a sign does and goes on through a bracket or an approximation, or meets a
 // mark it cannot pass, but reaches no number it can read. Its value would be
 // read, if at all, without it. A sign word before a mark ("plus, ...") is
 // prose.
 bool reaches_no_value(const TokenList& tokens, std::size_t i, const SignRun& run) {
   if (run.number < tokens.size() && tokens[run.number].kind == TokenKind::Number) return false;  // its own doubt
+  if (shortened_word_before_number(tokens, run)) return is_word(tokens[i]) || apart_sign(tokens, i) == ApartSign::Sign;
   const bool through_mark = run.number > run.signs.back() + 1;
   const bool at_mark = run.number < tokens.size() && tokens[run.number].kind == TokenKind::Symbol;
   if (through_mark) return is_word(tokens[i]) || apart_sign(tokens, i) == ApartSign::Sign;
@@ -205,10 +252,15 @@ void fold_signs(TokenList& tokens, Doubts& doubts) {
   std::vector<bool> drop(tokens.size(), false);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (!is_sign(tokens[i])) continue;
+    if (separator_mark_at(tokens, i) > 0) {  // "->": an arrow, no sign
+      ++i;
+      continue;
+    }
     const SignRun run = sign_run(tokens, i);
     if (run.number >= tokens.size() || !is_readable_number(tokens[run.number])) {
       if (reaches_no_value(tokens, i, run)) {
-        doubts.push_back("'" + written_tokens(tokens, i, std::min(run.number + 1, tokens.size())) +
+        const std::size_t shown = shortened_word_before_number(tokens, run) ? run.number + 3 : run.number + 1;
+        doubts.push_back("'" + written_tokens(tokens, i, std::min(shown, tokens.size())) +
                          "' gives its sign no number in digits: write the value with its sign in digits");
       }
       continue;  // a dash, a word
@@ -451,9 +503,48 @@ bool has_thousands_shape(std::string_view text, std::size_t comma) {
   return !whole.empty() && whole.size() <= 3 && whole != "0" && group.size() == 3;
 }
 
+// The marks of `separator_mark_at` as written, longest first.
+constexpr std::array<std::string_view, 6> kSeparatorMarks{"->", "=>", "\u2192", "\u21D2", ":", "="};
+
 }  // namespace
 
+std::size_t separator_mark_at(const TokenList& tokens, std::size_t k) {
+  if (k >= tokens.size() || tokens[k].kind != TokenKind::Symbol) return 0;
+  const std::string& mark = tokens[k].text;
+  const bool drawn_arrow = (mark == "-" || mark == "=") && k + 1 < tokens.size() && tokens[k + 1].text == ">" &&
+                           !tokens[k + 1].space_before;
+  if (drawn_arrow) return 2;
+  // "<=", ">=": the "=" of a bound.
+  if (mark == "=" && k > 0 && (tokens[k - 1].text == "<" || tokens[k - 1].text == ">") && !tokens[k].space_before) return 0;
+  return mark == ":" || mark == "=" || mark == "\u2192" || mark == "\u21D2" ? 1 : 0;
+}
+
+ValueTextReading read_value_after_name(std::string_view text) {
+  std::string_view value = trim_white_space(text);
+  for (std::string_view mark : kSeparatorMarks) {
+    if (value.substr(0, mark.size()) == mark) {
+      value.remove_prefix(mark.size());
+      break;
+    }
+  }
+  const TokenList tokens = tokenize_question(value);
+  const auto number = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == TokenKind::Number; });
+  if (number == tokens.end()) return read_value_text(value);
+  const std::size_t p = static_cast<std::size_t>(number - tokens.begin());
+  if (const std::optional<BoundWords> bound = bound_before(tokens, p); bound && bound->bound != Bound::Exactly) {
+    ValueTextReading reading;
+    reading.doubt = "'" + written_tokens(tokens, p - bound->length, p) + "' before " + number->text +
+                    " bounds the value rather than states it: write the value alone";
+    return reading;
+  }
+  return read_value_text(value);
+}
+
 bool is_approximation_word(std::string_view lower) { return in(kApproximationWords, lower); }
+
+bool is_approximation(const Token& token) {
+  return is_approximation_mark(token) || (is_word(token) && in(kApproximationWords, token.lower));
+}
 
 std::optional<std::string> unreadable_number_doubt(const Token& token) {
   if (!token.unreadable || token.stopped) return std::nullopt;

@@ -28,6 +28,9 @@ using KnownWord = std::function<bool(const Token& word)>;
 // written; readers of structures skip it before a link's number.
 bool is_approximation_word(std::string_view lower);
 
+// An approximation word or mark ("about", "~", "≈").
+bool is_approximation(const Token& token);
+
 // The question's tokens with its values read: a sign in words or set apart
 // is folded into its number, a direction word after a grade signs it, and a
 // number beside a word that neither `known` nor the reader knows becomes
@@ -55,5 +58,16 @@ struct ValueTextReading {
 };
 
 ValueTextReading read_value_text(std::string_view text);
+
+// "=", ":", "→", "⇒", "->", "=>" at `k`: a mark that parts a name (a link)
+// from its value, as "=" and ":" part a value from its name; how many tokens
+// it takes, or 0.
+std::size_t separator_mark_at(const TokenList& tokens, std::size_t k);
+
+// The value written after a name and what stands between them ("3", ": 3",
+// "→ about 3", "< 3", "± 3"), as the reader reads that mark before any value:
+// a separator is passed over, a bound bounds the value rather than states it
+// and is the doubt, two signs are the doubt.
+ValueTextReading read_value_after_name(std::string_view text);
 
 }  // namespace qv::ask

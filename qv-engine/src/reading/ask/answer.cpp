@@ -13,6 +13,7 @@
 #include "ask/form_match.h"
 #include "ask/form_reader.h"
 #include "ask/generic_reader.h"
+#include "ask/labelled_lines.h"
 #include "ask/pasted_table.h"
 #include "ask/reader_sets.h"
 #include "ask/reader_steps.h"
@@ -801,7 +802,8 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   const TokenList tokens = with_values_read(
       without_part_marks(without_greeting(without_numbers_not_quantities(
           without_gravity_statements(
-              with_number_words_read(tokenize_question(with_pasted_tables_read(pack, text, question_doubts))),
+              with_number_words_read(tokenize_question(with_pasted_tables_read(
+                  pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts))),
               question_doubts),
           set_aside))),
       [&index](const Token& word) { return reads_word(*index, word); }, question_doubts);
@@ -887,6 +889,7 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
     const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
     if (procedure == nullptr || !reading.complete()) continue;
     for (std::optional<std::string> doubt : {bound_not_of_result(*procedure, reading, tokens),
+                                             bound_on_list_entry(*procedure, reading, tokens),
                                              asked_unit_not_of_result(pack, *procedure, reading, tokens),
                                              asked_words_name_another_result(*procedure, reading, tokens),
                                              asked_words_contradict_result(*procedure, reading, tokens),

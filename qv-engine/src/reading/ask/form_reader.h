@@ -100,7 +100,8 @@ std::optional<std::string> bare_grade_doubt(const std::string& symbol, std::stri
 TokenList without_gravity_statements(TokenList tokens, std::vector<std::string>& doubts);
 
 // A written list of numbers ("[1, 2]", "(1, 2)", "[1., +2,]"), nested at most
-// three levels with at most 2000 entries each.
+// three levels with at most 2000 entries each, or matrix rows as a matrix field
+// takes them ("[1 2; 3 4]", rows on lines of their own).
 std::optional<JsonArray> parse_number_list(std::string_view text);
 
 // The text of a written list inside its brackets ("[1, 2]" and "(1, 2)" give
@@ -115,8 +116,9 @@ struct NumberText {
 };
 std::optional<NumberText> split_number_text(std::string_view text);
 
-// Matrix rows written with ";" between them ("1 2; 3 4", "1, 2; 3, 4"); none
-// without a ";" or with an item that is not a number.
+// Matrix rows written with ";" between them ("1 2; 3 4", "1, 2; 3, 4"), read
+// as a matrix field reads them; none without a ";", with an item that is not a
+// number or with rows of unequal length.
 std::optional<JsonArray> parse_row_list(std::string_view text);
 
 // Numbers within a relative 1e-9 (finite only); arrays element by element.

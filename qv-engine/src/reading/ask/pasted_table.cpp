@@ -43,14 +43,6 @@ std::vector<std::string> lines_of(std::string_view text) {
   return lines;
 }
 
-// The unit of a heading or a field that holds a unit only ("km/h", "(veh/h)",
-// "vehicles per hour"), as the value reader reads it after a number.
-std::optional<std::string> unit_only(std::string_view text) {
-  const ValueTextReading reading = read_value_text("1 " + std::string(text));
-  if (!reading.value || !reading.value->unit) return std::nullopt;
-  return reading.value->unit->text;
-}
-
 std::string without_brackets(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
@@ -74,7 +66,7 @@ std::vector<std::string> fields_of(const std::string& line, char separator) {
       continue;
     }
     if (field.empty()) continue;
-    if (!fields.empty() && unit_only(without_brackets(field)) && !unit_only(fields.back())) {
+    if (!fields.empty() && unit_written_alone(without_brackets(field)) && !unit_written_alone(fields.back())) {
       fields.back() += " " + field;
     } else {
       fields.push_back(field);
@@ -132,7 +124,7 @@ Heading heading_of(const std::string& field) {
   for (std::size_t k = 1; k < words.size(); ++k) {
     std::string tail;
     for (std::size_t w = k; w < words.size(); ++w) tail += (w > k ? " " : "") + words[w];
-    if (std::optional<std::string> unit = unit_only(tail)) {
+    if (std::optional<std::string> unit = unit_written_alone(tail)) {
       words.resize(k);
       return Heading{std::move(words), std::move(*unit)};
     }
@@ -223,6 +215,12 @@ std::string table_as_lists(const pack::Pack& pack, const Table& table, std::vect
 }
 
 }  // namespace
+
+std::optional<std::string> unit_written_alone(std::string_view text) {
+  const ValueTextReading reading = read_value_text("1 " + std::string(text));
+  if (!reading.value || !reading.value->unit) return std::nullopt;
+  return reading.value->unit->text;
+}
 
 std::string with_pasted_tables_read(const pack::Pack& pack, std::string_view question, std::vector<std::string>& doubts) {
   if (question.find('\n') == std::string_view::npos) return std::string(question);

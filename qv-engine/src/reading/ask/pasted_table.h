@@ -5,6 +5,7 @@
 // column of values becomes the written list its heading names ("time_min"
 // over 31.0, 28.5 ... gives "time [31, 28.5, ...] min"), a column of indices
 // or names gives none, and a heading that names no list is asked back.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ namespace qv::ask {
 
 // The question with each pasted table written as its lists; a column that
 // cannot be placed is left out and adds a doubt naming it.
+// The unit of a text that holds a unit only ("km/h", "vehicles per hour"),
+// as the value reader reads it after a number; none for anything else.
+std::optional<std::string> unit_written_alone(std::string_view text);
+
 std::string with_pasted_tables_read(const pack::Pack& pack, std::string_view question, std::vector<std::string>& doubts);
 
 }  // namespace qv::ask

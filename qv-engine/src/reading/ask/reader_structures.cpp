@@ -11,6 +11,7 @@
 #include "ask/reader_words.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
+#include "values/bounds.h"
 #include "values/value_reader.h"
 
 namespace qv::ask {
@@ -104,15 +105,22 @@ bool is_plain_word(const Token& token) {
   return token.kind == TokenKind::Word && token.text.find('-') == std::string::npos;
 }
 
-// One link from `at`: its name, an optional "of", its value with its unit, a
-// count noun ("500 trips") and its speed.
+// Where a link's value would begin: after its name, an optional "of" and a
+// mark that parts a name from its value ("A-C: 3", "A-C = 3", "A-C → 3").
+std::size_t link_value_start(const TokenList& tokens, std::size_t after_name) {
+  std::size_t k = after_name;
+  if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  return k + separator_mark_at(tokens, k);
+}
+
+// One link from `at`: its name, an optional "of" or separator, its value with
+// its unit, a count noun ("500 trips") and its speed.
 std::optional<Link> link_at(const TokenList& tokens, std::size_t& at, std::vector<std::string>& words) {
   const auto name = link_name_at(tokens, at);
   if (!name) return std::nullopt;
-  std::size_t k = name->second;
-  if (k < tokens.size() && tokens[k].lower == "of") ++k;
-  // "A-C about 3": the value as written.
-  if (k < tokens.size() && tokens[k].kind == TokenKind::Word && is_approximation_word(tokens[k].lower)) ++k;
+  std::size_t k = link_value_start(tokens, name->second);
+  // "A-C about 3", "A-C ~ 3": the value as written.
+  if (k < tokens.size() && is_approximation(tokens[k])) ++k;
   std::optional<LinkValue> value = value_at(tokens, k);
   if (!value) return std::nullopt;
   if (!value->unit && k < tokens.size() && is_plain_word(tokens[k]) && tokens[k].lower != "at" &&
@@ -125,20 +133,34 @@ std::optional<Link> link_at(const TokenList& tokens, std::size_t& at, std::vecto
   return link;
 }
 
-// "B-C below 8": a word between a link and its value that the link does not
-// take; the doubt that names it, or none.
+// "B-C below 8", "B-C < 8", "B-C >= 8": a word, or a mark that is no
+// separator, between a link and its value that the link does not take; the
+// doubt that names it, or none.
 std::optional<std::string> word_before_link_value(const TokenList& tokens, std::size_t at) {
   const auto name = link_name_at(tokens, at);
   if (!name) return std::nullopt;
-  std::size_t k = name->second;
-  if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  const std::size_t k = link_value_start(tokens, name->second);
+  std::size_t number = k + 1;
+  // ">=", "<=": one mark written with two signs.
+  if (number < tokens.size() && tokens[k].kind == TokenKind::Symbol && tokens[number].text == "=" &&
+      !tokens[number].space_before) {
+    ++number;
+  }
   // A number the value reader stopped has its doubt already.
-  if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Number ||
-      tokens[k + 1].unreadable) {
+  if (number >= tokens.size() || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List ||
+      tokens[number].kind != TokenKind::Number || tokens[number].unreadable) {
     return std::nullopt;
   }
-  return "the word '" + tokens[k].text + "' between the link " + name->first.first + "-" + name->first.second + " and " +
-         tokens[k + 1].text + " is not one this reader reads there: write the link with its value alone";
+  const std::string link = name->first.first + "-" + name->first.second;
+  if (tokens[k].kind == TokenKind::Symbol) {
+    // A bracket or a separator ends the run; a bound keeps the link from its value.
+    const std::optional<BoundWords> bound = bound_before(tokens, number);
+    if (!bound || bound->length != number - k) return std::nullopt;
+    return "the mark '" + written_tokens(tokens, k, number) + "' between the link " + link + " and " +
+           tokens[number].text + " is not one this reader reads there: write the link with its value alone";
+  }
+  return "the word '" + tokens[k].text + "' between the link " + link + " and " + tokens[number].text +
+         " is not one this reader reads there: write the link with its value alone";
 }
 
 // Links separated by commas, semicolons or "and", from `at`. A link of the
@@ -151,9 +173,15 @@ LinkRun link_run_at(const TokenList& tokens, std::size_t at) {
     std::size_t next = k;
     std::optional<Link> link = link_at(tokens, next, run.words);
     if (!link) {
-      if (!run.links.empty()) {
+      // A mark that keeps the first link from its value ("A-C < 3") is as
+      // plain as one that keeps a later link; a word there may open prose.
+      const auto name = link_name_at(tokens, k);
+      const bool mark = name && name->second < tokens.size() && tokens[name->second].kind == TokenKind::Symbol;
+      if (!run.links.empty() || mark) {
         if (std::optional<std::string> doubt = word_before_link_value(tokens, k)) run.doubt = std::move(*doubt);
       }
+      // A run that ends at its first link ends past that link's name.
+      if (run.links.empty() && !run.doubt.empty()) run.end = name->second;
       break;
     }
     run.links.push_back(std::move(*link));

@@ -15,6 +15,7 @@
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "values/bounds.h"
 
 namespace qv::ask {
 
@@ -1085,6 +1086,23 @@ bool pair_names_list(const pack::Procedure& procedure, const TokenList& tokens, 
 
 }  // namespace
 
+namespace {
+
+// "[max 0.3, 0.25]": the doubt for a written list that an entry's bound keeps
+// from reading, or none.
+std::optional<std::string> bounded_entry_doubt(const std::string& list) {
+  const TokenList tokens = tokenize_list_entries(list);
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number) continue;
+    if (const std::optional<BoundWords> bound = bound_before(tokens, p); bound && bound->bound != Bound::Exactly) {
+      return list_entry_bound_doubt(written_tokens(tokens, p - bound->length, p + 1));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   bool has_list_input = false;
@@ -1106,7 +1124,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (std::optional<JsonArray> list = parse_number_list(token.text)) {
         state.found_lists.push_back(FoundList{i, i, std::move(*list)});
       } else {
-        reading.doubts.push_back("a list that is not a list of numbers");
+        reading.doubts.push_back(bounded_entry_doubt(token.text).value_or("a list that is not a list of numbers"));
       }
       state.used_tokens[i] = true;
       ++i;

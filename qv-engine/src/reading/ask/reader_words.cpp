@@ -53,7 +53,7 @@ const WordTable kConnectives{"given", "with",  "when",  "if",     "where", "usin
                              "assuming", "for", "from", "of",     "in",    "at",     "to",     "by",     "on",
                              "after", "before", "under", "between", "while", "as",   "than",   "and",    "or",
                              "is",    "are",   "was",   "were",   "be",    "will",   "does",   "do",     "would",
-                             "should", "can",  "could", "must",   "has",   "have",   "had",    "about",  "around",
+                             "should", "shall", "can", "could",  "must",  "has",   "have",   "had",    "about",  "around",
                              "over",  "across", "among", "within", "per",  "versus", "vs",     "into",   "onto",
                              "through"};
 

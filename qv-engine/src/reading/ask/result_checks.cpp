@@ -41,6 +41,20 @@ std::vector<Bound> bounds_of_meaning(const std::string& meaning) {
   return bounds;
 }
 
+// The inputs a result's meaning bounds, by their symbols: h of "P(headway <
+// h)", n of "P(at least n arrivals)"; none where it names none.
+StringSet bounded_inputs(const pack::Procedure& procedure, const std::string& meaning) {
+  const TokenList tokens = tokenize_question(meaning);
+  StringSet symbols;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!bound_before(tokens, i)) continue;
+    for (const pack::InputSpec& input : procedure.inputs) {
+      if (input.symbol == tokens[i].text) symbols.insert(input.symbol);
+    }
+  }
+  return symbols;
+}
+
 // The bounds of a result that bounds one way; none for one that bounds
 // nothing or both ways ("S < L or S > L").
 std::vector<Bound> one_way_bounds(const std::string& meaning) {
@@ -764,6 +778,12 @@ std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure,
     std::optional<BoundWords> written = bound_before(tokens, p);
     if (!written) written = bound_after(tokens, after);
     if (!written) continue;
+    // "a minimum of 1 s" read onto another input than the one the result bounds is that input's own.
+    const StringSet bounded = bounded_inputs(procedure, output->meaning);
+    if (const std::string* input = input_of_number(reading, tokens[p]);
+        input != nullptr && !bounded.empty() && bounded.count(*input) == 0) {
+      continue;
+    }
     const Bound asked = written->bound;
     const bool measured = unit && !units::is_dimensionless(unit->unit.dim);
     if (std::none_of(stated.begin(), stated.end(), [&](Bound b) { return agrees(asked, b, measured); })) {
@@ -774,30 +794,88 @@ std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure,
   return std::nullopt;
 }
 
-std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Reading& reading,
-                                     const TokenList& tokens) {
-  std::vector<std::string> notes;
-  for (const pack::OutputSpec& output : procedure.outputs) {
-    if (!one_way_bounds(output.meaning).empty()) return notes;  // its results read the bound
-  }
+namespace {
+
+// A number written with a bound: the tokens of the value and its unit, and
+// of the value with its bound.
+struct BoundedValue {
+  std::size_t number = 0;
+  std::size_t after = 0;  // past the value's unit
+  std::size_t first = 0;  // the bound's first token, or the number
+  std::size_t last = 0;   // past the bound written after the value, or `after`
+};
+
+std::vector<BoundedValue> bounded_values(const TokenList& tokens) {
+  std::vector<BoundedValue> values;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable) continue;
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
-    std::size_t first = p;
-    std::size_t last = after;
+    BoundedValue value{p, after, p, after};
     if (const std::optional<BoundWords> before = bound_before(tokens, p); before && before->bound != Bound::Exactly) {
-      first = p - before->length;
+      value.first = p - before->length;
     } else if (const std::optional<BoundWords> behind = bound_after(tokens, after)) {
-      last = after + behind->length;
+      value.last = after + behind->length;
     } else {
       continue;
     }
-    if (const std::string* symbol = input_of_number(reading, tokens[p])) {
-      notes.push_back(bound_note(*symbol, written_tokens(tokens, p, after), written_tokens(tokens, first, last)));
+    values.push_back(value);
+  }
+  return values;
+}
+
+bool results_read_bounds(const pack::Procedure& procedure) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [](const pack::OutputSpec& output) { return !one_way_bounds(output.meaning).empty(); });
+}
+
+// Whether the bound on the input is a result's own: every input where a
+// result that reads a bound does not name the one it bounds.
+bool bound_is_results(const pack::Procedure& procedure, const std::string& input) {
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (one_way_bounds(output.meaning).empty()) continue;
+    const StringSet bounded = bounded_inputs(procedure, output.meaning);
+    if (bounded.empty() || bounded.count(input) != 0) return true;
+  }
+  return false;
+}
+
+// Whether a list read as an input holds the number.
+bool list_holds(const Reading& reading, double x) {
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
+  for (const auto& [symbol, value] : reading.inputs) {
+    const auto* json = std::get_if<JsonValue>(&value);
+    if (json == nullptr || !json->is_array()) continue;
+    for (const JsonValue& entry : *json->as_array()) {
+      if (const std::optional<double> y = entry.as_double(); y && near(*y, x)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Reading& reading,
+                                     const TokenList& tokens) {
+  std::vector<std::string> notes;
+  for (const BoundedValue& v : bounded_values(tokens)) {
+    if (const std::string* symbol = input_of_number(reading, tokens[v.number]);
+        symbol != nullptr && !bound_is_results(procedure, *symbol)) {
+      notes.push_back(bound_note(*symbol, written_tokens(tokens, v.number, v.after), written_tokens(tokens, v.first, v.last)));
     }
   }
   return notes;
+}
+
+std::optional<std::string> bound_on_list_entry(const pack::Procedure& procedure, const Reading& reading,
+                                               const TokenList& tokens) {
+  if (results_read_bounds(procedure)) return std::nullopt;
+  for (const BoundedValue& v : bounded_values(tokens)) {
+    const Token& number = tokens[v.number];
+    if (input_of_number(reading, number) != nullptr || !list_holds(reading, number.number)) continue;
+    return list_entry_bound_doubt(written_tokens(tokens, v.first, v.last));
+  }
+  return std::nullopt;
 }
 
 }  // namespace qv::ask

@@ -37,6 +37,12 @@ std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure,
 std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Reading& reading,
                                      const TokenList& tokens);
 
+// "flow ratios over 0.3, 0.25, 0.15": a bound written beside a number that
+// went into a list, not onto a value of its own, bounds that entry or the
+// whole list; the doubt that says so, or none.
+std::optional<std::string> bound_on_list_entry(const pack::Procedure& procedure, const Reading& reading,
+                                               const TokenList& tokens);
+
 // A doubt when the question asks for its result in a unit ("how long in
 // metres", "queue length in metres") that the chosen result is not measured
 // in: a neighbouring result of that unit was meant, or none of this capability.

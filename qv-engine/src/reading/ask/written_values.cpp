@@ -299,12 +299,52 @@ std::optional<JsonArray> flat_list_entries(std::string_view list, bool& unclear)
   return entries;
 }
 
+// Matrix rows as a matrix field reads them ("1 2; 3 4", "[100 200; 300 100]",
+// rows on lines of their own): the one reader of typed matrices.
+std::optional<JsonArray> matrix_rows(std::string_view text) {
+  pack::InputSpec spec;
+  spec.symbol = "matrix";
+  spec.type = "matrix";
+  const CoerceResult read = coerce_input(spec, raw_text(std::string(text)));
+  const InputValue* value = std::get_if<InputValue>(&read);
+  const InputMatrix* matrix = value == nullptr ? nullptr : std::get_if<InputMatrix>(value);
+  if (matrix == nullptr || matrix->size() > kMaxListEntries) return std::nullopt;
+  JsonArray rows;
+  for (const InputVector& row : *matrix) {
+    if (row.size() > kMaxListEntries) return std::nullopt;
+    JsonArray items;
+    for (const double x : row) items.push_back(JsonValue::from_double(x));
+    rows.push_back(JsonValue::array(std::move(items)));
+  }
+  return rows;
+}
+
+// "[100 200; 300 100]", or rows on lines of their own: a line that ends with a
+// comma wraps a flat list instead ("[60, 70,\n80]").
+bool written_as_rows(std::string_view list) {
+  if (list.find('[', 1) != std::string_view::npos) return false;
+  if (list.find(';') != std::string_view::npos) return true;
+  bool broken = false;
+  for (std::size_t at = list.find('\n'); at != std::string_view::npos; at = list.find('\n', at + 1)) {
+    const std::string_view before = trim_white_space(list.substr(0, at));
+    if (before.ends_with(',') || before.ends_with('[')) return false;
+    broken = true;
+  }
+  return broken;
+}
+
 }  // namespace
 
 std::optional<JsonArray> parse_number_list(std::string_view text) {
   std::string list(trim_white_space(text));
   if (list.size() >= 2 && list.front() == '(' && list.back() == ')') {
     list = concat({"[", std::string_view(list).substr(1, list.size() - 2), "]"});
+  }
+  // Rows of one entry each ("[60; 70; 80]") are read as the flat list they are
+  // written as elsewhere.
+  if (list.size() >= 2 && list.front() == '[' && list.back() == ']' && written_as_rows(list)) {
+    std::optional<JsonArray> rows = matrix_rows(list);
+    if (rows && rows->size() >= 2 && rows->front().as_array()->size() >= 2) return rows;
   }
   if (list.size() >= 2 && list.front() == '[' && list.back() == ']' && list.find('[', 1) == std::string::npos) {
     bool unclear = false;
@@ -342,18 +382,7 @@ std::optional<NumberText> split_number_text(std::string_view text) {
 
 std::optional<JsonArray> parse_row_list(std::string_view text) {
   if (text.find(';') == std::string_view::npos) return std::nullopt;
-  JsonArray rows;
-  for (const std::string& row : split_text(text, ';')) {
-    JsonArray items;
-    for (const std::string& item : split_list_text(row)) {
-      std::optional<double> x = parse_float_text(item);
-      if (!x || !std::isfinite(*x)) return std::nullopt;
-      items.push_back(JsonValue::from_double(*x));
-    }
-    if (items.empty() || rows.size() == kMaxListEntries) return std::nullopt;
-    rows.push_back(JsonValue::array(std::move(items)));
-  }
-  return rows;
+  return matrix_rows(text);
 }
 
 std::optional<double> finite_json_number(const JsonValue& value) {

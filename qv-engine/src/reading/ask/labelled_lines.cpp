@@ -1,0 +1,435 @@
+#include "ask/labelled_lines.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ask/pasted_table.h"
+#include "ask/reader_sets.h"
+#include "ask/target.h"
+#include "ask/words.h"
+#include "text/text_util.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+#include "values/value_reader.h"
+
+namespace qv::ask {
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// A letter, or the first byte of a character outside ASCII ("é", "λ").
+bool starts_word(char c) { return is_letter(c) || static_cast<unsigned char>(c) >= 0x80; }
+
+std::string trimmed(std::string_view text) { return std::string(trim_white_space(text)); }
+
+// "**Find**", "*rate*" and "`36 veh/h`" are emphasis and code marks, not words;
+// a star between two words or signs ("m/s**2", "2 * 3") stays.
+std::string without_emphasis(std::string_view line) {
+  std::string plain;
+  for (const char c : line) {
+    if (c != '`') plain += c;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] != '*' && plain[i] != '_') {
+      out += plain[i];
+      continue;
+    }
+    const std::size_t run = plain[i] == '_' ? (plain.compare(i, 2, "__") == 0 ? 2 : 0)
+                                            : (plain.compare(i, 2, "**") == 0 ? 2 : 1);
+    if (run == 0) {
+      out += plain[i];
+      continue;
+    }
+    const char before = i == 0 ? ' ' : plain[i - 1];
+    const char after = i + run < plain.size() ? plain[i + run] : ' ';
+    static constexpr std::string_view kOpenBefore = "([{\"'";
+    static constexpr std::string_view kCloseAfter = ".,;:!?)]}\"'";
+    const bool opens = (is_space(before) || kOpenBefore.find(before) != std::string_view::npos) && !is_space(after);
+    const bool closes = !is_space(before) && (is_space(after) || kCloseAfter.find(after) != std::string_view::npos);
+    if (!opens && !closes) out.append(plain, i, run);
+    i += run - 1;
+  }
+  return out;
+}
+
+// The length of a mark that opens a line: "## ", "- ", "* ", "+ ".
+std::size_t heading_mark(std::string_view line) {
+  std::size_t k = 0;
+  while (k < line.size() && line[k] == '#') ++k;
+  return k >= 1 && k <= 6 && k < line.size() && is_space(line[k]) ? k + 1 : 0;
+}
+
+std::size_t bullet_mark(std::string_view line) {
+  if (line.size() < 2 || (line[0] != '-' && line[0] != '*' && line[0] != '+') || !is_space(line[1])) return 0;
+  return 2;
+}
+
+// The numbering of a listed line: "2.", "1)", "(3)", "(a)", "b)", "(iv)".
+std::size_t list_number(std::string_view line) {
+  std::size_t k = line.starts_with('(') ? 1 : 0;
+  const std::size_t first = k;
+  while (k < line.size() && is_digit(line[k]) && k - first < 2) ++k;
+  const bool digits = k > first;
+  if (!digits) {
+    while (k < line.size() && (line[k] >= 'a' && line[k] <= 'z') && k - first < 4) ++k;
+    const std::string_view letters = line.substr(first, k - first);
+    const bool roman = !letters.empty() && letters.find_first_not_of("ivx") == std::string_view::npos;
+    if (letters.size() != 1 && !roman) return 0;
+  }
+  if (k >= line.size()) return 0;
+  const bool closed = line[k] == ')' || (digits && first == 0 && line[k] == '.');
+  if (!closed || (first == 1 && line[k] != ')')) return 0;
+  ++k;
+  return k < line.size() && is_space(line[k]) ? k + 1 : 0;
+}
+
+// The number of a section heading: "3.1 ", "4.2.1 ", "3.1. ".
+std::size_t section_number(std::string_view line) {
+  std::size_t k = 0;
+  std::size_t groups = 0;
+  while (true) {
+    const std::size_t from = k;
+    while (k < line.size() && is_digit(line[k])) ++k;
+    if (k == from) return 0;
+    ++groups;
+    if (k < line.size() && line[k] == '.' && k + 1 < line.size() && is_digit(line[k + 1])) {
+      ++k;
+      continue;
+    }
+    break;
+  }
+  if (groups < 2) return 0;
+  if (k < line.size() && line[k] == '.') ++k;
+  return k < line.size() && is_space(line[k]) ? k + 1 : 0;
+}
+
+// Whether a word names a quantity some input of the model takes ("time",
+// "speed"), so that a number before it may be its value.
+bool names_an_input(const pack::Pack& pack, std::string_view word) {
+  const std::string normal = normalize_word(utf8_lower(word));
+  if (normal.empty() || is_stop_word(normal) || is_generic_data_word(normal)) return false;
+  for (const pack::Procedure& procedure : pack.procedures) {
+    for (const pack::InputSpec& input : procedure.inputs) {
+      if (input_word_set(input).count(normal) != 0) return true;
+    }
+  }
+  return false;
+}
+
+// A section number heads a title ("3.1 Design data") or a labelled line ("3.2
+// Speed: 55 mph"), capitalised as headings are. Before the name of a quantity
+// ("1.5 Reaction time"), or a word in lower case that may go on a sentence
+// wrapped across lines, it may be a value and stays one.
+bool section_number_is_numbering(const pack::Pack& pack, std::string_view rest) {
+  if (rest.empty() || !(rest[0] >= 'A' && rest[0] <= 'Z')) return false;
+  const TokenList tokens = tokenize_question(rest);
+  std::optional<std::string_view> last_word;
+  for (const Token& token : tokens) {
+    if (token.kind == TokenKind::Symbol && (token.text == "=" || token.text == ":")) return true;  // its own label
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return false;
+    if (token.kind == TokenKind::Word) last_word = token.text;
+  }
+  return last_word && !names_an_input(pack, *last_word);
+}
+
+struct Line {
+  std::string text;
+  bool item = false;     // one value or one entry: its clause ends with the line
+  bool heading = false;  // a title, a sentence of its own
+};
+
+// The line's text after a heading mark or a bullet, and what those make it.
+Line without_marks(std::string_view raw) {
+  Line line;
+  std::string text = trimmed(raw);
+  if (const std::size_t mark = heading_mark(text); mark != 0) {
+    text = trimmed(std::string_view(text).substr(mark));
+    line.heading = true;
+  } else if (const std::size_t bullet = bullet_mark(text); bullet != 0 && bullet < text.size() && !is_digit(text[bullet]) && text[bullet] != '.') {
+    text = trimmed(std::string_view(text).substr(bullet));
+    line.item = true;
+  }
+  line.text = std::move(text);
+  return line;
+}
+
+// The numbering of a listed line, where the text after it begins with a word.
+std::size_t list_number_before_word(std::string_view text) {
+  const std::size_t listed = list_number(text);
+  return listed != 0 && listed < text.size() && (starts_word(text[listed]) || text[listed] == '*' || text[listed] == '`')
+             ? listed
+             : 0;
+}
+
+// The line without the marks that lay it out: a heading's "#", a bullet, the
+// numbering of a line in a numbered list (two numbered lines or more) or of a
+// section, emphasis and code marks.
+Line without_layout(const pack::Pack& pack, std::string_view raw, bool numbered_list) {
+  Line line = without_marks(raw);
+  std::string text = std::move(line.text);
+  const std::size_t listed = numbered_list ? list_number_before_word(text) : 0;
+  const std::size_t section = section_number(text);
+  const std::string_view rest = std::string_view(text).substr(listed != 0 ? listed : section);
+  if (listed != 0 || (section != 0 && section_number_is_numbering(pack, rest))) {
+    line.item = line.item || listed != 0;
+    line.heading = line.heading || listed == 0;
+    text = trimmed(rest);
+  }
+  line.text = without_emphasis(text);
+  return line;
+}
+
+// Where a label ends: the first "=", or a ":" before a space or the end, outside
+// brackets ("10:15" and "M/M/1" hold none).
+std::optional<std::size_t> label_end(std::string_view line) {
+  int depth = 0;
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    const char c = line[k];
+    if (c == '(' || c == '[') ++depth;
+    if (c == ')' || c == ']') --depth;
+    if (depth != 0) continue;
+    if (c == '=') return k;
+    if (c == ':' && (k + 1 == line.size() || is_space(line[k + 1]))) return k;
+  }
+  return std::nullopt;
+}
+
+// A label as its name and the unit its brackets write: "Design speed, V (mph)"
+// gives "Design speed V" and "mph"; a label that holds a number or a bracket
+// that is no unit ("(M/M/1)") is none.
+struct Label {
+  std::string name;
+  std::string unit;  // as written; empty where none is
+  bool symbol = false;  // "name, symbol": the name ends with the symbol
+};
+
+std::optional<Label> label_of(std::string_view text) {
+  Label label;
+  std::string name = trimmed(text);
+  if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
+    const char open = name.back() == ')' ? '(' : '[';
+    const std::size_t at = name.rfind(open);
+    if (at == std::string::npos || at == 0) return std::nullopt;
+    const std::string inside = trimmed(std::string_view(name).substr(at + 1, name.size() - at - 2));
+    if (!unit_written_alone(inside)) return std::nullopt;
+    label.unit = inside;
+    name = trimmed(std::string_view(name).substr(0, at));
+  }
+  // "name, symbol": the symbol is one word after the last comma.
+  if (const std::size_t comma = name.rfind(','); comma != std::string::npos) {
+    const TokenList symbol = tokenize_question(std::string_view(name).substr(comma + 1));
+    if (symbol.size() != 1 || symbol.front().kind != TokenKind::Word) return std::nullopt;
+    name = trimmed(std::string_view(name).substr(0, comma)) + " " + symbol.front().text;
+    label.symbol = true;
+  }
+  const TokenList tokens = tokenize_question(name);
+  if (tokens.empty() || tokens.front().kind != TokenKind::Word) return std::nullopt;
+  if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind != TokenKind::Word && t.text != "-"; })) {
+    return std::nullopt;
+  }
+  label.name = std::move(name);
+  return label;
+}
+
+// "Design speed, V (mph) = 55" as "Design speed V = 55 mph" and "Reaction
+// time [s]: 2.5" as "Reaction time 2.5 s": a symbol names its value after "=",
+// and a name stands right before it, so that a word the value reader does not
+// know there stops the value as it would in prose. The label's
+// unit is the value's unless the value writes its own; a unit of another kind
+// than the label's is asked back.
+// A label that is a symbol ("V", "λ", "t_r", "vmax") names its value after "="
+// or ":"; any other name stands right before its value.
+bool is_symbol_label(const pack::Pack& pack, const Label& label) {
+  if (label.symbol) return true;
+  if (label.name.find(' ') != std::string::npos) return false;
+  if (utf8_char_count(label.name) <= 2) return true;
+  const std::string lower = utf8_lower(label.name);
+  for (const pack::Procedure& procedure : pack.procedures) {
+    for (const pack::InputSpec& input : procedure.inputs) {
+      const std::string symbol = utf8_lower(input.symbol);
+      if (symbol == lower || joined_symbol(symbol) == lower) return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::string> labelled_value(const pack::Pack& pack, std::string_view line,
+                                          std::vector<std::string>& doubts) {
+  const std::optional<std::size_t> end = label_end(line);
+  if (!end || *end == 0) return std::nullopt;
+  const std::optional<Label> label = label_of(line.substr(0, *end));
+  const std::string value = trimmed(line.substr(*end + 1));
+  if (!label || value.empty()) return std::nullopt;
+  const ValueTextReading reading = read_value_text(value);
+  if (!reading.value) return std::nullopt;
+  const std::string head =
+      label->name + (is_symbol_label(pack, *label) ? std::string(" ") + line[*end] : "") + " " + value;
+  if (label->unit.empty()) return head;
+  if (!reading.value->unit) return head + " " + label->unit;
+  const ValueTextReading unit = read_value_text("1 " + label->unit);
+  if (unit.value && unit.value->unit &&
+      !units::dimension_eq(unit.value->unit->unit.dim, reading.value->unit->unit.dim)) {
+    doubts.push_back("'" + label->name + "' is labelled in " + label->unit + " but its value is written as " + value +
+                     ": write one unit");
+  }
+  return head;
+}
+
+// A Markdown table: its cells, without the outer pipes.
+std::vector<std::string> pipe_cells(std::string_view line) {
+  std::string text = trimmed(line);
+  if (text.starts_with('|')) text.erase(0, 1);
+  if (text.ends_with('|')) text.pop_back();
+  std::vector<std::string> cells;
+  for (const std::string& cell : split_text(text, '|')) cells.push_back(trimmed(without_emphasis(cell)));
+  return cells;
+}
+
+bool is_rule_row(std::string_view line) {
+  if (line.find('|') == std::string_view::npos && line.find('-') == std::string_view::npos) return false;
+  const std::vector<std::string> cells = pipe_cells(line);
+  return std::all_of(cells.begin(), cells.end(), [](const std::string& cell) {
+    return cell.find('-') != std::string::npos && cell.find_first_not_of("-: ") == std::string::npos;
+  });
+}
+
+// The columns of a table of named values ("| input | value | unit |").
+struct NamedValueColumns {
+  std::size_t name = 0;
+  std::size_t value = 0;
+  std::optional<std::size_t> unit;
+  std::optional<std::size_t> symbol;
+};
+
+std::optional<NamedValueColumns> named_value_columns(const std::vector<std::string>& headings) {
+  NamedValueColumns columns;
+  std::optional<std::size_t> value;
+  std::optional<std::size_t> name;
+  for (std::size_t c = 0; c < headings.size(); ++c) {
+    const std::string heading = utf8_lower(headings[c]);
+    if (heading == "value" || heading == "values") {
+      if (value) return std::nullopt;
+      value = c;
+    } else if ((heading == "unit" || heading == "units") && !columns.unit) {
+      columns.unit = c;
+    } else if (heading == "symbol" && !columns.symbol) {
+      columns.symbol = c;
+    } else if (!name) {
+      name = c;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!value || !name) return std::nullopt;
+  columns.value = *value;
+  columns.name = *name;
+  return columns;
+}
+
+// A row of named values as the labelled line it stands for: "radius (m): 350".
+std::string row_as_labelled_line(const std::vector<std::string>& cells, const NamedValueColumns& columns) {
+  std::string line = cells[columns.name];
+  if (columns.symbol && !cells[*columns.symbol].empty()) line += ", " + cells[*columns.symbol];
+  if (columns.unit && !cells[*columns.unit].empty()) line += " (" + cells[*columns.unit] + ")";
+  return line + ": " + cells[columns.value];
+}
+
+// A Markdown table's lines from `at` (its heading line, over a rule row):
+// a table of named values gives one labelled line a row; any other table is
+// written with tabs between its fields, for the pasted-table reader.
+std::optional<std::size_t> pipe_table(const std::vector<std::string>& lines, std::size_t at,
+                                      std::vector<std::string>& out, std::vector<bool>& rows_named) {
+  if (lines[at].find('|') == std::string::npos || at + 1 >= lines.size() || !is_rule_row(lines[at + 1])) {
+    return std::nullopt;
+  }
+  const std::vector<std::string> headings = pipe_cells(lines[at]);
+  if (headings.size() < 2 || pipe_cells(lines[at + 1]).size() != headings.size()) return std::nullopt;
+  const std::optional<NamedValueColumns> named = named_value_columns(headings);
+  std::size_t end = at + 2;
+  std::vector<std::vector<std::string>> rows;
+  while (end < lines.size() && lines[end].find('|') != std::string::npos) {
+    std::vector<std::string> cells = pipe_cells(lines[end]);
+    if (cells.size() != headings.size()) break;
+    rows.push_back(std::move(cells));
+    ++end;
+  }
+  if (rows.empty()) return std::nullopt;
+  auto tabbed = [](const std::vector<std::string>& cells) {
+    std::string line;
+    for (std::size_t c = 0; c < cells.size(); ++c) line += (c == 0 ? "" : "\t") + cells[c];
+    return line;
+  };
+  if (!named) {
+    out.push_back(tabbed(headings));
+    rows_named.push_back(false);
+  }
+  for (const std::vector<std::string>& cells : rows) {
+    out.push_back(named ? row_as_labelled_line(cells, *named) : tabbed(cells));
+    rows_named.push_back(named.has_value());
+  }
+  return end;
+}
+
+bool ends_clause(std::string_view text) {
+  return !text.empty() && std::string_view(".;:!?,").find(text.back()) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string with_labelled_lines_read(const pack::Pack& pack, std::string_view question,
+                                     std::vector<std::string>& doubts) {
+  if (question.find('\n') == std::string_view::npos) return without_emphasis(question);
+  std::vector<std::string> raw = split_text(question, '\n');
+  for (std::string& line : raw) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
+  // Markdown tables first: their rows become lines of their own.
+  std::vector<std::string> lines;
+  std::vector<bool> table_rows;  // a row of named values, read as a labelled line
+  for (std::size_t at = 0; at < raw.size();) {
+    if (const std::optional<std::size_t> end = pipe_table(raw, at, lines, table_rows)) {
+      at = *end;
+      continue;
+    }
+    lines.push_back(raw[at++]);
+    table_rows.push_back(false);
+  }
+  const bool numbered_list = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                               return list_number_before_word(without_marks(l).text) != 0;
+                             }) >= 2;
+  std::vector<Line> read;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    // A tabbed row of a pasted table is read by the table reader, as written.
+    if (lines[k].find('\t') != std::string::npos && !table_rows[k]) {
+      read.push_back(Line{lines[k], false, false});
+      continue;
+    }
+    Line line = without_layout(pack, lines[k], numbered_list);
+    if (std::optional<std::string> labelled = labelled_value(pack, line.text, doubts)) {
+      line.text = std::move(*labelled);
+      line.item = true;
+      line.heading = false;
+    }
+    line.item = line.item || table_rows[k];
+    read.push_back(std::move(line));
+  }
+  // A line of one item ends its clause with the line, and a heading heads
+  // what follows it as a "Given:" does; prose that wraps runs on across its
+  // line breaks.
+  std::size_t last = read.size();
+  while (last > 0 && trim_white_space(read[last - 1].text).empty()) --last;
+  std::string text;
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    std::string line = read[k].text;
+    if (k + 1 < last && (read[k].item || read[k].heading) && !line.empty() && !ends_clause(line)) {
+      line += read[k].heading ? ":" : ";";
+    }
+    text += (k == 0 ? "" : "\n") + line;
+  }
+  return text;
+}
+
+}  // namespace qv::ask
