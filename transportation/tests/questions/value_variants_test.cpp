@@ -984,7 +984,7 @@ void vary(Tally& run, const std::string& question, const JsonValue& first, std::
   // Later forms, drawn apart so that the sample above stays as it was: on
   // one value of each question, every value when every variant runs.
   std::mt19937 later = random_for("later forms: " + question);
-  for (std::size_t v = 0; v < values.size(); ++v) {
+  for (std::size_t v = 0; !qualifiers && v < values.size(); ++v) {
     if (!readings[v]) continue;
     std::vector<Variant> of_value;
     add_signs_through_hedges(question, values[v], *readings[v], later, of_value);
