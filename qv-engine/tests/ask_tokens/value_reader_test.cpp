@@ -79,6 +79,8 @@ TEST(ValueReader, SignsInWordsAndSetApartAreRead) {
       {"g2 = minus max. 3 %", {"g2", "=", "max", ".", "N-3", "%"}},
       // A sign set apart from what stands before it, joined to a number in words.
       {"g2 = \u2212two %", {"g2", "=", "N-2", "%"}},
+      // ... and joined to an opening bracket, which is no name a dash could join.
+      {"grade (\u2212four %)", {"grade", "(", "N-4", "%", ")"}},
       // An arrow is no sign.
       {"speed 100 -> 60 km/h", {"speed", "N100", "-", ">", "N60", "km", "/", "h"}},
   };

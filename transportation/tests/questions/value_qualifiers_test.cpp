@@ -52,6 +52,12 @@ TEST(ValueQualifiers, AConvertingQualifierIsAppliedWithTheCountTheQuestionGives)
       {"Webster optimum cycle, four phases, each phase loses 3 s, critical flow ratios 0.2, 0.2, 0.15, 0.1", "L",
        "\"12 s\"", "C0", 65.7, "\u00D7 4 phases"},
       // The count is the number of critical flow ratios where no other is written.
+      // The qualifier further on in the value's clause, past words that are none.
+      {"Webster optimum cycle, four phases, 3 s lost each phase, critical flow ratios 0.2, 0.2, 0.15, 0.1", "L",
+       "\"12 s\"", "C0", 65.7, "'3 s lost each phase'"},
+      {"Webster optimum cycle for four phases with 3 s of lost time per phase and critical flow ratios 0.2, 0.2, "
+       "0.15, 0.1",
+       "L", "\"12 s\"", "C0", 65.7, "'3 s of lost time per phase'"},
       {"Webster optimum cycle with lost time 4 s per phase and critical flow ratios 0.25, 0.3, 0.2", "L", "\"12 s\"",
        "C0", 92.0, "\u00D7 3 phases"},
       {"Green splits with cycle 90 s, lost time 3 s per phase, critical flow ratios 0.3, 0.2, 0.25", "L", "\"9 s\"",
@@ -134,6 +140,13 @@ TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
       {"Webster optimum cycle with lost time 3 s per approach, critical flow ratios 0.2, 0.2, 0.15, 0.1",
        "'3 s per approach'", "L"},
       {"Webster optimum cycle with lost time 3 s each, critical flow ratios 0.2, 0.2, 0.15, 0.1", "'3 s each'", "L"},
+      // The item is the last word of its run: a tyre is a part of the axle the stiffness is of.
+      {"Steer angle for a 200 m radius at 90 km/h: mass 1500 kg, wheelbase 2.7 m, l_f 1.2 m, cornering stiffness "
+       "40 kN/rad for each front tyre, C_r = 90 kN/rad.",
+       "'40 kN/rad for each front tyre'", "C_f"},
+      {"Steer angle for a 200 m radius at 90 km/h: mass 1500 kg, wheelbase 2.7 m, l_f 1.2 m; each front tyre gives "
+       "40 kN/rad of cornering stiffness, C_r = 90 kN/rad.",
+       "front tyre", "C_f"},
       // Any value asked back about is left out of the inputs the form is filled from.
       {"Skid marks 22 m long on a grade = 0.5, f = 0.55: initial speed?", "G = 0.5 may be 0.5 % or 50 %", "G"},
   };

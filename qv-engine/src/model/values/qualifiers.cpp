@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "units/units.h"
+#include "values/clause_words.h"
 #include "values/units_after.h"
 
 namespace qv::ask {
@@ -50,8 +51,25 @@ bool is_item_word(const TokenList& tokens, std::size_t k) {
   return !spelled_unit_symbol(tokens[k].lower) && !units::parse_unit(tokens[k].text).ok();
 }
 
+// "each front tyre and": the item is the run of item words that ends the
+// clause, written whole, so that a word before its noun ("front", or one the
+// reader does not know) is no item of its own; otherwise the word after
+// "each" or "per". A verb ends the run ("each front tyre gives").
+std::size_t item_end(const TokenList& tokens, std::size_t noun) {
+  std::size_t last = noun;
+  while (is_item_word(tokens, last + 1) && !is_clause_word(tokens[last + 1].lower)) ++last;
+  const bool ends = is_separator(tokens, last + 1) || is_clause_word(tokens[last + 1].lower);
+  return ends ? last + 1 : noun + 1;
+}
+
+std::string item_written(const TokenList& tokens, std::size_t noun) {
+  std::string item = tokens[noun].lower;
+  for (std::size_t k = noun + 1; k < item_end(tokens, noun); ++k) item += " " + tokens[k].lower;
+  return item;
+}
+
 ValueQualifier each_of(const TokenList& tokens, std::size_t first, std::size_t noun) {
-  return ValueQualifier{QualifierKind::each, tokens[noun].lower, first, noun + 1};
+  return ValueQualifier{QualifierKind::each, item_written(tokens, noun), first, item_end(tokens, noun)};
 }
 
 // "per phase", "per the manual", "per Table 3", "as per ...": at `k`, the "per".
@@ -71,7 +89,26 @@ std::optional<ValueQualifier> per_at(const TokenList& tokens, std::size_t first,
   return each_of(tokens, first, k + 1);
 }
 
+// Words that open the next thought after a value ("4 s with each phase
+// green ..."): a qualifier past them is not the value's.
+constexpr std::array<std::string_view, 11> kNextThought{"with",  "while", "when",    "where", "which", "who",
+                                                        "whose", "if",    "unless",  "than",  "whereas"};
+
 }  // namespace
+
+std::optional<ValueQualifier> qualifier_in_clause(const TokenList& tokens, std::size_t after) {
+  for (std::size_t k = after; k < tokens.size() && k - after <= kMostWordsBefore; ++k) {
+    if (is_separator(tokens, k) || tokens[k].kind != TokenKind::Word || in(kNextThought, tokens[k].lower)) break;
+    if (k == after) continue;  // a qualifier right after the value is `qualifier_after`'s
+    // "a X" is a qualifier only right after the unit ("10 per hour at a weighbridge" is a place).
+    if (tokens[k].lower == "a" || tokens[k].lower == "an") continue;
+    if (std::optional<ValueQualifier> qualifier = qualifier_after(tokens, k)) {
+      qualifier->first = after;
+      return qualifier;
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<ValueQualifier> qualifier_after(const TokenList& tokens, std::size_t after) {
   if (after >= tokens.size()) return std::nullopt;
@@ -123,7 +160,7 @@ std::optional<ValueQualifier> qualifier_before(const TokenList& tokens, std::siz
     const std::string& w = tokens[k].lower;
     if (tokens[k].kind != TokenKind::Word) continue;
     if ((w == "per" || is_each_word(w)) && k + 1 < p && is_item_word(tokens, k + 1)) {
-      return ValueQualifier{QualifierKind::each, tokens[k + 1].lower, start, p};
+      return ValueQualifier{QualifierKind::each, item_written(tokens, k + 1), start, p};
     }
     if ((in(kAllWords, w) && w != "total") || (w == "in" && k + 1 < p && tokens[k + 1].lower == "total")) {
       return ValueQualifier{QualifierKind::all, "", start, p};

@@ -21,7 +21,7 @@ enum class QualifierKind : std::uint8_t {
 
 struct ValueQualifier {
   QualifierKind kind = QualifierKind::each;
-  std::string noun;        // the item, in lower case as written ("phase", "booths"); empty where none is named
+  std::string noun;        // the item, in lower case as written ("phase", "booths", "front tyre"); empty where none is named
   std::size_t first = 0;   // the qualifier's tokens [first, last); before a value, its clause
   std::size_t last = 0;
 };
@@ -31,6 +31,11 @@ struct ValueQualifier {
 // other than a joined "/", a clause word, a preposition of place) or composes
 // the unit (the unit reader took that).
 std::optional<ValueQualifier> qualifier_after(const TokenList& tokens, std::size_t after);
+
+// A qualifier further on in the value's clause, past words that are not one
+// ("2 s lost each phase", "4 s of lost time per phase"), up to a separator or
+// a word that opens the next thought; its tokens start at `after`.
+std::optional<ValueQualifier> qualifier_in_clause(const TokenList& tokens, std::size_t after);
 
 // The qualifier in the words of the value's own clause before the number at
 // `p`, back to a separator (a clause mark, "and", another value): "lost time

@@ -217,7 +217,9 @@ ApartSign single_sign(const TokenList& tokens, const SignRun& run) {
   // apart is.
   if (run.direct && !tokens[run.number].space_before) {
     if (i > 0 && is_approximation_mark(tokens[i - 1])) return ApartSign::Sign;
-    if (!tokens[i].space_before) return ApartSign::Dash;
+    const bool joined_to_name_or_number =
+        !tokens[i].space_before && i > 0 && (is_word(tokens[i - 1]) || tokens[i - 1].kind == TokenKind::Number);
+    if (joined_to_name_or_number) return ApartSign::Dash;
   }
   return apart_sign(tokens, i);
 }
@@ -447,7 +449,7 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   // combined", "as per Table 3") belongs to it: the readers apply it or ask
   // back. A source's numbers ("Table 3") are no values.
   const std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
-  tokens[p].qualified = qualifier || qualifier_before(tokens, p);
+  tokens[p].qualified = qualifier || qualifier_before(tokens, p) || qualifier_in_clause(tokens, after);
   if (qualifier) {
     if (qualifier->kind != QualifierKind::source) return;
     for (std::size_t k = qualifier->first; k < qualifier->last; ++k) {

@@ -69,6 +69,14 @@ bool is_total(const pack::InputSpec& input) {
   return std::find(words.begin(), words.end(), "total") != words.end();
 }
 
+// A meaning that says what the value is of ("cornering stiffness of the front axle").
+bool of_a_whole(const std::vector<std::string>& words) {
+  for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+    if (words[k] == "of" && (words[k + 1] == "the" || words[k + 1] == "a" || words[k + 1] == "an")) return true;
+  }
+  return false;
+}
+
 bool names_item(const std::vector<std::string>& words, const std::string& item) {
   return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return same_item(w, item); });
 }
@@ -184,7 +192,9 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
   }
   // An item the capability counts, named before the value ("each booth serves").
   if (!own_items.empty() && count_of(procedure, reading, tokens, input, qualifier.noun)) return {};
-  if (before) return {};
+  // "each front tyre provides 45 kN/rad" of a stiffness "of the front axle":
+  // the item may be a part of what the value is of.
+  if (before && !of_a_whole(meaning)) return {};
   return {quoted + " says what the value is per, and " + named + " is not per " +
           (qualifier.noun.empty() ? "item" : qualifier.noun) + ": write " + input.symbol + " without it"};
 }
@@ -199,6 +209,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
     std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
+    if (!qualifier) qualifier = qualifier_in_clause(tokens, after);
     const bool before = !qualifier;
     if (before) qualifier = qualifier_before(tokens, p);
     if (!qualifier) continue;
