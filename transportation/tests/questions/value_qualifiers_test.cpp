@@ -96,6 +96,8 @@ TEST(ValueQualifiers, AQualifierTheInputIsMeantWithReadsAlike) {
   } cases[] = {
       {"M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, each booth serves 220 veh/h; mean wait in queue?",
        "M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h; mean wait in queue?"},
+      {"M/M/c toll plaza: 5 toll booths each serving 220 veh/h, 900 veh/h arriving at random; mean wait in queue?",
+       "M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h; mean wait in queue?"},
       {"M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h per booth; mean wait in queue?",
        "M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h; mean wait in queue?"},
       {"A bus upgrade changes the utilities from [-1.0, -1.8] to [-1.0, -1.3] for car and bus; the cost coefficient "

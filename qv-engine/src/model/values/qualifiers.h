@@ -34,7 +34,9 @@ std::optional<ValueQualifier> qualifier_after(const TokenList& tokens, std::size
 
 // A qualifier further on in the value's clause, past words that are not one
 // ("2 s lost each phase", "4 s of lost time per phase"), up to a separator or
-// a word that opens the next thought; its tokens start at `after`.
+// a word that opens the next thought; its tokens start at `after`. Only for
+// a value with a unit: after a count ("3 toll booths each serving ...") the
+// words are of the items counted.
 std::optional<ValueQualifier> qualifier_in_clause(const TokenList& tokens, std::size_t after);
 
 // The qualifier in the words of the value's own clause before the number at

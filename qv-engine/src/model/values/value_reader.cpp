@@ -449,7 +449,8 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   // combined", "as per Table 3") belongs to it: the readers apply it or ask
   // back. A source's numbers ("Table 3") are no values.
   const std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
-  tokens[p].qualified = qualifier || qualifier_before(tokens, p) || qualifier_in_clause(tokens, after);
+  // Further on, only a quantity's: "3 toll booths each serving ..." counts the items "each" is of.
+  tokens[p].qualified = qualifier || qualifier_before(tokens, p) || (unit && qualifier_in_clause(tokens, after));
   if (qualifier) {
     if (qualifier->kind != QualifierKind::source) return;
     for (std::size_t k = qualifier->first; k < qualifier->last; ++k) {

@@ -209,7 +209,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
     std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
-    if (!qualifier) qualifier = qualifier_in_clause(tokens, after);
+    if (!qualifier && unit) qualifier = qualifier_in_clause(tokens, after);
     const bool before = !qualifier;
     if (before) qualifier = qualifier_before(tokens, p);
     if (!qualifier) continue;
