@@ -6,6 +6,7 @@
 
 #include "ask/set_aside.h"
 #include "text/ascii.h"
+#include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "values/units_after.h"
@@ -14,12 +15,7 @@ namespace qv::ask {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  const std::size_t from = text.find_first_not_of(" \t");
-  if (from == std::string_view::npos) return {};
-  const std::size_t to = text.find_last_not_of(" \t");
-  return std::string(text.substr(from, to - from + 1));
-}
+std::string trimmed(std::string_view text) { return std::string(trim_white_space(text)); }
 
 bool starts_with_letter(std::string_view text) {
   std::size_t at = 0;
