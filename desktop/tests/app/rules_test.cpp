@@ -8,6 +8,7 @@
 #include "app/rules.h"
 #include "compute/compute.h"
 #include "data/form.h"
+#include "lib/registry.h"
 #include "text/text_util.h"
 #include "text/utf8.h"
 
@@ -131,6 +132,20 @@ TEST(Rules, PageMessagesNameEveryCapabilityByItsTitle) {
   // The page's own capability keeps the name the page gives it.
   EXPECT_EQ(page_message("transport_mm1_queue, transport_braking_distance", "transport_mm1_queue", "Queue"),
             "Queue; Braking distance from speed and deceleration");
+}
+
+// The engine names capabilities by their keys in its list of several
+// readings, bare or quoted: the page shows every key of the model as a title.
+TEST(Rules, PageMessagesTurnEveryKeyOfTheModelIntoItsTitle) {
+  for (const qv::pack::Procedure& procedure : transport::model_accessor().procedures) {
+    for (const std::string& message :
+         {"This question can be read by several capabilities (" + procedure.key + ", " + procedure.key + "): choose one.",
+          "unknown capability '" + procedure.key + "'"}) {
+      const std::string shown = page_message(message, "", "");
+      EXPECT_EQ(shown.find("transport_"), std::string::npos) << shown;
+      EXPECT_NE(shown.find(procedure.name), std::string::npos) << shown;
+    }
+  }
 }
 
 TEST(Rules, ALongQuestionIsEchoedShortWithItsLength) {

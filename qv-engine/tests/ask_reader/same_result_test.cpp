@@ -109,5 +109,32 @@ TEST(SameResults, TheQuestionSaysWhatTellsACapabilityFromItsRival) {
   EXPECT_EQ(telling_word(simple, exact, QuestionWords{TokenList{}, {}}).word, "simplified");
 }
 
+// What tells two capabilities apart is named as the name writes it, a plain
+// word before a mark written with signs, never as the words are compared.
+TEST(SameResults, TheTellingWordIsShownAsTheNameWritesIt) {
+  const pack::InputSpec rate = input("lam", "flow", "arrival rate");
+  auto named = [&](std::string name) {
+    pack::Procedure p = procedure("q", {rate}, {output("L", "number", "mean number in the system")});
+    p.name = std::move(name);
+    return p;
+  };
+  auto shown = [](const pack::Procedure& own, const pack::Procedure& other) {
+    return telling_word(own, other, QuestionWords{TokenList{}, {}}).word.value_or("<none>");
+  };
+  const struct {
+    const char* own;
+    const char* other;
+    const char* word;
+  } cases[] = {
+      {"Single-server random queue (M/M/1)", "Single server queue (M/D/1)", "random"},
+      {"Single server queue (M/M/1)", "Single server queue (M/D/1)", "M/M/1"},
+      {"Multi-server queue (M/M/c)", "Queue with blocking", "Multi-server"},
+      {"Queue of booths", "Queue", "booths"},
+      {"Greenberg model: capacity", "Greenshields model: capacity", "Greenberg"},
+      {"Queue", "Queue (M/D/1)", "<none>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(named(c.own), named(c.other)), c.word) << c.own;
+}
+
 }  // namespace
 }  // namespace qv::ask

@@ -1377,7 +1377,7 @@ TEST(ReaderMends, APhaseOfAPartAskedByHowFarIsAskedBack) {
         "start working, and what's the total stopping distance?"}) {
     const JsonValue answer = ask(question);
     EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << member(answer, "message");
-    EXPECT_NE(member(answer, "message").find("a part ('before ... brakes')"), std::string::npos)
+    EXPECT_NE(member(answer, "message").find("a part ('before the brakes')"), std::string::npos)
         << member(answer, "message");
   }
   const AskedResult cases[] = {

@@ -95,7 +95,10 @@ std::optional<std::string> negation_not_read(const pack::Pack& pack, const std::
     at += token_words(TokenList{tokens[i]}).size();
     if (number_abbreviation(tokens, i)) continue;
     for (std::size_t w = first; w < at && w < words.size(); ++w) {
-      if (kNegationWords.count(words[w]) != 0 && !capability_says(procedure, words, w)) return words[w];
+      // Shown as typed ("isn't"), not as the words are compared ("isnt").
+      if (kNegationWords.count(words[w]) != 0 && !capability_says(procedure, words, w)) {
+        return at - first == 1 ? tokens[i].lower : words[w];
+      }
     }
   }
   return std::nullopt;

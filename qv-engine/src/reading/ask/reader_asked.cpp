@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "values/bounds.h"
 #include "values/chars.h"
 #include "ask/form_reader.h"
 #include "ask/reader_sets.h"
@@ -183,7 +184,7 @@ std::optional<std::string> phase_of_another_result(const pack::Procedure& proced
     for (std::size_t k = i + 1; k < tokens.size() && k <= i + kPhaseReach && tokens[k].kind == TokenKind::Word; ++k) {
       const std::string stem = phase_stem(normalize_word(tokens[k].lower));
       if (stem.size() < 4 || is_stop_word(tokens[k].lower) || primary_stems.count(stem) != 0) continue;
-      if (part_stems.count(stem) != 0) return tokens[i].text + " ... " + tokens[k].text;
+      if (part_stems.count(stem) != 0) return written_tokens(tokens, i, k + 1);
     }
   }
   return std::nullopt;

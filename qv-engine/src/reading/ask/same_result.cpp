@@ -1,6 +1,9 @@
 #include "ask/same_result.h"
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <tuple>
 #include <unordered_set>
 
 #include "ask/reader_sets.h"
@@ -228,6 +231,34 @@ bool cuts_short(const StringSet& words, const std::string& word) {
   return count == 1;
 }
 
+// A word of a capability's name as the index folds it and as the name writes it.
+struct NameWord {
+  std::string normal;   // as name_word_set holds it ("mm1", "booth")
+  std::string written;  // as the name writes it ("M/M/1", "booths")
+  bool plain = false;   // letters only, written as a word
+};
+
+// The words name_word_set takes from a name, each once, in the name's
+// order. A piece of a hyphenated word ("multi" of "Multi-server") is shown
+// as the whole word, which is what the name writes.
+std::vector<NameWord> written_name_words(const std::string& name) {
+  const StringSet taken = name_word_set(name);
+  std::vector<NameWord> words;
+  for (const Token& token : tokenize_question(name)) {
+    if (token.kind != TokenKind::Word) continue;
+    const bool plain = !is_queue_notation(token) && std::all_of(token.text.begin(), token.text.end(), [](char c) {
+      return c == '-' || std::isalpha(static_cast<unsigned char>(c)) != 0 || (static_cast<unsigned char>(c) & 0x80) != 0;
+    });
+    for (const std::string& piece : split_text(token.lower, '-')) {
+      std::string normal = normalize_word(without_apostrophes(piece));
+      if (taken.count(normal) == 0) continue;
+      if (std::any_of(words.begin(), words.end(), [&](const NameWord& w) { return w.normal == normal; })) continue;
+      words.push_back(NameWord{std::move(normal), token.text, plain});
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
 Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
@@ -241,15 +272,20 @@ Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, c
     add_content_words(theirs, output.meaning);
     theirs.insert(joined_symbol(output.symbol));
   }
-  std::vector<std::string> telling;
-  for (const std::string& word : name_word_set(own.name)) {
-    if (theirs.count(word) == 0 && !is_method_word(word)) telling.push_back(word);
+  std::vector<NameWord> telling;
+  for (const NameWord& word : written_name_words(own.name)) {
+    if (theirs.count(word.normal) == 0 && !is_method_word(word.normal)) telling.push_back(word);
   }
   if (telling.empty()) return Telling{};
-  std::sort(telling.begin(), telling.end());
+  // A plain word of the name ("random") before a mark written with signs
+  // ("M/M/1"); the message shows the one chosen as the name writes it.
+  std::sort(telling.begin(), telling.end(), [](const NameWord& a, const NameWord& b) {
+    return std::make_tuple(!a.plain, std::cref(a.normal)) < std::make_tuple(!b.plain, std::cref(b.normal));
+  });
   // The words of own's name, of its keywords and of its asked result that
   // the other does not use ("minimum", "markovian", "smallest").
-  StringSet own_words(telling.begin(), telling.end());
+  StringSet own_words;
+  for (const NameWord& word : telling) own_words.insert(word.normal);
   for (const std::string& keyword : own.keywords) {
     for (const std::string& word : name_word_set(keyword)) own_words.insert(word);
   }
@@ -259,7 +295,7 @@ Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, c
     if (const std::string symbol = joined_symbol(asked->symbol); utf8_char_count(symbol) >= 3) own_words.insert(symbol);
   }
   std::erase_if(own_words, [&](const std::string& word) { return theirs.count(word) != 0 || is_method_word(word); });
-  Telling told{telling.front(), false};
+  Telling told{telling.front().written, false};
   // Written whole, cut short ("min" radius) or as a symbol ("R_min").
   for (const std::string& word : question.text) {
     const std::string normal = normalize_word(word);

@@ -57,8 +57,11 @@ struct QuestionWords {
 
 // What tells `own` from `other` (capabilities with the same inputs, or with
 // the asked result from the same values) and whether the question says it.
-// `word` is the first word of own's name that the other's texts lack, to name
-// where it is not said; none where no word of own's name tells them apart.
+// `word` names it where it is not said: a word of own's name that the
+// other's texts lack, as the name writes it ("random", "Greenberg"), the
+// first in byte order of the plain words, a mark written with signs
+// ("M/M/1") only where no plain word tells them apart; none where no word
+// of own's name does.
 // The question says it with such a word, a word of own's keywords that the
 // other's texts lack, a keyword of several words written whole, or a sign run
 // ("e + f") or hyphenated word ("point-mass") of own's name and method that
