@@ -115,6 +115,25 @@ TEST(MessageWords, AQueueIsToldApartByItsNotationAsWritten) {
   EXPECT_EQ(member(both, "outcome"), "AMBIGUOUS") << member(both, "message");
 }
 
+// The words are compared folded ("isnt", "spend"); the message quotes them as typed.
+TEST(MessageWords, AMessageQuotesTheQuestionsWordsAsTyped) {
+  const struct {
+    const char* question;
+    const char* quoted;
+  } cases[] = {
+      {"A driver going 80 km/h sees a stalled lorry 60 m ahead. Reaction time 1.5 s, friction 0.6 on dry asphalt. If "
+       "there isn't enough room, at what speed would the car still hit the lorry?",
+       "the word 'isn't' changes the meaning"},
+      {"A toll booth serves 300 veh/h on average and 240 veh/h arrive, both random. What is the average time a driver "
+       "spends in the system?",
+       "a result of 'spends'"},
+  };
+  for (const auto& c : cases) {
+    const std::string message = member(ask(c.question), "message");
+    EXPECT_NE(message.find(c.quoted), std::string::npos) << c.question << "\n" << message;
+  }
+}
+
 // The quoted pieces of a message: text between a quote that opens (at the
 // start, after a space or a bracket) and one that closes (before a space,
 // a mark or the end).

@@ -273,13 +273,20 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
 
 namespace {
 
-// The word a doubt says the question asks about in words foreign to the capability.
+// The word a doubt says the question asks about in words foreign to the
+// capability, folded as the index holds words: the doubt quotes it as typed
+// ("road's", "PHF").
 std::optional<std::string> foreign_asked_word(const std::string& doubt) {
   for (const std::string_view opening : {std::string_view("the asked '"), std::string_view("the question asks about '")}) {
     if (doubt.rfind(opening, 0) != 0) continue;
-    const std::size_t close = doubt.find('\'', opening.size());
+    // The closing quote is the one the template follows with " " or ",".
+    std::size_t close = doubt.find('\'', opening.size());
+    while (close != std::string::npos && close + 1 < doubt.size() && doubt[close + 1] != ' ' &&
+           doubt[close + 1] != ',') {
+      close = doubt.find('\'', close + 1);
+    }
     if (close == std::string::npos) return std::nullopt;
-    return doubt.substr(opening.size(), close - opening.size());
+    return normalize_word(without_apostrophes(utf8_lower(doubt.substr(opening.size(), close - opening.size()))));
   }
   return std::nullopt;
 }

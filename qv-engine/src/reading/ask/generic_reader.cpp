@@ -49,7 +49,8 @@ void collect_reading(const ReaderContext& ctx, const StringSet& question_words, 
       if (is_generic_data_word(word) || question_words.count(word) == 0 || names_capability.count(word) != 0) continue;
       auto weight = ctx.index.term_weights.find(word);
       if (weight == ctx.index.term_weights.end() || weight->second < threshold) continue;
-      reading.doubts.push_back("the question mentions '" + word + "' of the optional input " + input.symbol +
+      reading.doubts.push_back("the question mentions '" + typed_word(ctx.tokens, word) + "' of the optional input " +
+                               input.symbol +
                                ", which is not read");
       break;
     }

@@ -434,24 +434,28 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
     if (is_capitalised(token, true)) {
       const std::string word = normalize_word(token.lower);
       if (ctx.index.term_weights.count(word) != 0 && foreign(word)) {
-        raise(word);
+        raise(token.text);
         return;
       }
     }
     const bool capitalised = is_capitalised(token, false);
-    for (const std::string& piece : split_text(token.lower, '-')) {
-      const std::string word = normalize_word(without_apostrophes(piece));
+    // Compared folded ("ratios" as ratio), named as typed.
+    const std::vector<std::string> pieces = split_text(token.lower, '-');
+    const std::vector<std::string> typed = split_text(token.text, '-');
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      const std::string word = normalize_word(without_apostrophes(pieces[k]));
+      const std::string& shown = typed.size() == pieces.size() ? typed[k] : token.text;
       if (is_stop_word(word) || utf8_char_count(word) < 2 || label_words.count(word) != 0) continue;
       if (capitalised || is_operation_word(word)) {
         if (foreign(word)) {
-          raise(word);
+          raise(shown);
           return;
         }
         continue;
       }
       auto weight = ctx.index.term_weights.find(word);
       if (weight != ctx.index.term_weights.end() && weight->second >= threshold && foreign(word)) {
-        raise(word);
+        raise(shown);
         return;
       }
     }
@@ -583,14 +587,14 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
       std::string with_zero = word;  // "Co" written for C0
       std::replace(with_zero.begin(), with_zero.end(), 'o', '0');
       if (with_zero != word && vocabulary.count(with_zero) != 0) continue;
-      reading.doubts.push_back("the asked quantity is written as the symbol '" + word + "'");
+      reading.doubts.push_back("the asked quantity is written as the symbol '" + typed_word(tokens, word) + "'");
       break;
     }
     if (head.find('-') != std::string::npos) {
       const std::vector<std::string> pieces = hyphen_pieces(head);
       if (std::all_of(pieces.begin(), pieces.end(), passes)) continue;
     }
-    reading.doubts.push_back("the asked '" + word + "' is not a word of this capability");
+    reading.doubts.push_back("the asked '" + typed_word(tokens, word) + "' is not a word of this capability");
     break;
   }
 
@@ -614,7 +618,8 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
         continue;
       }
       if (names.count(piece) == 0 && !has_near_or_abbreviated_word(names, piece)) {
-        reading.doubts.push_back("the question asks about a result of '" + piece + "', which this capability does not name");
+        reading.doubts.push_back("the question asks about a result of '" + typed_word(tokens, piece) +
+                                 "', which this capability does not name");
         return;
       }
     }

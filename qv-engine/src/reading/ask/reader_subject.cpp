@@ -66,7 +66,7 @@ void check_arrivals_subject(const ReaderContext& ctx, Reading& reading) {
     }
   }
   if (foreign.size() < kLeastForeignWords) return;
-  reading.doubts.push_back("the question asks about '" + foreign.front() +
+  reading.doubts.push_back("the question asks about '" + typed_word(ctx.tokens, foreign.front()) +
                            "', which this capability does not mention: it answers queues of traffic");
 }
 

@@ -181,6 +181,16 @@ std::vector<std::string> token_words(const TokenList& tokens) {
   return words;
 }
 
+std::string typed_word(const TokenList& tokens, const std::string& normal) {
+  for (const Token& token : tokens) {
+    if (token.kind != TokenKind::Word) continue;
+    for (const std::string& piece : split_text(token.lower, '-')) {
+      if (normalize_word(without_apostrophes(piece)) == normal) return piece;
+    }
+  }
+  return normal;
+}
+
 namespace {
 
 // The start of the clause that ends right before `end`, when it states no value.

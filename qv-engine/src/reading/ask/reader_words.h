@@ -50,6 +50,11 @@ bool is_sentence_end(const Token& token);
 // The words of the Word tokens, split at "-", apostrophes removed.
 std::vector<std::string> token_words(const TokenList& tokens);
 
+// A word compared in its folded form ("frequency", "maximum") as the question
+// types it ("frequencies", "max"), for a message to quote; the folded form
+// where no word of the tokens folds to it.
+std::string typed_word(const TokenList& tokens, const std::string& normal);
+
 // (position of the last question word, the first sentence end after it or the
 // token count). Without a question word the asked phrase is the last clause
 // that ends in "?": (its first token, the "?"); with neither, (0, the first

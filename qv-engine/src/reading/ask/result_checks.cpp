@@ -382,7 +382,8 @@ std::optional<std::string> asked_words_contradict_result(const pack::Procedure& 
     nearest += ", " + output.symbol + " (" + short_meaning(output.meaning) + ")";
     ++named;
   }
-  return "the asked '" + *contradicting + "' is no word of the result '" + short_meaning(chosen->meaning) +
+  return "the asked '" + typed_word(clause->tokens, *contradicting) + "' is no word of the result '" +
+         short_meaning(chosen->meaning) +
          "', and no result of this capability is asked in these words: say which one is meant, e.g. " + nearest;
 }
 
@@ -537,7 +538,8 @@ std::optional<std::string> asked_words_name_another_quantity(const pack::Pack& p
   if (names_of_result(pack, *chosen).count(stem) != 0) return std::nullopt;
   const std::optional<std::string> quantity = quantity_named_by(pack, stem, nouns);
   if (!quantity) return std::nullopt;
-  return "the asked '" + describing->back().word + "' names the " + *quantity + ", which is no result of this capability: " +
+  return "the asked '" + typed_word(clause->tokens, describing->back().word) + "' names the " + *quantity +
+         ", which is no result of this capability: " +
          "say which one is meant, e.g. " + results_to_choose(procedure, *chosen);
 }
 
