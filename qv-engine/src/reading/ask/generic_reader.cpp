@@ -60,7 +60,7 @@ void collect_reading(const ReaderContext& ctx, const StringSet& question_words, 
 
 void check_qualified_values(const ReaderState& state, Reading& reading) {
   for (const QualifiedValue& value : state.qualified_values) {
-    if (reading.target != value.result) reading.doubts.push_back(value.doubt);
+    if (reading.target != value.result) doubt_value(reading, ValueDoubt{value.input, value.doubt, {}});
   }
 }
 
@@ -86,6 +86,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   read_number_inputs(ctx, state, reading);
   read_counted_number_words(ctx, state, reading);
   read_choice_inputs(ctx, state, reading);
+  check_placed_lists(ctx, state, reading);
 
   const StringSet question_words = question_word_set(tokens);
   const float threshold = rare_word_threshold(index);

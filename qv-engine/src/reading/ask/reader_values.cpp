@@ -106,8 +106,7 @@ std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size
 
 RawInput bare_fraction_value(const pack::InputSpec& input, double x, Reading& reading) {
   if (std::optional<std::string> doubt = bare_grade_doubt(input.symbol, input.meaning, x)) {
-    reading.doubts.push_back(std::move(*doubt));
-    reading.doubted.push_back(input.symbol);
+    doubt_value(reading, ValueDoubt{input.symbol, std::move(*doubt), {}});
   }
   std::optional<PercentReading> percent = bare_number_in_percent(input.symbol, input.meaning, x);
   if (!percent) return raw_float(x);
@@ -350,7 +349,7 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim) {
     if (!unit || !unit_fits_dimension(*unit, *dim)) {
-      reading.doubts.push_back(input.symbol + " needs a unit of its kind");
+      doubt_value(reading, ValueDoubt{input.symbol, input.symbol + " needs a unit of its kind", {}});
       return std::nullopt;
     }
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
@@ -361,7 +360,7 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
     return raw_float(*converted);
   }
   if (unit && !units::is_dimensionless(unit->unit.dim)) {
-    reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
+    doubt_value(reading, ValueDoubt{input.symbol, input.symbol + " is a pure number, but a unit is written after it", {}});
     return std::nullopt;
   }
   if (unit) {  // "5 %", "5 percent", "3 veh"
@@ -396,7 +395,7 @@ std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, con
     case TokenKind::Word:
       if (input.type != "choice" && input.type != "text") return std::nullopt;
       if (j + 1 == ctx.tokens.size() || is_end_mark(ctx.tokens[j + 1])) return raw_text(token.text);
-      reading.doubts.push_back(input.symbol + " is written as an expression this reader does not read");
+      doubt_value(reading, ValueDoubt{input.symbol, input.symbol + " is written as an expression this reader does not read", {}});
       return std::nullopt;
     case TokenKind::Number:
       if (!is_number_type(input.type) || token.unreadable) return std::nullopt;
@@ -457,7 +456,10 @@ const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedur
 }
 
 // A run of bare numbers separated by commas or "and", or by spaces alone
-// ("speeds 52 58 61 km/h"), from position i.
+// ("speeds 52 58 61 km/h"), from position i. "and" ends a run of commas with
+// its last value ("0.3, 0.22, 0.18 and 0.1, lost time 14 s"); one value and
+// another after "and" before a comma are a pair of their own ("productions
+// 600 and 400, attractions ...").
 std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i) {
   std::vector<std::size_t> run{i};
   while (run.size() < kLongestRun) {
@@ -475,7 +477,7 @@ std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<b
     if (k < tokens.size() && tokens[k].lower == "and") {
       ++k;
       and_seen = true;
-      if (k + 1 < tokens.size() && tokens[k + 1].text == ",") break;
+      if (run.size() == 1 && k + 1 < tokens.size() && tokens[k + 1].text == ",") break;
     }
     if (!comma && !and_seen) break;
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || used[k]) break;
@@ -534,8 +536,11 @@ void put_values(ReaderState& state, const pack::InputSpec& input, const JsonArra
 
 bool put_list(const TokenList& tokens, ReaderState& state, const pack::InputSpec& input, const FoundList& found) {
   const std::optional<JsonArray> list = list_for_input(tokens, input, found);
-  if (list) put_values(state, input, *list);
-  return list.has_value();
+  if (!list) return false;
+  put_values(state, input, *list);
+  state.placed_lists.push_back(
+      PlacedList{input.symbol, found.first, found.last, tokens[found.first].kind == TokenKind::List, found.doubt});
+  return true;
 }
 
 void place_lists_in_order(const TokenList& tokens, ReaderState& state, const std::vector<const pack::InputSpec*>& inputs,
@@ -777,7 +782,7 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     }
     std::optional<RawInput> value = named_value(ctx, i + 2, *input, state, reading);
     if (!value) continue;
-    if (state.read_inputs.count(input->symbol) != 0) reading.doubts.push_back(input->symbol + " is given twice");
+    if (state.read_inputs.count(input->symbol) != 0) doubt_value(reading, ValueDoubt{input->symbol, input->symbol + " is given twice", {}});
     put_input(state.read_inputs, input->symbol, std::move(*value));
     state.used_tokens[i] = state.used_tokens[i + 1] = state.used_tokens[i + 2] = true;
   }
@@ -1000,8 +1005,10 @@ void check_braking_stated(const ReaderContext& ctx, Reading& reading) {
     const pack::InputSpec* input = input_of_symbol(ctx.procedure, symbol);
     if (input == nullptr) continue;
     if (input->meaning.starts_with("deceleration") || input->meaning.starts_with("braking")) {
-      reading.doubts.push_back("the question says the vehicle gains speed, where this capability's " + symbol +
-                               " is a deceleration");
+      doubt_value(reading, ValueDoubt{symbol,
+                                      "the question says the vehicle gains speed, where this capability's " + symbol +
+                                          " is a deceleration",
+                                      {}});
       return;
     }
   }
@@ -1026,7 +1033,9 @@ void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
     stated_start = symbol;
   }
   if (stated_start) {
-    reading.doubts.push_back("the question starts from rest, where this capability starts at the speed " + *stated_start);
+    doubt_value(reading, ValueDoubt{*stated_start,
+                                    "the question starts from rest, where this capability starts at the speed " + *stated_start,
+                                    {}});
   }
 }
 
@@ -1118,11 +1127,13 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (std::size_t i = 0; i < tokens.size();) {
     const Token& token = tokens[i];
     if (token.kind == TokenKind::List && !state.used_tokens[i]) {
+      std::string doubt;
       if (token.text.front() == '(' && pairs >= 2) {
-        reading.doubts.push_back("points written as pairs are read only by a documented form");
+        doubt = "points written as pairs are read only by a documented form";
+        reading.doubts.push_back(doubt);
       }
       if (std::optional<JsonArray> list = parse_number_list(token.text)) {
-        state.found_lists.push_back(FoundList{i, i, std::move(*list)});
+        state.found_lists.push_back(FoundList{i, i, std::move(*list), std::move(doubt)});
       } else {
         reading.doubts.push_back(bounded_entry_doubt(token.text).value_or("a list that is not a list of numbers"));
       }
@@ -1206,7 +1217,17 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
       state.found_lists.clear();
       return;
     }
-    if (any_score) reading.doubts.push_back("which list is which is not clear from the words before them");
+    if (any_score) {
+      // Placed in order all the same, for the checks that follow; no form takes them.
+      place_lists_in_order(ctx.tokens, state, inputs, reading);
+      state.found_lists.clear();
+      std::vector<std::string> placed;
+      for (const pack::InputSpec* input : inputs) {
+        if (state.read_inputs.count(input->symbol) != 0) placed.push_back(input->symbol);
+      }
+      doubt_values(reading, placed, "which list is which is not clear from the words before them");
+      return;
+    }
   }
   place_lists_in_order(ctx.tokens, state, inputs, reading);
   state.found_lists.clear();
@@ -1499,10 +1520,12 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         const bool qualified = std::any_of(before.begin(), before.end(), [&](const ContextWord& w) {
           return qualifiers.count(w.word) != 0;
         });
-        if (qualified) state.qualified_values.push_back(QualifiedValue{ctx.procedure.outputs[o].symbol, doubt});
+        if (qualified) {
+          state.qualified_values.push_back(QualifiedValue{ctx.procedure.outputs[o].symbol, inputs[c]->symbol, doubt});
+        }
         continue;
       }
-      reading.doubts.push_back(doubt);
+      doubt_value(reading, ValueDoubt{inputs[c]->symbol, doubt, {}});
       break;
     }
   }
@@ -1532,6 +1555,37 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     put_input(state.read_inputs, input.symbol, std::move(value));
   }
   reading.unread += assignment.unassigned_rows.size();
+  for (std::size_t r : assignment.unassigned_rows) state.unplaced_numbers.push_back(numbers[r]);
+}
+
+void check_placed_lists(const ReaderContext& ctx, const ReaderState& state, Reading& reading) {
+  constexpr std::size_t kWidestGap = 2;  // "-0.5, bus -1.2": a comma and an item's label
+  const TokenList& tokens = ctx.tokens;
+  // Nothing but a comma, "and", a bracket or a label between the two.
+  auto joined = [&](std::size_t from, std::size_t to) {
+    if (to - from > kWidestGap) return false;
+    for (std::size_t k = from; k < to; ++k) {
+      if (tokens[k].kind == TokenKind::Number || is_sentence_end(tokens[k]) || tokens[k].text == ":") return false;
+    }
+    return true;
+  };
+  for (const PlacedList& run : state.placed_lists) {
+    if (!run.doubt.empty() && !is_doubted(reading, run.symbol)) {
+      reading.doubted.push_back(DoubtedInput{run.symbol, run.doubt});  // its doubt is said already
+    }
+    if (run.bracketed) continue;
+    for (std::size_t p : state.unplaced_numbers) {
+      const bool next_to_run = p < run.first ? joined(p + 1, run.first) : p > run.last && joined(run.last + 1, p);
+      if (!next_to_run) continue;
+      const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+      if (unit && !units::is_dimensionless(unit->unit.dim)) continue;  // a quantity of its own
+      doubt_value(reading, ValueDoubt{run.symbol,
+                                      "the list read for " + run.symbol + " may leave out " + tokens[p].text +
+                                          ", which was placed nowhere: write the list in brackets",
+                                      {}});
+      break;
+    }
+  }
 }
 
 namespace {
@@ -1667,8 +1721,9 @@ void read_counted_number_words(const ReaderContext& ctx, ReaderState& state, Rea
         const std::string before = normalize_word(tokens[p - 1].lower);
         for (const pack::OutputSpec& output : ctx.procedure.outputs) {
           if (words_qualifying_symbol(output.meaning, input->symbol).count(before) == 0) continue;
-          results.push_back(QualifiedValue{output.symbol, "the words before '" + tokens[p].text +
-                                                              "' describe a result, not " + input->symbol});
+          results.push_back(QualifiedValue{output.symbol, input->symbol,
+                                           "the words before '" + tokens[p].text + "' describe a result, not " +
+                                               input->symbol});
         }
       }
       if (results.empty() && !counts_input_noun(tokens, p, words)) continue;

@@ -610,7 +610,7 @@ std::vector<const pack::InputSpec*> sibling_inputs(const pack::Pack& pack, const
 
 }  // namespace
 
-std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
+std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
                                                         const pack::Pack& pack, const Reading& reading,
                                                         const TokenList& tokens) {
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
@@ -632,15 +632,19 @@ std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& p
       }
       return nullptr;
     };
-    std::optional<std::string> doubt;
+    std::optional<ValueDoubt> doubt;
     bool read_as_its_own = false;
     for (std::size_t p = 0; p < tokens.size() && !read_as_its_own; ++p) {
       if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
       const pack::InputSpec* sibling = named_as_sibling(p);
       read_as_its_own = sibling == nullptr;
       if (sibling != nullptr && !doubt) {
-        doubt = "the words before " + tokens[p].text + " name the " + short_meaning(sibling->meaning) + ", not the " +
-                short_meaning(input->meaning);
+        const std::string named = short_meaning(sibling->meaning);
+        doubt = ValueDoubt{symbol,
+                           "the words before " + tokens[p].text + " name the " + named + ", not the " +
+                               short_meaning(input->meaning),
+                           raw_input_text(value) + " was given as the " + named + "; this capability takes the " +
+                               short_meaning(input->meaning)};
       }
     }
     if (doubt && !read_as_its_own) return doubt;
@@ -767,8 +771,8 @@ std::optional<std::string> choice_named_but_unread(const pack::Procedure& proced
   return std::nullopt;
 }
 
-std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
-                                               const TokenList& tokens) {
+std::optional<ValueDoubt> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+                                              const TokenList& tokens) {
   const pack::OutputSpec* output = target_output(procedure, reading);
   if (output == nullptr) return std::nullopt;
   const std::vector<Bound> stated = one_way_bounds(output->meaning);
@@ -782,15 +786,16 @@ std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure,
     if (!written) continue;
     // "a minimum of 1 s" read onto another input than the one the result bounds is that input's own.
     const StringSet bounded = bounded_inputs(procedure, output->meaning);
-    if (const std::string* input = input_of_number(reading, tokens[p]);
-        input != nullptr && !bounded.empty() && bounded.count(*input) == 0) {
-      continue;
-    }
+    const std::string* input = input_of_number(reading, tokens[p]);
+    if (input != nullptr && !bounded.empty() && bounded.count(*input) == 0) continue;
     const Bound asked = written->bound;
     const bool measured = unit && !units::is_dimensionless(unit->unit.dim);
     if (std::none_of(stated.begin(), stated.end(), [&](Bound b) { return agrees(asked, b, measured); })) {
-      return "the question asks for a bound on " + tokens[p].text + " that the result '" + output->meaning +
-             "' does not give";
+      // The value with its bound is no value of the input it was read onto.
+      return ValueDoubt{input != nullptr ? *input : std::string(),
+                        "the question asks for a bound on " + tokens[p].text + " that the result '" +
+                            output->meaning + "' does not give",
+                        {}};
     }
   }
   return std::nullopt;
@@ -843,16 +848,17 @@ bool bound_is_results(const pack::Procedure& procedure, const std::string& input
 }
 
 // Whether a list read as an input holds the number.
-bool list_holds(const Reading& reading, double x) {
+// The list input whose list holds x, if any.
+const std::string* list_holding(const Reading& reading, double x) {
   auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
   for (const auto& [symbol, value] : reading.inputs) {
     const auto* json = std::get_if<JsonValue>(&value);
     if (json == nullptr || !json->is_array()) continue;
     for (const JsonValue& entry : *json->as_array()) {
-      if (const std::optional<double> y = entry.as_double(); y && near(*y, x)) return true;
+      if (const std::optional<double> y = entry.as_double(); y && near(*y, x)) return &symbol;
     }
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
@@ -869,13 +875,15 @@ std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Rea
   return notes;
 }
 
-std::optional<std::string> bound_on_list_entry(const pack::Procedure& procedure, const Reading& reading,
-                                               const TokenList& tokens) {
+std::optional<ValueDoubt> bound_on_list_entry(const pack::Procedure& procedure, const Reading& reading,
+                                              const TokenList& tokens) {
   if (results_read_bounds(procedure)) return std::nullopt;
   for (const BoundedValue& v : bounded_values(tokens)) {
     const Token& number = tokens[v.number];
-    if (input_of_number(reading, number) != nullptr || !list_holds(reading, number.number)) continue;
-    return list_entry_bound_doubt(written_tokens(tokens, v.first, v.last));
+    if (input_of_number(reading, number) != nullptr) continue;
+    const std::string* list = list_holding(reading, number.number);
+    if (list == nullptr) continue;
+    return ValueDoubt{*list, list_entry_bound_doubt(written_tokens(tokens, v.first, v.last)), {}};
   }
   return std::nullopt;
 }

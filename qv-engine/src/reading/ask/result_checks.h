@@ -27,7 +27,7 @@ std::vector<const std::string*> inputs_of_number(const Reading& reading, const T
 // Only results whose meanings state a bound (exactly, at least, at most,
 // >=, <, longer than, ...) are checked; for a value with a unit, "over" and
 // "at least" bound alike, for a count they do not.
-std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+std::optional<ValueDoubt> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
                                                const TokenList& tokens);
 
 // How each input read at a bound the question writes beside its value was
@@ -40,7 +40,7 @@ std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Rea
 // "flow ratios over 0.3, 0.25, 0.15": a bound written beside a number that
 // went into a list, not onto a value of its own, bounds that entry or the
 // whole list; the doubt that says so, or none.
-std::optional<std::string> bound_on_list_entry(const pack::Procedure& procedure, const Reading& reading,
+std::optional<ValueDoubt> bound_on_list_entry(const pack::Procedure& procedure, const Reading& reading,
                                                const TokenList& tokens);
 
 // A doubt when the question asks for its result in a unit ("how long in
@@ -74,12 +74,12 @@ std::optional<std::string> asked_words_contradict_result(const pack::Procedure& 
 std::optional<std::string> asked_words_name_another_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
                                                              const Reading& reading, const TokenList& tokens);
 
-// A doubt when a value is named by the words of another input of its kind,
+// A doubt about a value named by the words of another input of its kind,
 // of the capability or of one with the same inputs, and not by the words of
 // the input it was placed on: "jam density 150 veh/km" placed on the optimum
 // density of Underwood's model, "free-flow speed" on Greenberg's speed at
 // capacity.
-std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
+std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
                                                         const pack::Pack& pack, const Reading& reading,
                                                         const TokenList& tokens);
 
