@@ -234,15 +234,25 @@ void check_message(const std::string& question, MessageCount& count) {
   }
   const qv::pack::Procedure* read = qv::pack::find_procedure(model_accessor().procedures, member(answer, "capability"));
   const CapabilityTexts texts = read != nullptr ? capability_texts(*read) : CapabilityTexts{};
-  for (const std::string& piece : quoted_pieces(message)) {
-    ++count.quoted;
-    if (is_own_word(piece, question, texts)) continue;
-    ++count.faulty;
-    count.faults << "'" << piece << "' in: " << question << "\n    " << message << "\n";
+  // The message, and the reasons the page shows beside the fields of doubted values.
+  std::vector<std::string> shown{message};
+  if (const JsonValue* doubted = answer.find("doubted"); doubted != nullptr && doubted->is_object()) {
+    for (const auto& [symbol, reason] : *doubted->as_object()) {
+      if (reason.is_string()) shown.push_back(*reason.as_string());
+    }
+  }
+  for (const std::string& text : shown) {
+    for (const std::string& piece : quoted_pieces(text)) {
+      ++count.quoted;
+      if (is_own_word(piece, question, texts)) continue;
+      ++count.faulty;
+      count.faults << "'" << piece << "' in: " << question << "\n    " << text << "\n";
+    }
   }
 }
 
-// Every question of the tables that is asked back: the documented questions
+// Every question of the tables that is asked back (its message and the
+// reasons given for doubted values): the documented questions
 // and their check variants, the typed questions and the blind working tables.
 TEST(MessageWords, AMessageQuotesOnlyTheQuestionsOrTheCapabilitysOwnWords) {
   std::vector<std::string> questions = all_documented_questions();
