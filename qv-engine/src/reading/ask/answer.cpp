@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <tuple>
 #include <unordered_set>
 
 #include "ask/answer_records.h"
@@ -430,7 +431,8 @@ bool doubted_rival_differs(const pack::Pack& pack, const std::optional<std::pair
   // Doubted only for not being told from the best reading, which the question
   // did tell from it ("exactly 4 minutes" of a constant service): no rival.
   if (other.doubts.size() == other.untold_from.size() &&
-      std::find(other.untold_from.begin(), other.untold_from.end(), best_reading.capability) != other.untold_from.end()) {
+      std::any_of(other.untold_from.begin(), other.untold_from.end(),
+                  [&](const UntoldFrom& untold) { return untold.key == best_reading.capability; })) {
     return false;
   }
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, other.capability);
@@ -537,7 +539,7 @@ std::vector<std::string> untold_alike(const pack::Pack& pack, const AskIndex& in
                                       const std::vector<Reading>& readings, const Reading& reading) {
   std::vector<std::string> alike;
   if (!complete_but_untold(reading)) return alike;
-  for (const std::string& key : reading.untold_from) {
+  for (const auto& [key, doubt] : reading.untold_from) {
     const auto read = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.capability == key; });
     if (read != readings.end()) {
       if (complete_but_untold(*read)) alike.push_back(key);
@@ -785,21 +787,38 @@ TokenList without_part_marks(const TokenList& tokens) {
 
 }  // namespace
 
-JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
-  if (utf8_char_count(question) > kLongestQuestion) {
-    return record(outcome_json("INVALID_INPUT", "The question is longer than 2000 characters."));
-  }
+namespace {
+
+// A question read into tokens, with what every reading of it shares; or the
+// record of a question that cannot be read at all.
+struct PreparedQuestion {
+  std::optional<JsonValue> refused;
+  std::shared_ptr<const AskIndex> index;
+  TokenList tokens;
+  std::size_t start = 0;
+  std::size_t end = 0;
   // Doubts of the whole question: a number that reads no one value, a gravity
   // other than the one the capabilities use. No reading is solved with them.
   std::vector<std::string> question_doubts;
-  const std::shared_ptr<const AskIndex> index = ask_index_for_model(pack);
+  std::string set_aside_said;
+};
+
+PreparedQuestion prepare_question(const pack::Pack& pack, std::string_view question) {
+  PreparedQuestion prepared;
+  if (utf8_char_count(question) > kLongestQuestion) {
+    prepared.refused = record(outcome_json("INVALID_INPUT", "The question is longer than 2000 characters."));
+    return prepared;
+  }
+  std::vector<std::string>& question_doubts = prepared.question_doubts;
+  prepared.index = ask_index_for_model(pack);
+  const std::shared_ptr<const AskIndex>& index = prepared.index;
   // Every path below reads the values as the value reader has read them, a
   // pasted table as the lists of its columns, and none reads a number that is
   // no quantity (a date, a phone number, an e-mail's header): the answer says
   // what was set aside.
   std::vector<std::string> set_aside;
   const std::string text = with_mail_layout_read(question, set_aside);
-  const TokenList tokens = with_values_read(
+  prepared.tokens = with_values_read(
       without_part_marks(without_greeting(without_numbers_not_quantities(
           without_gravity_statements(
               with_number_words_read(tokenize_question(with_pasted_tables_read(
@@ -807,24 +826,93 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
               question_doubts),
           set_aside))),
       [&index](const Token& word) { return reads_word(*index, word); }, question_doubts);
-  const std::string set_aside_said = set_aside_note(set_aside);
-  for (const Token& token : tokens) {
+  prepared.set_aside_said = set_aside_note(set_aside);
+  for (const Token& token : prepared.tokens) {
     if (std::optional<std::string> doubt = unreadable_number_doubt(token)) question_doubts.push_back(std::move(*doubt));
   }
-  if (tokens.size() >= kMaxTokens) return record(outcome_json("INVALID_INPUT", "The question is too long to read."));
-  if (tokens.empty()) {
-    return record(outcome_json("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples."));
+  if (prepared.tokens.size() >= kMaxTokens) {
+    prepared.refused = record(outcome_json("INVALID_INPUT", "The question is too long to read."));
+  } else if (prepared.tokens.empty()) {
+    prepared.refused =
+        record(outcome_json("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples."));
+  } else {
+    std::tie(prepared.start, prepared.end) = trim_question_tokens(prepared.tokens);
   }
-  const auto [start, end] = trim_question_tokens(tokens);
-  if (question_doubts.empty()) {
-    if (std::optional<JsonValue> documented = answer_from_forms(pack, *index, tokens, start, end, set_aside_said)) {
+  return prepared;
+}
+
+// One generic reading of the question for a procedure, with the relation
+// reader's wording notes.
+Reading generic_reading(const pack::Pack& pack, const PreparedQuestion& prepared, const pack::Procedure& procedure,
+                        float score, const std::vector<std::string>& notes) {
+  Reading reading = read_with_capability(pack, *prepared.index, procedure, prepared.tokens);
+  reading.score = score + reading.fit;
+  for (const std::string& note : notes) {
+    if (note.rfind("the wording", 0) == 0) reading.doubts.push_back(note);
+  }
+  return reading;
+}
+
+// What the whole question says against every reading of it: a negation, its
+// own doubts, what it set aside.
+void add_question_doubts(const pack::Pack& pack, const PreparedQuestion& prepared, const std::vector<std::string>& words,
+                         Reading& reading) {
+  if (std::optional<std::string> word = negation_not_read(pack, reading.capability, prepared.tokens, words)) {
+    reading.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
+  }
+  reading.doubts.insert(reading.doubts.end(), prepared.question_doubts.begin(), prepared.question_doubts.end());
+  reading.set_aside = prepared.set_aside_said;
+}
+
+// The checks of a reading's values against the question: qualifiers beside
+// them, and for a reading otherwise complete, the asked result, bounds and
+// values named as another input.
+void check_read_values(const pack::Pack& pack, const PreparedQuestion& prepared, Reading& reading) {
+  const TokenList& tokens = prepared.tokens;
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  // Complete or not: a value read with a qualifier it cannot apply fills no form.
+  if (procedure != nullptr) read_value_qualifiers(*procedure, reading, tokens);
+  if (procedure == nullptr || !reading.complete()) return;
+  for (std::optional<std::string> doubt : {bound_not_of_result(*procedure, reading, tokens),
+                                           bound_on_list_entry(*procedure, reading, tokens),
+                                           asked_unit_not_of_result(pack, *procedure, reading, tokens),
+                                           asked_words_name_another_result(*procedure, reading, tokens),
+                                           asked_words_contradict_result(*procedure, reading, tokens),
+                                           asked_words_name_another_quantity(pack, *procedure, reading, tokens),
+                                           ordinal_not_of_result(*procedure, reading, tokens),
+                                           choice_named_but_unread(*procedure, reading, tokens)}) {
+    if (doubt) reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<ValueDoubt> doubt =
+          value_named_as_sibling_input(*procedure, *prepared.index, pack, reading, tokens)) {
+    doubt_value(reading, std::move(*doubt));
+  }
+  for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
+}
+
+void check_bare_numbers(const pack::Pack& pack, const PreparedQuestion& prepared, Reading& reading) {
+  if (reading.complete() && read_from_bare_numbers(pack, *prepared.index, prepared.tokens, reading)) {
+    reading.doubts.push_back("the question states no unit and no word of this capability");
+  }
+}
+
+}  // namespace
+
+JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
+  const PreparedQuestion prepared = prepare_question(pack, question);
+  if (prepared.refused) return *prepared.refused;
+  const AskIndex& index = *prepared.index;
+  const TokenList& tokens = prepared.tokens;
+  if (prepared.question_doubts.empty()) {
+    if (std::optional<JsonValue> documented =
+            answer_from_forms(pack, index, tokens, prepared.start, prepared.end, prepared.set_aside_said)) {
       return *documented;
     }
   }
 
-  std::vector<RankedCapability> candidates = rank_capabilities(*index, ranking_words(tokens, start, end));
+  std::vector<RankedCapability> candidates = rank_capabilities(index, ranking_words(tokens, prepared.start, prepared.end));
   // A queue named by its notation ("M/D/1") is the capability read.
-  const std::optional<std::size_t> named = capability_named_by_notation(*index, tokens);
+  const std::optional<std::size_t> named = capability_named_by_notation(index, tokens);
   if (named) candidates = {RankedCapability{*named, candidates.empty() ? 1.0f : candidates.front().score}};
   if (candidates.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT",
@@ -834,8 +922,8 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   // Values and units fit inputs of any field: a question about a turbine or a
   // file transfer is refused whatever its numbers would fill.
   if (!named) {
-    if (const std::optional<std::string> subject = subject_of_another_field(*index, tokens)) {
-      return out_of_scope(pack, *index, candidates,
+    if (const std::optional<std::string> subject = subject_of_another_field(index, tokens)) {
+      return out_of_scope(pack, index, candidates,
                           " (it speaks of '" + *subject + "' and of no vehicle, road, traffic or trip)");
     }
   }
@@ -843,32 +931,20 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   std::vector<Reading> readings;
   std::vector<std::string> notes;
   if (!pack.relations.empty()) {
-    RelationReadings relation_readings = read_context_terms(pack, *index, tokens, candidates);
+    RelationReadings relation_readings = read_context_terms(pack, index, tokens, candidates);
     readings = std::move(relation_readings.readings);
     notes = std::move(relation_readings.notes);
   }
   const float threshold = candidates.front().score * kCandidateShare;
   for (std::size_t k = 0; k < candidates.size() && k < kMostCandidatesRead; ++k) {
     if (candidates[k].score < threshold) break;
-    const pack::Procedure* procedure =
-        pack::find_procedure(pack.procedures, index->capabilities[candidates[k].index].key);
+    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, index.capabilities[candidates[k].index].key);
     if (procedure == nullptr) continue;
-    Reading reading = read_with_capability(pack, *index, *procedure, tokens);
-    reading.score = candidates[k].score + reading.fit;
-    for (const std::string& note : notes) {
-      if (note.rfind("the wording", 0) == 0) reading.doubts.push_back(note);
-    }
-    readings.push_back(std::move(reading));
+    readings.push_back(generic_reading(pack, prepared, *procedure, candidates[k].score, notes));
   }
   if (readings.size() >= 2) sort_readings(readings);
   const std::vector<std::string> words = token_words(tokens);
-  for (Reading& reading : readings) {
-    if (std::optional<std::string> word = negation_not_read(pack, reading.capability, tokens, words)) {
-      reading.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
-    }
-    reading.doubts.insert(reading.doubts.end(), question_doubts.begin(), question_doubts.end());
-    reading.set_aside = set_aside_said;
-  }
+  for (Reading& reading : readings) add_question_doubts(pack, prepared, words, reading);
   if (!pack.relations.empty() && !readings.empty()) {
     auto is_relation = [&](const Reading& r) { return capability_title(pack, r.capability).kind == "formula"; };
     for (const Reading& reading : readings) {
@@ -879,33 +955,8 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
       }
     }
   }
-  // Complete or not: a value read with a qualifier it cannot apply fills no form.
-  for (Reading& reading : readings) {
-    if (const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability)) {
-      read_value_qualifiers(*procedure, reading, tokens);
-    }
-  }
-  for (Reading& reading : readings) {
-    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
-    if (procedure == nullptr || !reading.complete()) continue;
-    for (std::optional<std::string> doubt : {bound_not_of_result(*procedure, reading, tokens),
-                                             bound_on_list_entry(*procedure, reading, tokens),
-                                             asked_unit_not_of_result(pack, *procedure, reading, tokens),
-                                             asked_words_name_another_result(*procedure, reading, tokens),
-                                             asked_words_contradict_result(*procedure, reading, tokens),
-                                             asked_words_name_another_quantity(pack, *procedure, reading, tokens),
-                                             ordinal_not_of_result(*procedure, reading, tokens),
-                                             choice_named_but_unread(*procedure, reading, tokens),
-                                             value_named_as_sibling_input(*procedure, *index, pack, reading, tokens)}) {
-      if (doubt) reading.doubts.push_back(std::move(*doubt));
-    }
-    for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
-  }
-  for (Reading& reading : readings) {
-    if (reading.complete() && read_from_bare_numbers(pack, *index, tokens, reading)) {
-      reading.doubts.push_back("the question states no unit and no word of this capability");
-    }
-  }
+  for (Reading& reading : readings) check_read_values(pack, prepared, reading);
+  for (Reading& reading : readings) check_bare_numbers(pack, prepared, reading);
   write_diagnostics(readings);
   if (readings.empty()) {
     std::string detail;
@@ -914,9 +965,36 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
       for (std::size_t k = 0; k < notes.size(); ++k) detail += (k ? "; " : "") + notes[k];
       detail += ")";
     }
-    return out_of_scope(pack, *index, candidates, detail);
+    return out_of_scope(pack, index, candidates, detail);
   }
-  return decide(pack, *index, tokens, candidates, readings);
+  return decide(pack, index, tokens, candidates, readings);
+}
+
+JsonValue answer_question_as(const pack::Pack& pack, std::string_view question, std::string_view key) {
+  const PreparedQuestion prepared = prepare_question(pack, question);
+  if (prepared.refused) return *prepared.refused;
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key);
+  if (procedure == nullptr) {
+    return record(outcome_json("INVALID_INPUT", "No capability of this model is called '" + std::string(key) + "'."));
+  }
+  // The documented question of this capability, typed in its shape, reads as documented.
+  if (prepared.question_doubts.empty()) {
+    std::optional<JsonValue> documented =
+        answer_from_forms(pack, *prepared.index, prepared.tokens, prepared.start, prepared.end, prepared.set_aside_said);
+    const JsonValue* capability = documented ? documented->find("capability") : nullptr;
+    if (capability != nullptr && capability->is_string() && *capability->as_string() == key) return *documented;
+  }
+  Reading reading = generic_reading(pack, prepared, *procedure, 0.0f, {});
+  // Chosen by name, the capability is told from those the question alone did not tell it from.
+  for (const UntoldFrom& untold : reading.untold_from) {
+    const auto said = std::find(reading.doubts.begin(), reading.doubts.end(), untold.doubt);
+    if (said != reading.doubts.end()) reading.doubts.erase(said);
+  }
+  reading.untold_from.clear();
+  add_question_doubts(pack, prepared, token_words(prepared.tokens), reading);
+  check_read_values(pack, prepared, reading);
+  check_bare_numbers(pack, prepared, reading);
+  return record(answer_json(pack, reading, "reader", {}));
 }
 
 }  // namespace qv::ask

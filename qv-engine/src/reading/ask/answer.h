@@ -18,6 +18,11 @@ inline constexpr std::size_t kLongestQuestion = 2000;
 // The answer record; never fails. `pack` is the registered model record.
 JsonValue answer_question(const pack::Pack& pack, std::string_view question);
 
+// The answer record of the question read as the one capability `key` names,
+// as a user who chose it from the alternatives asks it: solved only where
+// that reading is complete, else what it needs and doubts.
+JsonValue answer_question_as(const pack::Pack& pack, std::string_view question, std::string_view key);
+
 // Higher score first; equal scores by capability key. Stable.
 void sort_readings(std::vector<Reading>& readings);
 

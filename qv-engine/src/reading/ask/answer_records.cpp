@@ -20,10 +20,15 @@ JsonValue text_or_null(const std::optional<std::string>& text) {
 JsonObject inputs_object(const Reading& reading) {
   JsonObject object;
   for (const auto& [name, raw] : reading.inputs) {
-    if (std::find(reading.doubted.begin(), reading.doubted.end(), name) == reading.doubted.end()) {
-      object.set(name, raw_input_json(raw));
-    }
+    if (!is_doubted(reading, name)) object.set(name, raw_input_json(raw));
   }
+  return object;
+}
+
+// Input to the reason its value was not taken, for the page to say beside the field.
+JsonObject doubted_object(const Reading& reading) {
+  JsonObject object;
+  for (const DoubtedInput& doubted : reading.doubted) object.set(doubted.symbol, JsonValue::text(doubted.reason));
   return object;
 }
 
@@ -113,6 +118,7 @@ JsonObject answer_json(const pack::Pack& pack, const Reading& reading, std::stri
   if (!alternatives.empty()) record.set("alternatives", JsonValue::array(std::move(alternatives)));
   if (!reading.complete()) {
     set_incomplete(record, reading, title.name);
+    if (!reading.doubted.empty()) record.set("doubted", JsonValue::object(doubted_object(reading)));
     return record;
   }
   std::vector<NamedInput> named(reading.inputs.begin(), reading.inputs.end());

@@ -318,6 +318,11 @@ JsonValue raw_input_json(const RawInput& raw) {
   return JsonValue::null();
 }
 
+std::string raw_input_text(const RawInput& raw) {
+  const JsonValue value = raw_input_json(raw);
+  return value.is_string() ? *value.as_string() : json_write(value);
+}
+
 bool token_lists_agree(const TokenList& a, const TokenList& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k) {

@@ -43,6 +43,8 @@ bool check_documented_form(const std::vector<std::pair<std::string, FormSlot>>& 
 bool values_agree(const JsonValue& a, const JsonValue& b, bool relation);
 
 JsonValue raw_input_json(const RawInput& raw);
+// A read value as the question wrote it ("120 veh/km"), for a message.
+std::string raw_input_text(const RawInput& raw);
 
 bool token_lists_agree(const TokenList& a, const TokenList& b);
 

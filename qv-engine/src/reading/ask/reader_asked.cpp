@@ -501,9 +501,9 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
     }
     const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? output_named(ctx.procedure, reading.target) : nullptr);
     if (told.word && !told.said) {
-      reading.untold_from.push_back(other->key);
-      reading.doubts.push_back("the question does not say '" + *told.word + "', which tells this capability from " +
-                               other->name);
+      std::string doubt = "the question does not say '" + *told.word + "', which tells this capability from " + other->name;
+      reading.doubts.push_back(doubt);
+      reading.untold_from.push_back(UntoldFrom{other->key, std::move(doubt)});
     }
   }
 }

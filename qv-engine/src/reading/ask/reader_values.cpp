@@ -106,8 +106,7 @@ std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size
 
 RawInput bare_fraction_value(const pack::InputSpec& input, double x, Reading& reading) {
   if (std::optional<std::string> doubt = bare_grade_doubt(input.symbol, input.meaning, x)) {
-    reading.doubts.push_back(std::move(*doubt));
-    reading.doubted.push_back(input.symbol);
+    doubt_value(reading, ValueDoubt{input.symbol, std::move(*doubt), {}});
   }
   std::optional<PercentReading> percent = bare_number_in_percent(input.symbol, input.meaning, x);
   if (!percent) return raw_float(x);

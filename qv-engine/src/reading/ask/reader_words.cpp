@@ -1033,6 +1033,18 @@ void insert_split_words(std::string_view text, StringSet& set) {
   for (const std::string& piece : split_text(text, '_')) set.insert(normalize_word(piece));
 }
 
+void doubt_value(Reading& reading, ValueDoubt doubt) {
+  reading.doubts.push_back(doubt.doubt);
+  if (is_doubted(reading, doubt.symbol)) return;
+  std::string reason = doubt.reason.empty() ? std::move(doubt.doubt) : std::move(doubt.reason);
+  reading.doubted.push_back(DoubtedInput{std::move(doubt.symbol), std::move(reason)});
+}
+
+bool is_doubted(const Reading& reading, const std::string& symbol) {
+  return std::any_of(reading.doubted.begin(), reading.doubted.end(),
+                     [&](const DoubtedInput& doubted) { return doubted.symbol == symbol; });
+}
+
 std::optional<RawInput> put_input(ReadInputMap& map, const std::string& name, RawInput value) {
   auto found = map.find(name);
   if (found == map.end()) {

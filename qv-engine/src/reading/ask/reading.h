@@ -15,6 +15,26 @@ namespace qv::ask {
 
 using ReadInputs = std::vector<std::pair<std::string, RawInput>>;
 
+// An input whose read value the reader doubts: it fills no form, and the
+// page shows the reason beside the input's field.
+struct DoubtedInput {
+  std::string symbol;
+  std::string reason;
+};
+
+// A check's doubt about the value read for one input.
+struct ValueDoubt {
+  std::string symbol;
+  std::string doubt;   // the message part
+  std::string reason;  // said beside the field; the doubt when empty
+};
+
+// A capability the question does not tell this one from, and the doubt it raised.
+struct UntoldFrom {
+  std::string key;
+  std::string doubt;
+};
+
 struct Reading {
   std::string capability;
   ReadInputs inputs;                // in the order of the capability's inputs
@@ -22,7 +42,7 @@ struct Reading {
   std::vector<std::string> doubts;  // in the order raised
   // Inputs whose values were asked back about: handed to no form, though
   // other checks still see them.
-  std::vector<std::string> doubted;
+  std::vector<DoubtedInput> doubted;
   // How a value was read where the question leaves it open ("g1 = 3 read as
   // 3 %"); said with the answer.
   std::vector<std::string> notes;
@@ -31,7 +51,7 @@ struct Reading {
   std::string set_aside;
   // Capabilities with the same inputs the question does not tell this one
   // from; each also raised a doubt.
-  std::vector<std::string> untold_from;
+  std::vector<UntoldFrom> untold_from;
   std::optional<std::string> target;
   std::size_t unread = 0;  // stated values placed on no input
   float score = 0.0f;
@@ -40,6 +60,10 @@ struct Reading {
   // Only a complete reading is ever solved.
   bool complete() const { return needs.empty() && unread == 0 && doubts.empty(); }
 };
+
+// Raises the doubt and marks the input's value as not that input's.
+void doubt_value(Reading& reading, ValueDoubt doubt);
+bool is_doubted(const Reading& reading, const std::string& symbol);
 
 // Input symbol to value while a reader reads; a later value replaces an earlier one.
 using ReadInputMap = std::unordered_map<std::string, RawInput>;

@@ -608,7 +608,7 @@ std::vector<const pack::InputSpec*> sibling_inputs(const pack::Pack& pack, const
 
 }  // namespace
 
-std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
+std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
                                                         const pack::Pack& pack, const Reading& reading,
                                                         const TokenList& tokens) {
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
@@ -630,15 +630,19 @@ std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& p
       }
       return nullptr;
     };
-    std::optional<std::string> doubt;
+    std::optional<ValueDoubt> doubt;
     bool read_as_its_own = false;
     for (std::size_t p = 0; p < tokens.size() && !read_as_its_own; ++p) {
       if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
       const pack::InputSpec* sibling = named_as_sibling(p);
       read_as_its_own = sibling == nullptr;
       if (sibling != nullptr && !doubt) {
-        doubt = "the words before " + tokens[p].text + " name the " + short_meaning(sibling->meaning) + ", not the " +
-                short_meaning(input->meaning);
+        const std::string named = short_meaning(sibling->meaning);
+        doubt = ValueDoubt{symbol,
+                           "the words before " + tokens[p].text + " name the " + named + ", not the " +
+                               short_meaning(input->meaning),
+                           raw_input_text(value) + " was given as the " + named + "; this capability takes the " +
+                               short_meaning(input->meaning)};
       }
     }
     if (doubt && !read_as_its_own) return doubt;

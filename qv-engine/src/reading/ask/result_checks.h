@@ -74,12 +74,12 @@ std::optional<std::string> asked_words_contradict_result(const pack::Procedure& 
 std::optional<std::string> asked_words_name_another_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
                                                              const Reading& reading, const TokenList& tokens);
 
-// A doubt when a value is named by the words of another input of its kind,
+// A doubt about a value named by the words of another input of its kind,
 // of the capability or of one with the same inputs, and not by the words of
 // the input it was placed on: "jam density 150 veh/km" placed on the optimum
 // density of Underwood's model, "free-flow speed" on Greenberg's speed at
 // capacity.
-std::optional<std::string> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
+std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
                                                         const pack::Pack& pack, const Reading& reading,
                                                         const TokenList& tokens);
 

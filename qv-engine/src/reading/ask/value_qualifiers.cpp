@@ -219,9 +219,12 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     const std::string written_after = written_tokens(tokens, p, before ? after : qualifier->last);
     if (symbols.size() > 1) {  // "60 veh/h" taken twice: whose qualifier is not told
       if (before || qualifier->kind == QualifierKind::source) continue;
-      reading.doubts.push_back("'" + written_after + "' says what the value is per or of, and more than one input "
-                               "holds " + tokens[p].text + ": write each value with its name");
-      for (const std::string* taken : symbols) reading.doubted.push_back(*taken);
+      const std::string doubt = "'" + written_after + "' says what the value is per or of, and more than one input "
+                                "holds " + tokens[p].text + ": write each value with its name";
+      reading.doubts.push_back(doubt);
+      for (const std::string* taken : symbols) {
+        if (!is_doubted(reading, *taken)) reading.doubted.push_back(DoubtedInput{*taken, doubt});
+      }
       continue;
     }
     const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
@@ -232,16 +235,14 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     const Verdict verdict = judge(procedure, reading, tokens, *input, *qualifier, written, before);
     auto placed = std::find_if(reading.inputs.begin(), reading.inputs.end(), [&](const auto& v) { return v.first == *symbol; });
     if (verdict.doubt) {
-      reading.doubts.push_back(*verdict.doubt);
-      reading.doubted.push_back(*symbol);
+      doubt_value(reading, ValueDoubt{*symbol, *verdict.doubt, {}});
       continue;
     }
     if (!verdict.count) continue;
     std::string shown;
     std::optional<RawInput> value = scaled(placed->second, tokens[p], verdict.factor, shown);
     if (!value) {
-      reading.doubts.push_back("'" + written + "' is read per item, and " + input->symbol + " cannot be converted");
-      reading.doubted.push_back(*symbol);
+      doubt_value(reading, ValueDoubt{*symbol, "'" + written + "' is read per item, and " + input->symbol + " cannot be converted", {}});
       continue;
     }
     placed->second = std::move(*value);
