@@ -873,20 +873,24 @@ void check_read_values(const pack::Pack& pack, const PreparedQuestion& prepared,
   // Complete or not: a value read with a qualifier it cannot apply fills no form.
   if (procedure != nullptr) read_value_qualifiers(*procedure, reading, tokens);
   if (procedure == nullptr || !reading.complete()) return;
-  for (std::optional<std::string> doubt : {bound_not_of_result(*procedure, reading, tokens),
-                                           bound_on_list_entry(*procedure, reading, tokens),
-                                           asked_unit_not_of_result(pack, *procedure, reading, tokens),
-                                           asked_words_name_another_result(*procedure, reading, tokens),
-                                           asked_words_contradict_result(*procedure, reading, tokens),
-                                           asked_words_name_another_quantity(pack, *procedure, reading, tokens),
-                                           ordinal_not_of_result(*procedure, reading, tokens),
-                                           choice_named_but_unread(*procedure, reading, tokens)}) {
-    if (doubt) reading.doubts.push_back(std::move(*doubt));
+  // Every check sees the reading as it was read; their doubts are added after.
+  const std::optional<ValueDoubt> bound_doubts[] = {bound_not_of_result(*procedure, reading, tokens),
+                                                    bound_on_list_entry(*procedure, reading, tokens)};
+  const std::optional<std::string> asked_doubts[] = {asked_unit_not_of_result(pack, *procedure, reading, tokens),
+                                                     asked_words_name_another_result(*procedure, reading, tokens),
+                                                     asked_words_contradict_result(*procedure, reading, tokens),
+                                                     asked_words_name_another_quantity(pack, *procedure, reading, tokens),
+                                                     ordinal_not_of_result(*procedure, reading, tokens),
+                                                     choice_named_but_unread(*procedure, reading, tokens)};
+  std::optional<ValueDoubt> sibling_doubt =
+      value_named_as_sibling_input(*procedure, *prepared.index, pack, reading, tokens);
+  for (const std::optional<ValueDoubt>& doubt : bound_doubts) {
+    if (doubt) doubt_value(reading, *doubt);
   }
-  if (std::optional<ValueDoubt> doubt =
-          value_named_as_sibling_input(*procedure, *prepared.index, pack, reading, tokens)) {
-    doubt_value(reading, std::move(*doubt));
+  for (const std::optional<std::string>& doubt : asked_doubts) {
+    if (doubt) reading.doubts.push_back(*doubt);
   }
+  if (sibling_doubt) doubt_value(reading, std::move(*sibling_doubt));
   for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
 }
 
@@ -975,7 +979,16 @@ JsonValue answer_question_as(const pack::Pack& pack, std::string_view question, 
   if (prepared.refused) return *prepared.refused;
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key);
   if (procedure == nullptr) {
-    return record(outcome_json("INVALID_INPUT", "No capability of this model is called '" + std::string(key) + "'."));
+    const CapabilityTitle title = capability_title(pack, key);
+    if (title.kind.empty()) {
+      return record(outcome_json("INVALID_INPUT", "No capability of this model is called '" + std::string(key) + "'."));
+    }
+    // A relation is read among the question's relation readings; the choice keeps only its own.
+    JsonValue answer = answer_question(pack, question);
+    const JsonValue* capability = answer.find("capability");
+    if (capability != nullptr && capability->is_string() && *capability->as_string() == key) return answer;
+    return record(outcome_json("NEEDS_INPUT", "The question does not read as " + title.name +
+                                                  ": give its values in the form."));
   }
   // The documented question of this capability, typed in its shape, reads as documented.
   if (prepared.question_doubts.empty()) {
