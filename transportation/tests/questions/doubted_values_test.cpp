@@ -54,6 +54,9 @@ TEST(DoubtedValues, AreLeftOutOfTheInputsAndNamedWithTheirReason) {
        "100 km/h was given as the free-flow speed"},
       // A run of values next to one placed nowhere may not be the whole list.
       {"car utility -0.5, bus -1.2, bike -1.8, what share goes by each mode", "V", "", "may leave out -0.5"},
+      {"Arrivals in four consecutive 15-minute periods are 400, 550, 600 and 350 vehicels and the capacity is 500 "
+       "vehicles per period. Find the maximum queue.",
+       "arrivals", "", "may leave out 350"},
       // A named value without its unit: no later reading of the number takes its place.
       {"poisson arrivals q = 0.15 1/s, t = 30 s, n = 4", "q", "t", "q needs a unit of its kind"},
       // Words that describe a result, not the input the value was put on.

@@ -1569,12 +1569,18 @@ void check_placed_lists(const ReaderContext& ctx, const ReaderState& state, Read
     }
     return true;
   };
+  // Numbers no input took: left over by the number inputs, or unreadable
+  // ("350 vehicels": asked back for the word).
+  std::vector<std::size_t> left = state.unplaced_numbers;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind == TokenKind::Number && tokens[p].unreadable) left.push_back(p);
+  }
   for (const PlacedList& run : state.placed_lists) {
     if (!run.doubt.empty() && !is_doubted(reading, run.symbol)) {
       reading.doubted.push_back(DoubtedInput{run.symbol, run.doubt});  // its doubt is said already
     }
     if (run.bracketed) continue;
-    for (std::size_t p : state.unplaced_numbers) {
+    for (std::size_t p : left) {
       const bool next_to_run = p < run.first ? joined(p + 1, run.first) : p > run.last && joined(run.last + 1, p);
       if (!next_to_run) continue;
       const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
