@@ -103,7 +103,7 @@ void ask_question(App& app) {
   const std::string_view model_id = view.hit.model_id;
   const std::string key = view.hit.key;
   app.ask_view = std::move(view);
-  show_reading(app, model_id, key, *app.ask_view);
+  apply_ask_outcome(app, model_id, key);
 }
 
 void choose_offered_reading(App& app, const AskMiss& miss, std::string_view model_id, std::string_view key) {
