@@ -78,6 +78,7 @@ void input_row(std::size_t position, FormRow& row, const ReadDoubt* doubt, const
   // What explains the name stands behind it, so the label stays one name.
   if (!row.note.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.note.c_str());
 
+  const float field_top = ImGui::GetCursorScreenPos().y;
   const float u = has_unit_box(row) ? 96.0f : 0.0f;
   const float v = std::max(ImGui::GetContentRegionAvail().x - u - 8, 60.0f);
   if (row.type == "choice" || row.type == "boolean") {
@@ -87,13 +88,22 @@ void input_row(std::size_t position, FormRow& row, const ReadDoubt* doubt, const
     form_field("##value", row.value, v, hint.empty() ? nullptr : hint.c_str(), focus && *focus == row.symbol,
                requests);
   }
+  const bool entered = ImGui::IsItemActivated();
   if (u > 0) {
     ImGui::SameLine();
     form_field("##unit", row.unit, u - 12, nullptr, false, requests);
     if (ImGui::IsItemHovered())
       ImGui::SetTooltip("Unit (any unit of the same kind, e.g. %s)", row.kind_unit.c_str());
   }
-  if (doubt != nullptr && qv::trim_white_space(row.value).empty()) doubt_note(doubt->reason, v, palette);
+  if (doubt != nullptr && qv::trim_white_space(row.value).empty()) {
+    doubt_note(doubt->reason, v, palette);
+    // The field entered is in view with the reason it waits for.
+    if (entered) {
+      const ImVec2 left = ImGui::GetItemRectMin();
+      ImGui::ScrollToBringRectIntoView(ImGui::GetCurrentWindow(),
+                                       ImRect(left.x, field_top, left.x + v, ImGui::GetItemRectMax().y));
+    }
+  }
   ImGui::PopID();
 }
 
