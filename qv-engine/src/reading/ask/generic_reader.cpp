@@ -59,7 +59,7 @@ void collect_reading(const ReaderContext& ctx, const StringSet& question_words, 
 
 void check_qualified_values(const ReaderState& state, Reading& reading) {
   for (const QualifiedValue& value : state.qualified_values) {
-    if (reading.target != value.result) reading.doubts.push_back(value.doubt);
+    if (reading.target != value.result) doubt_value(reading, ValueDoubt{value.input, value.doubt, {}});
   }
 }
 

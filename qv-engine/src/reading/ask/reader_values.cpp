@@ -349,7 +349,7 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim) {
     if (!unit || !unit_fits_dimension(*unit, *dim)) {
-      reading.doubts.push_back(input.symbol + " needs a unit of its kind");
+      doubt_value(reading, ValueDoubt{input.symbol, input.symbol + " needs a unit of its kind", {}});
       return std::nullopt;
     }
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
@@ -360,7 +360,7 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
     return raw_float(*converted);
   }
   if (unit && !units::is_dimensionless(unit->unit.dim)) {
-    reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
+    doubt_value(reading, ValueDoubt{input.symbol, input.symbol + " is a pure number, but a unit is written after it", {}});
     return std::nullopt;
   }
   if (unit) {  // "5 %", "5 percent", "3 veh"
@@ -395,7 +395,7 @@ std::optional<RawInput> named_value(const ReaderContext& ctx, std::size_t j, con
     case TokenKind::Word:
       if (input.type != "choice" && input.type != "text") return std::nullopt;
       if (j + 1 == ctx.tokens.size() || is_end_mark(ctx.tokens[j + 1])) return raw_text(token.text);
-      reading.doubts.push_back(input.symbol + " is written as an expression this reader does not read");
+      doubt_value(reading, ValueDoubt{input.symbol, input.symbol + " is written as an expression this reader does not read", {}});
       return std::nullopt;
     case TokenKind::Number:
       if (!is_number_type(input.type) || token.unreadable) return std::nullopt;
@@ -456,7 +456,10 @@ const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedur
 }
 
 // A run of bare numbers separated by commas or "and", or by spaces alone
-// ("speeds 52 58 61 km/h"), from position i.
+// ("speeds 52 58 61 km/h"), from position i. "and" ends a run of commas with
+// its last value ("0.3, 0.22, 0.18 and 0.1, lost time 14 s"); one value and
+// another after "and" before a comma are a pair of their own ("productions
+// 600 and 400, attractions ...").
 std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i) {
   std::vector<std::size_t> run{i};
   while (run.size() < kLongestRun) {
@@ -474,7 +477,7 @@ std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<b
     if (k < tokens.size() && tokens[k].lower == "and") {
       ++k;
       and_seen = true;
-      if (k + 1 < tokens.size() && tokens[k + 1].text == ",") break;
+      if (run.size() == 1 && k + 1 < tokens.size() && tokens[k + 1].text == ",") break;
     }
     if (!comma && !and_seen) break;
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || used[k]) break;
@@ -776,7 +779,7 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     }
     std::optional<RawInput> value = named_value(ctx, i + 2, *input, state, reading);
     if (!value) continue;
-    if (state.read_inputs.count(input->symbol) != 0) reading.doubts.push_back(input->symbol + " is given twice");
+    if (state.read_inputs.count(input->symbol) != 0) doubt_value(reading, ValueDoubt{input->symbol, input->symbol + " is given twice", {}});
     put_input(state.read_inputs, input->symbol, std::move(*value));
     state.used_tokens[i] = state.used_tokens[i + 1] = state.used_tokens[i + 2] = true;
   }
@@ -999,8 +1002,10 @@ void check_braking_stated(const ReaderContext& ctx, Reading& reading) {
     const pack::InputSpec* input = input_of_symbol(ctx.procedure, symbol);
     if (input == nullptr) continue;
     if (input->meaning.starts_with("deceleration") || input->meaning.starts_with("braking")) {
-      reading.doubts.push_back("the question says the vehicle gains speed, where this capability's " + symbol +
-                               " is a deceleration");
+      doubt_value(reading, ValueDoubt{symbol,
+                                      "the question says the vehicle gains speed, where this capability's " + symbol +
+                                          " is a deceleration",
+                                      {}});
       return;
     }
   }
@@ -1025,7 +1030,9 @@ void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
     stated_start = symbol;
   }
   if (stated_start) {
-    reading.doubts.push_back("the question starts from rest, where this capability starts at the speed " + *stated_start);
+    doubt_value(reading, ValueDoubt{*stated_start,
+                                    "the question starts from rest, where this capability starts at the speed " + *stated_start,
+                                    {}});
   }
 }
 
@@ -1205,7 +1212,17 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
       state.found_lists.clear();
       return;
     }
-    if (any_score) reading.doubts.push_back("which list is which is not clear from the words before them");
+    if (any_score) {
+      // Placed in order all the same, for the checks that follow; no form takes them.
+      place_lists_in_order(ctx.tokens, state, inputs, reading);
+      state.found_lists.clear();
+      std::vector<std::string> placed;
+      for (const pack::InputSpec* input : inputs) {
+        if (state.read_inputs.count(input->symbol) != 0) placed.push_back(input->symbol);
+      }
+      doubt_values(reading, placed, "which list is which is not clear from the words before them");
+      return;
+    }
   }
   place_lists_in_order(ctx.tokens, state, inputs, reading);
   state.found_lists.clear();
@@ -1498,10 +1515,12 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         const bool qualified = std::any_of(before.begin(), before.end(), [&](const ContextWord& w) {
           return qualifiers.count(w.word) != 0;
         });
-        if (qualified) state.qualified_values.push_back(QualifiedValue{ctx.procedure.outputs[o].symbol, doubt});
+        if (qualified) {
+          state.qualified_values.push_back(QualifiedValue{ctx.procedure.outputs[o].symbol, inputs[c]->symbol, doubt});
+        }
         continue;
       }
-      reading.doubts.push_back(doubt);
+      doubt_value(reading, ValueDoubt{inputs[c]->symbol, doubt, {}});
       break;
     }
   }
@@ -1666,8 +1685,9 @@ void read_counted_number_words(const ReaderContext& ctx, ReaderState& state, Rea
         const std::string before = normalize_word(tokens[p - 1].lower);
         for (const pack::OutputSpec& output : ctx.procedure.outputs) {
           if (words_qualifying_symbol(output.meaning, input->symbol).count(before) == 0) continue;
-          results.push_back(QualifiedValue{output.symbol, "the words before '" + tokens[p].text +
-                                                              "' describe a result, not " + input->symbol});
+          results.push_back(QualifiedValue{output.symbol, input->symbol,
+                                           "the words before '" + tokens[p].text + "' describe a result, not " +
+                                               input->symbol});
         }
       }
       if (results.empty() && !counts_input_noun(tokens, p, words)) continue;

@@ -1040,6 +1040,13 @@ void doubt_value(Reading& reading, ValueDoubt doubt) {
   reading.doubted.push_back(DoubtedInput{std::move(doubt.symbol), std::move(reason)});
 }
 
+void doubt_values(Reading& reading, const std::vector<std::string>& symbols, const std::string& doubt) {
+  reading.doubts.push_back(doubt);
+  for (const std::string& symbol : symbols) {
+    if (!is_doubted(reading, symbol)) reading.doubted.push_back(DoubtedInput{symbol, doubt});
+  }
+}
+
 bool is_doubted(const Reading& reading, const std::string& symbol) {
   return std::any_of(reading.doubted.begin(), reading.doubted.end(),
                      [&](const DoubtedInput& doubted) { return doubted.symbol == symbol; });

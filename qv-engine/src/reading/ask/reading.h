@@ -63,6 +63,8 @@ struct Reading {
 
 // Raises the doubt and marks the input's value as not that input's.
 void doubt_value(Reading& reading, ValueDoubt doubt);
+// One doubt about the values of several inputs ("which list is which").
+void doubt_values(Reading& reading, const std::vector<std::string>& symbols, const std::string& doubt);
 bool is_doubted(const Reading& reading, const std::string& symbol);
 
 // Input symbol to value while a reader reads; a later value replaces an earlier one.
@@ -80,6 +82,7 @@ struct FoundList {
 // is the one asked, else the doubt.
 struct QualifiedValue {
   std::string result;
+  std::string input;  // the input the value was placed on
   std::string doubt;
 };
 

@@ -221,10 +221,9 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
       if (before || qualifier->kind == QualifierKind::source) continue;
       const std::string doubt = "'" + written_after + "' says what the value is per or of, and more than one input "
                                 "holds " + tokens[p].text + ": write each value with its name";
-      reading.doubts.push_back(doubt);
-      for (const std::string* taken : symbols) {
-        if (!is_doubted(reading, *taken)) reading.doubted.push_back(DoubtedInput{*taken, doubt});
-      }
+      std::vector<std::string> taken;
+      for (const std::string* symbol_taken : symbols) taken.push_back(*symbol_taken);
+      doubt_values(reading, taken, doubt);
       continue;
     }
     const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
