@@ -873,20 +873,24 @@ void check_read_values(const pack::Pack& pack, const PreparedQuestion& prepared,
   // Complete or not: a value read with a qualifier it cannot apply fills no form.
   if (procedure != nullptr) read_value_qualifiers(*procedure, reading, tokens);
   if (procedure == nullptr || !reading.complete()) return;
-  for (std::optional<std::string> doubt : {bound_not_of_result(*procedure, reading, tokens),
-                                           bound_on_list_entry(*procedure, reading, tokens),
-                                           asked_unit_not_of_result(pack, *procedure, reading, tokens),
-                                           asked_words_name_another_result(*procedure, reading, tokens),
-                                           asked_words_contradict_result(*procedure, reading, tokens),
-                                           asked_words_name_another_quantity(pack, *procedure, reading, tokens),
-                                           ordinal_not_of_result(*procedure, reading, tokens),
-                                           choice_named_but_unread(*procedure, reading, tokens)}) {
-    if (doubt) reading.doubts.push_back(std::move(*doubt));
+  // Every check sees the reading as it was read; their doubts are added after.
+  const std::optional<ValueDoubt> bound_doubts[] = {bound_not_of_result(*procedure, reading, tokens),
+                                                    bound_on_list_entry(*procedure, reading, tokens)};
+  const std::optional<std::string> asked_doubts[] = {asked_unit_not_of_result(pack, *procedure, reading, tokens),
+                                                     asked_words_name_another_result(*procedure, reading, tokens),
+                                                     asked_words_contradict_result(*procedure, reading, tokens),
+                                                     asked_words_name_another_quantity(pack, *procedure, reading, tokens),
+                                                     ordinal_not_of_result(*procedure, reading, tokens),
+                                                     choice_named_but_unread(*procedure, reading, tokens)};
+  std::optional<ValueDoubt> sibling_doubt =
+      value_named_as_sibling_input(*procedure, *prepared.index, pack, reading, tokens);
+  for (const std::optional<ValueDoubt>& doubt : bound_doubts) {
+    if (doubt) doubt_value(reading, *doubt);
   }
-  if (std::optional<ValueDoubt> doubt =
-          value_named_as_sibling_input(*procedure, *prepared.index, pack, reading, tokens)) {
-    doubt_value(reading, std::move(*doubt));
+  for (const std::optional<std::string>& doubt : asked_doubts) {
+    if (doubt) reading.doubts.push_back(*doubt);
   }
+  if (sibling_doubt) doubt_value(reading, std::move(*sibling_doubt));
   for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
 }
 

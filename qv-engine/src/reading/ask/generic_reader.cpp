@@ -85,6 +85,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   read_number_inputs(ctx, state, reading);
   read_counted_number_words(ctx, state, reading);
   read_choice_inputs(ctx, state, reading);
+  check_placed_lists(ctx, state, reading);
 
   const StringSet question_words = question_word_set(tokens);
   const float threshold = rare_word_threshold(index);

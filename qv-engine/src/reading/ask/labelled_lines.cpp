@@ -274,6 +274,7 @@ std::optional<std::string> labelled_value(const pack::Pack& pack, std::string_vi
       !units::dimension_eq(unit.value->unit->unit.dim, reading.value->unit->unit.dim)) {
     doubts.push_back("'" + label->name + "' is labelled in " + label->unit + " but its value is written as " + value +
                      ": write one unit");
+    return label->name;  // the value is in doubt: no input takes it
   }
   return head;
 }

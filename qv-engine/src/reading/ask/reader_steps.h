@@ -77,6 +77,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
 // "three servers": a number word before a noun of a still empty whole-number input.
 void read_counted_number_words(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// A list found with a doubt, or a run of numbers next to a number placed
+// nowhere ("car utility -0.5, bus -1.2, bike -1.8": perhaps not the whole
+// list): no form takes it.
+void check_placed_lists(const ReaderContext& ctx, const ReaderState& state, Reading& reading);
 
 // Steps on the asked quantity, after the values are collected.
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading);

@@ -536,8 +536,11 @@ void put_values(ReaderState& state, const pack::InputSpec& input, const JsonArra
 
 bool put_list(const TokenList& tokens, ReaderState& state, const pack::InputSpec& input, const FoundList& found) {
   const std::optional<JsonArray> list = list_for_input(tokens, input, found);
-  if (list) put_values(state, input, *list);
-  return list.has_value();
+  if (!list) return false;
+  put_values(state, input, *list);
+  state.placed_lists.push_back(
+      PlacedList{input.symbol, found.first, found.last, tokens[found.first].kind == TokenKind::List, found.doubt});
+  return true;
 }
 
 void place_lists_in_order(const TokenList& tokens, ReaderState& state, const std::vector<const pack::InputSpec*>& inputs,
@@ -1124,11 +1127,13 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (std::size_t i = 0; i < tokens.size();) {
     const Token& token = tokens[i];
     if (token.kind == TokenKind::List && !state.used_tokens[i]) {
+      std::string doubt;
       if (token.text.front() == '(' && pairs >= 2) {
-        reading.doubts.push_back("points written as pairs are read only by a documented form");
+        doubt = "points written as pairs are read only by a documented form";
+        reading.doubts.push_back(doubt);
       }
       if (std::optional<JsonArray> list = parse_number_list(token.text)) {
-        state.found_lists.push_back(FoundList{i, i, std::move(*list)});
+        state.found_lists.push_back(FoundList{i, i, std::move(*list), std::move(doubt)});
       } else {
         reading.doubts.push_back(bounded_entry_doubt(token.text).value_or("a list that is not a list of numbers"));
       }
@@ -1550,6 +1555,43 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     put_input(state.read_inputs, input.symbol, std::move(value));
   }
   reading.unread += assignment.unassigned_rows.size();
+  for (std::size_t r : assignment.unassigned_rows) state.unplaced_numbers.push_back(numbers[r]);
+}
+
+void check_placed_lists(const ReaderContext& ctx, const ReaderState& state, Reading& reading) {
+  constexpr std::size_t kWidestGap = 2;  // "-0.5, bus -1.2": a comma and an item's label
+  const TokenList& tokens = ctx.tokens;
+  // Nothing but a comma, "and", a bracket or a label between the two.
+  auto joined = [&](std::size_t from, std::size_t to) {
+    if (to - from > kWidestGap) return false;
+    for (std::size_t k = from; k < to; ++k) {
+      if (tokens[k].kind == TokenKind::Number || is_sentence_end(tokens[k]) || tokens[k].text == ":") return false;
+    }
+    return true;
+  };
+  // Numbers no input took: left over by the number inputs, or unreadable
+  // ("350 vehicels": asked back for the word).
+  std::vector<std::size_t> left = state.unplaced_numbers;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind == TokenKind::Number && tokens[p].unreadable) left.push_back(p);
+  }
+  for (const PlacedList& run : state.placed_lists) {
+    if (!run.doubt.empty() && !is_doubted(reading, run.symbol)) {
+      reading.doubted.push_back(DoubtedInput{run.symbol, run.doubt});  // its doubt is said already
+    }
+    if (run.bracketed) continue;
+    for (std::size_t p : left) {
+      const bool next_to_run = p < run.first ? joined(p + 1, run.first) : p > run.last && joined(run.last + 1, p);
+      if (!next_to_run) continue;
+      const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+      if (unit && !units::is_dimensionless(unit->unit.dim)) continue;  // a quantity of its own
+      doubt_value(reading, ValueDoubt{run.symbol,
+                                      "the list read for " + run.symbol + " may leave out " + tokens[p].text +
+                                          ", which was placed nowhere: write the list in brackets",
+                                      {}});
+      break;
+    }
+  }
 }
 
 namespace {

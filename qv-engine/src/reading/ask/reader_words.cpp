@@ -1035,7 +1035,7 @@ void insert_split_words(std::string_view text, StringSet& set) {
 
 void doubt_value(Reading& reading, ValueDoubt doubt) {
   reading.doubts.push_back(doubt.doubt);
-  if (is_doubted(reading, doubt.symbol)) return;
+  if (doubt.symbol.empty() || is_doubted(reading, doubt.symbol)) return;
   std::string reason = doubt.reason.empty() ? std::move(doubt.doubt) : std::move(doubt.reason);
   reading.doubted.push_back(DoubtedInput{std::move(doubt.symbol), std::move(reason)});
 }

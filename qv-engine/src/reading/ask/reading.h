@@ -75,6 +75,7 @@ struct FoundList {
   std::size_t first = 0;
   std::size_t last = 0;
   JsonArray values;
+  std::string doubt;  // raised when it was found; the input it fills is doubted
 };
 
 // A value whose words before it qualify it as a result's meaning does
@@ -86,12 +87,24 @@ struct QualifiedValue {
   std::string doubt;
 };
 
+// A list input filled from a written list or a run of numbers: its first and
+// last tokens, and the doubt raised when it was found.
+struct PlacedList {
+  std::string symbol;
+  std::size_t first = 0;
+  std::size_t last = 0;
+  bool bracketed = false;
+  std::string doubt;
+};
+
 // What the steps of the generic reader share during one call.
 struct ReaderState {
   std::vector<bool> used_tokens;
   ReadInputMap read_inputs;
   std::vector<FoundList> found_lists;  // in question order
   std::vector<QualifiedValue> qualified_values;
+  std::vector<PlacedList> placed_lists;
+  std::vector<std::size_t> unplaced_numbers;  // numbers the number inputs placed nowhere
 };
 
 // Replaces and returns the earlier value, if any.

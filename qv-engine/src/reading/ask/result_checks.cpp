@@ -769,8 +769,8 @@ std::optional<std::string> choice_named_but_unread(const pack::Procedure& proced
   return std::nullopt;
 }
 
-std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
-                                               const TokenList& tokens) {
+std::optional<ValueDoubt> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+                                              const TokenList& tokens) {
   const pack::OutputSpec* output = target_output(procedure, reading);
   if (output == nullptr) return std::nullopt;
   const std::vector<Bound> stated = one_way_bounds(output->meaning);
@@ -784,15 +784,16 @@ std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure,
     if (!written) continue;
     // "a minimum of 1 s" read onto another input than the one the result bounds is that input's own.
     const StringSet bounded = bounded_inputs(procedure, output->meaning);
-    if (const std::string* input = input_of_number(reading, tokens[p]);
-        input != nullptr && !bounded.empty() && bounded.count(*input) == 0) {
-      continue;
-    }
+    const std::string* input = input_of_number(reading, tokens[p]);
+    if (input != nullptr && !bounded.empty() && bounded.count(*input) == 0) continue;
     const Bound asked = written->bound;
     const bool measured = unit && !units::is_dimensionless(unit->unit.dim);
     if (std::none_of(stated.begin(), stated.end(), [&](Bound b) { return agrees(asked, b, measured); })) {
-      return "the question asks for a bound on " + tokens[p].text + " that the result '" + output->meaning +
-             "' does not give";
+      // The value with its bound is no value of the input it was read onto.
+      return ValueDoubt{input != nullptr ? *input : std::string(),
+                        "the question asks for a bound on " + tokens[p].text + " that the result '" +
+                            output->meaning + "' does not give",
+                        {}};
     }
   }
   return std::nullopt;
@@ -845,16 +846,17 @@ bool bound_is_results(const pack::Procedure& procedure, const std::string& input
 }
 
 // Whether a list read as an input holds the number.
-bool list_holds(const Reading& reading, double x) {
+// The list input whose list holds x, if any.
+const std::string* list_holding(const Reading& reading, double x) {
   auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
   for (const auto& [symbol, value] : reading.inputs) {
     const auto* json = std::get_if<JsonValue>(&value);
     if (json == nullptr || !json->is_array()) continue;
     for (const JsonValue& entry : *json->as_array()) {
-      if (const std::optional<double> y = entry.as_double(); y && near(*y, x)) return true;
+      if (const std::optional<double> y = entry.as_double(); y && near(*y, x)) return &symbol;
     }
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
@@ -871,13 +873,15 @@ std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Rea
   return notes;
 }
 
-std::optional<std::string> bound_on_list_entry(const pack::Procedure& procedure, const Reading& reading,
-                                               const TokenList& tokens) {
+std::optional<ValueDoubt> bound_on_list_entry(const pack::Procedure& procedure, const Reading& reading,
+                                              const TokenList& tokens) {
   if (results_read_bounds(procedure)) return std::nullopt;
   for (const BoundedValue& v : bounded_values(tokens)) {
     const Token& number = tokens[v.number];
-    if (input_of_number(reading, number) != nullptr || !list_holds(reading, number.number)) continue;
-    return list_entry_bound_doubt(written_tokens(tokens, v.first, v.last));
+    if (input_of_number(reading, number) != nullptr) continue;
+    const std::string* list = list_holding(reading, number.number);
+    if (list == nullptr) continue;
+    return ValueDoubt{*list, list_entry_bound_doubt(written_tokens(tokens, v.first, v.last)), {}};
   }
   return std::nullopt;
 }

@@ -27,7 +27,7 @@ std::vector<const std::string*> inputs_of_number(const Reading& reading, const T
 // Only results whose meanings state a bound (exactly, at least, at most,
 // >=, <, longer than, ...) are checked; for a value with a unit, "over" and
 // "at least" bound alike, for a count they do not.
-std::optional<std::string> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+std::optional<ValueDoubt> bound_not_of_result(const pack::Procedure& procedure, const Reading& reading,
                                                const TokenList& tokens);
 
 // How each input read at a bound the question writes beside its value was
@@ -40,7 +40,7 @@ std::vector<std::string> bound_notes(const pack::Procedure& procedure, const Rea
 // "flow ratios over 0.3, 0.25, 0.15": a bound written beside a number that
 // went into a list, not onto a value of its own, bounds that entry or the
 // whole list; the doubt that says so, or none.
-std::optional<std::string> bound_on_list_entry(const pack::Procedure& procedure, const Reading& reading,
+std::optional<ValueDoubt> bound_on_list_entry(const pack::Procedure& procedure, const Reading& reading,
                                                const TokenList& tokens);
 
 // A doubt when the question asks for its result in a unit ("how long in
