@@ -108,6 +108,8 @@ struct App {
 // A fresh state with its result channel; the theme is given, nothing is opened.
 App make_app(bool dark);
 
+// True when the page on screen is that capability's.
+bool shows_capability(const App& app, std::string_view model_id, std::string_view key);
 // Opens a capability page with the worked example; nothing for a model or key the program does not carry.
 void open_capability(App& app, std::string_view model_id, std::string_view key, bool compute_now);
 // Reads the question typed in the search field and shows its reading.

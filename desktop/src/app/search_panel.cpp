@@ -20,8 +20,16 @@ void keep_last_item_in_view() {
   else if (bottom > view_bottom) ImGui::SetScrollY(ImGui::GetScrollY() + (bottom - view_bottom));
 }
 
+// How a result row is marked: filled when it is the page on screen, outlined
+// where the keyboard's choice stands while the search field is being typed in
+// (Enter opens that one).
+struct RowMarks {
+  bool shown = false;
+  bool chosen = false;
+};
+
 // One result row; true when clicked.
-bool hit_row(std::size_t index, const SearchHit& hit, bool selected, bool dark, const Palette& palette) {
+bool hit_row(std::size_t index, const SearchHit& hit, RowMarks marks, bool dark, const Palette& palette) {
   const float width = ImGui::GetContentRegionAvail().x;
   const std::string second = hit.model_display + " · " + hit.topic;
   const float height = 5 + kBodyText * 1.2f + 2 + kSmallText * 1.2f + 5;
@@ -30,7 +38,9 @@ bool hit_row(std::size_t index, const SearchHit& hit, bool selected, bool dark, 
   const bool clicked = ImGui::InvisibleButton("hit", ImVec2(width, height));
   ImGui::PopID();
   ImDrawList* list = ImGui::GetWindowDrawList();
-  if (selected) list->AddRectFilled(pos, ImVec2(pos.x + width, pos.y + height), scaled_colour(palette.accent, dark ? 0.22f : 0.10f), 6);
+  const ImVec2 end(pos.x + width, pos.y + height);
+  if (marks.shown) list->AddRectFilled(pos, end, scaled_colour(palette.accent, dark ? 0.22f : 0.10f), 6);
+  if (marks.chosen) list->AddRect(pos, end, scaled_colour(palette.accent, 0.8f), 6, 0, 1.5f);
   ImFont* font = family_font(Family::Proportional);
   ImGui::PushClipRect(pos, ImVec2(pos.x + width - 8, pos.y + height), true);
   const std::string name = fitted_text(hit.name, Family::Proportional, kBodyText, width - 16);
@@ -42,23 +52,22 @@ bool hit_row(std::size_t index, const SearchHit& hit, bool selected, bool dark, 
   return clicked;
 }
 
-void result_list(App& app, const std::vector<SearchHit>& hits, const Palette& palette) {
+void result_list(App& app, const std::vector<SearchHit>& hits, bool typing, const Palette& palette) {
   if (hits.empty()) {
     label("Nothing matches. Try fewer or shorter words.", Family::Proportional, kBodyText, palette.weak_text);
     return;
   }
+  const std::optional<std::size_t> shown = shown_hit(app, hits);
   std::optional<std::size_t> clicked;
   for (std::size_t i = 0; i < hits.size(); ++i) {
-    const bool selected = i == app.selected_hit;
-    if (hit_row(i, hits[i], selected, app.dark, palette)) clicked = i;
-    if (selected && hits.size() > 1) keep_last_item_in_view();
+    const RowMarks marks{i == shown, typing && i == app.selected_hit};
+    if (hit_row(i, hits[i], marks, app.dark, palette)) clicked = i;
+    if (marks.chosen && hits.size() > 1) keep_last_item_in_view();
   }
   if (clicked) open_capability(app, hits[*clicked].model_id, hits[*clicked].key, true);
 }
 
 void model_tree(App& app, const Palette& palette) {
-  std::optional<ModelCapability> open_page;
-  if (const CapabilityPage* page = app.capability()) open_page = ModelCapability{page->model->id, page->key};
   const std::optional<ModelCapability> reveal = std::move(app.reveal);
   app.reveal.reset();
   std::optional<ModelCapability> asked_capability;
@@ -84,7 +93,7 @@ void model_tree(App& app, const Palette& palette) {
       ImGui::PopStyleColor();
       if (open) {
         for (const auto& cap : topic.caps) {
-          const bool selected = open_page && open_page->first == model_id && open_page->second == cap.key;
+          const bool selected = shows_capability(app, model_id, cap.key);
           // A name too long for the panel ends with an ellipsis rather than at the edge.
           const std::string shown =
               fitted_text(cap.name, Family::Proportional, 13.5f, ImGui::GetContentRegionAvail().x) + "##" + cap.key;
@@ -109,6 +118,13 @@ void model_tree(App& app, const Palette& palette) {
 
 }  // namespace
 
+std::optional<std::size_t> shown_hit(const App& app, const std::vector<SearchHit>& hits) {
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    if (shows_capability(app, hits[i].model_id, hits[i].key)) return i;
+  }
+  return std::nullopt;
+}
+
 void search_panel(App& app, const Palette& palette) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 5));
   const FieldEvents field = text_field(app.fields, "##search", app.search_text, ImGui::GetContentRegionAvail().x,
@@ -130,7 +146,7 @@ void search_panel(App& app, const Palette& palette) {
   vspace(6);
   ImGui::BeginChild("side-scroll", ImVec2(0, 0), false);
   if (!qv::trim_white_space(app.search_text).empty())
-    result_list(app, hits, palette);
+    result_list(app, hits, focused, palette);
   else
     model_tree(app, palette);
   ImGui::EndChild();

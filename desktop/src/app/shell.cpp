@@ -20,14 +20,12 @@
 #include "app/textures.h"
 #include "threads/threads.h"
 #include "app/ui_handle.h"
+#include "app/window_place.h"
 #include "data/embedded_files.h"
 #include "py/work_limit.h"
 
 namespace torvyn {
 namespace {
-
-constexpr int kInnerWidth = 1320, kInnerHeight = 860;
-constexpr int kMinWidth = 760, kMinHeight = 520;
 
 std::atomic<bool> g_loop_running{false};
 Uint32 g_repaint_event = static_cast<Uint32>(-1);
@@ -98,6 +96,16 @@ void follow_pointer(const SDL_Event& event, std::optional<ImVec2>& pointer) {
     pointer.reset();
 }
 
+// The window's first inner area on the display it opens on (the first);
+// centred at the first size when the display tells nothing of itself.
+ScreenArea first_area() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) {
+    return ScreenArea{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFirstWidth, kFirstHeight};
+  }
+  return first_window_area(ScreenArea{usable.x, usable.y, usable.w, usable.h}, kDecorationRoom);
+}
+
 struct WindowResources {
   SDL_Window* window = nullptr;
   SDL_GLContext gl = nullptr;
@@ -134,8 +142,9 @@ std::optional<std::string> run_window(const StartOptions& options) {
 
   WindowResources res;
   const std::string title = window_title();
-  res.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInnerWidth,
-                                kInnerHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const ScreenArea area = first_area();
+  res.window = SDL_CreateWindow(title.c_str(), area.x, area.y, area.width, area.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (res.window == nullptr) return std::string(SDL_GetError());
   SDL_SetWindowMinimumSize(res.window, kMinWidth, kMinHeight);
   set_icon(res.window);

@@ -38,6 +38,11 @@ App make_app(bool dark) {
   return app;
 }
 
+bool shows_capability(const App& app, std::string_view model_id, std::string_view key) {
+  const CapabilityPage* page = app.page.kind == PageKind::Capability ? app.page.capability.get() : nullptr;
+  return page != nullptr && page->model != nullptr && page->model->id == model_id && page->key == key;
+}
+
 void open_capability(App& app, std::string_view model_id, std::string_view key, bool compute_now) {
   std::size_t position = 0;
   const ModelEntry* model = find_model(model_id, &position);

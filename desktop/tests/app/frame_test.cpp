@@ -393,6 +393,40 @@ TEST_F(FrameTest, TabSelectsTheFieldItEntersAndLeadsFromTheTopBarToTheForm) {
   EXPECT_EQ(app.search_text, "skid");
 }
 
+// The result list marks the page on screen, whichever way it was opened, and
+// nothing while the page shown is not among the hits; the keyboard's choice
+// is no such mark.
+TEST_F(FrameTest, TheSearchListHighlightsThePageShown) {
+  App app = make_app(true);
+  open_capability(app, "transportation", "transport_braking_distance", false);
+  frame(app);
+  app.focus_search = true;
+  frames(app, 2);
+  type(app, "queue");
+  const std::vector<SearchHit> hits = search_hits(app.search_text, 60);
+  ASSERT_GE(hits.size(), 3u);
+  EXPECT_EQ(app.selected_hit, 0u);
+  EXPECT_EQ(shown_hit(app, hits), std::nullopt);  // the braking page is not a queue
+
+  press(app, SDL_SCANCODE_DOWN);
+  press(app, SDL_SCANCODE_RETURN);
+  settle(app);
+  ASSERT_NE(app.capability(), nullptr);
+  EXPECT_EQ(app.capability()->key, hits[1].key);
+  EXPECT_EQ(shown_hit(app, hits), 1u);
+
+  // Another page opened while the list stays (a question, a link of the page).
+  open_capability(app, "transportation", hits[2].key, false);
+  frame(app);
+  EXPECT_EQ(shown_hit(app, hits), 2u);
+  open_capability(app, "transportation", "transport_braking_distance", false);
+  frame(app);
+  EXPECT_EQ(shown_hit(app, hits), std::nullopt);
+  app.page = Page::model("transportation");
+  frame(app);
+  EXPECT_EQ(shown_hit(app, hits), std::nullopt);
+}
+
 TEST_F(FrameTest, EscapeClosesTheAboutWindow) {
   App app = make_app(true);
   app.about_open = true;

@@ -2,6 +2,9 @@
 // layout, and the nodes the answer and the inputs name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "figures/kinds.h"
 #include "kinds_util.h"
 
@@ -209,6 +212,75 @@ TEST(NetworkFigure, OneWayLinksCarryArrows) {
     EXPECT_EQ(body->title, "The network (3 nodes, 3 edges)");
     EXPECT_EQ(count_of(body->svg_body, "<polygon"), c.arrows) << c.label;
     EXPECT_EQ(body->caption.find("one-way") != std::string::npos, c.arrows > 0) << c.label;
+  }
+}
+
+struct Segment {
+  double x1, y1, x2, y2;
+};
+
+// The number in attribute `name` of the element that starts at `at`.
+double attribute(const std::string& svg, std::size_t at, const std::string& name) {
+  const std::size_t start = svg.find(" " + name + "=\"", at) + name.size() + 3;
+  return std::stod(svg.substr(start, svg.find('"', start) - start));
+}
+
+std::vector<Segment> lines_of(const std::string& svg) {
+  std::vector<Segment> out;
+  for (std::size_t at = svg.find("<line"); at != std::string::npos; at = svg.find("<line", at + 1)) {
+    out.push_back(Segment{attribute(svg, at, "x1"), attribute(svg, at, "y1"), attribute(svg, at, "x2"),
+                          attribute(svg, at, "y2")});
+  }
+  return out;
+}
+
+// The middle of a weight label's digits (its baseline lies 5 below it).
+std::optional<std::pair<double, double>> label_at(const std::string& svg, const std::string& text) {
+  const std::size_t end = svg.find("\">" + text + "</text>");
+  if (end == std::string::npos) return std::nullopt;
+  const std::size_t at = svg.rfind("<text", end);
+  return std::make_pair(attribute(svg, at, "x"), attribute(svg, at, "y") - 5.0);
+}
+
+double distance_to(const Segment& s, double x, double y) {
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  const double t = std::clamp(((x - s.x1) * dx + (y - s.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(s.x1 + t * dx - x, s.y1 + t * dy - y);
+}
+
+// The least distance between two segments that do not cross.
+double apart(const Segment& a, const Segment& b) {
+  return std::min({distance_to(a, b.x1, b.y1), distance_to(a, b.x2, b.y2), distance_to(b, a.x1, a.y1),
+                   distance_to(b, a.x2, a.y2)});
+}
+
+// B to C and C to B are two links: each is its own line, clear of the other,
+// with its time beside it rather than beside the other; a lone link runs
+// from node centre to node centre.
+TEST(NetworkFigure, OppositeLinksAreDrawnApart) {
+  for (const bool one_way : {true, false}) {
+    Network n = network({{"network", "A-B 2, B-C 3, C-B 4"}});
+    n.context.input_specs = {typed_spec("network", "edges")};
+    n.context.input_specs[0].label = one_way ? "one-way links as 'A-B time'" : "links as 'A-B time'";
+    std::optional<FigureBody> body = draw(n);
+    ASSERT_TRUE(body);
+    const std::vector<Segment> lines = lines_of(body->svg_body);
+    ASSERT_EQ(lines.size(), 3u);
+    const Segment &ab = lines[0], &bc = lines[1], &cb = lines[2];
+    // Nodes on the ellipse: A at the top, B lower right, C lower left.
+    EXPECT_DOUBLE_EQ(ab.x1, 300.0);
+    EXPECT_DOUBLE_EQ(ab.y1, 56.0);
+    EXPECT_DOUBLE_EQ(ab.x2, 418.0);
+    EXPECT_DOUBLE_EQ(ab.y2, 219.5);
+    EXPECT_GE(apart(bc, cb), 10.0) << body->svg_body;
+    const auto three = label_at(body->svg_body, "3");
+    const auto four = label_at(body->svg_body, "4");
+    ASSERT_TRUE(three && four) << body->svg_body;
+    EXPECT_LT(distance_to(bc, three->first, three->second), distance_to(cb, three->first, three->second));
+    EXPECT_LT(distance_to(cb, four->first, four->second), distance_to(bc, four->first, four->second));
+    if (one_way) {
+      EXPECT_EQ(count_of(body->svg_body, "<polygon"), 3);
+    }
   }
 }
 

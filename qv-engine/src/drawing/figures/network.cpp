@@ -340,19 +340,53 @@ bool one_way_links(const FigureContext& context, const EdgeSource& source) {
   return spec != nullptr && spec->label.find("one-way") != std::string::npos;
 }
 
-// An arrowhead on the line from a to b, its tip at the rim of b's disc.
-std::string arrowhead(const Point& a, const Point& b, double r, std::string_view cls) {
+// An arrowhead on the line from a to b, its tip at the rim of the disc about
+// `centre` (b itself, or beside b when the line runs beside its axis).
+std::string arrowhead(const Point& a, const Point& b, const Point& centre, double r, std::string_view cls) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double length = std::hypot(dx, dy);
   if (length <= 2.0 * r + 10.0) return {};
   const double ux = dx / length;
   const double uy = dy / length;
-  const Point tip{b.x - ux * (r + 1.0), b.y - uy * (r + 1.0)};
+  // How far back from b the line leaves the circle of radius r + 1 about the centre.
+  const double wx = b.x - centre.x;
+  const double wy = b.y - centre.y;
+  const double along = wx * ux + wy * uy;
+  const double reach = along * along - (wx * wx + wy * wy) + (r + 1.0) * (r + 1.0);
+  const double back = reach > 0.0 ? along + std::sqrt(reach) : r + 1.0;
+  const Point tip{b.x - ux * back, b.y - uy * back};
   const Point base{tip.x - ux * 10.0, tip.y - uy * 10.0};
   const auto at = [](double x, double y) { return f1(x) + "," + f1(y); };
   return "<polygon class=\"" + std::string(cls) + "\" points=\"" + at(tip.x, tip.y) + " " +
          at(base.x - uy * 5.0, base.y + ux * 5.0) + " " + at(base.x + uy * 5.0, base.y - ux * 5.0) + "\"/>";
+}
+
+// Where each edge's line runs. Two links between the same nodes in opposite
+// directions would lie on one line, their arrows and weights mixed up: each
+// of them runs beside that line, on the left of its own direction (the side
+// its weight stands on), so the two stand apart.
+std::vector<Point> line_ends(const std::vector<Edge>& edges, const std::vector<Point>& at,
+                             const std::vector<std::size_t>& from, const std::vector<std::size_t>& to) {
+  constexpr double kApart = 7.0;  // each line's distance from the shared axis; inside even a small disc
+  std::vector<Point> ends;
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    Point a = at[from[k]];
+    Point b = at[to[k]];
+    const bool reversed_too = std::any_of(edges.begin(), edges.end(), [&](const Edge& other) {
+      return other.from == edges[k].to && other.to == edges[k].from;
+    });
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (reversed_too && from[k] != to[k] && length > 0.0) {
+      const double nx = (b.y - a.y) / length * kApart;
+      const double ny = -(b.x - a.x) / length * kApart;
+      a = Point{a.x + nx, a.y + ny};
+      b = Point{b.x + nx, b.y + ny};
+    }
+    ends.push_back(a);
+    ends.push_back(b);
+  }
+  return ends;
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -391,22 +425,24 @@ std::optional<FigureBody> network_figure(const FigureContext& context) {
       edges.size() <= 30 && std::any_of(edges.begin(), edges.end(), [](const Edge& e) { return e.weight.has_value(); });
   const double r = nodes.size() <= 16 ? 13.0 : 9.0;
   const bool directed = one_way_links(context, *source);
+  std::vector<std::size_t> from;
+  std::vector<std::size_t> to;
+  for (const Edge& e : edges) {
+    from.push_back(index_of(e.from));
+    to.push_back(index_of(e.to));
+  }
+  const std::vector<Point> ends = line_ends(edges, at, from, to);
   std::string out;
   draw_top_note(out, context.answer_text);
   // Every line first, what the answer found drawn over them in the first
   // series colour, then the weights, so no line crosses a weight.
   for (std::size_t k = 0; k < edges.size(); ++k) {
-    const Point& a = at[index_of(edges[k].from)];
-    const Point& b = at[index_of(edges[k].to)];
+    const Point& a = ends[2 * k];
+    const Point& b = ends[2 * k + 1];
     const bool found = on_route(marks.route, edges[k].from, edges[k].to) || (!marks.loaded.empty() && marks.loaded[k]);
     out += "<line class=\"" + std::string(found ? "qvp-c" : "qvp-k") + "\" x1=\"" + f1(a.x) + "\" y1=\"" + f1(a.y) +
            "\" x2=\"" + f1(b.x) + "\" y2=\"" + f1(b.y) + "\"/>";
-    if (directed) out += arrowhead(a, b, r, found ? "qvp-d" : "qvp-d4");
-  }
-  std::vector<Point> ends;
-  for (const Edge& e : edges) {
-    ends.push_back(at[index_of(e.from)]);
-    ends.push_back(at[index_of(e.to)]);
+    if (directed) out += arrowhead(a, b, at[to[k]], r, found ? "qvp-d" : "qvp-d4");
   }
   std::vector<TextBox> placed;
   for (std::size_t k = 0; k < edges.size(); ++k) {

@@ -979,7 +979,16 @@ JsonValue answer_question_as(const pack::Pack& pack, std::string_view question, 
   if (prepared.refused) return *prepared.refused;
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key);
   if (procedure == nullptr) {
-    return record(outcome_json("INVALID_INPUT", "No capability of this model is called '" + std::string(key) + "'."));
+    const CapabilityTitle title = capability_title(pack, key);
+    if (title.kind.empty()) {
+      return record(outcome_json("INVALID_INPUT", "No capability of this model is called '" + std::string(key) + "'."));
+    }
+    // A relation is read among the question's relation readings; the choice keeps only its own.
+    JsonValue answer = answer_question(pack, question);
+    const JsonValue* capability = answer.find("capability");
+    if (capability != nullptr && capability->is_string() && *capability->as_string() == key) return answer;
+    return record(outcome_json("NEEDS_INPUT", "The question does not read as " + title.name +
+                                                  ": give its values in the form."));
   }
   // The documented question of this capability, typed in its shape, reads as documented.
   if (prepared.question_doubts.empty()) {
