@@ -54,7 +54,9 @@ struct CapabilityPage {
   // shows; 0 before the first. A redraw of the figures carries it.
   std::uint64_t shown_number = 0;
   bool reveal_answer = false;  // Compute was pressed: bring its answer into view once it arrives
-  bool read_from_question = false;  // the form holds values read from the asked question
+  // Values the question offered for inputs of this page that its reading did
+  // not place, each said under its empty field.
+  std::vector<ReadDoubt> doubted;
   // The application's computation number when the page opened: results of
   // that number or older belong to an earlier page.
   std::uint64_t opened_after = 0;
@@ -84,6 +86,9 @@ struct App {
   std::string search_text;
   std::string question_text;
   std::optional<AskView> ask_view;
+  // The question read as the alternative the user chose, shown on its page;
+  // the question's own reading keeps offering the others.
+  std::optional<AskView> chosen_reading;
   std::optional<AskMiss> ask_miss;
   std::optional<std::string> focus_input;
   std::optional<ModelCapability> asked;
@@ -109,8 +114,15 @@ bool shows_capability(const App& app, std::string_view model_id, std::string_vie
 void open_capability(App& app, std::string_view model_id, std::string_view key, bool compute_now);
 // Reads the question typed in the search field and shows its reading.
 void ask_question(App& app);
-// Opens capability `key` of `model_id` with the values of the question's reading.
+// Opens capability `key` of `model_id` with the question's own reading, or
+// with the question read as it when it is another capability.
 void apply_ask_outcome(App& app, std::string_view model_id, std::string_view key);
+// Opens a reading the user chose from those offered: the question read again
+// as that capability shows that reading's values and outcome, and only a
+// solved reading computes.
+void choose_reading(App& app, std::string_view model_id, std::string_view key);
+// Opens one of the readings an ambiguous question named no capability for.
+void choose_offered_reading(App& app, const AskMiss& miss, std::string_view model_id, std::string_view key);
 // Numbers a new computation of the open capability page and starts its worker.
 void start_compute(App& app);
 // Compute pressed, or Enter: starts a computation when none of the page runs;

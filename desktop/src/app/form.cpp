@@ -6,6 +6,7 @@
 #include "app/page_parts.h"
 #include "app/rules.h"
 #include "app/style.h"
+#include "text/text_util.h"
 
 namespace torvyn {
 namespace {
@@ -43,8 +44,25 @@ void choice_box(std::size_t position, FormRow& row, float width) {
   ImGui::PopID();
 }
 
-void input_row(std::size_t position, FormRow& row, const Palette& palette, const std::optional<std::string>& focus,
-               FormRequests& requests) {
+// Why the question's value for this field was not placed, under the field and
+// wrapped to its width, while the field waits for a value.
+void doubt_note(std::string_view reason, float width, const Palette& palette) {
+  ImFont* font = family_font(Family::Proportional);
+  const float scale = kSmallText / font->FontSize;
+  const std::string lines = wrapped_text(reason, width, [&](const char* s, const char* e, float w) {
+    return font->CalcWordWrapPositionA(scale, s, e, w);
+  });
+  label(lines, Family::Proportional, kSmallText, palette.weak_text, false);
+}
+
+const ReadDoubt* doubt_of(const std::vector<ReadDoubt>& doubted, const FormRow& row) {
+  for (const ReadDoubt& doubt : doubted)
+    if (doubt.name == row.symbol) return &doubt;
+  return nullptr;
+}
+
+void input_row(std::size_t position, FormRow& row, const ReadDoubt* doubt, const Palette& palette,
+               const std::optional<std::string>& focus, FormRequests& requests) {
   ImGui::PushID(static_cast<int>(position));
   label(row.symbol, Family::Monospace, kMonoText, palette.accent, false);
   // The label follows the symbol and wraps inside the column; it starts a line
@@ -60,6 +78,7 @@ void input_row(std::size_t position, FormRow& row, const Palette& palette, const
   // What explains the name stands behind it, so the label stays one name.
   if (!row.note.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.note.c_str());
 
+  const float field_top = ImGui::GetCursorScreenPos().y;
   const float u = has_unit_box(row) ? 96.0f : 0.0f;
   const float v = std::max(ImGui::GetContentRegionAvail().x - u - 8, 60.0f);
   if (row.type == "choice" || row.type == "boolean") {
@@ -69,11 +88,21 @@ void input_row(std::size_t position, FormRow& row, const Palette& palette, const
     form_field("##value", row.value, v, hint.empty() ? nullptr : hint.c_str(), focus && *focus == row.symbol,
                requests);
   }
+  const bool entered = ImGui::IsItemActivated();
   if (u > 0) {
     ImGui::SameLine();
     form_field("##unit", row.unit, u - 12, nullptr, false, requests);
     if (ImGui::IsItemHovered())
       ImGui::SetTooltip("Unit (any unit of the same kind, e.g. %s)", row.kind_unit.c_str());
+  }
+  if (doubt != nullptr && qv::trim_white_space(row.value).empty()) {
+    doubt_note(doubt->reason, v, palette);
+    // The field entered is in view with the reason it waits for.
+    if (entered) {
+      const ImVec2 left = ImGui::GetItemRectMin();
+      ImGui::ScrollToBringRectIntoView(ImGui::GetCurrentWindow(),
+                                       ImRect(left.x, field_top, left.x + v, ImGui::GetItemRectMax().y));
+    }
   }
   ImGui::PopID();
 }
@@ -141,8 +170,8 @@ void buttons_row(bool computing, const Palette& palette, FormRequests& requests)
 
 }  // namespace
 
-void form_card(CapabilityForm& form, bool computing, const Palette& palette, const std::optional<std::string>& focus,
-               FormRequests& requests) {
+void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool computing, const Palette& palette,
+               const std::optional<std::string>& focus, FormRequests& requests) {
   label("Compute", Family::Bold, 17);
   label(form.is_relation
             ? "Choose the quantity to find, fill in the others (any unit of the right kind), then press Compute."
@@ -163,7 +192,8 @@ void form_card(CapabilityForm& form, bool computing, const Palette& palette, con
       ImGui::TableNextRow();
       for (std::size_t k = 0; k < n && start + k < visible.size(); ++k) {
         begin_cell(static_cast<int>(k));
-        input_row(visible[start + k], form.rows[visible[start + k]], palette, focus, requests);
+        FormRow& row = form.rows[visible[start + k]];
+        input_row(visible[start + k], row, doubt_of(doubted, row), palette, focus, requests);
       }
       ImGui::EndTable();
     }

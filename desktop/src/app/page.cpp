@@ -42,8 +42,10 @@ std::optional<ModelCapability> notice_card(const App& app, const AskMiss& miss, 
   return opened;
 }
 
-// The reading of the question that led to this page; another reading the user picked, if any.
-std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage& page, const AskView& view, bool own,
+// The reading of the question that led to this page (`shown`: the question's
+// own reading or the one of an alternative the user chose) and the other
+// readings `offering` lists; another reading the user picked, if any.
+std::optional<ModelCapability> reading_card(const CapabilityPage& page, const AskView& offering, const AskView& shown,
                                           const Palette& palette) {
   std::optional<ModelCapability> chosen;
   PageCard card("reading", palette);
@@ -52,37 +54,33 @@ std::optional<ModelCapability> reading_card(const App& app, const CapabilityPage
   label("Read as:", Family::Bold, kBodyText, ImGui::GetColorU32(ImGuiCol_Text), false);
   row.next(text_width(page.name, Family::Bold, kBodyText));
   label(page.name, Family::Bold, kBodyText, palette.accent);
-  if (!own) {
+  if (shown.chosen) {
     row.next(text_width("(your choice)", Family::Proportional, kBodyText));
     label("(your choice)", Family::Proportional, kBodyText, palette.weak_text, false);
   }
-  if (page.read_from_question)
-    slanted_label(question_echo(app.question_text), Family::Proportional, kBodyText, palette.weak_text);
-  else
-    label("Your question gives none of its inputs: the page shows its worked example.", Family::Proportional, kBodyText,
-          palette.weak_text);
-  if (own && !view.answered && !view.message.empty())
-    label(page_message(view.message, page.key, page.name), Family::Proportional, kBodyText, palette.bad);
-  if (own && !view.inputs.empty()) {
+  slanted_label(question_echo(shown.question), Family::Proportional, kBodyText, palette.weak_text);
+  if (!shown.answered && !shown.message.empty())
+    label(page_message(shown.message, page.key, page.name), Family::Proportional, kBodyText, palette.bad);
+  if (!shown.inputs.empty()) {
     std::string read = "Read from the question: ";
-    for (std::size_t i = 0; i < view.inputs.size(); ++i) {
-      ReadInput in = view.inputs[i];
+    for (std::size_t i = 0; i < shown.inputs.size(); ++i) {
+      ReadInput in = shown.inputs[i];
       for (const auto& row : page.form.rows)
-        if (row.symbol == in.name) in = in_form_terms(view.inputs[i], row);
+        if (row.symbol == in.name) in = in_form_terms(shown.inputs[i], row);
       if (i > 0) read += ", ";
       read += in.name + " = " + in.value + (in.unit.empty() ? "" : " " + in.unit);
     }
     label(read + ".", Family::Proportional, kBodyText, palette.weak_text);
   }
-  if (own && !view.notes.empty()) {
+  if (!shown.notes.empty()) {
     std::string notes;
-    for (const std::string& note : view.notes) notes += (notes.empty() ? "" : "; ") + note;
+    for (const std::string& note : shown.notes) notes += (notes.empty() ? "" : "; ") + note;
     label(notes + ".", Family::Proportional, kBodyText, palette.weak_text);
   }
   std::vector<const SearchHit*> others;
   const std::string_view model_id = page.model->id;
-  if (!hit_matches(view.hit, model_id, page.key)) others.push_back(&view.hit);
-  for (const auto& alt : view.alternatives)
+  if (!hit_matches(offering.hit, model_id, page.key)) others.push_back(&offering.hit);
+  for (const auto& alt : offering.alternatives)
     if (!hit_matches(alt, model_id, page.key)) others.push_back(&alt);
   if (!others.empty()) {
     WrapRow links;
@@ -180,11 +178,10 @@ void capability_page(App& app, const Palette& palette) {
   std::optional<ModelCapability> chosen;
   const std::string_view model_id = page.model->id;
   if (app.asked && app.asked->first == model_id && app.asked->second == page.key && reading) {
-    bool own = hit_matches(reading->hit, model_id, page.key);
-    bool listed = own;
-    for (const auto& alt : reading->alternatives) listed = listed || hit_matches(alt, model_id, page.key);
-    if (listed) {
-      chosen = reading_card(app, page, *reading, own, palette);
+    const std::optional<AskView>& picked = app.chosen_reading;
+    const bool picked_here = picked && hit_matches(picked->hit, model_id, page.key);
+    if (picked_here || hit_matches(reading->hit, model_id, page.key)) {
+      chosen = reading_card(page, *reading, picked_here ? *picked : *reading, palette);
       vspace(10);
     }
   }
@@ -194,7 +191,7 @@ void capability_page(App& app, const Palette& palette) {
   requests.fields = &app.fields;
   {
     PageCard card("form", palette);
-    form_card(page.form, page.computing, palette, focus, requests);
+    form_card(page.form, page.doubted, page.computing, palette, focus, requests);
   }
   vspace(10);
   if (page.outcome) {
@@ -225,10 +222,11 @@ void capability_page(App& app, const Palette& palette) {
       row.unit = row.example_unit;
     }
     page.form.target = page.form.example_target;
+    page.doubted.clear();  // of the question's values, which the worked example replaced
   }
   if (requests.reset) start_compute(app);
   else if (requests.compute) compute_pressed(app);
-  if (chosen) apply_ask_outcome(app, chosen->first, chosen->second);
+  if (chosen) choose_reading(app, chosen->first, chosen->second);
 }
 
 }  // namespace
@@ -243,7 +241,9 @@ void centre_page(App& app, float width, const Palette& palette) {
     AskMiss miss = *app.ask_miss;
     std::optional<ModelCapability> opened = notice_card(app, miss, palette);
     vspace(10);
-    if (opened) {
+    if (opened && miss.offered) {
+      choose_offered_reading(app, miss, opened->first, opened->second);
+    } else if (opened) {
       app.ask_miss.reset();
       open_capability(app, opened->first, opened->second, true);
     }

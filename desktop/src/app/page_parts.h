@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/fields.h"
@@ -17,8 +18,9 @@ struct FormRequests {
   bool reset = false;
 };
 
-void form_card(CapabilityForm& form, bool computing, const Palette& palette, const std::optional<std::string>& focus,
-               FormRequests& requests);
+// `doubted`: the question's values the reading did not place, said under their empty fields.
+void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool computing, const Palette& palette,
+               const std::optional<std::string>& focus, FormRequests& requests);
 // `message` is the outcome's message as the page words it.
 void outcome_card(const ComputeOutcome& outcome, std::string_view message, const Palette& palette);
 void figure_card(const FigureTexture& figure, const Palette& palette);

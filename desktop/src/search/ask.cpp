@@ -177,9 +177,12 @@ AskView reading_of_answer(const qv::JsonValue& answer, std::string_view model_id
     for (const auto& other : view.alternatives) listed |= other.model_id == hit.model_id && other.key == hit.key;
     if (!listed && view.alternatives.size() < 6) view.alternatives.push_back(std::move(hit));
   }
+  if (const qv::JsonValue* doubted = answer.find("doubted"); doubted && doubted->is_object())
+    for (const auto& [name, reason] : *doubted->as_object())
+      if (reason.is_string()) view.doubted.push_back(ReadDoubt{name, *reason.as_string()});
   view.outcome = text_member(answer, "outcome");
   const qv::JsonValue* computed = answer.find("answer");
-  view.answered = view.outcome != "AMBIGUOUS" && computed != nullptr && !computed->is_null();
+  view.answered = view.outcome == "SOLVED" && computed != nullptr && !computed->is_null();
   view.hit = make_hit(model_id, key, text_member(answer, "name"), score, "");
   view.message = text_member(answer, "message");
   view.needs = text_items(answer, "needs");
@@ -189,13 +192,28 @@ AskView reading_of_answer(const qv::JsonValue& answer, std::string_view model_id
 
 AskResult read_question(std::string_view question) {
   const std::string q(qv::trim_white_space(question));
-  if (q.empty()) return AskMiss{"Type a question, e.g. one of the worked examples.", {}};
+  if (q.empty()) return AskMiss{"Type a question, e.g. one of the worked examples.", {}, {}, false};
   const ModelEntry& model = model_table().front();
   model.model();
   const qv::JsonValue answer = answer_question(q);
-  if (const qv::JsonValue* cap = answer.find("capability"); cap && cap->is_string())
-    return reading_of_answer(answer, model.id, *cap->as_string(), search_score(q, *cap->as_string()));
+  if (const qv::JsonValue* cap = answer.find("capability"); cap && cap->is_string()) {
+    AskView view = reading_of_answer(answer, model.id, *cap->as_string(), search_score(q, *cap->as_string()));
+    view.question = q;
+    return view;
+  }
   return miss_of_answer(answer, q);
+}
+
+AskView read_question_as(std::string_view question, std::string_view key) {
+  const std::string q(qv::trim_white_space(question));
+  const ModelEntry& model = model_table().front();
+  model.model();
+  // A question the engine refuses whole (too long, empty) is that reading's
+  // outcome too: it names no capability, and the chosen one stands.
+  AskView view = reading_of_answer(answer_question_as(q, key), model.id, key, search_score(q, key));
+  view.question = q;
+  view.chosen = true;
+  return view;
 }
 
 AskMiss miss_of_answer(const qv::JsonValue& answer, std::string_view question) {
@@ -205,6 +223,8 @@ AskMiss miss_of_answer(const qv::JsonValue& answer, std::string_view question) {
   // matching words): that is what the user can act on.
   const std::string message = text_member(answer, "message");
   miss.message = text_member(answer, "outcome") != "SOLVED" && !message.empty() ? message : kNotRead;
+  miss.question = std::string(question);
+  miss.offered = text_member(answer, "outcome") == "AMBIGUOUS" && !miss.hits.empty();
   if (miss.hits.empty()) miss.hits = search_hits(question, 6);
   if (miss.hits.size() > 6) miss.hits.resize(6);
   return miss;

@@ -16,21 +16,32 @@ struct ReadInput {
   std::string name, value, unit;
 };
 
+// A value the question offered for input `name` that the reader did not
+// place, with why: the field stays empty and says so.
+struct ReadDoubt {
+  std::string name, reason;
+};
+
 struct AskView {
   SearchHit hit;
+  std::string question;  // as it was read, whatever the ask box holds since
   std::vector<ReadInput> inputs;
+  std::vector<ReadDoubt> doubted;
   std::vector<SearchHit> alternatives;
   std::string outcome;
   std::string message;
   std::vector<std::string> needs;
   std::vector<std::string> notes;  // how a value the question leaves open was read ("G = 3 read as 3 %")
   std::optional<std::string> target;
-  bool answered = false;
+  bool answered = false;  // solved by the engine: the page computes it at once
+  bool chosen = false;    // read as a capability the user chose, not as the question's own reading
 };
 
 struct AskMiss {
   std::string message;
   std::vector<SearchHit> hits;
+  std::string question;
+  bool offered = false;  // the hits are the readings of an ambiguous question, to choose from
 };
 
 using AskResult = std::variant<AskView, AskMiss>;
@@ -56,5 +67,9 @@ void order_like_form(std::vector<ReadInput>& inputs, const CapabilityForm& form)
 AskMiss miss_of_answer(const qv::JsonValue& answer, std::string_view question);
 
 AskResult read_question(std::string_view question);
+// The question read as capability `key`, as a user who chose it asks it:
+// only the values read as that capability's inputs, solved only where that
+// reading is complete.
+AskView read_question_as(std::string_view question, std::string_view key);
 
 }  // namespace torvyn

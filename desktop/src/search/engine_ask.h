@@ -20,4 +20,8 @@ inline qv::JsonValue answer_question(std::string_view question) {
   return qv::ask::answer_question(transport::model_accessor(), question);
 }
 
+inline qv::JsonValue answer_question_as(std::string_view question, std::string_view key) {
+  return qv::ask::answer_question_as(transport::model_accessor(), question, key);
+}
+
 }  // namespace torvyn

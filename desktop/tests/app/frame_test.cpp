@@ -115,7 +115,9 @@ TEST_F(FrameTest, EveryPageLaysOut) {
   // A notice with its closest capabilities and a reading with its alternatives.
   app.question_text = "braking";
   app.ask_miss = AskMiss{"No model reads this question.",
-                         {SearchHit{"transport_skid_speed", "Skid", "", "Transportation", "transportation", 0}}};
+                         {SearchHit{"transport_skid_speed", "Skid", "", "Transportation", "transportation", 0}},
+                         "braking",
+                         false};
   AskView view;
   view.hit = SearchHit{"transport_braking_distance", "Braking", "", "Transportation", "transportation", 1};
   view.inputs = {ReadInput{"v", "100", "km/h"}};
@@ -135,6 +137,28 @@ TEST_F(FrameTest, EveryPageLaysOut) {
   frames(app);
   ImGui::GetIO().DisplaySize = ImVec2(760, 520);
   frames(app);
+}
+
+// A chosen model that doubts a value of the question opens with that field
+// empty, its reason beneath it and the cursor in it: what is typed fills it,
+// and Enter computes with it, at the smallest window too.
+TEST_F(FrameTest, AChosenReadingWaitsInTheFieldItDoubted) {
+  ImGui::GetIO().DisplaySize = ImVec2(760, 520);
+  App app = make_app(true);
+  app.question_text = "capacity of a lane with free flow speed 100 km/h and jam density 120 veh/km";
+  ask_question(app);
+  frames(app);
+  choose_reading(app, "transportation", "transport_underwood_capacity");
+  frames(app, 2);
+  EXPECT_EQ(app.request_number, 0u);
+  type(app, "35");
+  EXPECT_EQ(row(app, "k0").value, "35");
+  EXPECT_EQ(row(app, "vf").value, "100");
+  press(app, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(app.request_number, 1u);
+  settle(app);
+  ASSERT_TRUE(app.capability()->outcome.has_value());
+  EXPECT_TRUE(app.capability()->outcome->solved) << app.capability()->outcome->message;
 }
 
 TEST_F(FrameTest, TheFontFamiliesHoldTheGlyphsTheInterfaceWrites) {

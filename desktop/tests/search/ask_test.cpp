@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -11,6 +13,7 @@
 #include "app/threads.h"
 #include "compute/compute.h"
 #include "json/read.h"
+#include "lib/registry.h"
 #include "data/model_document.h"
 #include "search/ask.h"
 #include "search/engine_ask.h"
@@ -170,41 +173,6 @@ TEST(ReadQuestion, ADecelerationInGIsStandardGravity) {
   EXPECT_EQ(a->unit, "g");
 }
 
-// Another reading the user picks takes the question's values it has inputs
-// for, by name or by kind; one that takes none shows its worked example and
-// is not called a reading of the question.
-TEST(ReadQuestion, AnotherReadingCarriesTheValuesThatFit) {
-  App app = make_app(true);
-  app.question_text = std::string(kAskExample);  // v = 100 km/h, a = 3.4 m/s^2
-  ask_question(app);
-  wait_for_detached_threads();  // each step computes on a thread of its own
-  ASSERT_TRUE(app.ask_view.has_value());
-  const auto row = [&](std::string_view symbol) -> const FormRow& {
-    for (const FormRow& r : app.capability()->form.rows)
-      if (r.symbol == symbol) return r;
-    throw std::runtime_error("no row " + std::string(symbol));
-  };
-
-  apply_ask_outcome(app, "transportation", "transport_train_running_time");
-  wait_for_detached_threads();
-  ASSERT_NE(app.capability(), nullptr);
-  EXPECT_TRUE(app.capability()->read_from_question);
-  EXPECT_EQ(row("v_max").value, "100");  // the one speed input, by kind
-  EXPECT_EQ(row("v_max").unit, "km/h");
-  EXPECT_EQ(row("a").value, "3.4");  // by name
-  EXPECT_EQ(row("D").value, "");     // the question gives no distance
-
-  apply_ask_outcome(app, "transportation", "transport_skid_speed");
-  wait_for_detached_threads();
-  ASSERT_NE(app.capability(), nullptr);
-  EXPECT_FALSE(app.capability()->read_from_question);
-  EXPECT_FALSE(row("d").value.empty());  // its worked example
-
-  apply_ask_outcome(app, "transportation", "transport_braking_distance");
-  wait_for_detached_threads();
-  EXPECT_TRUE(app.capability()->read_from_question);
-}
-
 TEST(ReadQuestion, AnUnreadQuestionOffersAtMostSixClosestCapabilities) {
   for (const char* question : {"queue", "what is the speed of the vehicle", "purple elephants sing"}) {
     AskResult result = read_question(question);
@@ -330,31 +298,6 @@ TEST(ApplyAskOutcome, AReadingFillsTheFormAndComputesOnlyWhatTheEngineComputed) 
   settle(app);
 }
 
-TEST(ApplyAskOutcome, AnotherCapabilityComputesWhenTheReadingCompletesItsForm) {
-  App app = make_app(true);
-  // Nothing in common: the worked example is computed.
-  app.ask_view = braking_reading({{"q", "1", ""}}, true);
-  apply_ask_outcome(app, "transportation", "transport_skid_speed");
-  EXPECT_EQ(app.request_number, 1u);
-  settle(app);
-  // Some names in common but required inputs left empty: no computation, the
-  // focus goes to the first missing one.
-  app.ask_view = braking_reading({{"v", "30", "m/s"}}, true);
-  apply_ask_outcome(app, "transportation", "transport_impact_speed");
-  ASSERT_NE(app.capability(), nullptr);
-  EXPECT_EQ(app.request_number, 1u);
-  EXPECT_EQ(app.focus_input, "D");
-  EXPECT_EQ(app.capability()->form.rows[0].value, "30");
-  EXPECT_EQ(app.capability()->form.rows[1].value, "");
-  // Every required input read: it computes although the engine computed another capability.
-  app.focus_input.reset();
-  app.ask_view = braking_reading({{"v", "30", "m/s"}, {"t_r", "1.5", "s"}}, false);
-  apply_ask_outcome(app, "transportation", "transport_stopping_sight_distance");
-  EXPECT_EQ(app.request_number, 2u);
-  EXPECT_FALSE(app.focus_input.has_value());
-  settle(app);
-}
-
 TEST(InFormTerms, TypedUnitsStayAndBareNumbersTakeTheUnitOfTheirKind) {
   FormRow speed;
   speed.kind_unit = "m/s";
@@ -443,5 +386,230 @@ TEST(AskQuestion, AnUnreadQuestionLeavesNoPageOfThePreviousReading) {
   EXPECT_EQ(app.capability()->form.rows[0].value, "42");
 }
 
+
+const FormRow& form_row(const App& app, std::string_view symbol) {
+  for (const FormRow& r : app.page.capability->form.rows)
+    if (r.symbol == symbol) return r;
+  throw std::runtime_error("no row " + std::string(symbol));
+}
+
+const ReadDoubt* page_doubt(const App& app, std::string_view symbol) {
+  for (const ReadDoubt& d : app.page.capability->doubted)
+    if (d.name == symbol) return &d;
+  return nullptr;
+}
+
+constexpr const char* kLaneCapacity = "capacity of a lane with free flow speed 100 km/h and jam density 120 veh/km";
+
+// The question offers three models of the speed-density curve. A chosen one
+// is the question read again as that model: a value named as another
+// quantity (the jam density for Underwood's optimum density, the free-flow
+// speed for Greenberg's optimum speed) fills no field and computes nothing;
+// it is said beside its empty field. The offer stays to go back.
+TEST(ChooseReading, AChosenModelHoldsOnlyTheValuesReadAsItsInputs) {
+  App app = make_app(true);
+  app.question_text = kLaneCapacity;
+  ask_question(app);
+  ASSERT_TRUE(app.ask_view.has_value());
+  ASSERT_EQ(app.ask_view->outcome, "AMBIGUOUS");
+  EXPECT_EQ(app.request_number, 0u);
+  const std::string own_key = app.ask_view->hit.key;
+
+  const struct {
+    const char* key;
+    const char* empty;     // the doubted input, empty with its reason
+    const char* filled;    // an input read as itself
+    const char* reason;    // words of the reason said beside the empty field
+  } doubted[] = {
+      {"transport_underwood_capacity", "k0", "vf", "jam density"},
+      {"transport_greenberg_capacity", "v0", "kj", "free-flow speed"},
+  };
+  for (const auto& c : doubted) {
+    app.question_text = "something typed since";  // the question read is the one asked
+    const std::uint64_t before = app.request_number;
+    choose_reading(app, "transportation", c.key);
+    ASSERT_NE(app.capability(), nullptr) << c.key;
+    EXPECT_EQ(app.capability()->key, c.key);
+    EXPECT_EQ(app.request_number, before) << c.key << ": no computation of a reading asked back";
+    EXPECT_FALSE(app.capability()->computing) << c.key;
+    EXPECT_EQ(form_row(app, c.empty).value, "") << c.key;
+    EXPECT_FALSE(form_row(app, c.filled).value.empty()) << c.key;
+    const ReadDoubt* doubt = page_doubt(app, c.empty);
+    ASSERT_NE(doubt, nullptr) << c.key;
+    EXPECT_NE(doubt->reason.find(c.reason), std::string::npos) << doubt->reason;
+    EXPECT_EQ(app.focus_input, c.empty) << c.key;
+    ASSERT_TRUE(app.chosen_reading.has_value());
+    EXPECT_EQ(app.chosen_reading->outcome, "NEEDS_INPUT") << c.key;
+    EXPECT_TRUE(app.chosen_reading->chosen);
+    EXPECT_EQ(app.chosen_reading->question, kLaneCapacity);
+    EXPECT_EQ(app.ask_view->hit.key, own_key) << "the first reading stays on offer";
+    app.focus_input.reset();
+  }
+  // Greenshields reads both values as its own: chosen, it computes.
+  const std::uint64_t before = app.request_number;
+  choose_reading(app, "transportation", "transport_greenshields_capacity");
+  EXPECT_EQ(app.request_number, before + 1);
+  EXPECT_EQ(form_row(app, "vf").value, "100");
+  EXPECT_EQ(form_row(app, "kj").value, "120");
+  EXPECT_TRUE(app.capability()->doubted.empty());
+  settle(app);
+  ASSERT_TRUE(app.capability()->outcome.has_value());
+  EXPECT_TRUE(app.capability()->outcome->solved) << app.capability()->outcome->message;
+}
+
+// Asked directly, the doubted value is not in the form either: Compute asks for it.
+TEST(AskQuestion, AValueTheReaderDoubtedLeavesItsFieldEmptyWithItsReason) {
+  App app = make_app(true);
+  app.question_text = "Underwood capacity with free flow speed 100 km/h and jam density 120 veh/km";
+  ask_question(app);
+  ASSERT_NE(app.capability(), nullptr);
+  EXPECT_EQ(app.capability()->key, "transport_underwood_capacity");
+  EXPECT_EQ(app.request_number, 0u);
+  EXPECT_EQ(form_row(app, "vf").value, "100");
+  EXPECT_EQ(form_row(app, "k0").value, "");
+  ASSERT_NE(page_doubt(app, "k0"), nullptr);
+  EXPECT_EQ(page_doubt(app, "k0")->reason, "120 veh/km was given as the jam density; this capability takes the optimum density k0");
+  EXPECT_EQ(app.focus_input, "k0");
+  for (const ReadInput& in : app.ask_view->inputs) EXPECT_NE(in.name, "k0");
+}
+
+TEST(ReadingOfAnswer, TheDoubtedValuesAreKeptWithTheirReasons) {
+  const AskView view = reading_of_answer(
+      json(R"({"capability":"k","outcome":"NEEDS_INPUT","inputs":{"vf":"100 km/h"},
+               "doubted":{"k0":"120 veh/km was given as the jam density","x":5}})"),
+      "transportation", "k", 0);
+  ASSERT_EQ(view.doubted.size(), 1u);  // a reason that is no text says nothing
+  EXPECT_EQ(view.doubted[0].name, "k0");
+  EXPECT_EQ(view.doubted[0].reason, "120 veh/km was given as the jam density");
+  // A complete reading the engine could not solve is not computed at once.
+  EXPECT_FALSE(reading_of_answer(json(R"({"capability":"k","outcome":"INVALID_INPUT","answer":{"outcome":"INVALID_INPUT"}})"),
+                                 "transportation", "k", 0).answered);
+}
+
+// What one choice of a reading must show: the fields the record of the
+// question read as that capability placed, in the form's terms, and nothing
+// else; a computation only of a solved record.
+void expect_shows_record(const App& app, const std::string& question, const std::string& key, std::uint64_t computed_before) {
+  const qv::JsonValue record = answer_question_as(question, key);
+  const std::string context = question + " as " + key;
+  ASSERT_NE(app.page.capability, nullptr) << context;
+  const CapabilityPage& page = *app.page.capability;
+  ASSERT_EQ(page.key, key) << context;
+  const qv::JsonValue* placed = record.find("inputs");
+  ASSERT_TRUE(placed != nullptr && placed->is_object()) << context;
+  const qv::JsonValue* doubted = record.find("doubted");
+  for (const FormRow& row : page.form.rows) {
+    if (page.form.target && row.symbol == *page.form.target) continue;
+    if (doubted != nullptr && doubted->find(row.symbol) != nullptr) {
+      EXPECT_EQ(row.value, "") << context << ": " << row.symbol;
+    }
+    const qv::JsonValue* value = placed->find(row.symbol);
+    if (value == nullptr) {
+      EXPECT_EQ(row.value, "") << context << ": " << row.symbol << " was not placed";
+      continue;
+    }
+    EXPECT_EQ(row.value, in_form_terms(read_input(row.symbol, *value), row).value) << context << ": " << row.symbol;
+  }
+  const qv::JsonValue* outcome = record.find("outcome");
+  const bool solved = outcome != nullptr && outcome->is_string() && *outcome->as_string() == "SOLVED";
+  EXPECT_EQ(app.request_number, computed_before + (solved ? 1 : 0)) << context;
+}
+
+// The questions of the typed-question table of the model's tests.
+std::vector<std::string> typed_questions() {
+  std::ifstream table(std::string(TORVYN_TEST_DATA_DIR) + "/../../../transportation/tests/questions/typed_questions.tsv");
+  EXPECT_TRUE(table.good());
+  std::vector<std::string> questions;
+  std::string line;
+  while (std::getline(table, line)) {
+    const std::size_t tab = line.rfind('\t');
+    if (line.empty() || line.front() == '#' || tab == std::string::npos) continue;
+    questions.push_back(line.substr(tab + 1));
+  }
+  return questions;
+}
+
+bool offers_readings(const qv::JsonValue& answer) {
+  const qv::JsonValue* alternatives = answer.find("alternatives");
+  if (alternatives == nullptr || !alternatives->is_array() || alternatives->as_array()->empty()) return false;
+  const qv::JsonValue* capability = answer.find("capability");
+  const qv::JsonValue* outcome = answer.find("outcome");
+  return (capability != nullptr && capability->is_string()) ||
+         (outcome != nullptr && outcome->is_string() && *outcome->as_string() == "AMBIGUOUS");
+}
+
+// Over every capability: each question that offers readings to choose from
+// (among the documented questions, the worked ones, the typed-question table
+// and the lane capacity above), read as each reading offered, shows only that
+// reading's values and computes only where that reading is solved.
+TEST(ChooseReading, EveryOfferedReadingShowsOnlyWhatThatReadingPlaced) {
+  std::vector<std::string> questions = typed_questions();
+  questions.push_back(kLaneCapacity);
+  questions.push_back("Underwood capacity with free flow speed 100 km/h and jam density 120 veh/km");
+  for (const qv::JsonValue& form : transport::model_accessor().forms)
+    if (const qv::JsonValue* q = form.find("q"); q && q->is_string()) questions.push_back(*q->as_string());
+  for (const auto& [key, cap] : model_document(0).caps)
+    if (!cap.question.empty()) questions.push_back(cap.question);
+  std::size_t choices = 0;
+  std::set<std::string> chosen_keys;
+  for (const std::string& question : questions) {
+    if (!offers_readings(answer_question(question))) continue;
+    App app = make_app(true);
+    app.question_text = question;
+    ask_question(app);
+    settle(app);
+    if (app.ask_miss) {
+      ASSERT_TRUE(app.ask_miss->offered) << question;
+      const AskMiss miss = *app.ask_miss;
+      for (const SearchHit& hit : miss.hits) {
+        App fresh = make_app(true);
+        choose_offered_reading(fresh, miss, hit.model_id, hit.key);
+        expect_shows_record(fresh, question, hit.key, 0);
+        EXPECT_TRUE(fresh.ask_view && fresh.ask_view->chosen) << question;
+        settle(fresh);
+        ++choices;
+        chosen_keys.insert(hit.key);
+      }
+      continue;
+    }
+    ASSERT_TRUE(app.ask_view.has_value()) << question;
+    std::vector<std::string> offered = {app.ask_view->hit.key};
+    for (const SearchHit& alt : app.ask_view->alternatives) offered.push_back(alt.key);
+    for (const std::string& key : offered) {
+      const std::uint64_t before = app.request_number;
+      choose_reading(app, "transportation", key);
+      expect_shows_record(app, question, key, before);
+      settle(app);
+      ++choices;
+      chosen_keys.insert(key);
+    }
+  }
+  EXPECT_GE(chosen_keys.size(), 20u) << choices << " choices";  // the sweep reaches many capabilities
+}
+
+// An ambiguous answer that names no capability offers its readings on the
+// notice: one chosen there is the question read as it, with the others still
+// offered; an offer of another outcome (out of scope) is no reading to choose.
+TEST(ChooseReading, AReadingChosenFromAnAmbiguousNoticeIsTheQuestionReadAsIt) {
+  const AskMiss miss = miss_of_answer(json(R"({"capability":null,"outcome":"AMBIGUOUS","message":"choose one.",
+      "alternatives":[{"capability":"transport_underwood_capacity"},{"capability":"transport_greenshields_capacity"}]})"),
+                                      kLaneCapacity);
+  ASSERT_TRUE(miss.offered);
+  App app = make_app(true);
+  app.ask_miss = miss;
+  choose_offered_reading(app, miss, "transportation", "transport_underwood_capacity");
+  expect_shows_record(app, kLaneCapacity, "transport_underwood_capacity", 0);
+  EXPECT_FALSE(app.ask_miss.has_value());
+  ASSERT_TRUE(app.ask_view.has_value());
+  EXPECT_TRUE(app.ask_view->chosen);
+  ASSERT_EQ(app.ask_view->alternatives.size(), 1u);
+  EXPECT_EQ(app.ask_view->alternatives[0].key, "transport_greenshields_capacity");
+  choose_reading(app, "transportation", "transport_greenshields_capacity");
+  expect_shows_record(app, kLaneCapacity, "transport_greenshields_capacity", 0);
+  settle(app);
+
+  EXPECT_FALSE(miss_of_answer(json(R"({"capability":null,"outcome":"OUT_OF_SCOPE","message":"not traffic.",
+      "alternatives":[{"capability":"transport_underwood_capacity"}]})"), "a turbine").offered);
+}
 }  // namespace
 }  // namespace torvyn

@@ -111,6 +111,12 @@ TEST(ChosenCapability, ReadsTheQuestionAsThatCapability) {
     EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.key;
     if (*c.doubted != '\0') EXPECT_EQ(names_of(answer, "doubted"), std::set<std::string>{c.doubted}) << c.key;
   }
+  // A reading incomplete for other reasons still holds back a value named as another input.
+  const JsonValue other = ask_as("Underwood capacity with free flow speed 100 km/h and jam density 120 veh/km",
+                                 "transport_greenberg_capacity");
+  EXPECT_EQ(member(other, "outcome"), "NEEDS_INPUT");
+  EXPECT_EQ(member(other, "inputs"), R"({"kj":"120 veh/km"})") << qv::json_write(other);
+  EXPECT_EQ(names_of(other, "doubted"), std::set<std::string>{"v0"});
   // Chosen by name, M/M/1 is told from M/D/1: the choice is the telling word.
   const JsonValue queue = ask_as("How many cars are waiting in line on average? Arrival rate 10 veh/h, service rate "
                                  "12 veh/h.",

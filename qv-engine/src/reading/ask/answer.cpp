@@ -867,6 +867,21 @@ void add_question_doubts(const pack::Pack& pack, const PreparedQuestion& prepare
   reading.set_aside = prepared.set_aside_said;
 }
 
+// A reading already incomplete keeps its doubts as they are, for the choice
+// between readings; a value the checks doubt is still no input's ("free-flow
+// speed" read as Greenberg's optimum speed), and its field says why.
+void hold_back_doubted_values(const pack::Pack& pack, const PreparedQuestion& prepared,
+                              const pack::Procedure& procedure, Reading& reading) {
+  const TokenList& tokens = prepared.tokens;
+  for (std::optional<ValueDoubt> doubt : {bound_not_of_result(procedure, reading, tokens),
+                                          bound_on_list_entry(procedure, reading, tokens),
+                                          value_named_as_sibling_input(procedure, *prepared.index, pack, reading, tokens)}) {
+    if (!doubt || doubt->symbol.empty() || is_doubted(reading, doubt->symbol)) continue;
+    reading.doubted.push_back(
+        DoubtedInput{doubt->symbol, doubt->reason.empty() ? std::move(doubt->doubt) : std::move(doubt->reason)});
+  }
+}
+
 // The checks of a reading's values against the question: qualifiers beside
 // them, and for a reading otherwise complete, the asked result, bounds and
 // values named as another input.
@@ -875,7 +890,11 @@ void check_read_values(const pack::Pack& pack, const PreparedQuestion& prepared,
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   // Complete or not: a value read with a qualifier it cannot apply fills no form.
   if (procedure != nullptr) read_value_qualifiers(*procedure, reading, tokens);
-  if (procedure == nullptr || !reading.complete()) return;
+  if (procedure == nullptr) return;
+  if (!reading.complete()) {
+    hold_back_doubted_values(pack, prepared, *procedure, reading);
+    return;
+  }
   // Every check sees the reading as it was read; their doubts are added after.
   const std::optional<ValueDoubt> bound_doubts[] = {bound_not_of_result(*procedure, reading, tokens),
                                                     bound_on_list_entry(*procedure, reading, tokens)};
