@@ -73,7 +73,9 @@ TEST(DoubtedValues, AreLeftOutOfTheInputsAndNamedWithTheirReason) {
     const JsonValue answer = ask(c.question);
     EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
     EXPECT_EQ(names_of(answer, "inputs").count(c.doubted), 0u) << c.question << "\n" << qv::json_write(answer);
-    if (!c.kept.empty()) EXPECT_EQ(names_of(answer, "inputs").count(c.kept), 1u) << c.question;
+    if (!c.kept.empty()) {
+      EXPECT_EQ(names_of(answer, "inputs").count(c.kept), 1u) << c.question;
+    }
     EXPECT_NE(reason_for(answer, c.doubted).find(c.reason_holds), std::string::npos)
         << c.question << "\n" << qv::json_write(answer);
   }
@@ -109,7 +111,9 @@ TEST(ChosenCapability, ReadsTheQuestionAsThatCapability) {
     EXPECT_EQ(member(answer, "outcome"), c.outcome) << c.key << "\n" << qv::json_write(answer);
     EXPECT_EQ(member(answer, "capability"), c.key);
     EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.key;
-    if (*c.doubted != '\0') EXPECT_EQ(names_of(answer, "doubted"), std::set<std::string>{c.doubted}) << c.key;
+    if (*c.doubted != '\0') {
+      EXPECT_EQ(names_of(answer, "doubted"), std::set<std::string>{c.doubted}) << c.key;
+    }
   }
   // A reading incomplete for other reasons still holds back a value named as another input.
   const JsonValue other = ask_as("Underwood capacity with free flow speed 100 km/h and jam density 120 veh/km",
@@ -142,7 +146,9 @@ TEST(ChosenCapability, EveryAlternativeKeepsToWhatItsReadingPlaced) {
     }
     const std::string outcome = member(record, "outcome");
     EXPECT_NE(outcome, "INTERNAL_ERROR") << context;
-    if (outcome == "SOLVED") EXPECT_EQ(record.find("doubted"), nullptr) << context;
+    if (outcome == "SOLVED") {
+      EXPECT_EQ(record.find("doubted"), nullptr) << context;
+    }
   };
   for (const question_tests::TypedQuestion& row : rows) {
     const JsonValue answer = ask(row.question);

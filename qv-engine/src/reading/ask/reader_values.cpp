@@ -1157,7 +1157,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
           values.push_back(JsonValue::from_double(tokens[k].number));
           state.used_tokens[k] = true;
         }
-        state.found_lists.push_back(FoundList{labelled ? i - 1 : i, run.back(), std::move(values)});
+        state.found_lists.push_back(FoundList{labelled ? i - 1 : i, run.back(), std::move(values), {}});
         i = run.back() + 1;
         continue;
       }
