@@ -867,52 +867,54 @@ void add_question_doubts(const pack::Pack& pack, const PreparedQuestion& prepare
   reading.set_aside = prepared.set_aside_said;
 }
 
-// A reading already incomplete keeps its doubts as they are, for the choice
-// between readings; a value the checks doubt is still no input's ("free-flow
-// speed" read as Greenberg's optimum speed), and its field says why.
-void hold_back_doubted_values(const pack::Pack& pack, const PreparedQuestion& prepared,
-                              const pack::Procedure& procedure, Reading& reading) {
+// The checks of the values a reading placed: a bound the result does not
+// give, a bound on a list entry, a value named as another input of its kind.
+struct ValueChecks {
+  std::optional<ValueDoubt> bound_not_of_result;
+  std::optional<ValueDoubt> bound_on_list_entry;
+  std::optional<ValueDoubt> named_as_sibling;
+};
+
+ValueChecks check_values(const pack::Pack& pack, const PreparedQuestion& prepared, const pack::Procedure& procedure,
+                         const Reading& reading) {
   const TokenList& tokens = prepared.tokens;
-  for (std::optional<ValueDoubt> doubt : {bound_not_of_result(procedure, reading, tokens),
-                                          bound_on_list_entry(procedure, reading, tokens),
-                                          value_named_as_sibling_input(procedure, *prepared.index, pack, reading, tokens)}) {
-    if (!doubt || doubt->symbol.empty() || is_doubted(reading, doubt->symbol)) continue;
-    reading.doubted.push_back(
-        DoubtedInput{doubt->symbol, doubt->reason.empty() ? std::move(doubt->doubt) : std::move(doubt->reason)});
-  }
+  return ValueChecks{bound_not_of_result(procedure, reading, tokens), bound_on_list_entry(procedure, reading, tokens),
+                     value_named_as_sibling_input(procedure, *prepared.index, pack, reading, tokens)};
 }
 
 // The checks of a reading's values against the question: qualifiers beside
-// them, and for a reading otherwise complete, the asked result, bounds and
-// values named as another input.
+// them; for a reading otherwise complete, the asked result, bounds and values
+// named as another input. A reading already incomplete keeps its doubts as
+// they are, for the choice between readings, but a value the checks doubt is
+// still no input's ("free-flow speed" read as Greenberg's optimum speed), and
+// its field says why.
 void check_read_values(const pack::Pack& pack, const PreparedQuestion& prepared, Reading& reading) {
   const TokenList& tokens = prepared.tokens;
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
-  // Complete or not: a value read with a qualifier it cannot apply fills no form.
-  if (procedure != nullptr) read_value_qualifiers(*procedure, reading, tokens);
   if (procedure == nullptr) return;
+  // Complete or not: a value read with a qualifier it cannot apply fills no form.
+  read_value_qualifiers(*procedure, reading, tokens);
+  // Every check sees the reading as it was read; their doubts are added after.
+  ValueChecks values = check_values(pack, prepared, *procedure, reading);
   if (!reading.complete()) {
-    hold_back_doubted_values(pack, prepared, *procedure, reading);
+    for (const std::optional<ValueDoubt>* doubt :
+         {&values.bound_not_of_result, &values.bound_on_list_entry, &values.named_as_sibling}) {
+      if (*doubt) hold_back_value(reading, (*doubt)->symbol, (*doubt)->said_beside());
+    }
     return;
   }
-  // Every check sees the reading as it was read; their doubts are added after.
-  const std::optional<ValueDoubt> bound_doubts[] = {bound_not_of_result(*procedure, reading, tokens),
-                                                    bound_on_list_entry(*procedure, reading, tokens)};
   const std::optional<std::string> asked_doubts[] = {asked_unit_not_of_result(pack, *procedure, reading, tokens),
                                                      asked_words_name_another_result(*procedure, reading, tokens),
                                                      asked_words_contradict_result(*procedure, reading, tokens),
                                                      asked_words_name_another_quantity(pack, *procedure, reading, tokens),
                                                      ordinal_not_of_result(*procedure, reading, tokens),
                                                      choice_named_but_unread(*procedure, reading, tokens)};
-  std::optional<ValueDoubt> sibling_doubt =
-      value_named_as_sibling_input(*procedure, *prepared.index, pack, reading, tokens);
-  for (const std::optional<ValueDoubt>& doubt : bound_doubts) {
-    if (doubt) doubt_value(reading, *doubt);
-  }
+  if (values.bound_not_of_result) doubt_value(reading, *values.bound_not_of_result);
+  if (values.bound_on_list_entry) doubt_value(reading, *values.bound_on_list_entry);
   for (const std::optional<std::string>& doubt : asked_doubts) {
     if (doubt) reading.doubts.push_back(*doubt);
   }
-  if (sibling_doubt) doubt_value(reading, std::move(*sibling_doubt));
+  if (values.named_as_sibling) doubt_value(reading, *values.named_as_sibling);
   for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
 }
 

@@ -1576,9 +1576,7 @@ void check_placed_lists(const ReaderContext& ctx, const ReaderState& state, Read
     if (tokens[p].kind == TokenKind::Number && tokens[p].unreadable) left.push_back(p);
   }
   for (const PlacedList& run : state.placed_lists) {
-    if (!run.doubt.empty() && !is_doubted(reading, run.symbol)) {
-      reading.doubted.push_back(DoubtedInput{run.symbol, run.doubt});  // its doubt is said already
-    }
+    if (!run.doubt.empty()) hold_back_value(reading, run.symbol, run.doubt);  // its doubt is said already
     if (run.bracketed) continue;
     for (std::size_t p : left) {
       const bool next_to_run = p < run.first ? joined(p + 1, run.first) : p > run.last && joined(run.last + 1, p);

@@ -1043,18 +1043,18 @@ void insert_split_words(std::string_view text, StringSet& set) {
   for (const std::string& piece : split_text(text, '_')) set.insert(normalize_word(piece));
 }
 
-void doubt_value(Reading& reading, ValueDoubt doubt) {
+void hold_back_value(Reading& reading, const std::string& symbol, const std::string& reason) {
+  if (!symbol.empty() && !is_doubted(reading, symbol)) reading.doubted.push_back(DoubtedInput{symbol, reason});
+}
+
+void doubt_value(Reading& reading, const ValueDoubt& doubt) {
   reading.doubts.push_back(doubt.doubt);
-  if (doubt.symbol.empty() || is_doubted(reading, doubt.symbol)) return;
-  std::string reason = doubt.reason.empty() ? std::move(doubt.doubt) : std::move(doubt.reason);
-  reading.doubted.push_back(DoubtedInput{std::move(doubt.symbol), std::move(reason)});
+  hold_back_value(reading, doubt.symbol, doubt.said_beside());
 }
 
 void doubt_values(Reading& reading, const std::vector<std::string>& symbols, const std::string& doubt) {
   reading.doubts.push_back(doubt);
-  for (const std::string& symbol : symbols) {
-    if (!is_doubted(reading, symbol)) reading.doubted.push_back(DoubtedInput{symbol, doubt});
-  }
+  for (const std::string& symbol : symbols) hold_back_value(reading, symbol, doubt);
 }
 
 bool is_doubted(const Reading& reading, const std::string& symbol) {

@@ -27,6 +27,8 @@ struct ValueDoubt {
   std::string symbol;
   std::string doubt;   // the message part
   std::string reason;  // said beside the field; the doubt when empty
+
+  const std::string& said_beside() const { return reason.empty() ? doubt : reason; }
 };
 
 // A capability the question does not tell this one from, and the doubt it raised.
@@ -61,8 +63,11 @@ struct Reading {
   bool complete() const { return needs.empty() && unread == 0 && doubts.empty(); }
 };
 
-// Raises the doubt and marks the input's value as not that input's.
-void doubt_value(Reading& reading, ValueDoubt doubt);
+// Marks the input's value as not that input's, with the reason said beside its
+// field; the first reason stays. Raises no doubt: the caller has said it.
+void hold_back_value(Reading& reading, const std::string& symbol, const std::string& reason);
+// Raises the doubt and holds the input's value back.
+void doubt_value(Reading& reading, const ValueDoubt& doubt);
 // One doubt about the values of several inputs ("which list is which").
 void doubt_values(Reading& reading, const std::vector<std::string>& symbols, const std::string& doubt);
 bool is_doubted(const Reading& reading, const std::string& symbol);
