@@ -68,7 +68,7 @@ TEST(SetAsideNumbers, AReplyToAnEmailIsSolvedWithTheValuesItQuotes) {
        "Speed was 88 km/h and the deceleration 5.0 m/s².",
        kBrakingInputs, "'Tel: +44 20 7946 0958'"},
       {"Subject: braking distance\n\n> > Speed was 88 km/h, deceleration 5.0 m/s².\n\nCheers\n--\nSam, 12 Main Street",
-       kBrakingInputs, "the e-mail's signature 'Sam, 12 Main Street'"},
+       kBrakingInputs, "the address '12 Main Street'"},
       {"Braking distance at 88 km/h and 5.0 m/s²?\nThanks in advance!\nSam Jones\nSenior Traffic Engineer\n"
        "City of Bristol\n+44 117 496 0000",
        kBrakingInputs, "the phone number '+44 117 496 0000'"},
@@ -106,7 +106,7 @@ TEST(SetAsideNumbers, DatesTimesPhoneNumbersAndIdsAreNeverPlaced) {
       {"At Ch. 2+350 a car brakes from 88 km/h at 5.0 m/s². Braking distance?", kBrakingInputs, "'Ch. 2+350'"},
       {"Near km 12+400 a car brakes from 88 km/h at 5.0 m/s². Braking distance?", kBrakingInputs, "'km 12+400'"},
       {"Stopping sight distance for 100 km/h, reaction time 2.5 s, deceleration 3.4 m/s² (site 2+350).",
-       R"({"v":"100 km/h","t_r":"2.5 s","a":"3.4 m/s²"})", "the chainage '2+350'", "transport_stopping_sight_distance"},
+       R"({"v":"100 km/h","t_r":"2.5 s","a":"3.4 m/s²"})", "'site 2+350'", "transport_stopping_sight_distance"},
   };
   for (const SetAsideCase& c : cases) expect_solved_setting_aside(c);
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "values/chars.h"
 #include "num/number_read.h"
@@ -726,6 +728,173 @@ std::vector<char32_t> decode_chars(std::string_view text) {
 }
 
 TokenList tokenize_question(std::string_view text) { return Scanner(normalised_chars(text)).run(); }
+
+namespace {
+
+// The HTML entities a page or a word processor leaves in copied text.
+std::optional<char32_t> named_entity(std::string_view name) {
+  static const std::array<std::pair<std::string_view, char32_t>, 58> kEntities{{
+      {"nbsp", 0x00A0},   {"thinsp", 0x2009}, {"ensp", 0x2002},   {"emsp", 0x2003},  {"shy", 0x00AD},
+      {"zwj", 0x200D},    {"zwnj", 0x200C},   {"amp", U'&'},      {"lt", U'<'},      {"gt", U'>'},
+      {"quot", U'"'},     {"apos", U'\''},    {"lsquo", 0x2018},  {"rsquo", 0x2019}, {"ldquo", 0x201C},
+      {"rdquo", 0x201D},  {"ndash", 0x2013},  {"mdash", 0x2014},  {"minus", 0x2212}, {"hyphen", 0x2010},
+      {"times", 0x00D7},  {"middot", 0x00B7}, {"sdot", 0x22C5},   {"bull", 0x2022},  {"hellip", 0x2026},
+      {"divide", 0x00F7}, {"plusmn", 0x00B1}, {"asymp", 0x2248},  {"le", 0x2264},    {"ge", 0x2265},
+      {"rarr", 0x2192},   {"larr", 0x2190},   {"deg", 0x00B0},    {"micro", 0x00B5}, {"sup2", 0x00B2},
+      {"sup3", 0x00B3},   {"sup1", 0x00B9},   {"frac12", 0x00BD}, {"frac14", 0x00BC}, {"permil", 0x2030},
+      {"percnt", U'%'},   {"sol", U'/'},      {"colon", U':'},    {"equals", U'='},  {"plus", U'+'},
+      {"num", U'#'},      {"prime", 0x2032},  {"alpha", 0x03B1},  {"beta", 0x03B2},  {"gamma", 0x03B3},
+      {"delta", 0x03B4},  {"Delta", 0x0394},  {"eta", 0x03B7},    {"lambda", 0x03BB}, {"mu", 0x03BC},
+      {"rho", 0x03C1},    {"sigma", 0x03C3},  {"tau", 0x03C4},
+  }};
+  for (const auto& [entity, c] : kEntities) {
+    if (entity == name) return c;
+  }
+  return std::nullopt;
+}
+
+// "&nbsp;", "&#160;", "&#xA0;" at the start of `text`: the character and the
+// entity's length; none where "&" starts no entity ("R&D", "A & B").
+std::optional<std::pair<char32_t, std::size_t>> entity_at(std::string_view text) {
+  const std::size_t end = text.find(';');
+  if (text.size() < 3 || text[0] != '&' || end == std::string_view::npos || end < 2 || end > 9) return std::nullopt;
+  const std::string_view name = text.substr(1, end - 1);
+  if (name[0] == '#') {
+    const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty()) return std::nullopt;
+    std::uint32_t code = 0;
+    for (const char d : digits) {
+      const int value = is_ascii_digit(static_cast<char32_t>(d)) ? d - '0'
+                        : hex && d >= 'a' && d <= 'f'            ? d - 'a' + 10
+                        : hex && d >= 'A' && d <= 'F'            ? d - 'A' + 10
+                                                                  : -1;
+      if (value < 0) return std::nullopt;
+      code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(value);
+    }
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+    return std::make_pair(static_cast<char32_t>(code), end + 1);
+  }
+  if (const std::optional<char32_t> c = named_entity(name)) return std::make_pair(*c, end + 1);
+  return std::nullopt;
+}
+
+Chars with_entities_read(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t k = 0; k < text.size();) {
+    if (text[k] == '&') {
+      if (const auto entity = entity_at(text.substr(k, 12))) {
+        utf8_append(decoded, entity->first);
+        k += entity->second;
+        continue;
+      }
+    }
+    decoded += text[k++];
+  }
+  return decode_chars(decoded);
+}
+
+bool is_invisible(char32_t c) {
+  return c == 0x00AD || c == 0x200B || c == 0x200C || c == 0x200D || c == 0x2060 || c == 0xFEFF;
+}
+
+// A space of some width: the ones that group digits read as a thin space.
+std::optional<char32_t> plain_space(char32_t c) {
+  if (c == 0x2007 || c == 0x2009 || c == 0x202F) return U'\u2009';
+  if (c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x205F || c == 0x3000) return U' ';
+  return std::nullopt;
+}
+
+bool is_bullet(char32_t c) {
+  return c == 0x2022 || c == 0x2023 || c == 0x2043 || c == 0x2219 || c == 0x25CF || c == 0x25E6 || c == 0x25AA;
+}
+
+bool is_dash(char32_t c) { return c == 0x2013 || c == 0x2014 || c == 0x2015; }
+
+class PlainText {
+ public:
+  explicit PlainText(Chars chars) : c_(std::move(chars)) {}
+
+  std::string run() {
+    std::string out;
+    for (std::size_t k = 0; k < c_.size(); ++k) {
+      const char32_t c = c_[k];
+      if (is_invisible(c)) continue;
+      if (const std::optional<char32_t> space = plain_space(c)) {
+        utf8_append(out, *space);
+      } else if (c == 0x2010 || c == 0x2011 || c == 0x2012) {
+        out += '-';
+      } else if (c == 0x2026) {
+        out += "...";
+      } else if (is_bullet(c)) {
+        out += opens_line(k) ? '-' : ',';
+      } else if ((c == 0x00B7 || c == 0x22C5) && spaced(k) && words_follow(k)) {
+        out += ',';
+      } else if (is_dash(c) && !between_numbers(k) && (spaced(k) || c != 0x2013)) {
+        out += ',';
+      } else {
+        utf8_append(out, c);
+      }
+    }
+    return out;
+  }
+
+ private:
+  char32_t at(std::size_t k) const { return k < c_.size() ? c_[k] : U'\0'; }
+  bool space_at(std::size_t k) const { return at(k) == U' ' || at(k) == U'\t' || plain_space(at(k)).has_value(); }
+
+  std::size_t previous_visible(std::size_t k) const {
+    while (k > 0 && (space_at(k - 1) || is_invisible(c_[k - 1]))) --k;
+    return k;  // one past it; 0 when none
+  }
+  std::size_t next_visible(std::size_t k) const {
+    ++k;
+    while (k < c_.size() && (space_at(k) || is_invisible(c_[k]))) ++k;
+    return k;
+  }
+
+  bool opens_line(std::size_t k) const {
+    const std::size_t before = previous_visible(k);
+    return before == 0 || c_[before - 1] == U'\n';
+  }
+  bool spaced(std::size_t k) const {
+    std::size_t before = k;
+    while (before > 0 && is_invisible(c_[before - 1])) --before;
+    std::size_t after = k + 1;
+    while (after < c_.size() && is_invisible(c_[after])) ++after;
+    return before > 0 && space_at(before - 1) && space_at(after);
+  }
+
+  // "40 – 60", "7–9": a range between two numbers keeps its dash.
+  bool between_numbers(std::size_t k) const {
+    const std::size_t before = previous_visible(k);
+    const std::size_t after = next_visible(k);
+    return before > 0 && is_ascii_digit(c_[before - 1]) &&
+           (is_ascii_digit(at(after)) || ((at(after) == U'-' || at(after) == 0x2212) && is_ascii_digit(at(after + 1))));
+  }
+
+  // " · radius", " · PRT", " · B–D": a word of its own or a link follows, not
+  // a unit of a product ("N · s", "kg · m²").
+  bool words_follow(std::size_t k) const {
+    std::size_t from = next_visible(k);
+    std::size_t end = from;
+    while (end < c_.size() && is_alphabetic(c_[end])) ++end;
+    if (end == from) return false;
+    if (end - from == 1 || (end - from <= 2 && is_dash(at(end)))) return at(end) == U'-' || is_dash(at(end));
+    static const std::array<std::u32string_view, 8> kUnitWords{U"rad", U"min", U"mol", U"deg", U"sec", U"kph", U"mph",
+                                                               U"kmh"};
+    const std::u32string_view word(c_.data() + from, end - from);
+    return end - from >= 3 && std::find(kUnitWords.begin(), kUnitWords.end(), word) == kUnitWords.end();
+  }
+
+  Chars c_;
+};
+
+}  // namespace
+
+std::string plain_typography(std::string_view text) { return PlainText(with_entities_read(text)).run(); }
+
 
 TokenList tokenize_list_entries(std::string_view list) {
   TokenList tokens = Scanner(normalised_chars(list), false).run();

@@ -43,6 +43,14 @@ inline constexpr std::size_t kMaxTokens = 400;
 
 TokenList tokenize_question(std::string_view text);
 
+// A pasted question with its typography made plain once, before anything
+// reads it: HTML entities as their characters ("&nbsp;", "&times;"), spaces
+// of every width as a space (a thin or figure space, which groups digits, as
+// a thin space), soft hyphens and zero-width characters gone, hyphens as
+// "-", and the marks that part entries ("•", a spaced "·", a spaced dash) as
+// the separators they are. A dash between two numbers stays one ("40 – 60").
+std::string plain_typography(std::string_view text);
+
 // The tokens between the brackets of a flat list ("[0,2, -0.4]"), read with
 // the brackets around them as the rule of list commas sees them; none when
 // the text is not in brackets.

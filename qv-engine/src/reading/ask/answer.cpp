@@ -161,7 +161,8 @@ void read_bare_fractions(const pack::Procedure& procedure, const FormReader& rea
 }
 
 std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
-                                           std::size_t start, std::size_t end, const std::string& set_aside) {
+                                           std::size_t start, std::size_t end, const std::string& set_aside,
+                                           const std::vector<std::string>& question_notes) {
   std::vector<FormMatch> matches;
   for (const FormReader& reader : index.form_readers) {
     if (std::optional<NamedInputs> values = match_form_reader(reader, tokens.data() + start, end - start)) {
@@ -216,6 +217,7 @@ std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskInde
     read_value_qualifiers(*procedure, reading, tokens);
     for (std::string& note : bound_notes(*procedure, reading, tokens)) reading.notes.push_back(std::move(note));
   }
+  reading.notes.insert(reading.notes.end(), question_notes.begin(), question_notes.end());
   reading.set_aside = set_aside;
   return record(answer_json(pack, reading, "form", {}));
 }
@@ -804,6 +806,8 @@ struct PreparedQuestion {
   // other than the one the capabilities use. No reading is solved with them.
   std::vector<std::string> question_doubts;
   std::string set_aside_said;
+  // What the question's writer took back or struck out, said with every answer.
+  std::vector<std::string> question_notes;
 };
 
 PreparedQuestion prepare_question(const pack::Pack& pack, std::string_view question) {
@@ -820,14 +824,18 @@ PreparedQuestion prepare_question(const pack::Pack& pack, std::string_view quest
   // no quantity (a date, a phone number, an e-mail's header): the answer says
   // what was set aside.
   std::vector<std::string> set_aside;
-  const std::string text = with_mail_layout_read(question, set_aside);
+  std::vector<std::string>& question_notes = prepared.question_notes;
+  const std::string text =
+      with_mail_layout_read(without_struck_text(plain_typography(question), question_notes), set_aside);
   prepared.tokens = with_values_read(
-      without_part_marks(without_greeting(without_numbers_not_quantities(
-          without_gravity_statements(
-              with_number_words_read(tokenize_question(with_pasted_tables_read(
-                  pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts))),
-              question_doubts),
-          set_aside))),
+      without_part_marks(without_greeting(without_values_taken_back(
+          without_numbers_not_quantities(
+              without_gravity_statements(
+                  with_number_words_read(tokenize_question(with_pasted_tables_read(
+                      pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts))),
+                  question_doubts),
+              set_aside),
+          question_notes, question_doubts))),
       [&index](const Token& word) { return reads_word(*index, word); }, question_doubts);
   prepared.set_aside_said = set_aside_note(set_aside);
   for (const Token& token : prepared.tokens) {
@@ -864,6 +872,7 @@ void add_question_doubts(const pack::Pack& pack, const PreparedQuestion& prepare
     reading.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
   }
   reading.doubts.insert(reading.doubts.end(), prepared.question_doubts.begin(), prepared.question_doubts.end());
+  reading.notes.insert(reading.notes.end(), prepared.question_notes.begin(), prepared.question_notes.end());
   reading.set_aside = prepared.set_aside_said;
 }
 
@@ -933,7 +942,8 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   const TokenList& tokens = prepared.tokens;
   if (prepared.question_doubts.empty()) {
     if (std::optional<JsonValue> documented =
-            answer_from_forms(pack, index, tokens, prepared.start, prepared.end, prepared.set_aside_said)) {
+            answer_from_forms(pack, index, tokens, prepared.start, prepared.end, prepared.set_aside_said,
+                              prepared.question_notes)) {
       return *documented;
     }
   }
@@ -1017,7 +1027,8 @@ JsonValue answer_question_as(const pack::Pack& pack, std::string_view question, 
   // The documented question of this capability, typed in its shape, reads as documented.
   if (prepared.question_doubts.empty()) {
     std::optional<JsonValue> documented =
-        answer_from_forms(pack, *prepared.index, prepared.tokens, prepared.start, prepared.end, prepared.set_aside_said);
+        answer_from_forms(pack, *prepared.index, prepared.tokens, prepared.start, prepared.end, prepared.set_aside_said,
+                              prepared.question_notes);
     const JsonValue* capability = documented ? documented->find("capability") : nullptr;
     if (capability != nullptr && capability->is_string() && *capability->as_string() == key) return *documented;
   }

@@ -1,6 +1,7 @@
 #include "ask/labelled_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "ask/pasted_table.h"
@@ -53,6 +54,214 @@ std::string without_emphasis(std::string_view line) {
     i += run - 1;
   }
   return out;
+}
+
+// LaTeX is layout too: "$v = 95\,\mathrm{km/h}$", "\SI{4.2}{m/s^2}",
+// "\lambda", "v_{f}" are the text they typeset ("v = 95 km/h", "4.2 m/s^2",
+// "λ", "v_f"), so that every reader reads them as it reads plain text.
+class LatexText {
+ public:
+  explicit LatexText(std::string_view text) : s_(text) {}
+
+  // Only a text that holds a command or a "$...$" of formula marks is LaTeX:
+  // "$5 and $10" is money.
+  static bool is_latex(std::string_view text) {
+    for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+      if (text[k] == '\\' && (is_letter(text[k + 1]) || std::string_view(",;:!()[]%").find(text[k + 1]) != std::string_view::npos)) {
+        return true;
+      }
+    }
+    const std::size_t open = text.find('$');
+    const std::size_t close = open == std::string_view::npos ? open : text.find('$', open + 1);
+    return close != std::string_view::npos &&
+           text.substr(open, close - open).find_first_of("=_^{") != std::string_view::npos;
+  }
+
+  std::string run() { return read_until(s_.size()); }
+
+ private:
+  std::string read_until(std::size_t end) {
+    std::string out;
+    while (k_ < end) {
+      const char c = s_[k_];
+      if (c == '$') {
+        math_ = !math_;
+        ++k_;
+      } else if (c == '\\') {
+        out += command();
+      } else if (c == '{' || c == '}') {
+        ++k_;
+      } else if (c == '_' || c == '^') {
+        ++k_;
+        std::string script = argument();
+        if (c == '^' && script == "\u00B0") {
+          out += script;  // "^\circ"
+        } else {
+          script.erase(std::remove(script.begin(), script.end(), ' '), script.end());
+          out += c + script;
+        }
+      } else if (math_ && (c == '~' || c == '&')) {
+        out += ' ';
+        ++k_;
+      } else {
+        out += c;
+        unit_before_ = false;
+        ++k_;
+      }
+    }
+    return out;
+  }
+
+  // One argument: a group in braces, a command, or one character.
+  std::string argument() {
+    while (k_ < s_.size() && s_[k_] == ' ') ++k_;
+    if (k_ >= s_.size()) return {};
+    if (s_[k_] == '{') {
+      const std::size_t close = group_end(k_);
+      ++k_;
+      std::string inside = read_until(close);
+      k_ = std::min(close + 1, s_.size());
+      return inside;
+    }
+    if (s_[k_] == '\\') return command();
+    std::size_t at = k_;
+    utf8_decode_next(s_, at);
+    std::string one(s_.substr(k_, at - k_));
+    k_ = at;
+    return one;
+  }
+
+  std::size_t group_end(std::size_t open) const {
+    int depth = 0;
+    for (std::size_t k = open; k < s_.size(); ++k) {
+      if (s_[k] == '\\') {
+        ++k;
+        continue;
+      }
+      if (s_[k] == '{') ++depth;
+      if (s_[k] == '}' && --depth == 0) return k;
+    }
+    return s_.size();
+  }
+
+  void skip_optional_argument() {
+    while (k_ < s_.size() && s_[k_] == ' ') ++k_;
+    if (k_ < s_.size() && s_[k_] == '[') {
+      const std::size_t close = s_.find(']', k_);
+      k_ = close == std::string_view::npos ? s_.size() : close + 1;
+    }
+  }
+
+  static std::string wrapped(const std::string& part) {
+    return part.find_first_of(" +-*/") == std::string::npos ? part : "(" + part + ")";
+  }
+
+  static std::optional<std::string> symbol_of(std::string_view name) {
+    static const std::array<std::pair<std::string_view, std::string_view>, 62> kSymbols{{
+        {"times", "\u00D7"}, {"cdot", "\u00B7"}, {"approx", "\u2248"}, {"sim", "~"}, {"simeq", "\u2243"},
+        {"le", "\u2264"}, {"leq", "\u2264"}, {"leqslant", "\u2264"}, {"ge", "\u2265"}, {"geq", "\u2265"},
+        {"geqslant", "\u2265"}, {"pm", "\u00B1"}, {"mp", "\u2213"}, {"to", "\u2192"}, {"rightarrow", "\u2192"},
+        {"Rightarrow", "\u2192"}, {"longrightarrow", "\u2192"}, {"circ", "\u00B0"}, {"degree", "\u00B0"},
+        {"percent", "%"}, {"infty", "\u221E"}, {"quad", " "}, {"qquad", " "}, {"enspace", " "},
+        {"thinspace", " "}, {"alpha", "\u03B1"}, {"beta", "\u03B2"}, {"gamma", "\u03B3"}, {"delta", "\u03B4"},
+        {"epsilon", "\u03B5"}, {"varepsilon", "\u03B5"}, {"zeta", "\u03B6"}, {"eta", "\u03B7"},
+        {"theta", "\u03B8"}, {"kappa", "\u03BA"}, {"lambda", "\u03BB"}, {"mu", "\u03BC"}, {"nu", "\u03BD"},
+        {"xi", "\u03BE"}, {"pi", "\u03C0"}, {"rho", "\u03C1"}, {"sigma", "\u03C3"}, {"tau", "\u03C4"},
+        {"phi", "\u03C6"}, {"varphi", "\u03C6"}, {"chi", "\u03C7"}, {"psi", "\u03C8"}, {"omega", "\u03C9"},
+        {"Gamma", "\u0393"}, {"Delta", "\u0394"}, {"Theta", "\u0398"}, {"Lambda", "\u039B"}, {"Pi", "\u03A0"},
+        {"Sigma", "\u03A3"}, {"Phi", "\u03A6"}, {"Psi", "\u03A8"}, {"Omega", "\u03A9"}, {"ell", "l"},
+        {"prime", "'"}, {"div", "\u00F7"}, {"neq", "\u2260"}, {"colon", ":"},
+    }};
+    for (const auto& [command, symbol] : kSymbols) {
+      if (command == name) return std::string(symbol);
+    }
+    return std::nullopt;
+  }
+
+  // siunitx's unit macros: "\kilo\metre\per\hour" is "km/h".
+  static std::optional<std::string> unit_macro(std::string_view name) {
+    static const std::array<std::pair<std::string_view, std::string_view>, 24> kUnits{{
+        {"metre", "m"}, {"meter", "m"}, {"second", "s"}, {"hour", "h"}, {"minute", "min"}, {"gram", "g"},
+        {"kilogram", "kg"}, {"tonne", "t"}, {"newton", "N"}, {"watt", "W"}, {"joule", "J"}, {"pascal", "Pa"},
+        {"radian", "rad"}, {"hertz", "Hz"}, {"litre", "L"}, {"liter", "L"}, {"kilo", "k"}, {"mega", "M"},
+        {"milli", "m"}, {"centi", "c"}, {"micro", "\u00B5"}, {"squared", "^2"}, {"cubed", "^3"}, {"per", "/"},
+    }};
+    for (const auto& [macro, unit] : kUnits) {
+      if (macro == name) return std::string(unit);
+    }
+    return std::nullopt;
+  }
+
+  std::string command() {
+    ++k_;  // the backslash
+    if (k_ >= s_.size()) return {};
+    const char c = s_[k_];
+    if (!is_letter(c)) {
+      ++k_;
+      if (c == ',' || c == ';' || c == ':' || c == ' ') return " ";
+      if (c == '!') return {};
+      if (c == '(' || c == '[') {
+        math_ = true;
+        return {};
+      }
+      if (c == ')' || c == ']') {
+        math_ = false;
+        return {};
+      }
+      if (c == '\\') return "\n";
+      return std::string(1, c);  // "\%", "\{", "\_", "\&"
+    }
+    const std::size_t from = k_;
+    while (k_ < s_.size() && is_letter(s_[k_])) ++k_;
+    const std::string_view name = s_.substr(from, k_ - from);
+    static constexpr std::array<std::string_view, 20> kTextCommands{
+        "mathrm", "text",  "textrm", "mathit", "mathbf",       "mathsf", "textit",   "textbf", "operatorname", "mbox",
+        "unit",   "si",    "num",    "mathup", "textup",       "emph",   "boldsymbol", "bm",   "ensuremath",   "textnormal"};
+    if (std::find(kTextCommands.begin(), kTextCommands.end(), name) != kTextCommands.end()) {
+      skip_optional_argument();
+      return argument();
+    }
+    if (name == "SI" || name == "qty") {
+      skip_optional_argument();
+      std::string value = argument();
+      unit_before_ = false;
+      return value + " " + argument();
+    }
+    if (name == "frac" || name == "dfrac" || name == "tfrac") {
+      const std::string top = argument();
+      return wrapped(top) + "/" + wrapped(argument());
+    }
+    static constexpr std::array<std::string_view, 14> kLayoutOnly{
+        "left", "right", "bigl", "bigr", "Bigl", "Bigr", "big", "Big", "displaystyle", "textstyle", "limits",
+        "nolimits", "mathstrut", "noindent"};
+    if (std::find(kLayoutOnly.begin(), kLayoutOnly.end(), name) != kLayoutOnly.end()) return {};
+    if (std::optional<std::string> symbol = symbol_of(name)) return *symbol;
+    if (std::optional<std::string> unit = unit_macro(name)) return unit_written(name, *unit);
+    return std::string(name);  // "\sin": the word it names
+  }
+
+  // "\kilo\metre\per\hour" is "km/h", "\newton\second\per\metre" "N·s/m".
+  std::string unit_written(std::string_view name, const std::string& unit) {
+    static constexpr std::array<std::string_view, 5> kPrefixes{"kilo", "mega", "milli", "centi", "micro"};
+    if (name == "per" || std::find(kPrefixes.begin(), kPrefixes.end(), name) != kPrefixes.end()) {
+      const std::string joined = unit_before_ && name != "per" ? "\u00B7" + unit : unit;
+      unit_before_ = false;
+      return joined;
+    }
+    if (name == "squared" || name == "cubed") return unit;
+    const std::string joined = unit_before_ ? "\u00B7" + unit : unit;
+    unit_before_ = true;
+    return joined;
+  }
+
+  std::string_view s_;
+  std::size_t k_ = 0;
+  bool math_ = false;
+  bool unit_before_ = false;  // a unit macro was the last thing read
+};
+
+std::string without_latex_markup(std::string_view text) {
+  return LatexText::is_latex(text) ? LatexText(text).run() : std::string(text);
 }
 
 // The length of a mark that opens a line: "## ", "- ", "* ", "+ ".
@@ -234,6 +443,76 @@ std::optional<Label> label_of(std::string_view text) {
   return label;
 }
 
+// A calculation sheet's leader between a label and its value: "Design speed
+// ........ 90 km/h", "Radius ……… 280 m": where it starts and ends, with the
+// spaces around it.
+struct Leader {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+
+std::optional<Leader> dot_leader(std::string_view line) {
+  std::size_t at = line.find("..");
+  // "CG to front axle . 1.20 m": a leader cut to one dot, set apart.
+  if (at == std::string_view::npos) at = line.find(" . ");
+  if (at == std::string_view::npos || at == 0) return std::nullopt;
+  Leader leader{at, at};
+  while (leader.end < line.size() && (line[leader.end] == '.' || is_space(line[leader.end]))) ++leader.end;
+  while (leader.start > 0 && is_space(line[leader.start - 1])) --leader.start;
+  // "1.5..." or "...": no label before it.
+  if (leader.start == 0 || is_digit(line[at - 1])) return std::nullopt;
+  return leader;
+}
+
+// "Design speed        90 km/h": a run of three spaces or more, the only one
+// of the line, parts a label from its value as a leader does.
+std::optional<Leader> space_leader(std::string_view line) {
+  const std::size_t at = line.find("   ");
+  if (at == std::string_view::npos || at == 0) return std::nullopt;
+  Leader leader{at, at};
+  while (leader.end < line.size() && is_space(line[leader.end])) ++leader.end;
+  if (leader.end == line.size() || line.find("   ", leader.end) != std::string_view::npos) return std::nullopt;
+  const std::optional<Label> label = label_of(line.substr(0, at));
+  if (!label || label_end(line) || !read_value_text(trimmed(line.substr(leader.end))).value) return std::nullopt;
+  return leader;
+}
+
+// "Side friction demand ...... = ?", "PSD → ?", "Mean wait Wq = ?": the line
+// that asks, written as its question ("Side friction demand?").
+std::optional<std::string> asked_line(std::string_view line) {
+  std::string text = trimmed(line);
+  if (!text.ends_with('?')) return std::nullopt;
+  text.pop_back();
+  text = trimmed(text);
+  bool marked = false;
+  for (const std::string_view mark : {"=", "\u2192", "->", ":", "\u2248"}) {
+    if (text.ends_with(mark)) {
+      text = trimmed(std::string_view(text).substr(0, text.size() - mark.size()));
+      marked = true;
+      break;
+    }
+  }
+  if (const std::optional<Leader> leader = dot_leader(text); leader && leader->end == text.size()) {
+    text = trimmed(std::string_view(text).substr(0, leader->start));
+    marked = true;
+  }
+  if (!marked || text.empty() || !starts_word(text[0])) return std::nullopt;
+  return text + "?";
+}
+
+// The headings of a calculation sheet's sections: what is given ("INPUT",
+// "DATA") and what is asked ("OUTPUT", "REQUIRED"), as an exam heads them.
+std::optional<std::string> section_heading(std::string_view line) {
+  std::string word = utf8_lower(trimmed(line));
+  if (word.ends_with(':')) word.pop_back();
+  static const std::array<std::string_view, 6> kGiven{"input", "inputs", "data", "given", "known", "input data"};
+  static const std::array<std::string_view, 8> kAsked{"output", "outputs", "result", "results",
+                                                      "required", "find",   "wanted", "to find"};
+  if (std::find(kGiven.begin(), kGiven.end(), word) != kGiven.end()) return std::string("Given:");
+  if (std::find(kAsked.begin(), kAsked.end(), word) != kAsked.end()) return std::string("Find:");
+  return std::nullopt;
+}
+
 // "Design speed, V (mph) = 55" as "Design speed V = 55 mph" and "Reaction
 // time [s]: 2.5" as "Reaction time 2.5 s": a symbol names its value after "=",
 // and a name stands right before it, so that a word the value reader does not
@@ -382,8 +661,10 @@ bool ends_clause(std::string_view text) {
 
 std::string with_labelled_lines_read(const pack::Pack& pack, std::string_view question,
                                      std::vector<std::string>& doubts) {
-  if (question.find('\n') == std::string_view::npos) return without_emphasis(question);
-  std::vector<std::string> raw = split_text(question, '\n');
+  const std::string text_read = without_latex_markup(question);
+  const std::string_view question_text = text_read;
+  if (question_text.find('\n') == std::string_view::npos) return without_emphasis(question_text);
+  std::vector<std::string> raw = split_text(question_text, '\n');
   for (std::string& line : raw) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
   }
@@ -409,6 +690,23 @@ std::string with_labelled_lines_read(const pack::Pack& pack, std::string_view qu
       continue;
     }
     Line line = without_layout(pack, lines[k], numbered_list);
+    // A sheet's section headings and the line that asks ("Braking distance
+    // d ...... = ?") read as an exam's "Given:" and "Find:" and its question.
+    if (std::optional<std::string> heading = section_heading(line.text)) {
+      read.push_back(Line{*heading, false, false});
+      continue;
+    }
+    if (std::optional<std::string> asked = asked_line(line.text)) {
+      if (read.empty() || read.back().text != "Find:") read.push_back(Line{"Find:", false, false});
+      read.push_back(Line{*asked, false, false});
+      continue;
+    }
+    std::optional<Leader> leader = dot_leader(line.text);
+    if (!leader) leader = space_leader(line.text);
+    if (leader) {
+      line.text = line.text.substr(0, leader->start) + ": " + line.text.substr(leader->end);
+      line.item = true;
+    }
     if (std::optional<std::string> labelled = labelled_value(pack, line.text, doubts)) {
       line.text = std::move(*labelled);
       line.item = true;
@@ -416,6 +714,22 @@ std::string with_labelled_lines_read(const pack::Pack& pack, std::string_view qu
     }
     line.item = line.item || table_rows[k];
     read.push_back(std::move(line));
+  }
+  // A sheet's title over its items ("CURVE CHECK, Job 118") heads them.
+  for (std::size_t k = 0; k + 1 < read.size(); ++k) {
+    const std::string& title = read[k].text;
+    const bool over_items = read[k + 1].item || read[k + 1].text == "Given:";
+    if (over_items && !read[k].item && !read[k].heading && !title.empty() && title.find('?') == std::string::npos &&
+        !ends_clause(title)) {
+      read[k].heading = true;
+    }
+  }
+  // "52 48 61 km/h" over "85th percentile speed?": a line of data ends its
+  // clause before a question of its own.
+  for (std::size_t k = 0; k + 1 < read.size(); ++k) {
+    const std::string& next = read[k + 1].text;
+    const bool asks = next.ends_with('?') && !next.empty() && (is_digit(next[0]) || (next[0] >= 'A' && next[0] <= 'Z'));
+    if (asks && read[k].text.find_first_of("0123456789") != std::string::npos) read[k].item = true;
   }
   // A line of one item ends its clause with the line, and a heading heads
   // what follows it as a "Given:" does; prose that wraps runs on across its

@@ -152,20 +152,167 @@ void say_set_aside(std::string_view line, std::string_view kind, std::vector<std
   if (other_number) said.push_back("the e-mail's " + std::string(kind) + " '" + trimmed(line) + "'");
 }
 
-enum class LineKind : std::uint8_t { Kept, Header, Greeting, SignOff, Signature, Subject };
+// The lines a mail program adds under a message ("Sent from my iPhone",
+// "Get Outlook for Android") and the rules that part a signature off.
+bool is_mail_program_line(std::string_view lower) {
+  if (starts_with_any(lower, {"sent from my ", "sent from outlook", "sent from mail", "sent from yahoo",
+                              "sent from gmail", "sent via ", "sent with ", "get outlook for", "download outlook"})) {
+    return true;
+  }
+  return lower.size() >= 5 && lower.find_first_not_of("_=*~") == std::string_view::npos;
+}
+
+// A chat or a field log's line: "[10:02] Mia: ...", "14:05 RK — ...",
+// "08:10  k = 18 veh/km": its time (and date) and the speaker after it.
+struct ChatPrefix {
+  std::size_t length = 0;  // the time, the speaker and the marks after them
+  std::string time;        // as written
+  bool speaker = false;
+};
+
+bool is_digit_char(char c) { return c >= '0' && c <= '9'; }
+
+// "10:02", "9:12:30", "2024-05-14 10:02": the end of a clock time at k, or k.
+std::size_t clock_time_end(std::string_view line, std::size_t k) {
+  std::size_t at = k;
+  // A date before the time: "2024-05-14 ".
+  if (at + 11 <= line.size() && is_digit_char(line[at]) && line[at + 4] == '-' && line[at + 7] == '-' &&
+      line[at + 10] == ' ') {
+    at += 11;
+  }
+  const std::size_t hour = at;
+  while (at < line.size() && is_digit_char(line[at]) && at - hour < 2) ++at;
+  if (at == hour || at + 2 >= line.size() || line[at] != ':' || !is_digit_char(line[at + 1]) ||
+      !is_digit_char(line[at + 2])) {
+    return k;
+  }
+  at += 3;
+  if (at + 2 < line.size() && line[at] == ':' && is_digit_char(line[at + 1]) && is_digit_char(line[at + 2])) at += 3;
+  return at < line.size() && is_digit_char(line[at]) ? k : at;
+}
+
+// A speaker's name or initials before ":" ("Mia:", "Raj Patel:", "RK,", "<jo>"):
+// the end of the name and its mark, or 0.
+std::size_t speaker_end(std::string_view line, std::size_t k) {
+  const bool angled = k < line.size() && line[k] == '<';
+  std::size_t at = angled ? k + 1 : k;
+  std::size_t words = 0;
+  while (at < line.size() && words < 3) {
+    const std::size_t from = at;
+    std::size_t next = at;
+    const char32_t first = utf8_decode_next(line, next);
+    if (!is_alphabetic(first) || (!angled && !is_uppercase(first))) break;
+    while (at < line.size() && line[at] != ' ' && line[at] != ':' && line[at] != ',' && line[at] != '>') ++at;
+    if (at == from) break;
+    ++words;
+    if (at < line.size() && line[at] == ' ' && at + 1 < line.size() && line[at + 1] != ' ' && line[at + 1] != ',' &&
+        line[at + 1] != '-') {
+      ++at;
+      continue;
+    }
+    break;
+  }
+  if (words == 0) return 0;
+  std::size_t mark = at;
+  while (mark < line.size() && line[mark] == ' ') ++mark;
+  if (mark >= line.size()) return 0;
+  const bool marked = angled ? line[mark] == '>' : (line[mark] == ':' || line[mark] == ',' || line[mark] == '-');
+  if (!marked) return 0;
+  ++mark;
+  while (mark < line.size() && line[mark] == ' ') ++mark;
+  return mark < line.size() ? mark : 0;
+}
+
+ChatPrefix chat_prefix(std::string_view line) {
+  std::size_t k = 0;
+  while (k < line.size() && line[k] == ' ') ++k;
+  const bool bracketed = k < line.size() && (line[k] == '[' || line[k] == '(');
+  const std::size_t time_start = bracketed ? k + 1 : k;
+  const std::size_t time_end = clock_time_end(line, time_start);
+  if (time_end == time_start) return {};
+  std::size_t at = time_end;
+  if (bracketed) {
+    if (at >= line.size() || (line[at] != ']' && line[at] != ')')) return {};
+    ++at;
+  }
+  // "10:02 -", "10:02:" before what is said.
+  while (at < line.size() && (line[at] == ' ' || ((line[at] == '-' || line[at] == ':') && !bracketed))) ++at;
+  if (at == time_end || at >= line.size()) return {};
+  ChatPrefix prefix{at, std::string(line.substr(time_start, time_end - time_start)), false};
+  if (const std::size_t speaker = speaker_end(line, at); speaker != 0) {
+    prefix.length = speaker;
+    prefix.speaker = true;
+  }
+  return prefix;
+}
+
+// "decel?" answered on the next line ("4.8 m/s² on the wet run"): a short
+// question of names only, no number, no question word.
+bool asks_a_name(std::string_view text) {
+  const std::string trimmed_text = trimmed(text);
+  if (!trimmed_text.ends_with('?') || trimmed_text.find_first_of("0123456789") != std::string::npos) return false;
+  const std::vector<std::string> words = split_text(trimmed_text.substr(0, trimmed_text.size() - 1), ' ');
+  static const std::unordered_set<std::string_view> kQuestionWords{
+      "what", "how", "which", "why", "when", "where", "who", "so", "and", "can", "could", "is", "are", "do", "does"};
+  if (words.empty() || words.size() > 3) return false;
+  return std::none_of(words.begin(), words.end(), [](const std::string& w) { return kQuestionWords.count(lower_text(w)) != 0; });
+}
+
+bool opens_with_number(std::string_view text) {
+  const std::string t = trimmed(text);
+  return !t.empty() && (is_digit_char(t[0]) || ((t[0] == '-' || t[0] == '+') && t.size() > 1 && is_digit_char(t[1])));
+}
+
+// The lines of a chat or a log without the times and speakers that open them:
+// a time is read so where it is bracketed or a speaker follows it, or where
+// two lines or more open with one. Each message ends its clause.
+void without_chat_prefixes(std::vector<std::string>& lines, std::vector<std::string>& said) {
+  std::vector<ChatPrefix> prefixes;
+  std::size_t opening_times = 0;
+  for (const std::string& line : lines) {
+    prefixes.push_back(chat_prefix(line));
+    if (prefixes.back().length != 0) ++opening_times;
+  }
+  if (opening_times == 0) return;
+  bool any = false;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const ChatPrefix& prefix = prefixes[k];
+    const std::string head = trimmed(lines[k]);
+    const bool log = prefix.speaker || head.starts_with('[') || head.starts_with('(') || opening_times >= 2;
+    if (prefix.length == 0 || !log) continue;
+    said.push_back("the time '" + prefix.time + "'");
+    std::string text = trimmed(std::string_view(lines[k]).substr(prefix.length));
+    if (!text.empty() && std::string_view(".;:!?,").find(text.back()) == std::string_view::npos) text += ';';
+    lines[k] = text;
+    any = true;
+  }
+  if (!any) return;
+  // "Raj: decel?" / "Mia: 4.8 m/s² on the wet run": the answer is the value of what was asked.
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    if (asks_a_name(lines[k]) && opens_with_number(lines[k + 1])) {
+      std::string name = trimmed(lines[k]);
+      name.pop_back();
+      lines[k + 1] = name + " " + trimmed(lines[k + 1]);
+      lines[k].clear();
+    }
+  }
+}
+
+enum class LineKind : std::uint8_t { Kept, Header, Greeting, SignOff, Signature, Subject, MailProgram };
 
 struct MailLine {
   std::string text;
   LineKind kind = LineKind::Kept;
 };
 
-LineKind kind_of(const MailLine& line, bool in_signature) {
+LineKind kind_of(const MailLine& line, bool in_signature, bool after_question) {
   const std::string text = trimmed(line.text);
   const std::string lower = lower_text(text);
   if (text.empty()) return LineKind::Kept;
   if (subject_of(text)) return LineKind::Subject;
   if (states_or_asks(text)) return LineKind::Kept;
   if (is_header_line(lower)) return LineKind::Header;
+  if (is_mail_program_line(lower)) return LineKind::MailProgram;
   if (text == "--") return LineKind::SignOff;
   if (const std::size_t greeting = greeting_length(lower);
       greeting != 0 && names_only(std::string_view(text).substr(greeting))) {
@@ -175,13 +322,17 @@ LineKind kind_of(const MailLine& line, bool in_signature) {
       sign_off != 0 && names_only(std::string_view(text).substr(sign_off))) {
     return LineKind::SignOff;
   }
-  return in_signature && names_only(text) ? LineKind::Signature : LineKind::Kept;
+  if (in_signature && names_only(text)) return LineKind::Signature;
+  // "Felix Grau | Vehicle Test | +44 20 ...": a signature without its sign-off, under the question.
+  const bool card = text.find('|') != std::string::npos || text.find('@') != std::string::npos;
+  return after_question && card && names_only(text) ? LineKind::Signature : LineKind::Kept;
 }
 
 const char* kind_word(LineKind kind) {
   switch (kind) {
     case LineKind::Header: return "header";
     case LineKind::Greeting: return "greeting";
+    case LineKind::MailProgram: return "mail program's line";
     default: return "signature";
   }
 }
@@ -192,16 +343,20 @@ std::string with_mail_layout_read(std::string_view question, std::vector<std::st
   if (question.find('\n') == std::string_view::npos && quote_marks_length(question) == 0) {
     return std::string(question);
   }
-  std::vector<MailLine> lines;
-  for (std::string& text : split_text(question, '\n')) {
+  std::vector<std::string> texts = split_text(question, '\n');
+  for (std::string& text : texts) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    lines.push_back(MailLine{std::move(text)});
   }
+  const std::vector<std::string> written = texts;
+  without_chat_prefixes(texts, said);
+  std::vector<MailLine> lines;
+  for (std::string& text : texts) lines.push_back(MailLine{std::move(text)});
+  bool changed = texts != written;
   // Quote marks are read as such only where a quoted line goes on with words.
   const bool quotes = std::any_of(lines.begin(), lines.end(), [](const MailLine& l) { return quotes_words(l.text); });
-  bool changed = false;
   bool in_signature = false;
   bool was_quoted = false;
+  bool after_question = false;
   for (MailLine& line : lines) {
     // Where quotes are read, "> 100 km/h" among them is quoted too.
     const std::size_t marks = quotes ? quote_marks_length(line.text) : 0;
@@ -214,7 +369,8 @@ std::string with_mail_layout_read(std::string_view question, std::vector<std::st
     // A signature runs from its sign-off to a blank line or into the quoted mail.
     if (trimmed(line.text).empty() || quoted != was_quoted) in_signature = false;
     was_quoted = quoted;
-    line.kind = kind_of(line, in_signature);
+    line.kind = kind_of(line, in_signature, after_question);
+    after_question = after_question || (line.kind == LineKind::Kept && line.text.find('?') != std::string::npos);
     if (line.kind == LineKind::SignOff) in_signature = true;
     if (line.kind == LineKind::Header) in_signature = false;
   }

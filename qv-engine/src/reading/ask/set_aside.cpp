@@ -1,10 +1,13 @@
 #include "ask/set_aside.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <optional>
 #include <unordered_set>
 
 #include "ask/reader_words.h"
+#include "text/utf8.h"
 #include "text/ascii.h"
 #include "values/units_after.h"
 
@@ -67,7 +70,7 @@ std::size_t after_ordinal_suffix(const TokenList& tokens, std::size_t k) {
 
 // A clause goes on no further after k: the end, or a mark that ends or parts it.
 bool ends_here(const TokenList& tokens, std::size_t k) {
-  static const std::unordered_set<std::string_view> kMarks{",", ";", ".", "|", ")", ":", "!", "?", "/"};
+  static const std::unordered_set<std::string_view> kMarks{",", ";", ".", "|", ")", "(", ":", "!", "?", "/"};
   return k >= tokens.size() || (tokens[k].kind == TokenKind::Symbol && kMarks.count(tokens[k].text) != 0);
 }
 
@@ -293,13 +296,37 @@ std::size_t chainage_at(const TokenList& tokens, std::size_t i) {
              : 0;
 }
 
+// "24-0917", "SD-11", "2024/117", "3B", "TS-2021-06": a reference written as
+// one run of digits and letters joined by "-" or "/", with a digit in it; its
+// end, or k.
+std::size_t reference_end(const TokenList& tokens, std::size_t k) {
+  std::size_t end = k;
+  bool digit = false;
+  for (std::size_t at = k; at < tokens.size(); ++at) {
+    const Token& token = tokens[at];
+    if (at > k && !joined(tokens, at)) break;
+    const bool part = (token.kind == TokenKind::Number && !token.text.starts_with('+') && !token.text.starts_with('-')) ||
+                      (token.kind == TokenKind::Word && token.text.size() <= 8);
+    const bool mark = token.kind == TokenKind::Symbol && (token.text == "-" || token.text == "/");
+    if (mark && at + 1 < tokens.size() && joined(tokens, at + 1) && at > k) continue;
+    if (!part) break;
+    digit = digit || token.text.find_first_of("0123456789") != std::string::npos;
+    end = at + 1;
+  }
+  const bool word_with_digit = end == k + 1 && tokens[k].kind == TokenKind::Word;
+  return digit && (end > k + 1 || word_with_digit) ? end : k;
+}
+
 // "Room 4.17", "Ticket #4521", "Run no. 3", "Section 4.2.1", "Ch. 2+350",
 // "km 12+400": a label and the number it names. Without a mark the number
 // must end its clause ("Room 4.17 |"), so that "room 5 x 4 m" and "we run 3
 // buses" keep their numbers; "run" labels only with its capital or a mark.
 std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
-  static const std::unordered_set<std::string_view> kLabels{"room", "rm", "ticket", "tkt", "job", "case", "run",
-                                                            "section", "sect", "ref", "chainage"};
+  static const std::unordered_set<std::string_view> kLabels{
+      "room",    "rm",      "ticket",    "tkt",      "job",     "case",     "run",      "section",
+      "sect",    "ref",     "reference", "chainage", "file",    "sheet",    "project",  "report",
+      "incident", "study",  "site",      "station",  "stn",     "detector", "depot",    "route",
+      "reg",     "intersection", "camera", "page",    "claim",   "corridor"};
   static const std::unordered_set<std::string_view> kChainageLabels{"ch", "chainage", "km", "sta"};
   const bool section_sign = is_symbol(tokens, i, "\u00A7");
   if (!section_sign && !is_word(tokens, i)) return 0;
@@ -309,6 +336,8 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
   if (const std::size_t chainage = chainage_at(tokens, label.number); chainage != 0) return chainage;
   if (kChainageLabels.count(word) != 0 && word != "chainage") return 0;
   const std::size_t k = label.number;
+  // "file 24-0917", "Sheet SD-11", "Incident 2024/117": a reference after its label.
+  if (const std::size_t reference = reference_end(tokens, k); reference != k) return reference;
   if (k >= tokens.size() || tokens[k].kind != TokenKind::Number) return 0;
   const Token& number = tokens[k];
   const bool plain = !number.unreadable && !number.text.starts_with('+') && !number.text.starts_with('-');
@@ -318,7 +347,96 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
                         });
   if (!plain && !numbered) return 0;
   if (word == "run" && !label.marked && tokens[i].text.front() != 'R') return 0;
-  return label.marked || ends_here(tokens, k + 1) ? k + 1 : 0;
+  // "Sheet 3 of 7": the count of sheets goes with it.
+  std::size_t end = k + 1;
+  if (is_word(tokens, end) && tokens[end].lower == "of" && digits_number(tokens, end + 1, 1, 4)) end += 2;
+  return label.marked || ends_here(tokens, end) ? end : 0;
+}
+
+// "no. 118", "No. 2231": a number its mark names.
+std::size_t numbered_at(const TokenList& tokens, std::size_t i) {
+  if (!is_word(tokens, i) || (tokens[i].lower != "no" && tokens[i].lower != "nr") || !is_symbol(tokens, i + 1, ".") ||
+      !joined(tokens, i + 1)) {
+    return 0;
+  }
+  const std::size_t reference = reference_end(tokens, i + 2);
+  if (reference != i + 2) return reference;
+  return digits_number(tokens, i + 2, 1, 8) ? i + 3 : 0;
+}
+
+// "2019 corridor study", "a 2017 hatchback", "built 1962", "(2015 model",
+// "the 1990s": a year, and no quantity.
+std::size_t year_at(const TokenList& tokens, std::size_t i) {
+  if (!is_year(tokens, i) || (i > 0 && joined(tokens, i) && tokens[i - 1].kind != TokenKind::Symbol)) return 0;
+  // "1990s census": a decade.
+  if (is_word(tokens, i + 1) && joined(tokens, i + 1) && tokens[i + 1].lower == "s" && is_word(tokens, i + 2)) {
+    return i + 2;
+  }
+  // Part of a reference or a list ("2019-TR-07", "1900, 2000, 2100") is no year of its own.
+  if (i + 1 < tokens.size() && joined(tokens, i + 1) && !ends_here(tokens, i + 1)) return 0;
+  const bool in_list = (tokens.size() > i + 2 && tokens[i + 1].text == "," && digits_number(tokens, i + 2, 4, 4)) ||
+                       (i >= 2 && tokens[i - 1].text == "," && digits_number(tokens, i - 2, 4, 4));
+  if (in_list) return 0;
+  static const std::unordered_set<std::string_view> kDatingWords{
+      "in",        "since",   "built",  "opened",    "widened", "resurfaced", "collected", "constructed",
+      "installed", "surveyed", "during", "until",     "till",    "year",       "review",    "rebuilt",
+      "upgraded",  "renewed", "dated",  "published", "issued",  "manufactured", "registered", "bought"};
+  static const std::unordered_set<std::string_view> kArticles{"a", "an", "the", "this", "my", "our", "his",
+                                                              "her", "their", "its"};
+  static const std::unordered_set<std::string_view> kYearNouns{"model", "census", "study", "survey", "report",
+                                                               "review", "data", "season", "edition", "plan"};
+  const std::string_view before = i > 0 ? std::string_view(tokens[i - 1].lower) : std::string_view();
+  const bool word_after = is_word(tokens, i + 1);
+  const bool opens = i == 0 || (i > 0 && (is_sentence_end(tokens[i - 1]) || tokens[i - 1].text == "("));
+  if (kDatingWords.count(before) != 0) return i + 1;
+  if (word_after && kYearNouns.count(tokens[i + 1].lower) != 0) return i + 1;
+  if (word_after && (kArticles.count(before) != 0 || opens)) return i + 1;
+  return 0;
+}
+
+// "aged 43", "age 34", "age: 34", "43 years old", "43-year-old": an age.
+std::size_t age_at(const TokenList& tokens, std::size_t i) {
+  if (is_word(tokens, i) && (tokens[i].lower == "aged" || tokens[i].lower == "age")) {
+    std::size_t k = i + 1;
+    if (is_symbol(tokens, k, ":")) ++k;
+    return digits_between(tokens, k, 1, 3, 1, 120) ? k + 1 : 0;
+  }
+  if (!digits_between(tokens, i, 1, 3, 1, 120)) return 0;
+  if (words_at(tokens, i + 1, {"years", "old"}) || words_at(tokens, i + 1, {"yrs", "old"})) return i + 3;
+  if (is_symbol(tokens, i + 1, "-") && joined(tokens, i + 1) && is_word(tokens, i + 2) && joined(tokens, i + 2) &&
+      (tokens[i + 2].lower == "year-old" || tokens[i + 2].lower == "year")) {
+    return words_at(tokens, i + 3, {"-", "old"}) ? i + 5 : i + 3;
+  }
+  return 0;
+}
+
+// "12 Mill Road", "221 Birch Ave": a house number before its street.
+std::size_t address_at(const TokenList& tokens, std::size_t i) {
+  static const std::unordered_set<std::string_view> kStreets{
+      "road", "rd",   "street", "st",    "avenue", "ave",   "lane",    "ln",     "drive",    "dr",
+      "way",  "boulevard", "blvd", "place", "pl",  "court", "ct",      "crescent", "close",  "terrace",
+      "highway", "hwy", "parkway", "pkwy", "square", "row", "circle"};
+  if (!digits_number(tokens, i, 1, 5)) return 0;
+  auto capitalised = [&](std::size_t k) {
+    return is_word(tokens, k) && tokens[k].text.front() >= 'A' && tokens[k].text.front() <= 'Z';
+  };
+  for (std::size_t k = i + 2; k <= i + 4 && capitalised(k) && capitalised(k - 1); ++k) {
+    if (kStreets.count(tokens[k].lower) != 0) {
+      return is_symbol(tokens, k + 1, ".") && joined(tokens, k + 1) && !ends_here(tokens, k + 2) ? k + 2 : k + 1;
+    }
+  }
+  return 0;
+}
+
+// "16:00-17:00": the hours a count was taken in, a period of the day.
+std::size_t period_of_day_at(const TokenList& tokens, std::size_t i) {
+  const std::optional<TimeShape> from = time_shape_at(tokens, i);
+  if (!from || from->marked || from->end == i + 1 || !is_symbol(tokens, from->end, "-") ||
+      !joined(tokens, from->end) || !joined(tokens, from->end + 1)) {
+    return 0;
+  }
+  const std::optional<TimeShape> to = time_shape_at(tokens, from->end + 1);
+  return to && to->end > from->end + 2 ? to->end : 0;
 }
 
 // A unit or a per cent sign right after the tokens makes them a quantity.
@@ -349,7 +467,12 @@ std::optional<SetAsideNumber> number_not_quantity_at(const TokenList& tokens, st
     if (first >= tokens.size()) break;
     if (const std::size_t end = date_at(tokens, first)) return named(tokens, i, end, "the date");
   }
+  if (const std::size_t end = period_of_day_at(tokens, i)) return named(tokens, i, end, "the time");
   if (const std::size_t end = time_of_day_at(tokens, i, after_date)) return named(tokens, i, end, "the time");
+  if (const std::size_t end = numbered_at(tokens, i)) return named(tokens, i, end, "");
+  if (const std::size_t end = age_at(tokens, i)) return named(tokens, i, end, "the age");
+  if (const std::size_t end = address_at(tokens, i)) return named(tokens, i, end, "the address");
+  if (const std::size_t end = year_at(tokens, i)) return named(tokens, i, end, "the year");
   if (const std::size_t end = international_number_at(tokens, i)) return named(tokens, i, end, "the phone number");
   if (const std::size_t end = chainage_at(tokens, i)) return named(tokens, i, end, "the chainage");
   return std::nullopt;
@@ -392,6 +515,296 @@ TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::stri
   }
   for (const SetAsideNumber& number : numbers) said.push_back(number.said);
   return tokens;
+}
+
+
+namespace {
+
+// A value the correction rules see: a number with its unit, per cent sign or
+// the noun it counts ("4 booths").
+struct StatedValue {
+  std::size_t number = 0;
+  std::size_t end = 0;  // past its unit or "%"
+  std::optional<units::Dimension> dimension;  // none for a bare number
+  bool percent = false;
+  std::string noun;  // the word after a bare number
+};
+
+std::optional<StatedValue> written_value_at(const TokenList& tokens, std::size_t k) {
+  const Token& token = tokens[k];
+  if (token.kind != TokenKind::Number || token.unreadable || (k > 0 && tokens[k - 1].text == "^")) return std::nullopt;
+  StatedValue value{k, k + 1, std::nullopt, false, {}};
+  if (is_symbol(tokens, k + 1, "%")) {
+    value.percent = true;
+    value.end = k + 2;
+  } else if (const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k)) {
+    value.dimension = unit->unit.dim;
+    value.end = k + 1 + unit->used;
+  } else if (is_word(tokens, k + 1) && !is_stop_word(tokens[k + 1].lower)) {
+    value.noun = tokens[k + 1].lower;
+  }
+  return value;
+}
+
+// Whether a correction's value can stand for the value it takes back: of one
+// kind, or a bare number for a value with a unit ("70 km/h (sorry, 75)").
+bool same_kind(const StatedValue& earlier, const StatedValue& later) {
+  if (later.dimension) return earlier.dimension && units::dimension_eq(*earlier.dimension, *later.dimension);
+  if (later.percent) return earlier.percent;
+  if (earlier.dimension || earlier.percent) return later.noun.empty();
+  return earlier.noun == later.noun || later.noun.empty();
+}
+
+// An entry of a run of numbers ("0.30, 0.25 and 0.12"): which one a
+// correction means is not plain.
+bool in_a_run(const TokenList& tokens, const StatedValue& value) {
+  auto number_at = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
+  const bool joined_after = value.end < tokens.size() && (tokens[value.end].text == "," || tokens[value.end].lower == "and") &&
+                            number_at(value.end + 1);
+  const bool joined_before = value.number >= 2 &&
+                             (tokens[value.number - 1].text == "," || tokens[value.number - 1].lower == "and") &&
+                             number_at(value.number - 2);
+  return joined_after || joined_before;
+}
+
+// Words that say the value after them replaces one written before.
+std::size_t correction_words_at(const TokenList& tokens, std::size_t i, bool& strong) {
+  static const std::vector<std::pair<std::vector<std::string_view>, bool>> kPhrases{
+      {{"sorry"}, true},          {{"correction"}, true},     {{"corrected"}, true},     {{"i", "mean"}, true},
+      {{"i", "meant"}, true},     {{"scratch", "that"}, true}, {{"make", "that"}, true}, {{"typo"}, true},
+      {{"oops"}, true},           {{"actually"}, false},      {{"should", "be"}, false}, {{"should", "read"}, false}};
+  for (const auto& [words, is_strong] : kPhrases) {
+    bool match = true;
+    for (std::size_t w = 0; w < words.size() && match; ++w) {
+      match = is_word(tokens, i + w) && tokens[i + w].lower == words[w];
+    }
+    if (match) {
+      strong = is_strong;
+      return words.size();
+    }
+  }
+  return 0;
+}
+
+// "(was 65 in the draft", "(previously 0.25": the value in the bracket is the older one.
+bool takes_back_inside(const Token& token) {
+  return token.kind == TokenKind::Word &&
+         (token.lower == "was" || token.lower == "previously" || token.lower == "originally" || token.lower == "formerly");
+}
+
+bool ends_sentence(const TokenList& tokens, std::size_t k) {
+  return tokens[k].kind == TokenKind::Symbol && (is_sentence_end(tokens[k]) || tokens[k].text == ";");
+}
+
+std::size_t closing_bracket(const TokenList& tokens, std::size_t open) {
+  for (std::size_t k = open + 1; k < tokens.size(); ++k) {
+    if (tokens[k].text == ")") return k;
+    if (tokens[k].text == "(") return tokens.size();
+  }
+  return tokens.size();
+}
+
+// The bracket that holds position k, as (open, close), if any in its sentence.
+std::optional<std::pair<std::size_t, std::size_t>> bracket_around(const TokenList& tokens, std::size_t k) {
+  for (std::size_t at = k; at-- > 0;) {
+    if (tokens[at].text == ")" || ends_sentence(tokens, at)) return std::nullopt;
+    if (tokens[at].text == "(") {
+      const std::size_t close = closing_bracket(tokens, at);
+      return close > k && close < tokens.size() ? std::optional(std::make_pair(at, close)) : std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// The value of the earlier writing that a correction from `from` on takes
+// back: the nearest before it, in its sentence, of the correction's kind.
+std::optional<StatedValue> value_taken_back(const TokenList& tokens, std::size_t from, const StatedValue& later) {
+  for (std::size_t k = from; k-- > 0;) {
+    if (ends_sentence(tokens, k)) return std::nullopt;
+    if (const std::optional<StatedValue> value = written_value_at(tokens, k); value && value->end <= from) {
+      if (same_kind(*value, later)) return value;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string joined_text(const TokenList& tokens, std::size_t first, std::size_t end) {
+  std::string out;
+  for (std::size_t k = first; k < end; ++k) out += (k > first && tokens[k].space_before ? " " : "") + tokens[k].text;
+  return out;
+}
+
+// "speed 70 km/h", "Skid marks 42 m": the value with the words that name
+// it, back to a mark or a stop word, where some do.
+std::string named_value(const TokenList& tokens, const StatedValue& value) {
+  std::size_t first = value.number;
+  while (first > 0 && value.number - first < 3 && is_word(tokens, first - 1) && !is_stop_word(tokens[first - 1].lower)) {
+    --first;
+  }
+  return joined_text(tokens, first, value.end);
+}
+
+bool said_to_be_past(const TokenList& tokens, const StatedValue& value) {
+  for (std::size_t k = value.number; k-- > 0 && k + 3 > value.number;) {
+    if (is_word(tokens, k) && (tokens[k].lower == "was" || tokens[k].lower == "were" ||
+                               tokens[k].lower == "previously" || tokens[k].lower == "originally")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// One correction found: the earlier value's tokens become the later value's,
+// and the words of the correction go.
+struct Correction {
+  StatedValue earlier;
+  StatedValue later;
+  std::size_t drop_first = 0;  // the correction's own words
+  std::size_t drop_end = 0;
+};
+
+TokenList with_correction_applied(const TokenList& tokens, const Correction& c) {
+  TokenList later(tokens.begin() + static_cast<std::ptrdiff_t>(c.later.number),
+                  tokens.begin() + static_cast<std::ptrdiff_t>(c.later.end));
+  // "70 km/h (sorry, 75)": a bare correction keeps the unit it corrects.
+  if (c.later.end == c.later.number + 1 && (c.earlier.dimension || c.earlier.percent)) {
+    later.insert(later.end(), tokens.begin() + static_cast<std::ptrdiff_t>(c.earlier.number + 1),
+                 tokens.begin() + static_cast<std::ptrdiff_t>(c.earlier.end));
+  }
+  later.front().space_before = tokens[c.earlier.number].space_before;
+  TokenList out;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (k == c.earlier.number) {
+      out.insert(out.end(), later.begin(), later.end());
+      k = c.earlier.end - 1;
+    } else if (k >= c.drop_first && k < c.drop_end) {
+      k = c.drop_end - 1;
+    } else {
+      out.push_back(tokens[k]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TokenList without_values_taken_back(TokenList tokens, std::vector<std::string>& notes,
+                                    std::vector<std::string>& doubts) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    // "70 km/h (was 65 in the draft, ...)": the bracket's value is the one taken back.
+    if (tokens[i].text == "(" && i + 2 < tokens.size() && takes_back_inside(tokens[i + 1])) {
+      const std::size_t close = closing_bracket(tokens, i);
+      std::optional<StatedValue> current;
+      for (std::size_t k = i; k-- > 0 && !current;) {
+        if (tokens[k].kind != TokenKind::Word) current = written_value_at(tokens, k);
+        if (k + 3 < i) break;
+      }
+      const std::optional<StatedValue> older = written_value_at(tokens, i + 2);
+      if (close < tokens.size() && current && older && current->end <= i && same_kind(*current, *older)) {
+        notes.push_back(joined_text(tokens, older->number, older->end) + " taken back for " +
+                        joined_text(tokens, current->number, current->end));
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(close + 1));
+        if (i < tokens.size()) tokens[i].space_before = tokens[i].space_before || tokens[i].kind == TokenKind::Word;
+        --i;
+      }
+      continue;
+    }
+    bool strong = false;
+    const std::size_t words = correction_words_at(tokens, i, strong);
+    if (words == 0) continue;
+    const std::optional<std::pair<std::size_t, std::size_t>> bracket = bracket_around(tokens, i);
+    const std::size_t scope_end = bracket ? bracket->second : tokens.size();
+    std::optional<StatedValue> later;
+    for (std::size_t k = i + words; k < scope_end && !later && !ends_sentence(tokens, k); ++k) {
+      later = written_value_at(tokens, k);
+    }
+    if (!later) continue;
+    // The correction starts at its bracket, or at the mark that parts it from what it corrects.
+    std::size_t start = bracket ? bracket->first : i;
+    if (!bracket) {
+      while (start > 0 && tokens[start - 1].kind == TokenKind::Word && !ends_sentence(tokens, start - 1) &&
+             tokens[start - 1].text != "," && start + 4 > i) {
+        --start;
+      }
+      if (start > 0 && (tokens[start - 1].text == "," || tokens[start - 1].text == "-")) --start;
+    }
+    const std::optional<StatedValue> earlier = value_taken_back(tokens, start, *later);
+    // "actually", "should be" take a value back only where the earlier one is
+    // said to be past ("was 900 veh/h, the count actually says 960 veh/h") or
+    // the words stand in its bracket.
+    if (!strong && !bracket && !(earlier && said_to_be_past(tokens, *earlier))) continue;
+    const std::string said = joined_text(tokens, i, later->end);
+    if (!earlier || in_a_run(tokens, *earlier)) {
+      // "(correction, phase 3 is 0.18)" after three ratios: which one is not plain.
+      if (strong && (earlier || std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                                            [](const Token& t) { return t.kind == TokenKind::Number; }))) {
+        doubts.push_back("the words '" + said + "' take a value back, but which one is not plain: write each value once");
+        // Neither value is any input's: the form asks for them.
+        for (const std::optional<StatedValue>& value : {earlier, later}) {
+          if (!value) continue;
+          Token& number = tokens[value->number];
+          number.unreadable = number.stopped = true;
+          number.number = std::numeric_limits<double>::quiet_NaN();
+        }
+      }
+      continue;
+    }
+    const std::size_t drop_end = bracket ? bracket->second + 1 : later->end;
+    // "70 km/h (sorry, 75)": the bare correction is said in the unit it takes.
+    const bool bare = later->end == later->number + 1 && (earlier->dimension || earlier->percent);
+    notes.push_back(named_value(tokens, *earlier) + " taken back for " + joined_text(tokens, later->number, later->end) +
+                    (bare ? (tokens[earlier->number + 1].space_before ? " " : "") +
+                                joined_text(tokens, earlier->number + 1, earlier->end)
+                          : ""));
+    tokens = with_correction_applied(tokens, Correction{*earlier, *later, start, drop_end});
+    i = earlier->number;
+  }
+  return tokens;
+}
+
+std::string without_struck_text(std::string_view text, std::vector<std::string>& said) {
+  std::string out;
+  std::size_t k = 0;
+  static const std::array<std::pair<std::string_view, std::string_view>, 4> kMarks{
+      {{"~~", "~~"}, {"<del>", "</del>"}, {"<s>", "</s>"}, {"<strike>", "</strike>"}}};
+  while (k < text.size()) {
+    bool struck = false;
+    for (const auto& [open, close] : kMarks) {
+      if (text.compare(k, open.size(), open) != 0) continue;
+      const std::size_t end = text.find(close, k + open.size());
+      const std::size_t line_end = text.find('\n', k);
+      if (end == std::string_view::npos || end == k + open.size() || (line_end != std::string_view::npos && line_end < end) ||
+          text[k + open.size()] == ' ') {
+        continue;
+      }
+      said.push_back("'" + std::string(text.substr(k + open.size(), end - k - open.size())) + "' struck out");
+      k = end + close.size();
+      struck = true;
+      break;
+    }
+    if (!struck) out += text[k++];
+  }
+  // "3̶": a character with a combining stroke through it.
+  if (out.find("\u0336") == std::string::npos && out.find("\u0335") == std::string::npos) return out;
+  std::string kept;
+  std::string strike;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    const std::size_t from = at;
+    utf8_decode_next(out, at);
+    std::size_t next = at;
+    const char32_t mark = next < out.size() ? utf8_decode_next(out, next) : U'\0';
+    if (mark == U'\u0336' || mark == U'\u0335') {
+      strike += out.substr(from, at - from);
+      at = next;
+      continue;
+    }
+    if (!strike.empty()) said.push_back("'" + strike + "' struck out");
+    strike.clear();
+    kept += out.substr(from, at - from);
+  }
+  if (!strike.empty()) said.push_back("'" + strike + "' struck out");
+  return kept;
 }
 
 std::string set_aside_note(const std::vector<std::string>& said) {

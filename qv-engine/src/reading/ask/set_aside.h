@@ -30,6 +30,20 @@ std::vector<SetAsideNumber> numbers_not_quantities(const TokenList& tokens);
 // The tokens without those numbers; how each is named is appended to `said`.
 TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::string>& said);
 
+// The question without the values its writer took back: "70 km/h (sorry, 75
+// km/h)", "42 m, I mean 46 m", "2000 veh/h (correction: 1800 veh/h)", "0.3
+// (was 0.25 in the draft)". The later value stands where the earlier one was
+// written, and a note names both ("speed 70 km/h taken back for 75 km/h").
+// Where the words take a value back but which one is not plain (an entry of
+// a list, a value of another kind), a doubt names them, so that the question
+// is asked back.
+TokenList without_values_taken_back(TokenList tokens, std::vector<std::string>& notes,
+                                    std::vector<std::string>& doubts);
+
+// The question's text without what its writer struck out ("~~3~~ 2 lanes",
+// "<del>3</del>", "3\u0336"); each is said in `said` ("'3' struck out").
+std::string without_struck_text(std::string_view text, std::vector<std::string>& said);
+
 // The answer's note of what was set aside ("Not read as values: the date
 // '2 Jun 2025', the time '10:15', 'Ext. 2231'"); empty when nothing was.
 std::string set_aside_note(const std::vector<std::string>& said);
