@@ -122,7 +122,8 @@ TEST(PastedStyles, ACorrectionThatIsNotPlainIsAskedBack) {
       "Webster cycle please: critical flow ratios 0.30, 0.25 and 0.12 (correction, phase 3 is 0.18), total lost "
       "time 14 s.");
   EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT");
-  EXPECT_NE(member(answer, "message").find("take a value back, but which one is not plain"), std::string::npos)
+  EXPECT_NE(member(answer, "message").find("the word 'correction' takes a value back, but which one is not plain"),
+            std::string::npos)
       << member(answer, "message");
   EXPECT_EQ(member(answer, "inputs").find("0.12"), std::string::npos) << member(answer, "inputs");
 }

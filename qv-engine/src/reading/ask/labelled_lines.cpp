@@ -729,7 +729,11 @@ std::string with_labelled_lines_read(const pack::Pack& pack, std::string_view qu
   for (std::size_t k = 0; k + 1 < read.size(); ++k) {
     const std::string& next = read[k + 1].text;
     const bool asks = next.ends_with('?') && !next.empty() && (is_digit(next[0]) || (next[0] >= 'A' && next[0] <= 'Z'));
-    if (asks && read[k].text.find_first_of("0123456789") != std::string::npos) read[k].item = true;
+    // A row of a pasted table ("E,66") is the table reader's, as written.
+    const std::string& data = read[k].text;
+    if (asks && data.find_first_of("0123456789") != std::string::npos && data.find_first_of(",;\t|") == std::string::npos) {
+      read[k].item = true;
+    }
   }
   // A line of one item ends its clause with the line, and a heading heads
   // what follows it as a "Given:" does; prose that wraps runs on across its

@@ -323,10 +323,14 @@ std::size_t reference_end(const TokenList& tokens, std::size_t k) {
 // buses" keep their numbers; "run" labels only with its capital or a mark.
 std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
   static const std::unordered_set<std::string_view> kLabels{
-      "room",    "rm",      "ticket",    "tkt",      "job",     "case",     "run",      "section",
-      "sect",    "ref",     "reference", "chainage", "file",    "sheet",    "project",  "report",
-      "incident", "study",  "site",      "station",  "stn",     "detector", "depot",    "route",
-      "reg",     "intersection", "camera", "page",    "claim",   "corridor"};
+      "room",     "rm",     "ticket", "tkt",     "job",     "case",     "run",          "section", "sect",
+      "ref",      "reference", "chainage", "file", "sheet", "project", "report",      "incident", "study",
+      "site",     "station", "stn",   "detector", "depot",  "route",    "reg",          "intersection", "camera",
+      "page",     "claim",  "corridor", "line",  "unit",    "signal",   "gate",         "bay"};
+  // Words of everyday prose label a number only with their capital or a mark
+  // ("Run 3,", "Line 3,", "Run no. 3"; not "we run 3 buses", "per unit 5,").
+  static const std::unordered_set<std::string_view> kCapitalOnly{"run",  "line", "unit", "signal",
+                                                                  "gate", "bay",  "route"};
   static const std::unordered_set<std::string_view> kChainageLabels{"ch", "chainage", "km", "sta"};
   const bool section_sign = is_symbol(tokens, i, "\u00A7");
   if (!section_sign && !is_word(tokens, i)) return 0;
@@ -336,6 +340,8 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
   if (const std::size_t chainage = chainage_at(tokens, label.number); chainage != 0) return chainage;
   if (kChainageLabels.count(word) != 0 && word != "chainage") return 0;
   const std::size_t k = label.number;
+  const bool capital = tokens[i].text.front() >= 'A' && tokens[i].text.front() <= 'Z';
+  if (kCapitalOnly.count(word) != 0 && !label.marked && !capital) return 0;
   // "file 24-0917", "Sheet SD-11", "Incident 2024/117": a reference after its label.
   if (const std::size_t reference = reference_end(tokens, k); reference != k) return reference;
   if (k >= tokens.size() || tokens[k].kind != TokenKind::Number) return 0;
@@ -346,7 +352,6 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
                           return !p.empty() && all_ascii_digits(p);
                         });
   if (!plain && !numbered) return 0;
-  if (word == "run" && !label.marked && tokens[i].text.front() != 'R') return 0;
   // "Sheet 3 of 7": the count of sheets goes with it.
   std::size_t end = k + 1;
   if (is_word(tokens, end) && tokens[end].lower == "of" && digits_number(tokens, end + 1, 1, 4)) end += 2;
@@ -733,12 +738,14 @@ TokenList without_values_taken_back(TokenList tokens, std::vector<std::string>& 
     // said to be past ("was 900 veh/h, the count actually says 960 veh/h") or
     // the words stand in its bracket.
     if (!strong && !bracket && !(earlier && said_to_be_past(tokens, *earlier))) continue;
-    const std::string said = joined_text(tokens, i, later->end);
+    // Quoted as typed: the correction's own words.
+    const std::string said = joined_text(tokens, i, i + words);
     if (!earlier || in_a_run(tokens, *earlier)) {
       // "(correction, phase 3 is 0.18)" after three ratios: which one is not plain.
       if (strong && (earlier || std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(start),
                                             [](const Token& t) { return t.kind == TokenKind::Number; }))) {
-        doubts.push_back("the words '" + said + "' take a value back, but which one is not plain: write each value once");
+        doubts.push_back((words == 1 ? "the word '" + said + "' takes" : "the words '" + said + "' take") +
+                         " a value back, but which one is not plain: write each value once");
         // Neither value is any input's: the form asks for them.
         for (const std::optional<StatedValue>& value : {earlier, later}) {
           if (!value) continue;
