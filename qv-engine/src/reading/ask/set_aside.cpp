@@ -664,24 +664,44 @@ bool said_to_be_past(const TokenList& tokens, const StatedValue& value) {
 struct Correction {
   StatedValue earlier;
   StatedValue later;
+  std::size_t clause_first = 0;  // the later value's clause: every word the value reader reads beside it
+  std::size_t clause_end = 0;
   std::size_t drop_first = 0;  // the correction's own words
   std::size_t drop_end = 0;
 };
 
+// The earlier value's tokens become the later value's clause ("I mean minus
+// 260 m down" gives "minus 260 m down"), so that the value reader reads the
+// correction with every word beside it, as it would have read it in place.
 TokenList with_correction_applied(const TokenList& tokens, const Correction& c) {
-  TokenList later(tokens.begin() + static_cast<std::ptrdiff_t>(c.later.number),
-                  tokens.begin() + static_cast<std::ptrdiff_t>(c.later.end));
-  // "70 km/h (sorry, 75)": a bare correction keeps the unit it corrects.
-  if (c.later.end == c.later.number + 1 && (c.earlier.dimension || c.earlier.percent)) {
-    later.insert(later.end(), tokens.begin() + static_cast<std::ptrdiff_t>(c.earlier.number + 1),
-                 tokens.begin() + static_cast<std::ptrdiff_t>(c.earlier.end));
+  TokenList later;
+  for (std::size_t k = c.clause_first; k < c.clause_end; ++k) {
+    later.push_back(tokens[k]);
+    // "70 km/h (sorry, 75)": a bare correction keeps the unit it corrects.
+    if (k == c.later.number && c.later.end == c.later.number + 1 && (c.earlier.dimension || c.earlier.percent)) {
+      later.insert(later.end(), tokens.begin() + static_cast<std::ptrdiff_t>(c.earlier.number + 1),
+                   tokens.begin() + static_cast<std::ptrdiff_t>(c.earlier.end));
+    }
   }
   later.front().space_before = tokens[c.earlier.number].space_before;
+  // "4 booths (scratch that, 5 booths)": the noun both count is written once, with the correction.
+  const bool same_noun = !c.earlier.noun.empty() && c.earlier.noun == c.later.noun && c.later.end < c.clause_end;
+  const std::size_t earlier_end = c.earlier.end + (same_noun ? 1 : 0);
+  // Words after the correction's value end its clause: they never run on
+  // into the words that followed the earlier value ("260 m down, long").
+  if (c.clause_end > c.later.end && earlier_end < tokens.size() && tokens[earlier_end].kind == TokenKind::Word) {
+    Token comma = tokens[earlier_end];
+    comma.kind = TokenKind::Symbol;
+    comma.text = comma.lower = ",";
+    comma.number = std::numeric_limits<double>::quiet_NaN();
+    comma.space_before = false;
+    later.push_back(std::move(comma));
+  }
   TokenList out;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (k == c.earlier.number) {
       out.insert(out.end(), later.begin(), later.end());
-      k = c.earlier.end - 1;
+      k = earlier_end - 1;
     } else if (k >= c.drop_first && k < c.drop_end) {
       k = c.drop_end - 1;
     } else {
@@ -689,6 +709,17 @@ TokenList with_correction_applied(const TokenList& tokens, const Correction& c) 
     }
   }
   return out;
+}
+
+// Where the clause of a correction's value ends: at the mark that parts it
+// from what follows ("I mean 260 m, 240 was the old design"), or the scope's end.
+std::size_t clause_end_after(const TokenList& tokens, std::size_t from, std::size_t scope_end) {
+  std::size_t k = from;
+  while (k < scope_end && !ends_sentence(tokens, k) && tokens[k].text != "," && tokens[k].text != ")" &&
+         tokens[k].text != "(") {
+    ++k;
+  }
+  return k;
 }
 
 }  // namespace
@@ -756,14 +787,21 @@ TokenList without_values_taken_back(TokenList tokens, std::vector<std::string>& 
       }
       continue;
     }
-    const std::size_t drop_end = bracket ? bracket->second + 1 : later->end;
+    // The later value's clause starts after the correction's words and their marks.
+    std::size_t clause_first = i + words;
+    // A "-" there may be the value's sign set apart ("I mean - 260 m"): it stays with it.
+    while (clause_first < later->number && (tokens[clause_first].text == "," || tokens[clause_first].text == ":")) {
+      ++clause_first;
+    }
+    const std::size_t clause_end = clause_end_after(tokens, later->end, scope_end);
+    const std::size_t drop_end = bracket ? bracket->second + 1 : clause_end;
     // "70 km/h (sorry, 75)": the bare correction is said in the unit it takes.
     const bool bare = later->end == later->number + 1 && (earlier->dimension || earlier->percent);
     notes.push_back(named_value(tokens, *earlier) + " taken back for " + joined_text(tokens, later->number, later->end) +
                     (bare ? (tokens[earlier->number + 1].space_before ? " " : "") +
                                 joined_text(tokens, earlier->number + 1, earlier->end)
                           : ""));
-    tokens = with_correction_applied(tokens, Correction{*earlier, *later, start, drop_end});
+    tokens = with_correction_applied(tokens, Correction{*earlier, *later, clause_first, clause_end, start, drop_end});
     i = earlier->number;
   }
   return tokens;
