@@ -116,7 +116,8 @@ TEST(PastedStyles, ACorrectedValueIsReadAtTheCorrectionAndSaid) {
 }
 
 // Where the words take a value back but not plainly which one, the question
-// is asked back naming them, and neither value reaches the form.
+// is asked back naming them, and neither value reaches the form; a correction
+// is read with the words beside its value.
 TEST(PastedStyles, ACorrectionThatIsNotPlainIsAskedBack) {
   const JsonValue answer = ask(
       "Webster cycle please: critical flow ratios 0.30, 0.25 and 0.12 (correction, phase 3 is 0.18), total lost "
@@ -126,6 +127,13 @@ TEST(PastedStyles, ACorrectionThatIsNotPlainIsAskedBack) {
             std::string::npos)
       << member(answer, "message");
   EXPECT_EQ(member(answer, "inputs").find("0.12"), std::string::npos) << member(answer, "inputs");
+
+  // The correction's value is read with the words beside it, as anywhere.
+  const JsonValue beside = ask("Skid marks 42 m, I mean 46 m zorp, friction 0.5. Speed?");
+  EXPECT_EQ(member(beside, "outcome"), "NEEDS_INPUT");
+  EXPECT_NE(member(beside, "message").find("'zorp'"), std::string::npos) << member(beside, "message");
+  const JsonValue signed_correction = ask("Braking distance at 70 km/h (sorry, minus 75 km/h), deceleration 4 m/s\u00B2.");
+  EXPECT_NE(member(signed_correction, "outcome"), "SOLVED") << member(signed_correction, "inputs");
 }
 
 // Text that only carries a time, a speaker, an id, a year, an age, an address
