@@ -75,7 +75,7 @@ TEST(SetAside, AnEmailIsReadByItsLines) {
       {">> Speed 88 km/h\r\n>> and 5 m/s²\r\nBraking distance?", "Speed 88 km/h\nand 5 m/s²\nBraking distance?", {}},
       {"Subject: RE: braking distance\nFrom: Jo\nv = 88 km/h", "braking distance.\nv = 88 km/h", {}},
       {"Braking distance at 88 km/h\nRegards,\nSam\nRoom 4.17, 12 Main Street\n\nPS: a = 5 m/s²",
-       "Braking distance at 88 km/h\n\nPS: a = 5 m/s²", {"'Room 4.17'", "the e-mail's signature 'Room 4.17, 12 Main Street'"}},
+       "Braking distance at 88 km/h\n\nPS: a = 5 m/s²", {"'Room 4.17'", "the address '12 Main Street'"}},
       {"Thanks\nwhat is the braking distance", "what is the braking distance", {}},
       // Lines that state a value, ask, or go on past names are kept.
       {"Thanks, at 88 km/h\nSam", "Thanks, at 88 km/h\nSam", {}},
