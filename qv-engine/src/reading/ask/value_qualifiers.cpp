@@ -208,12 +208,13 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     if (p > 0 && tokens[p - 1].text == "^") continue;  // a power of a unit ("N*s^2/m^2")
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
-    std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
-    if (!qualifier && unit) qualifier = qualifier_in_clause(tokens, after);
-    const bool before = !qualifier;
-    if (before) qualifier = qualifier_before(tokens, p);
-    if (!qualifier) continue;
-    const std::vector<const std::string*> symbols = inputs_of_number(reading, tokens[p]);
+    const std::optional<ClauseQualifier> clause = qualifier_of_value(tokens, p, after, unit.has_value());
+    if (!clause) continue;
+    const std::optional<ValueQualifier> qualifier = clause->qualifier;
+    const bool before = clause->before;
+    // A list's entries and their shared unit, a rate made from a mean time:
+    // the qualifier is the value's whatever input took it.
+    const std::vector<const std::string*> symbols = inputs_holding_number(reading, tokens[p]);
     if (symbols.empty()) continue;
     const std::string* symbol = symbols.front();
     const std::string written_after = written_tokens(tokens, p, before ? after : qualifier->last);
