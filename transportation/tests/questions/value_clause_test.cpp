@@ -6,8 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "ask/answer.h"
 #include "ask_support.h"
@@ -147,6 +153,88 @@ TEST(ValueClause, NothingTheQuestionSpeaksAgainstReachesTheForm) {
         EXPECT_TRUE(doubted(answer, c.input) || holds(written, c.or_right)) << c.question << "\n" << qv::json_write(answer);
       }
     }
+  }
+}
+
+// Generated over the blind working tables: words beside every kind of value.
+// A made-up qualifier is never solved; a hedge or a bound is solved with the
+// values of the question without it, or asked back. Never solved with other
+// values.
+enum class Wants : std::uint8_t { asked_back, alike_or_asked_back };
+
+struct Edit {
+  const char* kind;
+  std::regex where;  // the edit goes where the first group ends, or before the second group
+  const char* words;
+  bool before;  // before the second group, else after the first
+  Wants wants;
+};
+
+struct Counts {
+  std::size_t read_right = 0;
+  std::size_t asked_back = 0;
+  std::size_t other_values = 0;
+};
+
+std::string inputs_written(const JsonValue& answer) {
+  const JsonValue* inputs = answer.find("inputs");
+  return inputs == nullptr ? "" : qv::json_write(*inputs);
+}
+
+TEST(ValueClause, WordsBesideEveryKindOfValueOverTheBlindTables) {
+  const std::regex list_end(R"((\d+(?:\.\d+)?,? and \d+(?:\.\d+)? ?(?:km/h|mph|min|s|veh|vehicles|seconds|minutes)\b))");
+  const std::regex rate_in_words(R"((\d+(?:\.\d+)? (?:per|an|a) (?:hour|minute|min|h)\b))");
+  const std::regex duration(R"(((?:take|takes|time|stay|stays|of) (?:about )?\d+(?:\.\d+)? ?(?:s|min|seconds|minutes)\b))");
+  const std::regex count(R"(((?:with|has|have) \d+ (?:servers|booths|bays|lanes|pumps|spaces|windows|gates)\b))");
+  const std::regex direction(R"((?:down|downhill|downgrade of|up|uphill|upgrade of) (?:a |an )?()(\d+(?:\.\d+)? ?(?:%|percent)))");
+  const std::regex cell(R"((\n)(\d+(?:\.\d+)?[,\t]\d))");
+  const Edit edits[] = {
+      {"list and its unit: per X", list_end, " per flurb", false, Wants::asked_back},
+      {"list and its unit: each X", list_end, " each flurb", false, Wants::asked_back},
+      {"rate in words: per X", rate_in_words, " per flurb", false, Wants::asked_back},
+      {"rate in words: for the whole group", rate_in_words, " for the whole flurb", false, Wants::alike_or_asked_back},
+      {"duration: per X", duration, " per flurb", false, Wants::asked_back},
+      {"count: per X", count, " per flurb", false, Wants::asked_back},
+      {"direction: hedge between", direction, "about ", true, Wants::alike_or_asked_back},
+      {"direction: bound between", direction, "at most ", true, Wants::alike_or_asked_back},
+      {"direction: up to between", direction, "up to ", true, Wants::alike_or_asked_back},
+      {"table cell: hedge", cell, "ca. ", true, Wants::alike_or_asked_back},
+  };
+  std::map<std::string, Counts> counts;
+  for (const std::string& table : question_tests::blind_working_tables()) {
+    for (const auto& row : question_tests::load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table)) {
+      if (row.key == "-") continue;
+      const std::string& question = row.question;
+      std::vector<const Edit*> fitting;
+      for (const Edit& edit : edits) {
+        if (std::regex_search(question, edit.where)) fitting.push_back(&edit);
+      }
+      if (fitting.empty()) continue;
+      const JsonValue first = ask(question);
+      if (member(first, "outcome") != "SOLVED" || member(first, "capability") != row.key) continue;
+      for (const Edit* edit : fitting) {
+        std::smatch match;
+        std::regex_search(question, match, edit->where);
+        const std::size_t at = edit->before ? static_cast<std::size_t>(match.position(2))
+                                            : static_cast<std::size_t>(match.position(1) + match.length(1));
+        const std::string variant = question.substr(0, at) + edit->words + question.substr(at);
+        const JsonValue answer = ask(variant);
+        Counts& c = counts[edit->kind];
+        if (member(answer, "outcome") != "SOLVED") {
+          ++c.asked_back;
+        } else if (edit->wants == Wants::alike_or_asked_back && member(answer, "capability") == row.key &&
+                   (inputs_written(answer) == inputs_written(first) || holds(notes_of(answer), "flurb"))) {
+          ++c.read_right;  // read alike, or applied with the note that says so
+        } else {
+          ++c.other_values;
+          ADD_FAILURE() << edit->kind << ": " << variant << "\n" << qv::json_write(answer);
+        }
+      }
+    }
+  }
+  for (const auto& [kind, c] : counts) {
+    std::printf("  %-36s read right %4zu, asked back %4zu, solved with other values %zu\n", kind.c_str(), c.read_right,
+                c.asked_back, c.other_values);
   }
 }
 

@@ -192,6 +192,19 @@ std::optional<ClauseQualifier> qualifier_of_value(const TokenList& tokens, std::
   std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
   if (!qualifier && has_unit) qualifier = qualifier_in_clause(tokens, after);
   if (qualifier) return ClauseQualifier{*qualifier, false};
+  // "40 spaces per bay", "300 vehicles each interval": after what a count
+  // counts. "3 booths each serving 400 veh/h" goes on to the items' own value.
+  // The counted word may be a unit the unit reader left ("vehicles per bay").
+  if (!has_unit && is_word_at(tokens, after) && !in(kNoItem, tokens[after].lower) &&
+      !in(kDeterminers, tokens[after].lower) && !is_clause_word(tokens[after].lower)) {
+    if (std::optional<ValueQualifier> counted = qualifier_after(tokens, after + 1)) {
+      const bool per = tokens[after + 1].lower == "per" || tokens[after + 1].text == "/";
+      const bool own_value_follows = counted->last < tokens.size() && tokens[counted->last].kind == TokenKind::Number;
+      if (counted->kind != QualifierKind::source && (per || !own_value_follows)) {
+        return ClauseQualifier{*counted, false};
+      }
+    }
+  }
   if (std::optional<ValueQualifier> before = qualifier_before(tokens, p)) return ClauseQualifier{*before, true};
   return std::nullopt;
 }

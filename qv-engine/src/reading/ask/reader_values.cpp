@@ -1604,7 +1604,8 @@ void hold_back_contested_values(const ReaderContext& ctx, const ReaderState& sta
       }
       const bool list = std::holds_alternative<JsonValue>(placed->second);
       hold_back_value(reading, input.symbol,
-                      "'" + written_tokens(tokens, p, after) + "' was stated too and placed nowhere: it may be " +
+                      // Unquoted: a grade signed by its direction is no longer as written.
+                      written_tokens(tokens, p, after) + " was stated too and placed nowhere: it may be " +
                           (list ? "an entry of " : "the value of ") + input.symbol + "; write the one meant");
     }
   }
