@@ -19,6 +19,14 @@ constexpr std::array<std::string_view, 6> kAllWords{"together", "combined",     
                                                     "jointly",  "collectively", "total"};
 // "for the whole group", "for the entire plaza".
 constexpr std::array<std::string_view, 2> kWholeWords{"whole", "entire"};
+// "the plaza as a whole", "the whole plaza", "between them", "all told": all
+// the items at once, named with the subject of the value's clause.
+bool whole_at(const TokenList& tokens, std::size_t k) {
+  const std::string& w = tokens[k].lower;
+  if (w == "whole" && k >= 2 && tokens[k - 1].lower == "a" && tokens[k - 2].lower == "as") return true;
+  if (w == "told" && k >= 1 && tokens[k - 1].lower == "all") return true;
+  return (w == "between" || w == "among" || w == "amongst") && k + 1 < tokens.size() && tokens[k + 1].lower == "them";
+}
 // Words after "each" or "per" that are no item ("each of the lanes", "each and every").
 constexpr std::array<std::string_view, 8> kNoItem{"of", "and", "or", "the", "a", "an", "to", "other"};
 // How far back the clause of a value is looked at for its qualifier.
@@ -128,6 +136,12 @@ std::optional<ValueQualifier> qualifier_after(const TokenList& tokens, std::size
     return ValueQualifier{QualifierKind::each, "", k, k + 1};
   }
   if (in(kAllWords, w)) return ValueQualifier{QualifierKind::all, "", k, k + 1};
+  if (w == "as" && k + 2 < tokens.size() && tokens[k + 1].lower == "a" && whole_at(tokens, k + 2)) {
+    return ValueQualifier{QualifierKind::all, "", k, k + 3};
+  }
+  if (whole_at(tokens, k) || (w == "all" && k + 1 < tokens.size() && whole_at(tokens, k + 1))) {
+    return ValueQualifier{QualifierKind::all, "", k, k + 2};
+  }
   // "3 s a phase": an article and an item that end the clause.
   if ((w == "a" || w == "an") && is_item_word(tokens, k + 1) && is_separator(tokens, k + 2)) return each_of(tokens, k, k + 1);
   if (w != "in" && w != "for" && w != "on") return std::nullopt;
@@ -165,7 +179,33 @@ std::optional<ValueQualifier> qualifier_before(const TokenList& tokens, std::siz
     if ((in(kAllWords, w) && w != "total") || (w == "in" && k + 1 < p && tokens[k + 1].lower == "total")) {
       return ValueQualifier{QualifierKind::all, "", start, p};
     }
+    // "the whole plaza serves", "the entire group handles": a whole named as the subject.
+    const bool whole_subject = in(kWholeWords, w) && k > start && tokens[k - 1].lower == "the" && k + 1 < p &&
+                               is_item_word(tokens, k + 1);
+    if (whole_at(tokens, k) || whole_subject) return ValueQualifier{QualifierKind::all, "", start, p};
   }
+  return std::nullopt;
+}
+
+std::optional<ClauseQualifier> qualifier_of_value(const TokenList& tokens, std::size_t p, std::size_t after,
+                                                  bool has_unit) {
+  std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
+  if (!qualifier && has_unit) qualifier = qualifier_in_clause(tokens, after);
+  if (qualifier) return ClauseQualifier{*qualifier, false};
+  // "40 spaces per bay", "300 vehicles each interval": after what a count
+  // counts. "3 booths each serving 400 veh/h" goes on to the items' own value.
+  // The counted word may be a unit the unit reader left ("vehicles per bay").
+  if (!has_unit && is_word_at(tokens, after) && !in(kNoItem, tokens[after].lower) &&
+      !in(kDeterminers, tokens[after].lower) && !is_clause_word(tokens[after].lower)) {
+    if (std::optional<ValueQualifier> counted = qualifier_after(tokens, after + 1)) {
+      const bool per = tokens[after + 1].lower == "per" || tokens[after + 1].text == "/";
+      const bool own_value_follows = counted->last < tokens.size() && tokens[counted->last].kind == TokenKind::Number;
+      if (counted->kind != QualifierKind::source && (per || !own_value_follows)) {
+        return ClauseQualifier{*counted, false};
+      }
+    }
+  }
+  if (std::optional<ValueQualifier> before = qualifier_before(tokens, p)) return ClauseQualifier{*before, true};
   return std::nullopt;
 }
 

@@ -44,4 +44,15 @@ std::optional<ValueQualifier> qualifier_in_clause(const TokenList& tokens, std::
 // per phase = 3 s", "each phase loses 3 s", "the booths together serve ...".
 std::optional<ValueQualifier> qualifier_before(const TokenList& tokens, std::size_t p);
 
+// The one qualifier of the value at `p` whose unit (a rate in words
+// included: "60 per hour") ends before `after`: right after it, further on
+// in its clause where it has a unit, else in its clause before it. Every
+// reader of a value's qualifier asks here, whatever input the value went to.
+struct ClauseQualifier {
+  ValueQualifier qualifier;
+  bool before = false;  // written in the clause before the value
+};
+std::optional<ClauseQualifier> qualifier_of_value(const TokenList& tokens, std::size_t p, std::size_t after,
+                                                  bool has_unit);
+
 }  // namespace qv::ask

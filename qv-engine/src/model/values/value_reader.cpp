@@ -448,10 +448,12 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   // What the value is per, for or of ("3 s per phase", "1100 veh/h
   // combined", "as per Table 3") belongs to it: the readers apply it or ask
   // back. A source's numbers ("Table 3") are no values.
-  const std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
-  // Further on, only a quantity's: "3 toll booths each serving ..." counts the items "each" is of.
-  tokens[p].qualified = qualifier || qualifier_before(tokens, p) || (unit && qualifier_in_clause(tokens, after));
-  if (qualifier) {
+  // A rate written in words ("60 per hour") is the value's unit: what is
+  // written after it is the value's as after any unit.
+  const std::size_t rate_end = after_rate_words(tokens, after);
+  tokens[p].qualified = qualifier_of_value(tokens, p, rate_end, unit || rate_end != after).has_value();
+  if (const std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after)) {
+    tokens[p].qualified = true;
     if (qualifier->kind != QualifierKind::source) return;
     for (std::size_t k = qualifier->first; k < qualifier->last; ++k) {
       if (tokens[k].kind == TokenKind::Number) tokens[k].kind = TokenKind::Word;
@@ -461,7 +463,6 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   // The word right after the value and its unit (or where its unit would
   // stand) ends the value, or it is a word that changes it; after a rate
   // written in words ("900 vehicles per hour") so is the word after the rate.
-  const std::size_t rate_end = after_rate_words(tokens, after);
   for (const std::size_t k : {after, rate_end}) {
     if (k >= tokens.size() || !is_word(tokens[k]) || is_suffix(tokens, k)) return;
     const Token& word = tokens[k];

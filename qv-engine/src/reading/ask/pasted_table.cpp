@@ -87,14 +87,32 @@ std::optional<double> plain_number(const std::string& field) {
   return reading.value->number;
 }
 
-// A row: every field a number or a name without digits, one number at least.
+// "16:00", "7:05", "08:15:30": a time of day labels its row, as a name does.
+bool is_time_of_day(std::string_view field) {
+  std::size_t k = 0;
+  auto digits = [&](std::size_t fewest, std::size_t most) {
+    const std::size_t from = k;
+    while (k < field.size() && field[k] >= '0' && field[k] <= '9') ++k;
+    return k - from >= fewest && k - from <= most;
+  };
+  if (!digits(1, 2)) return false;
+  for (int part = 0; part < 2 && k < field.size(); ++part) {
+    if (field[k++] != ':' || !digits(2, 2)) return false;
+  }
+  return k == field.size() && field.find(':') != std::string_view::npos;
+}
+
+// A field that labels its row: a name without digits, or a time of day.
+bool is_label(const std::string& field) { return !has_digit(field) || is_time_of_day(field); }
+
+// A row: every field a number or a label, one number at least.
 bool is_row(const std::vector<std::string>& fields) {
   bool number = false;
   for (const std::string& field : fields) {
     if (field.empty()) return false;
     if (plain_number(field)) {
       number = true;
-    } else if (has_digit(field)) {
+    } else if (!is_label(field)) {
       return false;
     }
   }
@@ -171,6 +189,33 @@ std::optional<Table> table_at(const std::vector<std::string>& lines, std::size_t
   return std::nullopt;
 }
 
+// A heading line over lines of as many fields, apart by tabs, semicolons or
+// commas, that `table_at` could not read as rows: still a table, never a
+// run of loose numbers. The first line it cannot read, or none.
+struct UnreadTable {
+  std::size_t end_line = 0;
+  std::string line;  // the first line that is no row
+};
+
+std::optional<UnreadTable> unread_table_at(const std::vector<std::string>& lines, std::size_t at) {
+  for (const char separator : {'\t', ';', ','}) {
+    // Headings are names: a line with a number in it is prose ("coefficient -0.25:").
+    const std::vector<std::string> headings = fields_of(lines[at], separator);
+    if (!is_heading_line(headings) || has_digit(lines[at])) continue;
+    UnreadTable table{at + 1, ""};
+    std::size_t rows = 0;
+    while (table.end_line < lines.size()) {
+      const std::vector<std::string> fields = fields_of(lines[table.end_line], separator);
+      if (fields.size() != headings.size() || !has_digit(lines[table.end_line])) break;
+      if (!is_row(fields) && table.line.empty()) table.line = trimmed(lines[table.end_line]);
+      ++rows;
+      ++table.end_line;
+    }
+    if (rows >= kFewestRows && !table.line.empty()) return table;
+  }
+  return std::nullopt;
+}
+
 // The table's lists as written lists ("speed [85, 72] km/h, density [16, 30]
 // veh/km"); a column it cannot place is left out and named in a doubt, so
 // that the question is asked back.
@@ -230,12 +275,19 @@ std::string with_pasted_tables_read(const pack::Pack& pack, std::string_view que
   for (std::size_t at = 0; at < lines.size();) {
     const std::optional<Table> table = table_at(lines, at);
     if (!table) {
+      if (const std::optional<UnreadTable> unread = unread_table_at(lines, at)) {
+        doubts.push_back("the table's row '" + unread->line +
+                         "' cannot be read: write each cell as a number, or as a name or a time that labels its row");
+        changed = true;
+        at = unread->end_line;
+        continue;
+      }
       out.push_back(lines[at++]);
       continue;
     }
-    // The lists end their clause; the question goes on after them.
+    // The lists are a sentence of their own; the question goes on after them.
     const std::string lists = table_as_lists(pack, *table, doubts);
-    if (!lists.empty()) out.push_back(lists + (table->end_line < lines.size() ? ";" : ""));
+    if (!lists.empty()) out.push_back(lists + (table->end_line < lines.size() ? "." : ""));
     changed = true;
     at = table->end_line;
   }

@@ -16,6 +16,7 @@
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "values/bounds.h"
+#include "values/value_reader.h"
 
 namespace qv::ask {
 
@@ -213,16 +214,23 @@ bool descends_in_clause(const TokenList& tokens, std::size_t p) {
                                                           "descending", "descends", "descent", "descend"};
   static const std::unordered_set<std::string_view> kUp{"up", "uphill", "upgrade", "upward", "upwards", "climbing",
                                                         "climbs", "climb", "ascending", "ascends", "ascent", "rising"};
-  auto ends_clause = [](const Token& token) {
+  // The point of a shortened hedge ("ca. 7 %", "approx. 7 %") is no end of
+  // the clause: the direction reaches its value through it.
+  auto ends_clause = [&](std::size_t k) {
+    const Token& token = tokens[k];
+    if (token.text == "." && !token.space_before && k > 0 && is_approximation(tokens[k - 1])) return false;
+    if (token.text == "." && k > 0 && tokens[k - 1].lower == "c" && !token.space_before) return false;
     return is_sentence_end(token) || (token.kind == TokenKind::Symbol && (token.text == "," || token.text == ":"));
   };
   std::size_t start = p;
-  while (start > 0 && !ends_clause(tokens[start - 1])) --start;
+  while (start > 0 && !ends_clause(start - 1)) --start;
   std::size_t end = p;
-  while (end < tokens.size() && !ends_clause(tokens[end])) ++end;
+  while (end < tokens.size() && !ends_clause(end)) ++end;
   bool down = false;
   for (std::size_t k = start; k < end; ++k) {
     if (tokens[k].kind != TokenKind::Word) continue;
+    // "up to 7 %" is a bound, never the direction.
+    if (tokens[k].lower == "up" && k + 1 < end && tokens[k + 1].lower == "to") continue;
     if (kUp.count(tokens[k].lower) != 0) return false;
     if (kDown.count(tokens[k].lower) == 0) continue;
     const bool of_speed = tokens[k].lower == "down" &&
@@ -1536,6 +1544,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     RawInput value;
     if (std::optional<std::string> rate = rate_of(stated[r], input, x)) {
       value = raw_text(*rate);
+      reading.made_values.push_back(MadeValue{input.symbol, number.text});
     } else if (ctx.kind_dimension(input)) {
       value = raw_text(with_unit(number, *stated[r].unit));
     } else if (const std::optional<double> converted = in_meaning_unit(input, stated[r].unit, x)) {
@@ -1552,11 +1561,57 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (const double* one = std::get_if<double>(&value); one != nullptr && takes_one_for_all(input)) {
       value = raw_json(JsonValue::array(JsonArray{JsonValue::from_double(*one)}));
     }
+    // A grade signed by its direction in words is still the number written.
+    if (x != number.number) reading.made_values.push_back(MadeValue{input.symbol, number.text});
     put_input(state.read_inputs, input.symbol, std::move(value));
   }
   reading.unread += assignment.unassigned_rows.size();
   for (std::size_t r : assignment.unassigned_rows) state.unplaced_numbers.push_back(numbers[r]);
 }
+
+namespace {
+
+// Whether a stated number placed nowhere could be the input's value, or an
+// entry of its list: a unit of its kind, or a bare number on an input
+// without one.
+bool could_be_value_of(const ReaderContext& ctx, const pack::InputSpec& input, const RawInput& value,
+                       const std::optional<UnitReading>& unit, double x) {
+  if (const std::optional<units::Dimension> dim = ctx.kind_dimension(input)) {
+    return unit && unit_fits_dimension(*unit, *dim);
+  }
+  if (unit && !units::is_dimensionless(unit->unit.dim)) return false;
+  if (input.type == "integer" && !is_whole(x)) return false;
+  if (const auto* list = std::get_if<JsonValue>(&value)) {
+    return list->is_array() && list_depth(*list) == 1;
+  }
+  return std::holds_alternative<double>(value) || std::holds_alternative<std::int64_t>(value);
+}
+
+// A stated value that could be an input's and was placed nowhere speaks
+// against the value the input holds ("42 m, I mean 46 m"; a list that
+// leaves out an entry): the reading is incomplete already, and the form gets
+// neither value.
+void hold_back_contested_values(const ReaderContext& ctx, const ReaderState& state, Reading& reading) {
+  const TokenList& tokens = ctx.tokens;
+  for (std::size_t p : state.unplaced_numbers) {
+    if (tokens[p].unreadable) continue;
+    const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+    const std::size_t after = p + 1 + (unit ? unit->used : 0);
+    for (const pack::InputSpec& input : ctx.procedure.inputs) {
+      const auto placed = state.read_inputs.find(input.symbol);
+      if (placed == state.read_inputs.end() || !could_be_value_of(ctx, input, placed->second, unit, tokens[p].number)) {
+        continue;
+      }
+      const bool list = std::holds_alternative<JsonValue>(placed->second);
+      hold_back_value(reading, input.symbol,
+                      // Unquoted: a grade signed by its direction is no longer as written.
+                      written_tokens(tokens, p, after) + " was stated too and placed nowhere: it may be " +
+                          (list ? "an entry of " : "the value of ") + input.symbol + "; write the one meant");
+    }
+  }
+}
+
+}  // namespace
 
 void check_placed_lists(const ReaderContext& ctx, const ReaderState& state, Reading& reading) {
   constexpr std::size_t kWidestGap = 2;  // "-0.5, bus -1.2": a comma and an item's label
@@ -1590,6 +1645,8 @@ void check_placed_lists(const ReaderContext& ctx, const ReaderState& state, Read
       break;
     }
   }
+  // After the lists' own doubts, which say more.
+  hold_back_contested_values(ctx, state, reading);
 }
 
 namespace {

@@ -552,6 +552,8 @@ std::optional<UnitReading> inches_after(const TokenList& tokens, std::size_t p) 
 
 }  // namespace
 
+bool is_counted_thing(const std::string& lower) { return in(kCountedThings, lower); }
+
 std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p) {
   if (std::optional<UnitReading> rate = rate_in_words_after(tokens, p)) return rate;
   if (std::optional<UnitReading> inches = inches_after(tokens, p)) return inches;

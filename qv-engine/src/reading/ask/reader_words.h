@@ -66,6 +66,9 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens);
 // "5 per cent"), read as the unit text "1/hour" or "%".
 std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p);
 
+// What a traffic count or a queue counts ("vehicles", "cars", "customers").
+bool is_counted_thing(const std::string& lower);
+
 // "How long does it take and how far does it go", "the capacity and at what
 // speed", "the speed at which": where a question word that follows "and", a
 // comma or a preposition in the sentence of an earlier one starts; the clause

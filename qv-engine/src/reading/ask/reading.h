@@ -37,6 +37,13 @@ struct UntoldFrom {
   std::string doubt;
 };
 
+// A value made from a stated number in another form ("service time 6 s" as
+// a service rate): which number the input's value comes from.
+struct MadeValue {
+  std::string symbol;
+  std::string number;  // the number as written
+};
+
 struct Reading {
   std::string capability;
   ReadInputs inputs;                // in the order of the capability's inputs
@@ -54,6 +61,7 @@ struct Reading {
   // Capabilities with the same inputs the question does not tell this one
   // from; each also raised a doubt.
   std::vector<UntoldFrom> untold_from;
+  std::vector<MadeValue> made_values;
   std::optional<std::string> target;
   std::size_t unread = 0;  // stated values placed on no input
   float score = 0.0f;

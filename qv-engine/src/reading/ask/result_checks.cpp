@@ -81,6 +81,32 @@ std::vector<const std::string*> inputs_of_number(const Reading& reading, const T
     }
     if (took) symbols.push_back(&symbol);
   }
+  // "service time 6 s" made a service rate: the number is still that input's.
+  for (const MadeValue& made : reading.made_values) {
+    if (made.number != number.text) continue;
+    for (const auto& [symbol, value] : reading.inputs) {
+      if (symbol == made.symbol && std::find(symbols.begin(), symbols.end(), &symbol) == symbols.end()) {
+        symbols.push_back(&symbol);
+      }
+    }
+  }
+  return symbols;
+}
+
+std::vector<const std::string*> inputs_holding_number(const Reading& reading, const Token& number) {
+  std::vector<const std::string*> symbols = inputs_of_number(reading, number);
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
+  for (const auto& [symbol, value] : reading.inputs) {
+    const auto* json = std::get_if<JsonValue>(&value);
+    if (json == nullptr || !json->is_array()) continue;
+    const JsonArray& entries = *json->as_array();
+    if (std::any_of(entries.begin(), entries.end(), [&](const JsonValue& entry) {
+          const std::optional<double> y = entry.as_double();
+          return y && near(*y, number.number);
+        })) {
+      symbols.push_back(&symbol);
+    }
+  }
   return symbols;
 }
 

@@ -39,10 +39,16 @@ constexpr std::array<std::string_view, 7> kMoneyWords{"dollar", "euro", "cent", 
 std::string item_name(const std::string& word) {
   std::string name = normalize_word(word);
   if (std::find(kMoneyWords.begin(), kMoneyWords.end(), name) != kMoneyWords.end()) return "money";
+  if (name == "period") return "interval";  // a counting period is an interval
   return name;
 }
 
 bool same_item(const std::string& a, const std::string& b) { return item_name(a) == item_name(b); }
+
+bool made_from(const Reading& reading, const std::string& symbol, const Token& number) {
+  return std::any_of(reading.made_values.begin(), reading.made_values.end(),
+                     [&](const MadeValue& made) { return made.symbol == symbol && made.number == number.text; });
+}
 
 // The words of a meaning in order, lower case.
 std::vector<std::string> meaning_words(const std::string& meaning) {
@@ -208,12 +214,13 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     if (p > 0 && tokens[p - 1].text == "^") continue;  // a power of a unit ("N*s^2/m^2")
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
-    std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after);
-    if (!qualifier && unit) qualifier = qualifier_in_clause(tokens, after);
-    const bool before = !qualifier;
-    if (before) qualifier = qualifier_before(tokens, p);
-    if (!qualifier) continue;
-    const std::vector<const std::string*> symbols = inputs_of_number(reading, tokens[p]);
+    const std::optional<ClauseQualifier> clause = qualifier_of_value(tokens, p, after, unit.has_value());
+    if (!clause) continue;
+    const std::optional<ValueQualifier> qualifier = clause->qualifier;
+    const bool before = clause->before;
+    // A list's entries and their shared unit, a rate made from a mean time:
+    // the qualifier is the value's whatever input took it.
+    const std::vector<const std::string*> symbols = inputs_holding_number(reading, tokens[p]);
     if (symbols.empty()) continue;
     const std::string* symbol = symbols.front();
     const std::string written_after = written_tokens(tokens, p, before ? after : qualifier->last);
@@ -229,6 +236,12 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
                                     [&](const pack::InputSpec& i) { return i.symbol == *symbol; });
     if (input == procedure.inputs.end()) continue;
+    // "takes 4 min per car": a mean time is the time of one item served,
+    // whatever rate it is made into.
+    if (qualifier->kind == QualifierKind::each && made_from(reading, *symbol, tokens[p]) &&
+        is_counted_thing(qualifier->noun)) {
+      continue;
+    }
     const std::string written =
         before ? written_tokens(tokens, qualifier->first, after) : written_tokens(tokens, p, qualifier->last);
     const Verdict verdict = judge(procedure, reading, tokens, *input, *qualifier, written, before);
