@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ask/answer.h"
-#include "ask/index.h"
-#include "ask/search.h"
+#include "ask/answer/answer.h"
+#include "ask/index/index.h"
+#include "ask/index/search.h"
 #include "lib/registry.h"
 
 namespace {

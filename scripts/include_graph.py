@@ -1,12 +1,22 @@
 #!/usr/bin/env python3
 """Prints the folder include graph of the engine and the desktop sources and
-reports every folder cycle; exits 1 when there is one."""
+reports every folder cycle; exits 1 when there is one. With --stages it checks
+instead that the stage folders of a folder (the question reader's words,
+index, reader, layout and answer) include only the stages below them, and
+that every source of such a folder stands in one of its stages; exits 1 on an
+include that runs back up."""
 import os
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".inc")
+
+# Folders cut into stages, each stage a folder of its own, bottom first: a
+# stage includes only the stages before it here (and the layers below).
+STAGED_FOLDERS = {
+    "qv-engine/src/reading/ask": ("words", "index", "reader", "layout", "answer"),
+}
 
 
 def source_files(src):
@@ -73,8 +83,44 @@ def strongly_connected(graph):
     return found
 
 
+def stage_violations(root, folder, stages):
+    """Each source of `folder` outside its stage folders, and each include of
+    one stage by a stage below it, as a line to print. Includes name the
+    folder by its last part ("ask/index/index.h")."""
+    base = os.path.join(root, folder)
+    name = os.path.basename(folder)
+    order = {stage: k for k, stage in enumerate(stages)}
+    found = []
+    for parts, targets in source_files(base):
+        here = "/".join(parts)
+        if len(parts) < 2 or parts[0] not in order:
+            found.append(f"  {name}/{here}: stands in no stage ({', '.join(stages)})")
+            continue
+        for target in targets:
+            pieces = target.split("/")
+            if pieces[0] != name:
+                continue
+            if len(pieces) < 3 or pieces[1] not in order:
+                found.append(f"  {name}/{here}: includes {target}, which names no stage")
+            elif order[pieces[1]] > order[parts[0]]:
+                found.append(f"  {name}/{here}: includes {target}, a stage above {parts[0]}")
+    return found
+
+
+def check_stages(root):
+    failed = False
+    for folder, stages in STAGED_FOLDERS.items():
+        print(f"{folder}: {' < '.join(stages)}")
+        for line in stage_violations(root, folder, stages):
+            failed = True
+            print(line)
+    return 1 if failed else 0
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if sys.argv[1:] == ["--stages"]:
+        return check_stages(root)
     cycles_seen = False
     for module in ("qv-engine/src", "desktop/src"):
         graph = folder_graph(os.path.join(root, module))

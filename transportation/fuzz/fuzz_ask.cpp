@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "../../qv-engine/fuzz/fuzz_text.h"
-#include "ask/answer.h"
+#include "ask/answer/answer.h"
 #include "lib/registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

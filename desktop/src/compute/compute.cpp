@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "ask/form_reader.h"
-#include "ask/value_qualifiers.h"
+#include "ask/answer/value_qualifiers.h"
+#include "ask/index/form_reader.h"
 #include "coerce/json_to_raw_input.h"
 #include "compute/figures.h"
 #include "compute/request_read.h"

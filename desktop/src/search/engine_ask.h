@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "ask/answer.h"
-#include "ask/search.h"
+#include "ask/answer/answer.h"
+#include "ask/index/search.h"
 #include "json/value.h"
 #include "lib/registry.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ask/form_compile.h"
-#include "ask/form_match.h"
-#include "ask/form_reader.h"
+#include "ask/index/form_compile.h"
+#include "ask/index/form_match.h"
+#include "ask/index/form_reader.h"
 #include "json/read.h"
 #include "json/write.h"
 

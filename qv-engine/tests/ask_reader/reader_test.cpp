@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ask/answer.h"
-#include "ask/answer_records.h"
-#include "ask/form_match.h"
-#include "ask/generic_reader.h"
-#include "ask/index.h"
-#include "ask/target.h"
+#include "ask/answer/answer.h"
+#include "ask/answer/answer_records.h"
+#include "ask/index/form_match.h"
+#include "ask/index/index.h"
+#include "ask/reader/generic_reader.h"
+#include "ask/reader/target.h"
 #include "json/write.h"
 
 namespace qv::ask {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ask/reader_sets.h"
-#include "ask/reader_words.h"
-#include "ask/reading.h"
+#include "ask/reader/reader_sets.h"
+#include "ask/reader/reading.h"
+#include "ask/words/reader_words.h"
 
 namespace qv::ask {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ask/reader_words.h"
-#include "ask/same_result.h"
+#include "ask/reader/same_result.h"
+#include "ask/words/reader_words.h"
 
 namespace qv::ask {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/set_aside.h"
+#include "ask/layout/set_aside.h"
 #include "values/tokens.h"
 
 namespace qv::ask {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ask/answer.h"
-#include "ask/form_match.h"
-#include "ask/index.h"
-#include "ask/relation_reader.h"
+#include "ask/answer/answer.h"
+#include "ask/index/form_match.h"
+#include "ask/index/index.h"
+#include "ask/reader/relation_reader.h"
 #include "json/write.h"
 
 namespace qv::ask {

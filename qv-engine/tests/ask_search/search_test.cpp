@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ask/index.h"
-#include "ask/rank.h"
-#include "ask/search.h"
-#include "ask/siphash.h"
+#include "ask/index/index.h"
+#include "ask/index/rank.h"
+#include "ask/index/search.h"
+#include "ask/index/siphash.h"
 #include "json/read.h"
 
 namespace qv::ask {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "values/tokens.h"
-#include "ask/words.h"
+#include "ask/words/words.h"
 
 namespace qv::ask {
 namespace {

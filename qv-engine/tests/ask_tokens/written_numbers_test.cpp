@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/form_reader.h"
+#include "ask/index/form_reader.h"
 #include "values/tokens.h"
 #include "values/value_reader.h"
 #include "token_shapes.h"

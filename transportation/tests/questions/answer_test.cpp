@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ask/answer.h"
+#include "ask/answer/answer.h"
 #include "ask_support.h"
 #include "json/write.h"
 #include "lib/registry.h"

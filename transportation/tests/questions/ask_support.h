@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ask/answer.h"
+#include "ask/answer/answer.h"
 #include "json/read.h"
 #include "coerce/raw_input.h"
 #include "pack/pack.h"

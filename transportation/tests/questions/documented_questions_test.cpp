@@ -8,10 +8,10 @@
 #include <map>
 #include <string>
 
-#include "ask/answer.h"
-#include "ask/form_compile.h"
-#include "ask/form_match.h"
-#include "ask/index.h"
+#include "ask/answer/answer.h"
+#include "ask/index/form_compile.h"
+#include "ask/index/form_match.h"
+#include "ask/index/index.h"
 #include "coerce/json_to_raw_input.h"
 #include "engine/solve.h"
 #include "json/write.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/answer.h"
+#include "ask/answer/answer.h"
 #include "ask_support.h"
 #include "json/write.h"
 #include "lib/registry.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ask/form_compile.h"
-#include "ask/form_match.h"
+#include "ask/index/form_compile.h"
+#include "ask/index/form_match.h"
 #include "json/write.h"
 #include "lib/registry.h"
 #include "ask_support.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ask/index.h"
-#include "ask/same_result.h"
-#include "ask/target.h"
+#include "ask/index/index.h"
+#include "ask/reader/same_result.h"
+#include "ask/reader/target.h"
 #include "ask_support.h"
 #include "text/unicode.h"
 

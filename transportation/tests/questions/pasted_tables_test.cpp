@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ask/form_match.h"
+#include "ask/index/form_match.h"
 #include "ask_support.h"
 #include "json/read.h"
 #include "json/write.h"

@@ -9,7 +9,7 @@
 #include "ask_support.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "ask/form_match.h"
+#include "ask/index/form_match.h"
 
 namespace transport::question_tests {
 namespace {

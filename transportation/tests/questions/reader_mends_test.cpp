@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "ask/answer.h"
-#include "ask/target.h"
+#include "ask/answer/answer.h"
+#include "ask/reader/target.h"
 #include "ask_support.h"
 #include "engine/solve.h"
 #include "json/write.h"

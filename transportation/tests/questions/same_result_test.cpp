@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "ask/index.h"
+#include "ask/index/index.h"
 #include "ask_support.h"
 #include "units/dimension.h"
 #include "units/units.h"

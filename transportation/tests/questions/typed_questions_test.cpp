@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "ask/answer.h"
+#include "ask/answer/answer.h"
 #include "ask_support.h"
-#include "ask/form_match.h"
-#include "ask/target.h"
+#include "ask/index/form_match.h"
+#include "ask/reader/target.h"
 #include "engine/solve.h"
 #include "json/read.h"
 #include "json/write.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ask/form_match.h"
+#include "ask/index/form_match.h"
 #include "ask_support.h"
 #include "lib/registry.h"
 #include "pack/pack.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ask/form_match.h"
+#include "ask/index/form_match.h"
 #include "json/write.h"
 #include "lib/registry.h"
 #include "ask_support.h"

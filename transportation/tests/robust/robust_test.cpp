@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ask/answer.h"
-#include "ask/search.h"
+#include "ask/answer/answer.h"
+#include "ask/index/search.h"
 #include "json/read.h"
 #include "json/write.h"
 #include "lib/registry.h"

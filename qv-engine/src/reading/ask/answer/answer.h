@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ask/index.h"
-#include "ask/rank.h"
-#include "ask/reading.h"
+#include "ask/index/index.h"
+#include "ask/index/rank.h"
+#include "ask/reader/reading.h"
 #include "json/value.h"
 #include "pack/pack.h"
 

@@ -1,8 +1,8 @@
-#include "ask/answer_records.h"
+#include "ask/answer/answer_records.h"
 
 #include <algorithm>
 
-#include "ask/form_match.h"
+#include "ask/index/form_match.h"
 #include "engine/solve.h"
 #include "json/read.h"
 #include "text/ascii.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ask/reading.h"
+#include "ask/reader/reading.h"
 #include "json/value.h"
 #include "pack/pack.h"
 

@@ -1,9 +1,10 @@
 // The choice between readings: which complete readings compete with the best.
 #include <algorithm>
 
-#include "ask/answer.h"
-#include "ask/target.h"
-#include "ask/words.h"
+#include "ask/answer/answer.h"
+#include "ask/reader/target.h"
+#include "ask/words/reader_words.h"
+#include "ask/words/words.h"
 
 namespace qv::ask {
 

@@ -1,4 +1,4 @@
-#include "ask/result_checks.h"
+#include "ask/answer/result_checks.h"
 
 #include <algorithm>
 #include <array>
@@ -8,25 +8,17 @@
 #include <variant>
 #include <vector>
 
-#include "ask/form_match.h"
-#include "ask/reader_sets.h"
-#include "ask/reader_words.h"
-#include "ask/target.h"
-#include "ask/words.h"
+#include "ask/index/form_match.h"
+#include "ask/reader/reader_sets.h"
+#include "ask/reader/target.h"
+#include "ask/words/reader_words.h"
+#include "ask/words/words.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "units/units.h"
 #include "values/bounds.h"
 
 namespace qv::ask {
-
-// A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
-std::string short_meaning(const std::string& meaning) {
-  const std::size_t cut = meaning.find_first_of("(;");
-  std::string text = meaning.substr(0, cut);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text.empty() ? meaning : text;
-}
 
 namespace {
 

@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ask/index.h"
-#include "ask/reading.h"
+#include "ask/index/index.h"
+#include "ask/reader/reading.h"
 #include "values/tokens.h"
 #include "pack/pack.h"
 
 namespace qv::ask {
-
-// A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
-std::string short_meaning(const std::string& meaning);
 
 // The input that took the number token: a value with a unit is its text
 // ("100 km/h"), a bare one its number or its percentage; none where no input did.

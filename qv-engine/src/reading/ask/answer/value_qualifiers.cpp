@@ -1,4 +1,4 @@
-#include "ask/value_qualifiers.h"
+#include "ask/answer/value_qualifiers.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "ask/reader_words.h"
-#include "ask/result_checks.h"
-#include "ask/words.h"
+#include "ask/answer/result_checks.h"
+#include "ask/words/reader_words.h"
+#include "ask/words/words.h"
 #include "num/float_text.h"
 #include "values/bounds.h"
 #include "values/number_words.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ask/reading.h"
+#include "ask/reader/reading.h"
 #include "pack/pack.h"
 #include "values/tokens.h"
 

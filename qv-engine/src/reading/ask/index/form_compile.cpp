@@ -1,8 +1,8 @@
-#include "ask/form_compile.h"
+#include "ask/index/form_compile.h"
 
 #include <cmath>
 
-#include "ask/form_match.h"
+#include "ask/index/form_match.h"
 #include "num/number_read.h"
 #include "text/text_util.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "ask/form_reader.h"
-#include "ask/words.h"
+#include "ask/index/form_reader.h"
+#include "ask/words/words.h"
 #include "json/value.h"
 #include "pack/pack.h"
 

@@ -1,4 +1,4 @@
-#include "ask/form_match.h"
+#include "ask/index/form_match.h"
 
 #include <cmath>
 #include <map>

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "ask/form_reader.h"
-#include "ask/words.h"
+#include "ask/index/form_reader.h"
+#include "ask/words/words.h"
 #include "coerce/raw_input.h"
 #include "json/value.h"
 #include "pack/pack.h"

@@ -1,10 +1,10 @@
-#include "ask/index.h"
+#include "ask/index/index.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ask/form_compile.h"
-#include "ask/siphash.h"
+#include "ask/index/form_compile.h"
+#include "ask/index/siphash.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"

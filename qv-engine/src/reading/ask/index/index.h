@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "ask/form_reader.h"
-#include "ask/same_result.h"
-#include "ask/words.h"
+#include "ask/index/form_reader.h"
+#include "ask/index/same_result_pairs.h"
+#include "ask/words/words.h"
 #include "pack/pack.h"
 #include "values/tokens.h"
 

@@ -2,7 +2,7 @@
 // that is never held while an index is built.
 #include <mutex>
 
-#include "ask/index.h"
+#include "ask/index/index.h"
 
 namespace qv::ask {
 

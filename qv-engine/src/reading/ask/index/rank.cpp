@@ -1,4 +1,4 @@
-#include "ask/rank.h"
+#include "ask/index/rank.h"
 
 #include <algorithm>
 #include <optional>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ask/index.h"
+#include "ask/index/index.h"
 
 namespace qv::ask {
 

@@ -1,12 +1,12 @@
-#include "ask/search.h"
+#include "ask/index/search.h"
 
 #include <cmath>
 
 #include "values/chars.h"
-#include "ask/index.h"
-#include "ask/rank.h"
+#include "ask/index/index.h"
+#include "ask/index/rank.h"
 #include "values/tokens.h"
-#include "ask/words.h"
+#include "ask/words/words.h"
 #include "json/write.h"
 #include "num/float_text.h"
 #include "text/text_util.h"

@@ -1,4 +1,4 @@
-#include "ask/siphash.h"
+#include "ask/index/siphash.h"
 
 namespace qv::ask {
 

@@ -1,4 +1,4 @@
-#include "ask/form_reader.h"
+#include "ask/index/form_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <limits>
 
-#include "ask/words.h"
+#include "ask/words/words.h"
 #include "coerce/coerce.h"
 #include "json/read.h"
 #include "num/float_text.h"

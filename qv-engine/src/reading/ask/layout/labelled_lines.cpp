@@ -1,13 +1,13 @@
-#include "ask/labelled_lines.h"
+#include "ask/layout/labelled_lines.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-#include "ask/pasted_table.h"
-#include "ask/reader_sets.h"
-#include "ask/target.h"
-#include "ask/words.h"
+#include "ask/layout/pasted_table.h"
+#include "ask/reader/reader_sets.h"
+#include "ask/reader/target.h"
+#include "ask/words/words.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"

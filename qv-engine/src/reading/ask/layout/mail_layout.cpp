@@ -4,7 +4,7 @@
 #include <array>
 #include <unordered_set>
 
-#include "ask/set_aside.h"
+#include "ask/layout/set_aside.h"
 #include "text/ascii.h"
 #include "text/text_util.h"
 #include "text/unicode.h"

@@ -1,12 +1,12 @@
-#include "ask/pasted_table.h"
+#include "ask/layout/pasted_table.h"
 
 #include <algorithm>
 #include <optional>
 #include <unordered_set>
 
-#include "ask/reader_sets.h"
-#include "ask/target.h"
-#include "ask/words.h"
+#include "ask/reader/reader_sets.h"
+#include "ask/reader/target.h"
+#include "ask/words/words.h"
 #include "json/value.h"
 #include "json/write.h"
 #include "text/unicode.h"

@@ -1,4 +1,4 @@
-#include "ask/set_aside.h"
+#include "ask/layout/set_aside.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <unordered_set>
 
-#include "ask/reader_words.h"
+#include "ask/words/reader_words.h"
 #include "text/utf8.h"
 #include "text/ascii.h"
 #include "values/units_after.h"

@@ -1,13 +1,13 @@
-#include "ask/evidence.h"
+#include "ask/reader/evidence.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "values/chars.h"
-#include "ask/reader_sets.h"
-#include "ask/reader_words.h"
-#include "ask/words.h"
+#include "ask/reader/reader_sets.h"
+#include "ask/words/reader_words.h"
+#include "ask/words/words.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"

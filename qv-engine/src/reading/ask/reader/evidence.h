@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "ask/index.h"
-#include "ask/reading.h"
+#include "ask/index/index.h"
+#include "ask/reader/reading.h"
 #include "values/tokens.h"
 #include "pack/pack.h"
 

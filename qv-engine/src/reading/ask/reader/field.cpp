@@ -1,11 +1,11 @@
-#include "ask/field.h"
+#include "ask/reader/field.h"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
-#include "ask/reader_words.h"
-#include "ask/words.h"
+#include "ask/words/reader_words.h"
+#include "ask/words/words.h"
 
 namespace qv::ask {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ask/index.h"
+#include "ask/index/index.h"
 #include "values/tokens.h"
 
 namespace qv::ask {

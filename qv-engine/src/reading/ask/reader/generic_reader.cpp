@@ -1,10 +1,10 @@
-#include "ask/generic_reader.h"
+#include "ask/reader/generic_reader.h"
 
 #include <cmath>
 
-#include "ask/reader_steps.h"
-#include "ask/reader_words.h"
-#include "ask/target.h"
+#include "ask/reader/reader_steps.h"
+#include "ask/reader/target.h"
+#include "ask/words/reader_words.h"
 
 namespace qv::ask {
 

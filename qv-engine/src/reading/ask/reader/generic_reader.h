@@ -3,8 +3,8 @@
 // can place on inputs by name or by the words around them, the inputs still
 // missing, the values left over, every doubt, the asked output and how well
 // the asked quantity fits.
-#include "ask/index.h"
-#include "ask/reading.h"
+#include "ask/index/index.h"
+#include "ask/reader/reading.h"
 #include "values/tokens.h"
 #include "pack/pack.h"
 

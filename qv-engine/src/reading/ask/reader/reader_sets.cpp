@@ -1,12 +1,12 @@
-#include "ask/reader_sets.h"
+#include "ask/reader/reader_sets.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "values/chars.h"
-#include "ask/reader_words.h"
-#include "ask/target.h"
+#include "ask/reader/target.h"
+#include "ask/words/reader_words.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "units/units.h"

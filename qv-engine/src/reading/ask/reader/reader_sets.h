@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ask/index.h"
-#include "ask/reading.h"
-#include "ask/words.h"
+#include "ask/index/index.h"
+#include "ask/reader/reading.h"
+#include "ask/words/words.h"
 #include "pack/pack.h"
 #include "units/dimension.h"
 

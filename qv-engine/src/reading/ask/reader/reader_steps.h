@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "ask/form_reader.h"
-#include "ask/index.h"
-#include "ask/reading.h"
-#include "ask/target.h"
+#include "ask/index/form_reader.h"
+#include "ask/index/index.h"
+#include "ask/reader/reading.h"
+#include "ask/reader/target.h"
 #include "values/tokens.h"
-#include "ask/words.h"
+#include "ask/words/words.h"
 #include "pack/pack.h"
 #include "units/dimension.h"
 

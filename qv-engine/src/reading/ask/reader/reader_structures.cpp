@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ask/form_reader.h"
-#include "ask/index.h"
-#include "ask/reader_sets.h"
-#include "ask/reader_steps.h"
-#include "ask/reader_words.h"
+#include "ask/index/form_reader.h"
+#include "ask/index/index.h"
+#include "ask/reader/reader_sets.h"
+#include "ask/reader/reader_steps.h"
+#include "ask/words/reader_words.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "values/bounds.h"

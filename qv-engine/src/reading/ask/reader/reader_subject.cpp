@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "values/chars.h"
-#include "ask/reader_sets.h"
-#include "ask/reader_steps.h"
-#include "ask/reader_words.h"
+#include "ask/reader/reader_sets.h"
+#include "ask/reader/reader_steps.h"
+#include "ask/words/reader_words.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 

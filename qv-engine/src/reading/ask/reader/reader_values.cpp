@@ -7,11 +7,11 @@
 #include <limits>
 #include <unordered_map>
 
-#include "ask/form_reader.h"
-#include "ask/reader_sets.h"
-#include "ask/reader_steps.h"
-#include "ask/reader_words.h"
-#include "ask/target.h"
+#include "ask/index/form_reader.h"
+#include "ask/reader/reader_sets.h"
+#include "ask/reader/reader_steps.h"
+#include "ask/reader/target.h"
+#include "ask/words/reader_words.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"

@@ -3,9 +3,9 @@
 // question states, and which labelled quantity it asks for.
 #include <algorithm>
 
-#include "ask/form_reader.h"
-#include "ask/relation_reader.h"
-#include "ask/words.h"
+#include "ask/index/form_reader.h"
+#include "ask/reader/relation_reader.h"
+#include "ask/words/words.h"
 
 namespace qv::ask {
 

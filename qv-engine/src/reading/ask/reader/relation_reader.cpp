@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ask/relation_reader.h"
-#include "ask/target.h"
-#include "ask/words.h"
+#include "ask/reader/relation_reader.h"
+#include "ask/reader/target.h"
+#include "ask/words/words.h"
 #include "engine/relation_solve.h"
 #include "num/float_text.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ask/index.h"
-#include "ask/rank.h"
-#include "ask/reader_words.h"
-#include "ask/reading.h"
+#include "ask/index/index.h"
+#include "ask/index/rank.h"
+#include "ask/reader/reading.h"
+#include "ask/words/reader_words.h"
 #include "values/tokens.h"
 #include "pack/pack.h"
 #include "units/dimension.h"

@@ -8,29 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "ask/reading.h"
+#include "ask/index/same_result_pairs.h"
+#include "ask/reader/reading.h"
 #include "values/tokens.h"
-#include "ask/words.h"
+#include "ask/words/words.h"
 #include "pack/pack.h"
 
 namespace qv::ask {
-
-// One result of one capability and the same result of another.
-struct SameResult {
-  std::string key;
-  std::string output;
-  std::string rival;
-  std::string rival_output;
-};
-
-// Every pair of capabilities with a result in common whose required inputs
-// the other takes too: some set of stated values completes both. Two outputs
-// are one result when they are of one dimension, their meanings end in the
-// same head noun and the words of one are all words of the other ("speed" of
-// "maximum safe speed"); two inputs take one value when they are of one
-// dimension and have the same symbol or head words ("superelevation rate").
-// Each pair is listed both ways, in pack order.
-std::vector<SameResult> find_same_results(const pack::Pack& pack);
 
 // The capabilities that give the asked result of a reading from exactly the
 // values it read: each value on an input of theirs, and none of their

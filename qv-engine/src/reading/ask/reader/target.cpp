@@ -1,4 +1,4 @@
-#include "ask/target.h"
+#include "ask/reader/target.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "ask/reader_sets.h"
-#include "ask/reader_words.h"
-#include "ask/words.h"
+#include "ask/reader/reader_sets.h"
+#include "ask/words/reader_words.h"
+#include "ask/words/words.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "units/dimension.h"
@@ -544,16 +544,6 @@ bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b) {
   };
   return !pa.head.empty() && normalised(pa.head) == normalised(pb.head) &&
          normalised(pa.qualifiers) == normalised(pb.qualifiers);
-}
-
-std::vector<std::string> meaning_head_words(std::string_view meaning) {
-  // Meanings and names are few and asked for again and again: each thread keeps them.
-  thread_local std::unordered_map<std::string, std::vector<std::string>> remembered;
-  std::string key(meaning);
-  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
-  if (remembered.size() >= 4096) remembered.clear();
-  const TokenList tokens = tokenize_question(meaning);
-  return remembered.emplace(std::move(key), asked_phrase_words(tokens, 0, tokens.size()).head).first->second;
 }
 
 namespace {

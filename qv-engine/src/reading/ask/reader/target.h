@@ -112,7 +112,4 @@ const pack::OutputSpec* output_named(const pack::Procedure& procedure, const std
 // The input of the symbol, or none.
 const pack::InputSpec* input_of_symbol(const pack::Procedure& procedure, const std::string& symbol);
 
-// The head words of a meaning's asked phrase ("stopping distance (m)": stopping, distance).
-std::vector<std::string> meaning_head_words(std::string_view meaning);
-
 }  // namespace qv::ask

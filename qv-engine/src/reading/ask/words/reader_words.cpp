@@ -1,13 +1,11 @@
-#include "ask/reader_words.h"
+#include "ask/words/reader_words.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <unordered_set>
 
-#include "ask/form_reader.h"
 #include "values/chars.h"
-#include "ask/reading.h"
 #include "text/utf8.h"
 #include "units/units.h"
 
@@ -1045,42 +1043,22 @@ void insert_split_words(std::string_view text, StringSet& set) {
   for (const std::string& piece : split_text(text, '_')) set.insert(normalize_word(piece));
 }
 
-void hold_back_value(Reading& reading, const std::string& symbol, const std::string& reason) {
-  if (!symbol.empty() && !is_doubted(reading, symbol)) reading.doubted.push_back(DoubtedInput{symbol, reason});
+std::vector<std::string> meaning_head_words(std::string_view meaning) {
+  // Meanings and names are few and asked for again and again: each thread keeps them.
+  thread_local std::unordered_map<std::string, std::vector<std::string>> remembered;
+  std::string key(meaning);
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= 4096) remembered.clear();
+  const TokenList tokens = tokenize_question(meaning);
+  return remembered.emplace(std::move(key), asked_phrase_words(tokens, 0, tokens.size()).head).first->second;
 }
 
-void doubt_value(Reading& reading, const ValueDoubt& doubt) {
-  reading.doubts.push_back(doubt.doubt);
-  hold_back_value(reading, doubt.symbol, doubt.said_beside());
-}
-
-void doubt_values(Reading& reading, const std::vector<std::string>& symbols, const std::string& doubt) {
-  reading.doubts.push_back(doubt);
-  for (const std::string& symbol : symbols) hold_back_value(reading, symbol, doubt);
-}
-
-bool is_doubted(const Reading& reading, const std::string& symbol) {
-  return std::any_of(reading.doubted.begin(), reading.doubted.end(),
-                     [&](const DoubtedInput& doubted) { return doubted.symbol == symbol; });
-}
-
-std::optional<RawInput> put_input(ReadInputMap& map, const std::string& name, RawInput value) {
-  auto found = map.find(name);
-  if (found == map.end()) {
-    map.emplace(name, std::move(value));
-    return std::nullopt;
-  }
-  RawInput earlier = std::move(found->second);
-  found->second = std::move(value);
-  return earlier;
-}
-
-std::optional<RawInput> take_input(ReadInputMap& map, const std::string& name) {
-  auto found = map.find(name);
-  if (found == map.end()) return std::nullopt;
-  RawInput value = std::move(found->second);
-  map.erase(found);
-  return value;
+// A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
+std::string short_meaning(const std::string& meaning) {
+  const std::size_t cut = meaning.find_first_of("(;");
+  std::string text = meaning.substr(0, cut);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text.empty() ? meaning : text;
 }
 
 }  // namespace qv::ask

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "ask/form_reader.h"
+#include "values/units_after.h"
 #include "values/tokens.h"
-#include "ask/words.h"
+#include "ask/words/words.h"
 
 namespace qv::ask {
 
@@ -157,5 +157,11 @@ StringSet string_set_from_list(std::vector<std::string> words);
 
 // Each "_" piece of the text, normalised, goes into the set.
 void insert_split_words(std::string_view text, StringSet& set);
+
+// The head words of a meaning's asked phrase ("stopping distance (m)": stopping, distance).
+std::vector<std::string> meaning_head_words(std::string_view meaning);
+
+// A meaning up to its brackets or notes ("optimum density k0 (veh/km ...)": "optimum density k0").
+std::string short_meaning(const std::string& meaning);
 
 }  // namespace qv::ask

@@ -1,4 +1,4 @@
-#include "ask/words.h"
+#include "ask/words/words.h"
 
 #include <algorithm>
 #include <array>
