@@ -4,6 +4,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdlib>
 
 #include "app/style.h"
@@ -91,6 +92,11 @@ void show_refused_paste(ImU32 colour) {
 
 void begin_fields(FieldKeys& keys, ImU32 note_colour) {
   watch_pastes();
+  // Keys repeat only as the desktop repeats them (the shell makes each repeat
+  // a press). The toolkit's own repeat counts the time a key is held: a frame
+  // slowed by a busy machine would repeat a key held over it, and a Tab held
+  // while the focus moves would move it on and on.
+  ImGui::GetIO().KeyRepeatDelay = FLT_MAX;
   keys.note_colour = note_colour;
   keys.order = std::move(keys.drawing);
   keys.drawing.clear();

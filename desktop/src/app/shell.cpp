@@ -88,10 +88,9 @@ void apply_modifiers(Uint16 mod) {
 }
 
 // A key the desktop repeats while it is held arrives as one more press: the
-// toolkit, told of the release first, sees it as a press of its own. Its own
-// repeat, which counts the time a key is held, is off: a slow frame would
-// repeat a key held over it (a Tab then moves the focus on and on). A held
-// Enter computes or asks once.
+// toolkit, told of the release first, sees it as a press of its own (its own
+// repeat, which counts time, is off: `begin_fields`). A held Enter computes
+// or asks once.
 bool repeats(SDL_Scancode key) {
   const bool modifier = key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI;
   return !modifier && key != SDL_SCANCODE_RETURN && key != SDL_SCANCODE_KP_ENTER;
@@ -179,7 +178,6 @@ std::optional<std::string> run_window(const StartOptions& options) {
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing is saved between runs
   ImGui::GetIO().LogFilename = nullptr;
-  ImGui::GetIO().KeyRepeatDelay = FLT_MAX;  // keys repeat as the desktop repeats them (`take_event`)
   ImGui_ImplSDL2_InitForOpenGL(res.window, res.gl);
   ImGui_ImplOpenGL3_Init("#version 130");
   set_texture_backend(TextureBackend{&upload_texture, &release_texture});

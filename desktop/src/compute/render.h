@@ -13,8 +13,8 @@ namespace torvyn {
 struct FigureImage {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  float scale = 1.0f;  // pixels per point of the figure
   std::vector<std::uint8_t> pixels;
+  float scale = 2.0f;  // pixels per point of the figure
 };
 
 // None when the document cannot be drawn. Callable from any thread.

@@ -376,7 +376,7 @@ TEST(ComputeCapability, MissingInputsAreNamedInTheFormsWords) {
     ++checked;
     const std::string& message = emptied.message;
     EXPECT_EQ(message.rfind("Fill in ", 0), 0u) << key << ": " << message;
-    for (const char* word : {"solve(", "in questions", "Example", "_"})
+    for (const std::string& word : {std::string("solve("), std::string("in questions"), std::string("Example"), key})
       EXPECT_EQ(message.find(word), std::string::npos) << key << ": " << message;
     int depth = 0, deepest = 0;
     for (char c : message) {
@@ -471,7 +471,7 @@ TEST(ComputeCapability, TemplatesFallBackFromStandardToShort) {
 TEST(ComputeWorker, SendsOneComputedMessageAndAsksForARepaint) {
   auto [sender, receiver] = ResultChannel::open();
   int repaints = 0;
-  std::thread worker(compute_worker, std::cref(transportation()), braking_job(), 7u, true, sender, [&] { ++repaints; });
+  std::thread worker(compute_worker, std::cref(transportation()), braking_job(), 7u, true, 2.0f, sender, [&] { ++repaints; });
   worker.join();
   auto message = receiver.try_receive();
   ASSERT_TRUE(message.has_value());

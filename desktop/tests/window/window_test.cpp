@@ -559,6 +559,9 @@ TEST_F(WindowTest, APastedQuestionKeepsItsLinesAndIsAnsweredAsAskAnswersIt) {
       return screen.take(shot) && screen.count(centre, kDark.good, 10) >= 20 &&
              screen.count(reading_band, kDark.accent, 10) >= 20;
     };
+    // The home page with its links, before the box is clicked.
+    ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(centre, kDark.accent, 10) >= 200; }))
+        << read_file(log_path());
     {
       ClipboardOffer clipboard(*display, question);
       ASSERT_TRUE(clipboard.offered());
