@@ -320,6 +320,8 @@ class WindowTest : public ::testing::Test {
     return {number_after(info, "Absolute upper-left X:"), number_after(info, "Absolute upper-left Y:")};
   }
 
+  void expect_paste_answered_as_asked(const std::string& question);
+
   fs::path dir_;
   std::unique_ptr<Child> server_;
   std::unique_ptr<Child> app_;
@@ -527,24 +529,14 @@ TEST_F(WindowTest, APasteThatCannotBeTakenIsSaidSoAndTheFieldKeepsItsText) {
       << read_file(log);
 }
 
-// A question pasted into the ask box keeps its lines: each of these is read
-// and answered as the same text given with --ask is, page for page; only the
-// time the computation took may differ.
-TEST_F(WindowTest, APastedQuestionKeepsItsLinesAndIsAnsweredAsAskAnswersIt) {
+// A question pasted into the ask box keeps its lines: it is read and answered
+// as the same text given with --ask is, page for page; only the time the
+// computation took may differ.
+void WindowTest::expect_paste_answered_as_asked(const std::string& question) {
   const std::optional<std::string> display = start_server();
   if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
-  const std::vector<std::pair<std::string, std::string>> questions = {
-      {"labelled", "Braking distance?\nSpeed: 80 km/h\nDeceleration: 5 m/s\u00b2"},
-      {"mail",
-       "Hi Jo,\nWhat is the braking distance of a car at 80 km/h?\nIt decelerates at 5 m/s\u00b2.\nThanks,\nSam\n"
-       "Tel. +44 20 7946 0958"},
-      {"table",
-       "Braking distance for these values:\n| name | value |\n|---|---|\n| speed | 80 km/h |\n"
-       "| deceleration | 5 m/s\u00b2 |"},
-  };
   const std::string shot = (dir_ / "shot.png").string();
-  for (const auto& [name, question] : questions) {
-    SCOPED_TRACE(name);
+  {
     // Pasted into the box of a window opened on the home page, and asked with Enter.
     unsigned long window = start_program(*display, {});
     ASSERT_NE(window, 0u) << read_file(log_path());
@@ -596,6 +588,22 @@ TEST_F(WindowTest, APastedQuestionKeepsItsLinesAndIsAnsweredAsAskAnswersIt) {
   }
 }
 
+TEST_F(WindowTest, APastedLabelledQuestionKeepsItsLinesAndIsAnsweredAsAskAnswersIt) {
+  expect_paste_answered_as_asked("Braking distance?\nSpeed: 80 km/h\nDeceleration: 5 m/s\u00b2");
+}
+
+TEST_F(WindowTest, APastedMailWithASignatureIsAnsweredAsAskAnswersIt) {
+  expect_paste_answered_as_asked(
+      "Hi Jo,\nWhat is the braking distance of a car at 80 km/h?\nIt decelerates at 5 m/s\u00b2.\nThanks,\nSam\n"
+      "Tel. +44 20 7946 0958");
+}
+
+TEST_F(WindowTest, APastedPipeTableIsAnsweredAsAskAnswersIt) {
+  expect_paste_answered_as_asked(
+      "Braking distance for these values:\n| name | value |\n|---|---|\n| speed | 80 km/h |\n"
+      "| deceleration | 5 m/s\u00b2 |");
+}
+
 // Made smaller than the page needs and large again, the window gives the side
 // panel back its width.
 TEST_F(WindowTest, AfterShrinkingAndEnlargingTheSidePanelHasItsWidthAgain) {
@@ -642,7 +650,7 @@ TEST_F(WindowTest, EscInTheSearchBoxClearsItAndKeepsTheKeyboard) {
   ASSERT_TRUE(settle(tree, below_box));
   Screenshot screen;
   auto differs_from_tree = [&] { return screen.take(shot) && differing_rows(tree, screen, below_box).has_value(); };
-  run("xdotool key ctrl+k");
+  run("xdotool mousemove " + std::to_string(left + 100) + " " + std::to_string(top + 71) + " click 1");
   run("xdotool type --delay 20 'braking'");
   ASSERT_TRUE(wait_for_screen(differs_from_tree)) << "no hits for a search";
   run("xdotool key Escape");
