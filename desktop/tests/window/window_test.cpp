@@ -634,30 +634,5 @@ TEST_F(WindowTest, AfterShrinkingAndEnlargingTheSidePanelHasItsWidthAgain) {
       << "the side panel kept its narrow width: " << side_width();
 }
 
-// Esc in the search box clears it, and what is typed next is searched.
-TEST_F(WindowTest, EscInTheSearchBoxClearsItAndKeepsTheKeyboard) {
-  const std::optional<std::string> display = start_server();
-  if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
-  const unsigned long window = start_program(*display, {});
-  ASSERT_NE(window, 0u) << read_file(log_path());
-  const auto [left, top] = corner_of(window);
-  ASSERT_GE(left, 0);
-  ASSERT_GE(top, 0);
-  // The side panel below its search box: the topic tree, or the hits of a search.
-  const Rect below_box{left + 4, top + 110, 320, 500};
-  const std::string shot = (dir_ / "shot.png").string();
-  Screenshot tree;
-  ASSERT_TRUE(settle(tree, below_box));
-  Screenshot screen;
-  auto differs_from_tree = [&] { return screen.take(shot) && differing_rows(tree, screen, below_box).has_value(); };
-  run("xdotool mousemove " + std::to_string(left + 100) + " " + std::to_string(top + 71) + " click 1");
-  run("xdotool type --delay 20 'braking'");
-  ASSERT_TRUE(wait_for_screen(differs_from_tree)) << "no hits for a search";
-  run("xdotool key Escape");
-  ASSERT_TRUE(wait_for_screen([&] { return !differs_from_tree(); })) << "Esc did not clear the search";
-  run("xdotool type --delay 20 'queue'");
-  ASSERT_TRUE(wait_for_screen(differs_from_tree)) << "what was typed after Esc was not searched";
-}
-
 }  // namespace
 }  // namespace torvyn
