@@ -154,7 +154,8 @@ FieldEvents edit_text(FieldKeys& keys, const char* id, std::string& text, float 
   ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
   // A box takes the tabs of a paste; the Tab key still moves between the fields (`begin_fields`).
   ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways | ImGuiInputTextFlags_CallbackResize;
-  constexpr ImGuiInputTextFlags kMultiline = ImGuiInputTextFlags_Multiline;  // the toolkit's own, undeclared flag
+  // The toolkit keeps this flag among its internal ones, in an enumeration of its own.
+  constexpr ImGuiInputTextFlags kMultiline = ImGuiInputTextFlags_Multiline;
   flags |= box ? kMultiline | ImGuiInputTextFlags_CtrlEnterForNewLine | ImGuiInputTextFlags_AllowTabInput
                : ImGuiInputTextFlags_CallbackCompletion;
   const ImGuiStyle& style = ImGui::GetStyle();
