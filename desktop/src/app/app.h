@@ -54,6 +54,7 @@ struct CapabilityPage {
   // shows; 0 before the first. A redraw of the figures carries it.
   std::uint64_t shown_number = 0;
   bool reveal_answer = false;  // Compute was pressed: bring its answer into view once it arrives
+  bool refiguring = false;     // a worker draws the figures again at the size they are shown
   // Values the question offered for inputs of this page that its reading did
   // not place, each said under its empty field.
   std::vector<ReadDoubt> doubted;
@@ -97,6 +98,9 @@ struct App {
   std::size_t selected_hit = 0;
   std::uint64_t request_number = 0;
   ComputeStep compute = compute_capability;  // what the workers compute
+  // The figures' pixels per point at the size the page shows them; a new
+  // result's figures are drawn so.
+  float figure_scale = 2.0f;
   bool dark = true;
   bool focus_search = false;
   bool about_open = false;
@@ -136,6 +140,10 @@ std::string_view answer_inputs_note(const CapabilityPage& page);
 // Redraws the page's figures for the current theme on a worker when they were
 // drawn for the other one; the redraw belongs to the result they came with.
 void redraw_figures(App& app);
+// Records the scale at which the page shows its figures now and, when they
+// were drawn at another (the window or the side panel changed size), draws
+// them again at it on a worker, one at a time.
+void fit_figures(App& app, float shown_scale);
 // Applies `--ask` or `--open` to a new state.
 void apply_start_options(App& app, const StartOptions& options);
 

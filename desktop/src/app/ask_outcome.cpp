@@ -64,6 +64,7 @@ void show_reading(App& app, std::string_view model_id, std::string_view key, con
       row.value.clear();
     }
   }
+  mark_filled(form, CapabilityForm::Source::Question);
   page->doubted = v.doubted;
   if (v.answered) {
     start_compute(app);

@@ -4,6 +4,8 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cstdlib>
 
 #include "app/style.h"
 
@@ -29,14 +31,40 @@ void watch_pastes() {
   io.GetClipboardTextFn = &read_clipboard;
 }
 
+// What a field's callback works on.
+struct FieldEdit {
+  FieldKeys* keys;
+  std::string* text;
+};
+
 int field_callback(ImGuiInputTextCallbackData* data) {
-  auto* keys = static_cast<FieldKeys*>(data->UserData);
+  auto* edit = static_cast<FieldEdit*>(data->UserData);
+  FieldKeys* keys = edit->keys;
+  if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+    // The toolkit writes into the string's own buffer, grown as it asks.
+    edit->text->resize(static_cast<std::size_t>(data->BufTextLen));
+    data->Buf = edit->text->data();
+    return 0;
+  }
   if (data->EventFlag == ImGuiInputTextFlags_CallbackAlways && keys->select == ImGui::GetActiveID()) {
     data->SelectAll();
     keys->select = 0;
   }
+  if (data->EventFlag == ImGuiInputTextFlags_CallbackAlways && keys->new_line == ImGui::GetActiveID()) {
+    if (data->HasSelection()) {
+      const int from = std::min(data->SelectionStart, data->SelectionEnd);
+      data->DeleteChars(from, std::abs(data->SelectionEnd - data->SelectionStart));
+      data->CursorPos = from;
+    }
+    data->InsertChars(data->CursorPos, "\n");
+    data->SelectionStart = data->SelectionEnd = data->CursorPos;
+    keys->new_line = 0;
+  }
   return 0;  // Tab (completion) is the window's: it moves between the fields
 }
+
+// Marks a key press of this frame as seen, so the field does not act on it.
+void consume_key(int key) { ImGui::GetIO().KeysDownDuration[key] = 1e-6f; }
 
 void show_refused_paste(ImU32 colour) {
   const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
@@ -64,6 +92,11 @@ void show_refused_paste(ImU32 colour) {
 
 void begin_fields(FieldKeys& keys, ImU32 note_colour) {
   watch_pastes();
+  // Keys repeat only as the desktop repeats them (the shell makes each repeat
+  // a press). The toolkit's own repeat counts the time a key is held: a frame
+  // slowed by a busy machine would repeat a key held over it, and a Tab held
+  // while the focus moves would move it on and on.
+  ImGui::GetIO().KeyRepeatDelay = FLT_MAX;
   keys.note_colour = note_colour;
   keys.order = std::move(keys.drawing);
   keys.drawing.clear();
@@ -86,6 +119,7 @@ void begin_fields(FieldKeys& keys, ImU32 note_colour) {
     next = (static_cast<std::size_t>(at - keys.order.begin()) + (io.KeyShift ? n - 1 : 1)) % n;
   keys.request = keys.select = keys.pending = keys.order[next];
   keys.pending_frames = 0;
+  consume_key(tab);  // a box that takes tabs types none for it
 }
 
 bool enter_pressed() {
@@ -93,26 +127,50 @@ bool enter_pressed() {
          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), true);
 }
 
-FieldEvents text_field(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint, bool focus) {
+namespace {
+
+// A field or, with `box_lines` above 0, a box that many lines tall.
+FieldEvents edit_text(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint, bool focus,
+                      int box_lines) {
   const ImGuiID field = ImGui::GetID(id);
   keys.drawing.push_back(field);
-  if (focus) keys.select = field;
+  if (focus) {
+    // What is typed while the focus moves here waits for it.
+    keys.select = keys.pending = field;
+    keys.pending_frames = 0;
+  }
   if (keys.request == field || focus) {
     ImGui::SetKeyboardFocusHere();
     keys.request = 0;
   }
-  ImGui::SetNextItemWidth(width);
+  const bool box = box_lines > 0;
+  // Shift+Enter in a box types a new line where Enter would end the editing.
+  if (box && ImGui::GetActiveID() == field && ImGui::GetIO().KeyShift && !ImGui::GetIO().KeyCtrl && enter_pressed()) {
+    consume_key(ImGui::GetKeyIndex(ImGuiKey_Enter));
+    consume_key(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
+    keys.new_line = field;
+  }
   // The toolkit's own Tab would stay inside one panel; the fields' order spans them.
   ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
-  const ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways | ImGuiInputTextFlags_CallbackCompletion;
+  // A box takes the tabs of a paste; the Tab key still moves between the fields (`begin_fields`).
+  ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways | ImGuiInputTextFlags_CallbackResize;
+  // The toolkit keeps this flag among its internal ones, in an enumeration of its own.
+  constexpr ImGuiInputTextFlags kMultiline = ImGuiInputTextFlags_Multiline;
+  flags |= box ? kMultiline | ImGuiInputTextFlags_CtrlEnterForNewLine | ImGuiInputTextFlags_AllowTabInput
+               : ImGuiInputTextFlags_CallbackCompletion;
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const ImVec2 size(width, box ? ImGui::GetFontSize() * static_cast<float>(box_lines) + style.FramePadding.y * 2 : 0);
+  if (!box) ImGui::SetNextItemWidth(width);
   FieldEvents events;
   g_paste_brought_nothing = false;
-  events.changed = hint != nullptr ? ImGui::InputTextWithHint(id, hint, &text, flags, &field_callback, &keys)
-                                   : ImGui::InputText(id, &text, flags, &field_callback, &keys);
+  FieldEdit edit{&keys, &text};
+  events.changed = ImGui::InputTextEx(id, hint, text.data(), static_cast<int>(text.capacity()) + 1, size, flags,
+                                      &field_callback, &edit);
   ImGui::PopItemFlag();
   events.active = ImGui::IsItemActive();
   events.left = ImGui::IsItemDeactivated();
   events.entered = events.left && enter_pressed();
+  if (!events.active && keys.new_line == field) keys.new_line = 0;
   if (events.active) keys.last = field;
   if (events.active && keys.pending == field) keys.pending = 0;
   if (events.active && g_paste_brought_nothing) keys.refused_paste = field;
@@ -124,6 +182,21 @@ FieldEvents text_field(FieldKeys& keys, const char* id, std::string& text, float
       show_refused_paste(keys.note_colour);
   }
   return events;
+}
+
+}  // namespace
+
+FieldEvents text_field(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint, bool focus) {
+  return edit_text(keys, id, text, width, hint, focus, 0);
+}
+
+FieldEvents text_box(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint,
+                     int most_lines) {
+  return edit_text(keys, id, text, width, hint, false, std::clamp(line_count(text), 1, std::max(most_lines, 1)));
+}
+
+int line_count(std::string_view text) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace torvyn

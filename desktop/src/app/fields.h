@@ -6,12 +6,14 @@
 #include <imgui.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvyn {
 
 // What the fields keep between frames; owned by the App.
 struct FieldKeys {
+  ImGuiID new_line = 0;          // the box that takes a new line at its cursor (Shift+Enter)
   std::vector<ImGuiID> order;    // the fields of the last frame, in keyboard order
   std::vector<ImGuiID> drawing;  // the fields of this frame so far
   ImGuiID last = 0;              // the field edited last
@@ -46,6 +48,15 @@ struct FieldEvents {
 // `focus` asks for keyboard focus with the text selected.
 FieldEvents text_field(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint,
                        bool focus = false);
+
+// A text box that keeps the lines and tabs of a paste: Enter ends the editing
+// as in a field, Shift+Enter types a new line. It is as tall as its text, one
+// line as a field is, up to `most_lines`, and scrolls beyond that.
+FieldEvents text_box(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint,
+                     int most_lines);
+
+// The lines a text shows, at least one.
+int line_count(std::string_view text);
 
 // The note shown under a field whose paste brought nothing.
 inline constexpr const char* kRefusedPaste =

@@ -175,7 +175,7 @@ void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool
   label("Compute", Family::Bold, 17);
   label(form.is_relation
             ? "Choose the quantity to find, fill in the others (any unit of the right kind), then press Compute."
-            : "Fill in the inputs (prefilled with a worked example), then press Compute.",
+            : procedure_form_help(form),
         Family::Proportional, kBodyText, palette.weak_text);
   vspace(6);
   if (form.is_relation) {

@@ -66,7 +66,11 @@ void begin_panel(const char* id, ImVec2 pos, ImVec2 size, ImU32 fill, ImU32 bord
 }
 
 float g_top_height = 52.0f;
-float g_side_width = kSidePanelWidth;  // the user's width is kept for the run
+// The width the user gave the side panel, kept for the run, and the width it
+// has in this window: narrower while the window leaves too little room, back
+// to the user's when the window has room again.
+float g_chosen_side_width = kSidePanelWidth;
+float g_side_width = kSidePanelWidth;
 
 void central_view(App& app, const Palette& palette) {
   ImGui::BeginChild("central-scroll", ImVec2(0, 0), false, ImGuiWindowFlags_None);
@@ -131,7 +135,10 @@ void side_panel_edge(float left, float top, float height, float window_width) {
   ImGui::PopStyleVar(3);
   ImGui::InvisibleButton("drag", ImVec2(kGrip, height));
   if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
-  if (ImGui::IsItemActive()) g_side_width = side_panel_width(ImGui::GetIO().MousePos.x - left, window_width);
+  if (ImGui::IsItemActive()) {
+    g_chosen_side_width = side_panel_width(ImGui::GetIO().MousePos.x - left, window_width);
+    g_side_width = g_chosen_side_width;
+  }
   ImGui::End();
 }
 
@@ -157,7 +164,7 @@ void update(App& app) {
   ImGui::End();
 
   const float below = origin.y + g_top_height;
-  g_side_width = side_panel_width(g_side_width, size.x);  // a window made narrower keeps room for the page
+  g_side_width = side_panel_width(g_chosen_side_width, size.x);  // a narrow window keeps room for the page
   side_panel(app, palette, below, size.y - g_top_height);
 
   begin_panel("central-panel", ImVec2(origin.x + g_side_width, below),

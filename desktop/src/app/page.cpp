@@ -145,11 +145,13 @@ void description_card(const CapabilityPage& page, const Palette& palette) {
   }
 }
 
-void figures_section(const CapabilityPage& page, const Palette& palette) {
+// The figures; the scale at which they are shown, none without one drawn.
+std::optional<float> figures_section(const CapabilityPage& page, const Palette& palette) {
+  std::optional<float> shown_scale;
   if (page.figures.empty()) {
     if (page.outcome && page.outcome->solved && !page.computing)
       label("No figure is drawn for these inputs.", Family::Proportional, kBodyText, palette.weak_text);
-    return;
+    return shown_scale;
   }
   section_heading(palette.weak_text, "Figures for these inputs");
   const std::size_t n = ImGui::GetContentRegionAvail().x >= 900 ? 2 : 1;
@@ -160,7 +162,8 @@ void figures_section(const CapabilityPage& page, const Palette& palette) {
       for (std::size_t k = 0; k < n && start + k < page.figures.size(); ++k) {
         begin_cell(static_cast<int>(k));
         ImGui::PushID(static_cast<int>(k));
-        figure_card(page.figures[start + k], palette);
+        const std::optional<float> scale = figure_card(page.figures[start + k], palette);
+        if (!shown_scale) shown_scale = scale;
         ImGui::PopID();
       }
       ImGui::EndTable();
@@ -168,6 +171,7 @@ void figures_section(const CapabilityPage& page, const Palette& palette) {
     ImGui::PopID();
     vspace(8);
   }
+  return shown_scale;
 }
 
 void capability_page(App& app, const Palette& palette) {
@@ -215,13 +219,15 @@ void capability_page(App& app, const Palette& palette) {
       vspace(10);
     }
   }
-  figures_section(page, palette);
+  const std::optional<float> figure_scale = figures_section(page, palette);
+  if (figure_scale) fit_figures(app, *figure_scale);
   if (requests.reset) {
     for (auto& row : page.form.rows) {
       row.value = row.example_value;
       row.unit = row.example_unit;
     }
     page.form.target = page.form.example_target;
+    mark_filled(page.form, CapabilityForm::Source::WorkedExample);
     page.doubted.clear();  // of the question's values, which the worked example replaced
   }
   if (requests.reset) start_compute(app);

@@ -23,7 +23,8 @@ void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool
                const std::optional<std::string>& focus, FormRequests& requests);
 // `message` is the outcome's message as the page words it.
 void outcome_card(const ComputeOutcome& outcome, std::string_view message, const Palette& palette);
-void figure_card(const FigureTexture& figure, const Palette& palette);
+// The scale, in pixels per point of the figure, at which its image is shown; none without an image.
+std::optional<float> figure_card(const FigureTexture& figure, const Palette& palette);
 // A section heading: the text in upper case, small and bold.
 void section_heading(ImU32 colour, std::string_view text);
 

@@ -112,20 +112,25 @@ void outcome_card(const ComputeOutcome& outcome, std::string_view message, const
         palette.weak_text);
 }
 
-void figure_card(const FigureTexture& figure, const Palette& palette) {
+std::optional<float> figure_card(const FigureTexture& figure, const Palette& palette) {
   Card card("figure", palette.card, palette.border);
   const float a = ImGui::GetContentRegionAvail().x;
   label(figure.figure.title, Family::Bold, 15);
-  if (!figure.texture || figure.texture->width() == 0) {
+  std::optional<float> shown_scale;
+  if (!figure.texture || figure.texture->width() == 0 || !figure.figure.image) {
     label("This figure could not be drawn.", Family::Proportional, kBodyText, palette.bad);
   } else {
+    // The figure at 1.6 times its own size, never wider than the card.
     const float w = static_cast<float>(figure.texture->width()), h = static_cast<float>(figure.texture->height());
-    const float d = std::min(a, 0.5f * w * 1.6f);
+    const float own_width = w / figure.figure.image->scale;
+    const float d = std::min(a, own_width * 1.6f);
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (a - d) / 2);
     ImGui::Image(figure.texture->id(), ImVec2(d, d * h / w));
+    shown_scale = d * ImGui::GetIO().DisplayFramebufferScale.x / own_width;
   }
   if (!figure.figure.caption.empty())
     label(figure.figure.caption, Family::Proportional, kBodyText, palette.weak_text);
+  return shown_scale;
 }
 
 }  // namespace torvyn

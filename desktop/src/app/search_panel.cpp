@@ -140,7 +140,11 @@ void search_panel(App& app, const Palette& palette) {
     if (pressed(ImGuiKey_DownArrow) && app.selected_hit + 1 < hits.size()) ++app.selected_hit;
     if (pressed(ImGuiKey_UpArrow) && app.selected_hit > 0) --app.selected_hit;
   }
-  if ((focused || field.left) && pressed(ImGuiKey_Escape)) app.search_text.clear();
+  // Esc ends the toolkit's editing; the box takes the keyboard back, empty, for the next words.
+  if ((focused || field.left) && pressed(ImGuiKey_Escape)) {
+    app.search_text.clear();
+    app.focus_search = true;
+  }
   if (left_with_enter && app.selected_hit < hits.size())
     open_capability(app, hits[app.selected_hit].model_id, hits[app.selected_hit].key, true);
   vspace(6);

@@ -87,6 +87,27 @@ void apply_modifiers(Uint16 mod) {
   io.KeySuper = (mod & KMOD_GUI) != 0;
 }
 
+// A key the desktop repeats while it is held arrives as one more press: the
+// toolkit, told of the release first, sees it as a press of its own (its own
+// repeat, which counts time, is off: `begin_fields`). A held Enter computes
+// or asks once.
+bool repeats(SDL_Scancode key) {
+  const bool modifier = key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI;
+  return !modifier && key != SDL_SCANCODE_RETURN && key != SDL_SCANCODE_KP_ENTER;
+}
+
+void take_event(std::vector<SDL_Event>& pending, const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN && event.key.repeat != 0 && repeats(event.key.keysym.scancode)) {
+    SDL_Event release = event;
+    release.type = SDL_KEYUP;
+    release.key.type = SDL_KEYUP;
+    release.key.state = SDL_RELEASED;
+    release.key.repeat = 0;
+    pending.push_back(release);
+  }
+  pending.push_back(event);
+}
+
 void follow_pointer(const SDL_Event& event, std::optional<ImVec2>& pointer) {
   if (event.type == SDL_MOUSEMOTION)
     pointer = ImVec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
@@ -173,7 +194,7 @@ std::optional<std::string> run_window(const StartOptions& options) {
       const bool busy = app.capability() && app.capability()->computing;
       const int timeout = extra_frames > 0 || !pending.empty() ? 0 : busy ? 33 : 500;
       if (SDL_WaitEventTimeout(&event, timeout)) {
-        do pending.push_back(event);
+        do take_event(pending, event);
         while (SDL_PollEvent(&event));
       }
       if (!pending.empty()) {

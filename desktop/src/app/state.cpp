@@ -1,6 +1,7 @@
 // The application state: opening capabilities, numbering computations and
 // applying the workers' results.
 #include <algorithm>
+#include <cmath>
 
 #include "app/app.h"
 #include "threads/threads.h"
@@ -80,9 +81,9 @@ void start_job(App& app, CapabilityPage& page, ComputeJob job) {
   page.computing = true;
   page.waiting.reset();
   // A thread that cannot be started leaves the page computing until a later result.
-  spawn_detached([model = page.model, job = std::move(job), number, dark = app.dark, sender = app.result_sender,
-                  compute = app.compute]() mutable {
-    compute_worker_with(compute, *model, std::move(job), number, dark, std::move(sender),
+  spawn_detached([model = page.model, job = std::move(job), number, dark = app.dark, scale = app.figure_scale,
+                  sender = app.result_sender, compute = app.compute]() mutable {
+    compute_worker_with(compute, *model, std::move(job), number, dark, scale, std::move(sender),
                         [] { UiHandle{}.request_repaint(); });
   });
 }
@@ -142,16 +143,43 @@ std::vector<FigureTexture> figure_textures(std::vector<FigureView> views) {
   return out;
 }
 
+namespace {
+
+// Draws the page's figures again on a worker; false when no thread could start.
+bool start_figure_worker(const App& app, const CapabilityPage& page) {
+  std::vector<FigureView> views;
+  for (const auto& figure : page.figures) views.push_back(figure.figure);
+  return spawn_detached([views = std::move(views), number = page.shown_number, dark = app.dark,
+                         scale = app.figure_scale, sender = app.result_sender]() mutable {
+    figure_worker(std::move(views), number, dark, scale, std::move(sender), [] { UiHandle{}.request_repaint(); });
+  });
+}
+
+// Drawn at a scale this far from the one shown, a figure is drawn again.
+constexpr float kScaleTolerance = 0.1f;
+
+bool drawn_at(const FigureView& view, float scale) {
+  return !view.image || std::abs(view.image->scale - scale) <= kScaleTolerance * scale;
+}
+
+}  // namespace
+
 void redraw_figures(App& app) {
   CapabilityPage* page = app.capability();
   if (page == nullptr || page->figures.empty() || page->figures_dark == app.dark) return;
-  std::vector<FigureView> views;
-  for (const auto& figure : page->figures) views.push_back(figure.figure);
   // A thread that cannot be started leaves the figures drawn for the old theme.
-  spawn_detached([views = std::move(views), number = page->shown_number, dark = app.dark,
-                  sender = app.result_sender]() mutable {
-    figure_worker(std::move(views), number, dark, std::move(sender), [] { UiHandle{}.request_repaint(); });
-  });
+  if (start_figure_worker(app, *page)) page->refiguring = true;
+}
+
+void fit_figures(App& app, float shown_scale) {
+  constexpr float kSmallest = 0.5f, kLargest = 4.0f;
+  app.figure_scale = std::clamp(shown_scale, kSmallest, kLargest);
+  CapabilityPage* page = app.capability();
+  if (page == nullptr || page->refiguring) return;
+  bool fits = true;
+  for (const auto& figure : page->figures) fits = fits && drawn_at(figure.figure, app.figure_scale);
+  // A thread that cannot be started leaves the figures as they are drawn.
+  if (!fits && start_figure_worker(app, *page)) page->refiguring = true;
 }
 
 void drain_results(App& app) {
@@ -164,6 +192,7 @@ void drain_results(App& app) {
     // A computation still running when this page opened belongs to the page before.
     if (latest <= page.opened_after) continue;
     if (auto* refigured = std::get_if<Refigured>(&*message)) {
+      page.refiguring = false;  // the page's one figure worker has ended
       // Only figures of the result on the page, and only for the theme shown
       // now (a redraw for a theme switched away from again is stale).
       if (refigured->request_number != page.shown_number || refigured->dark != app.dark) continue;

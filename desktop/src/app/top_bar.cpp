@@ -63,7 +63,10 @@ void top_bar(App& app, ImU32 accent) {
   const float w = std::max(ImGui::GetContentRegionAvail().x - 190, 160.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 5));
   static const std::string hint = "Ask in words, e.g. " + std::string(kAskExample);
-  const bool entered = text_field(app.fields, "##question", app.question_text, w - 70, hint.c_str()).entered;
+  // A pasted question keeps its lines: the box shows a few of them and scrolls beyond.
+  constexpr int kShownQuestionLines = 4;
+  const bool entered =
+      text_box(app.fields, "##question", app.question_text, w - 70, hint.c_str(), kShownQuestionLines).entered;
   ImGui::PopStyleVar();
   ImGui::SameLine();
   const bool can_ask = !blank(app.question_text);

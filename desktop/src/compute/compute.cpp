@@ -473,6 +473,38 @@ std::optional<LastSolve>& last_solve_cache() {
 
 std::string compute_request_text(const ComputeJob& job) { return request_text(job, sent_form(job).rows); }
 
+namespace {
+
+// An input as the page names it: its symbol and its label from the form, the
+// label bracketed unless it holds a bracket of its own.
+std::string named_input(const FormRow& row) {
+  if (row.label.empty() || row.label == row.symbol) return row.symbol;
+  if (row.label.find('(') != std::string::npos) return row.symbol + ", " + row.label;
+  return row.symbol + " (" + row.label + ")";
+}
+
+}  // namespace
+
+std::string missing_inputs_text(const ComputeJob& job) {
+  const std::vector<SentRow> sent = sent_form(job).rows;
+  std::vector<std::string> names;
+  bool commas = false;
+  for (const FormRow& row : job.rows) {
+    if (job.target && row.symbol == *job.target) continue;
+    if (!row.required && !job.is_relation) continue;
+    const bool given = std::any_of(sent.begin(), sent.end(), [&](const SentRow& s) { return s.symbol == row.symbol; });
+    if (given) continue;
+    names.push_back(named_input(row));
+    commas = commas || names.back().find(',') != std::string::npos;
+  }
+  if (names.empty()) return {};
+  // Names that hold commas of their own are told apart by semicolons.
+  std::string listed = names.front();
+  for (std::size_t k = 1; k < names.size(); ++k)
+    listed += (k + 1 == names.size() ? (commas ? "; and " : " and ") : (commas ? "; " : ", ")) + names[k];
+  return "Fill in " + listed + ", then press Compute.";
+}
+
 std::pair<ComputeOutcome, std::string> compute_capability(const ModelEntry& entry, const ComputeJob& job) {
   const qv::pack::Pack& pack = entry.model();
   // A qualifier typed after a field's value is read against the capability's meanings.
@@ -500,6 +532,10 @@ std::pair<ComputeOutcome, std::string> compute_capability(const ModelEntry& entr
   const std::string* code = text_member(response, "outcome");
   outcome.outcome = code ? *code : "INTERNAL_ERROR";
   outcome.message = text_or_empty(response, "message");
+  // The engine names what is missing in its programming terms; the page names the form's fields.
+  if (outcome.outcome == "NEEDS_INPUT") {
+    if (std::string missing = missing_inputs_text(job); !missing.empty()) outcome.message = std::move(missing);
+  }
   outcome.elapsed_ms = elapsed_ms;
   outcome.solved = outcome.outcome == "SOLVED";
   if (outcome.solved) fill_solved(outcome, response, entry, job, rows);
@@ -526,18 +562,19 @@ bool holds_inputs(const CapabilityForm& form, const FormInputs& inputs) {
 }
 
 void compute_worker(const ModelEntry& entry, ComputeJob job, std::uint64_t request_number, bool dark,
-                    ResultSender sender, std::function<void()> repaint) {
-  compute_worker_with(compute_capability, entry, std::move(job), request_number, dark, std::move(sender),
-                      std::move(repaint));
+                    float figure_scale, ResultSender sender, std::function<void()> repaint) {
+  compute_worker_with(compute_capability, entry, std::move(job), request_number, dark, figure_scale,
+                      std::move(sender), std::move(repaint));
 }
 
 void compute_worker_with(const ComputeStep& compute, const ModelEntry& entry, ComputeJob job,
-                         std::uint64_t request_number, bool dark, ResultSender sender, std::function<void()> repaint) {
+                         std::uint64_t request_number, bool dark, float figure_scale, ResultSender sender,
+                         std::function<void()> repaint) {
   Computed message;
   FormInputs inputs = form_inputs(job);
   try {
     auto [outcome, request] = compute(entry, job);
-    if (outcome.solved) message.figures = compute_figures(entry.model, request, dark, 2.0f);
+    if (outcome.solved) message.figures = compute_figures(entry.model, request, dark, figure_scale);
     message.outcome = std::move(outcome);
     message.request = std::move(request);
   } catch (const std::exception& failure) {

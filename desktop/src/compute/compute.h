@@ -97,6 +97,9 @@ std::optional<std::string> fill_templates(const Explain& templates, const qv::Js
 
 // The compute request text of a job: {"key", "inputs", "target"}.
 std::string compute_request_text(const ComputeJob& job);
+// What a form left empty that it needs, in the form's words: "Fill in k0
+// (optimum density k0), then press Compute."; empty when nothing is missing.
+std::string missing_inputs_text(const ComputeJob& job);
 
 // One whole computation; gives the outcome and the compute request text.
 std::pair<ComputeOutcome, std::string> compute_capability(const ModelEntry& entry, const ComputeJob& job);
@@ -108,10 +111,12 @@ using ComputeStep = std::function<std::pair<ComputeOutcome, std::string>(const M
 // The thread body of one computation started by a page: computes, draws the
 // figures of a solved result, sends one Computed message naming the inputs it
 // computed and asks for a repaint.
+// `figure_scale`: the figures' pixels per point, as the page shows them.
 void compute_worker(const ModelEntry& entry, ComputeJob job, std::uint64_t request_number, bool dark,
-                    ResultSender sender, std::function<void()> repaint);
+                    float figure_scale, ResultSender sender, std::function<void()> repaint);
 // The same with the computation given.
 void compute_worker_with(const ComputeStep& compute, const ModelEntry& entry, ComputeJob job,
-                         std::uint64_t request_number, bool dark, ResultSender sender, std::function<void()> repaint);
+                         std::uint64_t request_number, bool dark, float figure_scale, ResultSender sender,
+                         std::function<void()> repaint);
 
 }  // namespace torvyn

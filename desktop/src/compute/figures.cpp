@@ -90,9 +90,9 @@ std::vector<FigureView> compute_figures(ModelAccessor model, std::string_view re
   return views;
 }
 
-void figure_worker(std::vector<FigureView> views, std::uint64_t request_number, bool dark, ResultSender sender,
-                   std::function<void()> repaint) {
-  for (FigureView& view : views) view.image = draw(view.svg, dark, 2.0f);
+void figure_worker(std::vector<FigureView> views, std::uint64_t request_number, bool dark, float scale,
+                   ResultSender sender, std::function<void()> repaint) {
+  for (FigureView& view : views) view.image = draw(view.svg, dark, scale);
   sender.send(ComputeMessage{Refigured{std::move(views), request_number, dark}});
   if (repaint) repaint();
 }

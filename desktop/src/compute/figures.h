@@ -25,9 +25,10 @@ std::vector<FigureView> compute_figures(ModelAccessor model, std::string_view re
 std::optional<std::uint64_t> request_budget(const qv::JsonValue& request);
 std::optional<double> request_ms(const qv::JsonValue& request);
 
-// Thread body after a theme switch: draws the views again in the new theme at
-// scale 2 and sends them as one Refigured message, then asks for a repaint.
-void figure_worker(std::vector<FigureView> views, std::uint64_t request_number, bool dark,
+// Thread body after a theme switch or a new size on the page: draws the views
+// again in the theme at `scale` pixels per point and sends them as one
+// Refigured message, then asks for a repaint.
+void figure_worker(std::vector<FigureView> views, std::uint64_t request_number, bool dark, float scale,
                    ResultSender sender, std::function<void()> repaint);
 
 }  // namespace torvyn

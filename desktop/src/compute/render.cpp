@@ -151,6 +151,7 @@ std::optional<FigureImage> rasterise(const std::string& document, float scale) {
   FigureImage image;
   image.width = image_side(width, scale);
   image.height = image_side(height, scale);
+  image.scale = scale;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(image.width),
                                                         static_cast<int>(image.height));
   cairo_t* cr = cairo_create(surface);

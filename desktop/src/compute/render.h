@@ -14,6 +14,7 @@ struct FigureImage {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   std::vector<std::uint8_t> pixels;
+  float scale = 2.0f;  // pixels per point of the figure
 };
 
 // None when the document cannot be drawn. Callable from any thread.

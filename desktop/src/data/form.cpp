@@ -137,6 +137,32 @@ std::optional<CapabilityForm> build_capability_form(const qv::pack::Pack& pack, 
   return form;
 }
 
+void mark_filled(CapabilityForm& form, CapabilityForm::Source source) {
+  form.source = source;
+  form.filled.clear();
+  for (const FormRow& row : form.rows) form.filled.emplace_back(row.value, row.unit);
+}
+
+bool edited_since_filled(const CapabilityForm& form) {
+  for (std::size_t k = 0; k < form.rows.size(); ++k) {
+    const FormRow& row = form.rows[k];
+    const bool kept = k < form.filled.size();
+    const std::string& value = kept ? form.filled[k].first : row.example_value;
+    const std::string& unit = kept ? form.filled[k].second : row.example_unit;
+    if (row.value != value || row.unit != unit) return true;
+  }
+  return false;
+}
+
+std::string_view procedure_form_help(const CapabilityForm& form) {
+  const bool edited = edited_since_filled(form);
+  if (form.source == CapabilityForm::Source::Question)
+    return edited ? "Fill in the inputs (the values read from your question, with your changes), then press Compute."
+                  : "Fill in the inputs (prefilled with the values read from your question), then press Compute.";
+  return edited ? "Fill in the inputs (a worked example, with your changes), then press Compute."
+                : "Fill in the inputs (prefilled with a worked example), then press Compute.";
+}
+
 std::optional<CapabilityForm> capability_form(std::string_view key) {
   const std::size_t position = model_position(kFormModelId).value_or(0);
   const ModelEntry& entry = model_table()[position];

@@ -43,7 +43,18 @@ struct CapabilityForm {
   std::optional<std::string> asked;
   std::string model_id;
   bool is_relation = false;
+  // Where the values came from, and each row's value and unit as they came:
+  // none kept means the worked example's.
+  enum class Source { WorkedExample, Question } source = Source::WorkedExample;
+  std::vector<std::pair<std::string, std::string>> filled;
 };
+
+// Records the form's values as they are now as the ones `source` gave.
+void mark_filled(CapabilityForm& form, CapabilityForm::Source source);
+// True when a value or unit differs from what filled the form.
+bool edited_since_filled(const CapabilityForm& form);
+// The help line of a procedure's form, saying where its values came from.
+std::string_view procedure_form_help(const CapabilityForm& form);
 
 // None when the model holds neither a relation nor a procedure with this key.
 std::optional<CapabilityForm> capability_form(std::string_view key);

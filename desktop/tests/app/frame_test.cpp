@@ -13,6 +13,7 @@
 
 
 #include "app/app.h"
+#include "app/fields.h"
 #include "app/frame.h"
 #include "app/rules.h"
 #include "app/style.h"
@@ -391,6 +392,82 @@ TEST_F(FrameTest, TabSelectsTheFieldItEntersAndLeadsFromTheTopBarToTheForm) {
   type(app, "x");
   EXPECT_EQ(app.question_text, "x");
   EXPECT_EQ(app.search_text, "skid");
+}
+
+// What the toolkit pastes in these tests.
+const char* g_pasted = "";
+const char* pasted_text(void*) { return g_pasted; }
+
+// A question pasted into the ask box keeps its lines and tabs, Shift+Enter
+// types one more line, Enter asks; the reader gets the text that --ask would
+// hand it, and reads it the same.
+TEST_F(FrameTest, TheAskBoxKeepsThePastedLinesAndAsksAsAskDoes) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyMap[ImGuiKey_V] = SDL_SCANCODE_V;
+  io.GetClipboardTextFn = &pasted_text;
+  App app = make_app(false);
+  frame(app);
+  click(app, ImVec2(400, 21));
+  ASSERT_NE(ImGui::GetActiveID(), 0u);
+  g_pasted = "Braking distance?\r\nSpeed:\t80 km/h\nDeceleration: 5 m/s\u00b2";
+  frame(app, {SDL_SCANCODE_V}, true);
+  frame(app);
+  EXPECT_EQ(app.question_text, "Braking distance?\nSpeed:\t80 km/h\nDeceleration: 5 m/s\u00b2");
+  EXPECT_EQ(line_count(app.question_text), 3);
+  // Shift+Enter: a new line where the cursor stands (at the end), the box still being edited.
+  press(app, SDL_SCANCODE_RETURN, true);
+  EXPECT_EQ(app.question_text, "Braking distance?\nSpeed:\t80 km/h\nDeceleration: 5 m/s\u00b2\n");
+  EXPECT_NE(ImGui::GetActiveID(), 0u);
+  EXPECT_FALSE(app.ask_view.has_value());
+  press(app, SDL_SCANCODE_KP_ENTER);
+  settle(app);
+  ASSERT_TRUE(app.ask_view.has_value());
+  EXPECT_EQ(app.ask_view->hit.key, "transport_braking_distance");
+  EXPECT_TRUE(app.ask_view->answered);
+
+  App asked = make_app(false);
+  apply_start_options(asked, StartOptions{std::nullopt, std::nullopt, app.question_text});
+  ASSERT_TRUE(asked.ask_view.has_value());
+  EXPECT_EQ(asked.ask_view->question, app.ask_view->question);
+  EXPECT_EQ(asked.ask_view->hit.key, app.ask_view->hit.key);
+  ASSERT_EQ(asked.ask_view->inputs.size(), app.ask_view->inputs.size());
+  for (std::size_t i = 0; i < asked.ask_view->inputs.size(); ++i) {
+    EXPECT_EQ(asked.ask_view->inputs[i].value, app.ask_view->inputs[i].value);
+    EXPECT_EQ(asked.ask_view->inputs[i].unit, app.ask_view->inputs[i].unit);
+  }
+  settle(asked);
+  io.GetClipboardTextFn = nullptr;
+}
+
+// Esc empties the search box and leaves it taking the keys typed next.
+TEST_F(FrameTest, EscInTheSearchBoxClearsItAndKeepsTheKeyboard) {
+  App app = make_app(false);
+  frames(app, 2);
+  frame(app, {SDL_SCANCODE_K}, true);
+  frame(app);
+  type(app, "brak");
+  EXPECT_EQ(app.search_text, "brak");
+  press(app, SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(app.search_text, "");
+  frames(app, 2);
+  type(app, "queue");
+  EXPECT_EQ(app.search_text, "queue");
+}
+
+// However slow the frames, a Tab held down moves the focus once: the keys
+// repeat as the desktop repeats them, never by the time a frame took.
+TEST_F(FrameTest, ATabHeldOverSlowFramesMovesTheFocusOnce) {
+  App app = make_app(false);
+  open_capability(app, "transportation", "transport_braking_distance", false);
+  frame(app);
+  click(app, ImVec2(400, 21));
+  ImGui::GetIO().DeltaTime = 2.0f;  // a machine so busy that a frame takes seconds
+  for (int i = 0; i < 6; ++i) frame(app, {SDL_SCANCODE_TAB});
+  frame(app);
+  ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+  type(app, "skid");
+  EXPECT_EQ(app.search_text, "skid");
+  EXPECT_EQ(row(app, "v").value, "100");
 }
 
 // The result list marks the page on screen, whichever way it was opened, and

@@ -150,6 +150,40 @@ TEST(AppState, ARedrawForAThemeSwitchedAwayFromAgainIsDropped) {
   EXPECT_TRUE(page.figures_dark);
 }
 
+// Figures shown at another size than they were drawn at are drawn again at
+// it, by one worker at a time; a size close to theirs keeps them.
+TEST(AppState, FiguresShownAtAnotherSizeAreDrawnAgainAtIt) {
+  App app = make_app(true);
+  open_capability(app, "transportation", kBraking, false);
+  app.request_number = 3;
+  CapabilityPage& page = *app.capability();
+  auto drawn = std::make_shared<FigureImage>();
+  drawn->width = 1040, drawn->height = 680, drawn->scale = 2.0f;
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="520" height="340"/>)";
+  page.figures = figure_textures({FigureView{"a", "", "", svg, drawn}});
+  page.figures_dark = true;
+  page.shown_number = 3;
+
+  fit_figures(app, 2.1f);
+  EXPECT_FALSE(page.refiguring);
+  fit_figures(app, 0.8f);
+  EXPECT_TRUE(page.refiguring);
+  EXPECT_FLOAT_EQ(app.figure_scale, 0.8f);
+  fit_figures(app, 1.6f);  // the running worker's figures come first
+  ComputeMessage redrawn = app.result_receiver.receive();
+  EXPECT_FALSE(app.result_receiver.try_receive().has_value());
+  app.result_sender.send(std::move(redrawn));
+  drain_results(app);
+  EXPECT_FALSE(page.refiguring);
+  ASSERT_EQ(page.figures.size(), 1u);
+  ASSERT_NE(page.figures[0].figure.image, nullptr);
+  EXPECT_FLOAT_EQ(page.figures[0].figure.image->scale, 0.8f);
+  EXPECT_NEAR(page.figures[0].figure.image->width, 416u, 1u);  // 520 points, rounded up
+  // The next result of the page is drawn at the size last shown.
+  EXPECT_FLOAT_EQ(app.figure_scale, 1.6f);
+  wait_for_detached_threads();
+}
+
 // A solved result whose answer and figures both name `inputs`, drawn for `dark`.
 Computed solved_for(std::uint64_t number, const std::string& inputs, bool dark) {
   Computed c = computed(number, "SOLVED");

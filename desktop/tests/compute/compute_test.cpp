@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "compute/compute.h"
+#include "data/model_document.h"
 #include "json/read.h"
 #include "json/write.h"
 
@@ -354,6 +355,39 @@ TEST(ComputeCapability, TheAskedOutputIsTheFirstRow) {
   }
 }
 
+// What a form lacks is named as the page names its fields: no call of a
+// programming interface, no note for the question reader, no bracket inside a
+// bracket, for every capability with every input it needs left empty.
+TEST(ComputeCapability, MissingInputsAreNamedInTheFormsWords) {
+  ComputeJob underwood = *capability_form("transport_underwood_capacity");
+  for (FormRow& row : underwood.rows)
+    if (row.symbol == "k0") row.value.clear();
+  const auto [outcome, request] = compute_capability(transportation(), underwood);
+  EXPECT_EQ(outcome.outcome, "NEEDS_INPUT");
+  EXPECT_EQ(outcome.message, "Fill in k0 (optimum density k0), then press Compute.");
+
+  std::size_t checked = 0;
+  for (const auto& [key, cap] : model_document(0).caps) {
+    std::optional<ComputeJob> job = capability_form(key);
+    if (!job) continue;
+    for (FormRow& row : job->rows) row.value.clear();
+    const auto [emptied, sent] = compute_capability(transportation(), *job);
+    if (emptied.outcome != "NEEDS_INPUT") continue;
+    ++checked;
+    const std::string& message = emptied.message;
+    EXPECT_EQ(message.rfind("Fill in ", 0), 0u) << key << ": " << message;
+    for (const std::string& word : {std::string("solve("), std::string("in questions"), std::string("Example"), key})
+      EXPECT_EQ(message.find(word), std::string::npos) << key << ": " << message;
+    int depth = 0, deepest = 0;
+    for (char c : message) {
+      depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+      deepest = std::max(deepest, depth);
+    }
+    EXPECT_LE(deepest, 1) << key << ": " << message;
+  }
+  EXPECT_GE(checked, 60u);
+}
+
 TEST(ComputeCapability, MissingInputsReachThePageAsOutcomeOnlyAndEmptyTheCache) {
   compute_capability(transportation(), braking_job());
   ASSERT_TRUE(last_solve_cache().has_value());
@@ -437,7 +471,7 @@ TEST(ComputeCapability, TemplatesFallBackFromStandardToShort) {
 TEST(ComputeWorker, SendsOneComputedMessageAndAsksForARepaint) {
   auto [sender, receiver] = ResultChannel::open();
   int repaints = 0;
-  std::thread worker(compute_worker, std::cref(transportation()), braking_job(), 7u, true, sender, [&] { ++repaints; });
+  std::thread worker(compute_worker, std::cref(transportation()), braking_job(), 7u, true, 2.0f, sender, [&] { ++repaints; });
   worker.join();
   auto message = receiver.try_receive();
   ASSERT_TRUE(message.has_value());
@@ -455,7 +489,7 @@ TEST(ComputeWorker, AClosedChannelDropsTheMessageQuietly) {
   auto [sender, receiver] = ResultChannel::open();
   { ResultChannel::Receiver gone = std::move(receiver); }
   EXPECT_FALSE(sender.send(Refigured{}));
-  compute_worker(transportation(), braking_job(), 1, false, sender, nullptr);
+  compute_worker(transportation(), braking_job(), 1, false, 2.0f, sender, nullptr);
 }
 
 }  // namespace

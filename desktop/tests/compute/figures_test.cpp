@@ -82,7 +82,7 @@ TEST(FigureWorker, DrawsTheViewsAgainAndSendsThem) {
   views[1].slug = "broken";
   views[1].svg = "<svg";
   int repaints = 0;
-  figure_worker(views, 5, true, sender, [&] { ++repaints; });
+  figure_worker(views, 5, true, 2.0f, sender, [&] { ++repaints; });
   auto message = receiver.try_receive();
   ASSERT_TRUE(message.has_value());
   const Refigured* refigured = std::get_if<Refigured>(&*message);

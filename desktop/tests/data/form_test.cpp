@@ -266,5 +266,28 @@ TEST(CapabilityForm, RelationRowsAndTheQuantityToFind) {
   EXPECT_EQ(build_capability_form(pack, nullptr, "rel")->target, "d");
 }
 
+// The help line says where the values came from, and that the user changed them once so.
+TEST(CapabilityForm, HelpLineSaysWhereTheValuesCameFrom) {
+  CapabilityForm form = *capability_form("transport_braking_distance");
+  EXPECT_EQ(procedure_form_help(form), "Fill in the inputs (prefilled with a worked example), then press Compute.");
+  form.rows[0].unit = "mph";
+  EXPECT_EQ(procedure_form_help(form), "Fill in the inputs (a worked example, with your changes), then press Compute.");
+
+  form.rows[0].value = "80";
+  form.rows[1].value.clear();
+  mark_filled(form, CapabilityForm::Source::Question);
+  EXPECT_FALSE(edited_since_filled(form));
+  EXPECT_EQ(procedure_form_help(form),
+            "Fill in the inputs (prefilled with the values read from your question), then press Compute.");
+  form.rows[1].value = "5";
+  EXPECT_EQ(procedure_form_help(form),
+            "Fill in the inputs (the values read from your question, with your changes), then press Compute.");
+
+  // Reset: the worked example again.
+  for (FormRow& row : form.rows) row.value = row.example_value, row.unit = row.example_unit;
+  mark_filled(form, CapabilityForm::Source::WorkedExample);
+  EXPECT_EQ(procedure_form_help(form), "Fill in the inputs (prefilled with a worked example), then press Compute.");
+}
+
 }  // namespace
 }  // namespace torvyn

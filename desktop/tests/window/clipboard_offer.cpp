@@ -3,7 +3,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 namespace torvyn {
@@ -13,7 +17,7 @@ struct ClipboardOffer::Owner {
   std::string text;
   Display* x = nullptr;
   Window window = 0;
-  Atom clipboard = 0, targets = 0, utf8 = 0, stop = 0, incr = 0;
+  Atom clipboard = 0, targets = 0, utf8 = 0, incr = 0;
   std::thread server;
   std::size_t part = 0;  // the largest part one request carries; 0: the whole text at once
   // The paste being handed over in parts: where, and how far it has come.
@@ -66,31 +70,24 @@ struct ClipboardOffer::Owner {
     XFlush(x);
   }
 
-  // Serves paste requests until the stop message arrives.
+  // Serves paste requests until the test ends it through `stop`: a pipe of
+  // its own, so ending depends on nothing the X server or a paster does.
   void serve() {
+    const int connection = ConnectionNumber(x);
     for (;;) {
-      XEvent event;
-      XNextEvent(x, &event);
-      if (event.type == ClientMessage && event.xclient.message_type == stop) return;
-      if (event.type == SelectionRequest) answer(event.xselectionrequest);
-      if (event.type == PropertyNotify) send_part(event.xproperty);
+      while (XPending(x) > 0) {
+        XEvent event;
+        XNextEvent(x, &event);
+        if (event.type == SelectionRequest) answer(event.xselectionrequest);
+        if (event.type == PropertyNotify) send_part(event.xproperty);
+      }
+      pollfd watched[2] = {{connection, POLLIN, 0}, {stop[0], POLLIN, 0}};
+      if (poll(watched, 2, -1) < 0 && errno != EINTR) return;
+      if (watched[1].revents != 0) return;
+      if ((watched[0].revents & (POLLERR | POLLHUP)) != 0) return;  // the server went away
     }
   }
-
-  // The stop message goes through a connection of its own: one connection is
-  // not to be used by two threads.
-  void stop_serving() const {
-    Display* other = XOpenDisplay(display_name.c_str());
-    if (other == nullptr) return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = stop;
-    event.xclient.format = 32;
-    XSendEvent(other, window, False, NoEventMask, &event);
-    XFlush(other);
-    XCloseDisplay(other);
-  }
+  int stop[2] = {-1, -1};
 };
 
 ClipboardOffer::ClipboardOffer(const std::string& display, std::string text, std::size_t part)
@@ -105,20 +102,23 @@ ClipboardOffer::ClipboardOffer(const std::string& display, std::string text, std
   o.clipboard = XInternAtom(o.x, "CLIPBOARD", False);
   o.targets = XInternAtom(o.x, "TARGETS", False);
   o.utf8 = XInternAtom(o.x, "UTF8_STRING", False);
-  o.stop = XInternAtom(o.x, "TORVYN_TEST_STOP", False);
   o.incr = XInternAtom(o.x, "INCR", False);
   XSetSelectionOwner(o.x, o.clipboard, o.window, CurrentTime);
   XSync(o.x, False);
-  if (XGetSelectionOwner(o.x, o.clipboard) != o.window) return;
+  if (XGetSelectionOwner(o.x, o.clipboard) != o.window || pipe(o.stop) != 0) return;
   o.server = std::thread([&o] { o.serve(); });
 }
 
 ClipboardOffer::~ClipboardOffer() {
   Owner& o = *owner_;
   if (o.server.joinable()) {
-    o.stop_serving();
+    const char end = 0;
+    while (write(o.stop[1], &end, 1) < 0 && errno == EINTR) {
+    }
     o.server.join();
   }
+  for (int fd : o.stop)
+    if (fd >= 0) close(fd);
   if (o.x == nullptr) return;
   XDestroyWindow(o.x, o.window);
   XCloseDisplay(o.x);

@@ -20,4 +20,13 @@ bool send_close(const std::string& display, unsigned long window) {
   return sent;
 }
 
+bool turn_off_key_repeat(const std::string& display) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  XAutoRepeatOff(x);
+  XSync(x, False);
+  XCloseDisplay(x);
+  return true;
+}
+
 }  // namespace torvyn

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,26 @@ int number_after(const std::string& text, const std::string& label) {
   return end == begin ? -1 : static_cast<int>(n);
 }
 
+// The rows of `area` where two screenshots differ: the first and the last, none when they agree.
+std::optional<std::pair<int, int>> differing_rows(const Screenshot& a, const Screenshot& b, Rect area) {
+  std::optional<std::pair<int, int>> rows;
+  for (int y = area.y; y < area.y + area.h; ++y)
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      if (Screenshot::near(a.at(x, y), b.at(x, y), 0)) continue;
+      if (!rows) rows = std::pair{y, y};
+      rows->second = y;
+      break;
+    }
+  return rows;
+}
+
+// The first column right of `from` on row `y` in `colour`; -1 when none is.
+int first_column_of(const Screenshot& screen, int from, int to, int y, Rgb colour) {
+  for (int x = from; x < to; ++x)
+    if (Screenshot::near(screen.at(x, y), colour, 2)) return x;
+  return -1;
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -264,6 +285,7 @@ class WindowTest : public ::testing::Test {
     for (const char* tool : {"xdotool", "xprop", "xwininfo", "import"})
       if (!on_path(tool)) ADD_FAILURE() << tool << " is missing: scripts/install-deps.sh installs it";
     setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_TRUE(turn_off_key_repeat(display));
     // The sanitizers' leak check stays on; the session-bus library keeps memory
     // of its own until the process ends.
     std::ofstream(dir_ / "lsan.supp") << "leak:libdbus-1.so\n";
@@ -278,11 +300,27 @@ class WindowTest : public ::testing::Test {
   }
   std::string log_path() const { return (dir_ / "torvyn.log").string(); }
 
+  // Screenshots until two in a row agree: the window has settled (figures
+  // drawn again at their size, a finished computation shown).
+  bool settle(Screenshot& screen, Rect area) {
+    const std::string shot = (dir_ / "settle.png").string();
+    Screenshot before;
+    if (!before.take(shot)) return false;
+    for (int tries = 0; tries < kScreenTries; ++tries) {
+      if (!screen.take(shot)) return false;
+      if (!differing_rows(before, screen, area)) return true;
+      before = screen;
+    }
+    return false;
+  }
+
   // The window's upper-left corner on the screen.
   static std::pair<int, int> corner_of(unsigned long window) {
     const std::string info = output_of("xwininfo -id " + std::to_string(window));
     return {number_after(info, "Absolute upper-left X:"), number_after(info, "Absolute upper-left Y:")};
   }
+
+  void expect_paste_answered_as_asked(const std::string& question);
 
   fs::path dir_;
   std::unique_ptr<Child> server_;
@@ -489,6 +527,111 @@ TEST_F(WindowTest, APasteThatCannotBeTakenIsSaidSoAndTheFieldKeepsItsText) {
   run("xdotool key Return");
   ASSERT_TRUE(wait_for_screen([&] { return answered() && screen.count(centre, kDarkBad, kLoose) < 20; }))
       << read_file(log);
+}
+
+// A question pasted into the ask box keeps its lines: it is read and answered
+// as the same text given with --ask is, page for page; only the time the
+// computation took may differ.
+void WindowTest::expect_paste_answered_as_asked(const std::string& question) {
+  const std::optional<std::string> display = start_server();
+  if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
+  const std::string shot = (dir_ / "shot.png").string();
+  {
+    // Pasted into the box of a window opened on the home page, and asked with Enter.
+    unsigned long window = start_program(*display, {});
+    ASSERT_NE(window, 0u) << read_file(log_path());
+    auto [left, top] = corner_of(window);
+    ASSERT_GE(left, 0);
+    ASSERT_GE(top, 0);
+    const Rect page{left + 340, top + 130, 1320 - 340, 860 - 130};
+    const Rect centre{left + 340, top + 50, 1320 - 340, 860 - 50};
+    const Rect reading_band{left + 340, top + 60, 1320 - 340, 120};
+    Screenshot screen;
+    auto answered = [&] {
+      return screen.take(shot) && screen.count(centre, kDark.good, 10) >= 20 &&
+             screen.count(reading_band, kDark.accent, 10) >= 20;
+    };
+    // The home page with its links, before the box is clicked.
+    ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(centre, kDark.accent, 10) >= 200; }))
+        << read_file(log_path());
+    {
+      ClipboardOffer clipboard(*display, question);
+      ASSERT_TRUE(clipboard.offered());
+      run("xdotool mousemove " + std::to_string(left + 500) + " " + std::to_string(top + 21) + " click 1");
+      run("xdotool key ctrl+v");
+      // The box grows to show the lines it holds: the top bar reaches lower.
+      const Rect below_bar{left + 340, top + 56, 1, 10};
+      ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(below_bar, kDark.background, 2) == 0; }))
+          << "the box did not grow to show the pasted lines\n" << read_file(log_path());
+      run("xdotool key Return");
+      ASSERT_TRUE(wait_for_screen(answered)) << "the pasted question was not answered\n" << read_file(log_path());
+    }
+    Screenshot pasted;
+    ASSERT_TRUE(settle(pasted, page));
+    ASSERT_TRUE(send_close(*display, window));
+    EXPECT_EQ(app_->wait(), 0) << read_file(log_path());
+
+    // The same text given with --ask.
+    window = start_program(*display, {"--ask", question});
+    ASSERT_NE(window, 0u) << read_file(log_path());
+    std::tie(left, top) = corner_of(window);
+    ASSERT_TRUE(wait_for_screen(answered)) << read_file(log_path());
+    Screenshot asked;
+    ASSERT_TRUE(settle(asked, page));
+    const std::optional<std::pair<int, int>> rows = differing_rows(pasted, asked, page);
+    // One line of text at most: "Computed in … on this computer."
+    if (rows) {
+      EXPECT_LE(rows->second - rows->first, 24) << "rows " << rows->first << " to " << rows->second;
+    }
+    ASSERT_TRUE(send_close(*display, window));
+    EXPECT_EQ(app_->wait(), 0) << read_file(log_path());
+  }
+}
+
+TEST_F(WindowTest, APastedLabelledQuestionKeepsItsLinesAndIsAnsweredAsAskAnswersIt) {
+  expect_paste_answered_as_asked("Braking distance?\nSpeed: 80 km/h\nDeceleration: 5 m/s\u00b2");
+}
+
+TEST_F(WindowTest, APastedMailWithASignatureIsAnsweredAsAskAnswersIt) {
+  expect_paste_answered_as_asked(
+      "Hi Jo,\nWhat is the braking distance of a car at 80 km/h?\nIt decelerates at 5 m/s\u00b2.\nThanks,\nSam\n"
+      "Tel. +44 20 7946 0958");
+}
+
+TEST_F(WindowTest, APastedPipeTableIsAnsweredAsAskAnswersIt) {
+  expect_paste_answered_as_asked(
+      "Braking distance for these values:\n| name | value |\n|---|---|\n| speed | 80 km/h |\n"
+      "| deceleration | 5 m/s\u00b2 |");
+}
+
+// Made smaller than the page needs and large again, the window gives the side
+// panel back its width.
+TEST_F(WindowTest, AfterShrinkingAndEnlargingTheSidePanelHasItsWidthAgain) {
+  const std::optional<std::string> display = start_server();
+  if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
+  const unsigned long window = start_program(*display, {"--open", "transportation/transport_braking_distance"});
+  ASSERT_NE(window, 0u) << read_file(log_path());
+  const auto [left, top] = corner_of(window);
+  ASSERT_GE(left, 0);
+  ASSERT_GE(top, 0);
+  const std::string id = std::to_string(window);
+  const std::string shot = (dir_ / "shot.png").string();
+  Screenshot screen;
+  // Where the page's background starts on a row of the panels: the side panel's width.
+  auto side_width = [&] {
+    if (!screen.take(shot)) return -1;
+    const int x = first_column_of(screen, left, left + 1320, top + 400, kDark.background);
+    return x < 0 ? -1 : x - left;
+  };
+  auto height_is = [&](int h) { return number_after(output_of("xwininfo -id " + id), "Height:") == h; };
+  ASSERT_TRUE(wait_for_screen([&] { const int w = side_width(); return w >= 325 && w <= 335; })) << side_width();
+  // Narrower than the window's own least size, as a screen or a tiling desktop may make it.
+  run("xdotool windowsize " + id + " 560 480");
+  ASSERT_TRUE(wait_for_screen([&] { const int w = side_width(); return height_is(480) && w > 0 && w < 300; }))
+      << side_width();
+  run("xdotool windowsize " + id + " 1320 860");
+  ASSERT_TRUE(wait_for_screen([&] { const int w = side_width(); return height_is(860) && w >= 325 && w <= 335; }))
+      << "the side panel kept its narrow width: " << side_width();
 }
 
 }  // namespace

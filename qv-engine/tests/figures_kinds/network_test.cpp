@@ -78,7 +78,7 @@ TEST(NetworkFigure, TheRouteOrTheLoadedLinksAreColoured) {
   body = draw(loaded);
   ASSERT_TRUE(body);
   EXPECT_EQ(count_of(body->svg_body, "<line class=\"qvp-c\""), 2);
-  EXPECT_NE(body->caption.find(" Coloured: the links with a non-zero flows."), std::string::npos);
+  EXPECT_NE(body->caption.find(" Coloured: the links whose entry in flows is not zero."), std::string::npos);
   // The two directions of one pair put their weights on opposite sides.
   const std::size_t first = body->svg_body.find(">5</text>");
   EXPECT_NE(body->svg_body.find(">5</text>", first + 1), std::string::npos);

@@ -37,7 +37,7 @@ TEST(SweepPlot, RefinesWhereTheAnswersExist) {
   ASSERT_TRUE(body);
   EXPECT_EQ(body->title, "Square as position varies");
   EXPECT_EQ(body->caption,
-            "Square as x runs from 18.05 to 21.95, every other input as you entered it (15 solutions). "
+            "Square as x runs from 18.05 to 21.95, every other input as you entered it (15 points). "
             "Marked: your x = 20 gives y = 400.");
   // Eight first-pass positions and 24 refined ones were solved.
   EXPECT_EQ(budget.evaluations_made, 32u);
@@ -52,7 +52,7 @@ TEST(SweepPlot, ABudgetCutShortStillSpansTheRange) {
   ASSERT_TRUE(body);
   // Positions 0, 8 and 2 of 1, 1.75, ..., 7 were solved; 4 is the user's own.
   EXPECT_EQ(body->caption,
-            "Deflection as x runs from 1 to 7, every other input as you entered it (4 solutions). "
+            "Deflection as x runs from 1 to 7, every other input as you entered it (4 points). "
             "Marked: your x = 4 gives d = 9.");
   EXPECT_EQ(budget.evaluations_made, 3u);
   EXPECT_NE(body->svg_body.find("<path class=\"qvp-c\" d=\"M"), std::string::npos);
@@ -86,7 +86,7 @@ TEST(SweepPlot, WalkTakesWholeStepsAroundTheValue) {
   ASSERT_TRUE(body);
   // 2, 4, 1, 5, then 6 to 16 (0 and below skipped uncounted): 16 useful samples end the walk.
   EXPECT_EQ(budget.evaluations_made, 15u);
-  EXPECT_EQ(body->caption.rfind("Deflection as k runs from 1 to 16, every other input as you entered it (16 solutions).", 0),
+  EXPECT_EQ(body->caption.rfind("Deflection as k runs from 1 to 16, every other input as you entered it (16 points).", 0),
             0u)
       << body->caption;
   EXPECT_NE(body->svg_body.find("<circle class=\"qvp-d\""), std::string::npos);  // whole steps show dots

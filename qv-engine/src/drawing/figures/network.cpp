@@ -480,7 +480,9 @@ std::optional<FigureBody> network_figure(const FigureContext& context) {
     for (const std::string& node : marks.route) route += (route.empty() ? "" : "-") + node;
     body.caption += " Coloured: the route the answer names (" + route + ").";
   }
-  if (!marks.loaded.empty()) body.caption += " Coloured: the links with a non-zero " + marks.loaded_label + ".";
+  // Worded so that it reads for a name of either number ("flow", "flows").
+  if (!marks.loaded.empty())
+    body.caption += " Coloured: the links whose entry in " + marks.loaded_label + " is not zero.";
   return body;
 }
 

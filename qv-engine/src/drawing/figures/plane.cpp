@@ -214,10 +214,10 @@ FigureBody point_form(const FigureContext& context, const Inputs& in) {
   FigureBody body;
   body.svg_body = std::move(out);
   body.title = "The points of " + in.points_name + " in the plane";
-  body.caption = "The " + std::to_string(in.points.size()) + " rows of " + in.points_name +
+  body.caption = "The " + counted(in.points.size(), "row", "rows") + " of " + in.points_name +
                  " as points (first column across, second up)" + (key ? ", coloured by " + key->label : "") + ".";
   for (const SquareSeries& s : squares) {
-    body.caption += " Squares: " + s.name + " (" + std::to_string(s.pairs.size()) + " points).";
+    body.caption += " Squares: " + s.name + " (" + counted(s.pairs.size(), "point", "points") + ").";
   }
   for (const Vec2* s : stars) body.caption += " Star: " + s->name + " = (" + fs4(s->x) + ", " + fs4(s->y) + ").";
   if (w != nullptr && b) body.caption += " Line: where w.x + b = 0.";

@@ -236,8 +236,8 @@ std::optional<FigureBody> sweep_plot(FigureBudget& budget, const FigureContext& 
                decapitalize_first(truncate_label(split_unit_label(input.label, input.unit).body, 50)) + " varies";  // the unit stands on the axis
   std::string& caption = body.caption;
   caption = capitalize_first(strip_parenthetical(subject)) + " as " + name + " runs from " + fs4(xmin) + " to " +
-            fs4(xmax) + units + ", every other input as you entered it (" + std::to_string(useful_count) +
-            " solutions).";
+            fs4(xmax) + units + ", every other input as you entered it (" + counted(useful_count, "point", "points") +
+            ").";
   const auto unanswered = static_cast<std::size_t>(
       std::count_if(samples.begin(), samples.end(), [](const SweepSample& s) { return !s.useful(); }));
   if (unanswered > 0) {

@@ -103,6 +103,10 @@ std::string xml_escape(std::string_view text) {
 
 std::string fs4(double x) { return format_significant(4, x); }
 
+std::string counted(std::size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 namespace {
 
 // Advance widths of the printable ASCII characters in units of 1/2048 em,

@@ -27,6 +27,8 @@ std::string xml_escape(std::string_view text);
 
 // x with four significant digits, the figures' number text.
 std::string fs4(double x);
+// "1 point", "34 points": a count with its noun in the number it takes.
+std::string counted(std::size_t n, std::string_view one, std::string_view many);
 
 // The faces a figure's texts are drawn in (the embedded DejaVu faces).
 enum class Face { Sans, Bold, Mono };

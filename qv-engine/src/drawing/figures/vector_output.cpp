@@ -186,8 +186,7 @@ FigureBody by_entry(const FigureContext& context, const std::vector<Candidate>& 
                                   : "The computed " + joined_names(series, ", ");
   std::string listed;
   for (std::size_t i = 0; i < n && i < 8; ++i) listed += (i > 0 ? ", " : "") + fs4(first.entries[i]);
-  body.caption = "Every entry of " + joined_names(series, ", ") + " as computed for your inputs (" + std::to_string(n) +
-                 " entries" + (series.size() > 1 ? ", " + first.value->name + " first" : std::string()) + ": " +
+  body.caption = "Every entry of " + joined_names(series, ", ") + " as computed for your inputs (" + counted(n, "entry", "entries") + (series.size() > 1 ? ", " + first.value->name + " first" : std::string()) + ": " +
                  listed + (n >= 9 ? ", ..." : "") + ").";
   return body;
 }
