@@ -11,6 +11,10 @@
 #include <iostream>
 #include <map>
 #include <optional>
+// GCC 12 warns of an uninitialised std::function inside libstdc++'s own regex
+// compiler at -O1 (a false positive of the library's code, not of this file).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <string>
 #include <vector>
@@ -181,6 +185,16 @@ std::string inputs_written(const JsonValue& answer) {
   return inputs == nullptr ? "" : qv::json_write(*inputs);
 }
 
+// The edit stands beside a value the writer took back ("4 booths per flurb
+// (scratch that, 5 booths are open)"): its words went with it, so the reading
+// of the question without them answers it.
+bool taken_back_alike(const JsonValue& answer, const JsonValue& first, const std::string& edited) {
+  static const std::regex last_number(R"((\d+(?:\.\d+)?)\D*$)");
+  std::smatch number;
+  if (!std::regex_search(edited, number, last_number)) return false;
+  return inputs_written(answer) == inputs_written(first) && holds(notes_of(answer), number.str(1) + " taken back");
+}
+
 TEST(ValueClause, WordsBesideEveryKindOfValueOverTheBlindTables) {
   const std::regex list_end(R"((\d+(?:\.\d+)?,? and \d+(?:\.\d+)? ?(?:km/h|mph|min|s|veh|vehicles|seconds|minutes)\b))");
   const std::regex rate_in_words(R"((\d+(?:\.\d+)? (?:per|an|a) (?:hour|minute|min|h)\b))");
@@ -222,6 +236,8 @@ TEST(ValueClause, WordsBesideEveryKindOfValueOverTheBlindTables) {
         Counts& c = counts[edit->kind];
         if (member(answer, "outcome") != "SOLVED") {
           ++c.asked_back;
+        } else if (taken_back_alike(answer, first, match.str(1))) {
+          ++c.read_right;  // the words were put beside a value the question itself takes back
         } else if (edit->wants == Wants::alike_or_asked_back && member(answer, "capability") == row.key &&
                    (inputs_written(answer) == inputs_written(first) || holds(notes_of(answer), "flurb"))) {
           ++c.read_right;  // read alike, or applied with the note that says so
@@ -240,3 +256,5 @@ TEST(ValueClause, WordsBesideEveryKindOfValueOverTheBlindTables) {
 
 }  // namespace
 }  // namespace transport
+
+#pragma GCC diagnostic pop
