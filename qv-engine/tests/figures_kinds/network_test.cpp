@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "figures/kinds.h"
+#include "figures/text.h"
 #include "kinds_util.h"
 
 namespace qv::fig {
@@ -280,6 +281,66 @@ TEST(NetworkFigure, OppositeLinksAreDrawnApart) {
     EXPECT_LT(distance_to(cb, four->first, four->second), distance_to(bc, four->first, four->second));
     if (one_way) {
       EXPECT_EQ(count_of(body->svg_body, "<polygon"), 3);
+    }
+  }
+}
+
+// The weight labels in drawing order: their texts and the middles of their digits.
+struct WeightLabel {
+  std::string text;
+  double x, y;
+};
+
+std::vector<WeightLabel> weight_labels(const std::string& svg) {
+  std::vector<WeightLabel> out;
+  const std::string tag = "<text class=\"qvp-vt\"";
+  for (std::size_t at = svg.find(tag); at != std::string::npos; at = svg.find(tag, at + 1)) {
+    const std::size_t open = svg.find('>', at) + 1;
+    out.push_back(WeightLabel{svg.substr(open, svg.find('<', open) - open), attribute(svg, at, "x"),
+                              attribute(svg, at, "y") - 5.0});
+  }
+  return out;
+}
+
+// Wherever lines meet, every weight reads as its own line's: it stands nearer
+// its own line than any other, and clear of every other weight. The first
+// case is the all-or-nothing assignment's worked example, whose two pairs of
+// links cross at their middles.
+TEST(NetworkFigure, EveryWeightStandsNearestItsOwnLine) {
+  const struct {
+    const char* label;
+    const char* links;
+  } cases[] = {
+      {"one-way links as 'A-B time'", "A-B 5, B-A 5, A-C 3, C-A 3, B-D 4, D-B 4, C-D 7, D-C 7, B-C 1, C-B 1"},
+      {"links as 'A-B time'", "A-B 5, A-C 3, B-D 4, C-D 7, B-C 1"},
+      {"links as 'A-B time'", "A-B 1, B-C 2, C-D 3, D-A 4, A-C 5, B-D 6"},
+      {"links as 'A-B time'", "A-D 12.5, B-E 3.75, C-F 100, D-A 8, E-B 0.25, F-C 42"},
+      {"links as 'A-B time'", "A-B 1, A-C 2, A-D 3, A-E 4, B-C 5, B-D 6, B-E 7, C-D 8, C-E 9, D-E 10"},
+  };
+  for (const auto& c : cases) {
+    Network n = network({{"network", c.links}});
+    n.context.input_specs = {typed_spec("network", "edges")};
+    n.context.input_specs[0].label = c.label;
+    std::optional<FigureBody> body = draw(n);
+    ASSERT_TRUE(body) << c.links;
+    const std::vector<Segment> lines = lines_of(body->svg_body);
+    const std::vector<WeightLabel> labels = weight_labels(body->svg_body);
+    ASSERT_EQ(labels.size(), lines.size()) << c.links;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+      const WeightLabel& w = labels[k];
+      const double own = distance_to(lines[k], w.x, w.y);
+      for (std::size_t j = 0; j < lines.size(); ++j) {
+        if (j == k) continue;
+        EXPECT_LT(own, distance_to(lines[j], w.x, w.y))
+            << c.links << ": the weight " << w.text << " of link " << k << " stands nearer link " << j;
+      }
+      const double half_width = text_width(w.text, Face::Mono, 13.0) / 2.0;
+      for (std::size_t j = 0; j < k; ++j) {
+        const WeightLabel& v = labels[j];
+        const double v_half = text_width(v.text, Face::Mono, 13.0) / 2.0;
+        const bool overlap = std::fabs(w.x - v.x) < half_width + v_half && std::fabs(w.y - v.y) < 10.0;
+        EXPECT_FALSE(overlap) << c.links << ": the weights of links " << j << " and " << k << " overlap";
+      }
     }
   }
 }

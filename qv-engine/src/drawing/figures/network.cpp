@@ -180,11 +180,25 @@ bool on_route(const std::vector<std::string>& route, const std::string& from, co
   return false;
 }
 
+double distance_to_segment(const Point& p, const Point& a, const Point& b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double squared = dx * dx + dy * dy;
+  const double t = squared > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / squared, 0.0, 1.0) : 0.0;
+  return std::hypot(a.x + dx * t - p.x, a.y + dy * t - p.y);
+}
+
+bool boxes_overlap(const TextBox& a, const TextBox& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
 // An edge's weight beside its line, on the left of the edge's direction and
 // far enough out that its own line does not strike it through (the two
 // directions of a pair of nodes so stand on opposite sides). Along the edge
-// it takes the place nearest the middle where no other line, no disc and no
-// weight already placed is in its way.
+// it takes the place nearest the middle where it reads as its own line's:
+// no other line passes through it or nearer to it than its own, no disc and
+// no weight already placed is in its way. Where lines cross at their middles
+// that moves it along its line, off the crossing.
 std::string weight_text(const std::vector<Point>& ends, std::size_t edge, const std::vector<Point>& discs, double r,
                         double weight, std::vector<TextBox>& placed) {
   const Point& a = ends[2 * edge];
@@ -192,6 +206,8 @@ std::string weight_text(const std::vector<Point>& ends, std::size_t edge, const 
   const std::string text = fs4(weight);
   const double w = text_width(text, Face::Mono, 13.0);
   constexpr double kHeight = 10.0;  // digits of the 13 px monospace face
+  // How much nearer its own line than any other a weight stands.
+  constexpr double kOwnLineLead = 4.0;
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double length = std::hypot(dx, dy);
@@ -207,30 +223,51 @@ std::string weight_text(const std::vector<Point>& ends, std::size_t edge, const 
     const double cy = a.y + dy * t + ny * d;
     return TextBox{cx - w / 2.0 - 1.0, cy - kHeight / 2.0 - 1.0, cx + w / 2.0 + 1.0, cy + kHeight / 2.0 + 1.0};
   };
-  auto free = [&](const TextBox& box) {
+  // How clear a place is: the least lead over its own line that any other
+  // line leaves it, less where a line or a disc runs through it; none where
+  // it covers a weight already placed.
+  auto clearance = [&](const TextBox& box) -> std::optional<double> {
+    for (const TextBox& other : placed) {
+      if (boxes_overlap(box, other)) return std::nullopt;
+    }
+    const Point centre{(box.x0 + box.x1) / 2.0, (box.y0 + box.y1) / 2.0};
+    const double own = distance_to_segment(centre, a, b);
+    double least = 1e300;
     for (std::size_t k = 0; 2 * k + 1 < ends.size(); ++k) {
-      if (k != edge && segment_crosses(ends[2 * k].x, ends[2 * k].y, ends[2 * k + 1].x, ends[2 * k + 1].y, box)) return false;
+      if (k == edge) continue;
+      const Point& p = ends[2 * k];
+      const Point& q = ends[2 * k + 1];
+      const double lead = distance_to_segment(centre, p, q) - own;
+      least = std::min(least, segment_crosses(p.x, p.y, q.x, q.y, box) ? std::min(lead, 0.0) - 1e3 : lead);
     }
     for (const Point& p : discs) {
       const double nearest_x = std::clamp(p.x, box.x0, box.x1);
       const double nearest_y = std::clamp(p.y, box.y0, box.y1);
-      if (std::hypot(p.x - nearest_x, p.y - nearest_y) < r + 1.0) return false;
+      const double gap = std::hypot(p.x - nearest_x, p.y - nearest_y) - (r + 1.0);
+      if (gap < 0.0) least = std::min(least, gap - 1e3);
     }
-    for (const TextBox& other : placed) {
-      if (box.x0 < other.x1 && other.x0 < box.x1 && box.y0 < other.y1 && other.y0 < box.y1) return false;
-    }
-    return true;
+    return least;
   };
-  TextBox chosen = box_at(0.5);
-  for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.25, 0.75}) {
-    if (free(box_at(t))) {
-      chosen = box_at(t);
+  // Nearest the middle first; when no place is clear, the clearest one.
+  std::optional<TextBox> chosen;
+  double best = -1e301;
+  for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.25, 0.75, 0.2, 0.8}) {
+    const TextBox box = box_at(t);
+    const std::optional<double> clear = clearance(box);
+    if (!clear) continue;
+    if (*clear >= kOwnLineLead) {
+      chosen = box;
       break;
     }
+    if (*clear > best) {
+      best = *clear;
+      chosen = box;
+    }
   }
-  placed.push_back(chosen);
-  const double cx = (chosen.x0 + chosen.x1) / 2.0;
-  const double cy = (chosen.y0 + chosen.y1) / 2.0;
+  if (!chosen) chosen = box_at(0.5);
+  placed.push_back(*chosen);
+  const double cx = (chosen->x0 + chosen->x1) / 2.0;
+  const double cy = (chosen->y0 + chosen->y1) / 2.0;
   return "<text class=\"qvp-vt\" x=\"" + f1(cx) + "\" y=\"" + f1(cy + kHeight / 2.0) + "\" text-anchor=\"middle\">" +
          xml_escape(text) + "</text>";
 }
