@@ -43,8 +43,10 @@ struct CapabilityPage {
   std::optional<std::string> request;
   const ModelEntry* model = nullptr;
   const CapData* cap = nullptr;
-  // The inputs the shown outcome was computed for.
+  // The inputs the shown outcome was computed for, and those of the latest
+  // computation started.
   std::optional<FormInputs> shown_inputs;
+  std::optional<FormInputs> started_inputs;
   // Compute asked for while a computation of the page runs: started when
   // that one's result arrives. A later ask replaces it.
   std::optional<ComputeJob> waiting;
@@ -137,6 +139,9 @@ void compute_pressed(App& app);
 // the new ones are computing, or that the answer is of the inputs before the
 // edits; empty while the answer is of the form's inputs.
 std::string_view answer_inputs_note(const CapabilityPage& page);
+// True when the latest computation started, or the one waiting to start, is
+// of the form's inputs as they are: the form asks for nothing to be computed.
+bool form_computed(const CapabilityPage& page);
 // Redraws the page's figures for the current theme on a worker when they were
 // drawn for the other one; the redraw belongs to the result they came with.
 void redraw_figures(App& app);

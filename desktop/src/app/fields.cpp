@@ -1,5 +1,6 @@
 #include "app/fields.h"
 
+#include <SDL_error.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
@@ -12,14 +13,24 @@
 namespace torvyn {
 namespace {
 
-// The clipboard reader the window layer installed, and whether the last
-// paste it served brought any text.
+// The clipboard reader the window layer installed, and why the last paste it
+// served brought no text.
 const char* (*g_window_clipboard)(void*) = nullptr;
-bool g_paste_brought_nothing = false;
+RefusedPaste g_paste_refused = RefusedPaste::None;
+
+// The window layer waits a bounded time for the clipboard's owner and then
+// gives back an empty text; only its error says that the owner never answered.
+bool clipboard_owner_gave_no_answer() {
+  return std::string_view(SDL_GetError()).starts_with("Selection timeout");
+}
 
 const char* read_clipboard(void* user_data) {
+  SDL_ClearError();
   const char* text = g_window_clipboard != nullptr ? g_window_clipboard(user_data) : nullptr;
-  g_paste_brought_nothing = text == nullptr || *text == '\0';
+  if (text != nullptr && *text != '\0')
+    g_paste_refused = RefusedPaste::None;
+  else
+    g_paste_refused = clipboard_owner_gave_no_answer() ? RefusedPaste::NoAnswer : RefusedPaste::NoText;
   return text;
 }
 
@@ -66,22 +77,27 @@ int field_callback(ImGuiInputTextCallbackData* data) {
 // Marks a key press of this frame as seen, so the field does not act on it.
 void consume_key(int key) { ImGui::GetIO().KeysDownDuration[key] = 1e-6f; }
 
-void show_refused_paste(ImU32 colour) {
+void show_refused_paste(std::string_view note, ImU32 colour) {
   const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-  const float width = std::max(max.x - min.x, 320.0f);
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  // As wide as the field, at least 320 points, and inside the window: moved
+  // left from the field's edge where the window ends too soon on the right.
+  const float room = widest_note(viewport->WorkSize.x);
+  const float width = std::min(std::max(max.x - min.x, 320.0f), room);
+  const float right_edge = viewport->WorkPos.x + (viewport->WorkSize.x + room) / 2.0f;
+  const float x = std::max(std::min(min.x, right_edge - width), viewport->WorkPos.x + (viewport->WorkSize.x - room) / 2.0f);
   // Below the field, or above it when the window ends too soon below.
   constexpr float kNoteRoom = 90.0f;
-  const ImGuiViewport* viewport = ImGui::GetMainViewport();
   if (max.y + kNoteRoom < viewport->WorkPos.y + viewport->WorkSize.y)
-    ImGui::SetNextWindowPos(ImVec2(min.x, max.y + 2));
+    ImGui::SetNextWindowPos(ImVec2(x, max.y + 2));
   else
-    ImGui::SetNextWindowPos(ImVec2(min.x, min.y - 2), ImGuiCond_Always, ImVec2(0, 1));
+    ImGui::SetNextWindowPos(ImVec2(x, min.y - 2), ImGuiCond_Always, ImVec2(0, 1));
   ImGui::SetNextWindowSize(ImVec2(width, 0));
   ImGui::BeginTooltip();
   ImGui::PushFont(family_font(Family::Proportional));
   ImGui::PushTextWrapPos(width - 16);
   ImGui::PushStyleColor(ImGuiCol_Text, colour);
-  ImGui::TextUnformatted(kRefusedPaste);
+  ImGui::TextUnformatted(note.data(), note.data() + note.size());
   ImGui::PopStyleColor();
   ImGui::PopTextWrapPos();
   ImGui::PopFont();
@@ -131,7 +147,7 @@ namespace {
 
 // A field or, with `box_lines` above 0, a box that many lines tall.
 FieldEvents edit_text(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint, bool focus,
-                      int box_lines) {
+                      int box_lines, FieldTakes takes) {
   const ImGuiID field = ImGui::GetID(id);
   keys.drawing.push_back(field);
   if (focus) {
@@ -162,7 +178,7 @@ FieldEvents edit_text(FieldKeys& keys, const char* id, std::string& text, float 
   const ImVec2 size(width, box ? ImGui::GetFontSize() * static_cast<float>(box_lines) + style.FramePadding.y * 2 : 0);
   if (!box) ImGui::SetNextItemWidth(width);
   FieldEvents events;
-  g_paste_brought_nothing = false;
+  g_paste_refused = RefusedPaste::None;
   FieldEdit edit{&keys, &text};
   events.changed = ImGui::InputTextEx(id, hint, text.data(), static_cast<int>(text.capacity()) + 1, size, flags,
                                       &field_callback, &edit);
@@ -173,26 +189,42 @@ FieldEvents edit_text(FieldKeys& keys, const char* id, std::string& text, float 
   if (!events.active && keys.new_line == field) keys.new_line = 0;
   if (events.active) keys.last = field;
   if (events.active && keys.pending == field) keys.pending = 0;
-  if (events.active && g_paste_brought_nothing) keys.refused_paste = field;
-  g_paste_brought_nothing = false;
+  if (events.active && g_paste_refused != RefusedPaste::None) {
+    keys.refused_paste = field;
+    keys.refused_why = g_paste_refused;
+  }
+  g_paste_refused = RefusedPaste::None;
   if (keys.refused_paste == field) {
     if (!events.active || events.changed)
       keys.refused_paste = 0;
     else
-      show_refused_paste(keys.note_colour);
+      show_refused_paste(refused_paste_note(keys.refused_why, takes), keys.note_colour);
   }
   return events;
 }
 
 }  // namespace
 
-FieldEvents text_field(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint, bool focus) {
-  return edit_text(keys, id, text, width, hint, focus, 0);
+FieldEvents text_field(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint, bool focus,
+                       FieldTakes takes) {
+  return edit_text(keys, id, text, width, hint, focus, 0, takes);
 }
 
 FieldEvents text_box(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint,
                      int most_lines) {
-  return edit_text(keys, id, text, width, hint, false, std::clamp(line_count(text), 1, std::max(most_lines, 1)));
+  return edit_text(keys, id, text, width, hint, false, std::clamp(line_count(text), 1, std::max(most_lines, 1)),
+                   FieldTakes::Words);
+}
+
+std::string_view refused_paste_note(RefusedPaste why, FieldTakes takes) {
+  if (why == RefusedPaste::NoAnswer)
+    return "Nothing was pasted: the program that holds the clipboard did not hand it over within a second. "
+           "Copy the text again, then paste it.";
+  return takes == FieldTakes::Values
+             ? "Nothing was pasted: the clipboard gave no text. A very large copy (about 1 MB or more) cannot be "
+               "pasted here; enter fewer values."
+             : "Nothing was pasted: the clipboard gave no text. A very large copy (about 1 MB or more) cannot be "
+               "pasted here; copy a shorter text.";
 }
 
 int line_count(std::string_view text) {

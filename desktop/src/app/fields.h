@@ -11,6 +11,16 @@
 
 namespace torvyn {
 
+// Why a paste brought no text.
+enum class RefusedPaste {
+  None,
+  NoText,    // the clipboard held no text, or more than the window layer takes at once
+  NoAnswer,  // the program holding the clipboard did not hand it over within the window layer's wait
+};
+
+// What a field takes, for the words of its notes.
+enum class FieldTakes { Words, Values };
+
 // What the fields keep between frames; owned by the App.
 struct FieldKeys {
   ImGuiID new_line = 0;          // the box that takes a new line at its cursor (Shift+Enter)
@@ -22,6 +32,7 @@ struct FieldKeys {
   int pending_frames = 0;        // frames since Tab moved to it
   ImGuiID select = 0;            // the field whose text is selected once it is entered
   ImGuiID refused_paste = 0;     // the field whose paste brought no text
+  RefusedPaste refused_why = RefusedPaste::None;
   ImU32 note_colour = 0;         // the colour of that field's note
 };
 
@@ -47,7 +58,7 @@ struct FieldEvents {
 // A single-line text field `width` points wide showing `hint` while empty;
 // `focus` asks for keyboard focus with the text selected.
 FieldEvents text_field(FieldKeys& keys, const char* id, std::string& text, float width, const char* hint,
-                       bool focus = false);
+                       bool focus = false, FieldTakes takes = FieldTakes::Words);
 
 // A text box that keeps the lines and tabs of a paste: Enter ends the editing
 // as in a field, Shift+Enter types a new line. It is as tall as its text, one
@@ -58,9 +69,7 @@ FieldEvents text_box(FieldKeys& keys, const char* id, std::string& text, float w
 // The lines a text shows, at least one.
 int line_count(std::string_view text);
 
-// The note shown under a field whose paste brought nothing.
-inline constexpr const char* kRefusedPaste =
-    "Nothing was pasted: the clipboard gave no text. A very large copy (about 1 MB or more) cannot be "
-    "pasted here; enter fewer values.";
+// The note shown under a field whose paste brought nothing, in the words of what the field takes.
+std::string_view refused_paste_note(RefusedPaste why, FieldTakes takes);
 
 }  // namespace torvyn

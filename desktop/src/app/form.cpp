@@ -21,7 +21,7 @@ std::string value_hint(const FormRow& row) {
 void form_field(const char* id, std::string& text, float width, const char* hint, bool focus, FormRequests& requests) {
   ImGui::PushFont(family_font(Family::Monospace));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6, 4));
-  const FieldEvents events = text_field(*requests.fields, id, text, width, hint, focus);
+  const FieldEvents events = text_field(*requests.fields, id, text, width, hint, focus, FieldTakes::Values);
   ImGui::PopStyleVar();
   ImGui::PopFont();
   if (events.entered) requests.compute = true;
@@ -76,7 +76,7 @@ void input_row(std::size_t position, FormRow& row, const ReadDoubt* doubt, const
     ImGui::NewLine();
   label(meaning, Family::Proportional, kBodyText, palette.weak_text);
   // What explains the name stands behind it, so the label stays one name.
-  if (!row.note.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.note.c_str());
+  if (!row.note.empty() && ImGui::IsItemHovered()) wrapped_tooltip(row.note);
 
   const float field_top = ImGui::GetCursorScreenPos().y;
   const float u = has_unit_box(row) ? 96.0f : 0.0f;
@@ -93,7 +93,7 @@ void input_row(std::size_t position, FormRow& row, const ReadDoubt* doubt, const
     ImGui::SameLine();
     form_field("##unit", row.unit, u - 12, nullptr, false, requests);
     if (ImGui::IsItemHovered())
-      ImGui::SetTooltip("Unit (any unit of the same kind, e.g. %s)", row.kind_unit.c_str());
+      wrapped_tooltip("Unit (any unit of the same kind, e.g. " + row.kind_unit + ")");
   }
   if (doubt != nullptr && qv::trim_white_space(row.value).empty()) {
     doubt_note(doubt->reason, v, palette);
@@ -146,10 +146,10 @@ void buttons_row(bool computing, const Palette& palette, FormRequests& requests)
   ImGui::PopStyleColor(4);
   ImGui::SetWindowFontScale(1.0f);
   ImGui::PopFont();
-  if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("Enter");
+  if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) wrapped_tooltip("Enter");
   ImGui::SameLine();
   if (ImGui::Button("Reset", ImVec2(80, 30))) requests.reset = true;
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Back to the worked example");
+  if (ImGui::IsItemHovered()) wrapped_tooltip("Back to the worked example");
   if (computing) {
     ImGui::SameLine();
     const float h = ImGui::GetFrameHeight();
@@ -170,12 +170,12 @@ void buttons_row(bool computing, const Palette& palette, FormRequests& requests)
 
 }  // namespace
 
-void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool computing, const Palette& palette,
-               const std::optional<std::string>& focus, FormRequests& requests) {
+void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool computing, bool computed,
+               const Palette& palette, const std::optional<std::string>& focus, FormRequests& requests) {
   label("Compute", Family::Bold, 17);
   label(form.is_relation
             ? "Choose the quantity to find, fill in the others (any unit of the right kind), then press Compute."
-            : procedure_form_help(form),
+            : procedure_form_help(form, computed),
         Family::Proportional, kBodyText, palette.weak_text);
   vspace(6);
   if (form.is_relation) {

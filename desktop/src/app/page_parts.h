@@ -18,9 +18,10 @@ struct FormRequests {
   bool reset = false;
 };
 
-// `doubted`: the question's values the reading did not place, said under their empty fields.
-void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool computing, const Palette& palette,
-               const std::optional<std::string>& focus, FormRequests& requests);
+// `doubted`: the question's values the reading did not place, said under their
+// empty fields; `computed`: the form's inputs as they are were computed.
+void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool computing, bool computed,
+               const Palette& palette, const std::optional<std::string>& focus, FormRequests& requests);
 // `message` is the outcome's message as the page words it.
 void outcome_card(const ComputeOutcome& outcome, std::string_view message, const Palette& palette);
 // The scale, in pixels per point of the figure, at which its image is shown; none without an image.

@@ -74,14 +74,14 @@ void result_line(const ResultRow& row, const Palette& palette) {
     // Every digit of a long value is for "Copy"; the tooltip shows what a screen holds.
     const std::string shown = shown_value_text(row.full_text);
     count_laid_out(shown.size());
-    ImGui::SetTooltip("%s", shown.c_str());
+    wrapped_tooltip(shown);
   }
   ImGui::SameLine(a - ImGui::CalcTextSize("Copy").x - 2 * ImGui::GetStyle().FramePadding.x);
   if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(copied_text(row).c_str());
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
+  if (ImGui::IsItemHovered()) wrapped_tooltip("Copy every digit");
   if (!row.meaning.empty()) {
     label(row.meaning, Family::Proportional, kBodyText, palette.weak_text);
-    if (!row.note.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.note.c_str());
+    if (!row.note.empty() && ImGui::IsItemHovered()) wrapped_tooltip(row.note);
   }
 }
 

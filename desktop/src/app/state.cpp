@@ -80,6 +80,7 @@ void start_job(App& app, CapabilityPage& page, ComputeJob job) {
   const std::uint64_t number = ++app.request_number;
   page.computing = true;
   page.waiting.reset();
+  page.started_inputs = form_inputs(job);
   // A thread that cannot be started leaves the page computing until a later result.
   spawn_detached([model = page.model, job = std::move(job), number, dark = app.dark, scale = app.figure_scale,
                   sender = app.result_sender, compute = app.compute]() mutable {
@@ -111,6 +112,11 @@ std::string_view answer_inputs_note(const CapabilityPage& page) {
   if (!page.outcome || !page.shown_inputs || holds_inputs(page.form, *page.shown_inputs)) return {};
   if (page.computing) return "Computing the new inputs…";
   return "This answer is for the inputs before your edits: press Compute for these.";
+}
+
+bool form_computed(const CapabilityPage& page) {
+  if (page.waiting) return holds_inputs(page.form, form_inputs(*page.waiting));
+  return page.started_inputs && holds_inputs(page.form, *page.started_inputs);
 }
 
 void apply_start_options(App& app, const StartOptions& options) {

@@ -210,6 +210,26 @@ std::string wrapped_text(std::string_view text, float width,
   return out;
 }
 
+float widest_note(float window_width) {
+  constexpr float kMargin = 12.0f;  // beyond the toolkit's own padding at the window's edge
+  const ImGuiStyle& style = ImGui::GetStyle();
+  return std::max(window_width - 2.0f * (kMargin + style.DisplaySafeAreaPadding.x + style.WindowPadding.x), 40.0f);
+}
+
+void wrapped_tooltip(std::string_view text) {
+  // As the toolkit's own tooltip does: the last one asked for in a frame is shown.
+  ImGui::BeginTooltipEx(ImGuiTooltipFlags_OverridePreviousTooltip, ImGuiWindowFlags_None);
+  ImFont* font = ImGui::GetFont();
+  const float scale = ImGui::GetFontSize() / font->FontSize;
+  const std::string lines = wrapped_text(text, widest_note(ImGui::GetMainViewport()->WorkSize.x),
+                                         [&](const char* s, const char* e, float w) {
+                                           return font->CalcWordWrapPositionA(scale, s, e, w);
+                                         });
+  const char* begin = lines.empty() ? "" : lines.data();
+  ImGui::TextUnformatted(begin, begin + lines.size());
+  ImGui::EndTooltip();
+}
+
 namespace {
 std::size_t g_laid_out = 0;  // the UI thread's own count
 }  // namespace

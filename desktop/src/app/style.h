@@ -54,6 +54,12 @@ const char* keep_numbers_whole(const char* begin, const char* fit, const char* e
 std::string wrapped_text(std::string_view text, float width,
                          const std::function<const char*(const char*, const char*, float)>& wrap_position);
 
+// The widest a tooltip or note may be: the window's width less a margin on
+// each side, so that the toolkit can move it wholly into view.
+float widest_note(float window_width);
+// A tooltip at the pointer, wrapped (numbers kept whole) to stay inside the window.
+void wrapped_tooltip(std::string_view text);
+
 // A label in the given family, size and colour; wraps at the available width unless told not to.
 void label(std::string_view text, Family family, float size, ImU32 colour, bool wrap = true);
 

@@ -30,7 +30,7 @@ void theme_and_about(App& app) {
   const float right = ImGui::GetWindowContentRegionMax().x;
   ImGui::SameLine(right - about_w - spacing - theme_w);
   if (ImGui::Button(theme)) switch_theme(app);
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Switch theme");
+  if (ImGui::IsItemHovered()) wrapped_tooltip("Switch theme");
   ImGui::SameLine(right - about_w);
   if (ImGui::Button("About")) app.about_open = true;
 }
@@ -52,7 +52,7 @@ void top_bar(App& app, ImU32 accent) {
   ImGui::PopStyleColor(4);
   ImGui::SetWindowFontScale(1.0f);
   ImGui::PopFont();
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Home");
+  if (ImGui::IsItemHovered()) wrapped_tooltip("Home");
   if (home) {
     app.page = Page::home();
     app.ask_view.reset();

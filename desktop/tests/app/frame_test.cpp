@@ -1,5 +1,6 @@
 // Whole frames of the interface, drawn without a display: every page must lay
 // out without upsetting the toolkit, and the shortcuts must act as described.
+#include <SDL_error.h>
 #include <SDL_scancode.h>
 #include <algorithm>
 #include <memory>
@@ -437,6 +438,90 @@ TEST_F(FrameTest, TheAskBoxKeepsThePastedLinesAndAsksAsAskDoes) {
   }
   settle(asked);
   io.GetClipboardTextFn = nullptr;
+}
+
+// The tooltips shown in the last frame, as rectangles of the window.
+std::vector<ImRect> shown_tooltips() {
+  std::vector<ImRect> out;
+  for (ImGuiWindow* window : GImGui->Windows)
+    if ((window->Flags & ImGuiWindowFlags_Tooltip) != 0 && window->Active) out.push_back(window->Rect());
+  return out;
+}
+
+bool inside_display(const ImRect& r) {
+  const ImVec2 size = ImGui::GetIO().DisplaySize;
+  return r.Min.x >= 0 && r.Min.y >= 0 && r.Max.x <= size.x && r.Max.y <= size.y;
+}
+
+// A clipboard whose owner never answers: the window layer gives up after its
+// wait with an empty text and says why only in its error.
+const char* unanswered_clipboard(void*) {
+  SDL_SetError("Selection timeout");
+  return "";
+}
+const char* empty_clipboard(void*) { return ""; }
+
+// A paste that brings nothing says why, in words that fit the field, inside the window.
+TEST_F(FrameTest, APasteThatBringsNothingSaysWhyInsideTheWindow) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyMap[ImGuiKey_V] = SDL_SCANCODE_V;
+  const struct {
+    const char* (*clipboard)(void*);
+    RefusedPaste why;
+  } cases[] = {{&unanswered_clipboard, RefusedPaste::NoAnswer}, {&empty_clipboard, RefusedPaste::NoText}};
+  for (const auto& c : cases) {
+    for (const ImVec2 size : {ImVec2(1320, 860), ImVec2(760, 520)}) {
+      io.DisplaySize = size;
+      io.GetClipboardTextFn = c.clipboard;
+      App app = make_app(false);
+      frame(app);
+      click(app, ImVec2(200, 21));  // the ask box
+      ASSERT_NE(ImGui::GetActiveID(), 0u);
+      frame(app, {SDL_SCANCODE_V}, true);
+      frame(app);
+      EXPECT_NE(app.fields.refused_paste, 0u);
+      EXPECT_EQ(app.fields.refused_why, c.why);
+      const std::vector<ImRect> notes = shown_tooltips();
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_TRUE(inside_display(notes[0])) << notes[0].Min.x << " to " << notes[0].Max.x << " of " << size.x;
+    }
+  }
+  // The ask box takes words; only a form's field asks for fewer values.
+  for (const RefusedPaste why : {RefusedPaste::NoAnswer, RefusedPaste::NoText}) {
+    EXPECT_EQ(refused_paste_note(why, FieldTakes::Words).find("values"), std::string_view::npos);
+  }
+  EXPECT_NE(refused_paste_note(RefusedPaste::NoText, FieldTakes::Values).find("fewer values"), std::string_view::npos);
+  const std::string_view unanswered = refused_paste_note(RefusedPaste::NoAnswer, FieldTakes::Values);
+  EXPECT_NE(unanswered.find("did not hand it over"), std::string_view::npos);
+  EXPECT_EQ(unanswered.find("1 MB"), std::string_view::npos);
+  io.GetClipboardTextFn = nullptr;
+}
+
+// A tooltip of any length wraps inside the window wherever the pointer stands.
+TEST_F(FrameTest, ALongTooltipWrapsInsideTheWindow) {
+  std::string digits;
+  for (int i = 0; i < 1500; ++i) digits += static_cast<char>('0' + i % 10);
+  std::string words = "flows = [";
+  for (int i = 0; i < 300; ++i) words += (i ? ", " : "") + std::to_string(1000 + i) + ".5";
+  words += "]";
+  ImGuiIO& io = ImGui::GetIO();
+  for (const ImVec2 size : {ImVec2(760, 520), ImVec2(1366, 768)}) {
+    io.DisplaySize = size;
+    for (const std::string& text : {digits, words, std::string("Copy every digit")}) {
+      for (const ImVec2 pointer : {ImVec2(5, 5), ImVec2(size.x / 2, size.y / 2), ImVec2(size.x - 5, size.y - 5)}) {
+        io.MousePos = pointer;
+        ImGui::NewFrame();
+        ImGui::Begin("page");
+        wrapped_tooltip(text);
+        ImGui::End();
+        ImGui::Render();
+        const std::vector<ImRect> tips = shown_tooltips();
+        ASSERT_EQ(tips.size(), 1u);
+        EXPECT_TRUE(inside_display(tips[0])) << text.substr(0, 20) << " at " << pointer.x << ", " << pointer.y << ": "
+                                             << tips[0].Min.x << " to " << tips[0].Max.x << " of " << size.x;
+      }
+    }
+  }
 }
 
 // Esc empties the search box and leaves it taking the keys typed next.

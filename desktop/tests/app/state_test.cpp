@@ -60,6 +60,25 @@ TEST(AppState, OpeningACapabilityBuildsAFreshPageAndStartsItsComputation) {
   EXPECT_EQ(app.request_number, 1u);
 }
 
+// The form asks for a computation only while its inputs differ from those of
+// the latest one started, or of the one waiting for it.
+TEST(AppState, TheFormIsComputedWhileItHoldsTheInputsOfTheLatestComputation) {
+  App app = make_app(false);
+  open_capability(app, "transportation", kBraking, false);
+  CapabilityPage* page = app.capability();
+  EXPECT_FALSE(form_computed(*page));
+  start_compute(app);
+  EXPECT_TRUE(form_computed(*page));
+  page->form.rows[0].value = "90";
+  EXPECT_FALSE(form_computed(*page));
+  // Pressed while the first runs: the edits wait, and are what the form shows computed.
+  compute_pressed(app);
+  EXPECT_TRUE(form_computed(*page));
+  page->form.rows[0].value = "95";
+  EXPECT_FALSE(form_computed(*page));
+  wait_for_workers(app, 1);
+}
+
 TEST(AppState, UnknownModelsAndKeysOpenNothing) {
   App app = make_app(true);
   open_capability(app, "transportation", kBraking, false);
