@@ -478,7 +478,7 @@ TEST_F(FrameTest, APasteThatBringsNothingSaysWhyInsideTheWindow) {
       click(app, ImVec2(200, 21));  // the ask box
       ASSERT_NE(ImGui::GetActiveID(), 0u);
       frame(app, {SDL_SCANCODE_V}, true);
-      frame(app);
+      frames(app, 2);
       EXPECT_NE(app.fields.refused_paste, 0u);
       EXPECT_EQ(app.fields.refused_why, c.why);
       const std::vector<ImRect> notes = shown_tooltips();
@@ -510,11 +510,14 @@ TEST_F(FrameTest, ALongTooltipWrapsInsideTheWindow) {
     for (const std::string& text : {digits, words, std::string("Copy every digit")}) {
       for (const ImVec2 pointer : {ImVec2(5, 5), ImVec2(size.x / 2, size.y / 2), ImVec2(size.x - 5, size.y - 5)}) {
         io.MousePos = pointer;
-        ImGui::NewFrame();
-        ImGui::Begin("page");
-        wrapped_tooltip(text);
-        ImGui::End();
-        ImGui::Render();
+        // A few frames: a tooltip takes the size of its text in the frame after it first shows it.
+        for (int i = 0; i < 3; ++i) {
+          ImGui::NewFrame();
+          ImGui::Begin("page");
+          wrapped_tooltip(text);
+          ImGui::End();
+          ImGui::Render();
+        }
         const std::vector<ImRect> tips = shown_tooltips();
         ASSERT_EQ(tips.size(), 1u);
         EXPECT_TRUE(inside_display(tips[0])) << text.substr(0, 20) << " at " << pointer.x << ", " << pointer.y << ": "
