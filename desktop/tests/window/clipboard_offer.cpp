@@ -20,6 +20,7 @@ struct ClipboardOffer::Owner {
   Atom clipboard = 0, targets = 0, utf8 = 0, incr = 0;
   std::thread server;
   std::size_t part = 0;  // the largest part one request carries; 0: the whole text at once
+  bool answers = true;
   // The paste being handed over in parts: where, and how far it has come.
   Window requestor = 0;
   Atom property = 0, target = 0;
@@ -78,7 +79,7 @@ struct ClipboardOffer::Owner {
       while (XPending(x) > 0) {
         XEvent event;
         XNextEvent(x, &event);
-        if (event.type == SelectionRequest) answer(event.xselectionrequest);
+        if (event.type == SelectionRequest && answers) answer(event.xselectionrequest);
         if (event.type == PropertyNotify) send_part(event.xproperty);
       }
       pollfd watched[2] = {{connection, POLLIN, 0}, {stop[0], POLLIN, 0}};
@@ -90,10 +91,11 @@ struct ClipboardOffer::Owner {
   int stop[2] = {-1, -1};
 };
 
-ClipboardOffer::ClipboardOffer(const std::string& display, std::string text, std::size_t part)
+ClipboardOffer::ClipboardOffer(const std::string& display, std::string text, std::size_t part, bool answers)
     : owner_(std::make_unique<Owner>()) {
   Owner& o = *owner_;
   o.part = part;
+  o.answers = answers;
   o.display_name = display;
   o.text = std::move(text);
   o.x = XOpenDisplay(display.c_str());

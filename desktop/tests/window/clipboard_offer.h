@@ -11,7 +11,8 @@ class ClipboardOffer {
  public:
   // `part`: when not 0, a text longer than that many bytes is handed over in
   // parts of that size, as programs that copy large texts do; else whole, at once.
-  ClipboardOffer(const std::string& display, std::string text, std::size_t part = 0);
+  // `answers`: false for an owner that hangs, taking requests and never answering them.
+  ClipboardOffer(const std::string& display, std::string text, std::size_t part = 0, bool answers = true);
   ~ClipboardOffer();
   ClipboardOffer(const ClipboardOffer&) = delete;
   ClipboardOffer& operator=(const ClipboardOffer&) = delete;

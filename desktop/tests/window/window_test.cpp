@@ -529,6 +529,41 @@ TEST_F(WindowTest, APasteThatCannotBeTakenIsSaidSoAndTheFieldKeepsItsText) {
       << read_file(log);
 }
 
+// A clipboard whose owner never answers costs the window layer's bounded
+// wait and is said under the ask box; the box goes on taking keys.
+TEST_F(WindowTest, AClipboardWhoseOwnerNeverAnswersIsSaidSoAndTheBoxGoesOn) {
+  const std::optional<std::string> display = start_server();
+  if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
+  const unsigned long window = start_program(*display, {"--open", "transportation/transport_braking_distance"});
+  const std::string log = log_path();
+  ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
+  const auto [left, top] = corner_of(window);
+  ASSERT_GE(left, 0);
+  ASSERT_GE(top, 0);
+  const Rect whole{left, top, 1320, 860};
+  const Rect centre{left + 340, top + 50, 1320 - 340, 860 - 50};
+  const Rect reading_band{left + 340, top + 60, 1320 - 340, 40};
+  const std::string shot = (dir_ / "shot.png").string();
+  Screenshot screen;
+  constexpr int kLoose = 30;
+  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(centre, kDark.good, 10) >= 20; }))
+      << read_file(log);
+  ASSERT_LT(screen.count(whole, kDarkBad, kLoose), 20);
+
+  ClipboardOffer clipboard(*display, "never handed over", 0, false);
+  ASSERT_TRUE(clipboard.offered());
+  run("xdotool mousemove " + std::to_string(left + 500) + " " + std::to_string(top + 21) + " click 1");
+  run("xdotool key ctrl+v");
+  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(whole, kDarkBad, kLoose) >= 150; }))
+      << "no note under the ask box\n" << read_file(log);
+  run("xdotool type --delay 20 'Braking distance with speed = 120 km/h and deceleration = 3.4 m/s^2.'");
+  run("xdotool key Return");
+  ASSERT_TRUE(wait_for_screen([&] {
+    return screen.take(shot) && screen.count(reading_band, kDark.accent, 10) >= 20 &&
+           screen.count(whole, kDarkBad, kLoose) < 20;
+  })) << read_file(log);
+}
+
 // A question pasted into the ask box keeps its lines: it is read and answered
 // as the same text given with --ask is, page for page; only the time the
 // computation took may differ.
