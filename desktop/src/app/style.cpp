@@ -221,9 +221,16 @@ void wrapped_tooltip(std::string_view text) {
   ImGui::BeginTooltipEx(ImGuiTooltipFlags_OverridePreviousTooltip, ImGuiWindowFlags_None);
   ImFont* font = ImGui::GetFont();
   const float scale = ImGui::GetFontSize() / font->FontSize;
+  // A list written without blanks ("1.0,2.0,…") breaks after a comma, never inside a number.
   const std::string lines = wrapped_text(text, widest_note(ImGui::GetMainViewport()->WorkSize.x),
                                          [&](const char* s, const char* e, float w) {
-                                           return font->CalcWordWrapPositionA(scale, s, e, w);
+                                           const char* fit = font->CalcWordWrapPositionA(scale, s, e, w);
+                                           if (fit >= e || fit <= s || *fit == ' ' || *fit == '\n' || fit[-1] == ' ' ||
+                                               fit[-1] == ',')
+                                             return fit;
+                                           for (const char* at = fit - 1; at > s; --at)
+                                             if (*at == ',' || *at == ' ') return at + 1;
+                                           return fit;
                                          });
   const char* begin = lines.empty() ? "" : lines.data();
   ImGui::TextUnformatted(begin, begin + lines.size());
