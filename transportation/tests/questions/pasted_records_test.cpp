@@ -180,6 +180,8 @@ TEST(PastedRecords, AValueBesideAReferenceIsStillRead) {
       "Braking distance at 88 km/h with 5.0 m/s\u00B2, lane 3.5 m wide?",
       "Braking distance at 88 km/h with 5.0 m/s\u00B2 on a table 2 m long?",
       "Braking distance with v = 88 km/h and a = 5.0 m/s\u00B2, version 2 m?",
+      "Counts 40, 55, 70 vehicles; the meter can release 50 vehicles per interval. How long does the queue get?",
+      "We build 3 lanes; braking distance at 88 km/h with 5.0 m/s\u00B2?",
   };
   for (const char* question : kept) {
     const JsonValue answer = ask(question);

@@ -366,7 +366,12 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
   const bool section_sign = is_symbol(tokens, i, "\u00A7");
   if (!section_sign && !is_word(tokens, i)) return 0;
   const std::string& word = tokens[i].lower;
-  const bool reference = !section_sign && kReferenceLabels.count(word) != 0;
+  // Of them, words that are verbs too name a reference only with their capital
+  // or a mark ("Build 4412", "build no. 7"; not "build 3 lanes", "release 50").
+  static const std::unordered_set<std::string_view> kAlsoVerbs{"build", "release", "issue", "schedule", "table"};
+  const bool verb_as_written = kAlsoVerbs.count(word) != 0 && !(tokens[i].text.front() >= 'A' && tokens[i].text.front() <= 'Z');
+  const bool reference = !section_sign && kReferenceLabels.count(word) != 0 &&
+                         !(verb_as_written && !label_at(tokens, i).marked);
   if (!section_sign && !reference && kLabels.count(word) == 0 && kChainageLabels.count(word) == 0) return 0;
   const Label label = section_sign ? Label{i + 1, true} : label_at(tokens, i);
   if (const std::size_t chainage = chainage_at(tokens, label.number); chainage != 0) return chainage;
