@@ -609,12 +609,33 @@ std::optional<NamedValueColumns> named_value_columns(const std::vector<std::stri
   return columns;
 }
 
+// A sheet's cell that asks for its row's value: "?", "= ?", or a formula
+// shown as text ("=B2^2/(2*B3)"), which computes what the row names.
+bool asks_for_value(std::string_view cell) {
+  const std::string text = trimmed(cell);
+  return text == "?" || text == "=?" || text == "= ?" || (text.size() > 1 && text.front() == '=');
+}
+
 // A row of named values as the labelled line it stands for: "radius (m): 350".
+// A row whose value cell asks ("braking distance | ? | m") is the line that
+// asks ("braking distance = ?"), its formula a line of its own, so that it is
+// set aside and said; a row named "Result" or "Find" names the asked result.
 std::string row_as_labelled_line(const std::vector<std::string>& cells, const NamedValueColumns& columns) {
+  const std::string& value = cells[columns.value];
+  const std::string name = utf8_lower(trimmed(cells[columns.name]));
+  if ((name == "result" || name == "find" || name == "required" || name == "output") && !value.empty() &&
+      !read_value_text(value).value) {
+    return value + " = ?";
+  }
   std::string line = cells[columns.name];
   if (columns.symbol && !cells[*columns.symbol].empty()) line += ", " + cells[*columns.symbol];
+  if (asks_for_value(value)) {
+    const std::string text = trimmed(value);
+    const bool formula = text.size() > 1 && text.front() == '=' && text != "=?" && text != "= ?";
+    return line + " = ?" + (formula ? "\n" + text : "");
+  }
   if (columns.unit && !cells[*columns.unit].empty()) line += " (" + cells[*columns.unit] + ")";
-  return line + ": " + cells[columns.value];
+  return line + ": " + value;
 }
 
 // A Markdown table's lines from `at` (its heading line, over a rule row):
@@ -647,10 +668,166 @@ std::optional<std::size_t> pipe_table(const std::vector<std::string>& lines, std
     rows_named.push_back(false);
   }
   for (const std::vector<std::string>& cells : rows) {
-    out.push_back(named ? row_as_labelled_line(cells, *named) : tabbed(cells));
-    rows_named.push_back(named.has_value());
+    for (std::string& line : split_text(named ? row_as_labelled_line(cells, *named) : tabbed(cells), '\n')) {
+      out.push_back(std::move(line));
+      rows_named.push_back(named.has_value());
+    }
   }
   return end;
+}
+
+// A sheet's range of named values pasted with tabs, semicolons or commas
+// between its cells ("Parameter\tValue\tUnit" over "Speed\t88\tkm/h"): one
+// labelled line a row, as a Markdown table of named values gives.
+std::optional<std::size_t> separated_named_table(const std::vector<std::string>& lines, std::size_t at,
+                                                 std::vector<std::string>& out, std::vector<bool>& rows_named) {
+  for (const char separator : {'\t', ';', ','}) {
+    if (lines[at].find(separator) == std::string::npos) continue;
+    std::vector<std::string> headings;
+    for (const std::string& cell : split_text(lines[at], separator)) headings.push_back(trimmed(cell));
+    const std::optional<NamedValueColumns> named = named_value_columns(headings);
+    if (!named) continue;
+    std::size_t end = at + 1;
+    std::vector<std::string> read;
+    while (end < lines.size()) {
+      std::vector<std::string> cells;
+      for (const std::string& cell : split_text(lines[end], separator)) cells.push_back(trimmed(cell));
+      if (cells.size() != headings.size() || cells[named->name].empty()) break;
+      for (const std::string& line : split_text(row_as_labelled_line(cells, *named), '\n')) read.push_back(line);
+      ++end;
+    }
+    if (end == at + 1) continue;
+    for (std::string& line : read) {
+      out.push_back(std::move(line));
+      rows_named.push_back(true);
+    }
+    return end;
+  }
+  return std::nullopt;
+}
+
+bool ends_clause(std::string_view text);
+
+// A configuration's key: letters, digits, "_", "." and "-", a letter first,
+// in quotes or not ("speed_kmh", "\"decel_mps2\"", "road.grade_pct").
+std::optional<std::string> config_key(std::string_view text) {
+  std::string key = trimmed(text);
+  if (key.size() >= 2 && (key.front() == '"' || key.front() == '\'') && key.back() == key.front()) {
+    key = key.substr(1, key.size() - 2);
+  }
+  if (key.empty() || !is_letter(key.front())) return std::nullopt;
+  const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+    return is_letter(c) || is_digit(c) || c == '_' || c == '.' || c == '-';
+  });
+  return plain ? std::optional<std::string>(key) : std::nullopt;
+}
+
+// Where a remark opens after a configuration's value ("90  # design", "2.0 //
+// AASHTO", "3.4 ; wet"): a mark after a space, outside quotes.
+std::size_t remark_start(std::string_view value) {
+  bool quoted = false;
+  for (std::size_t k = 0; k < value.size(); ++k) {
+    if (value[k] == '"') quoted = !quoted;
+    if (quoted || k == 0 || !is_space(value[k - 1])) continue;
+    if (value[k] == '#' || value[k] == ';' || value.substr(k).starts_with("//")) return k;
+  }
+  return value.size();
+}
+
+// A configuration's line read as a labelled line and its remark: YAML, INI and
+// TOML ("speed_kmh: 90", "speed_kmh = 90  # design"), a JSON member
+// ("\"decel_mps2\": 3.4,"). A key that ends with a unit gives its value that
+// unit ("reaction_s: 2.0" is "reaction: 2.0 s"), a quoted value is read as
+// written ("\"105 km/h\""), and a remark is a line of its own. None where the
+// line is no key and value, or is written as any labelled line is.
+std::optional<std::vector<std::string>> config_line(std::string_view line) {
+  const std::string text = trimmed(line);
+  std::size_t mark = std::string::npos;
+  bool quoted = false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '"') quoted = !quoted;
+    if (!quoted && (text[k] == ':' || text[k] == '=')) {
+      mark = k;
+      break;
+    }
+  }
+  if (mark == std::string::npos || mark == 0) return std::nullopt;
+  const std::optional<std::string> key = config_key(std::string_view(text).substr(0, mark));
+  if (!key) return std::nullopt;
+  std::string value = trimmed(std::string_view(text).substr(mark + 1));
+  const std::size_t remark = remark_start(value);
+  std::string said = remark < value.size() ? trimmed(std::string_view(value).substr(remark)) : "";
+  value = trimmed(std::string_view(value).substr(0, remark));
+  const bool member = value.ends_with(',');
+  if (member) value = trimmed(std::string_view(value).substr(0, value.size() - 1));
+  const bool quoted_value = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                            value.back() == value.front();
+  if (quoted_value) value = trimmed(std::string_view(value).substr(1, value.size() - 2));
+  const bool config = key->find_first_of("_.") != std::string::npos || text.front() == '"' || quoted_value ||
+                      member || !said.empty();
+  const ValueTextReading reading = read_value_text(value);
+  if (!config || value.empty() || !reading.value) return std::nullopt;
+  const NameAndUnit name = name_and_unit_of(*key);
+  std::string label;
+  for (const std::string& word : name.words) label += (label.empty() ? "" : " ") + word;
+  std::string labelled = label + ": " + value;
+  if (!reading.value->unit && !name.unit.empty()) labelled += " " + name.unit;
+  std::vector<std::string> lines{labelled};
+  // A remark is no part of the value; one that holds a number ("# was 2.5")
+  // is a line of its own, so that its number is read, or asked back.
+  while (!said.empty() && (said.front() == '#' || said.front() == ';' || said.front() == '/')) said.erase(0, 1);
+  said = trimmed(said);
+  if (said.find_first_of("0123456789") != std::string::npos) lines.push_back(said + (ends_clause(said) ? "" : "."));
+  return lines;
+}
+
+// A line of a configuration that only lays it out: a JSON brace or bracket
+// ("{", "},", "]"), or an INI section ("[inputs]") that heads what follows.
+bool config_structure(std::string_view line) {
+  const std::string text = trimmed(line);
+  static const std::array<std::string_view, 6> kBraces{"{", "}", "},", "[", "]", "],"};
+  return std::find(kBraces.begin(), kBraces.end(), text) != kBraces.end();
+}
+
+// A comment line of a configuration ("// units in SI", "; design values"),
+// or an INI section ("[inputs]"): its words. "#" comments are read as
+// headings are.
+std::optional<std::string> config_comment(std::string_view line) {
+  const std::string text = trimmed(line);
+  if (text.size() > 2 && text.front() == '[' && text.back() == ']' &&
+      std::all_of(text.begin() + 1, text.end() - 1, [](char c) { return is_letter(c) || c == '_' || c == ' '; })) {
+    std::string words = text.substr(1, text.size() - 2);
+    std::replace(words.begin(), words.end(), '_', ' ');
+    return words;
+  }
+  if (text.starts_with("//")) return trimmed(std::string_view(text).substr(2));
+  if (text.starts_with(";") && text.size() > 1 && is_space(text[1])) return trimmed(std::string_view(text).substr(1));
+  return std::nullopt;
+}
+
+// The lines of a configuration read as labelled lines; a JSON object on one
+// line ("{\"speed_kmh\": 90, \"decel_mps2\": 3.4}") is a line a member.
+std::vector<std::string> with_config_lines_read(const std::vector<std::string>& raw) {
+  std::vector<std::string> lines;
+  for (const std::string& line : raw) {
+    std::string text = trimmed(line);
+    std::vector<std::string> members{line};
+    if (text.size() > 2 && text.front() == '{' && text.back() == '}' && text.find(':') != std::string::npos) {
+      members = split_text(std::string_view(text).substr(1, text.size() - 2), ',');
+      for (std::string& m : members) m = trimmed(m) + ",";
+    }
+    for (const std::string& m : members) {
+      if (config_structure(m)) continue;
+      if (std::optional<std::string> comment = config_comment(m)) {
+        lines.push_back(*comment);
+      } else if (std::optional<std::vector<std::string>> read = config_line(m)) {
+        lines.insert(lines.end(), read->begin(), read->end());
+      } else {
+        lines.push_back(m);
+      }
+    }
+  }
+  return lines;
 }
 
 bool ends_clause(std::string_view text) {
@@ -668,11 +845,14 @@ std::string with_labelled_lines_read(const pack::Pack& pack, std::string_view qu
   for (std::string& line : raw) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
   }
+  raw = with_config_lines_read(raw);
   // Markdown tables first: their rows become lines of their own.
   std::vector<std::string> lines;
   std::vector<bool> table_rows;  // a row of named values, read as a labelled line
   for (std::size_t at = 0; at < raw.size();) {
-    if (const std::optional<std::size_t> end = pipe_table(raw, at, lines, table_rows)) {
+    std::optional<std::size_t> end = pipe_table(raw, at, lines, table_rows);
+    if (!end) end = separated_named_table(raw, at, lines, table_rows);
+    if (end) {
       at = *end;
       continue;
     }

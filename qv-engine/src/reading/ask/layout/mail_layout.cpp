@@ -2,7 +2,10 @@
 // without their marks; header, greeting and signature lines are set aside.
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "ask/layout/set_aside.h"
 #include "text/ascii.h"
@@ -139,7 +142,7 @@ bool states_or_asks(std::string_view line) {
 // What a line set aside held that a reader could take for a value: its
 // dates, times and numbered labels by name, or the line itself when it holds
 // another number.
-void say_set_aside(std::string_view line, std::string_view kind, std::vector<std::string>& said) {
+void say_set_aside_as(std::string_view line, std::string_view what, std::vector<std::string>& said) {
   const TokenList tokens = tokenize_question(line);
   const std::vector<SetAsideNumber> set_aside = numbers_not_quantities(tokens);
   bool other_number = false;
@@ -149,7 +152,11 @@ void say_set_aside(std::string_view line, std::string_view kind, std::vector<std
     other_number = other_number || (!taken && tokens[k].kind == TokenKind::Number);
   }
   for (const SetAsideNumber& number : set_aside) said.push_back(number.said);
-  if (other_number) said.push_back("the e-mail's " + std::string(kind) + " '" + trimmed(line) + "'");
+  if (other_number) said.push_back(std::string(what) + " '" + trimmed(line) + "'");
+}
+
+void say_set_aside(std::string_view line, std::string_view kind, std::vector<std::string>& said) {
+  say_set_aside_as(line, "the e-mail's " + std::string(kind), said);
 }
 
 // The lines a mail program adds under a message ("Sent from my iPhone",
@@ -298,6 +305,91 @@ void without_chat_prefixes(std::vector<std::string>& lines, std::vector<std::str
   }
 }
 
+// "RT: ...", "Q: ...", "JP: ...": a speaker's initials before what is said, which
+// begins with a word; where the said words begin, or 0.
+std::size_t initials_end(std::string_view line) {
+  std::size_t k = 0;
+  while (k < line.size() && line[k] == ' ') ++k;
+  const std::size_t first = k;
+  while (k < line.size() && line[k] >= 'A' && line[k] <= 'Z') ++k;
+  if (k == first || k - first > 3 || k >= line.size() || line[k] != ':') return 0;
+  ++k;
+  while (k < line.size() && line[k] == ' ') ++k;
+  return k < line.size() && k > first + 1 && starts_with_letter(line.substr(k)) ? k : 0;
+}
+
+// A ticket's field: its name before ":" ("Priority: High", "Steps to
+// reproduce:"), lower case, and where its text begins; none for another line.
+std::optional<std::pair<std::string, std::size_t>> ticket_field(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon > 24) return std::nullopt;
+  const std::string name = lower_text(trimmed(line.substr(0, colon)));
+  if (name.empty() || !starts_with_letter(name) ||
+      name.find_first_not_of("abcdefghijklmnopqrstuvwxyz ") != std::string::npos) {
+    return std::nullopt;
+  }
+  std::size_t text = colon + 1;
+  while (text < line.size() && line[text] == ' ') ++text;
+  return std::make_pair(name, text);
+}
+
+// Fields that only file a ticket or minutes, never data of the question.
+bool is_filing_field(std::string_view name) {
+  static const std::unordered_set<std::string_view> kFiling{
+      "priority", "severity",  "status",   "assignee", "assigned to", "reporter", "reported by", "labels",
+      "component", "components", "type",   "issue type", "resolution", "owner",  "due",         "due date",
+      "environment", "attendees", "present", "apologies", "sprint",  "story points", "affects version",
+      "fix version", "created", "updated",  "watchers", "category"};
+  return kFiling.count(name) != 0;
+}
+
+// Fields that hold the question in words: read without their names.
+bool is_text_field(std::string_view name) {
+  static const std::unordered_set<std::string_view> kText{
+      "summary", "title", "description", "steps", "steps to reproduce", "details", "question", "request",
+      "notes", "note", "comment", "comments", "context", "problem"};
+  return kText.count(name) != 0;
+}
+
+// Minutes, transcripts and tickets: "RT: the service rate is 240 veh/h", "Q:
+// ...", "Priority: High", "Steps: ...". A speaker's initials that open two
+// lines or more are no part of what is said; where two lines or more are a
+// ticket's fields, those that only file it are set aside (their numbers said)
+// and those that hold words are read without their names. Each line so read
+// ends its clause.
+void without_speakers_and_fields(std::vector<std::string>& lines, std::vector<std::string>& said) {
+  const auto lines_with = [&](auto&& shaped) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return shaped(l); });
+  };
+  const auto ends_its_clause = [](std::string text) {
+    text = trimmed(text);
+    if (!text.empty() && std::string_view(".;:!?,").find(text.back()) == std::string_view::npos) text += ';';
+    return text;
+  };
+  if (lines_with([](const std::string& l) { return initials_end(l) != 0; }) >= 2) {
+    for (std::string& line : lines) {
+      if (const std::size_t words = initials_end(line); words != 0) line = ends_its_clause(line.substr(words));
+    }
+  }
+  const auto is_field = [](const std::string& l) {
+    const auto field = ticket_field(l);
+    return field && (is_filing_field(field->first) || is_text_field(field->first));
+  };
+  if (lines_with(is_field) < 2) return;
+  for (std::string& line : lines) {
+    const auto field = ticket_field(line);
+    if (!field) continue;
+    if (is_filing_field(field->first)) {
+      say_set_aside_as(line, "the field", said);
+      line.clear();
+    } else if (is_text_field(field->first) && field->second < line.size()) {
+      line = ends_its_clause(line.substr(field->second));
+    } else if (field->second < line.size()) {
+      line = ends_its_clause(line);
+    }
+  }
+}
+
 enum class LineKind : std::uint8_t { Kept, Header, Greeting, SignOff, Signature, Subject, MailProgram };
 
 struct MailLine {
@@ -349,6 +441,7 @@ std::string with_mail_layout_read(std::string_view question, std::vector<std::st
   }
   const std::vector<std::string> written = texts;
   without_chat_prefixes(texts, said);
+  without_speakers_and_fields(texts, said);
   std::vector<MailLine> lines;
   for (std::string& text : texts) lines.push_back(MailLine{std::move(text)});
   bool changed = texts != written;

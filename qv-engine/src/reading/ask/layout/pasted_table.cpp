@@ -1,6 +1,8 @@
 #include "ask/layout/pasted_table.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <optional>
 #include <unordered_set>
 
@@ -102,8 +104,15 @@ bool is_time_of_day(std::string_view field) {
   return k == field.size() && field.find(':') != std::string_view::npos;
 }
 
-// A field that labels its row: a name without digits, or a time of day.
-bool is_label(const std::string& field) { return !has_digit(field) || is_time_of_day(field); }
+// A sheet's formula shown as text ("=B2*3.6", "=AVERAGE(B2:B9)"): it
+// computes a value the table asks for, and holds none.
+bool is_formula(std::string_view field) { return field.size() > 1 && field.front() == '='; }
+
+// A field that labels its row: a name without digits, a time of day, or a formula.
+bool is_label(const std::string& field) { return !has_digit(field) || is_time_of_day(field) || is_formula(field); }
+
+// A cell that asks for its column's value: "?" or a formula.
+bool asks(const std::string& field) { return field == "?" || is_formula(field); }
 
 // A row: every field a number or a label, one number at least.
 bool is_row(const std::vector<std::string>& fields) {
@@ -125,30 +134,9 @@ bool is_heading_line(const std::vector<std::string>& fields) {
          });
 }
 
-// A heading as the name of a list and the unit of its values: "time_min",
-// "flow (veh/h)", "speed km/h".
-struct Heading {
-  std::vector<std::string> words;
-  std::string unit;  // empty where none is written
-};
+using Heading = NameAndUnit;
 
-Heading heading_of(const std::string& field) {
-  std::string text = without_brackets(field);
-  std::replace(text.begin(), text.end(), '_', ' ');
-  std::vector<std::string> words;
-  for (const std::string& word : split_text(text, ' ')) {
-    if (!word.empty()) words.push_back(word);
-  }
-  for (std::size_t k = 1; k < words.size(); ++k) {
-    std::string tail;
-    for (std::size_t w = k; w < words.size(); ++w) tail += (w > k ? " " : "") + words[w];
-    if (std::optional<std::string> unit = unit_written_alone(tail)) {
-      words.resize(k);
-      return Heading{std::move(words), std::move(*unit)};
-    }
-  }
-  return Heading{std::move(words), ""};
-}
+Heading heading_of(const std::string& field) { return name_and_unit_of(field); }
 
 // Whether a word of a heading names a list input of the model: its symbol
 // ("y", "V") or a word of its meaning ("times", "speed", "density").
@@ -178,9 +166,31 @@ std::optional<Table> table_at(const std::vector<std::string>& lines, std::size_t
   for (const char separator : {'\t', ';', ',', ' '}) {
     Table table{at, at + 1, fields_of(lines[at], separator), {}};
     if (!is_heading_line(table.headings)) continue;
+    // A line the labelled lines end ("run id 17;", "Design data:") is a
+    // labelled line or a heading: no heading or row of columns apart by spaces.
+    const auto labelled = [&](const std::string& line) {
+      const std::string text = trimmed(line);
+      return separator == ' ' && (text.ends_with(';') || text.ends_with(':'));
+    };
+    if (labelled(lines[at])) continue;
+    // A row of units under the headings ("km/h\tveh/km") is theirs.
+    if (table.end_line < lines.size()) {
+      const std::vector<std::string> units = fields_of(lines[table.end_line], separator);
+      const bool unit_row = units.size() == table.headings.size() &&
+                            std::all_of(units.begin(), units.end(), [](const std::string& unit) {
+                              return unit.empty() || unit_written_alone(without_brackets(unit)).has_value();
+                            }) &&
+                            std::any_of(units.begin(), units.end(), [](const std::string& u) { return !u.empty(); });
+      if (unit_row) {
+        for (std::size_t c = 0; c < units.size(); ++c) {
+          if (!units[c].empty()) table.headings[c] += " (" + trimmed(without_brackets(units[c])) + ")";
+        }
+        ++table.end_line;
+      }
+    }
     while (table.end_line < lines.size()) {
       std::vector<std::string> fields = fields_of(lines[table.end_line], separator);
-      if (fields.size() != table.headings.size() || !is_row(fields)) break;
+      if (fields.size() != table.headings.size() || !is_row(fields) || labelled(lines[table.end_line])) break;
       table.rows.push_back(std::move(fields));
       ++table.end_line;
     }
@@ -221,6 +231,7 @@ std::optional<UnreadTable> unread_table_at(const std::vector<std::string>& lines
 // that the question is asked back.
 std::string table_as_lists(const pack::Pack& pack, const Table& table, std::vector<std::string>& doubts) {
   std::string lists;
+  std::string asked;
   std::vector<std::string> unplaced;
   for (std::size_t c = 0; c < table.headings.size(); ++c) {
     std::vector<std::optional<double>> values;
@@ -229,6 +240,14 @@ std::string table_as_lists(const pack::Pack& pack, const Table& table, std::vect
       return v.has_value();
     }));
     const Heading heading = heading_of(table.headings[c]);
+    // A column of "?" or formulas names the result the table asks for.
+    if (numbers == 0 && std::all_of(table.rows.begin(), table.rows.end(),
+                                    [&](const std::vector<std::string>& row) { return asks(row[c]); })) {
+      std::string name;
+      for (const std::string& word : heading.words) name += (name.empty() ? "" : " ") + word;
+      asked += (asked.empty() ? "" : ", ") + name;
+      continue;
+    }
     if (numbers == 0) continue;  // a column of names
     if (heading.words.size() == 1 && heading.unit.empty() && kIndexHeadings.count(utf8_lower(heading.words.front())) != 0) {
       continue;
@@ -256,7 +275,97 @@ std::string table_as_lists(const pack::Pack& pack, const Table& table, std::vect
   } else if (lists.empty()) {
     doubts.push_back("the table holds no column of values: head a column of values with its name and unit (speed_kmh)");
   }
+  if (!asked.empty() && !lists.empty()) lists += ". Find: " + asked + "?";
   return lists;
+}
+
+// One field of a log's line: a label and its value ("k 14 veh/km", "v=96 km/h").
+struct LogField {
+  std::string label;
+  double number = 0.0;
+  std::string unit;  // as the value reader read it; empty where none is written
+};
+
+std::optional<LogField> log_field(std::string_view text) {
+  const std::string field = trimmed(text);
+  std::size_t at = 0;
+  while (at < field.size() && !(field[at] >= '0' && field[at] <= '9') &&
+         !((field[at] == '-' || field[at] == '+') && at + 1 < field.size() && field[at + 1] >= '0' &&
+           field[at + 1] <= '9')) {
+    ++at;
+  }
+  std::string label = trimmed(std::string_view(field).substr(0, at));
+  while (!label.empty() && (label.back() == '=' || label.back() == ':')) label = trimmed(label.substr(0, label.size() - 1));
+  if (label.empty() || has_digit(label) || split_text(label, ' ').size() > 3) return std::nullopt;
+  const ValueTextReading reading = read_value_text(std::string_view(field).substr(at));
+  if (!reading.value) return std::nullopt;
+  return LogField{label, reading.value->number, reading.value->unit ? reading.value->unit->text : ""};
+}
+
+// A log's line as its fields, apart by commas ("k 14 veh/km, v 96 km/h;").
+std::optional<std::vector<LogField>> log_row(std::string_view line) {
+  std::string text = trimmed(line);
+  while (!text.empty() && (text.back() == ';' || text.back() == '.')) text.pop_back();
+  if (text.empty()) return std::nullopt;
+  std::vector<LogField> fields;
+  for (const std::string& piece : split_text(text, ',')) {
+    std::optional<LogField> field = log_field(piece);
+    if (!field) return std::nullopt;
+    fields.push_back(std::move(*field));
+  }
+  return fields;
+}
+
+bool same_labels(const std::vector<LogField>& a, const std::vector<LogField>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (utf8_lower(a[k].label) != utf8_lower(b[k].label) || a[k].unit != b[k].unit) return false;
+  }
+  return true;
+}
+
+// A log whose lines are rows: lines in a row with the same labels in the same
+// order, each with one value ("06:20 k 14 veh/km, v 96 km/h" over "06:50 k 30
+// veh/km, v 84 km/h"), the times that open them already read. Each label is
+// a column, written as the list it names ("k [14, 30] veh/km, v [96, 84]
+// km/h"); where a column names no list input and writes no unit, the lines
+// are left as written. Its end and lists, or none.
+struct LogTable {
+  std::size_t end_line = 0;
+  std::string lists;
+};
+
+std::optional<LogTable> log_table_at(const pack::Pack& pack, const std::vector<std::string>& lines, std::size_t at) {
+  const std::optional<std::vector<LogField>> first = log_row(lines[at]);
+  if (!first) return std::nullopt;
+  std::vector<std::vector<LogField>> rows{*first};
+  std::size_t end = at + 1;
+  while (end < lines.size()) {
+    std::optional<std::vector<LogField>> row = log_row(lines[end]);
+    if (!row || !same_labels(*row, *first)) break;
+    rows.push_back(std::move(*row));
+    ++end;
+  }
+  // Two lines of the same labels are a list where a label names a list input;
+  // lines that name none by their labels and only carry units are a list from
+  // three on ("speed 88 km/h, decel 5 m/s²" twice may be two cases).
+  std::size_t named_columns = 0;
+  std::string lists;
+  for (std::size_t c = 0; c < first->size(); ++c) {
+    const Heading heading = heading_of((*first)[c].label);
+    const bool named = std::any_of(heading.words.begin(), heading.words.end(),
+                                   [&](const std::string& word) { return names_list_input(pack, word); });
+    if (!named && (*first)[c].unit.empty()) return std::nullopt;
+    if (named) ++named_columns;
+    std::string list;
+    for (const std::vector<LogField>& row : rows) {
+      list += (list.empty() ? "" : ", ") + json_write(JsonValue::from_double(row[c].number));
+    }
+    lists += (lists.empty() ? "" : ", ") + (*first)[c].label + " [" + list + "]" +
+             ((*first)[c].unit.empty() ? "" : " " + (*first)[c].unit);
+  }
+  if (rows.size() < (named_columns > 0 ? kFewestRows : 3)) return std::nullopt;
+  return LogTable{end, lists};
 }
 
 }  // namespace
@@ -267,12 +376,50 @@ std::optional<std::string> unit_written_alone(std::string_view text) {
   return reading.value->unit->text;
 }
 
+NameAndUnit name_and_unit_of(std::string_view heading) {
+  std::string text = without_brackets(heading);
+  std::replace(text.begin(), text.end(), '_', ' ');
+  std::vector<std::string> words;
+  for (const std::string& word : split_text(text, ' ')) {
+    if (!word.empty()) words.push_back(word);
+  }
+  // The short forms keys are written with ("grade_pct", "decel_mps2", "flow_vph").
+  static const std::array<std::pair<std::string_view, std::string_view>, 11> kKeyUnits{{
+      {"pct", "%"}, {"percent", "%"}, {"mps2", "m/s^2"}, {"mps", "m/s"}, {"kmh", "km/h"}, {"kph", "km/h"},
+      {"vph", "veh/h"}, {"vphpl", "veh/h/ln"}, {"vpkm", "veh/km"}, {"vpm", "veh/mi"}, {"sec", "s"}}};
+  if (words.size() >= 2) {
+    const std::string last = utf8_lower(words.back());
+    for (const auto& [written, unit] : kKeyUnits) {
+      if (last == written) {
+        words.pop_back();
+        return NameAndUnit{std::move(words), std::string(unit)};
+      }
+    }
+  }
+  // "kN per m" is kN/m: the longest tail that reads as a unit alone.
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    std::string tail;
+    for (std::size_t w = k; w < words.size(); ++w) tail += (w > k ? " " : "") + words[w];
+    if (std::optional<std::string> unit = unit_written_alone(tail)) {
+      words.resize(k);
+      return NameAndUnit{std::move(words), std::move(*unit)};
+    }
+  }
+  return NameAndUnit{std::move(words), ""};
+}
+
 std::string with_pasted_tables_read(const pack::Pack& pack, std::string_view question, std::vector<std::string>& doubts) {
   if (question.find('\n') == std::string_view::npos) return std::string(question);
   const std::vector<std::string> lines = lines_of(question);
   std::vector<std::string> out;
   bool changed = false;
   for (std::size_t at = 0; at < lines.size();) {
+    if (const std::optional<LogTable> log = log_table_at(pack, lines, at)) {
+      out.push_back(log->lists + (log->end_line < lines.size() ? "." : ""));
+      changed = true;
+      at = log->end_line;
+      continue;
+    }
     const std::optional<Table> table = table_at(lines, at);
     if (!table) {
       if (const std::optional<UnreadTable> unread = unread_table_at(lines, at)) {
@@ -287,7 +434,7 @@ std::string with_pasted_tables_read(const pack::Pack& pack, std::string_view que
     }
     // The lists are a sentence of their own; the question goes on after them.
     const std::string lists = table_as_lists(pack, *table, doubts);
-    if (!lists.empty()) out.push_back(lists + (table->end_line < lines.size() ? "." : ""));
+    if (!lists.empty()) out.push_back(lists + (table->end_line < lines.size() && !lists.ends_with('?') ? "." : ""));
     changed = true;
     at = table->end_line;
   }

@@ -20,6 +20,15 @@ namespace qv::ask {
 // as the value reader reads it after a number; none for anything else.
 std::optional<std::string> unit_written_alone(std::string_view text);
 
+// A column's heading or a configuration's key as the words of its name and
+// the unit it writes: "time_min", "flow (veh/h)", "speed km/h", "decel_mps2",
+// "spring_kN_per_m"; the unit is empty where none is written.
+struct NameAndUnit {
+  std::vector<std::string> words;
+  std::string unit;
+};
+NameAndUnit name_and_unit_of(std::string_view heading);
+
 std::string with_pasted_tables_read(const pack::Pack& pack, std::string_view question, std::vector<std::string>& doubts);
 
 }  // namespace qv::ask

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -317,6 +318,28 @@ std::size_t reference_end(const TokenList& tokens, std::size_t k) {
   return digit && (end > k + 1 || word_with_digit) ? end : k;
 }
 
+// "9.2(c)", "4.1(ii)": a sub-clause's bracket written against its clause.
+std::size_t after_subclause(const TokenList& tokens, std::size_t end) {
+  if (end + 2 >= tokens.size() || !is_symbol(tokens, end, "(") || !joined(tokens, end) ||
+      !is_symbol(tokens, end + 2, ")")) {
+    return end;
+  }
+  const Token& inside = tokens[end + 1];
+  const bool letters = inside.kind == TokenKind::Word && inside.text.size() <= 4 &&
+                       inside.text.find_first_of("0123456789") == std::string::npos;
+  return letters || digits_number(tokens, end + 1, 1, 2) ? end + 3 : end;
+}
+
+// "[2]", "(3)" read as a list of one whole number: a reference's or a note's number.
+bool bracketed_count(const Token& token) {
+  if (token.kind != TokenKind::List || token.text.size() < 3) return false;
+  const char open = token.text.front();
+  const char close = token.text.back();
+  const std::string_view inside = std::string_view(token.text).substr(1, token.text.size() - 2);
+  return ((open == '(' && close == ')') || (open == '[' && close == ']')) && !inside.empty() && inside.size() <= 3 &&
+         all_ascii_digits(inside);
+}
+
 // "Room 4.17", "Ticket #4521", "Run no. 3", "Section 4.2.1", "Ch. 2+350",
 // "km 12+400": a label and the number it names. Without a mark the number
 // must end its clause ("Room 4.17 |"), so that "room 5 x 4 m" and "we run 3
@@ -326,7 +349,15 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
       "room",     "rm",     "ticket", "tkt",     "job",     "case",     "run",          "section", "sect",
       "ref",      "reference", "chainage", "file", "sheet", "project", "report",      "incident", "study",
       "site",     "station", "stn",   "detector", "depot",  "route",    "reg",          "intersection", "camera",
-      "page",     "claim",  "corridor", "line",  "unit",    "signal",   "gate",         "bay"};
+      "page",     "claim",  "corridor", "line",  "unit",    "signal",   "gate",         "bay",
+      "lane",     "id",     "port",   "seed",    "threads", "workers",  "item",         "agenda", "action"};
+  // Words that name a reference, never a quantity: the number after them is
+  // one wherever it stands ("Table 6-2 gives", "as in Fig. 9 the", "v. 3").
+  static const std::unordered_set<std::string_view> kReferenceLabels{
+      "clause", "cl",      "table",    "tab",     "fig",     "figure",   "slide",   "footnote",
+      "appendix", "annex", "chapter",  "chap",    "para",    "paragraph", "equation", "eq",
+      "eqn",    "version", "ver",      "build",   "rev",     "revision", "release", "page",
+      "pp",     "pg",      "issue",    "amendment", "schedule", "exhibit"};
   // Words of everyday prose label a number only with their capital or a mark
   // ("Run 3,", "Line 3,", "Run no. 3"; not "we run 3 buses", "per unit 5,").
   static const std::unordered_set<std::string_view> kCapitalOnly{"run",  "line", "unit", "signal",
@@ -335,15 +366,33 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
   const bool section_sign = is_symbol(tokens, i, "\u00A7");
   if (!section_sign && !is_word(tokens, i)) return 0;
   const std::string& word = tokens[i].lower;
-  if (!section_sign && kLabels.count(word) == 0 && kChainageLabels.count(word) == 0) return 0;
+  // Of them, words that are verbs too name a reference only with their capital
+  // or a mark ("Build 4412", "build no. 7"; not "build 3 lanes", "release 50").
+  static const std::unordered_set<std::string_view> kAlsoVerbs{"build", "release", "issue", "schedule", "table"};
+  const bool verb_as_written = kAlsoVerbs.count(word) != 0 && !(tokens[i].text.front() >= 'A' && tokens[i].text.front() <= 'Z');
+  const bool reference = !section_sign && kReferenceLabels.count(word) != 0 &&
+                         !(verb_as_written && !label_at(tokens, i).marked);
+  if (!section_sign && !reference && kLabels.count(word) == 0 && kChainageLabels.count(word) == 0) return 0;
   const Label label = section_sign ? Label{i + 1, true} : label_at(tokens, i);
   if (const std::size_t chainage = chainage_at(tokens, label.number); chainage != 0) return chainage;
   if (kChainageLabels.count(word) != 0 && word != "chainage") return 0;
   const std::size_t k = label.number;
   const bool capital = tokens[i].text.front() >= 'A' && tokens[i].text.front() <= 'Z';
+  // "Agenda item 4", "Project file 24-0917": a label over the label of the number.
+  if (!label.marked && k == i + 1 && is_word(tokens, k) && !joined(tokens, k)) {
+    if (const std::size_t inner = labelled_number_at(tokens, k); inner != 0) return inner;
+  }
   if (kCapitalOnly.count(word) != 0 && !label.marked && !capital) return 0;
   // "file 24-0917", "Sheet SD-11", "Incident 2024/117": a reference after its label.
-  if (const std::size_t reference = reference_end(tokens, k); reference != k) return reference;
+  if (const std::size_t written_reference = reference_end(tokens, k); written_reference != k) {
+    return after_subclause(tokens, written_reference);
+  }
+  // "Eq. (3)", "Table [2]": a bracketed number after a reference's word.
+  if (reference && k + 2 < tokens.size() && (tokens[k].text == "(" || tokens[k].text == "[") &&
+      digits_number(tokens, k + 1, 1, 3) && (tokens[k + 2].text == ")" || tokens[k + 2].text == "]")) {
+    return k + 3;
+  }
+  if (k < tokens.size() && tokens[k].kind == TokenKind::List && reference && bracketed_count(tokens[k])) return k + 1;
   if (k >= tokens.size() || tokens[k].kind != TokenKind::Number) return 0;
   const Token& number = tokens[k];
   const bool plain = !number.unreadable && !number.text.starts_with('+') && !number.text.starts_with('-');
@@ -355,7 +404,8 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
   // "Sheet 3 of 7": the count of sheets goes with it.
   std::size_t end = k + 1;
   if (is_word(tokens, end) && tokens[end].lower == "of" && digits_number(tokens, end + 1, 1, 4)) end += 2;
-  return label.marked || ends_here(tokens, end) ? end : 0;
+  end = after_subclause(tokens, end);
+  return label.marked || reference || section_sign || ends_here(tokens, end) ? end : 0;
 }
 
 // "no. 118", "No. 2231": a number its mark names.
@@ -385,11 +435,14 @@ std::size_t year_at(const TokenList& tokens, std::size_t i) {
   static const std::unordered_set<std::string_view> kDatingWords{
       "in",        "since",   "built",  "opened",    "widened", "resurfaced", "collected", "constructed",
       "installed", "surveyed", "during", "until",     "till",    "year",       "review",    "rebuilt",
-      "upgraded",  "renewed", "dated",  "published", "issued",  "manufactured", "registered", "bought"};
+      "upgraded",  "renewed", "dated",  "published", "issued",  "manufactured", "registered", "bought",
+      "amended",   "revised", "edition", "ed"};
   static const std::unordered_set<std::string_view> kArticles{"a", "an", "the", "this", "my", "our", "his",
                                                               "her", "their", "its"};
   static const std::unordered_set<std::string_view> kYearNouns{"model", "census", "study", "survey", "report",
-                                                               "review", "data", "season", "edition", "plan"};
+                                                               "review", "data", "season", "edition", "plan",
+                                                               "amendment", "revision", "standard", "manual",
+                                                               "guide", "update", "release", "version"};
   const std::string_view before = i > 0 ? std::string_view(tokens[i - 1].lower) : std::string_view();
   const bool word_after = is_word(tokens, i + 1);
   const bool opens = i == 0 || (i > 0 && (is_sentence_end(tokens[i - 1]) || tokens[i - 1].text == "("));
@@ -444,6 +497,149 @@ std::size_t period_of_day_at(const TokenList& tokens, std::size_t i) {
   return to && to->end > from->end + 2 ? to->end : 0;
 }
 
+// "5.4.1", "9.2.11": a clause's number, three parts or more of one or two
+// digits ("1.234.567" groups thousands and is left to the value reader).
+std::size_t clause_number_at(const TokenList& tokens, std::size_t i) {
+  const Token& token = tokens[i];
+  if (token.kind != TokenKind::Number || !token.unreadable) return 0;
+  const std::vector<std::string> parts = split_text(token.text, '.');
+  if (parts.size() < 3 || parts.front().empty() || parts.front().size() > 3) return 0;
+  const bool numbered = std::all_of(parts.begin(), parts.end(), [](const std::string& p) {
+    return !p.empty() && p.size() <= 3 && all_ascii_digits(p);
+  });
+  const bool short_parts = std::all_of(parts.begin() + 1, parts.end(), [](const std::string& p) { return p.size() <= 2; });
+  return numbered && short_parts ? after_subclause(tokens, i + 1) : 0;
+}
+
+// "#5127", "#12": a ticket's or an issue's number.
+std::size_t hash_number_at(const TokenList& tokens, std::size_t i) {
+  if (!is_symbol(tokens, i, "#") || !joined(tokens, i + 1)) return 0;
+  if (const std::size_t reference = reference_end(tokens, i + 1); reference != i + 1) return reference;
+  return digits_number(tokens, i + 1, 1, 9) ? i + 2 : 0;
+}
+
+// "v3.0.2", "V2.1.0": a version, a "v" before three parts of digits or more.
+std::size_t version_at(const TokenList& tokens, std::size_t i) {
+  if (!is_word(tokens, i) || tokens[i].text.size() < 2 || (tokens[i].text[0] != 'v' && tokens[i].text[0] != 'V')) {
+    return 0;
+  }
+  std::string text = tokens[i].text.substr(1);
+  if (!all_ascii_digits(text)) return 0;
+  std::size_t end = i + 1;
+  while (end < tokens.size() && joined(tokens, end) &&
+         (tokens[end].kind == TokenKind::Number || is_symbol(tokens, end, "."))) {
+    text += tokens[end++].text;
+  }
+  // The sentence's full stop after it is no part of it.
+  if (text.ends_with('.') && is_symbol(tokens, end - 1, ".")) {
+    text.pop_back();
+    --end;
+  }
+  const std::vector<std::string> parts = split_text(text, '.');
+  const bool version = parts.size() >= 3 && std::all_of(parts.begin(), parts.end(), [](const std::string& p) {
+                         return !p.empty() && all_ascii_digits(p);
+                       });
+  return version ? end : 0;
+}
+
+// The end of the tokens from i joined to each other.
+std::size_t joined_run_end(const TokenList& tokens, std::size_t i) {
+  std::size_t end = i + 1;
+  while (end < tokens.size() && joined(tokens, end)) ++end;
+  return end;
+}
+
+// "D7", "AB12", "$B$2": a spreadsheet cell's reference.
+bool is_cell_reference(std::string_view text) {
+  std::size_t k = 0;
+  if (k < text.size() && text[k] == '$') ++k;
+  const std::size_t letters = k;
+  while (k < text.size() && text[k] >= 'A' && text[k] <= 'Z') ++k;
+  if (k == letters || k - letters > 3) return false;
+  if (k < text.size() && text[k] == '$') ++k;
+  const std::size_t digits = k;
+  while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+  return k == text.size() && k > digits && k - digits <= 7 && text[digits] != '0';
+}
+
+// "=C4*3.6", "=AVERAGE(B2:B9)", "=Sheet2!B4/3.6": a spreadsheet's formula
+// shown as text, up to the next space.
+std::size_t formula_at(const TokenList& tokens, std::size_t i) {
+  if (!is_symbol(tokens, i, "=") || !joined(tokens, i + 1) || !is_word(tokens, i + 1)) return 0;
+  const std::string& first = tokens[i + 1].text;
+  const bool function = first.size() >= 2 && std::all_of(first.begin(), first.end(), [](char c) {
+                          return (c >= 'A' && c <= 'Z') || c == '.';
+                        }) && i + 2 < tokens.size() && joined(tokens, i + 2) &&
+                        (tokens[i + 2].text == "(" || tokens[i + 2].text.starts_with('('));
+  const bool sheet = is_symbol(tokens, i + 2, "!") && joined(tokens, i + 2);
+  if (!function && !sheet && !is_cell_reference(first)) return 0;
+  std::size_t end = joined_run_end(tokens, i);
+  // A clause's mark after the formula is the sentence's, not the formula's.
+  while (end > i + 2 && ends_here(tokens, end - 1) && tokens[end - 1].text != ")") --end;
+  return end;
+}
+
+// "Sheet3!B9", "B2:B9", "cell D7", "(D7)": a reference to cells of a sheet.
+std::size_t cell_reference_at(const TokenList& tokens, std::size_t i) {
+  if (!is_word(tokens, i)) return 0;
+  // "Sheet3!B9": a sheet's name, "!" and its cell.
+  if (is_symbol(tokens, i + 1, "!") && joined(tokens, i + 1) && joined(tokens, i + 2) && is_word(tokens, i + 2) &&
+      is_cell_reference(tokens[i + 2].text)) {
+    return is_symbol(tokens, i + 3, ":") && joined(tokens, i + 3) && joined(tokens, i + 4) && is_word(tokens, i + 4) &&
+                   is_cell_reference(tokens[i + 4].text)
+               ? i + 5
+               : i + 3;
+  }
+  if (!is_cell_reference(tokens[i].text)) {
+    // "cell D7", "cells B2:B9".
+    if ((tokens[i].lower == "cell" || tokens[i].lower == "cells") && is_word(tokens, i + 1) &&
+        is_cell_reference(tokens[i + 1].text)) {
+      const std::size_t range = cell_reference_at(tokens, i + 1);
+      return range != 0 ? range : i + 2;
+    }
+    return 0;
+  }
+  // "B2:B9": a range.
+  if (is_symbol(tokens, i + 1, ":") && joined(tokens, i + 1) && joined(tokens, i + 2) && is_word(tokens, i + 2) &&
+      is_cell_reference(tokens[i + 2].text)) {
+    return i + 3;
+  }
+  return 0;
+}
+
+// "(D7)" after a value: the cell it was read from, alone in its bracket.
+std::size_t bracketed_cell_at(const TokenList& tokens, std::size_t i) {
+  if (!is_symbol(tokens, i, "(") || !is_word(tokens, i + 1) || !is_cell_reference(tokens[i + 1].text)) return 0;
+  if (const std::size_t range = cell_reference_at(tokens, i + 1); range != 0) {
+    return is_symbol(tokens, range, ")") ? range + 1 : 0;
+  }
+  return is_symbol(tokens, i + 2, ")") ? i + 3 : 0;
+}
+
+// "90 km/h [1]", "the speed[2]": a footnote's mark, a bracketed number of
+// one or two digits after a word or a value.
+std::size_t footnote_mark_at(const TokenList& tokens, std::size_t i) {
+  if (i == 0 || tokens[i - 1].kind == TokenKind::Symbol) return 0;
+  if (is_symbol(tokens, i, "[") && digits_number(tokens, i + 1, 1, 2) && is_symbol(tokens, i + 2, "]") &&
+      joined(tokens, i + 1) && joined(tokens, i + 2)) {
+    return i + 3;
+  }
+  return tokens[i].kind == TokenKind::List && tokens[i].text.front() == '[' && tokens[i].text.size() <= 4 &&
+                 bracketed_count(tokens[i])
+             ? i + 1
+             : 0;
+}
+
+// "HCM 2016", "AASHTO 2018 edition": the year of a standard named by its
+// capitals, which ends its clause or goes on with words; where the year is.
+std::size_t edition_year_after(const TokenList& tokens, std::size_t i) {
+  if (!is_word(tokens, i) || !is_year(tokens, i + 1)) return 0;
+  const std::string& name = tokens[i].text;
+  const bool capitals = name.size() >= 2 && name.size() <= 8 &&
+                        std::all_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return capitals && (ends_here(tokens, i + 2) || is_word(tokens, i + 2)) ? i + 1 : 0;
+}
+
 // A unit or a per cent sign right after the tokens makes them a quantity.
 bool unit_follows(const TokenList& tokens, std::size_t end) {
   if (end >= tokens.size()) return false;
@@ -480,6 +676,14 @@ std::optional<SetAsideNumber> number_not_quantity_at(const TokenList& tokens, st
   if (const std::size_t end = year_at(tokens, i)) return named(tokens, i, end, "the year");
   if (const std::size_t end = international_number_at(tokens, i)) return named(tokens, i, end, "the phone number");
   if (const std::size_t end = chainage_at(tokens, i)) return named(tokens, i, end, "the chainage");
+  if (const std::size_t end = clause_number_at(tokens, i)) return named(tokens, i, end, "the clause");
+  if (const std::size_t end = hash_number_at(tokens, i)) return named(tokens, i, end, "");
+  if (const std::size_t end = version_at(tokens, i)) return named(tokens, i, end, "the version");
+  if (const std::size_t end = formula_at(tokens, i)) return named(tokens, i, end, "the formula");
+  if (const std::size_t end = cell_reference_at(tokens, i)) return named(tokens, i, end, "the cell");
+  if (const std::size_t end = bracketed_cell_at(tokens, i)) return named(tokens, i, end, "the cell");
+  if (const std::size_t end = footnote_mark_at(tokens, i)) return named(tokens, i, end, "the footnote mark");
+  if (const std::size_t year = edition_year_after(tokens, i)) return named(tokens, year, year + 1, "the year");
   return std::nullopt;
 }
 
@@ -504,13 +708,17 @@ std::vector<SetAsideNumber> numbers_not_quantities(const TokenList& tokens) {
 
 TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::string>& said) {
   std::vector<SetAsideNumber> numbers = numbers_not_quantities(tokens);
-  // "Ticket #4521: braking distance ...", "Job 17, case 2: ...": a number that
-  // opens the question or a sentence takes its colon or comma with it, so
-  // that what follows opens it in turn.
+  // "Ticket #4521: braking distance ...", "Job 17, case 2: ...", "Slide 12 -
+  // ...": a number that opens the question or a sentence takes its colon,
+  // comma or spaced dash with it, so that what follows opens it in turn.
   std::size_t opening = 0;
   for (SetAsideNumber& number : numbers) {
     const bool opens = number.first == opening || (number.first > 0 && is_sentence_end(tokens[number.first - 1]));
-    if (opens && (is_symbol(tokens, number.end, ":") || is_symbol(tokens, number.end, ","))) ++number.end;
+    const bool spaced_dash = is_symbol(tokens, number.end, "-") && tokens[number.end].space_before &&
+                             number.end + 1 < tokens.size() && tokens[number.end + 1].space_before;
+    if (opens && (is_symbol(tokens, number.end, ":") || is_symbol(tokens, number.end, ",") || spaced_dash)) {
+      ++number.end;
+    }
     if (opens) opening = number.end;
   }
   for (auto number = numbers.rbegin(); number != numbers.rend(); ++number) {
@@ -522,6 +730,45 @@ TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::stri
   return tokens;
 }
 
+namespace {
+
+bool is_temperature(const units::Dimension& dim) {
+  std::array<std::int64_t, units::kBaseCount> exponents{};
+  exponents[units::kK] = 1;
+  return units::dimension_eq(dim, units::Dimension::of_integers(exponents));
+}
+
+bool some_input_takes_a_temperature(const pack::Pack& pack) {
+  for (const pack::Procedure& procedure : pack.procedures) {
+    pack::ProcedureKinds scratch;
+    for (const pack::KindUse& kind : pack::procedure_kinds(pack, procedure, scratch).inputs) {
+      if (kind.quantity && is_temperature(kind.quantity->dim)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+TokenList without_temperatures_no_input_takes(const pack::Pack& pack, TokenList tokens,
+                                              std::vector<std::string>& said) {
+  std::vector<SetAsideNumber> found;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Number || tokens[k].unreadable) continue;
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
+    if (!unit || !is_temperature(unit->unit.dim)) continue;
+    found.push_back(named(tokens, k, k + 1 + unit->used, "the temperature"));
+    k += unit->used;
+  }
+  if (found.empty() || some_input_takes_a_temperature(pack)) return tokens;
+  for (auto number = found.rbegin(); number != found.rend(); ++number) {
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(number->first),
+                 tokens.begin() + static_cast<std::ptrdiff_t>(number->end));
+    if (number->first < tokens.size()) tokens[number->first].space_before = true;
+  }
+  for (const SetAsideNumber& number : found) said.push_back(number.said);
+  return tokens;
+}
 
 namespace {
 

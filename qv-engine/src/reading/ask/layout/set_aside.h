@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pack/pack.h"
 #include "values/tokens.h"
 
 namespace qv::ask {
@@ -29,6 +30,12 @@ std::vector<SetAsideNumber> numbers_not_quantities(const TokenList& tokens);
 
 // The tokens without those numbers; how each is named is appended to `said`.
 TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::string>& said);
+
+// The tokens without the values of a kind that no input of the model takes
+// and that are no data of a question ("8 °C" in a weather note): a temperature
+// where no input takes one. How each is named is appended to `said`.
+TokenList without_temperatures_no_input_takes(const pack::Pack& pack, TokenList tokens,
+                                              std::vector<std::string>& said);
 
 // The question without the values its writer took back: "70 km/h (sorry, 75
 // km/h)", "42 m, I mean 46 m", "2000 veh/h (correction: 1800 veh/h)", "0.3
