@@ -1434,13 +1434,15 @@ std::optional<TokenList> clause_listed_after_name(const pack::Procedure& procedu
   const std::optional<std::string> head = asked_head_noun(question);
   const std::optional<std::size_t> start = asked_phrase_start(question);
   if (!head || !start || !names_capability(procedure, *head)) return std::nullopt;
-  if (std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
-                  [&](const pack::OutputSpec& o) { return names_head(o, *head); })) {
-    return std::nullopt;
+  // Only a name no result's words share ("static stability factor" is a result).
+  StringSet result_words;
+  for (const pack::OutputSpec& output : procedure.outputs) add_content_words(result_words, output.meaning);
+  for (const std::string& word : asked_words(question)) {
+    if (result_words.count(normalize_word(word)) != 0) return std::nullopt;
   }
   const std::size_t end = std::min(find_question_word(question).second, question.size());
   for (std::size_t k = *start; k + 1 < end; ++k) {
-    if (question[k].text != "," && question[k].lower != "and") continue;
+    if (question[k].text != ",") continue;
     TokenList listed(question.begin() + static_cast<std::ptrdiff_t>(k + 1), question.begin() + static_cast<std::ptrdiff_t>(end));
     Token mark;
     mark.text = mark.lower = "?";

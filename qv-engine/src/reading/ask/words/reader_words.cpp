@@ -902,6 +902,12 @@ std::optional<std::size_t> past_request(const TokenList& tokens, std::size_t at)
   if (word_at(verb) && in(kChecking, tokens[verb].lower)) return std::nullopt;
   while (word_at(k) && tokens[k].lower != "the" && k < verb + kLongestVerb) ++k;
   if (k == verb || !word_at(k) || tokens[k].lower != "the") return std::nullopt;
+  // "can you fit the model ...? I mainly want the ...": a later sentence may ask instead.
+  bool ended = false;
+  for (std::size_t m = k; m < tokens.size(); ++m) {
+    if (ended && tokens[m].kind == TokenKind::Word) return std::nullopt;
+    ended |= is_sentence_end(tokens[m]);
+  }
   return k;
 }
 
