@@ -90,5 +90,24 @@ TEST(AskedResultNamed, AResultListedAfterTheCapabilitysNameLeads) {
   }
 }
 
+// What the rules above pass over is never a result the question asks first.
+TEST(AskedResultNamed, ARequestOrANameThatIsAResultKeepsTheResultItNames) {
+  // A later sentence asks: the request's own phrase does not lead.
+  const JsonValue later = ask("could you fit the Greenberg model to speeds 60, 45, 30, 18 km/h at densities 20, 40, 70, "
+                              "100 veh/km? I would mainly like the jam density");
+  EXPECT_NE(member(later, "target"), "v0") << member(later, "message");
+  // A first result's name is no name of the capability to pass over.
+  const Led cases[] = {
+      {"static stability factor, then the rollover speed, for a track of 1.5 m, CG height 0.65 m, curve radius 120 m?",
+       "transport_rollover_threshold", "SSF"},
+  };
+  for (const Led& c : cases) {
+    const JsonValue answer = ask(c.question);
+    if (member(answer, "outcome") == "SOLVED") {
+      EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace transport

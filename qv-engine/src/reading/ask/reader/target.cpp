@@ -1444,6 +1444,12 @@ std::optional<TokenList> clause_listed_after_name(const pack::Procedure& procedu
   for (std::size_t k = *start; k + 1 < end; ++k) {
     if (question[k].text != ",") continue;
     TokenList listed(question.begin() + static_cast<std::ptrdiff_t>(k + 1), question.begin() + static_cast<std::ptrdiff_t>(end));
+    // A listed result states no value ("nest = [1, 2]" is an input).
+    if (std::any_of(listed.begin(), listed.end(), [](const Token& t) {
+          return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.text == "=";
+        })) {
+      return std::nullopt;
+    }
     Token mark;
     mark.text = mark.lower = "?";
     listed.push_back(std::move(mark));
