@@ -245,6 +245,37 @@ bool reaches_no_value(const TokenList& tokens, std::size_t i, const SignRun& run
   return at_mark && !is_word(tokens[i]) && apart_sign(tokens, i) == ApartSign::Sign;
 }
 
+// "capacity -[95]", "minus [3, 2]": a sign joined to a written list, or one
+// in words before it, signs no entry of it the list could be read with.
+bool signs_a_list(const TokenList& tokens, std::size_t i, const SignRun& run) {
+  if (run.number >= tokens.size() || tokens[run.number].kind != TokenKind::List) return false;
+  return is_word(tokens[i]) || !tokens[run.number].space_before;
+}
+
+// "minus I think 1.5 %", "negative, I guess, 2 %": the words the asker puts
+// between a minus in words and its number (a pronoun, a verb of thinking).
+bool is_asker_aside(const Token& token) {
+  static constexpr std::array<std::string_view, 11> kAsides{"i",       "we",     "you",    "they",  "i'd",     "we'd",
+                                                            "believe", "reckon", "recall", "if",    "remember"};
+  return is_word(token) && (in(kAsides, token.lower) || is_clause_word(token.lower) ||
+                            in(kApproximationWords, token.lower));
+}
+
+// The number a minus in words reaches only through the asker's aside, or none.
+// Its clause is that number's: read without the minus, the value would change
+// its sign, so the value is doubted instead.
+std::optional<std::size_t> number_past_aside(const TokenList& tokens, const SignRun& run) {
+  constexpr std::size_t kLongestAside = 4;  // "I would have thought"
+  std::size_t k = run.number;
+  std::size_t words = 0;
+  for (; k < tokens.size(); ++k) {
+    if (tokens[k].text == ",") continue;
+    if (!is_asker_aside(tokens[k]) || ++words > kLongestAside) break;
+  }
+  if (words == 0 || words > kLongestAside || k >= tokens.size() || !is_readable_number(tokens[k])) return std::nullopt;
+  return k;
+}
+
 // Every sign before a number belongs to it, through the marks between them
 // ("minus 100", "-(3)", "− ~40", "≈-100", "neg. 1.2"), or the value is asked
 // back: two signs ("--3", "minus -2", "plus or minus 5", "+/-40"), "±", and a
@@ -260,7 +291,16 @@ void fold_signs(TokenList& tokens, Doubts& doubts) {
     }
     const SignRun run = sign_run(tokens, i);
     if (run.number >= tokens.size() || !is_readable_number(tokens[run.number])) {
-      if (reaches_no_value(tokens, i, run)) {
+      if (is_word(tokens[i]) && is_minus(tokens[i]) && run.signs.size() == 1) {
+        if (const std::optional<std::size_t> aside = number_past_aside(tokens, run)) {
+          stop(tokens[*aside], "'" + written_tokens(tokens, i, *aside + 1) +
+                                   "' does not say that the minus is the sign of " + tokens[*aside].text +
+                                   ": write the value with its sign before the number", doubts);
+          i = *aside;
+          continue;
+        }
+      }
+      if (reaches_no_value(tokens, i, run) || signs_a_list(tokens, i, run)) {
         const std::size_t shown = shortened_word_before_number(tokens, run) ? run.number + 3 : run.number + 1;
         doubts.push_back("'" + written_tokens(tokens, i, std::min(shown, tokens.size())) +
                          "' gives its sign no number in digits: write the value with its sign in digits");

@@ -390,11 +390,12 @@ void without_speakers_and_fields(std::vector<std::string>& lines, std::vector<st
   }
 }
 
-enum class LineKind : std::uint8_t { Kept, Header, Greeting, SignOff, Signature, Subject, MailProgram };
+enum class LineKind : std::uint8_t { Kept, Header, Greeting, SignOff, Signature, Subject, MailProgram, LeadIn };
 
 struct MailLine {
   std::string text;
   LineKind kind = LineKind::Kept;
+  bool quoted = false;
 };
 
 LineKind kind_of(const MailLine& line, bool in_signature, bool after_question) {
@@ -425,7 +426,24 @@ const char* kind_word(LineKind kind) {
     case LineKind::Header: return "header";
     case LineKind::Greeting: return "greeting";
     case LineKind::MailProgram: return "mail program's line";
+    case LineKind::LeadIn: return "reply's lead-in";
     default: return "signature";
+  }
+}
+
+// "thanks for the quick reply - here is what you asked about, see below." over
+// a quoted question: the reply's own lines before the quote that neither state
+// a value nor ask are its lead-in, no part of the question the quote asks.
+void set_aside_reply_lead_in(std::vector<MailLine>& lines) {
+  const auto first_quoted = std::find_if(lines.begin(), lines.end(), [](const MailLine& l) { return l.quoted; });
+  const bool quote_asks = std::any_of(first_quoted, lines.end(), [](const MailLine& l) {
+    return l.quoted && l.kind == LineKind::Kept && l.text.find('?') != std::string::npos;
+  });
+  if (!quote_asks) return;
+  for (auto line = lines.begin(); line != first_quoted; ++line) {
+    if (line->kind == LineKind::Kept && !trimmed(line->text).empty() && !states_or_asks(line->text)) {
+      line->kind = LineKind::LeadIn;
+    }
   }
 }
 
@@ -462,11 +480,13 @@ std::string with_mail_layout_read(std::string_view question, std::vector<std::st
     // A signature runs from its sign-off to a blank line or into the quoted mail.
     if (trimmed(line.text).empty() || quoted != was_quoted) in_signature = false;
     was_quoted = quoted;
+    line.quoted = quoted;
     line.kind = kind_of(line, in_signature, after_question);
     after_question = after_question || (line.kind == LineKind::Kept && line.text.find('?') != std::string::npos);
     if (line.kind == LineKind::SignOff) in_signature = true;
     if (line.kind == LineKind::Header) in_signature = false;
   }
+  set_aside_reply_lead_in(lines);
   std::string out;
   bool first = true;
   for (const MailLine& line : lines) {

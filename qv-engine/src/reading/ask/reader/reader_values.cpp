@@ -206,6 +206,20 @@ int slope_direction_before(const pack::Pack& pack, const std::vector<std::string
   return 0;
 }
 
+// "a van at upwards of 70 km/h is going down a 5 % grade": the words that
+// bound another value of the clause are that value's, never a direction of
+// the value at p.
+std::vector<bool> bounds_of_other_values(const TokenList& tokens, std::size_t p, std::size_t start, std::size_t end) {
+  std::vector<bool> of_other(end - start, false);
+  for (std::size_t q = start; q < end; ++q) {
+    if (q == p || tokens[q].kind != TokenKind::Number) continue;
+    if (const std::optional<BoundWords> bound = bound_before(tokens, q)) {
+      for (std::size_t k = q - std::min(bound->length, q - start); k < q; ++k) of_other[k - start] = true;
+    }
+  }
+  return of_other;
+}
+
 // "the road is going down with 4 percent grade": a word of descent in the
 // clause of a percentage, and none of ascent, makes it a downgrade. "Slows
 // down", "down to 40 km/h" are of the speed, not the road.
@@ -227,8 +241,9 @@ bool descends_in_clause(const TokenList& tokens, std::size_t p) {
   std::size_t end = p;
   while (end < tokens.size() && !ends_clause(end)) ++end;
   bool down = false;
+  const std::vector<bool> of_other = bounds_of_other_values(tokens, p, start, end);
   for (std::size_t k = start; k < end; ++k) {
-    if (tokens[k].kind != TokenKind::Word) continue;
+    if (tokens[k].kind != TokenKind::Word || of_other[k - start]) continue;
     // "up to 7 %" is a bound, never the direction.
     if (tokens[k].lower == "up" && k + 1 < end && tokens[k + 1].lower == "to") continue;
     if (kUp.count(tokens[k].lower) != 0) return false;

@@ -1425,8 +1425,47 @@ std::optional<std::string> opening_result_beside_unnamed_ask(const pack::Procedu
   return named->symbol;
 }
 
+namespace {
+
+// "Greenberg fit, jam density?", "spot speed percentiles, median?": a name of
+// the capability listed before the result asked names no result of its own;
+// the clause listed after it asks, as a question of its own.
+std::optional<TokenList> clause_listed_after_name(const pack::Procedure& procedure, const TokenList& question) {
+  const std::optional<std::string> head = asked_head_noun(question);
+  const std::optional<std::size_t> start = asked_phrase_start(question);
+  if (!head || !start || !names_capability(procedure, *head)) return std::nullopt;
+  // Only a name no result's words share ("static stability factor" is a result).
+  StringSet result_words;
+  for (const pack::OutputSpec& output : procedure.outputs) add_content_words(result_words, output.meaning);
+  for (const std::string& word : asked_words(question)) {
+    if (result_words.count(normalize_word(word)) != 0) return std::nullopt;
+  }
+  const std::size_t end = std::min(find_question_word(question).second, question.size());
+  for (std::size_t k = *start; k + 1 < end; ++k) {
+    if (question[k].text != ",") continue;
+    TokenList listed(question.begin() + static_cast<std::ptrdiff_t>(k + 1), question.begin() + static_cast<std::ptrdiff_t>(end));
+    // A listed result states no value ("nest = [1, 2]" is an input).
+    if (std::any_of(listed.begin(), listed.end(), [](const Token& t) {
+          return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.text == "=";
+        })) {
+      return std::nullopt;
+    }
+    Token mark;
+    mark.text = mark.lower = "?";
+    listed.push_back(std::move(mark));
+    const std::optional<std::string> noun = asked_head_noun(listed);
+    if (!noun || *noun == *head) continue;
+    const pack::OutputSpec* output = output_named(procedure, choose_target(procedure, listed));
+    if (output != nullptr && names_head(*output, *noun)) return listed;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 ResultClause read_result_clause(const pack::Procedure& procedure, const TokenList& question) {
   if (std::optional<TokenList> opening = opening_asked_first(procedure, question)) return {std::move(*opening), true};
+  if (std::optional<TokenList> listed = clause_listed_after_name(procedure, question)) return {std::move(*listed), false};
   return {leading_asked_clause(question), false};
 }
 

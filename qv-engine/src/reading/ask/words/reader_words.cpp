@@ -27,7 +27,9 @@ const WordTable kVerbsAfterResult{"correspond", "corresponds", "allow",  "allows
                                   "goes",       "take",        "takes",  "makes",   "come",    "comes",
                                   "happen",     "happens",     "occur",  "occurs",  "become",  "becomes",
                                   "need",       "needs",       "apply",  "applies", "remain",  "remains",
-                                  "move",       "moves",       "shifts"};
+                                  "move",       "moves",       "shifts",
+                                  // "what fraction of headways exceed 5 s": the event the result counts.
+                                  "exceed",     "exceeds",     "surpass", "surpasses", "fall",   "falls"};
 
 // Words that open the conditions of a result ("stopping distance including
 // drag", "axle load during braking", "time until it stops"): they end its name.
@@ -814,7 +816,9 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
       if (tokens[i].kind != TokenKind::Word || names_a_value(tokens, i)) break;
       std::string word = without_apostrophes(tokens[i].lower);
       if (in(kQualifierFillers, word)) continue;
-      if (in(kConnectives, word) || (!phrase.qualifiers.empty() && is_participle(word))) break;
+      if (in(kConnectives, word) || in(kVerbsAfterResult, word) || (!phrase.qualifiers.empty() && is_participle(word))) {
+        break;
+      }
       phrase.qualifiers.push_back(std::move(word));
     }
   }
@@ -876,6 +880,37 @@ std::optional<std::size_t> past_stated_wish(const TokenList& tokens, std::size_t
   return k;
 }
 
+// "could you work out the ...", "can someone figure out the ...", "please
+// sort out the ...": a request's courtesy and its verb, whatever the verb,
+// before the asked phrase. As with a wish, the phrase must open with "the".
+std::optional<std::size_t> past_request(const TokenList& tokens, std::size_t at) {
+  static const WordTable kModals{"could", "can", "would", "will"};
+  static const WordTable kAddressed{"you", "u", "someone", "somebody", "anyone", "anybody"};
+  static const WordTable kSoftening{"please", "pls", "plz", "kindly", "just", "also", "quickly"};
+  constexpr std::size_t kLongestVerb = 4;  // "help me work out", "have a go at"
+  auto word_at = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Word; };
+  std::size_t k = at;
+  if (word_at(k + 1) && in(kModals, tokens[k].lower) && in(kAddressed, tokens[k + 1].lower)) {
+    k += 2;
+  } else if (!word_at(k) || !in(kSoftening, tokens[k].lower)) {
+    return std::nullopt;
+  }
+  while (word_at(k) && in(kSoftening, tokens[k].lower)) ++k;
+  // "could you check the ...": a request to verify asks for no result.
+  static const WordTable kChecking{"verify", "check", "prove", "confirm", "test", "decide", "assess", "show"};
+  const std::size_t verb = k;
+  if (word_at(verb) && in(kChecking, tokens[verb].lower)) return std::nullopt;
+  while (word_at(k) && tokens[k].lower != "the" && k < verb + kLongestVerb) ++k;
+  if (k == verb || !word_at(k) || tokens[k].lower != "the") return std::nullopt;
+  // "can you fit the model ...? I mainly want the ...": a later sentence may ask instead.
+  bool ended = false;
+  for (std::size_t m = k; m < tokens.size(); ++m) {
+    if (ended && tokens[m].kind == TokenKind::Word) return std::nullopt;
+    ended |= is_sentence_end(tokens[m]);
+  }
+  return k;
+}
+
 }  // namespace
 
 std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
@@ -894,6 +929,9 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
   }
   // "85th percentile speed of ...": a rank opens the asked phrase.
   if (question < tokens.size() && is_ordinal(tokens, question)) return question;
+  if (question < tokens.size()) {
+    if (std::optional<std::size_t> requested = past_request(tokens, question)) return requested;
+  }
   if (question >= tokens.size() || tokens[question].kind != TokenKind::Word || is_opener(tokens[question].lower)) {
     if (question < tokens.size()) return past_stated_wish(tokens, question);
     return std::nullopt;
