@@ -133,6 +133,8 @@ TEST(PlainTyped, AValueNoInputTakesIsListedAsNotUsed) {
   // each may be the value the question means.
   expect_asked_back("Braking distance from 100 km/h at 7.5 m/s^2, car 1,450 kg, 80 km/h", "could not be placed");
   expect_asked_back("Braking distance from 100 km/h at 7.5 m/s^2, car 1,450 kg, 4", "could not be placed");
+  // A value another capability takes with all the others may be that capability's question.
+  expect_asked_back("Greenshields, vf 65 mph, kj 190 veh/mi, volume 1400 veh/h - speed and density?", "");
   // Nothing is set aside where the result asked is not named.
   expect_asked_back("Car 1,450 kg brakes from 100 km/h to rest at 7.5 m/s^2.", "");
 }

@@ -168,6 +168,29 @@ std::vector<std::string> items_values_are_per(const TokenList& tokens) {
   return items;
 }
 
+// Only a capability of single values says which values it takes: a list, a
+// matrix or a network may hold any of them.
+bool takes_single_values(const pack::Procedure& procedure) {
+  return std::all_of(procedure.inputs.begin(), procedure.inputs.end(), [](const pack::InputSpec& input) {
+    return input.type.empty() || input.type == "number" || input.type == "integer" || input.type == "choice" ||
+           input.type == "boolean";
+  });
+}
+
+// Whether some capability takes values of every dimension given: then the
+// question may be that capability's, and none of its values is set aside.
+bool another_takes_all(const ReaderContext& ctx, const std::vector<units::Dimension>& given) {
+  return std::any_of(ctx.pack.procedures.begin(), ctx.pack.procedures.end(), [&](const pack::Procedure& procedure) {
+    if (&procedure == &ctx.procedure) return false;
+    return std::all_of(given.begin(), given.end(), [&](const units::Dimension& dim) {
+      return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+        const std::optional<units::Dimension> own = ctx.kind_dimension(input);
+        return own && units::dimension_eq(*own, dim);
+      });
+    });
+  });
+}
+
 }  // namespace
 
 std::vector<std::string> items_of_meaning(const std::string& meaning) {
@@ -240,15 +263,25 @@ void set_aside_values_not_used(const ReaderContext& ctx, const ReaderState& stat
       reading.unread != state.unplaced_numbers.size()) {
     return;
   }
+  if (!takes_single_values(ctx.procedure)) return;
+  std::vector<units::Dimension> given;  // of the values read and of those set aside
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
+    const bool read = std::any_of(reading.inputs.begin(), reading.inputs.end(),
+                                  [&](const auto& value) { return value.first == input.symbol; });
+    if (dim && read) given.push_back(*dim);
+  }
   std::vector<std::string> set_aside;
   for (std::size_t p : state.unplaced_numbers) {
     const Token& number = ctx.tokens[p];
     if (number.unreadable || number.qualified) return;
     const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, p);
     if (!unit || units::is_dimensionless(unit->unit.dim) || some_input_takes(ctx, unit->unit.dim)) return;
+    given.push_back(unit->unit.dim);
     const std::string name = dimension_name(ctx.pack, unit->unit.dim);
     set_aside.push_back((name.empty() ? "" : name + " ") + written_tokens(ctx.tokens, p, p + 1 + unit->used));
   }
+  if (another_takes_all(ctx, given)) return;
   std::string note = "Not used: ";
   for (std::size_t k = 0; k < set_aside.size(); ++k) note += (k > 0 ? ", " : "") + set_aside[k];
   reading.notes.push_back(std::move(note));

@@ -95,7 +95,9 @@ void read_level_grade(const ReaderContext& ctx, ReaderState& state, Reading& rea
 // A reading that names its result and read every input it needs, whose only
 // unplaced values carry a unit no input of the capability takes ("1,450 kg"
 // of a braking distance): those values are no input's, listed in the answer
-// as not used, and the reading is complete.
+// as not used, and the reading is complete. Not where another capability
+// takes values of all the dimensions given, nor for a capability of lists or
+// networks, which may hold any value.
 void set_aside_values_not_used(const ReaderContext& ctx, const ReaderState& state, Reading& reading);
 // A list found with a doubt, or a run of numbers next to a number placed
 // nowhere ("car utility -0.5, bus -1.2, bike -1.8": perhaps not the whole
