@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ask/answer/result_checks.h"
+#include "ask/reader/reader_steps.h"
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
 #include "num/float_text.h"
@@ -57,17 +58,6 @@ std::vector<std::string> meaning_words(const std::string& meaning) {
     if (token.kind == TokenKind::Word) words.push_back(token.lower);
   }
   return words;
-}
-
-// The items a meaning says its value is of: the word after "per", "each" or
-// "every" ("service rate per server (..., each booth ...)": server, booth).
-std::vector<std::string> items_of_meaning(const std::string& meaning) {
-  const std::vector<std::string> words = meaning_words(meaning);
-  std::vector<std::string> items;
-  for (std::size_t k = 0; k + 1 < words.size(); ++k) {
-    if (words[k] == "per" || words[k] == "each" || words[k] == "every") items.push_back(words[k + 1]);
-  }
-  return items;
 }
 
 bool is_total(const pack::InputSpec& input) {

@@ -84,7 +84,9 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   read_written_lists(ctx, state, reading);
   read_list_inputs(ctx, state, reading);
   read_number_inputs(ctx, state, reading);
+  read_written_counts(ctx, state, reading);
   read_counted_number_words(ctx, state, reading);
+  read_level_grade(ctx, state, reading);
   read_choice_inputs(ctx, state, reading);
   check_placed_lists(ctx, state, reading);
 
@@ -100,6 +102,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   check_arrivals_subject(ctx, reading);
   check_start_from_rest(ctx, reading);
   check_braking_stated(ctx, reading);
+  set_aside_values_not_used(ctx, state, reading);
   return reading;
 }
 

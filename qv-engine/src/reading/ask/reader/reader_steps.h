@@ -74,9 +74,31 @@ void check_braking_stated(const ReaderContext& ctx, Reading& reading);
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// The items a meaning says its value is of: the word after "per", "each" or
+// "every" ("service rate per server (..., each booth ...)": server, booth).
+std::vector<std::string> items_of_meaning(const std::string& meaning);
+// "for 3 phases" beside "4 s per phase", "three phases" beside a list of
+// flow ratios of each phase: a count written before an item the capability's
+// inputs are of is that count where a value per item or a list of one entry
+// an item needs it, not a value placed nowhere; a list of another length is
+// asked back.
+void read_written_counts(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// "Erlang B: 25 spaces": a symbol that ends two words of a capability's name
+// with the word before it names no input.
+bool symbol_written_in_a_name(const pack::Pack& pack, const TokenList& tokens, std::size_t i);
 // "three servers": a number word before a noun of a still empty whole-number input.
 void read_counted_number_words(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// "level grade", "on the flat", "the road is level": a grade of 0 on the
+// capability's one road grade, where no value was read for it.
+void read_level_grade(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// A reading that names its result and read every input it needs, whose only
+// unplaced values carry a unit no input of the capability takes ("1,450 kg"
+// of a braking distance): those values are no input's, listed in the answer
+// as not used, and the reading is complete. Not where another capability
+// takes values of all the dimensions given, nor for a capability of lists or
+// networks, which may hold any value.
+void set_aside_values_not_used(const ReaderContext& ctx, const ReaderState& state, Reading& reading);
 // A list found with a doubt, or a run of numbers next to a number placed
 // nowhere ("car utility -0.5, bus -1.2, bike -1.8": perhaps not the whole
 // list): no form takes it.

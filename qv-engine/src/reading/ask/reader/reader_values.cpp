@@ -781,7 +781,8 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     if (unit_text[i]) continue;
     const pack::InputSpec* input = input_named(ctx.procedure, tokens[i].lower);
     if (input == nullptr) input = input_aliased(ctx, tokens[i].lower);
-    const bool foreign = input == nullptr && ctx.index.input_symbols.count(tokens[i].lower) != 0;
+    const bool foreign = input == nullptr && ctx.index.input_symbols.count(tokens[i].lower) != 0 &&
+                         !symbol_written_in_a_name(ctx.pack, tokens, i);
     if (tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2] &&
         (foreign || (input != nullptr && is_number_type(input->type)))) {
       // "v: 62 55 71 48": a list after the name of one value, or of a value
@@ -796,7 +797,7 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     if (input == nullptr) {
       // A symbol of another capability: its value is stated but cannot be placed here.
       const TokenKind kind = tokens[i + 2].kind;
-      if (ctx.index.input_symbols.count(tokens[i].lower) != 0 && (kind == TokenKind::Number || kind == TokenKind::List) &&
+      if (foreign && (kind == TokenKind::Number || kind == TokenKind::List) &&
           !state.used_tokens[i + 2]) {
         state.used_tokens[i + 2] = true;
         ++reading.unread;
@@ -1378,6 +1379,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     s.percent = (p + 1 < tokens.size() && tokens[p + 1].text == "%") || (s.unit && s.scale == 0.01);
     if (extra == 0 && p + 1 < tokens.size() && tokens[p + 1].text == "%") extra = 1;
     s.context = context_words_around(tokens, p, extra, &unit_text);
+    // "40 arrivals per hour": the thing counted says which rate.
+    if (s.unit && s.unit->used >= 2 && is_counted_thing(tokens[p + 1].lower)) {
+      s.context.push_back(ContextWord{normalize_word(tokens[p + 1].lower), 1.5f});
+    }
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
       if (s.slope == 0) s.slope = slope_direction_before(ctx.pack, name_words_before(tokens, p));
