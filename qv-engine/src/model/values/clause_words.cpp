@@ -104,7 +104,8 @@ bool is_remark_word(std::string_view lower) {
   static const WordSet remarks{"measured", "observed", "recorded", "surveyed", "counted", "design",  "designed",
                                "assumed",  "estimated", "nominal", "typical", "given",   "stated",  "quoted",
                                "rounded",  "field",    "site",     "survey",  "value",   "figure",  "reading",
-                               "data",     "default",  "known",    "posted",  "spec"};
+                               "data",     "default",  "known",    "posted",  "spec",    "model",   "relationship",
+                               "method",   "formula",  "equation", "assumption"};
   return remarks.count(lower) != 0;
 }
 

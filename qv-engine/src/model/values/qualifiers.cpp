@@ -1,5 +1,6 @@
 #include "values/qualifiers.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string_view>
@@ -171,6 +172,12 @@ std::optional<ValueQualifier> remark_qualifier(const TokenList& words) {
   for (std::size_t k = 0; k < words.size(); ++k) {
     if (words[k].kind == TokenKind::Number || words[k].kind == TokenKind::List) break;
     if (k > 0 && (words[k].lower == "a" || words[k].lower == "an")) continue;
+    // "(per lane)", "per-vehicle": an item the unit table counts is an item
+    // here, for no unit of the value's composes with it.
+    const bool per = words[k].lower == "per" || is_each_word(words[k].lower);
+    if (per && is_word_at(words, k + 1) && spelled_unit_symbol(words[k + 1].lower)) {
+      return ValueQualifier{QualifierKind::each, words[k + 1].lower, k, k + 2};
+    }
     if (std::optional<ValueQualifier> qualifier = plain_qualifier_after(words, k)) return qualifier;
   }
   return std::nullopt;
@@ -185,6 +192,20 @@ bool holds_a_value(const ValueRemark& remark) {
     if (!in_qualifier && (kind == TokenKind::Number || kind == TokenKind::List)) return true;
   }
   return false;
+}
+
+// "(lane closed in the third period)", "- what peak speed does it reach?":
+// a question word, or a verb among four words or more, makes a sentence of
+// its own, no remark of the value ("(all booths together)" is one).
+bool is_prose(const TokenList& words) {
+  static constexpr std::array<std::string_view, 8> kQuestionWords{"what", "how", "which", "why",
+                                                                  "when", "where", "who", "whose"};
+  const auto is_a_word = [](const Token& word) { return word.kind == TokenKind::Word; };
+  const auto count = static_cast<std::size_t>(std::count_if(words.begin(), words.end(), is_a_word));
+  return std::any_of(words.begin(), words.end(), [&](const Token& word) {
+    if (!is_a_word(word) || is_remark_word(word.lower)) return false;
+    return in(kQuestionWords, word.lower) || (count >= 4 && is_clause_word(word.lower));
+  });
 }
 
 // Where the remark that starts at `mark` ends, and its words.
@@ -220,7 +241,7 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
   } else {
     return std::nullopt;
   }
-  if (remark.words.empty()) return std::nullopt;
+  if (remark.words.empty() || is_prose(remark.words)) return std::nullopt;
   remark.qualifier = remark_qualifier(remark.words);
   if (holds_a_value(remark)) return std::nullopt;
   return remark;

@@ -431,8 +431,10 @@ std::size_t after_rate_words(const TokenList& tokens, std::size_t after) {
 bool changes_value(const TokenList& words, std::size_t k) {
   const std::string& w = words[k].lower;
   const bool per_unit = k > 0 && words[k - 1].lower == "per" && is_unit_word(words[k]);
-  return in(kSignWords, w) || in(kDownWords, w) || in(kUpWords, w) || bound_after(words, k).has_value() ||
-         bound_before(words, k + 1).has_value() || per_unit;
+  // "(negative exponential)": a sign or direction word that names something with the next word.
+  const bool last = k + 1 >= words.size() || !is_word(words[k + 1]);
+  const bool signs = in(kSignWords, w) || in(kDownWords, w) || in(kUpWords, w);
+  return (signs && last) || bound_after(words, k).has_value() || bound_before(words, k + 1).has_value() || per_unit;
 }
 
 // The remark of the value at p: after its unit or rate in words, or after
@@ -466,7 +468,7 @@ void read_remark(TokenList& tokens, std::size_t p, const ValueRemark& remark, co
     if (!is_word(word) || (remark.qualifier && k >= remark.qualifier->first && k < remark.qualifier->last)) continue;
     if (changes_value(remark.words, k)) {
       changes = true;
-    } else if (is_remark_word(word.lower) || knows(word, known)) {
+    } else if (is_remark_word(word.lower) || is_queue_notation(word) || knows(word, known)) {
       continue;
     }
     unread += (unread.empty() ? "'" : " '") + word.text + "'";

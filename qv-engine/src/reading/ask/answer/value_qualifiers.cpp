@@ -206,14 +206,14 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
           (qualifier.noun.empty() ? "item" : qualifier.noun) + ": write " + input.symbol + " without it"};
 }
 
-// "3 % per km": "per" and a unit after the unit the reading took with the
-// value. The value is no value of that unit; whatever input holds it is
+// "3 % per km": "per" and a unit of a dimension after the unit the reading
+// took with the value. The value is no value of that unit; whatever input holds it is
 // asked back.
 void doubt_unit_left_unread(Reading& reading, const TokenList& tokens, std::size_t p, std::size_t after) {
-  if (after + 1 >= tokens.size() || tokens[after].lower != "per" || tokens[after + 1].kind != TokenKind::Word ||
-      !units::parse_unit(tokens[after + 1].text).ok()) {
-    return;
-  }
+  if (after + 1 >= tokens.size() || tokens[after].lower != "per" || tokens[after + 1].kind != TokenKind::Word) return;
+  // "3 s per veh": per an item counted, the value of one item.
+  const TextResult<units::Unit> per = units::parse_unit(tokens[after + 1].text);
+  if (!per.ok() || units::is_dimensionless(per.value().dim)) return;
   const std::string written = written_tokens(tokens, p, after + 2);
   for (const std::string* symbol : inputs_holding_number(reading, tokens[p])) {
     doubt_value(reading, ValueDoubt{*symbol, "'" + written + "' is read as " + written_tokens(tokens, p, after) +
