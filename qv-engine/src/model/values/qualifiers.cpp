@@ -224,8 +224,9 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     remark.last = *close + 1;
     remark.words = plain_words(tokens, mark + 1, *close);
   } else if (is_spaced_dash(tokens, mark) || (is_symbol(t, "/") && t.space_before)) {
+    // The tail ends with the clause, or where a word opens the next thought ("- zorp with 4 % ...").
     std::size_t end = mark + 1;
-    while (!is_separator(tokens, end)) ++end;
+    while (!is_separator(tokens, end) && !(is_word_at(tokens, end) && in(kNextThought, tokens[end].lower))) ++end;
     remark.last = end;
     remark.words = plain_words(tokens, mark + 1, end);
     // "4 s / lane": the slash says per, as joined to the unit ("4 s/lane").

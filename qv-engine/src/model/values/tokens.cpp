@@ -880,6 +880,7 @@ class PlainText {
     }
     std::size_t end = k + 1;
     while (end < c_.size() && kClauseEnds.find(c_[end]) == std::u32string_view::npos && !is_dash(c_[end])) ++end;
+    if (at(end) == U')') return false;  // "(sorry, 120 veh/km — the loop ...)": an aside inside a bracket
     std::string word;
     bool words = false;
     for (std::size_t j = k + 1; j <= end; ++j) {

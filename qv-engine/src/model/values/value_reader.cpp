@@ -428,12 +428,13 @@ std::size_t after_rate_words(const TokenList& tokens, std::size_t after) {
 
 // A sign, a direction, a bound or a unit after "per" in a remark would
 // change the value unsaid ("(down)", "(or more)", "(per lane)").
-bool changes_value(const TokenList& words, std::size_t k) {
+bool changes_value(const TokenList& words, std::size_t k, double value) {
   const std::string& w = words[k].lower;
   const bool per_unit = k > 0 && words[k - 1].lower == "per" && is_unit_word(words[k]);
   // "(negative exponential)": a sign or direction word that names something with the next word.
   const bool last = k + 1 >= words.size() || !is_word(words[k + 1]);
-  const bool signs = in(kSignWords, w) || in(kDownWords, w) || in(kUpWords, w);
+  // "-2 % (descending)": a direction that agrees with the value's sign says it again.
+  const bool signs = in(kSignWords, w) || (in(kDownWords, w) && value >= 0.0) || (in(kUpWords, w) && value < 0.0);
   return (signs && last) || bound_after(words, k).has_value() || bound_before(words, k + 1).has_value() || per_unit;
 }
 
@@ -466,7 +467,7 @@ void read_remark(TokenList& tokens, std::size_t p, const ValueRemark& remark, co
   for (std::size_t k = 0; k < remark.words.size(); ++k) {
     const Token& word = remark.words[k];
     if (!is_word(word) || (remark.qualifier && k >= remark.qualifier->first && k < remark.qualifier->last)) continue;
-    if (changes_value(remark.words, k)) {
+    if (changes_value(remark.words, k, tokens[p].number)) {
       changes = true;
     } else if (is_remark_word(word.lower) || is_queue_notation(word) || knows(word, known)) {
       continue;
