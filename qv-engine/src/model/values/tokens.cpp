@@ -891,8 +891,8 @@ class PlainText {
         continue;
       }
       if (number_word_value(word)) return false;  // "4 s – three phases": a value in words
-      // "4 s – per phase and flows ...": the remark's clause ends at a joining word.
-      if (word == "and" || word == "or" || word == "but") return value_before && words;
+      // "4 s – per phase and flows ...": the remark's clause ends at a joining word or the next thought.
+      if (word == "and" || word == "or" || word == "but" || word == "with" || word == "while") return value_before && words;
       words = words || !word.empty();
       word.clear();
     }
