@@ -98,6 +98,17 @@ bool is_verb_form(std::string_view word) {
 
 }  // namespace
 
+bool is_remark_word(std::string_view lower) {
+  // Remarks on where a value comes from or how it was got, which leave it as
+  // written ("(measured)", "- design value", "(as given)").
+  static const WordSet remarks{"measured", "observed", "recorded", "surveyed", "counted", "design",  "designed",
+                               "assumed",  "estimated", "nominal", "typical", "given",   "stated",  "quoted",
+                               "rounded",  "field",    "site",     "survey",  "value",   "figure",  "reading",
+                               "data",     "default",  "known",    "posted",  "spec",    "model",   "relationship",
+                               "method",   "formula",  "equation", "assumption"};
+  return remarks.count(lower) != 0;
+}
+
 bool is_clause_word(std::string_view lower) {
   static const WordSet irregular(std::begin(kIrregularForms), std::end(kIrregularForms));
   static const WordSet joining(std::begin(kJoiningWords), std::end(kJoiningWords));

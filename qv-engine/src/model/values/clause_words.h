@@ -12,4 +12,9 @@ namespace qv::ask {
 // `lower`: the word in lower case.
 bool is_clause_word(std::string_view lower);
 
+// A word of a remark that leaves a value as written: where it comes from or
+// how it was got ("measured", "design", "as given"). A remark in the value's
+// clause may hold it; a word of no table there doubts the value.
+bool is_remark_word(std::string_view lower);
+
 }  // namespace qv::ask

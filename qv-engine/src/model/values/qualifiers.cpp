@@ -1,8 +1,11 @@
 #include "values/qualifiers.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
+#include "text/text_util.h"
 #include "units/units.h"
 #include "values/clause_words.h"
 #include "values/units_after.h"
@@ -102,7 +105,166 @@ std::optional<ValueQualifier> per_at(const TokenList& tokens, std::size_t first,
 constexpr std::array<std::string_view, 11> kNextThought{"with",  "while", "when",    "where", "which", "who",
                                                         "whose", "if",    "unless",  "than",  "whereas"};
 
+// The qualifier written plainly at `after` (below, with the forms it reads).
+std::optional<ValueQualifier> plain_qualifier_after(const TokenList& tokens, std::size_t after);
+
+bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
+
+std::string_view closing_of(std::string_view open) { return open == "(" ? ")" : open == "[" ? "]" : "}"; }
+
+// The closing bracket of the one opened at `open`, brackets inside counted.
+std::optional<std::size_t> closing_bracket(const TokenList& tokens, std::size_t open) {
+  const std::string_view opening = tokens[open].text;
+  std::size_t depth = 0;
+  for (std::size_t k = open; k < tokens.size(); ++k) {
+    if (is_symbol(tokens[k], opening)) ++depth;
+    if (is_symbol(tokens[k], closing_of(opening)) && --depth == 0) return k;
+  }
+  return std::nullopt;
+}
+
+// A dash set apart from the words on both sides of it ("4 s - per phase").
+bool is_spaced_dash(const TokenList& tokens, std::size_t k) {
+  return is_symbol(tokens[k], "-") && tokens[k].space_before && k + 1 < tokens.size() && tokens[k + 1].space_before;
+}
+
+// "per-phase", "all-booths": words joined by hyphens; a link's name ("Q-R") is no remark.
+bool is_hyphen_joined(const Token& t) {
+  if (t.kind != TokenKind::Word || is_link_name(t)) return false;
+  const std::size_t dash = t.text.find('-');
+  return dash != std::string::npos && dash > 0 && t.text.back() != '-';
+}
+
+// A word written plainly, for the words of a remark.
+Token plain_word(std::string text, bool space_before) {
+  Token word;
+  word.kind = TokenKind::Word;
+  word.lower = lower_text(text);
+  word.text = std::move(text);
+  word.number = std::numeric_limits<double>::quiet_NaN();
+  word.space_before = space_before;
+  return word;
+}
+
+// The tokens [first, last) as plain words: a word joined by hyphens as its
+// words, each other token as it is.
+TokenList plain_words(const TokenList& tokens, std::size_t first, std::size_t last) {
+  TokenList words;
+  for (std::size_t k = first; k < last; ++k) {
+    if (!is_hyphen_joined(tokens[k])) {
+      words.push_back(tokens[k]);
+      continue;
+    }
+    std::size_t from = 0;
+    const std::string& text = tokens[k].text;
+    while (from <= text.size()) {
+      const std::size_t dash = std::min(text.find('-', from), text.size());
+      if (dash > from) words.push_back(plain_word(text.substr(from, dash - from), true));
+      from = dash + 1;
+    }
+  }
+  return words;
+}
+
+// The first qualifier in the words of a remark, read as `qualifier_in_clause`
+// reads a clause: "a X" only where it opens the remark.
+std::optional<ValueQualifier> remark_qualifier(const TokenList& words) {
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (words[k].kind == TokenKind::Number || words[k].kind == TokenKind::List) break;
+    if (k > 0 && (words[k].lower == "a" || words[k].lower == "an")) continue;
+    // "(per lane)", "per-vehicle": an item the unit table counts is an item
+    // here, for no unit of the value's composes with it.
+    const bool per = words[k].lower == "per" || is_each_word(words[k].lower);
+    if (per && is_word_at(words, k + 1) && spelled_unit_symbol(words[k + 1].lower)) {
+      return ValueQualifier{QualifierKind::each, words[k + 1].lower, k, k + 2};
+    }
+    if (std::optional<ValueQualifier> qualifier = plain_qualifier_after(words, k)) return qualifier;
+  }
+  return std::nullopt;
+}
+
+// The token of a value of its own in the remark's words, past its
+// qualifier's (a source's number, "Table 3"); none when it holds none.
+bool holds_a_value(const ValueRemark& remark) {
+  for (std::size_t k = 0; k < remark.words.size(); ++k) {
+    const bool in_qualifier = remark.qualifier && k >= remark.qualifier->first && k < remark.qualifier->last;
+    const TokenKind kind = remark.words[k].kind;
+    if (!in_qualifier && (kind == TokenKind::Number || kind == TokenKind::List)) return true;
+  }
+  return false;
+}
+
+// "(lane closed in the third period)", "- what peak speed does it reach?":
+// a question word, or a verb among four words or more, makes a sentence of
+// its own, no remark of the value ("(all booths together)" is one).
+bool is_prose(const TokenList& words) {
+  static constexpr std::array<std::string_view, 8> kQuestionWords{"what", "how", "which", "why",
+                                                                  "when", "where", "who", "whose"};
+  const auto is_a_word = [](const Token& word) { return word.kind == TokenKind::Word; };
+  const auto count = static_cast<std::size_t>(std::count_if(words.begin(), words.end(), is_a_word));
+  return std::any_of(words.begin(), words.end(), [&](const Token& word) {
+    if (!is_a_word(word) || is_remark_word(word.lower)) return false;
+    return in(kQuestionWords, word.lower) || (count >= 4 && is_clause_word(word.lower));
+  });
+}
+
+// Where the remark that starts at `mark` ends, and its words.
+std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark) {
+  const Token& t = tokens[mark];
+  ValueRemark remark;
+  remark.first = mark;
+  if (t.kind == TokenKind::List) {
+    // "[per phase]": a bracket the scanner took whole, holding words.
+    if (t.text.find_first_of("0123456789") != std::string::npos) return std::nullopt;
+    remark.last = mark + 1;
+    remark.words = tokenize_list_entries(t.text);
+  } else if (is_symbol(t, "(") || is_symbol(t, "[") || is_symbol(t, "{")) {
+    const std::optional<std::size_t> close = closing_bracket(tokens, mark);
+    if (!close) return std::nullopt;
+    remark.last = *close + 1;
+    remark.words = plain_words(tokens, mark + 1, *close);
+  } else if (is_spaced_dash(tokens, mark) || (is_symbol(t, "/") && t.space_before)) {
+    // The tail ends with the clause, or where a word opens the next thought ("- zorp with 4 % ...").
+    std::size_t end = mark + 1;
+    while (!is_separator(tokens, end) && !(is_word_at(tokens, end) && in(kNextThought, tokens[end].lower))) ++end;
+    remark.last = end;
+    remark.words = plain_words(tokens, mark + 1, end);
+    // "4 s / lane": the slash says per, as joined to the unit ("4 s/lane").
+    if (t.text == "/") {
+      Token slash = t;
+      slash.space_before = false;
+      if (!remark.words.empty()) remark.words.front().space_before = false;
+      remark.words.insert(remark.words.begin(), slash);
+    }
+  } else if (is_hyphen_joined(t)) {
+    remark.last = mark + 1;
+    remark.words = plain_words(tokens, mark, mark + 1);
+  } else {
+    return std::nullopt;
+  }
+  if (remark.words.empty() || is_prose(remark.words)) return std::nullopt;
+  remark.qualifier = remark_qualifier(remark.words);
+  if (holds_a_value(remark)) return std::nullopt;
+  return remark;
+}
+
 }  // namespace
+
+std::optional<ValueRemark> remark_after(const TokenList& tokens, std::size_t after) {
+  if (after >= tokens.size()) return std::nullopt;
+  return remark_from(tokens, after);
+}
+
+std::optional<ValueQualifier> qualifier_after(const TokenList& tokens, std::size_t after) {
+  if (std::optional<ValueRemark> remark = remark_after(tokens, after)) {
+    if (!remark->qualifier) return std::nullopt;
+    ValueQualifier qualifier = *remark->qualifier;
+    qualifier.first = remark->first;
+    qualifier.last = remark->last;
+    return qualifier;
+  }
+  return plain_qualifier_after(tokens, after);
+}
 
 std::optional<ValueQualifier> qualifier_in_clause(const TokenList& tokens, std::size_t after) {
   for (std::size_t k = after; k < tokens.size() && k - after <= kMostWordsBefore; ++k) {
@@ -118,7 +280,9 @@ std::optional<ValueQualifier> qualifier_in_clause(const TokenList& tokens, std::
   return std::nullopt;
 }
 
-std::optional<ValueQualifier> qualifier_after(const TokenList& tokens, std::size_t after) {
+namespace {
+
+std::optional<ValueQualifier> plain_qualifier_after(const TokenList& tokens, std::size_t after) {
   if (after >= tokens.size()) return std::nullopt;
   const Token& t = tokens[after];
   const std::size_t k = after;
@@ -162,6 +326,8 @@ std::optional<ValueQualifier> qualifier_after(const TokenList& tokens, std::size
   return std::nullopt;
 }
 
+}  // namespace
+
 std::optional<ValueQualifier> qualifier_before(const TokenList& tokens, std::size_t p) {
   std::size_t start = p;
   while (start > 0 && p - start < kMostWordsBefore) {
@@ -195,8 +361,11 @@ std::optional<ClauseQualifier> qualifier_of_value(const TokenList& tokens, std::
   // "40 spaces per bay", "300 vehicles each interval": after what a count
   // counts. "3 booths each serving 400 veh/h" goes on to the items' own value.
   // The counted word may be a unit the unit reader left ("vehicles per bay").
+  // "4 arrive per interval": a verb of the items counted, then what they are per.
+  const bool verb_then_per = is_word_at(tokens, after) && is_clause_word(tokens[after].lower) &&
+                             is_word_at(tokens, after + 1) && tokens[after + 1].lower == "per";
   if (!has_unit && is_word_at(tokens, after) && !in(kNoItem, tokens[after].lower) &&
-      !in(kDeterminers, tokens[after].lower) && !is_clause_word(tokens[after].lower)) {
+      !in(kDeterminers, tokens[after].lower) && (!is_clause_word(tokens[after].lower) || verb_then_per)) {
     if (std::optional<ValueQualifier> counted = qualifier_after(tokens, after + 1)) {
       const bool per = tokens[after + 1].lower == "per" || tokens[after + 1].text == "/";
       const bool own_value_follows = counted->last < tokens.size() && tokens[counted->last].kind == TokenKind::Number;

@@ -26,10 +26,27 @@ struct ValueQualifier {
   std::size_t last = 0;
 };
 
+// A remark written after a value and its unit in marks of its own: in a
+// bracket or brace right after it ("800 veh/h (all booths together)"), after
+// a dash or a spaced slash ("4 s - per phase", "4 s / lane", "4 s /approach")
+// or in words joined by hyphens ("4 s per-phase"). It runs to its closing
+// bracket, else to the end of the value's clause (a clause mark, "and", "or",
+// "but"); a remark that holds a value of its own (other than a source's
+// number, "as per Table 3") is no remark of this value but a clause of that
+// one. Its words stand apart as written plainly, a leading slash as "per",
+// so that what it says reads as the same words without the marks would.
+struct ValueRemark {
+  std::size_t first = 0;  // the question's tokens of the remark, its marks included
+  std::size_t last = 0;
+  TokenList words;                          // the remark as plain words (and the marks inside a bracket)
+  std::optional<ValueQualifier> qualifier;  // what the value is per, for or of; its tokens index `words`
+};
+std::optional<ValueRemark> remark_after(const TokenList& tokens, std::size_t after);
+
 // The qualifier that starts at `after`, the token right after a value and
-// its unit; none where what stands there begins the next thought (a mark
-// other than a joined "/", a clause word, a preposition of place) or composes
-// the unit (the unit reader took that).
+// its unit, or that its remark holds; none where what stands there begins the
+// next thought (a mark other than a joined "/", a clause word, a preposition
+// of place) or composes the unit (the unit reader took that).
 std::optional<ValueQualifier> qualifier_after(const TokenList& tokens, std::size_t after);
 
 // A qualifier further on in the value's clause, past words that are not one

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 
 #include "values/chars.h"
+#include "values/number_words.h"
 #include "num/number_read.h"
 #include "text/ascii.h"
 #include "text/unicode.h"
@@ -832,7 +834,7 @@ class PlainText {
       } else if ((c == 0x00B7 || c == 0x22C5) && spaced(k) && words_follow(k)) {
         out += ',';
       } else if (is_dash(c) && !between_numbers(k) && (spaced(k) || c != 0x2013)) {
-        out += ',';
+        out += opens_remark(k) ? '-' : ',';
       } else {
         utf8_append(out, c);
       }
@@ -864,6 +866,37 @@ class PlainText {
     std::size_t after = k + 1;
     while (after < c_.size() && is_invisible(c_[after])) ++after;
     return before > 0 && space_at(before - 1) && space_at(after);
+  }
+
+  // "lost time 4 s – per phase": a spaced dash after a clause that states a
+  // value, before words that state none up to the clause's end, opens a
+  // remark of that value; it stays a dash for the value's reader.
+  bool opens_remark(std::size_t k) const {
+    static constexpr std::u32string_view kClauseEnds = U",;.?!:()\n";
+    if (!spaced(k)) return false;
+    bool value_before = false;
+    for (std::size_t j = k; j > 0 && kClauseEnds.find(c_[j - 1]) == std::u32string_view::npos; --j) {
+      value_before = value_before || is_ascii_digit(c_[j - 1]);
+    }
+    std::size_t end = k + 1;
+    while (end < c_.size() && kClauseEnds.find(c_[end]) == std::u32string_view::npos && !is_dash(c_[end])) ++end;
+    if (at(end) == U')') return false;  // "(sorry, 120 veh/km — the loop ...)": an aside inside a bracket
+    std::string word;
+    bool words = false;
+    for (std::size_t j = k + 1; j <= end; ++j) {
+      const char32_t ch = at(j);
+      if (is_ascii_digit(ch)) return false;
+      if (j < end && is_alphabetic(ch)) {
+        word += static_cast<char>(ch < 0x80 ? std::tolower(static_cast<int>(ch)) : '?');
+        continue;
+      }
+      if (number_word_value(word)) return false;  // "4 s – three phases": a value in words
+      // "4 s – per phase and flows ...": the remark's clause ends at a joining word or the next thought.
+      if (word == "and" || word == "or" || word == "but" || word == "with" || word == "while") return value_before && words;
+      words = words || !word.empty();
+      word.clear();
+    }
+    return value_before && words;
   }
 
   // "40 – 60", "7–9": a range between two numbers keeps its dash.

@@ -466,6 +466,78 @@ std::size_t after_rate_words(const TokenList& tokens, std::size_t after) {
   return k == after + 1 ? after : k;
 }
 
+// A sign, a direction, a bound or a unit after "per" in a remark would
+// change the value unsaid ("(down)", "(or more)", "(per lane)").
+bool changes_value(const TokenList& words, std::size_t k, double value) {
+  const std::string& w = words[k].lower;
+  const bool per_unit = k > 0 && words[k - 1].lower == "per" && is_unit_word(words[k]);
+  // "(negative exponential)": a sign or direction word that names something with the next word.
+  const bool last = k + 1 >= words.size() || !is_word(words[k + 1]);
+  // "-2 % (descending)": a direction that agrees with the value's sign says it again.
+  const bool signs = in(kSignWords, w) || (in(kDownWords, w) && value >= 0.0) || (in(kUpWords, w) && value < 0.0);
+  return (signs && last) || bound_after(words, k).has_value() || bound_before(words, k + 1).has_value() || per_unit;
+}
+
+// The remark of the value at p: after its unit or rate in words, or after
+// what a count counts ("4 booths (all open)"). A heading's number ("Problem 4
+// (from the notes)") is no value to remark on.
+std::optional<ValueRemark> remark_of_value(const TokenList& tokens, std::size_t p, std::size_t after,
+                                           std::size_t rate_end, bool has_unit) {
+  if (p > 0 && is_heading(tokens, p - 1)) return std::nullopt;
+  if (std::optional<ValueRemark> remark = remark_after(tokens, rate_end)) return remark;
+  const bool counted_word = !has_unit && rate_end == after && after < tokens.size() && is_word(tokens[after]) &&
+                            !is_clause_word(tokens[after].lower) && !is_own_word(tokens[after]) &&
+                            !is_remark_word(tokens[after].lower);
+  return counted_word ? remark_after(tokens, after + 1) : std::nullopt;
+}
+
+// A remark in the value's own marks ("(all booths together)", "- per phase",
+// "/ lane", "per-phase") closes its clause: every word of it is accounted for
+// by the qualifier it holds (which the readers apply or ask back), by a word
+// this reader or the model reads, or by a remark that leaves the value as
+// written. Any other word, or one that would sign or bound the value, stops it.
+void read_remark(TokenList& tokens, std::size_t p, const ValueRemark& remark, const KnownWord& known, Doubts& doubts) {
+  if (remark.qualifier && remark.qualifier->kind == QualifierKind::source) {  // "(as per Table 3)": no value
+    for (std::size_t k = remark.first; k < remark.last; ++k) {
+      if (tokens[k].kind == TokenKind::Number) tokens[k].kind = TokenKind::Word;
+    }
+  }
+  std::string unread;
+  bool changes = false;
+  for (std::size_t k = 0; k < remark.words.size(); ++k) {
+    const Token& word = remark.words[k];
+    if (!is_word(word) || (remark.qualifier && k >= remark.qualifier->first && k < remark.qualifier->last)) continue;
+    if (changes_value(remark.words, k, tokens[p].number)) {
+      changes = true;
+    } else if (is_remark_word(word.lower) || is_queue_notation(word) || knows(word, known)) {
+      continue;
+    }
+    unread += (unread.empty() ? "'" : " '") + word.text + "'";
+  }
+  if (unread.empty()) return;
+  const std::string written = written_tokens(tokens, remark.first, remark.last);
+  stop(tokens[p], (changes ? "'" + written + "' beside " + tokens[p].text + " may change the value with " + unread +
+                                 ": write the value as it is meant, without the remark"
+                           : "the words " + unread + " of '" + written + "' beside " + tokens[p].text +
+                                 " are not ones this reader reads: write the value with its name and unit, without them"),
+       doubts);
+}
+
+// "[0.3, 0.22, 0.18] (measured)": a list in brackets and its unit close
+// their clause as a value does. No reader applies a qualifier to a whole
+// list written so, so one there is asked back.
+void read_list_remark(TokenList& tokens, std::size_t p, const KnownWord& known, Doubts& doubts) {
+  std::optional<UnitReading> unit;
+  const std::optional<ValueRemark> remark = remark_after(tokens, after_value(tokens, p, unit));
+  if (!remark) return;
+  if (remark->qualifier && remark->qualifier->kind != QualifierKind::source) {
+    stop(tokens[p], "'" + written_tokens(tokens, remark->first, remark->last) + "' says what the list " + tokens[p].text +
+                        " is per or of: write its entries as they are meant, without it", doubts);
+    return;
+  }
+  read_remark(tokens, p, *remark, known, doubts);
+}
+
 void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Doubts& doubts) {
   read_per_cent_word(tokens, p);
   std::optional<UnitReading> unit;
@@ -491,7 +563,14 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   // A rate written in words ("60 per hour") is the value's unit: what is
   // written after it is the value's as after any unit.
   const std::size_t rate_end = after_rate_words(tokens, after);
-  tokens[p].qualified = qualifier_of_value(tokens, p, rate_end, unit || rate_end != after).has_value();
+  // A rate in words after a unit ("3 % per km") is checked by the readers
+  // against the unit they take with the value.
+  tokens[p].qualified =
+      qualifier_of_value(tokens, p, rate_end, unit || rate_end != after).has_value() || (unit && rate_end != after);
+  if (const std::optional<ValueRemark> remark = remark_of_value(tokens, p, after, rate_end, unit.has_value())) {
+    read_remark(tokens, p, *remark, known, doubts);
+    return;
+  }
   if (const std::optional<ValueQualifier> qualifier = qualifier_after(tokens, after)) {
     tokens[p].qualified = true;
     if (qualifier->kind != QualifierKind::source) return;
@@ -622,6 +701,8 @@ TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector
   fold_signs(tokens, doubts);
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (is_readable_number(tokens[p])) read_value_at(tokens, p, known, doubts);
+    const bool list = tokens[p].kind == TokenKind::List && tokens[p].text.find_first_of("0123456789") != std::string::npos;
+    if (list && !tokens[p].unreadable) read_list_remark(tokens, p, known, doubts);
   }
   stop_values_before_loose_signs(tokens, doubts);
   return tokens;

@@ -85,17 +85,40 @@ std::vector<const std::string*> inputs_of_number(const Reading& reading, const T
   return symbols;
 }
 
+namespace {
+
+// A list, a matrix or a network's links ([from, to, weight]) that holds the number at any depth.
+bool holds_entry(const JsonValue& value, double number) {
+  if (const JsonArray* entries = value.as_array()) {
+    return std::any_of(entries->begin(), entries->end(), [&](const JsonValue& entry) { return holds_entry(entry, number); });
+  }
+  const std::optional<double> y = value.as_double();
+  return y && std::fabs(*y - number) <= 1e-12 * std::max(1.0, std::fabs(number));
+}
+
+// A network's links or a matrix written as text ("P-Q 4, Q-R 3, P-R 9")
+// that holds the number as one of its entries.
+bool holds_written_entry(const std::string& text, const std::string& number) {
+  auto digit = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+  for (std::size_t at = text.find(number); at != std::string::npos; at = text.find(number, at + 1)) {
+    const bool starts = at > 0 && (text[at - 1] == ' ' || text[at - 1] == '[' || text[at - 1] == ',');
+    const std::size_t end = at + number.size();
+    if (starts && (end == text.size() || !digit(text[end]))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<const std::string*> inputs_holding_number(const Reading& reading, const Token& number) {
   std::vector<const std::string*> symbols = inputs_of_number(reading, number);
-  auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
   for (const auto& [symbol, value] : reading.inputs) {
+    if (std::find(symbols.begin(), symbols.end(), &symbol) != symbols.end()) continue;
     const auto* json = std::get_if<JsonValue>(&value);
-    if (json == nullptr || !json->is_array()) continue;
-    const JsonArray& entries = *json->as_array();
-    if (std::any_of(entries.begin(), entries.end(), [&](const JsonValue& entry) {
-          const std::optional<double> y = entry.as_double();
-          return y && near(*y, number.number);
-        })) {
+    const std::string* text = std::get_if<std::string>(&value);
+    if (json != nullptr && json->is_string()) text = json->as_string();
+    if ((json != nullptr && json->is_array() && holds_entry(*json, number.number)) ||
+        (text != nullptr && holds_written_entry(*text, number.text))) {
       symbols.push_back(&symbol);
     }
   }

@@ -19,7 +19,7 @@ const std::string* input_of_number(const Reading& reading, const Token& number);
 // Every input that may have taken it (two inputs of the same value).
 std::vector<const std::string*> inputs_of_number(const Reading& reading, const Token& number);
 // The inputs that hold the number as a value of their own, as a value made
-// from it, or as an entry of their list.
+// from it, or as an entry of their list, matrix or links.
 std::vector<const std::string*> inputs_holding_number(const Reading& reading, const Token& number);
 
 // A doubt when the question bounds a value ("more than 3 arrivals", "a gap

@@ -13,6 +13,7 @@
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
 #include "num/float_text.h"
+#include "units/units.h"
 #include "values/bounds.h"
 #include "values/number_words.h"
 #include "values/qualifiers.h"
@@ -195,6 +196,23 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
           (qualifier.noun.empty() ? "item" : qualifier.noun) + ": write " + input.symbol + " without it"};
 }
 
+// "3 % per km": "per" and a unit of a dimension after the unit the reading
+// took with the value. The value is no value of that unit; whatever input holds it is
+// asked back.
+void doubt_unit_left_unread(Reading& reading, const TokenList& tokens, std::size_t p, std::size_t after) {
+  if (after + 1 >= tokens.size() || tokens[after].lower != "per" || tokens[after + 1].kind != TokenKind::Word) return;
+  // "3 s per veh": per an item counted, the value of one item.
+  const TextResult<units::Unit> per = units::parse_unit(tokens[after + 1].text);
+  if (!per.ok() || units::is_dimensionless(per.value().dim)) return;
+  const std::string written = written_tokens(tokens, p, after + 2);
+  for (const std::string* symbol : inputs_holding_number(reading, tokens[p])) {
+    doubt_value(reading, ValueDoubt{*symbol, "'" + written + "' is read as " + written_tokens(tokens, p, after) +
+                                                 ", and 'per " + tokens[after + 1].text + "' is no part of its unit: write " +
+                                                 *symbol + " in one unit, or without 'per " + tokens[after + 1].text + "'",
+                                    {}});
+  }
+}
+
 }  // namespace
 
 void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, const TokenList& tokens) {
@@ -205,7 +223,10 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
     const std::optional<ClauseQualifier> clause = qualifier_of_value(tokens, p, after, unit.has_value());
-    if (!clause) continue;
+    if (!clause) {
+      if (unit) doubt_unit_left_unread(reading, tokens, p, after);
+      continue;
+    }
     const std::optional<ValueQualifier> qualifier = clause->qualifier;
     const bool before = clause->before;
     // A list's entries and their shared unit, a rate made from a mean time:

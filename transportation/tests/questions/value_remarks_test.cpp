@@ -1,0 +1,445 @@
+// A remark written beside a value in marks of its own (a bracket or brace,
+// after a dash or a spaced slash, in hyphen-joined words) belongs to the
+// value's clause, whatever kind of value it stands beside. A word the reader
+// reads there is applied or read alike; any other word is asked back. Never
+// is the value solved as if the remark were not there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask_support.h"
+#include "json/write.h"
+#include "lib/registry.h"
+#include "pack/pack.h"
+#include "units/units.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::close;
+using question_tests::member;
+using question_tests::solved_si_value;
+
+bool holds(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+std::string written(const JsonValue* value) { return value == nullptr ? "" : qv::json_write(*value); }
+
+// ---------------------------------------------------------------------------
+// The examples: each remark is applied with its note, or asked back naming
+// its words; never solved with the value as written alone.
+
+struct Remarked {
+  const char* question;
+  const char* input;
+  double alone;       // the input in SI as if the remark were not there
+  double applied;     // the input in SI with the remark applied; NaN where it can only be asked back
+  const char* named;  // what an asked-back message names
+};
+
+constexpr double kAskedOnly = std::numeric_limits<double>::quiet_NaN();
+
+TEST(ValueRemarks, RemarksInBracketsAfterDashesAndSlashesAreAppliedOrAskedBack) {
+  const char* const webster = "Webster optimum cycle for three phases, flow ratios 0.3, 0.22 and 0.18, lost time ";
+  const Remarked cases[] = {
+      {"M/M/c: 4 booths, arrivals 600 veh/h, service 800 veh/h (all booths together). Wq?", "mu", 800.0 / 3600.0,
+       200.0 / 3600.0, "together"},
+      {"Webster optimum cycle for three phases, flow ratios 0.3, 0.22 and 0.18, lost time 4 s (per phase)", "L", 4.0, 12.0,
+       "per phase"},
+      {"braking distance at 80 km/h (zorp) with deceleration 5 m/s\u00B2", "v", 80.0 / 3.6, kAskedOnly, "zorp"},
+      {"Braking distance at 80 km/h [zorp] with deceleration 5 m/s\u00B2", "v", 80.0 / 3.6, kAskedOnly, "zorp"},
+      {"Braking distance at 80 km/h {zorp} with deceleration 5 m/s\u00B2", "v", 80.0 / 3.6, kAskedOnly, "zorp"},
+      {"Braking distance at 80 km/h (measured, zorp) with deceleration 5 m/s\u00B2", "v", 80.0 / 3.6, kAskedOnly, "zorp"},
+  };
+  std::vector<Remarked> all(std::begin(cases), std::end(cases));
+  // The same lost time after a dash, a spaced slash, a slash set apart, in
+  // hyphen-joined words: per phase is applied, per lane or approach (which
+  // this capability does not count) asked back.
+  const std::vector<std::string> tails{"4 s \u2013 per phase", "4 s - per phase", "4 s per-phase", "4 s / lane",
+                                       "4 s /approach", "4 s/lane", "4 s \u2014 per zorp", "4 s (zorp)"};
+  std::vector<std::string> texts;
+  for (const std::string& tail : tails) texts.push_back(webster + tail);
+  for (const std::string& text : texts) {
+    const bool per_phase = holds(text, "per phase") || holds(text, "per-phase");
+    all.push_back({text.c_str(), "L", 4.0, per_phase ? 12.0 : kAskedOnly, holds(text, "zorp") ? "zorp" : ""});
+  }
+  for (const Remarked& c : all) {
+    const JsonValue answer = ask(c.question);
+    const std::string outcome = member(answer, "outcome");
+    if (outcome != "SOLVED") {
+      EXPECT_TRUE(holds(member(answer, "message"), c.named)) << c.question << "\n" << qv::json_write(answer);
+      continue;
+    }
+    const std::optional<double> si = solved_si_value(answer, c.input);
+    ASSERT_TRUE(si.has_value()) << c.question << "\n" << qv::json_write(answer);
+    EXPECT_FALSE(close(*si, c.alone)) << "solved as if the remark were not there: " << c.question << "\n"
+                                      << qv::json_write(answer);
+    EXPECT_FALSE(std::isnan(c.applied)) << "solved, where only asking back is right: " << c.question << "\n"
+                                        << qv::json_write(answer);
+    if (!std::isnan(c.applied)) {
+      EXPECT_TRUE(close(*si, c.applied)) << c.question << "\n" << qv::json_write(answer);
+    }
+  }
+}
+
+// "per tyre" of an axle's stiffness, "per km" of a grade: an item the input
+// is not of; and a made-up item beside a link weight, a count, a table cell.
+TEST(ValueRemarks, AnItemNoInputIsOfIsAskedBackBesideEveryKindOfValue) {
+  struct Case {
+    const char* question;
+    const char* never;  // an input read so, solved
+  };
+  const Case cases[] = {
+      {"Understeer gradient: mass 1400 kg, wheelbase 2.6 m, CG 1.1 m behind the front axle, cornering stiffness 55 kN/rad "
+       "(per tyre) front and 50 kN/rad (per tyre) rear",
+       "55"},
+      {"Crest vertical curve length: g1 = 3 % per km, g2 = -2 %, sight distance 180 m", "3"},
+      {"Superelevation 6 % per km, radius 300 m, side friction 0.15: maximum safe speed?", "6"},
+      {"Fastest route from P to R: roads P-Q 4 km, Q-R 3 km, P-R 9 km per zorp, speeds 50, 40 and 90 km/h", "9"},
+      {"Fastest route from P to R: roads P-Q 4 km, Q-R 3 km, P-R 9 km (zorp), speeds 50, 40 and 90 km/h", "9"},
+      {"Poisson arrivals, 540 veh/h. Probability that exactly 4 arrive per zorp in a 30 s interval?", "4"},
+      {"Time-mean speed of these spot speeds in km/h:\nrun,speed\n1,61\n2,58 (zorp)\n3,66\n4,54", "58"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The table generated over the documented questions and the blind working
+// tables: beside a value the first answer read, in each shape, a remark of
+// each kind.
+
+enum class Kind : std::uint8_t { made_up, harmless, per_item, total };
+
+const char* kind_name(Kind kind) {
+  switch (kind) {
+    case Kind::made_up: return "made-up word";
+    case Kind::harmless: return "harmless remark";
+    case Kind::per_item: return "per-item word";
+    case Kind::total: return "total word";
+  }
+  return "";
+}
+
+struct Shape {
+  const char* name;
+  const char* open;   // written before the remark, after the value
+  const char* close;  // after it
+  bool hyphens;       // the remark's words joined by hyphens
+  bool says_per;      // the mark says "per": a per-item remark is its item alone
+};
+
+const Shape kShapes[] = {
+    {"bracket", " (", ")", false, false},
+    {"square bracket", " [", "]", false, false},
+    {"brace", " {", "}", false, false},
+    {"after an en dash", " \u2013 ", "", false, false},
+    {"after a spaced hyphen", " - ", "", false, false},
+    {"after a spaced slash", " / ", "", false, true},
+    {"after a slash set apart", " /", "", false, true},
+    {"hyphen-joined", " ", "", true, false},
+};
+
+bool all_variants() { return std::getenv("TORVYN_VALUE_REMARKS_ALL") != nullptr; }
+
+std::mt19937 random_for(const std::string& question) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : question) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return std::mt19937(72u ^ hash);
+}
+
+std::string made_up_word(std::mt19937& random) {
+  std::string word;
+  for (int k = 0; k < 6; ++k) word += static_cast<char>('a' + random() % 26);
+  return word;
+}
+
+// The words of the capability's inputs: an item none of them names is one
+// no input is of.
+std::set<std::string> input_words(const qv::pack::Procedure& procedure) {
+  std::set<std::string> words;
+  for (const qv::pack::InputSpec& input : procedure.inputs) {
+    std::string text = input.meaning + " " + input.label + " " + input.note;
+    std::string word;
+    for (const char c : text + " ") {
+      if (std::isalpha(static_cast<unsigned char>(c))) {
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      } else if (!word.empty()) {
+        words.insert(word);
+        if (word.size() > 1 && word.back() == 's') words.insert(word.substr(0, word.size() - 1));
+        word.clear();
+      }
+    }
+  }
+  return words;
+}
+
+// The remark's words for a kind, drawn by the question's random source.
+std::vector<std::string> remark_words(Kind kind, const Shape& shape, const std::set<std::string>& named,
+                                      std::mt19937& random) {
+  static const std::vector<std::vector<std::string>> kHarmless{{"measured"}, {"design", "value"}, {"as", "measured"},
+                                                               {"as", "given"}, {"observed"},   {"field", "data"}};
+  static const std::vector<std::vector<std::string>> kTotal{{"in", "total"}, {"all", "together"}, {"combined"},
+                                                            {"altogether"}};
+  static const std::vector<std::string> kItems{"lane",  "phase", "axle",  "wheel",  "booth",    "approach", "vehicle",
+                                               "tyre",  "driver", "zone", "runway", "platform", "bay",      "berth"};
+  auto drawn = [&](const std::vector<std::vector<std::string>>& from) {
+    std::vector<std::vector<std::string>> fit;
+    for (const auto& words : from) {
+      if (!shape.hyphens || words.size() > 1) fit.push_back(words);
+    }
+    return fit[random() % fit.size()];
+  };
+  switch (kind) {
+    case Kind::made_up: {
+      std::vector<std::string> words{made_up_word(random)};
+      if (shape.hyphens) words.push_back(made_up_word(random));
+      return words;
+    }
+    case Kind::harmless: return drawn(kHarmless);
+    case Kind::total: return drawn(kTotal);
+    case Kind::per_item: {
+      std::vector<std::string> items;
+      for (const std::string& item : kItems) {
+        if (named.count(item) == 0) items.push_back(item);
+      }
+      const std::string item = items[random() % items.size()];
+      if (shape.says_per) return {item};
+      return {random() % 2 == 0 ? "per" : "each", item};
+    }
+  }
+  return {};
+}
+
+std::string remark_text(const Shape& shape, const std::vector<std::string>& words) {
+  std::string text = shape.open;
+  for (std::size_t k = 0; k < words.size(); ++k) text += (k == 0 ? "" : shape.hyphens ? "-" : " ") + words[k];
+  return text + shape.close;
+}
+
+// Where the value at `digits_end` and its unit end, when they end its clause
+// (a mark, a line or cell end, "and", "or", "with"); none where words go on.
+std::optional<std::size_t> value_end(const std::string& text, std::size_t digits_end) {
+  std::size_t end = digits_end;
+  while (end < text.size()) {
+    const char c = text[end];
+    if (std::string_view(",;?!\n\t|)]").find(c) != std::string_view::npos) break;
+    if (c == '.' && (end + 1 == text.size() || text[end + 1] == ' ' || text[end + 1] == '\n')) break;
+    if (c == ' ' && (text.compare(end, 5, " and ") == 0 || text.compare(end, 4, " or ") == 0 ||
+                     text.compare(end, 6, " with ") == 0)) {
+      break;
+    }
+    ++end;
+  }
+  std::string unit = text.substr(digits_end, end - digits_end);
+  while (!unit.empty() && unit.front() == ' ') unit.erase(0, 1);
+  while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+  if (unit.empty()) return end;
+  if (unit.find(' ') != std::string::npos) {
+    const std::size_t per = unit.find(" per ");
+    if (per == std::string::npos || unit.find(' ', per + 5) != std::string::npos) return std::nullopt;
+    unit = unit.substr(0, per) + "/" + unit.substr(per + 5);
+  }
+  if (unit == "%" || qv::units::parse_unit(unit).ok()) return end;
+  return std::nullopt;
+}
+
+// The digits stand in the inputs the answer read, as a value of their own.
+bool read_into_inputs(const JsonValue& answer, const std::string& digits) {
+  const std::string inputs = written(answer.find("inputs"));
+  for (std::size_t at = inputs.find(digits); at != std::string::npos; at = inputs.find(digits, at + 1)) {
+    const char before = at == 0 ? ' ' : inputs[at - 1];
+    const char after = at + digits.size() < inputs.size() ? inputs[at + digits.size()] : ' ';
+    if (!std::isdigit(static_cast<unsigned char>(before)) && before != '.' &&
+        !std::isdigit(static_cast<unsigned char>(after)) && after != '.') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The inputs read, by name, as the solve used them.
+bool inputs_alike(const JsonValue& first, const JsonValue& answer) {
+  const JsonValue* a = first.find("inputs");
+  const JsonValue* b = answer.find("inputs");
+  if (a == nullptr || b == nullptr || a->as_object() == nullptr || b->as_object() == nullptr) return false;
+  if (a->as_object()->size() != b->as_object()->size()) return false;
+  for (const auto& [name, value] : *a->as_object()) {
+    const JsonValue* other = b->find(name);
+    if (other == nullptr) return false;
+    const std::optional<double> x = solved_si_value(first, name);
+    const std::optional<double> y = solved_si_value(answer, name);
+    if (x && y ? !close(*x, *y) : qv::json_write(value) != qv::json_write(*other)) return false;
+  }
+  return true;
+}
+
+// The results of a solved answer, as written.
+std::string results(const JsonValue& answer) {
+  const JsonValue* solved = answer.find("answer");
+  return solved == nullptr ? "" : written(solved->find("values"));
+}
+
+// The first answer read the value into an input that is a total ("total lost time").
+bool read_into_total(const JsonValue& first, const qv::pack::Procedure& procedure, const std::string& digits) {
+  const JsonValue* inputs = first.find("inputs");
+  for (const qv::pack::InputSpec& input : procedure.inputs) {
+    const JsonValue* value = inputs == nullptr ? nullptr : inputs->find(input.symbol);
+    if (value == nullptr || !holds(qv::json_write(*value), digits)) continue;
+    if (holds(input.meaning, "total") || holds(input.label, "total")) return true;
+  }
+  return false;
+}
+
+enum class Verdict : std::uint8_t { read_right, asked_back, as_if_absent, other_values };
+
+struct Counts {
+  std::size_t read_right = 0;
+  std::size_t asked_back = 0;
+  std::size_t as_if_absent = 0;
+  std::size_t other_values = 0;
+};
+
+struct Tally {
+  std::map<std::pair<std::string, std::string>, Counts> cells;  // (shape, kind)
+  std::size_t questions = 0;
+  std::vector<std::string> wrong;
+};
+
+Verdict judge(Kind kind, const JsonValue& first, const JsonValue& answer, const std::vector<std::string>& words,
+              bool total_input, const std::string& digits) {
+  if (member(answer, "outcome") != "SOLVED") return Verdict::asked_back;
+  const bool same_capability = member(answer, "capability") == member(first, "capability");
+  const bool alike = same_capability && inputs_alike(first, answer) && results(answer) == results(first);
+  const std::string notes = written(answer.find("notes"));
+  // The remark stands beside a value the question itself takes back: it went with it.
+  if (alike && holds(notes, digits + " ") && holds(notes, "taken back")) return Verdict::read_right;
+  switch (kind) {
+    case Kind::made_up: return alike ? Verdict::as_if_absent : Verdict::other_values;
+    case Kind::harmless: return alike ? Verdict::read_right : Verdict::other_values;
+    case Kind::per_item:
+    case Kind::total: {
+      if (alike) return kind == Kind::total && total_input ? Verdict::read_right : Verdict::as_if_absent;
+      const bool noted = std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+        return w.size() > 2 && holds(notes, w) && holds(notes, "read from");
+      });
+      return same_capability && noted ? Verdict::read_right : Verdict::other_values;
+    }
+  }
+  return Verdict::other_values;
+}
+
+void vary(Tally& tally, const std::string& question, const JsonValue& first) {
+  const qv::pack::Procedure* procedure =
+      qv::pack::find_procedure(model_accessor().procedures, member(first, "capability"));
+  if (procedure == nullptr) return;
+  ++tally.questions;
+  std::mt19937 random = random_for(question);
+  const std::set<std::string> named = input_words(*procedure);
+  struct Place {
+    std::size_t end;
+    std::string digits;
+  };
+  std::vector<Place> places;
+  for (const question_tests::WrittenNumber& number : question_tests::stated_numbers(question, true)) {
+    const std::string digits = question.substr(number.at, number.length);
+    const std::optional<std::size_t> end = value_end(question, number.at + number.length);
+    if (end && read_into_inputs(first, digits)) places.push_back({*end, digits});
+  }
+  if (places.empty()) return;
+  for (const Shape& shape : kShapes) {
+    for (const Kind kind : {Kind::made_up, Kind::harmless, Kind::per_item, Kind::total}) {
+      std::vector<Place> chosen{places[random() % places.size()]};
+      if (all_variants()) chosen = places;
+      for (const Place& place : chosen) {
+        const std::vector<std::string> words = remark_words(kind, shape, named, random);
+        const std::string variant = question.substr(0, place.end) + remark_text(shape, words) + question.substr(place.end);
+        const JsonValue answer = ask(variant);
+        const Verdict verdict =
+            judge(kind, first, answer, words, read_into_total(first, *procedure, place.digits), place.digits);
+        Counts& c = tally.cells[{shape.name, kind_name(kind)}];
+        switch (verdict) {
+          case Verdict::read_right: ++c.read_right; break;
+          case Verdict::asked_back: ++c.asked_back; break;
+          case Verdict::as_if_absent: ++c.as_if_absent; break;
+          case Verdict::other_values: ++c.other_values; break;
+        }
+        if (verdict == Verdict::as_if_absent || verdict == Verdict::other_values) {
+          tally.wrong.push_back(std::string(verdict == Verdict::as_if_absent ? "as if absent" : "other values") + " (" +
+                                shape.name + ", " + kind_name(kind) + "): " + variant + "\n    " +
+                                member(answer, "inputs") + " " + written(answer.find("notes")));
+        }
+      }
+    }
+  }
+}
+
+void report(const Tally& tally, const std::string& label) {
+  std::printf("%s: %zu questions\n", label.c_str(), tally.questions);
+  Counts all;
+  for (const auto& [cell, c] : tally.cells) {
+    std::printf("  %-24s %-16s read right %5zu, asked back %5zu, as if absent %zu, other values %zu\n",
+                cell.first.c_str(), cell.second.c_str(), c.read_right, c.asked_back, c.as_if_absent, c.other_values);
+    all.read_right += c.read_right;
+    all.asked_back += c.asked_back;
+    all.as_if_absent += c.as_if_absent;
+    all.other_values += c.other_values;
+  }
+  std::printf("%s: read right %zu, asked back %zu, solved as if absent %zu, solved with other values %zu\n",
+              label.c_str(), all.read_right, all.asked_back, all.as_if_absent, all.other_values);
+  std::string listed;
+  for (std::size_t k = 0; k < tally.wrong.size() && (k < 40 || all_variants()); ++k) listed += "  " + tally.wrong[k] + "\n";
+  EXPECT_TRUE(tally.wrong.empty()) << tally.wrong.size() << " solved as if absent or with other values:\n" << listed;
+}
+
+TEST(ValueRemarks, BesideDocumentedValuesInEveryShape) {
+  Tally tally;
+  for (const JsonValue& form : model_accessor().forms) {
+    if (qv::pack::member_text(form, "outcome") != "SOLVED") continue;
+    const std::string question = qv::pack::member_text(form, "q");
+    const JsonValue first = ask(question);
+    if (member(first, "outcome") == "SOLVED") vary(tally, question, first);
+  }
+  report(tally, "Documented questions, remarks");
+  EXPECT_GT(tally.questions, 100u);
+}
+
+// The blind working tables in parts, so that they run side by side; a
+// quarter of the rows, drawn by their text, keeps each run short.
+void vary_blind_tables(std::size_t part, std::size_t parts) {
+  const std::vector<std::string>& tables = question_tests::blind_working_tables();
+  Tally tally;
+  for (std::size_t t = part; t < tables.size(); t += parts) {
+    for (const question_tests::TypedQuestion& row :
+         question_tests::load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + tables[t])) {
+      if (row.key == "-" || (!all_variants() && random_for(row.question)() % 4 != 0)) continue;
+      const JsonValue first = ask(row.question);
+      if (member(first, "outcome") == "SOLVED" && member(first, "capability") == row.key) vary(tally, row.question, first);
+    }
+  }
+  report(tally, "Blind questions, part " + std::to_string(part + 1) + " of " + std::to_string(parts) + ", remarks");
+  EXPECT_GT(tally.questions, 20u);
+}
+
+TEST(ValueRemarks, BesideBlindValuesInEveryShapePart1) { vary_blind_tables(0, 3); }
+TEST(ValueRemarks, BesideBlindValuesInEveryShapePart2) { vary_blind_tables(1, 3); }
+TEST(ValueRemarks, BesideBlindValuesInEveryShapePart3) { vary_blind_tables(2, 3); }
+
+}  // namespace
+}  // namespace transport
