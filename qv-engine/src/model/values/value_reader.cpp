@@ -562,7 +562,8 @@ std::optional<std::string> unreadable_number_doubt(const Token& token) {
   const std::size_t comma = token.text.find(',');
   const std::size_t space = token.text.find(' ');
   // "12 420 kg": grouped the SI way, or two values of a list.
-  if (space != std::string::npos && comma == std::string::npos) {
+  if (space != std::string::npos &&
+      std::all_of(token.text.begin(), token.text.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); })) {
     return "'" + token.text + "' may be " + token.text.substr(0, space) + token.text.substr(space + 1) +
            " or the two values " + token.text.substr(0, space) + " and " + token.text.substr(space + 1) +
            ": write it without the space, or with ', ' between the values";
