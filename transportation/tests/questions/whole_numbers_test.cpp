@@ -80,7 +80,9 @@ TEST(WholeNumbers, AListOrARowIsNeverReadInPart) {
       "please");
   const std::string read = input_of(times, "times");
   EXPECT_TRUE(read == "<absent>" || read == "[44,39,51,47,62,41,45]") << read;
-  if (member(times, "outcome") == "SOLVED") EXPECT_EQ(read, "[44,39,51,47,62,41,45]");
+  if (member(times, "outcome") == "SOLVED") {
+    EXPECT_EQ(read, "[44,39,51,47,62,41,45]");
+  }
 
   for (const char* question : {"Site\ts1\ts2\ts3\ts4\ts5\ts6\nP-07\t61\t58\t66\t54\t63\t59\nspot speeds in km/h; "
                                "time-mean speed?",
