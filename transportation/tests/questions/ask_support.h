@@ -210,7 +210,15 @@ inline std::vector<WrittenNumber> stated_numbers(const std::string& text, bool w
       while (k < text.size() && is_digit(text[k])) number.fraction += text[k++];
     }
     number.length = k - i;
-    const bool joined = k + 1 < text.size() && text[k] == ',' && is_digit(text[k + 1]);
+    // "1 800 veh/h": digits grouped by a space are one number, neither part alone.
+    auto space_group_at = [&](std::size_t at) {
+      return at + 3 < text.size() && text[at] == ' ' && is_digit(text[at + 1]) && is_digit(text[at + 2]) &&
+             is_digit(text[at + 3]) && (at + 4 >= text.size() || !is_digit(text[at + 4]));
+    };
+    const bool grouped = number.whole.size() <= 3 && number.fraction.empty() &&
+                         (space_group_at(k) || (number.whole.size() == 3 && i >= 2 && text[i - 1] == ' ' &&
+                                                is_digit(text[i - 2]) && space_group_at(i - 1)));
+    const bool joined = grouped || (k + 1 < text.size() && text[k] == ',' && is_digit(text[k + 1]));
     if (!joined && (k >= text.size() || !is_name_char(text[k]))) out.push_back(number);
     i = k;
   }

@@ -13,6 +13,7 @@
 
 #include "values/chars.h"
 #include "values/number_words.h"
+#include "values/units_after.h"
 #include "num/number_read.h"
 #include "text/ascii.h"
 #include "text/unicode.h"
@@ -208,6 +209,8 @@ class Scanner {
   // without commas ("speeds 70 100 km/h", "trips 2-4 300 veh"), so it takes
   // only a group no list entry is written as ("80 000"), or a round group
   // after a single digit before a unit word ("1 800 veh/h").
+  // A single digit and a group before a unit are one number the SI way
+  // ("1 350 veh/h", "1 420 kg"): no list starts with a lone digit so.
   bool is_space_group(std::size_t k, std::size_t leading_digits) const {
     const char32_t space = at(k);
     if (space != U' ' && space != U'\u2009' && space != U'\u202F') return false;
@@ -216,10 +219,50 @@ class Scanner {
     if (is_ascii_digit(after) || (after == U',' && is_ascii_digit(at(k + 5)))) return false;
     if (space != U' ') return true;
     if (at(k + 1) == U'0' && at(k + 2) == U'0' && at(k + 3) == U'0') return true;
-    if (leading_digits != 1 || at(k + 2) != U'0' || at(k + 3) != U'0') return false;
     std::size_t next = k + 4;
     while (at(next) == U' ') ++next;
-    return is_alphabetic(at(next));
+    if (leading_digits == 1 && at(k + 2) == U'0' && at(k + 3) == U'0' && is_alphabetic(at(next))) return true;
+    if (is_ascii_digit(at(next)) || follows_spaced_number()) return false;  // "70 100 120": a list
+    return leading_digits == 1 && unit_starts_at(next);
+  }
+
+  // "12 420 kg", "70 100 km/h": one number grouped the SI way, or two values
+  // of a list written without commas.
+  bool is_unclear_space_pair(std::size_t k) const {
+    if (at(k) != U' ' || !is_ascii_digit(at(k + 1)) || !is_ascii_digit(at(k + 2)) || !is_ascii_digit(at(k + 3)) ||
+        is_ascii_digit(at(k + 4)) || (at(k + 4) == U',' && is_ascii_digit(at(k + 5))) || follows_spaced_number()) {
+      return false;
+    }
+    std::size_t next = k + 4;
+    while (at(next) == U' ') ++next;
+    return !is_ascii_digit(at(next)) && unit_starts_at(next);
+  }
+
+  // A number written before this one with only spaces between: this one is
+  // an entry of a list written without commas.
+  bool follows_spaced_number() const {
+    std::size_t k = i_;
+    if (k > 0 && (c_[k - 1] == U'-' || c_[k - 1] == U'+') && sign_starts_number()) --k;
+    if (k == 0 || c_[k - 1] != U' ') return false;
+    while (k > 0 && c_[k - 1] == U' ') --k;
+    return k > 0 && is_ascii_digit(c_[k - 1]);
+  }
+
+  // Whether the word from k on reads as a unit ("kg", "veh/h", "N/rad").
+  bool unit_starts_at(std::size_t k) const {
+    if (!is_alphabetic(at(k))) return false;
+    std::size_t end = k;
+    while (end < c_.size() && !is_white_space(c_[end]) && c_[end] != U',' && c_[end] != U';') ++end;
+    TokenList tokens = Scanner(Chars(c_.begin() + static_cast<std::ptrdiff_t>(k),
+                                     c_.begin() + static_cast<std::ptrdiff_t>(end)),
+                               false)
+                           .run();
+    Token number;
+    number.kind = TokenKind::Number;
+    number.text = number.lower = "1";
+    number.number = 1.0;
+    tokens.insert(tokens.begin(), std::move(number));
+    return read_unit_after(tokens.data(), tokens.size(), 0).has_value();
   }
 
   // "1-3 800": a number joined to the one before it by a dash is an entry of
@@ -315,10 +358,51 @@ class Scanner {
         if (!commas && tight_list_comma_at(end)) writes_tight_list_comma_ = true;
         const bool inside_number = k > 0 && (c_[k - 1] == U'.' || c_[k - 1] == U',');
         if (inside_number) continue;
-        if (!commas && at(end) == U'.' && is_ascii_digit(at(end + 1))) writes_decimal_point_ = true;
+        // "2.150" may group thousands in a text of decimal commas: no sign of a decimal point.
+        if (!commas && at(end) == U'.' && is_ascii_digit(at(end + 1)) && !dot_group_shape(k, end)) {
+          writes_decimal_point_ = true;
+        }
         if (commas && comma_shape(k, end) == CommaShape::Decimal) writes_decimal_comma_ = true;
       }
     }
+  }
+
+  // "2.150", "1.500.000": a point after one to three leading digits (not a
+  // lone zero) and before a group of three, the shape of a decimal and of
+  // thousands grouped the way a text of decimal commas groups them.
+  bool dot_group_shape(std::size_t first, std::size_t end) const {
+    const std::size_t leading = end - first;
+    if (leading == 0 || leading > 3 || (leading == 1 && c_[first] == U'0') || follows_joining_dash_at(first)) {
+      return false;
+    }
+    if (first > 0 && (c_[first - 1] == U'.' || c_[first - 1] == U',')) return false;
+    return at(end) == U'.' && is_ascii_digit(at(end + 1)) && is_ascii_digit(at(end + 2)) &&
+           is_ascii_digit(at(end + 3)) && !is_ascii_digit(at(end + 4));
+  }
+
+  // "2.150", "1.500.000,5" in a text of decimal commas: the number read
+  // whole. In a text that writes decimals both ways, which one the point
+  // is cannot be told: one Number that reads no value.
+  bool dot_grouped_number(std::size_t first_digit, std::size_t k) {
+    if (!writes_decimal_comma_ || !dot_group_shape(first_digit, k)) return false;
+    if (writes_decimal_point_) {
+      push_unreadable_run(k);
+      return true;
+    }
+    std::string text = encode(c_, i_, k);
+    while (at(k) == U'.' && is_ascii_digit(at(k + 1)) && is_ascii_digit(at(k + 2)) && is_ascii_digit(at(k + 3)) &&
+           !is_ascii_digit(at(k + 4))) {
+      text += encode(c_, k + 1, k + 4);
+      k += 4;
+    }
+    if (at(k) == U',' && is_ascii_digit(at(k + 1)) && !tight_list_comma_at(k)) {
+      text += ".";
+      for (++k; is_ascii_digit(at(k)); ++k) text += static_cast<char>(c_[k]);
+    }
+    const std::optional<double> value = read_decimal_text(text);
+    push(TokenKind::Number, std::move(text), value.value_or(kNaN));
+    i_ = k;
+    return true;
   }
 
   // "1,500" is a thousand and five hundred where the question writes its
@@ -511,6 +595,7 @@ class Scanner {
       case CommaShape::None:
         break;
     }
+    if (dot_grouped_number(first_digit, k)) return true;
     // "1,600 veh/h": groups of three digits after commas continue the number.
     std::string grouped = encode(c_, i_, k);
     bool has_groups = false;
@@ -528,6 +613,11 @@ class Scanner {
         k += 4;
         has_groups = true;
       }
+    }
+    if (!has_groups && k - first_digit <= 3 && k > first_digit && !follows_list_comma() && !follows_joining_dash() &&
+        is_unclear_space_pair(k)) {
+      push_unreadable_run(k + 1);
+      return true;
     }
     if (!has_groups && k > first_digit && at(k) == U'\'' && is_ascii_digit(at(k + 1))) {
       if (!apostrophe_groups(first_digit, k, grouped)) return true;

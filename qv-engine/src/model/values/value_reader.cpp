@@ -679,6 +679,22 @@ std::optional<std::string> unreadable_number_doubt(const Token& token) {
     return "'" + token.text + "' cannot be read as one list: write its entries with ', ' between them";
   }
   const std::size_t comma = token.text.find(',');
+  const std::size_t space = token.text.find(' ');
+  // "12 420 kg": grouped the SI way, or two values of a list.
+  if (space != std::string::npos &&
+      std::all_of(token.text.begin(), token.text.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); })) {
+    return "'" + token.text + "' may be " + token.text.substr(0, space) + token.text.substr(space + 1) +
+           " or the two values " + token.text.substr(0, space) + " and " + token.text.substr(space + 1) +
+           ": write it without the space, or with ', ' between the values";
+  }
+  // "2.150" in a text that writes decimals with a comma and with a point.
+  const std::size_t point = token.text.find('.');
+  if (comma == std::string::npos && point != std::string::npos && token.text.find('.', point + 1) == std::string::npos &&
+      has_thousands_shape(token.text, point)) {
+    return "'" + token.text + "' may be " + token.text.substr(0, point) + token.text.substr(point + 1) + " or " +
+           token.text + ", for the question writes decimals both with a comma and with a point: write every decimal "
+           "one way";
+  }
   if (comma == std::string::npos) {
     return "'" + token.text + "' cannot be read as one number: write it in digits";
   }

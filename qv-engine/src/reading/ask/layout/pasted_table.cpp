@@ -114,6 +114,29 @@ bool is_label(const std::string& field) { return !has_digit(field) || is_time_of
 // A cell that asks for its column's value: "?" or a formula.
 bool asks(const std::string& field) { return field == "?" || is_formula(field); }
 
+// "P-07", "KX-4471": letters and digits that read as no value.
+bool is_code(const std::string& field) {
+  const bool letter = std::any_of(field.begin(), field.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+  return letter && has_digit(field) && !read_value_text(field).value;
+}
+
+// A pasted row of a series ("P-07 <tab> 61 <tab> 58 <tab> 66") without the
+// code that labels it, so that no digit of the label is read as a value.
+std::string without_row_code(const std::string& line) {
+  constexpr std::size_t kFewestValues = 3;  // fewer may be a link's name and weights
+  if (line.find('\t') == std::string::npos) return line;
+  const std::vector<std::string> fields = split_text(line, '\t');
+  if (fields.size() <= kFewestValues || !is_code(trimmed(fields.front()))) return line;
+  std::string rest;
+  for (std::size_t f = 1; f < fields.size(); ++f) {
+    if (!plain_number(trimmed(fields[f]))) return line;
+    rest += (f == 1 ? "" : "\t") + fields[f];
+  }
+  return rest;
+}
+
 // A row: every field a number or a label, one number at least.
 bool is_row(const std::vector<std::string>& fields) {
   bool number = false;
@@ -429,7 +452,9 @@ std::string with_pasted_tables_read(const pack::Pack& pack, std::string_view que
         at = unread->end_line;
         continue;
       }
-      out.push_back(lines[at++]);
+      out.push_back(without_row_code(lines[at]));
+      changed = changed || out.back() != lines[at];
+      ++at;
       continue;
     }
     // The lists are a sentence of their own; the question goes on after them.

@@ -340,6 +340,18 @@ bool bracketed_count(const Token& token) {
          all_ascii_digits(inside);
 }
 
+// "44, 39, 51": the number at k and two more after it, apart by commas or "and".
+bool starts_a_run(const TokenList& tokens, std::size_t k) {
+  constexpr int kShortestRun = 3;
+  int numbers = 1;
+  for (std::size_t at = k + 1; at + 1 < tokens.size() && numbers < kShortestRun; at += 2) {
+    const bool apart = is_symbol(tokens, at, ",") || (is_word(tokens, at) && tokens[at].lower == "and");
+    if (!apart || tokens[at + 1].kind != TokenKind::Number) break;
+    ++numbers;
+  }
+  return numbers >= kShortestRun;
+}
+
 // "Room 4.17", "Ticket #4521", "Run no. 3", "Section 4.2.1", "Ch. 2+350",
 // "km 12+400": a label and the number it names. Without a mark the number
 // must end its clause ("Room 4.17 |"), so that "room 5 x 4 m" and "we run 3
@@ -401,6 +413,7 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
                           return !p.empty() && all_ascii_digits(p);
                         });
   if (!plain && !numbered) return 0;
+  if (starts_a_run(tokens, k)) return 0;  // "on the route: 44, 39, 51": the list's first entry
   // "Sheet 3 of 7": the count of sheets goes with it.
   std::size_t end = k + 1;
   if (is_word(tokens, end) && tokens[end].lower == "of" && digits_number(tokens, end + 1, 1, 4)) end += 2;

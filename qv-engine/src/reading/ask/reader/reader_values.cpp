@@ -1607,15 +1607,43 @@ bool could_be_value_of(const ReaderContext& ctx, const pack::InputSpec& input, c
   return std::holds_alternative<double>(value) || std::holds_alternative<std::int64_t>(value);
 }
 
+// Stated numbers placed nowhere: left over by the number inputs, or stopped
+// by a word beside them that no reader reads ("100 km/h, actually 110 km/h",
+// "or rather", "no wait"), which may take an earlier value back.
+std::vector<std::size_t> numbers_placed_nowhere(const TokenList& tokens, const ReaderState& state) {
+  std::vector<std::size_t> numbers;
+  for (std::size_t p : state.unplaced_numbers) {
+    if (!tokens[p].unreadable) numbers.push_back(p);
+  }
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind == TokenKind::Number && tokens[p].stopped) numbers.push_back(p);
+  }
+  return numbers;
+}
+
+// "100 km/h, er, 110": a bare number a few words after a value with a unit,
+// no other number between, may say that value again in its unit.
+std::optional<UnitReading> unit_of_value_just_before(const TokenList& tokens, std::size_t p) {
+  constexpr std::size_t kWidestGap = 4;  // ", or rather", "- scratch that,"
+  for (std::size_t q = p; q-- > 0;) {
+    if (is_sentence_end(tokens[q]) || tokens[q].text == ";") return std::nullopt;
+    if (tokens[q].kind != TokenKind::Number) continue;
+    std::optional<UnitReading> unit = read_stated_unit(tokens, q);
+    const std::size_t end = q + 1 + (unit ? unit->used : 0);
+    return unit && end <= p && p - end <= kWidestGap ? unit : std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // A stated value that could be an input's and was placed nowhere speaks
-// against the value the input holds ("42 m, I mean 46 m"; a list that
-// leaves out an entry): the reading is incomplete already, and the form gets
-// neither value.
+// against the value the input holds ("42 m, I mean 46 m"; "100 km/h,
+// actually 110 km/h"; a list that leaves out an entry): the reading is
+// incomplete already, and the form gets neither value.
 void hold_back_contested_values(const ReaderContext& ctx, const ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
-  for (std::size_t p : state.unplaced_numbers) {
-    if (tokens[p].unreadable) continue;
-    const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+  for (std::size_t p : numbers_placed_nowhere(tokens, state)) {
+    std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+    if (!unit) unit = unit_of_value_just_before(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
     for (const pack::InputSpec& input : ctx.procedure.inputs) {
       const auto placed = state.read_inputs.find(input.symbol);

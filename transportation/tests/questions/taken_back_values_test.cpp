@@ -1,0 +1,177 @@
+// A value its writer takes back never reaches the form. The correction is
+// read in its place, or the question is asked back and the form holds
+// neither value. Judged on the answer's "inputs", which prefill the form the
+// user computes from, and not only on its outcome.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ask_support.h"
+#include "json/write.h"
+#include "pack/pack.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::member;
+using question_tests::stated_numbers;
+using question_tests::WrittenNumber;
+
+// The value an input holds in the answer's inputs, as JSON text, or "<absent>".
+std::string input_of(const JsonValue& answer, const std::string& name) {
+  const JsonValue* inputs = answer.find("inputs");
+  const JsonValue* value = inputs != nullptr ? inputs->find(name) : nullptr;
+  return value == nullptr ? "<absent>" : qv::json_write(*value);
+}
+
+// How a writer takes a value back: the text written right after the earlier
+// value, with the later one in place of "{}".
+struct CorrectionForm {
+  const char* written;
+  bool read;  // read at the correction; otherwise it may as well be asked back
+};
+
+constexpr CorrectionForm kForms[] = {
+    {" (sorry, {})", true},        {", I mean {}", true},        {" (correction: {})", true},
+    {", make that {}", true},      {" - scratch that, {}", true}, {" (typo, {})", true},
+    {", oops, {}", true},          {" (I meant {})", true},      {", corrected: {}", true},
+    {", actually {}", false},      {", should be {}", false},    {" (actually {})", false},
+    {", or rather {}", false},     {", no wait, {}", false},     {" - no, {}", false},
+    {", er, {}", false},           {", well {}", false},         {", make it {}", false},
+};
+
+std::string filled(const char* form, const std::string& value) {
+  std::string text = form;
+  return text.replace(text.find("{}"), 2, value);
+}
+
+// Every form of correction written after a speed: never the speed taken back
+// in the form; where read, the later one with the other value as stated.
+TEST(TakenBackValues, EveryFormOfCorrectionKeepsTheEarlierValueOutOfTheForm) {
+  for (const CorrectionForm& form : kForms) {
+    for (const char* later : {"110 km/h", "110"}) {
+      const std::string question =
+          "Braking distance with speed = 100 km/h" + filled(form.written, later) + " and deceleration 3.4 m/s\u00B2";
+      const JsonValue answer = ask(question);
+      EXPECT_NE(input_of(answer, "v"), "\"100 km/h\"") << question << "\n" << member(answer, "message");
+      if (member(answer, "outcome") == "SOLVED") {
+        EXPECT_EQ(member(answer, "inputs"), R"({"v":"110 km/h","a":"3.4 m/s²"})") << question;
+      } else {
+        EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question;
+        EXPECT_EQ(input_of(answer, "a"), "\"3.4 m/s²\"") << question;
+      }
+      if (form.read && std::string(later) == "110 km/h") {
+        EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+      }
+    }
+  }
+}
+
+// The same for other kinds of values, and a value taken back inside its
+// bracket ("(was ...)"): the form holds the value that stands.
+TEST(TakenBackValues, OtherKindsOfValuesKeepTheEarlierValueOutOfTheForm) {
+  struct Case {
+    const char* question;
+    const char* symbol;
+    const char* earlier;  // as the inputs would write it
+    const char* later;    // when solved
+  };
+  const Case cases[] = {
+      {"Braking distance with speed = 100 km/h, actually 110 km/h, and deceleration 3.4 m/s\u00B2", "v",
+       "\"100 km/h\"", "\"110 km/h\""},
+      {"Skid marks 42 m, actually 46 m, friction 0.5. Speed?", "d", "\"42 m\"", "\"46 m\""},
+      {"Skid marks 42 m, friction 0.5, actually 0.45. Speed?", "f", "0.5", "0.45"},
+      {"Skid marks 42 m, friction 0.5 (no wait, 0.45). Speed?", "f", "0.5", "0.45"},
+      {"Stopping sight distance at 80 km/h, reaction time 2.5 s, friction 0.35, grade 3 %, actually 4 %", "G",
+       "0.03", "0.04"},
+      {"M/M/1 queue: arrivals 900 veh/h, or rather 960 veh/h, service rate 1200 veh/h. Mean queue length?", "lam",
+       "\"900 veh/h\"", "\"960 veh/h\""},
+      {"Toll plaza with 4 booths, actually 5 booths, arrivals 1500 veh/h, each booth serves 360 veh/h. M/M/c mean "
+       "wait in the queue?",
+       "c", "4", "5"},
+      {"Braking distance at 80 km/h (was 70 km/h in the draft), deceleration 4 m/s\u00B2.", "v", "\"70 km/h\"",
+       "\"80 km/h\""},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    const std::string held = input_of(answer, c.symbol);
+    EXPECT_NE(held, c.earlier) << c.question << "\n" << member(answer, "message");
+    if (member(answer, "outcome") == "SOLVED") {
+      EXPECT_EQ(held, c.later) << c.question;
+    } else {
+      EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question;
+    }
+  }
+}
+
+// A variant of each solved documented question that takes one of its values
+// back, in each form in turn: the value taken back is never in the form.
+TEST(TakenBackValues, DocumentedQuestionsNeverKeepAValueTakenBack) {
+  const qv::pack::Pack& pack = model_accessor();
+  struct Counts {
+    std::size_t read = 0;
+    std::size_t asked_back = 0;
+    std::size_t kept = 0;
+  };
+  std::map<std::string, Counts> counts;
+  std::size_t turn = 0;
+  for (const JsonValue& form : pack.forms) {
+    if (qv::pack::member_text(form, "outcome") != "SOLVED") continue;
+    const std::string question = qv::pack::member_text(form, "q");
+    const JsonValue& documented = *form.find("inputs");
+    // A number whose documented value is written with its unit ("100 km/h"),
+    // or a bare number documented as itself; once in the question.
+    struct Target {
+      WrittenNumber number;
+      std::string name;
+      std::string value;  // as the inputs write it
+      std::size_t end = 0;
+    };
+    std::vector<Target> targets;
+    for (const WrittenNumber& number : stated_numbers(question)) {
+      const std::string digits = question.substr(number.at, number.length);
+      if (question.find(digits) != number.at || question.find(digits, number.at + 1) != std::string::npos) continue;
+      for (const auto& [name, value] : *documented.as_object()) {
+        if (value.is_string() && value.as_string()->rfind(digits + " ", 0) == 0 &&
+            question.compare(number.at, value.as_string()->size(), *value.as_string()) == 0) {
+          targets.push_back({number, name, qv::json_write(value), number.at + value.as_string()->size()});
+        } else if (value.is_number() && qv::json_write(value) == digits) {
+          targets.push_back({number, name, qv::json_write(value), number.at + number.length});
+        }
+      }
+    }
+    if (targets.empty()) continue;
+    for (const CorrectionForm& correction : kForms) {
+      const Target& target = targets[turn++ % targets.size()];
+      // The later value: one more in its first digit, the unit as written.
+      std::string later = question.substr(target.number.at, target.end - target.number.at);
+      later[0] = later[0] == '9' ? '8' : static_cast<char>(later[0] + 1);
+      const std::string variant =
+          question.substr(0, target.end) + filled(correction.written, later) + question.substr(target.end);
+      const JsonValue answer = ask(variant);
+      Counts& count = counts[correction.written];
+      if (input_of(answer, target.name) == target.value) {
+        ++count.kept;
+        ADD_FAILURE() << variant << "\nkeeps " << target.name << " = " << target.value << "\n"
+                      << member(answer, "inputs");
+      } else {
+        ++(member(answer, "outcome") == "SOLVED" ? count.read : count.asked_back);
+      }
+    }
+  }
+  std::size_t variants = 0;
+  for (const auto& [form, count] : counts) {
+    std::printf("%-22s read at the correction %4zu, asked back %4zu, taken-back value in the form %zu\n", form.c_str(),
+                count.read, count.asked_back, count.kept);
+    variants += count.read + count.asked_back + count.kept;
+  }
+  EXPECT_GT(variants, 1000u);
+}
+
+}  // namespace
+}  // namespace transport
