@@ -216,9 +216,26 @@ float widest_note(float window_width) {
   return std::max(window_width - 2.0f * (kMargin + style.DisplaySafeAreaPadding.x + style.WindowPadding.x), 40.0f);
 }
 
+namespace {
+
+// Where a tooltip of `size` stands beside the pointer, wholly inside the
+// window: the toolkit's own placement leaves a tooltip too wide for either
+// side of the pointer at the pointer, running off the window's edge.
+ImVec2 tooltip_place(ImVec2 pointer, ImVec2 size) {
+  constexpr float kBesidePointer = 16.0f;
+  const ImGuiViewport* view = ImGui::GetMainViewport();
+  const ImVec2 low(view->WorkPos.x, view->WorkPos.y);
+  const ImVec2 high(view->WorkPos.x + view->WorkSize.x, view->WorkPos.y + view->WorkSize.y);
+  ImVec2 at(pointer.x + kBesidePointer, pointer.y + kBesidePointer);
+  if (at.y + size.y > high.y) at.y = pointer.y - kBesidePointer - size.y;  // above the pointer
+  at.x = std::max(std::min(at.x, high.x - size.x), low.x);
+  at.y = std::max(std::min(at.y, high.y - size.y), low.y);
+  return at;
+}
+
+}  // namespace
+
 void wrapped_tooltip(std::string_view text) {
-  // As the toolkit's own tooltip does: the last one asked for in a frame is shown.
-  ImGui::BeginTooltipEx(ImGuiTooltipFlags_OverridePreviousTooltip, ImGuiWindowFlags_None);
   ImFont* font = ImGui::GetFont();
   const float scale = ImGui::GetFontSize() / font->FontSize;
   // A list written without blanks ("1.0,2.0,…") breaks after a comma, never inside a number.
@@ -233,6 +250,15 @@ void wrapped_tooltip(std::string_view text) {
                                            return fit;
                                          });
   const char* begin = lines.empty() ? "" : lines.data();
+  if (ImGui::IsMousePosValid()) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 text_size = ImGui::CalcTextSize(begin, begin + lines.size());
+    const ImVec2 size(text_size.x + 2.0f * style.WindowPadding.x + 2.0f * style.WindowBorderSize,
+                      text_size.y + 2.0f * style.WindowPadding.y + 2.0f * style.WindowBorderSize);
+    ImGui::SetNextWindowPos(tooltip_place(ImGui::GetIO().MousePos, size));
+  }
+  // As the toolkit's own tooltip does: the last one asked for in a frame is shown.
+  ImGui::BeginTooltipEx(ImGuiTooltipFlags_OverridePreviousTooltip, ImGuiWindowFlags_None);
   ImGui::TextUnformatted(begin, begin + lines.size());
   ImGui::EndTooltip();
 }

@@ -37,8 +37,10 @@ TEST(NumberConventions, EachNumberIsReadByItsTextsConventionOrNotAtAll) {
       {"2.150,5 kg and 0,31", {"N2150.5", "N0.31"}},
       // Both ways: the point cannot be told.
       {"mass 2.150 kg, Cd 0,31, area 2.4 m2", {"N?2.150", "N0.31", "N2.4"}},
-      // Decimal points, or nothing that tells: the point is a decimal point; a leading zero is never a group.
+      // Decimal points: the point is a decimal point; a leading zero is never a group.
       {"mass 2.150 kg, area 2.4 m2", {"N2.15", "N2.4"}},
+      // Nothing that tells: a round group may be thousands, any other is a decimal.
+      {"booths clear 1.500 veh/h; demand 1.230 veh/h", {"N?1.500", "N?1.230"}},
       {"C = 10.368 N", {"N10.368"}},
       {"0.310 and 0,5", {"N0.31", "N0.5"}},
       // A single digit and a group before a unit, whatever the decimals.
@@ -62,8 +64,8 @@ TEST(NumberConventions, ANumberThatCannotBeToldIsAskedBackNamingBothReadings) {
             "values");
   const Token pointed = tokenize_question("mass 2.150 kg, Cd 0,31, area 2.4 m2")[1];
   EXPECT_EQ(unreadable_number_doubt(pointed),
-            "'2.150' may be 2150 or 2.150, for the question writes decimals both with a comma and with a point: write "
-            "every decimal one way");
+            "'2.150' may be 2150 or 2.150: write a thousands number without its point, and every decimal with the "
+            "same mark");
 }
 
 }  // namespace

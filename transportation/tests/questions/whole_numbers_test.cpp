@@ -58,6 +58,8 @@ TEST(WholeNumbers, ANumberWhoseConventionCannotBeToldIsAskedBack) {
       // Decimal commas and a decimal point in one text.
       {"Vehicle of mass 2.150 kg, engine power 110 kW, drag coefficient 0,31, frontal area 2.4 m\u00B2. Top speed?",
        "m", "'2.150'"},
+      // No decimal of either mark: a round group after a point may be thousands.
+      {"M/M/c queue: 3 servers, arrivals 1.200 veh/h, service 500 veh/h per server. Wq?", "lam", "'1.200'"},
       // Two or three digits before a group: a number, or two of a list, whatever the decimals.
       {"Lateral load transfer: vehicle 12 420 kg, lateral acceleration 2.8 m/s\u00B2, CG height 1.55 m, track 2.1 m.",
        "m", "'12 420'"},

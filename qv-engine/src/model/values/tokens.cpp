@@ -384,7 +384,15 @@ class Scanner {
   // whole. In a text that writes decimals both ways, which one the point
   // is cannot be told: one Number that reads no value.
   bool dot_grouped_number(std::size_t first_digit, std::size_t k) {
-    if (!writes_decimal_comma_ || !dot_group_shape(first_digit, k)) return false;
+    if (!dot_group_shape(first_digit, k)) return false;
+    if (!writes_decimal_comma_) {
+      // "1.500 veh/h" in a text that shows no decimal mark of its own: a
+      // decimal written with a trailing zero is as rare as a round thousand is
+      // common, so that one cannot be told; "10.368" stays a decimal.
+      if (writes_decimal_point_ || at(k + 3) != U'0') return false;
+      push_unreadable_run(k);
+      return true;
+    }
     if (writes_decimal_point_) {
       push_unreadable_run(k);
       return true;
@@ -970,7 +978,9 @@ class PlainText {
     }
     std::size_t end = k + 1;
     while (end < c_.size() && kClauseEnds.find(c_[end]) == std::u32string_view::npos && !is_dash(c_[end])) ++end;
-    if (at(end) == U')') return false;  // "(sorry, 120 veh/km — the loop ...)": an aside inside a bracket
+    // "(sorry, 120 veh/km — the loop was off)": a sentence inside a bracket is an
+    // aside; a word or two there ("(f = 0.45 – zorp)") is the value's remark.
+    if (at(end) == U')' && words_between(k + 1, end) > kMostRemarkWordsInBracket) return false;
     std::string word;
     bool words = false;
     for (std::size_t j = k + 1; j <= end; ++j) {
@@ -987,6 +997,16 @@ class PlainText {
       word.clear();
     }
     return value_before && words;
+  }
+
+  static constexpr std::size_t kMostRemarkWordsInBracket = 3;
+
+  std::size_t words_between(std::size_t from, std::size_t to) const {
+    std::size_t words = 0;
+    for (std::size_t j = from; j < to; ++j) {
+      if (is_alphabetic(at(j)) && (j == from || !is_alphabetic(at(j - 1)))) ++words;
+    }
+    return words;
   }
 
   // "40 – 60", "7–9": a range between two numbers keeps its dash.

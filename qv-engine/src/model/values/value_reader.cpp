@@ -687,13 +687,12 @@ std::optional<std::string> unreadable_number_doubt(const Token& token) {
            " or the two values " + token.text.substr(0, space) + " and " + token.text.substr(space + 1) +
            ": write it without the space, or with ', ' between the values";
   }
-  // "2.150" in a text that writes decimals with a comma and with a point.
+  // "2.150" where the text does not tell a decimal point from a thousands point.
   const std::size_t point = token.text.find('.');
   if (comma == std::string::npos && point != std::string::npos && token.text.find('.', point + 1) == std::string::npos &&
       has_thousands_shape(token.text, point)) {
     return "'" + token.text + "' may be " + token.text.substr(0, point) + token.text.substr(point + 1) + " or " +
-           token.text + ", for the question writes decimals both with a comma and with a point: write every decimal "
-           "one way";
+           token.text + ": write a thousands number without its point, and every decimal with the same mark";
   }
   if (comma == std::string::npos) {
     return "'" + token.text + "' cannot be read as one number: write it in digits";

@@ -258,6 +258,17 @@ void read_level_grade(const ReaderContext& ctx, ReaderState& state, Reading& rea
                           written_tokens(ctx.tokens, words->first, words->second + 1) + "'");
 }
 
+namespace {
+
+// A plain number, or an angle, which may state a slope ("a 3 degree slope")
+// or another ratio an input takes.
+bool may_be_a_ratio(units::Dimension dim) {
+  dim.exps[units::kRad] = units::Ratio{};
+  return units::is_dimensionless(dim);
+}
+
+}  // namespace
+
 void set_aside_values_not_used(const ReaderContext& ctx, const ReaderState& state, Reading& reading) {
   if (!reading.target || !reading.needs.empty() || !reading.doubts.empty() || reading.unread == 0 ||
       reading.unread != state.unplaced_numbers.size()) {
@@ -276,7 +287,7 @@ void set_aside_values_not_used(const ReaderContext& ctx, const ReaderState& stat
     const Token& number = ctx.tokens[p];
     if (number.unreadable || number.qualified) return;
     const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, p);
-    if (!unit || units::is_dimensionless(unit->unit.dim) || some_input_takes(ctx, unit->unit.dim)) return;
+    if (!unit || may_be_a_ratio(unit->unit.dim) || some_input_takes(ctx, unit->unit.dim)) return;
     given.push_back(unit->unit.dim);
     const std::string name = dimension_name(ctx.pack, unit->unit.dim);
     set_aside.push_back((name.empty() ? "" : name + " ") + written_tokens(ctx.tokens, p, p + 1 + unit->used));
