@@ -33,6 +33,19 @@ inline std::string member(const qv::JsonValue& record, const char* name) {
   return value->is_string() ? *value->as_string() : qv::json_write(*value);
 }
 
+// The answer's notes as JSON text, or "" where it has none.
+inline std::string notes_of(const qv::JsonValue& answer) {
+  const qv::JsonValue* notes = answer.find("notes");
+  return notes == nullptr ? "" : qv::json_write(*notes);
+}
+
+// The value an input holds in the answer's inputs, as JSON text, or "<absent>".
+inline std::string input_of(const qv::JsonValue& answer, const std::string& name) {
+  const qv::JsonValue* inputs = answer.find("inputs");
+  const qv::JsonValue* value = inputs != nullptr ? inputs->find(name) : nullptr;
+  return value == nullptr ? "<absent>" : qv::json_write(*value);
+}
+
 // The fields of a question-table row: `text` cut at every `by`.
 inline std::vector<std::string> split_on(const std::string& text, const std::string& by) {
   std::vector<std::string> parts;

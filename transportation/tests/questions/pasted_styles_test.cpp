@@ -20,10 +20,7 @@ using question_tests::Solved;
 
 constexpr const char* kBraking = "transport_braking_distance";
 
-std::string notes_of(const JsonValue& answer) {
-  const JsonValue* notes = answer.find("notes");
-  return notes == nullptr ? "" : qv::json_write(*notes);
-}
+using question_tests::notes_of;
 
 TEST(PastedStyles, EachStyleIsSolvedWithTheValuesItStates) {
   const Solved cases[] = {

@@ -20,10 +20,7 @@ using question_tests::solved_si_value;
 
 bool holds(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
-std::string notes_of(const JsonValue& answer) {
-  const JsonValue* notes = answer.find("notes");
-  return notes == nullptr ? "" : qv::json_write(*notes);
-}
+using question_tests::notes_of;
 
 struct SolvedWith {
   const char* question;

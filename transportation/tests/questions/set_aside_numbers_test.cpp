@@ -19,10 +19,7 @@ using question_tests::member;
 constexpr const char* kBraking = "transport_braking_distance";
 constexpr const char* kBrakingInputs = R"({"v":"88 km/h","a":"5.0 m/s²"})";
 
-std::string notes_of(const JsonValue& answer) {
-  const JsonValue* notes = answer.find("notes");
-  return notes == nullptr ? "" : qv::json_write(*notes);
-}
+using question_tests::notes_of;
 
 struct SetAsideCase {
   const char* question;

@@ -81,10 +81,7 @@ TEST(SignsBoundsHedges, TwoSignsAndPlusOrMinusAreAskedBack) {
   }
 }
 
-std::string notes_of(const JsonValue& answer) {
-  const JsonValue* notes = answer.find("notes");
-  return notes == nullptr ? "" : qv::json_write(*notes);
-}
+using question_tests::notes_of;
 
 TEST(SignsBoundsHedges, ABoundIsReadAtItsValueAndSaid) {
   const struct {

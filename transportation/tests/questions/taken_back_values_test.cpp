@@ -22,12 +22,7 @@ using question_tests::member;
 using question_tests::stated_numbers;
 using question_tests::WrittenNumber;
 
-// The value an input holds in the answer's inputs, as JSON text, or "<absent>".
-std::string input_of(const JsonValue& answer, const std::string& name) {
-  const JsonValue* inputs = answer.find("inputs");
-  const JsonValue* value = inputs != nullptr ? inputs->find(name) : nullptr;
-  return value == nullptr ? "<absent>" : qv::json_write(*value);
-}
+using question_tests::input_of;
 
 // How a writer takes a value back: the text written right after the earlier
 // value, with the later one in place of "{}".

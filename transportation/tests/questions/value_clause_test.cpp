@@ -32,10 +32,7 @@ using question_tests::ask;
 using question_tests::member;
 using question_tests::solved_si_value;
 
-std::string notes_of(const JsonValue& answer) {
-  const JsonValue* notes = answer.find("notes");
-  return notes == nullptr ? "" : qv::json_write(*notes);
-}
+using question_tests::notes_of;
 
 bool holds(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 

@@ -18,11 +18,7 @@ using question_tests::ask;
 using question_tests::member;
 using question_tests::Solved;
 
-std::string input_of(const JsonValue& answer, const std::string& name) {
-  const JsonValue* inputs = answer.find("inputs");
-  const JsonValue* value = inputs != nullptr ? inputs->find(name) : nullptr;
-  return value == nullptr ? "<absent>" : qv::json_write(*value);
-}
+using question_tests::input_of;
 
 TEST(WholeNumbers, ATextOfDecimalCommasGroupsThousandsWithADotOrASpace) {
   const Solved cases[] = {
