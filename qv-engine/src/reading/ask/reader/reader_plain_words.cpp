@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -194,6 +195,10 @@ bool another_takes_all(const ReaderContext& ctx, const std::vector<units::Dimens
 }  // namespace
 
 std::vector<std::string> items_of_meaning(const std::string& meaning) {
+  // The model's meanings are few and read for every capability a question is
+  // read as: each is tokenized once a thread.
+  thread_local std::unordered_map<std::string, std::vector<std::string>> read_before;
+  if (const auto found = read_before.find(meaning); found != read_before.end()) return found->second;
   std::vector<std::string> words;
   for (const Token& token : tokenize_question(meaning)) {
     if (token.kind == TokenKind::Word) words.push_back(token.lower);
@@ -202,6 +207,7 @@ std::vector<std::string> items_of_meaning(const std::string& meaning) {
   for (std::size_t k = 0; k + 1 < words.size(); ++k) {
     if (words[k] == "per" || words[k] == "each" || words[k] == "every") items.push_back(words[k + 1]);
   }
+  read_before.emplace(meaning, items);
   return items;
 }
 
