@@ -70,8 +70,12 @@ TEST(ValueRemarks, RemarksInBracketsAfterDashesAndSlashesAreAppliedOrAskedBack) 
   // The same lost time after a dash, a spaced slash, a slash set apart, in
   // hyphen-joined words: per phase is applied, per lane or approach (which
   // this capability does not count) asked back.
+  // So in any other mark set after it, and in words written plainly after a
+  // remark word.
   const std::vector<std::string> tails{"4 s \u2013 per phase", "4 s - per phase", "4 s per-phase", "4 s / lane",
-                                       "4 s /approach", "4 s/lane", "4 s \u2014 per zorp", "4 s (zorp)"};
+                                       "4 s /approach", "4 s/lane", "4 s \u2014 per zorp", "4 s (zorp)",
+                                       "4 s | per phase", "4 s per lane", "4 s \u00ABzorp\u00BB",
+                                       "4 s <zorp>", "4 s \"zorp\"", "4 s * zorp", "4 s measured zorp"};
   std::vector<std::string> texts;
   for (const std::string& tail : tails) texts.push_back(webster + tail);
   for (const std::string& text : texts) {
@@ -114,6 +118,9 @@ TEST(ValueRemarks, AnItemNoInputIsOfIsAskedBackBesideEveryKindOfValue) {
       {"Fastest route from P to R: roads P-Q 4 km, Q-R 3 km, P-R 9 km (zorp), speeds 50, 40 and 90 km/h", "9"},
       {"Poisson arrivals, 540 veh/h. Probability that exactly 4 arrive per zorp in a 30 s interval?", "4"},
       {"Time-mean speed of these spot speeds in km/h:\nrun,speed\n1,61\n2,58 (zorp)\n3,66\n4,54", "58"},
+      {"Flow 1 080 veh/h counted over both lanes, split evenly between them. In one lane, what share of headways "
+       "exceed 4 s?",
+       "1080"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);
@@ -156,6 +163,16 @@ const Shape kShapes[] = {
     {"after a slash set apart", " /", "", false, true},
     {"hyphen-joined", " ", "", true, false},
 };
+
+// Any other mark set after a value opens a remark as a bracket does; one of
+// these stands for them all in each question's variants.
+const Shape kOtherMarks[] = {
+    {"other mark", " \u00AB", "\u00BB", false, false}, {"other mark", " <", ">", false, false},
+    {"other mark", " \"", "\"", false, false},         {"other mark", " | ", "", false, false},
+    {"other mark", " :: ", "", false, false},           {"other mark", " : ", "", false, false},
+    {"other mark", " * ", "", false, false},            {"other mark", " ~ ", "", false, false},
+};
+const Shape kAnyOtherMark{"other mark", "", "", false, false};
 
 bool all_variants() { return std::getenv("TORVYN_VALUE_REMARKS_ALL") != nullptr; }
 
@@ -377,8 +394,12 @@ void vary(Tally& tally, const std::string& question, const JsonValue& first) {
     if (end && read_into_inputs(first, digits)) places.push_back({*end, digits});
   }
   if (places.empty()) return;
-  for (const Shape& shape : kShapes) {
+  std::vector<const Shape*> shapes;
+  for (const Shape& shape : kShapes) shapes.push_back(&shape);
+  shapes.push_back(&kAnyOtherMark);
+  for (const Shape* listed : shapes) {
     for (const Kind kind : {Kind::made_up, Kind::harmless, Kind::per_item, Kind::total}) {
+      const Shape& shape = listed == &kAnyOtherMark ? kOtherMarks[random() % std::size(kOtherMarks)] : *listed;
       std::vector<Place> chosen{places[random() % places.size()]};
       if (all_variants()) chosen = places;
       for (const Place& place : chosen) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "text/text_util.h"
 #include "units/units.h"
@@ -62,6 +63,15 @@ bool is_item_word(const TokenList& tokens, std::size_t k) {
   return !spelled_unit_symbol(tokens[k].lower) && !units::parse_unit(tokens[k].text).ok();
 }
 
+// "lane", "vehicles": a count the unit table holds is an item too, where no
+// unit of the value's composes with it ("4 s per lane", "both lanes").
+bool is_counted_item(const TokenList& tokens, std::size_t k) {
+  if (is_item_word(tokens, k)) return true;
+  if (!is_word_at(tokens, k) || !spelled_unit_symbol(tokens[k].lower)) return false;
+  const TextResult<units::Unit> unit = units::parse_unit(std::string(*spelled_unit_symbol(tokens[k].lower)));
+  return unit.ok() && units::is_dimensionless(unit.value().dim);
+}
+
 // "each front tyre and": the item is the run of item words that ends the
 // clause, written whole, so that a word before its noun ("front", or one the
 // reader does not know) is no item of its own; otherwise the word after
@@ -96,6 +106,9 @@ std::optional<ValueQualifier> per_at(const TokenList& tokens, std::size_t first,
     if (last < tokens.size() && tokens[last].kind == TokenKind::Number) ++last;
     return ValueQualifier{QualifierKind::source, "", first, last};
   }
+  if (is_counted_item(tokens, k + 1) && !is_item_word(tokens, k + 1)) {
+    return ValueQualifier{QualifierKind::each, tokens[k + 1].lower, first, k + 2};
+  }
   if (!is_item_word(tokens, k + 1)) return std::nullopt;
   return each_of(tokens, first, k + 1);
 }
@@ -111,6 +124,28 @@ std::optional<ValueQualifier> plain_qualifier_after(const TokenList& tokens, std
 bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
 
 std::string_view closing_of(std::string_view open) { return open == "(" ? ")" : open == "[" ? "]" : "}"; }
+
+// Marks that close what another mark opened, or end or join clauses: none
+// opens a remark of the value before it ("&" joins as "and" does).
+bool ends_or_joins(const Token& t) { return std::string_view(",;.?!)]}&").find(t.text) != std::string_view::npos; }
+
+// "0.8: maximum tractive force?": a colon written on the word before it
+// ends the clause as a full stop would; one set apart (" : ", "::") is a
+// mark of its own.
+bool is_punctuating_colon(const TokenList& tokens, std::size_t k) {
+  const bool doubled = k + 1 < tokens.size() && is_symbol(tokens[k + 1], ":") && !tokens[k + 1].space_before;
+  return is_symbol(tokens[k], ":") && !tokens[k].space_before && !doubled;
+}
+
+// A mark written in pairs around a remark ("<zorp>", "«zorp»", "\"zorp\""): its partner.
+std::optional<std::string_view> partner_of(std::string_view open) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kPairs{{
+      {"<", ">"}, {"\u00AB", "\u00BB"}, {"\u2039", "\u203A"}, {"\"", "\""}, {"'", "'"}}};
+  for (const auto& [opening, closing] : kPairs) {
+    if (open == opening) return closing;
+  }
+  return std::nullopt;
+}
 
 // The closing bracket of the one opened at `open`, brackets inside counted.
 std::optional<std::size_t> closing_bracket(const TokenList& tokens, std::size_t open) {
@@ -239,6 +274,22 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
   } else if (is_hyphen_joined(t)) {
     remark.last = mark + 1;
     remark.words = plain_words(tokens, mark, mark + 1);
+  } else if (t.kind == TokenKind::Symbol && !ends_or_joins(t) && !(t.text == "/" && !t.space_before) &&
+             !is_punctuating_colon(tokens, mark)) {
+    // Any other mark ("| per phase", ":: zorp", "<zorp>", "# design") opens a
+    // remark too: what it holds is the value's until its partner, the same
+    // mark again, or the end of the clause.
+    const std::optional<std::string_view> partner = partner_of(t.text);
+    std::size_t first_word = mark + 1;
+    while (first_word < tokens.size() && is_symbol(tokens[first_word], t.text)) ++first_word;  // "::"
+    std::size_t end = first_word;
+    while (!is_separator(tokens, end) && !is_symbol(tokens[end], partner.value_or(t.text)) &&
+           !(is_word_at(tokens, end) && in(kNextThought, tokens[end].lower))) {
+      ++end;
+    }
+    const bool closed = end < tokens.size() && is_symbol(tokens[end], partner.value_or(t.text));
+    remark.last = closed && partner ? end + 1 : end;
+    remark.words = plain_words(tokens, first_word, end);
   } else {
     return std::nullopt;
   }
@@ -300,6 +351,13 @@ std::optional<ValueQualifier> plain_qualifier_after(const TokenList& tokens, std
     return ValueQualifier{QualifierKind::each, "", k, k + 1};
   }
   if (in(kAllWords, w)) return ValueQualifier{QualifierKind::all, "", k, k + 1};
+  // "over both lanes", "across all directions": all the items ("100 kph
+  // both cars" says each car's speed, so "both" alone is no total).
+  const bool spans = w == "over" || w == "across";
+  if (spans && is_word_at(tokens, k + 1) && (tokens[k + 1].lower == "both" || tokens[k + 1].lower == "all") &&
+      is_counted_item(tokens, k + 2)) {
+    return ValueQualifier{QualifierKind::all, tokens[k + 2].lower, k, k + 3};
+  }
   if (w == "as" && k + 2 < tokens.size() && tokens[k + 1].lower == "a" && whole_at(tokens, k + 2)) {
     return ValueQualifier{QualifierKind::all, "", k, k + 3};
   }
@@ -314,6 +372,9 @@ std::optional<ValueQualifier> plain_qualifier_after(const TokenList& tokens, std
   if (is_each_word(next) && is_item_word(tokens, k + 2)) return each_of(tokens, k, k + 2);  // "in each phase"
   if (w == "on") return std::nullopt;
   if (w == "in" && next == "total") return ValueQualifier{QualifierKind::all, "", k, k + 2};
+  if (next == "both" && is_counted_item(tokens, k + 2)) {  // "for both lanes"
+    return ValueQualifier{QualifierKind::all, tokens[k + 2].lower, k, k + 3};
+  }
   if (next == "all") {  // "in all", "for all lanes"
     if (is_item_word(tokens, k + 2)) return ValueQualifier{QualifierKind::all, tokens[k + 2].lower, k, k + 3};
     return ValueQualifier{QualifierKind::all, "", k, k + 2};

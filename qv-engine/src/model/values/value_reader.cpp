@@ -491,6 +491,35 @@ std::optional<ValueRemark> remark_of_value(const TokenList& tokens, std::size_t 
   return counted_word ? remark_after(tokens, after + 1) : std::nullopt;
 }
 
+// Words that end the words said of a value ("100 km/h measured at the
+// site"): a preposition, an article or a joining word opens a phrase of its
+// own (a place, a time, the next thought), which is not the value's remark.
+constexpr std::array<std::string_view, 26> kPhraseOpeners{
+    "and", "or",   "with", "while", "when", "where", "which", "who",  "whose", "if",   "unless", "than", "at",
+    "on",  "in",   "to",   "from",  "of",   "for",   "by",    "over", "under", "a",    "an",     "the",  "per"};
+// How far the words said of a value are read.
+constexpr std::size_t kMostClauseWords = 6;
+
+bool opens_phrase(const Token& word) {
+  return !is_word(word) || in(kPhraseOpeners, word.lower) || in(kPlaceWords, word.lower) ||
+         (is_clause_word(word.lower) && !is_remark_word(word.lower));
+}
+
+// A remark written plainly after a value runs on from its first word
+// ("100 km/h measured zorp", "4 s design figure") to a phrase of its own:
+// each word is one the reader knows, or the value is stopped naming it.
+void read_clause_words(TokenList& tokens, std::size_t p, std::size_t first, const KnownWord& known, Doubts& doubts) {
+  if (first >= tokens.size() || !is_word(tokens[first]) || !is_remark_word(tokens[first].lower)) return;
+  for (std::size_t k = first + 1; k < tokens.size() && k - first <= kMostClauseWords; ++k) {
+    const Token& word = tokens[k];
+    if (opens_phrase(word)) return;
+    if (!is_remark_word(word.lower) && !knows(word, known)) {
+      stop_at_word(tokens[p], word, doubts);
+      return;
+    }
+  }
+}
+
 // A remark in the value's own marks ("(all booths together)", "- per phase",
 // "/ lane", "per-phase") closes its clause: every word of it is accounted for
 // by the qualifier it holds (which the readers apply or ask back), by a word
@@ -594,8 +623,9 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
            doubts);
       return;
     }
-    if (rate_end == after) return;
+    if (rate_end == after) break;
   }
+  read_clause_words(tokens, p, rate_end, known, doubts);
 }
 
 // "900 vehicles per hour down.", "a flow of 900 veh per hour negative": a
