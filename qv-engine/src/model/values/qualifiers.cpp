@@ -243,6 +243,14 @@ bool is_prose(const TokenList& words) {
   });
 }
 
+// A remark's tail after a mark ends with its clause, its line ("18 min -
+// zorp" over a pasted table), or a word that opens the next thought ("- zorp
+// with 4 % ...").
+bool ends_tail(const TokenList& tokens, std::size_t k) {
+  if (is_separator(tokens, k) || tokens[k].line_before) return true;
+  return is_word_at(tokens, k) && in(kNextThought, tokens[k].lower);
+}
+
 // Where the remark that starts at `mark` ends, and its words.
 std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark) {
   const Token& t = tokens[mark];
@@ -261,7 +269,7 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
   } else if (is_spaced_dash(tokens, mark) || (is_symbol(t, "/") && t.space_before)) {
     // The tail ends with the clause, or where a word opens the next thought ("- zorp with 4 % ...").
     std::size_t end = mark + 1;
-    while (!is_separator(tokens, end) && !(is_word_at(tokens, end) && in(kNextThought, tokens[end].lower))) ++end;
+    while (!ends_tail(tokens, end)) ++end;
     remark.last = end;
     remark.words = plain_words(tokens, mark + 1, end);
     // "4 s / lane": the slash says per, as joined to the unit ("4 s/lane").
@@ -283,10 +291,7 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     std::size_t first_word = mark + 1;
     while (first_word < tokens.size() && is_symbol(tokens[first_word], t.text)) ++first_word;  // "::"
     std::size_t end = first_word;
-    while (!is_separator(tokens, end) && !is_symbol(tokens[end], partner.value_or(t.text)) &&
-           !(is_word_at(tokens, end) && in(kNextThought, tokens[end].lower))) {
-      ++end;
-    }
+    while (!ends_tail(tokens, end) && !is_symbol(tokens[end], partner.value_or(t.text))) ++end;
     const bool closed = end < tokens.size() && is_symbol(tokens[end], partner.value_or(t.text));
     remark.last = closed && partner ? end + 1 : end;
     remark.words = plain_words(tokens, first_word, end);

@@ -79,6 +79,8 @@ class Scanner {
         continue;
       }
       space_before_ = i_ == 0 || is_white_space(c_[i_ - 1]);
+      line_before_ = false;
+      for (std::size_t j = i_; j > 0 && is_white_space(c_[j - 1]) && !line_before_; --j) line_before_ = c_[j - 1] == U'\n';
       if (c == U'(' && parenthesised_list()) continue;
       if (c == U'[' && brackets_as_lists_) {
         bracketed_list();
@@ -100,6 +102,7 @@ class Scanner {
     token.text = std::move(text);
     token.number = number;
     token.space_before = space_before_;
+    token.line_before = line_before_;
     token.kind = kind;
     tokens_.push_back(std::move(token));
   }
@@ -138,6 +141,7 @@ class Scanner {
     token.text = std::move(text);
     token.number = kNaN;
     token.space_before = space_before_;
+    token.line_before = line_before_;
     token.kind = TokenKind::List;
     tokens_.push_back(std::move(token));
     i_ = j + 1;
@@ -774,6 +778,7 @@ class Scanner {
   bool brackets_as_lists_ = true;
   std::size_t i_ = 0;
   bool space_before_ = false;
+  bool line_before_ = false;
   bool writes_decimal_point_ = false;
   bool writes_decimal_comma_ = false;
   bool writes_tight_list_comma_ = false;

@@ -20,6 +20,7 @@ struct Token {
   std::string text;   // as written in the normalised text
   double number = 0.0;  // the value of a Number token; NaN otherwise
   bool space_before = false;  // first token, or white space right before it
+  bool line_before = false;   // a line break in the white space right before it
   TokenKind kind = TokenKind::Symbol;
   // A Number written so that no one value can be read from it: number words
   // that make no number ("five twenty"), or a comma that may be a decimal

@@ -512,7 +512,7 @@ void read_clause_words(TokenList& tokens, std::size_t p, std::size_t first, cons
   if (first >= tokens.size() || !is_word(tokens[first]) || !is_remark_word(tokens[first].lower)) return;
   for (std::size_t k = first + 1; k < tokens.size() && k - first <= kMostClauseWords; ++k) {
     const Token& word = tokens[k];
-    if (opens_phrase(word)) return;
+    if (opens_phrase(word) || word.line_before) return;
     if (!is_remark_word(word.lower) && !knows(word, known)) {
       stop_at_word(tokens[p], word, doubts);
       return;

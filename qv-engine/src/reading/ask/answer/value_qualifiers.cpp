@@ -145,16 +145,6 @@ std::optional<RawInput> scaled(const RawInput& value, const Token& number, doubl
   return std::nullopt;
 }
 
-// "1800 veh/h per lane", "190 veh/mi per lane": a flow or a density is
-// written per lane by custom, and is the stream's own where no count of
-// lanes says there are more than one to answer for.
-bool is_lane_rate(const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
-                  const pack::InputSpec& input, const std::string& noun) {
-  if (noun != "lane" && noun != "lanes") return false;
-  if (input.kind != "vehicle_flow" && input.kind != "vehicle_density") return false;
-  return !count_of(procedure, reading, tokens, input, noun).has_value();
-}
-
 // What to do with the value at `p` placed on `input`.
 struct Verdict {
   std::optional<std::string> doubt = std::nullopt;
@@ -189,7 +179,7 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
   const bool meant_so = qualifier.noun.empty() ? !total
                                                : names_item(own_items, qualifier.noun) ||
                                                      (!total && names_item(meaning, qualifier.noun));
-  if (meant_so || is_lane_rate(procedure, reading, tokens, input, qualifier.noun)) return {};
+  if (meant_so) return {};
   if (total && !qualifier.noun.empty()) {
     if (std::optional<ItemCount> count = count_of(procedure, reading, tokens, input, qualifier.noun)) {
       return {std::nullopt, count->count, count};

@@ -773,11 +773,17 @@ std::optional<std::vector<std::string>> config_line(std::string_view line) {
   std::string labelled = label + ": " + value;
   if (!reading.value->unit && !name.unit.empty()) labelled += " " + name.unit;
   std::vector<std::string> lines{labelled};
-  // A remark is no part of the value; one that holds a number ("# was 2.5")
-  // is a line of its own, so that its number is read, or asked back.
+  // A remark that holds a number ("# was 2.5") is a line of its own, so that
+  // its number is read, or asked back; any other is the value's remark, read
+  // as one in brackets is ("# per lane" may change the value).
   while (!said.empty() && (said.front() == '#' || said.front() == ';' || said.front() == '/')) said.erase(0, 1);
   said = trimmed(said);
-  if (said.find_first_of("0123456789") != std::string::npos) lines.push_back(said + (ends_clause(said) ? "" : "."));
+  if (said.find_first_of("0123456789") != std::string::npos) {
+    lines.push_back(said + (ends_clause(said) ? "" : "."));
+  } else if (!said.empty()) {
+    said.erase(std::remove_if(said.begin(), said.end(), [](char c) { return c == '(' || c == ')'; }), said.end());
+    lines.front() += " (" + said + ")";
+  }
   return lines;
 }
 
