@@ -137,6 +137,15 @@ bool is_punctuating_colon(const TokenList& tokens, std::size_t k) {
   return is_symbol(tokens[k], ":") && !tokens[k].space_before && !doubled;
 }
 
+// "60 m -> trains per hour?", "→ 80 km/h": an arrow points at what follows
+// (a result asked, a value), and opens no remark.
+bool is_arrow(const TokenList& tokens, std::size_t k) {
+  const std::string& mark = tokens[k].text;
+  if (mark == "\u2192" || mark == "\u21D2") return true;
+  return (mark == "-" || mark == "=") && k + 1 < tokens.size() && is_symbol(tokens[k + 1], ">") &&
+         !tokens[k + 1].space_before;
+}
+
 // A mark written in pairs around a remark ("<zorp>", "«zorp»", "\"zorp\""): its partner.
 std::optional<std::string_view> partner_of(std::string_view open) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kPairs{{
@@ -283,7 +292,7 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     remark.last = mark + 1;
     remark.words = plain_words(tokens, mark, mark + 1);
   } else if (t.kind == TokenKind::Symbol && !ends_or_joins(t) && !(t.text == "/" && !t.space_before) &&
-             !is_punctuating_colon(tokens, mark)) {
+             !is_punctuating_colon(tokens, mark) && !is_arrow(tokens, mark)) {
     // Any other mark ("| per phase", ":: zorp", "<zorp>", "# design") opens a
     // remark too: what it holds is the value's until its partner, the same
     // mark again, or the end of the clause.
