@@ -65,6 +65,9 @@ TEST(ValueRemarks, RemarksInBracketsAfterDashesAndSlashesAreAppliedOrAskedBack) 
       {"Braking distance at 80 km/h [zorp] with deceleration 5 m/s\u00B2", "v", 80.0 / 3.6, kAskedOnly, "zorp"},
       {"Braking distance at 80 km/h {zorp} with deceleration 5 m/s\u00B2", "v", 80.0 / 3.6, kAskedOnly, "zorp"},
       {"Braking distance at 80 km/h (measured, zorp) with deceleration 5 m/s\u00B2", "v", 80.0 / 3.6, kAskedOnly, "zorp"},
+      // A sentence in a bracket right after the value is its remark too.
+      {"Braking distance at 80 km/h (the gun was never zorped before the run) with deceleration 5 m/s\u00B2", "v",
+       80.0 / 3.6, kAskedOnly, "zorped"},
   };
   std::vector<Remarked> all(std::begin(cases), std::end(cases));
   // The same lost time after a dash, a spaced slash, a slash set apart, in

@@ -266,7 +266,11 @@ bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t la
   if (i > 0 && tokens[i - 1].text == "=") return true;
   const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), last);
   if (unit && (!units::is_dimensionless(unit->unit.dim) || unit->unit.scale != 1.0)) return true;
-  const bool number_before = i >= 2 && tokens[i - 1].text == "," && tokens[i - 2].kind == TokenKind::Number;
+  // "40, 55, 45 and thirty veh": the last entry of a run joins it with "and" or "or".
+  const bool joined =
+      i >= 2 && tokens[i].lower != "one" && (tokens[i - 1].lower == "and" || tokens[i - 1].lower == "or");
+  const bool number_before =
+      i >= 2 && (tokens[i - 1].text == "," || joined) && tokens[i - 2].kind == TokenKind::Number;
   const bool number_after = last + 2 < tokens.size() && tokens[last + 1].text == "," &&
                             tokens[last + 2].kind == TokenKind::Number;
   // "speeds fifty-two 48 61": an entry of a run written with spaces alone.

@@ -238,18 +238,26 @@ bool holds_a_value(const ValueRemark& remark) {
   return false;
 }
 
-// "(lane closed in the third period)", "- what peak speed does it reach?":
-// a question word, or a verb among four words or more, makes a sentence of
-// its own, no remark of the value ("(all booths together)" is one).
+constexpr std::array<std::string_view, 8> kQuestionWords{"what", "how", "which", "why", "when", "where", "who", "whose"};
+
+bool is_plain_word(const Token& word) { return word.kind == TokenKind::Word && !is_remark_word(word.lower); }
+
+// "- what peak speed does it reach?": a question word asks the question's own.
+bool asks_something(const TokenList& words) {
+  return std::any_of(words.begin(), words.end(),
+                     [](const Token& word) { return is_plain_word(word) && in(kQuestionWords, word.lower); });
+}
+
+// "- the lane closed in the third period": a question word, or a verb among
+// four words or more, makes a sentence of its own after a dash, no remark of
+// the value ("- all booths together" is one). In a bracket right after the
+// value it is the value's remark all the same, unless it asks.
 bool is_prose(const TokenList& words) {
-  static constexpr std::array<std::string_view, 8> kQuestionWords{"what", "how", "which", "why",
-                                                                  "when", "where", "who", "whose"};
-  const auto is_a_word = [](const Token& word) { return word.kind == TokenKind::Word; };
-  const auto count = static_cast<std::size_t>(std::count_if(words.begin(), words.end(), is_a_word));
-  return std::any_of(words.begin(), words.end(), [&](const Token& word) {
-    if (!is_a_word(word) || is_remark_word(word.lower)) return false;
-    return in(kQuestionWords, word.lower) || (count >= 4 && is_clause_word(word.lower));
-  });
+  const auto count = static_cast<std::size_t>(
+      std::count_if(words.begin(), words.end(), [](const Token& word) { return word.kind == TokenKind::Word; }));
+  return asks_something(words) || std::any_of(words.begin(), words.end(), [&](const Token& word) {
+           return is_plain_word(word) && count >= 4 && is_clause_word(word.lower);
+         });
 }
 
 // A remark's tail after a mark ends with its clause, its line ("18 min -
@@ -307,7 +315,9 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
   } else {
     return std::nullopt;
   }
-  if (remark.words.empty() || is_prose(remark.words)) return std::nullopt;
+  const bool bracketed = t.kind == TokenKind::List || is_symbol(t, "(") || is_symbol(t, "[") || is_symbol(t, "{") ||
+                         partner_of(t.text).has_value();
+  if (remark.words.empty() || (bracketed ? asks_something(remark.words) : is_prose(remark.words))) return std::nullopt;
   remark.qualifier = remark_qualifier(remark.words);
   if (holds_a_value(remark)) return std::nullopt;
   return remark;
