@@ -367,13 +367,12 @@ Verdict judge(Kind kind, const JsonValue& first, const JsonValue& answer, const 
   return Verdict::other_values;
 }
 
-// Variants still answered as if their remark were not there, left open and
-// listed whenever met: a spaced slash before a word that names another
-// capability's subject ("110 km/h /approach" read as an approach's yellow
-// interval), and a harmless remark before "Understeer or oversteer?" that lets
-// the gradient lead instead of the verdict. Any other variant so answered fails.
+// Variants still answered otherwise than without their remark, left open and
+// listed whenever met: a harmless remark before "Understeer or oversteer?"
+// lets the verdict lead instead of the gradient. Any other variant so
+// answered fails.
 bool known_open(const std::string& variant) {
-  static constexpr std::array<std::string_view, 2> kOpen{"design speed of 110 km/h /approach", "N/rad - as given. "};
+  static constexpr std::array<std::string_view, 1> kOpen{"N/rad - as given. "};
   return std::any_of(kOpen.begin(), kOpen.end(), [&](std::string_view open) { return holds(variant, std::string(open)); });
 }
 

@@ -42,6 +42,9 @@ constexpr std::size_t kMostCandidatesRead = 12;
 constexpr std::size_t kMostDebugLines = 8;
 constexpr std::size_t kMostAlternatives = 4;
 constexpr float kTopLead = 1.5f;
+// How far a reading held back by a value's doubt must rank above a complete
+// one for the question to be asked back rather than answered by the other.
+constexpr float kHeldBackLead = 1.25f;
 constexpr std::size_t kLeastAdverbChars = 6;
 
 const std::unordered_set<std::string_view> kNegationWords{
@@ -558,6 +561,29 @@ std::vector<std::string> untold_alike(const pack::Pack& pack, const AskIndex& in
   return alike;
 }
 
+// A reading ranked well above the complete one that placed every stated
+// value and is held back only by its doubts about values the complete one
+// reads too ("110 km/h per approach" is no design speed, yet an approach
+// speed): what a value is per or of never chooses the capability, so the
+// question is asked back with that reading's doubts.
+const Reading* held_back_above(const std::vector<Reading>& readings, std::vector<Reading>::const_iterator complete) {
+  for (auto it = readings.begin(); it != complete; ++it) {
+    if (it->score < complete->score * kHeldBackLead) continue;
+    const bool only_value_doubts = !it->doubted.empty() && it->doubts.size() <= it->doubted.size();
+    if (!placed_everything(*it) || !only_value_doubts) continue;
+    const bool read_alike = std::all_of(it->doubted.begin(), it->doubted.end(), [&](const DoubtedInput& doubted) {
+      const auto held = std::find_if(it->inputs.begin(), it->inputs.end(),
+                                     [&](const auto& input) { return input.first == doubted.symbol; });
+      return held != it->inputs.end() &&
+             std::any_of(complete->inputs.begin(), complete->inputs.end(), [&](const auto& input) {
+               return raw_input_text(input.second) == raw_input_text(held->second);
+             });
+    });
+    if (read_alike) return &*it;
+  }
+  return nullptr;
+}
+
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   auto first_complete =
@@ -600,6 +626,9 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
       if (readings[k].capability != offered->capability) keys.push_back(readings[k].capability);
     }
     return record(answer_json(pack, *offered, "reader", alternatives_json(pack, keys)));
+  }
+  if (const Reading* above = held_back_above(readings, first_complete)) {
+    return record(answer_json(pack, *above, "reader", alternatives_json(pack, {first_complete->capability})));
   }
   const Reading& best = *first_complete;
   std::vector<std::string> competing;
