@@ -124,6 +124,10 @@ TEST(ValueRemarks, AnItemNoInputIsOfIsAskedBackBesideEveryKindOfValue) {
       {"Flow 1 080 veh/h counted over both lanes, split evenly between them. In one lane, what share of headways "
        "exceed 4 s?",
        "1080"},
+      // An item another capability's input is of chooses no capability.
+      {"Stopping sight distance for a design speed of 110 km/h per approach, a perception-reaction time of 2.5 s and "
+       "a deceleration rate of 3.4 m/s\u00B2 on a 3 % downgrade",
+       "110"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);
