@@ -1509,7 +1509,8 @@ std::optional<TokenList> clause_naming_a_result(const pack::Procedure& procedure
 TokenList leading_or_named_clause(const pack::Procedure& procedure, const TokenList& question) {
   TokenList leading = leading_asked_clause(question);
   const std::size_t asking = find_question_word(leading).first;
-  const bool marked = std::any_of(question.begin(), question.end(), [](const Token& t) { return t.text == "?"; });
+  const bool marked = std::any_of(question.begin(), question.end(),
+                                  [](const Token& t) { return t.kind == TokenKind::Symbol && t.text == "?"; });
   if (marked || (asking < leading.size() && is_question_word(leading[asking].lower)) || choose_target(procedure, leading)) {
     return leading;
   }
