@@ -104,11 +104,13 @@ TEST(AskedResultNamed, APhraseThatNamesAResultLeadsOverAnInputsClauseOrAColumnsH
       column + "median speed please",
       column + "give the median speed",
       column + "median speed and 85th percentile please",
+      column + "median speed?",
   };
   const Led cases[] = {
       {requests[0].c_str(), kYellow, "Y"},        {requests[1].c_str(), kYellow, "Y"},
       {requests[2].c_str(), kBraking, "d"},       {requests[3].c_str(), kSpot, "p50"},
       {requests[4].c_str(), kSpot, "p50"},        {requests[5].c_str(), kSpot, "p50"},
+      {requests[6].c_str(), kSpot, "p50"},
       {"Queue study: critical stopping distance for a 45 mph approach, reaction 1 s, decel 10 ft/s^2, level grade",
        kYellow, "x_c"},
   };

@@ -1503,15 +1503,26 @@ std::optional<TokenList> clause_naming_a_result(const pack::Procedure& procedure
   return found;
 }
 
+// "..., and the braking time too?": a question mark after a clause that
+// states no value marks what is asked. One after values ("speed_kmh 54 61
+// ... 57 median speed?") does not say which of the words is.
+bool marks_a_value_free_clause(const TokenList& question) {
+  for (std::size_t mark = 0; mark < question.size(); ++mark) {
+    if (question[mark].kind != TokenKind::Symbol || question[mark].text != "?") continue;
+    std::size_t start = mark;
+    while (start > 0 && !is_punctuation_mark(question[start - 1])) --start;
+    if (!states_a_value(question, start, mark)) return true;
+  }
+  return false;
+}
+
 // The leading asked clause, unless the question asks with neither a question
-// word nor a question mark and that clause names no result, while another
-// phrase of the question names one.
+// word nor a question mark after a clause of words alone, and that clause
+// names no result while another phrase of the question names one.
 TokenList leading_or_named_clause(const pack::Procedure& procedure, const TokenList& question) {
   TokenList leading = leading_asked_clause(question);
   const std::size_t asking = find_question_word(leading).first;
-  const bool marked = std::any_of(question.begin(), question.end(),
-                                  [](const Token& t) { return t.kind == TokenKind::Symbol && t.text == "?"; });
-  if (marked || (asking < leading.size() && is_question_word(leading[asking].lower)) || choose_target(procedure, leading)) {
+  if (marks_a_value_free_clause(question) || (asking < leading.size() && is_question_word(leading[asking].lower)) || choose_target(procedure, leading)) {
     return leading;
   }
   if (std::optional<TokenList> named = clause_naming_a_result(procedure, question)) return std::move(*named);
