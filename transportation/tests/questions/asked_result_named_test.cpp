@@ -90,6 +90,45 @@ TEST(AskedResultNamed, AResultListedAfterTheCapabilitysNameLeads) {
   }
 }
 
+// A question without a question word or mark whose layout puts first a
+// heading, an input's words ("level grade") or a pasted column's heading asks
+// for the result that a phrase elsewhere names, after the data as before it.
+TEST(AskedResultNamed, APhraseThatNamesAResultLeadsOverAnInputsClauseOrAColumnsHeading) {
+  constexpr const char* kYellow = "transport_yellow_change_interval";
+  constexpr const char* kSpot = "transport_spot_speed_percentiles";
+  const std::string column = "speed_kmh\n54\n61\n58\n66\n49\n63\n57\n";
+  const std::string requests[] = {
+      "Time to clear an intersection: yellow interval for 40 mph approach, reaction 1 s, decel 10 ft/s^2, level grade",
+      "Signal timing note: yellow interval for 40 mph approach, reaction 1 s, decel 10 ft/s^2, on the flat",
+      "Stopping on a wet road: braking distance for a car at 88 km/h, decel 3.2 m/s^2, level road",
+      column + "median speed please",
+      column + "give the median speed",
+      column + "median speed and 85th percentile please",
+      column + "median speed?",
+  };
+  const Led cases[] = {
+      {requests[0].c_str(), kYellow, "Y"},        {requests[1].c_str(), kYellow, "Y"},
+      {requests[2].c_str(), kBraking, "d"},       {requests[3].c_str(), kSpot, "p50"},
+      {requests[4].c_str(), kSpot, "p50"},        {requests[5].c_str(), kSpot, "p50"},
+      {requests[6].c_str(), kSpot, "p50"},
+      {"Queue study: critical stopping distance for a 45 mph approach, reaction 1 s, decel 10 ft/s^2, level grade",
+       kYellow, "x_c"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  // The request after the column reads as the same request before it.
+  EXPECT_EQ(member(ask(requests[3]), "answer"), member(ask("median speed please\n" + column), "answer"));
+}
+
+// A name written before its value states it, whatever result its words name.
+TEST(AskedResultNamed, AResultsNameBeforeAValueAsksNothing) {
+  for (const char* question : {"impact speed check: initial speed = 55 mph, distance to obstacle = 200 ft, PRT = 2.5 s, "
+                               "f = 0.35, grade = -3%",
+                               "Spot study: speed_kmh 54 61 58 66 49 63 57, median speed 58"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "answer");
+  }
+}
+
 // What the rules above pass over is never a result the question asks first.
 TEST(AskedResultNamed, ARequestOrANameThatIsAResultKeepsTheResultItNames) {
   // A later sentence asks: the request's own phrase does not lead.

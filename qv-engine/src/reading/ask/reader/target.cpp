@@ -1461,12 +1461,80 @@ std::optional<TokenList> clause_listed_after_name(const pack::Procedure& procedu
   return std::nullopt;
 }
 
+// "Time to clear an intersection: yellow interval for 40 mph approach, ...,
+// level grade", "speed_kmh 54 61 ... median speed please": where the phrase
+// the layout puts first names no result (a heading, an input's words, a
+// pasted column's heading), a phrase elsewhere that names one asks for it. A
+// phrase opens the question, a clause or the words after a value, and reads
+// to the end of its clause; the name written straight before a value
+// ("reaction 1 s", "median speed 58") or joined to it by "=" or "is" states
+// that value and asks nothing. Phrases that name different results leave
+// the question asked back.
+std::optional<TokenList> clause_naming_a_result(const pack::Procedure& procedure, const TokenList& question) {
+  const std::vector<bool> unit_text = unit_text_tokens(question);
+  // "85th" names a rank, not a value.
+  auto is_value = [](const TokenList& tokens, std::size_t k) {
+    return tokens[k].kind == TokenKind::List || (tokens[k].kind == TokenKind::Number && !is_ordinal(tokens, k));
+  };
+  auto opens_phrase = [&](std::size_t k) {
+    if (question[k].kind != TokenKind::Word || unit_text[k] || (k > 0 && is_ordinal(question, k - 1))) return false;
+    return k == 0 || is_punctuation_mark(question[k - 1]) || is_value(question, k - 1) || unit_text[k - 1];
+  };
+  std::optional<TokenList> found;
+  const pack::OutputSpec* named = nullptr;
+  for (std::size_t k = 0; k < question.size(); ++k) {
+    if (!opens_phrase(k)) continue;
+    TokenList clause(question.begin() + static_cast<std::ptrdiff_t>(k),
+                     question.begin() + static_cast<std::ptrdiff_t>(clause_end(question, k)));
+    Token mark;
+    mark.text = mark.lower = "?";
+    clause.push_back(std::move(mark));
+    bool states_value = false;
+    for (std::size_t m = 0; m < clause.size(); ++m) states_value |= is_value(clause, m);
+    if (!asked_phrase_start(clause) || (states_value && !asks_for_something(clause))) continue;
+    const pack::OutputSpec* output = result_named_by_opening(procedure, clause, true);
+    if (output == nullptr) continue;
+    if (named != nullptr && output != named && !same_quantity(*output, *named)) return std::nullopt;
+    if (named == nullptr) {
+      named = output;
+      found = std::move(clause);
+    }
+  }
+  return found;
+}
+
+// "..., and the braking time too?": a question mark after a clause that
+// states no value marks what is asked. One after values ("speed_kmh 54 61
+// ... 57 median speed?") does not say which of the words is.
+bool marks_a_value_free_clause(const TokenList& question) {
+  for (std::size_t mark = 0; mark < question.size(); ++mark) {
+    if (question[mark].kind != TokenKind::Symbol || question[mark].text != "?") continue;
+    std::size_t start = mark;
+    while (start > 0 && !is_punctuation_mark(question[start - 1])) --start;
+    if (!states_a_value(question, start, mark)) return true;
+  }
+  return false;
+}
+
+// The leading asked clause, unless the question asks with neither a question
+// word nor a question mark after a clause of words alone, and that clause
+// names no result while another phrase of the question names one.
+TokenList leading_or_named_clause(const pack::Procedure& procedure, const TokenList& question) {
+  TokenList leading = leading_asked_clause(question);
+  const std::size_t asking = find_question_word(leading).first;
+  if (marks_a_value_free_clause(question) || (asking < leading.size() && is_question_word(leading[asking].lower)) || choose_target(procedure, leading)) {
+    return leading;
+  }
+  if (std::optional<TokenList> named = clause_naming_a_result(procedure, question)) return std::move(*named);
+  return leading;
+}
+
 }  // namespace
 
 ResultClause read_result_clause(const pack::Procedure& procedure, const TokenList& question) {
   if (std::optional<TokenList> opening = opening_asked_first(procedure, question)) return {std::move(*opening), true};
   if (std::optional<TokenList> listed = clause_listed_after_name(procedure, question)) return {std::move(*listed), false};
-  return {leading_asked_clause(question), false};
+  return {leading_or_named_clause(procedure, question), false};
 }
 
 TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList& question) {
