@@ -124,6 +124,9 @@ TEST(ValueRemarks, AnItemNoInputIsOfIsAskedBackBesideEveryKindOfValue) {
       {"Flow 1 080 veh/h counted over both lanes, split evenly between them. In one lane, what share of headways "
        "exceed 4 s?",
        "1080"},
+      // Said of a value apart from it, or marked on it with a doubt.
+      {"Flow 900 veh/h. This covers both directions together. What share of headways is longer than 6 s?", "900"},
+      {"Webster optimum cycle: flow ratios 0.3 and 0.25, lost time 8 s?! nobody has checked the controller yet", "8"},
       // An item another capability's input is of chooses no capability.
       {"Stopping sight distance for a design speed of 110 km/h per approach, a perception-reaction time of 2.5 s and "
        "a deceleration rate of 3.4 m/s\u00B2 on a 3 % downgrade",

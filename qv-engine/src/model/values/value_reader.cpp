@@ -478,6 +478,17 @@ bool changes_value(const TokenList& words, std::size_t k, double value) {
   return (signs && last) || bound_after(words, k).has_value() || bound_before(words, k + 1).has_value() || per_unit;
 }
 
+// "10 s?? - still to be read off the controller": question marks written on
+// a value, with more said after them, doubt it. A question that ends on its
+// value ("... at 100 km/h?") asks with one.
+bool marked_with_doubt(const TokenList& tokens, std::size_t k) {
+  const auto mark_on = [&](std::size_t at, std::string_view marks) {
+    return at < tokens.size() && tokens[at].kind == TokenKind::Symbol && !tokens[at].space_before &&
+           marks.find(tokens[at].text) != std::string_view::npos;
+  };
+  return mark_on(k, "?") && mark_on(k + 1, "?!") && k + 2 < tokens.size();
+}
+
 // The remark of the value at p: after its unit or rate in words, or after
 // what a count counts ("4 booths (all open)"). A heading's number ("Problem 4
 // (from the notes)") is no value to remark on.
@@ -592,6 +603,11 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   // A rate written in words ("60 per hour") is the value's unit: what is
   // written after it is the value's as after any unit.
   const std::size_t rate_end = after_rate_words(tokens, after);
+  if (marked_with_doubt(tokens, rate_end)) {
+    stop(tokens[p], "'" + written_tokens(tokens, p, rate_end + 2) +
+                        "' is written with a doubt: write the value as it is meant, without the marks", doubts);
+    return;
+  }
   // A rate in words after a unit ("3 % per km") is checked by the readers
   // against the unit they take with the value.
   tokens[p].qualified =
@@ -742,6 +758,37 @@ std::optional<std::string> unreadable_number_doubt(const Token& token) {
          ": write it without the comma, or with a decimal point";
 }
 
+// "That flow is for both lanes together.", "This is per lane.": a sentence
+// of no value of its own that says what one said before it is per or of. No
+// reader can tell which value it means, so the question is asked back.
+void doubt_qualifiers_said_apart(const TokenList& tokens, Doubts& doubts) {
+  static constexpr std::array<std::string_view, 6> kReferringBack{"that", "this", "these", "those", "it", "they"};
+  const auto ends_sentence = [&](std::size_t k) {
+    return k >= tokens.size() || tokens[k].line_before ||
+           (tokens[k].kind == TokenKind::Symbol && (tokens[k].text == "." || tokens[k].text == "!" || tokens[k].text == "?"));
+  };
+  for (std::size_t first = 0; first < tokens.size();) {
+    std::size_t end = first + 1;
+    while (!ends_sentence(end)) ++end;
+    const bool asks = end < tokens.size() && tokens[end].text == "?";
+    const bool refers_back = is_word(tokens[first]) && in(kReferringBack, tokens[first].lower);
+    const bool states_a_value = std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(first),
+                                            tokens.begin() + static_cast<std::ptrdiff_t>(end), [](const Token& t) {
+                                              return t.kind == TokenKind::Number || t.kind == TokenKind::List;
+                                            });
+    if (refers_back && !asks && !states_a_value) {
+      for (std::size_t k = first + 1; k < end; ++k) {
+        const std::optional<ValueQualifier> qualifier = qualifier_after(tokens, k);
+        if (!qualifier || qualifier->kind == QualifierKind::source || qualifier->last > end) continue;
+        doubts.push_back("'" + written_tokens(tokens, first, end) +
+                         "' says what a value is per or of apart from it: write it beside the value it is said of");
+        break;
+      }
+    }
+    first = end < tokens.size() && tokens[end].kind == TokenKind::Symbol && !tokens[end].line_before ? end + 1 : end;
+  }
+}
+
 TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector<std::string>& doubts) {
   fold_signs(tokens, doubts);
   for (std::size_t p = 0; p < tokens.size(); ++p) {
@@ -750,6 +797,7 @@ TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector
     if (list && !tokens[p].unreadable) read_list_remark(tokens, p, known, doubts);
   }
   stop_values_before_loose_signs(tokens, doubts);
+  doubt_qualifiers_said_apart(tokens, doubts);
   return tokens;
 }
 
