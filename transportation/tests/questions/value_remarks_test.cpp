@@ -138,6 +138,26 @@ TEST(ValueRemarks, AnItemNoInputIsOfIsAskedBackBesideEveryKindOfValue) {
   }
 }
 
+// A remark that stops a list's last entry or a link's weight holds the whole
+// list or network back: neither reaches the form in part.
+TEST(ValueRemarks, AnEntryInDoubtKeepsItsListOrNetworkOutOfTheForm) {
+  struct Case {
+    const char* question;
+    const char* input;
+  };
+  const Case cases[] = {
+      {"Time-mean speed of spot speeds 54, 62, 47, 71 km/h <zorp>", "speeds"},
+      {"Time-mean speed of spot speeds 54, 62, 47, 71 km/h (zorp)", "speeds"},
+      {"Fastest route from P to R: roads P-Q 4 km, Q-R 3 km \u00ABzorp\u00BB, P-R 9 km, speeds 50, 40 and 90 km/h", "roads"},
+      {"Fastest route from P to R: roads P-Q 4 km, Q-R 3 km (zorp), P-R 9 km, speeds 50, 40 and 90 km/h", "roads"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(question_tests::input_of(answer, c.input), "<absent>") << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The table generated over the documented questions and the blind working
 // tables: beside a value the first answer read, in each shape, a remark of

@@ -32,6 +32,7 @@ struct Link {
   std::string to;
   LinkValue value;
   std::optional<LinkValue> speed;
+  bool stopped = false;  // the value reader stopped its value: the run is in doubt
 };
 
 struct LinkRun {
@@ -121,6 +122,7 @@ std::optional<Link> link_at(const TokenList& tokens, std::size_t& at, std::vecto
   std::size_t k = link_value_start(tokens, name->second);
   // "A-C about 3", "A-C ~ 3": the value as written.
   if (k < tokens.size() && is_approximation(tokens[k])) ++k;
+  const bool stopped = k < tokens.size() && tokens[k].kind == TokenKind::Number && tokens[k].stopped;
   std::optional<LinkValue> value = value_at(tokens, k);
   if (!value) return std::nullopt;
   if (!value->unit && k < tokens.size() && is_plain_word(tokens[k]) && tokens[k].lower != "at" &&
@@ -128,7 +130,7 @@ std::optional<Link> link_at(const TokenList& tokens, std::size_t& at, std::vecto
     words.push_back(normalize_word(tokens[k].lower));
     ++k;
   }
-  Link link{name->first.first, name->first.second, *value, speed_at(tokens, k)};
+  Link link{name->first.first, name->first.second, *value, speed_at(tokens, k), stopped};
   at = k;
   return link;
 }
@@ -183,6 +185,12 @@ LinkRun link_run_at(const TokenList& tokens, std::size_t at) {
       // A run that ends at its first link ends past that link's name.
       if (run.links.empty() && !run.doubt.empty()) run.end = name->second;
       break;
+    }
+    // A link whose value is in doubt holds the whole run back: a network
+    // without it, or cut short at it, is not the one written.
+    if (link->stopped && run.doubt.empty()) {
+      run.doubt = "the link " + link->from + "-" + link->to +
+                  " has a value in doubt, so the links are not read: write every link with its value alone";
     }
     run.links.push_back(std::move(*link));
     k = next;

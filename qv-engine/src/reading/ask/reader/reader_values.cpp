@@ -1685,7 +1685,9 @@ void check_placed_lists(const ReaderContext& ctx, const ReaderState& state, Read
       const bool next_to_run = p < run.first ? joined(p + 1, run.first) : p > run.last && joined(run.last + 1, p);
       if (!next_to_run) continue;
       const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
-      if (unit && !units::is_dimensionless(unit->unit.dim)) continue;  // a quantity of its own
+      // A quantity of its own, unless the value reader stopped it: then it may
+      // be the run's last entry with the run's unit ("47, 71 km/h <zorp>").
+      if (!tokens[p].stopped && unit && !units::is_dimensionless(unit->unit.dim)) continue;
       doubt_value(reading, ValueDoubt{run.symbol,
                                       "the list read for " + run.symbol + " may leave out " + tokens[p].text +
                                           ", which was placed nowhere: write the list in brackets",
