@@ -109,6 +109,12 @@ bool is_remark_word(std::string_view lower) {
   return remarks.count(lower) != 0;
 }
 
+bool opens_next_thought(std::string_view lower) {
+  static const WordSet kNextThought{"with", "while", "when", "where", "which", "who",
+                                    "whose", "if",   "unless", "than", "whereas"};
+  return kNextThought.count(lower) != 0;
+}
+
 bool is_clause_word(std::string_view lower) {
   static const WordSet irregular(std::begin(kIrregularForms), std::end(kIrregularForms));
   static const WordSet joining(std::begin(kJoiningWords), std::end(kJoiningWords));

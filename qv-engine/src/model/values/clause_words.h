@@ -12,6 +12,11 @@ namespace qv::ask {
 // `lower`: the word in lower case.
 bool is_clause_word(std::string_view lower);
 
+// A word that opens the next thought after a value's words ("4 s with each
+// phase green", "... on a wet road while ..."): what follows it is not said of
+// the value.
+bool opens_next_thought(std::string_view lower);
+
 // A word of a remark that leaves a value as written: where it comes from or
 // how it was got ("measured", "design", "as given"). A remark in the value's
 // clause may hold it; a word of no table there doubts the value.

@@ -113,11 +113,6 @@ std::optional<ValueQualifier> per_at(const TokenList& tokens, std::size_t first,
   return each_of(tokens, first, k + 1);
 }
 
-// Words that open the next thought after a value ("4 s with each phase
-// green ..."): a qualifier past them is not the value's.
-constexpr std::array<std::string_view, 11> kNextThought{"with",  "while", "when",    "where", "which", "who",
-                                                        "whose", "if",    "unless",  "than",  "whereas"};
-
 // The qualifier written plainly at `after` (below, with the forms it reads).
 std::optional<ValueQualifier> plain_qualifier_after(const TokenList& tokens, std::size_t after);
 
@@ -265,7 +260,7 @@ bool is_prose(const TokenList& words) {
 // with 4 % ...").
 bool ends_tail(const TokenList& tokens, std::size_t k) {
   if (is_separator(tokens, k) || tokens[k].line_before) return true;
-  return is_word_at(tokens, k) && in(kNextThought, tokens[k].lower);
+  return is_word_at(tokens, k) && opens_next_thought(tokens[k].lower);
 }
 
 // Where the remark that starts at `mark` ends, and its words.
@@ -343,7 +338,7 @@ std::optional<ValueQualifier> qualifier_after(const TokenList& tokens, std::size
 
 std::optional<ValueQualifier> qualifier_in_clause(const TokenList& tokens, std::size_t after) {
   for (std::size_t k = after; k < tokens.size() && k - after <= kMostWordsBefore; ++k) {
-    if (is_separator(tokens, k) || tokens[k].kind != TokenKind::Word || in(kNextThought, tokens[k].lower)) break;
+    if (is_separator(tokens, k) || tokens[k].kind != TokenKind::Word || opens_next_thought(tokens[k].lower)) break;
     if (k == after) continue;  // a qualifier right after the value is `qualifier_after`'s
     // "a X" is a qualifier only right after the unit ("10 per hour at a weighbridge" is a place).
     if (tokens[k].lower == "a" || tokens[k].lower == "an") continue;
