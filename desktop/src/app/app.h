@@ -142,6 +142,11 @@ std::string_view answer_inputs_note(const CapabilityPage& page);
 // True when the latest computation started, or the one waiting to start, is
 // of the form's inputs as they are: the form asks for nothing to be computed.
 bool form_computed(const CapabilityPage& page);
+// The help line of a procedure's form, from what is true of it now: its
+// inputs computed below, not computed (and why), being computed, waiting for
+// the user's values, or changed since the answer below; and whose values it
+// holds (a worked example's, the question's, the user's).
+std::string form_help(const CapabilityPage& page);
 // Redraws the page's figures for the current theme on a worker when they were
 // drawn for the other one; the redraw belongs to the result they came with.
 void redraw_figures(App& app);

@@ -1,6 +1,5 @@
 #include "app/fields.h"
 
-#include <SDL_error.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
@@ -9,29 +8,25 @@
 #include <cstdlib>
 
 #include "app/style.h"
+#include "text/text_util.h"
 
 namespace torvyn {
 namespace {
 
-// The clipboard reader the window layer installed, and why the last paste it
-// served brought no text.
+// The clipboard reader the toolkit was given, the one pastes use instead when
+// set, and why the last paste brought no text.
 const char* (*g_window_clipboard)(void*) = nullptr;
+std::function<PasteRead()> g_paste_reader;
 RefusedPaste g_paste_refused = RefusedPaste::None;
 
-// The window layer waits a bounded time for the clipboard's owner and then
-// gives back an empty text; only its error says that the owner never answered.
-bool clipboard_owner_gave_no_answer() {
-  return std::string_view(SDL_GetError()).starts_with("Selection timeout");
-}
-
 const char* read_clipboard(void* user_data) {
-  SDL_ClearError();
-  const char* text = g_window_clipboard != nullptr ? g_window_clipboard(user_data) : nullptr;
-  if (text != nullptr && *text != '\0')
+  const PasteRead read = g_paste_reader ? g_paste_reader()
+                                        : PasteRead{g_window_clipboard != nullptr ? g_window_clipboard(user_data) : nullptr};
+  if (read.text != nullptr && *read.text != '\0')
     g_paste_refused = RefusedPaste::None;
   else
-    g_paste_refused = clipboard_owner_gave_no_answer() ? RefusedPaste::NoAnswer : RefusedPaste::NoText;
-  return text;
+    g_paste_refused = read.why != RefusedPaste::None ? read.why : RefusedPaste::NoText;
+  return read.text;
 }
 
 // The toolkit asks for the clipboard only to paste into the field being edited.
@@ -105,6 +100,8 @@ void show_refused_paste(std::string_view note, ImU32 colour) {
 }
 
 }  // namespace
+
+void read_pastes_with(std::function<PasteRead()> reader) { g_paste_reader = std::move(reader); }
 
 void begin_fields(FieldKeys& keys, ImU32 note_colour) {
   watch_pastes();
@@ -216,15 +213,39 @@ FieldEvents text_box(FieldKeys& keys, const char* id, std::string& text, float w
                    FieldTakes::Words);
 }
 
-std::string_view refused_paste_note(RefusedPaste why, FieldTakes takes) {
-  if (why == RefusedPaste::NoAnswer)
-    return "Nothing was pasted: the program that holds the clipboard did not hand it over within a second. "
-           "Copy the text again, then paste it.";
-  return takes == FieldTakes::Values
-             ? "Nothing was pasted: the clipboard gave no text. A very large copy (about 1 MB or more) cannot be "
-               "pasted here; enter fewer values."
-             : "Nothing was pasted: the clipboard gave no text. A very large copy (about 1 MB or more) cannot be "
-               "pasted here; copy a shorter text.";
+std::string refused_paste_note(RefusedPaste why, FieldTakes takes) {
+  // What to copy instead, in the words of what the field takes.
+  const bool many = takes == FieldTakes::Values;
+  const std::string_view thing = takes == FieldTakes::Words    ? "the text"
+                                 : takes == FieldTakes::Values ? "the values"
+                                 : takes == FieldTakes::Value  ? "the value"
+                                                               : "the unit";
+  const std::string_view it = many ? "them" : "it";
+  switch (why) {
+    case RefusedPaste::NoAnswer:
+      return "Nothing was pasted: the program that holds the clipboard did not hand it over within a second. "
+             "The clipboard is left to it: paste again once it answers.";
+    case RefusedPaste::Empty:
+      return qv::concat({"Nothing was pasted: nothing was copied (the clipboard is empty). Copy ", thing,
+                         " first, then paste ", it, "."});
+    case RefusedPaste::NotText:
+      return qv::concat({"Nothing was pasted: what was copied is not text (an image or a file, perhaps). Copy ",
+                         thing, " as text, then paste ", it, "."});
+    case RefusedPaste::TooLarge: {
+      const std::string_view instead = takes == FieldTakes::Words    ? "copy a shorter text"
+                                       : takes == FieldTakes::Values ? "copy fewer values"
+                                       : takes == FieldTakes::Value  ? "copy the value alone"
+                                                                     : "copy the unit alone";
+      return qv::concat({"Nothing was pasted: the copy is too large to paste here; ", instead, "."});
+    }
+    case RefusedPaste::Unreadable:
+      return "Nothing was pasted: the clipboard could not be read. Paste again.";
+    case RefusedPaste::NoText:
+    case RefusedPaste::None: break;
+  }
+  return qv::concat({"Nothing was pasted: the clipboard holds no text (nothing was copied, or what was copied is "
+                     "not text). Copy ",
+                     thing, ", then paste ", it, "."});
 }
 
 int line_count(std::string_view text) {

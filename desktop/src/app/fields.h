@@ -5,6 +5,7 @@
 // text said so under its field instead of being dropped without a word.
 #include <imgui.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +15,31 @@ namespace torvyn {
 // Why a paste brought no text.
 enum class RefusedPaste {
   None,
-  NoText,    // the clipboard held no text, or more than the window layer takes at once
-  NoAnswer,  // the program holding the clipboard did not hand it over within the window layer's wait
+  Empty,       // nothing was copied: the clipboard has no owner, or an empty text
+  NotText,     // what was copied is not text (an image, a file)
+  TooLarge,    // the copy is handed over in parts, as very large ones are
+  NoText,      // the window layer gave no text and says no more: empty or not text
+  NoAnswer,    // the program holding the clipboard did not hand it over within the wait
+  Unreadable,  // the clipboard could not be asked at all
 };
 
+// What a paste read from the clipboard: its text, or why none came.
+struct PasteRead {
+  const char* text = nullptr;  // lives until the next read
+  RefusedPaste why = RefusedPaste::None;
+};
+
+// Pastes read the clipboard through `reader` from now on; an empty one puts
+// back the toolkit's own reader, whose empty text tells no more than NoText.
+void read_pastes_with(std::function<PasteRead()> reader);
+
 // What a field takes, for the words of its notes.
-enum class FieldTakes { Words, Values };
+enum class FieldTakes {
+  Words,   // the ask box and the search field
+  Values,  // a list or a matrix
+  Value,   // one value
+  Unit,    // a unit box
+};
 
 // What the fields keep between frames; owned by the App.
 struct FieldKeys {
@@ -70,6 +90,6 @@ FieldEvents text_box(FieldKeys& keys, const char* id, std::string& text, float w
 int line_count(std::string_view text);
 
 // The note shown under a field whose paste brought nothing, in the words of what the field takes.
-std::string_view refused_paste_note(RefusedPaste why, FieldTakes takes);
+std::string refused_paste_note(RefusedPaste why, FieldTakes takes);
 
 }  // namespace torvyn

@@ -17,11 +17,17 @@ std::string value_hint(const FormRow& row) {
   return optional_hint(row);
 }
 
+// What a row's value field takes, for the words of its notes.
+FieldTakes value_takes(const FormRow& row) {
+  return row.type == "vector" || row.type == "matrix" || row.type == "edges" ? FieldTakes::Values : FieldTakes::Value;
+}
+
 // A text field of the form, in monospace; Enter that ends its editing computes.
-void form_field(const char* id, std::string& text, float width, const char* hint, bool focus, FormRequests& requests) {
+void form_field(const char* id, std::string& text, float width, const char* hint, bool focus, FieldTakes takes,
+                FormRequests& requests) {
   ImGui::PushFont(family_font(Family::Monospace));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6, 4));
-  const FieldEvents events = text_field(*requests.fields, id, text, width, hint, focus, FieldTakes::Values);
+  const FieldEvents events = text_field(*requests.fields, id, text, width, hint, focus, takes);
   ImGui::PopStyleVar();
   ImGui::PopFont();
   if (events.entered) requests.compute = true;
@@ -86,12 +92,12 @@ void input_row(std::size_t position, FormRow& row, const ReadDoubt* doubt, const
   } else {
     const std::string hint = value_hint(row);
     form_field("##value", row.value, v, hint.empty() ? nullptr : hint.c_str(), focus && *focus == row.symbol,
-               requests);
+               value_takes(row), requests);
   }
   const bool entered = ImGui::IsItemActivated();
   if (u > 0) {
     ImGui::SameLine();
-    form_field("##unit", row.unit, u - 12, nullptr, false, requests);
+    form_field("##unit", row.unit, u - 12, nullptr, false, FieldTakes::Unit, requests);
     if (ImGui::IsItemHovered())
       wrapped_tooltip("Unit (any unit of the same kind, e.g. " + row.kind_unit + ")");
   }
@@ -170,12 +176,12 @@ void buttons_row(bool computing, const Palette& palette, FormRequests& requests)
 
 }  // namespace
 
-void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool computing, bool computed,
+void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool computing, std::string_view help,
                const Palette& palette, const std::optional<std::string>& focus, FormRequests& requests) {
   label("Compute", Family::Bold, 17);
   label(form.is_relation
             ? "Choose the quantity to find, fill in the others (any unit of the right kind), then press Compute."
-            : procedure_form_help(form, computed),
+            : help,
         Family::Proportional, kBodyText, palette.weak_text);
   vspace(6);
   if (form.is_relation) {

@@ -195,7 +195,7 @@ void capability_page(App& app, const Palette& palette) {
   requests.fields = &app.fields;
   {
     PageCard card("form", palette);
-    form_card(page.form, page.doubted, page.computing, form_computed(page), palette, focus, requests);
+    form_card(page.form, page.doubted, page.computing, form_help(page), palette, focus, requests);
   }
   vspace(10);
   if (page.outcome) {

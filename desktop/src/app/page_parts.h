@@ -19,8 +19,8 @@ struct FormRequests {
 };
 
 // `doubted`: the question's values the reading did not place, said under their
-// empty fields; `computed`: the form's inputs as they are were computed.
-void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool computing, bool computed,
+// empty fields; `help`: a procedure form's help line.
+void form_card(CapabilityForm& form, const std::vector<ReadDoubt>& doubted, bool computing, std::string_view help,
                const Palette& palette, const std::optional<std::string>& focus, FormRequests& requests);
 // `message` is the outcome's message as the page words it.
 void outcome_card(const ComputeOutcome& outcome, std::string_view message, const Palette& palette);

@@ -72,7 +72,7 @@ void result_line(const ResultRow& row, const Palette& palette) {
   ImGui::Dummy(size);
   if (ImGui::IsItemHovered()) {
     // Every digit of a long value is for "Copy"; the tooltip shows what a screen holds.
-    const std::string shown = shown_value_text(row.full_text);
+    const std::string shown = value_tooltip(row);
     count_laid_out(shown.size());
     wrapped_tooltip(shown);
   }

@@ -97,6 +97,35 @@ std::optional<std::string_view> capability_title(std::string_view word, std::str
 
 }  // namespace
 
+std::string value_tooltip(const ResultRow& row) {
+  if (row.hover_left_out == 0) return row.hover_text;
+  return qv::concat({row.hover_text, "\n", group_digits(row.hover_left_out),
+                     row.hover_left_out == 1 ? " more entry is" : " more entries are",
+                     " not shown here; Copy copies every one."});
+}
+
+std::string first_sentence(std::string_view message) {
+  // A sentence ends at a stop, a question or an exclamation mark before a
+  // blank and a capital ("e.g. 5 m" and "3.4 m" go on).
+  std::size_t end = message.size();
+  for (std::size_t i = 0; i + 2 < message.size(); ++i) {
+    if ((message[i] == '.' || message[i] == '?' || message[i] == '!') && message[i + 1] == ' ' &&
+        std::isupper(static_cast<unsigned char>(message[i + 2])) != 0) {
+      end = i + 1;
+      break;
+    }
+  }
+  std::string_view sentence = message.substr(0, end);
+  if (sentence.size() <= kLongestReason) return std::string(sentence);
+  std::size_t cut = sentence.rfind(' ', kLongestReason);
+  if (cut == std::string_view::npos || cut == 0) {
+    // No blank to cut at: never inside a character's bytes.
+    cut = kLongestReason;
+    while (cut > 0 && (static_cast<unsigned char>(sentence[cut]) & 0xC0) == 0x80) --cut;
+  }
+  return std::string(sentence.substr(0, cut)) + "…";
+}
+
 std::string page_message(std::string_view message, std::string_view key, std::string_view name) {
   std::string text(message);
   // "… needs v (initial speed). Example: solve('…', v='…', …)." keeps only its first sentence.

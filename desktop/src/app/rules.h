@@ -19,6 +19,10 @@ std::string elapsed_text(double ms);
 struct ResultRow;
 std::string copied_text(const ResultRow& row);
 
+// The tooltip of a result's value: its hover text and, when that leaves
+// entries out, how many.
+std::string value_tooltip(const ResultRow& row);
+
 // The heading of an outcome code.
 std::string_view outcome_label(std::string_view outcome);
 
@@ -55,6 +59,12 @@ std::string optional_hint(const FormRow& row);
 // titles, not their keys (the page's own by `name`), and the call example
 // written for programmers is left out.
 std::string page_message(std::string_view message, std::string_view key, std::string_view name);
+
+// The first sentence of a message, for a line that names the reason the
+// message gives in full elsewhere: a sentence longer than kLongestReason bytes
+// is cut at a word and ends with "…".
+inline constexpr std::size_t kLongestReason = 160;
+std::string first_sentence(std::string_view message);
 
 // "Your question: …" of the question as the page repeats it: a question longer
 // than kLongestEcho characters is cut there and its length said, so that what

@@ -36,6 +36,7 @@ bool hit_row(std::size_t index, const SearchHit& hit, RowMarks marks, bool dark,
   const ImVec2 pos = ImGui::GetCursorScreenPos();
   ImGui::PushID(static_cast<int>(index));
   const bool clicked = ImGui::InvisibleButton("hit", ImVec2(width, height));
+  const bool hovered = ImGui::IsItemHovered();
   ImGui::PopID();
   ImDrawList* list = ImGui::GetWindowDrawList();
   const ImVec2 end(pos.x + width, pos.y + height);
@@ -49,6 +50,8 @@ bool hit_row(std::size_t index, const SearchHit& hit, RowMarks marks, bool dark,
   list->AddText(font, kSmallText, ImVec2(pos.x + 8, pos.y + 5 + kBodyText * 1.2f + 2), palette.weak_text,
                 where.c_str());
   ImGui::PopClipRect();
+  // A name cut short is whole in its tooltip.
+  if (hovered && name != hit.name) wrapped_tooltip(hit.name);
   return clicked;
 }
 
@@ -94,12 +97,14 @@ void model_tree(App& app, const Palette& palette) {
       if (open) {
         for (const auto& cap : topic.caps) {
           const bool selected = shows_capability(app, model_id, cap.key);
-          // A name too long for the panel ends with an ellipsis rather than at the edge.
-          const std::string shown =
-              fitted_text(cap.name, Family::Proportional, 13.5f, ImGui::GetContentRegionAvail().x) + "##" + cap.key;
+          // A name too long for the panel ends with an ellipsis rather than at
+          // the edge, and is whole in its tooltip.
+          const std::string fitted = fitted_text(cap.name, Family::Proportional, 13.5f, ImGui::GetContentRegionAvail().x);
+          const std::string shown = fitted + "##" + cap.key;
           ImGui::SetWindowFontScale(13.5f / font->FontSize);
           if (ImGui::Selectable(shown.c_str(), selected)) asked_capability = ModelCapability{model_id, cap.key};
           ImGui::SetWindowFontScale(1.0f);
+          if (fitted != cap.name && ImGui::IsItemHovered()) wrapped_tooltip(cap.name);
           if (selected && reveal) ImGui::SetScrollHereY(0.5f);
         }
         ImGui::TreePop();

@@ -21,6 +21,7 @@
 #include "threads/threads.h"
 #include "app/ui_handle.h"
 #include "app/window_place.h"
+#include "app/x11_clipboard.h"
 #include "data/embedded_files.h"
 #include "py/work_limit.h"
 
@@ -181,6 +182,10 @@ std::optional<std::string> run_window(const StartOptions& options) {
   ImGui_ImplSDL2_InitForOpenGL(res.window, res.gl);
   ImGui_ImplOpenGL3_Init("#version 130");
   set_texture_backend(TextureBackend{&upload_texture, &release_texture});
+  // On X the window layer's own reader takes the clipboard over when its owner
+  // is slow to answer; elsewhere its reader is kept.
+  const std::unique_ptr<X11Clipboard> clipboard = X11Clipboard::for_window(res.window);
+  if (clipboard) read_pastes_with([&clipboard] { return clipboard->read(); });
 
   {
     App app = create_app(options);
@@ -235,6 +240,7 @@ std::optional<std::string> run_window(const StartOptions& options) {
     // stops at its next work step and ends.
     qv::stop_all_work();
   }  // the page's textures go while the context still exists
+  read_pastes_with({});
   set_texture_backend(TextureBackend{});
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();

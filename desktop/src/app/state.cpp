@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "app/rules.h"
 #include "threads/threads.h"
 #include "app/ui_handle.h"
 #include "compute/figures.h"
 #include "search/hits.h"
+#include "text/text_util.h"
 
 namespace torvyn {
 namespace {
@@ -117,6 +119,60 @@ std::string_view answer_inputs_note(const CapabilityPage& page) {
 bool form_computed(const CapabilityPage& page) {
   if (page.waiting) return holds_inputs(page.form, form_inputs(*page.waiting));
   return page.started_inputs && holds_inputs(page.form, *page.started_inputs);
+}
+
+namespace {
+
+// The inputs a procedure's form still needs from the user, and those it holds.
+struct FormFill {
+  std::size_t filled = 0;
+  std::size_t missing = 0;  // required and empty
+};
+
+FormFill form_fill(const CapabilityForm& form) {
+  FormFill fill;
+  for (const FormRow& row : form.rows) {
+    if (form.target && row.symbol == *form.target) continue;
+    const bool empty = qv::trim_white_space(row.value).empty();
+    fill.filled += empty ? 0 : 1;
+    fill.missing += empty && row.required ? 1 : 0;
+  }
+  return fill;
+}
+
+// The help line of a form that waits for the user's values.
+std::string waiting_help(const CapabilityForm& form, const FormFill& fill) {
+  const bool one = fill.missing == 1;
+  const std::string_view inputs = one ? "the empty input" : "the empty inputs";
+  const bool as_read = form.source == CapabilityForm::Source::Question && !edited_since_filled(form);
+  if (as_read && fill.filled == 0)
+    return one ? "Fill in the empty input (no value of your question was placed in it), then press Compute."
+               : "Fill in the inputs (no value of your question was placed in them), then press Compute.";
+  if (as_read)
+    return qv::concat({"Fill in ", inputs, " (the others hold the values read from your question), then press Compute."});
+  return qv::concat({"Fill in ", inputs, ", then press Compute."});
+}
+
+}  // namespace
+
+std::string form_help(const CapabilityPage& page) {
+  const CapabilityForm& form = page.form;
+  const bool edited = edited_since_filled(form);
+  const std::string_view whose = edited ? "Your values"
+                                 : form.source == CapabilityForm::Source::Question ? "The values read from your question"
+                                                                                   : "The worked example's values";
+  if (page.computing && form_computed(page)) return qv::concat({whose, " are being computed…"});
+  const bool answer_of_these = page.outcome && !page.computing && page.shown_inputs && holds_inputs(form, *page.shown_inputs);
+  if (answer_of_these && page.outcome->solved)
+    return qv::concat({whose, " are computed below; change any of them, then press Compute."});
+  if (answer_of_these) {
+    const std::string why = first_sentence(page_message(page.outcome->message, page.key, page.name));
+    return qv::concat({"Not computed: ", why, " Change the inputs, then press Compute."});
+  }
+  const FormFill fill = form_fill(form);
+  if (fill.missing > 0) return waiting_help(form, fill);
+  if (page.outcome) return "The inputs changed since the answer below: press Compute for these.";
+  return qv::concat({whose, " are not computed yet: press Compute."});
 }
 
 void apply_start_options(App& app, const StartOptions& options) {

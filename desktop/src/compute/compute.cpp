@@ -393,6 +393,9 @@ void fill_solved(ComputeOutcome& outcome, const qv::JsonValue& response, const M
     outcome.rows.push_back(ResultRow{triple.name, row_meaning(triple.name, triple.unit, job, procedure, cap),
                                      display_text(triple.value), full_text(triple.value),
                                      triple.unit == "1" ? std::string() : triple.unit, row_note(triple.name, procedure)});
+    HoverText hover = hover_text(triple.value);
+    outcome.rows.back().hover_text = std::move(hover.text);
+    outcome.rows.back().hover_left_out = hover.left_out;
   }
   outcome.title = title_of(response);
   if (const qv::JsonValue* assumptions = response.find("assumptions"); assumptions && assumptions->as_array()) {
@@ -451,8 +454,82 @@ qv::JsonValue explanation_input_value(const std::string& type, std::string_view 
   return qv::JsonValue::text(std::string(text));
 }
 
+namespace {
+
+// The page's longest value text, in characters.
+constexpr std::size_t kLongestShown = 1500;
+
+// A number with every digit, as the result writes it: "21.0" as "21", "2.50"
+// as "2.5", "-0" as "0"; a number with an exponent as it is.
+std::string hover_number(std::string_view text) {
+  std::string out(text);
+  if (out.find_first_of("eE") == std::string::npos && out.find('.') != std::string::npos) {
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+  }
+  if (out == "-0") out = "0";
+  return out;
+}
+
+// Writes a value's entries while they fit, and counts every entry.
+struct HoverWriter {
+  std::string out;
+  std::size_t chars = 0;  // in `out`
+  std::size_t entries = 0;
+  std::size_t written = 0;
+  std::size_t open = 0;  // lists opened and not yet closed, while writing
+  bool full = false;
+
+  void add(std::string_view lead, std::string_view text) {
+    out.append(lead).append(text);
+    chars += qv::utf8_char_count(lead) + qv::utf8_char_count(text);
+  }
+  void entry(std::string_view lead, std::string_view text) {
+    ++entries;
+    if (full) return;
+    // Room for the ending too: ", …" and the lists' closing brackets.
+    if (chars + qv::utf8_char_count(lead) + qv::utf8_char_count(text) + 3 + open > kLongestShown) {
+      full = true;
+      return;
+    }
+    add(lead, text);
+    ++written;
+  }
+  void write(const qv::JsonValue& value, std::string_view lead, bool nested) {
+    if (const qv::JsonArray* items = value.as_array()) {
+      if (!full) add(lead, "["), ++open;
+      for (std::size_t i = 0; i < items->size(); ++i) write((*items)[i], i == 0 ? "" : ", ", true);
+      if (!full) add("", "]"), --open;
+      return;
+    }
+    if (value.is_number()) {
+      std::string number;
+      value.append_number_text(number);
+      return entry(lead, hover_number(number));
+    }
+    if (const std::string* text = value.as_string()) return entry(lead, *text);
+    if (auto flag = value.as_bool()) return entry(lead, nested ? (*flag ? "yes" : "no") : (*flag ? "true" : "false"));
+    if (value.is_null()) return entry(lead, nested ? "null" : "none");
+    entry(lead, qv::json_write(value));
+  }
+};
+
+}  // namespace
+
+HoverText hover_text(const qv::JsonValue& value) {
+  HoverWriter writer;
+  writer.write(value, "", false);
+  if (!writer.full) return HoverText{std::move(writer.out), 0};
+  // Not even one entry fits: the first characters, as the page shows a long text.
+  if (writer.written == 0) return HoverText{shown_value_text(full_text(value)), 0};
+  std::string text = std::move(writer.out);
+  text += text.ends_with("[") ? "\u2026" : ", \u2026";
+  text.append(writer.open, ']');
+  return HoverText{std::move(text), writer.entries - writer.written};
+}
+
 std::string shown_value_text(std::string_view display_text) {
-  constexpr std::size_t kLongest = 1500;
+  constexpr std::size_t kLongest = kLongestShown;
   const std::size_t cut = qv::utf8_byte_offset(display_text, kLongest);
   if (cut == display_text.size()) return std::string(display_text);
   return std::string(display_text.substr(0, cut)) + " …";

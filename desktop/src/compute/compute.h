@@ -38,7 +38,22 @@ struct ResultRow {
   std::string full_text;     // every digit, for copying
   std::string unit;          // empty for a dimensionless value
   std::string note;          // what explains the meaning, for its tooltip; may be empty
+  // The value's tooltip: every digit, written as the result writes it, and
+  // ending at a whole entry before the page's longest value text; with the
+  // number of entries it leaves out.
+  std::string hover_text;
+  std::size_t hover_left_out = 0;
 };
+
+// The tooltip text of a value: its numbers with every digit but written as
+// the result writes them (no ".0" on a whole number, ", " between entries);
+// a list too long to show ends at a whole entry with "…" and counts the
+// entries (its numbers and texts, at any depth) it leaves out.
+struct HoverText {
+  std::string text;
+  std::size_t left_out = 0;
+};
+HoverText hover_text(const qv::JsonValue& value);
 
 struct ComputeOutcome {
   std::string outcome;

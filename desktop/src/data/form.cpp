@@ -154,39 +154,6 @@ bool edited_since_filled(const CapabilityForm& form) {
   return false;
 }
 
-std::string procedure_form_help(const CapabilityForm& form, bool computed) {
-  const bool edited = edited_since_filled(form);
-  const bool from_question = form.source == CapabilityForm::Source::Question;
-  if (computed && edited) return "Your values are computed below; change any of them, then press Compute.";
-  if (computed && from_question)
-    return "The values read from your question are computed below; change any of them, then press Compute.";
-  if (edited) {
-    return from_question
-               ? "Fill in the inputs (the values read from your question, with your changes), then press Compute."
-               : "Fill in the inputs (a worked example, with your changes), then press Compute.";
-  }
-  if (!from_question) return "Fill in the inputs (prefilled with a worked example), then press Compute.";
-  // What the question left for the user to give.
-  std::size_t read = 0;
-  std::size_t missing = 0;
-  for (const FormRow& row : form.rows) {
-    if (form.target && row.symbol == *form.target) continue;
-    const bool empty = qv::trim_white_space(row.value).empty();
-    read += empty ? 0 : 1;
-    missing += empty && row.required ? 1 : 0;
-  }
-  if (read == 0) {
-    return missing == 1 ? "Fill in the empty input (your question gave no value for it), then press Compute."
-                        : "Fill in the inputs (your question gave no values for them), then press Compute.";
-  }
-  if (missing > 0) {
-    return missing == 1
-               ? "Fill in the empty input (the others hold the values read from your question), then press Compute."
-               : "Fill in the empty inputs (the others hold the values read from your question), then press Compute.";
-  }
-  return "Fill in the inputs (prefilled with the values read from your question), then press Compute.";
-}
-
 std::optional<CapabilityForm> capability_form(std::string_view key) {
   const std::size_t position = model_position(kFormModelId).value_or(0);
   const ModelEntry& entry = model_table()[position];

@@ -53,10 +53,6 @@ struct CapabilityForm {
 void mark_filled(CapabilityForm& form, CapabilityForm::Source source);
 // True when a value or unit differs from what filled the form.
 bool edited_since_filled(const CapabilityForm& form);
-// The help line of a procedure's form: where its values came from, and what
-// is true of them now. `computed`: the answer in view, or the computation
-// running, is of the form's inputs as they are.
-std::string procedure_form_help(const CapabilityForm& form, bool computed);
 
 // None when the model holds neither a relation nor a procedure with this key.
 std::optional<CapabilityForm> capability_form(std::string_view key);

@@ -1,8 +1,8 @@
 // Whole frames of the interface, drawn without a display: every page must lay
 // out without upsetting the toolkit, and the shortcuts must act as described.
-#include <SDL_error.h>
 #include <SDL_scancode.h>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <semaphore>
@@ -453,26 +453,25 @@ bool inside_display(const ImRect& r) {
   return r.Min.x >= 0 && r.Min.y >= 0 && r.Max.x <= size.x && r.Max.y <= size.y;
 }
 
-// A clipboard whose owner never answers: the window layer gives up after its
-// wait with an empty text and says why only in its error.
-const char* unanswered_clipboard(void*) {
-  SDL_SetError("Selection timeout");
-  return "";
-}
 const char* empty_clipboard(void*) { return ""; }
 
 // A paste that brings nothing says why, in words that fit the field, inside the window.
 TEST_F(FrameTest, APasteThatBringsNothingSaysWhyInsideTheWindow) {
   ImGuiIO& io = ImGui::GetIO();
   io.KeyMap[ImGuiKey_V] = SDL_SCANCODE_V;
+  io.GetClipboardTextFn = &empty_clipboard;
+  // The window's own reader tells why; the toolkit's empty text tells no more than NoText.
   const struct {
-    const char* (*clipboard)(void*);
+    std::function<PasteRead()> reader;
     RefusedPaste why;
-  } cases[] = {{&unanswered_clipboard, RefusedPaste::NoAnswer}, {&empty_clipboard, RefusedPaste::NoText}};
+  } cases[] = {{[] { return PasteRead{"", RefusedPaste::NoAnswer}; }, RefusedPaste::NoAnswer},
+               {[] { return PasteRead{"", RefusedPaste::Empty}; }, RefusedPaste::Empty},
+               {[] { return PasteRead{nullptr, RefusedPaste::TooLarge}; }, RefusedPaste::TooLarge},
+               {nullptr, RefusedPaste::NoText}};
   for (const auto& c : cases) {
     for (const ImVec2 size : {ImVec2(1320, 860), ImVec2(760, 520)}) {
       io.DisplaySize = size;
-      io.GetClipboardTextFn = c.clipboard;
+      read_pastes_with(c.reader);
       App app = make_app(false);
       frame(app);
       click(app, ImVec2(200, 21));  // the ask box
@@ -486,15 +485,40 @@ TEST_F(FrameTest, APasteThatBringsNothingSaysWhyInsideTheWindow) {
       EXPECT_TRUE(inside_display(notes[0])) << notes[0].Min.x << " to " << notes[0].Max.x << " of " << size.x;
     }
   }
-  // The ask box takes words; only a form's field asks for fewer values.
-  for (const RefusedPaste why : {RefusedPaste::NoAnswer, RefusedPaste::NoText}) {
-    EXPECT_EQ(refused_paste_note(why, FieldTakes::Words).find("values"), std::string_view::npos);
-  }
-  EXPECT_NE(refused_paste_note(RefusedPaste::NoText, FieldTakes::Values).find("fewer values"), std::string_view::npos);
-  const std::string_view unanswered = refused_paste_note(RefusedPaste::NoAnswer, FieldTakes::Values);
-  EXPECT_NE(unanswered.find("did not hand it over"), std::string_view::npos);
-  EXPECT_EQ(unanswered.find("1 MB"), std::string_view::npos);
+  read_pastes_with(nullptr);
   io.GetClipboardTextFn = nullptr;
+}
+
+// Each note names its own cause, and what to copy in the words of the field:
+// an empty clipboard is never taken for a large copy, a one-value field or a
+// unit box never asks for fewer values.
+TEST_F(FrameTest, ARefusedPasteNamesItsCauseInTheWordsOfTheField) {
+  auto says = [](RefusedPaste why, FieldTakes takes, std::string_view words) {
+    return refused_paste_note(why, takes).find(words) != std::string::npos;
+  };
+  const FieldTakes all[] = {FieldTakes::Words, FieldTakes::Values, FieldTakes::Value, FieldTakes::Unit};
+  for (const FieldTakes takes : all) {
+    EXPECT_TRUE(says(RefusedPaste::Empty, takes, "nothing was copied")) << refused_paste_note(RefusedPaste::Empty, takes);
+    for (const RefusedPaste why : {RefusedPaste::Empty, RefusedPaste::NotText, RefusedPaste::NoText,
+                                   RefusedPaste::NoAnswer, RefusedPaste::Unreadable}) {
+      EXPECT_FALSE(says(why, takes, "large")) << refused_paste_note(why, takes);
+      EXPECT_FALSE(says(why, takes, "fewer")) << refused_paste_note(why, takes);
+    }
+    EXPECT_TRUE(says(RefusedPaste::TooLarge, takes, "too large")) << refused_paste_note(RefusedPaste::TooLarge, takes);
+    EXPECT_TRUE(says(RefusedPaste::NoAnswer, takes, "did not hand it over"));
+    EXPECT_TRUE(says(RefusedPaste::NoAnswer, takes, "left to it"));
+  }
+  const struct {
+    FieldTakes takes;
+    const char* copy;
+  } words[] = {{FieldTakes::Words, "Copy the text first"},
+               {FieldTakes::Values, "Copy the values first, then paste them"},
+               {FieldTakes::Value, "Copy the value first, then paste it"},
+               {FieldTakes::Unit, "Copy the unit first"}};
+  for (const auto& w : words) EXPECT_TRUE(says(RefusedPaste::Empty, w.takes, w.copy)) << w.copy;
+  EXPECT_TRUE(says(RefusedPaste::TooLarge, FieldTakes::Values, "copy fewer values"));
+  EXPECT_TRUE(says(RefusedPaste::TooLarge, FieldTakes::Value, "copy the value alone"));
+  EXPECT_TRUE(says(RefusedPaste::TooLarge, FieldTakes::Words, "copy a shorter text"));
 }
 
 // A tooltip of any length wraps inside the window wherever the pointer stands.
@@ -525,6 +549,42 @@ TEST_F(FrameTest, ALongTooltipWrapsInsideTheWindow) {
       }
     }
   }
+}
+
+// Tooltips shown anywhere down the side panel, one look per few points.
+int side_panel_tooltips(const std::function<void()>& frame_at) {
+  int shown = 0;
+  for (float y = 50; y < 840; y += 6) {
+    ImGui::GetIO().MousePos = ImVec2(120, y);
+    frame_at();
+    shown += shown_tooltips().empty() ? 0 : 1;
+  }
+  return shown;
+}
+
+// A capability name cut short in the search list or the topic tree is whole
+// in its tooltip; where every name fits, no tooltip stands in the way.
+TEST_F(FrameTest, ACapabilityNameCutShortIsWholeInItsTooltip) {
+  App app = make_app(true);
+  auto two_frames = [&] { frames(app, 2); };
+  // The list: one hit's name is far wider than the panel, the other's fits.
+  app.search_text = "greenberg";
+  frames(app, 2);
+  const std::vector<SearchHit> hits = search_hits(app.search_text, 60);
+  ASSERT_TRUE(std::any_of(hits.begin(), hits.end(), [](const SearchHit& hit) {
+    return text_width(hit.name, Family::Proportional, kBodyText) > 400;
+  }));
+  EXPECT_GT(side_panel_tooltips(two_frames), 0);
+  app.search_text = "webster";
+  for (const SearchHit& hit : search_hits(app.search_text, 60))
+    ASSERT_LT(text_width(hit.name, Family::Proportional, kBodyText), 250) << hit.name;
+  EXPECT_EQ(side_panel_tooltips(two_frames), 0);
+
+  // The tree, opened at the topic of the long name.
+  app.search_text.clear();
+  open_capability(app, "transportation", "transport_greenberg_fit", false);
+  frames(app, 2);
+  EXPECT_GT(side_panel_tooltips(two_frames), 0);
 }
 
 // Esc empties the search box and leaves it taking the keys typed next.

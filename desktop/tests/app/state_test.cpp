@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "app/create.h"
+#include "app/rules.h"
 #include "app/threads.h"
 
 namespace torvyn {
@@ -77,6 +78,85 @@ TEST(AppState, TheFormIsComputedWhileItHoldsTheInputsOfTheLatestComputation) {
   page->form.rows[0].value = "95";
   EXPECT_FALSE(form_computed(*page));
   wait_for_workers(app, 1);
+}
+
+// The help line of a procedure's form follows the form's last outcome and its
+// fields, whichever way the page was opened: computed below, not computed and
+// why, being computed, waiting for the user's values, or changed since.
+TEST(AppState, TheFormsHelpLineFollowsItsLastOutcomeAndItsFields) {
+  App app = make_app(false);
+  auto computed_now = [&] {
+    compute_pressed(app);
+    wait_for_detached_threads();
+    drain_results(app);
+  };
+  open_capability(app, "transportation", kBraking, false);
+  CapabilityPage& page = *app.capability();
+  FormRow* speed = nullptr;
+  for (FormRow& row : page.form.rows)
+    if (row.symbol == "v") speed = &row;
+  ASSERT_NE(speed, nullptr);
+  EXPECT_EQ(form_help(page), "The worked example's values are not computed yet: press Compute.");
+  start_compute(app);
+  EXPECT_EQ(form_help(page), "The worked example's values are being computed\u2026");
+  wait_for_detached_threads();
+  drain_results(app);
+  EXPECT_EQ(form_help(page), "The worked example's values are computed below; change any of them, then press Compute.");
+
+  // Edited: waiting for a value, or changed since the answer below.
+  speed->value.clear();
+  EXPECT_EQ(form_help(page), "Fill in the empty input, then press Compute.");
+  speed->value = "90";
+  EXPECT_EQ(form_help(page), "The inputs changed since the answer below: press Compute for these.");
+  computed_now();
+  EXPECT_EQ(form_help(page), "Your values are computed below; change any of them, then press Compute.");
+
+  // Computed and refused: the help says so and why, never "computed below".
+  for (const auto& [value, unit] : {std::pair{"", "km/h"}, std::pair{"80", "kg"}}) {
+    speed->value = value;
+    speed->unit = unit;
+    computed_now();
+    ASSERT_TRUE(page.outcome && !page.outcome->solved);
+    const std::string help = form_help(page);
+    EXPECT_EQ(help.rfind("Not computed: ", 0), 0u) << help;
+    EXPECT_NE(help.find(first_sentence(page_message(page.outcome->message, page.key, page.name))), std::string::npos)
+        << help;
+    EXPECT_EQ(help.find("computed below"), std::string::npos) << help;
+  }
+
+  // Filled from a question: what it left for the user, or placed nowhere.
+  speed->value = "80";
+  speed->unit = "km/h";
+  for (FormRow& row : page.form.rows)
+    if (&row != speed) row.value.clear();
+  mark_filled(page.form, CapabilityForm::Source::Question);
+  EXPECT_EQ(form_help(page),
+            "Fill in the empty input (the others hold the values read from your question), then press Compute.");
+  speed->value.clear();
+  mark_filled(page.form, CapabilityForm::Source::Question);
+  EXPECT_EQ(form_help(page), "Fill in the inputs (no value of your question was placed in them), then press Compute.");
+  for (FormRow& row : page.form.rows) row.value = row.example_value, row.unit = row.example_unit;
+  mark_filled(page.form, CapabilityForm::Source::Question);
+  computed_now();
+  EXPECT_EQ(form_help(page),
+            "The values read from your question are computed below; change any of them, then press Compute.");
+}
+
+// The first sentence of a message names the reason in a line; a long one is
+// cut at a word, never inside a character.
+TEST(Rules, FirstSentenceStopsAtASentenceEndAndCutsALongOneAtAWord) {
+  EXPECT_EQ(first_sentence("Fill in v (initial speed). Then press Compute."), "Fill in v (initial speed).");
+  EXPECT_EQ(first_sentence("Use e.g. 3.4 m/s^2 for a. It is a deceleration."), "Use e.g. 3.4 m/s^2 for a.");
+  EXPECT_EQ(first_sentence("No stop at all"), "No stop at all");
+  const std::string words(200, 'w');
+  const std::string long_sentence = "An input " + words + " ends here.";
+  EXPECT_EQ(first_sentence(long_sentence), "An input\u2026");
+  std::string accents;
+  while (accents.size() < 300) accents += "\u00e9";
+  const std::string cut = first_sentence(accents);
+  EXPECT_LE(cut.size(), kLongestReason + 3);
+  EXPECT_EQ(cut.substr(0, cut.size() - 3), accents.substr(0, cut.size() - 3));
+  EXPECT_EQ((cut.size() - 3) % 2, 0u);
 }
 
 TEST(AppState, UnknownModelsAndKeysOpenNothing) {

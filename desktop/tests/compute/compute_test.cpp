@@ -492,5 +492,66 @@ TEST(ComputeWorker, AClosedChannelDropsTheMessageQuietly) {
   compute_worker(transportation(), braking_job(), 1, false, 2.0f, sender, nullptr);
 }
 
+// A value's tooltip writes every digit as the result writes its numbers, and
+// a list too long for it ends at a whole entry and counts those it leaves out.
+TEST(HoverText, EveryDigitWrittenAsTheResultWritesItAndEndingAtAWholeEntry) {
+  auto hover = [](std::string_view json) { return hover_text(qv::json_read(json).value); };
+  const struct {
+    const char* json;
+    const char* text;
+  } whole[] = {{"0.0", "0"},
+               {"-0", "0"},
+               {"21.0", "21"},
+               {"2.50", "2.5"},
+               {"113.47052154195011", "113.47052154195011"},
+               {"1.5e-07", "1.5e-07"},
+               {"[21.083, 21.0, 0.0, 7]", "[21.083, 21, 0, 7]"},
+               {"[[1.0, 2.5], [3, 4]]", "[[1, 2.5], [3, 4]]"},
+               {"\"a text\"", "a text"},
+               {"true", "true"}};
+  for (const auto& c : whole) {
+    const HoverText h = hover(c.json);
+    EXPECT_EQ(h.text, c.text) << c.json;
+    EXPECT_EQ(h.left_out, 0u) << c.json;
+  }
+
+  // 2000 entries of "21.083": the text ends with a whole one, then "…".
+  std::string list = "[";
+  for (int i = 0; i < 2000; ++i) list += (i ? "," : "") + std::string(i % 2 ? "21.0" : "21.083");
+  list += "]";
+  const HoverText cut = hover(list);
+  ASSERT_TRUE(cut.text.ends_with(", \u2026]")) << cut.text.substr(cut.text.size() - 40);
+  const std::string body = cut.text.substr(1, cut.text.size() - 1 - std::string(", \u2026]").size());
+  std::size_t entries = 1;
+  for (std::size_t at = body.find(", "); at != std::string::npos; at = body.find(", ", at + 2)) ++entries;
+  EXPECT_EQ(entries + cut.left_out, 2000u);
+  EXPECT_GT(cut.left_out, 0u);
+  // Every entry written is whole: "21.083" or "21", never a part of one.
+  for (std::size_t at = 0; at < body.size();) {
+    const std::size_t end = std::min(body.find(", ", at), body.size());
+    const std::string entry = body.substr(at, end - at);
+    EXPECT_TRUE(entry == "21.083" || entry == "21") << entry;
+    at = end + 2;
+  }
+  EXPECT_LE(cut.text.size(), 1500u + 2);  // characters, "…" being three bytes
+
+  // A list within a list closes both after "…".
+  std::string rows = "[";
+  for (int i = 0; i < 400; ++i) rows += (i ? "," : "") + std::string("[1.5,2.25,3]");
+  rows += "]";
+  const HoverText nested = hover(rows);
+  EXPECT_TRUE(nested.text.ends_with("\u2026]]")) << nested.text.substr(nested.text.size() - 30);
+  EXPECT_GT(nested.left_out, 0u);
+  EXPECT_LT(nested.left_out, 1200u);
+}
+
+// A solved list's row carries its tooltip: "0" where the result writes "0".
+TEST(HoverText, ASolvedRowCarriesItsTooltip) {
+  const auto [outcome, request] = compute_capability(transportation(), braking_job());
+  ASSERT_TRUE(outcome.solved) << outcome.message;
+  EXPECT_EQ(outcome.rows[0].hover_text.rfind("113.47", 0), 0u);
+  EXPECT_EQ(outcome.rows[0].hover_left_out, 0u);
+}
+
 }  // namespace
 }  // namespace torvyn

@@ -497,7 +497,7 @@ std::vector<std::pair<std::string, std::string>> units_written(const std::string
 
 TEST(FigureLayout, UnitsFoundAreRead) {
   const std::set<std::string> units = {"m", "1/km", "veh/km", "h", "veh h", "deg", "deg/g"};
-  const ResultRow kj{"kj", "jam density", "120.141", "120.141", "veh/km", ""};
+  const ResultRow kj{"kj", "jam density", "120.141", "120.141", "veh/km", "", "120.141", 0};
   EXPECT_EQ(units_written("vf = 95.35 km/h;  kj = 120.1 1/km", kj, units),
             (std::vector<std::pair<std::string, std::string>>{{"kj = 120.1 1/km", "1/km"}}));
   EXPECT_TRUE(units_written("q_max = 3000 at kj = 120", kj, units).empty());
@@ -505,7 +505,7 @@ TEST(FigureLayout, UnitsFoundAreRead) {
   EXPECT_EQ(units_written("Jam density (1/km)", kj, units),
             (std::vector<std::pair<std::string, std::string>>{{"Jam density (1/km)", "1/km"}}));
   // A value the answer shows bare is found with the unit a figure gives it.
-  const ResultRow queue{"Q_max", "longest queue", "700", "700", "", ""};
+  const ResultRow queue{"Q_max", "longest queue", "700", "700", "", "", "700", 0};
   EXPECT_EQ(units_written("Longest queue (veh)", queue, {"veh"}),
             (std::vector<std::pair<std::string, std::string>>{{"Longest queue (veh)", "veh"}}));
   EXPECT_TRUE(units_written("Longest queue (entry 2 of 5)", queue, {"veh"}).empty());

@@ -266,50 +266,17 @@ TEST(CapabilityForm, RelationRowsAndTheQuantityToFind) {
   EXPECT_EQ(build_capability_form(pack, nullptr, "rel")->target, "d");
 }
 
-// The help line says where the values came from and what is true of them:
-// computed, waiting for the user's values, or changed since.
-TEST(CapabilityForm, HelpLineSaysWhereTheValuesCameFromAndWhatIsTrueOfThem) {
+// The form remembers what filled it: a change of a value or a unit since is an edit.
+TEST(CapabilityForm, AnEditIsAChangeSinceTheFormWasFilled) {
   CapabilityForm form = *capability_form("transport_braking_distance");
-  // The worked example, computed as the page opens or not, then changed.
-  for (const bool computed : {false, true})
-    EXPECT_EQ(procedure_form_help(form, computed), "Fill in the inputs (prefilled with a worked example), then press Compute.");
+  EXPECT_FALSE(edited_since_filled(form));  // the worked example
   form.rows[0].unit = "mph";
-  EXPECT_EQ(procedure_form_help(form, false),
-            "Fill in the inputs (a worked example, with your changes), then press Compute.");
-  EXPECT_EQ(procedure_form_help(form, true), "Your values are computed below; change any of them, then press Compute.");
-
-  // A question read completely is computed at once.
+  EXPECT_TRUE(edited_since_filled(form));
   mark_filled(form, CapabilityForm::Source::Question);
   EXPECT_FALSE(edited_since_filled(form));
-  EXPECT_EQ(procedure_form_help(form, true),
-            "The values read from your question are computed below; change any of them, then press Compute.");
-
-  // A question that left a required input empty waits for it.
-  form.rows[0].value = "80";
+  EXPECT_EQ(form.source, CapabilityForm::Source::Question);
   form.rows[1].value.clear();
-  mark_filled(form, CapabilityForm::Source::Question);
-  EXPECT_EQ(procedure_form_help(form, false),
-            "Fill in the empty input (the others hold the values read from your question), then press Compute.");
-  form.rows[1].value = "5";
-  EXPECT_EQ(procedure_form_help(form, false),
-            "Fill in the inputs (the values read from your question, with your changes), then press Compute.");
-  EXPECT_EQ(procedure_form_help(form, true), "Your values are computed below; change any of them, then press Compute.");
-
-  // A question that gave none of the values prefilled nothing.
-  for (FormRow& row : form.rows) row.value.clear();
-  mark_filled(form, CapabilityForm::Source::Question);
-  EXPECT_EQ(procedure_form_help(form, false),
-            "Fill in the inputs (your question gave no values for them), then press Compute.");
-  CapabilityForm one = form;
-  one.rows.resize(1);
-  mark_filled(one, CapabilityForm::Source::Question);
-  EXPECT_EQ(procedure_form_help(one, false),
-            "Fill in the empty input (your question gave no value for it), then press Compute.");
-
-  // Reset: the worked example again.
-  for (FormRow& row : form.rows) row.value = row.example_value, row.unit = row.example_unit;
-  mark_filled(form, CapabilityForm::Source::WorkedExample);
-  EXPECT_EQ(procedure_form_help(form, true), "Fill in the inputs (prefilled with a worked example), then press Compute.");
+  EXPECT_TRUE(edited_since_filled(form));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,5 +129,56 @@ ClipboardOffer::~ClipboardOffer() {
 }
 
 bool ClipboardOffer::offered() const { return owner_->server.joinable(); }
+
+unsigned long ClipboardOffer::window() const { return owner_->window; }
+
+ClipboardOwnerProcess::ClipboardOwnerProcess(const std::string& display, const std::string& text) : display_(display) {
+  int ready[2], live[2];
+  if (pipe(ready) != 0) return;
+  if (pipe(live) != 0) {
+    close(ready[0]), close(ready[1]);
+    return;
+  }
+  pid_ = fork();
+  if (pid_ == 0) {
+    // The owner: says which window holds the clipboard (0: none), then serves
+    // until the test closes its end of the pipe.
+    close(ready[0]), close(live[1]);
+    {
+      ClipboardOffer offer(display, text);
+      const unsigned long window = offer.offered() ? offer.window() : 0;
+      if (write(ready[1], &window, sizeof window) != sizeof window) _exit(1);
+      char c;
+      while (read(live[0], &c, 1) < 0 && errno == EINTR) {
+      }
+    }
+    _exit(0);
+  }
+  close(ready[1]), close(live[0]);
+  live_ = live[1];
+  unsigned long window = 0;
+  if (pid_ > 0 && read(ready[0], &window, sizeof window) == sizeof window) window_ = window;
+  close(ready[0]);
+}
+
+ClipboardOwnerProcess::~ClipboardOwnerProcess() {
+  if (live_ >= 0) close(live_);
+  if (pid_ <= 0) return;
+  kill(pid_, SIGCONT);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+}
+
+void ClipboardOwnerProcess::stop() { kill(pid_, SIGSTOP); }
+
+void ClipboardOwnerProcess::wake() { kill(pid_, SIGCONT); }
+
+bool ClipboardOwnerProcess::holds_clipboard() const {
+  Display* x = XOpenDisplay(display_.c_str());
+  if (x == nullptr) return false;
+  const bool holds = window_ != 0 && XGetSelectionOwner(x, XInternAtom(x, "CLIPBOARD", False)) == window_;
+  XCloseDisplay(x);
+  return holds;
+}
 
 }  // namespace torvyn

@@ -564,6 +564,48 @@ TEST_F(WindowTest, AClipboardWhoseOwnerNeverAnswersIsSaidSoAndTheBoxGoesOn) {
   })) << read_file(log);
 }
 
+// A program that holds the clipboard and stalls: the paste waits a bounded
+// time, says so, and leaves the clipboard to that program; once it wakes, the
+// next paste brings its text.
+TEST_F(WindowTest, APasteFromAStalledOwnerLeavesItTheClipboardAndPastesOnceItWakes) {
+  const std::optional<std::string> display = start_server();
+  if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
+  const unsigned long window = start_program(*display, {"--open", "transportation/transport_braking_distance"});
+  const std::string log = log_path();
+  ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
+  const auto [left, top] = corner_of(window);
+  ASSERT_GE(left, 0);
+  ASSERT_GE(top, 0);
+  const Rect whole{left, top, 1320, 860};
+  const Rect centre{left + 340, top + 50, 1320 - 340, 860 - 50};
+  const Rect reading_band{left + 340, top + 60, 1320 - 340, 40};
+  const std::string shot = (dir_ / "shot.png").string();
+  Screenshot screen;
+  constexpr int kLoose = 30;
+  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(centre, kDark.good, 10) >= 20; }))
+      << read_file(log);
+  ASSERT_LT(screen.count(whole, kDarkBad, kLoose), 20);
+
+  ClipboardOwnerProcess owner(*display, "Braking distance with speed = 120 km/h and deceleration = 3.4 m/s^2.");
+  ASSERT_TRUE(owner.offered());
+  owner.stop();
+  run("xdotool mousemove " + std::to_string(left + 500) + " " + std::to_string(top + 21) + " click 1");
+  run("xdotool key ctrl+v");
+  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(whole, kDarkBad, kLoose) >= 150; }))
+      << "no note under the ask box\n" << read_file(log);
+  EXPECT_TRUE(owner.holds_clipboard()) << "the paste took the clipboard from its owner";
+
+  owner.wake();
+  run("xdotool key ctrl+v");
+  // The pasted text ends the note; Enter asks it.
+  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(whole, kDarkBad, kLoose) < 20; }))
+      << read_file(log);
+  run("xdotool key Return");
+  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(reading_band, kDark.accent, 10) >= 20; }))
+      << "the woken owner's text was not pasted\n" << read_file(log);
+  EXPECT_TRUE(owner.holds_clipboard());
+}
+
 // A question pasted into the ask box keeps its lines: it is read and answered
 // as the same text given with --ask is, page for page; only the time the
 // computation took may differ.

@@ -524,7 +524,13 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   }
   // "Does it move upstream or downstream?" says which quantity by its values.
   if (phrase.head.empty() && !(reading.target && output_of_named_alternatives(procedure, tokens) == reading.target)) {
-    reading.doubts.push_back("the question does not say which quantity it asks for");
+    // "Could you check the stopping sight distance …": it names the quantity,
+    // but to verify a value of it, which is not computing one.
+    const std::optional<std::string> verb = verifying_verb(tokens);
+    reading.doubts.push_back(verb ? "'" + *verb +
+                                        "' asks to verify a value, which this program does not do: ask for the "
+                                        "value itself (e.g. 'What is the …?') and compare it yourself"
+                                  : "the question does not say which quantity it asks for");
   }
   StringSet asked;
   for (const std::string& word : phrase.head) add_asked_word(asked, word);

@@ -883,11 +883,12 @@ std::optional<std::size_t> past_stated_wish(const TokenList& tokens, std::size_t
 // "could you work out the ...", "can someone figure out the ...", "please
 // sort out the ...": a request's courtesy and its verb, whatever the verb,
 // before the asked phrase. As with a wish, the phrase must open with "the".
-std::optional<std::size_t> past_request(const TokenList& tokens, std::size_t at) {
+// The verb of a request after its courtesy ("could you", "please"); none
+// where no courtesy opens the question at `at`.
+std::optional<std::size_t> request_verb(const TokenList& tokens, std::size_t at) {
   static const WordTable kModals{"could", "can", "would", "will"};
   static const WordTable kAddressed{"you", "u", "someone", "somebody", "anyone", "anybody"};
   static const WordTable kSoftening{"please", "pls", "plz", "kindly", "just", "also", "quickly"};
-  constexpr std::size_t kLongestVerb = 4;  // "help me work out", "have a go at"
   auto word_at = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Word; };
   std::size_t k = at;
   if (word_at(k + 1) && in(kModals, tokens[k].lower) && in(kAddressed, tokens[k + 1].lower)) {
@@ -896,6 +897,15 @@ std::optional<std::size_t> past_request(const TokenList& tokens, std::size_t at)
     return std::nullopt;
   }
   while (word_at(k) && in(kSoftening, tokens[k].lower)) ++k;
+  return k;
+}
+
+std::optional<std::size_t> past_request(const TokenList& tokens, std::size_t at) {
+  constexpr std::size_t kLongestVerb = 4;  // "help me work out", "have a go at"
+  auto word_at = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Word; };
+  const std::optional<std::size_t> request = request_verb(tokens, at);
+  if (!request) return std::nullopt;
+  std::size_t k = *request;
   // "could you check the ...": a request to verify asks for no result.
   static const WordTable kChecking{"verify", "check", "prove", "confirm", "test", "decide", "assess", "show"};
   const std::size_t verb = k;
@@ -937,6 +947,16 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
     return std::nullopt;
   }
   return question;
+}
+
+std::optional<std::string> verifying_verb(const TokenList& tokens) {
+  static const WordTable kVerifying{"verify", "check", "confirm", "prove"};
+  const std::size_t question = find_question_word(tokens).first;
+  if (question >= tokens.size()) return std::nullopt;
+  const std::size_t verb = request_verb(tokens, question).value_or(question);
+  if (verb >= tokens.size() || tokens[verb].kind != TokenKind::Word || !in(kVerifying, tokens[verb].lower))
+    return std::nullopt;
+  return tokens[verb].lower;
 }
 
 bool is_ordinal(const TokenList& tokens, std::size_t p) {

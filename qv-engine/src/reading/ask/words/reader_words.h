@@ -112,6 +112,10 @@ bool is_ordinal(const TokenList& tokens, std::size_t p);
 // checking or stating word and has no question word.
 std::optional<std::size_t> asked_phrase_start(const TokenList& tokens);
 
+// The verb of a question that asks to verify a value rather than for one
+// ("Check the ...", "Could you verify ..."), in lower case; none otherwise.
+std::optional<std::string> verifying_verb(const TokenList& tokens);
+
 // The head words of the phrase the question asks for; empty for a question
 // that opens with a checking or stating word and has no question word.
 std::vector<std::string> asked_words(const TokenList& tokens);
