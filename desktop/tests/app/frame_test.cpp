@@ -587,6 +587,37 @@ TEST_F(FrameTest, ACapabilityNameCutShortIsWholeInItsTooltip) {
   EXPECT_GT(side_panel_tooltips(two_frames), 0);
 }
 
+// The font size in pixels of the class of the text that ends with `text` in a figure.
+float font_size_of(const std::string& svg, const std::string& text) {
+  const std::size_t end = svg.find(">" + text + "</text>");
+  const std::size_t tag = svg.rfind("<text class=\"", end);
+  if (end == std::string::npos || tag == std::string::npos) return 0;
+  const std::size_t from = tag + 13;
+  const std::string cls = svg.substr(from, svg.find('"', from) - from);
+  const std::size_t rule = svg.find("." + cls + "{");
+  const std::size_t size = svg.find("font-size:", rule);
+  return rule == std::string::npos || size == std::string::npos ? 0 : std::stof(svg.substr(size + 10));
+}
+
+// At the smallest window a network's weights are as large on the screen as
+// the page's small text, less a point: they stay legible where the figure is
+// shown at its smallest.
+TEST_F(FrameTest, ANetworksWeightsStayLegibleAtTheSmallestWindow) {
+  ImGui::GetIO().DisplaySize = ImVec2(760, 520);
+  App app = make_app(true);
+  open_capability(app, "transportation", "transport_all_or_nothing_assignment", true);
+  settle(app);
+  frames(app, 2);
+  settle(app);  // the figures drawn again at the size they are shown
+  const CapabilityPage& page = *app.capability();
+  const auto network = std::find_if(page.figures.begin(), page.figures.end(),
+                                    [](const FigureTexture& f) { return f.figure.title.starts_with("The network"); });
+  ASSERT_NE(network, page.figures.end());
+  ASSERT_LT(app.figure_scale, 0.8f) << "the figure is not shown at its smallest";
+  const float weight = font_size_of(network->figure.svg, "5");  // the weight of A-B
+  EXPECT_GE(weight * app.figure_scale, kSmallText - 1) << weight << " px at " << app.figure_scale;
+}
+
 // Esc empties the search box and leaves it taking the keys typed next.
 TEST_F(FrameTest, EscInTheSearchBoxClearsItAndKeepsTheKeyboard) {
   App app = make_app(false);

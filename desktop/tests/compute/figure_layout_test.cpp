@@ -331,7 +331,7 @@ TEST(FigureLayout, NoLineCrossesTheMarkerLabelOrAWeight) {
     if (segments.empty()) continue;
     for (const TextBox& box : text_boxes(d.view.svg)) {
       const bool marker_label = box.cls == "qvp-mt" && box.y1 >= 30;  // the top note stands above the frame
-      const bool weight = box.cls == "qvp-vt" && !edges.empty();
+      const bool weight = box.cls == "qvp-wt" && !edges.empty();
       if (!marker_label && !weight) continue;
       const TextBox inner{box.cls, box.text, box.x0 + 1, box.y0 + 1, box.x1 - 1, box.y1 - 1};
       for (const auto& segment : segments) {

@@ -54,9 +54,9 @@ TEST(NetworkFigure, WeightedEdgesOnAnEllipse) {
   // then each weight beside its line, clear of it (on the left of A to B).
   EXPECT_NE(body->svg_body.find("<line class=\"qvp-k\" x1=\"300.0\" y1=\"56.0\" x2=\"418.0\" y2=\"219.5\"/>"),
             std::string::npos);
-  EXPECT_NE(body->svg_body.find("<text class=\"qvp-vt\" x=\"368.0\" y=\"136.3\" text-anchor=\"middle\">2</text>"),
+  EXPECT_NE(body->svg_body.find("<text class=\"qvp-wt\" x=\"369.9\" y=\"136.8\" text-anchor=\"middle\">2</text>"),
             std::string::npos);
-  EXPECT_LT(body->svg_body.rfind("<line"), body->svg_body.find("<text class=\"qvp-vt\""));
+  EXPECT_LT(body->svg_body.rfind("<line"), body->svg_body.find("<text class=\"qvp-wt\""));
   EXPECT_NE(body->svg_body.find(">4.25</text>"), std::string::npos);
   EXPECT_NE(body->svg_body.find("<circle class=\"qvp-d4\" cx=\"300.0\" cy=\"56.0\" r=\"13\"/><text class=\"qvp-bt\" "
                                 "style=\"fill:#1d1b22\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>"),
@@ -107,7 +107,7 @@ TEST(NetworkFigure, NodeAndEdgeLimits) {
   Network dense = network({{"roads", weighted}});
   body = draw(dense);
   ASSERT_TRUE(body);
-  EXPECT_EQ(count_of(body->svg_body, "qvp-vt"), 0);
+  EXPECT_EQ(count_of(body->svg_body, "qvp-wt"), 0);
   EXPECT_EQ(body->caption, "The 31 edges as given, drawn with the nodes on a circle.");
 }
 
@@ -285,6 +285,10 @@ TEST(NetworkFigure, OppositeLinksAreDrawnApart) {
   }
 }
 
+// The weights' font size (the qvp-wt class) and the height of their digits.
+constexpr double kWeightSize = 18.0;
+constexpr double kWeightHeight = kWeightSize * 10.0 / 13.0;
+
 // The weight labels in drawing order: their texts and the middles of their digits.
 struct WeightLabel {
   std::string text;
@@ -293,11 +297,11 @@ struct WeightLabel {
 
 std::vector<WeightLabel> weight_labels(const std::string& svg) {
   std::vector<WeightLabel> out;
-  const std::string tag = "<text class=\"qvp-vt\"";
+  const std::string tag = "<text class=\"qvp-wt\"";
   for (std::size_t at = svg.find(tag); at != std::string::npos; at = svg.find(tag, at + 1)) {
     const std::size_t open = svg.find('>', at) + 1;
     out.push_back(WeightLabel{svg.substr(open, svg.find('<', open) - open), attribute(svg, at, "x"),
-                              attribute(svg, at, "y") - 5.0});
+                              attribute(svg, at, "y") - kWeightHeight / 2.0});
   }
   return out;
 }
@@ -334,11 +338,11 @@ TEST(NetworkFigure, EveryWeightStandsNearestItsOwnLine) {
         EXPECT_LT(own, distance_to(lines[j], w.x, w.y))
             << c.links << ": the weight " << w.text << " of link " << k << " stands nearer link " << j;
       }
-      const double half_width = text_width(w.text, Face::Mono, 13.0) / 2.0;
+      const double half_width = text_width(w.text, Face::Mono, kWeightSize) / 2.0;
       for (std::size_t j = 0; j < k; ++j) {
         const WeightLabel& v = labels[j];
-        const double v_half = text_width(v.text, Face::Mono, 13.0) / 2.0;
-        const bool overlap = std::fabs(w.x - v.x) < half_width + v_half && std::fabs(w.y - v.y) < 10.0;
+        const double v_half = text_width(v.text, Face::Mono, kWeightSize) / 2.0;
+        const bool overlap = std::fabs(w.x - v.x) < half_width + v_half && std::fabs(w.y - v.y) < kWeightHeight;
         EXPECT_FALSE(overlap) << c.links << ": the weights of links " << j << " and " << k << " overlap";
       }
     }

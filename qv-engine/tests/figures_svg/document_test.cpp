@@ -39,7 +39,7 @@ TEST(FigureDocument, WrapsABodyIntoTheNumberedDocument) {
       "</style><title id=\"qvr-abc-2-t\">A &lt; B &amp; C</title><desc id=\"qvr-abc-2-d\"> Your inputs: x = "
       "1.</desc><clipPath id=\"qvr-abc-2-k\"/><g clip-path=\"url(#qvr-abc-2-k)\"/></svg>";
   EXPECT_EQ(second.svg, expected);
-  EXPECT_EQ(between(figures[0].svg, "<style>", "</style>").size(), 1230u);
+  EXPECT_EQ(between(figures[0].svg, "<style>", "</style>").size(), 1316u);
   EXPECT_EQ(figures[0].caption, "c1. Your inputs: x = 1.");
   EXPECT_NE(figures[0].svg.find("<g/></svg>"), std::string::npos);
 }

@@ -45,9 +45,22 @@ TEST(AskedResultNamed, ARequestAsksForWhatItsWordsNameWhateverTheVerb) {
             member(ask("braking distance of a car at 88 km/h that decelerates at 3.2 m/s^2?"), "inputs"));
 }
 
-TEST(AskedResultNamed, ARequestToVerifyAsksForNoResult) {
-  const JsonValue answer = ask("could you check the braking distance of 60 m for a car at 88 km/h at 3.2 m/s^2?");
-  EXPECT_NE(member(answer, "outcome"), "SOLVED") << member(answer, "answer");
+// A request to verify asks for no result, and is asked back saying so: the
+// quantity is named, only to be checked, which this program does not do.
+TEST(AskedResultNamed, ARequestToVerifyAsksForNoResultAndSaysSo) {
+  const char* requests[] = {
+      "could you check the braking distance of 60 m for a car at 88 km/h at 3.2 m/s^2?",
+      "Could you check the stopping sight distance for a design speed of 100 km/h with a reaction time of 2.5 s?",
+      "Could you please verify the braking distance of a car at 88 km/h that decelerates at 3.2 m/s^2?",
+  };
+  for (const char* request : requests) {
+    const JsonValue answer = ask(request);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << request << "\n" << member(answer, "answer");
+    const std::string message = member(answer, "message");
+    EXPECT_NE(message.find("asks to verify a value, which this program does not do"), std::string::npos)
+        << request << "\n" << message;
+    EXPECT_EQ(message.find("does not say which quantity"), std::string::npos) << request << "\n" << message;
+  }
 }
 
 TEST(AskedResultNamed, AReplysGreetingAndLeadInAreNoPartOfTheQuestion) {

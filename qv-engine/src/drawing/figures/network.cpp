@@ -192,6 +192,11 @@ bool boxes_overlap(const TextBox& a, const TextBox& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+// The weights' size (the qvp-wt class): a page shows the figure down to
+// about 0.6 of its size (at the smallest window), where 18 px still reads as
+// the page's small text does, about 11 pixels.
+constexpr double kWeightSize = 18.0;
+
 // An edge's weight beside its line, on the left of the edge's direction and
 // far enough out that its own line does not strike it through (the two
 // directions of a pair of nodes so stand on opposite sides). Along the edge
@@ -204,8 +209,8 @@ std::string weight_text(const std::vector<Point>& ends, std::size_t edge, const 
   const Point& a = ends[2 * edge];
   const Point& b = ends[2 * edge + 1];
   const std::string text = fs4(weight);
-  const double w = text_width(text, Face::Mono, 13.0);
-  constexpr double kHeight = 10.0;  // digits of the 13 px monospace face
+  const double w = text_width(text, Face::Mono, kWeightSize);
+  constexpr double kHeight = kWeightSize * 10.0 / 13.0;  // the digits' height in the monospace face
   // How much nearer its own line than any other a weight stands.
   constexpr double kOwnLineLead = 4.0;
   const double dx = b.x - a.x;
@@ -268,7 +273,7 @@ std::string weight_text(const std::vector<Point>& ends, std::size_t edge, const 
   placed.push_back(*chosen);
   const double cx = (chosen->x0 + chosen->x1) / 2.0;
   const double cy = (chosen->y0 + chosen->y1) / 2.0;
-  return "<text class=\"qvp-vt\" x=\"" + f1(cx) + "\" y=\"" + f1(cy + kHeight / 2.0) + "\" text-anchor=\"middle\">" +
+  return "<text class=\"qvp-wt\" x=\"" + f1(cx) + "\" y=\"" + f1(cy + kHeight / 2.0) + "\" text-anchor=\"middle\">" +
          xml_escape(text) + "</text>";
 }
 

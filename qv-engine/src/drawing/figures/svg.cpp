@@ -38,6 +38,7 @@ std::string_view plot_style_sheet() {
       ".qvp-lt{fill:#7f7c8a;font-size:13px}"
       ".qvp-k{fill:none;stroke:#8a8794;stroke-width:2}"
       ".qvp-vt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
+      ".qvp-wt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:18px}"
       ".qvp-hp{fill:#e0306f}"
       ".qvp-hn{fill:#7a5cf0}"
       ".qvp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}";
