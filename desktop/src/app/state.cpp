@@ -167,7 +167,9 @@ std::string form_help(const CapabilityPage& page) {
     return qv::concat({whose, " are computed below; change any of them, then press Compute."});
   if (answer_of_these) {
     const std::string why = first_sentence(page_message(page.outcome->message, page.key, page.name));
-    return qv::concat({"Not computed: ", why, " Change the inputs, then press Compute."});
+    // A reason that says what to do already is not told twice.
+    const bool says_what_to_do = why.find("press Compute") != std::string::npos;
+    return qv::concat({"Not computed: ", why, says_what_to_do ? "" : " Change the inputs, then press Compute."});
   }
   const FormFill fill = form_fill(form);
   if (fill.missing > 0) return waiting_help(form, fill);

@@ -322,6 +322,28 @@ class WindowTest : public ::testing::Test {
 
   void expect_paste_answered_as_asked(const std::string& question);
 
+  // The areas of the window that the paste tests look at.
+  struct PageAreas {
+    int left = 0, top = 0;
+    Rect whole{}, centre{}, reading_band{};
+  };
+  // Opens the braking page and waits for its worked example's answer, with
+  // no note in the colour of bad news in view.
+  void open_answered_braking_page(const std::string& display, Screenshot& screen, PageAreas& page) {
+    const unsigned long window = start_program(display, {"--open", "transportation/transport_braking_distance"});
+    ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log_path());
+    const auto [left, top] = corner_of(window);
+    ASSERT_GE(left, 0);
+    ASSERT_GE(top, 0);
+    page = PageAreas{left, top, Rect{left, top, 1320, 860}, Rect{left + 340, top + 50, 1320 - 340, 860 - 50},
+                     Rect{left + 340, top + 60, 1320 - 340, 40}};
+    const std::string shot = (dir_ / "shot.png").string();
+    constexpr int kLoose = 30;
+    ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(page.centre, kDark.good, 10) >= 20; }))
+        << read_file(log_path());
+    ASSERT_LT(screen.count(page.whole, kDarkBad, kLoose), 20);
+  }
+
   fs::path dir_;
   std::unique_ptr<Child> server_;
   std::unique_ptr<Child> app_;
@@ -534,21 +556,14 @@ TEST_F(WindowTest, APasteThatCannotBeTakenIsSaidSoAndTheFieldKeepsItsText) {
 TEST_F(WindowTest, AClipboardWhoseOwnerNeverAnswersIsSaidSoAndTheBoxGoesOn) {
   const std::optional<std::string> display = start_server();
   if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
-  const unsigned long window = start_program(*display, {"--open", "transportation/transport_braking_distance"});
-  const std::string log = log_path();
-  ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
-  const auto [left, top] = corner_of(window);
-  ASSERT_GE(left, 0);
-  ASSERT_GE(top, 0);
-  const Rect whole{left, top, 1320, 860};
-  const Rect centre{left + 340, top + 50, 1320 - 340, 860 - 50};
-  const Rect reading_band{left + 340, top + 60, 1320 - 340, 40};
-  const std::string shot = (dir_ / "shot.png").string();
   Screenshot screen;
+  PageAreas page;
+  ASSERT_NO_FATAL_FAILURE(open_answered_braking_page(*display, screen, page));
+  const int left = page.left, top = page.top;
+  const Rect whole = page.whole, reading_band = page.reading_band;
+  const std::string log = log_path();
+  const std::string shot = (dir_ / "shot.png").string();
   constexpr int kLoose = 30;
-  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(centre, kDark.good, 10) >= 20; }))
-      << read_file(log);
-  ASSERT_LT(screen.count(whole, kDarkBad, kLoose), 20);
 
   ClipboardOffer clipboard(*display, "never handed over", 0, false);
   ASSERT_TRUE(clipboard.offered());
@@ -570,21 +585,14 @@ TEST_F(WindowTest, AClipboardWhoseOwnerNeverAnswersIsSaidSoAndTheBoxGoesOn) {
 TEST_F(WindowTest, APasteFromAStalledOwnerLeavesItTheClipboardAndPastesOnceItWakes) {
   const std::optional<std::string> display = start_server();
   if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
-  const unsigned long window = start_program(*display, {"--open", "transportation/transport_braking_distance"});
-  const std::string log = log_path();
-  ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
-  const auto [left, top] = corner_of(window);
-  ASSERT_GE(left, 0);
-  ASSERT_GE(top, 0);
-  const Rect whole{left, top, 1320, 860};
-  const Rect centre{left + 340, top + 50, 1320 - 340, 860 - 50};
-  const Rect reading_band{left + 340, top + 60, 1320 - 340, 40};
-  const std::string shot = (dir_ / "shot.png").string();
   Screenshot screen;
+  PageAreas page;
+  ASSERT_NO_FATAL_FAILURE(open_answered_braking_page(*display, screen, page));
+  const int left = page.left, top = page.top;
+  const Rect whole = page.whole, reading_band = page.reading_band;
+  const std::string log = log_path();
+  const std::string shot = (dir_ / "shot.png").string();
   constexpr int kLoose = 30;
-  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(centre, kDark.good, 10) >= 20; }))
-      << read_file(log);
-  ASSERT_LT(screen.count(whole, kDarkBad, kLoose), 20);
 
   ClipboardOwnerProcess owner(*display, "Braking distance with speed = 120 km/h and deceleration = 3.4 m/s^2.");
   ASSERT_TRUE(owner.offered());
