@@ -614,6 +614,29 @@ TEST_F(WindowTest, APasteFromAStalledOwnerLeavesItTheClipboardAndPastesOnceItWak
   EXPECT_TRUE(owner.holds_clipboard());
 }
 
+// What the program copied itself pastes back: while a paste waits for the
+// clipboard's owner, the window still answers for its own copies.
+TEST_F(WindowTest, AValueCopiedByTheProgramPastesBackAtOnce) {
+  const std::optional<std::string> display = start_server();
+  if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
+  Screenshot screen;
+  PageAreas page;
+  ASSERT_NO_FATAL_FAILURE(open_answered_braking_page(*display, screen, page));
+  const std::string shot = (dir_ / "shot.png").string();
+  constexpr int kLoose = 30;
+  // The ask box, whose example is in the weak colour until a text is pasted in the text colour.
+  const Rect ask_box{page.left + 120, page.top + 10, 900, 24};
+  constexpr Rgb kDarkText = hex(0xe8e6ef);
+  ASSERT_LT(screen.count(ask_box, kDarkText, 10), 20);
+  // "Copy" of the first result, at the right end of its row.
+  run("xdotool mousemove " + std::to_string(page.left + 1224) + " " + std::to_string(page.top + 598) + " click 1");
+  run("xdotool mousemove " + std::to_string(page.left + 500) + " " + std::to_string(page.top + 21) + " click 1");
+  run("xdotool key ctrl+v");
+  ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(ask_box, kDarkText, 10) >= 40; }))
+      << "the copied value was not pasted\n" << read_file(log_path());
+  EXPECT_LT(screen.count(page.whole, kDarkBad, kLoose), 20);
+}
+
 // A question pasted into the ask box keeps its lines: it is read and answered
 // as the same text given with --ask is, page for page; only the time the
 // computation took may differ.

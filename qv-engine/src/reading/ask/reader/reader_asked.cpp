@@ -529,7 +529,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     const std::optional<std::string> verb = verifying_verb(tokens);
     reading.doubts.push_back(verb ? "'" + *verb +
                                         "' asks to verify a value, which this program does not do: ask for the "
-                                        "value itself (e.g. 'What is the …?') and compare it yourself"
+                                        "value itself and compare it yourself"
                                   : "the question does not say which quantity it asks for");
   }
   StringSet asked;
