@@ -62,6 +62,10 @@ TEST(ValuePlacement, WordsThatDoNotTellLeaveTheValueUnplaced) {
   const qv::JsonValue inverse = ask("Braking distance from 100 km/h with 1/a = 0.25");
   EXPECT_NE(member(inverse, "outcome"), "SOLVED") << member(inverse, "inputs");
   EXPECT_NE(member(inverse, "message").find("1/a"), std::string::npos) << member(inverse, "message");
+  // The inverse of something no input is, is placed nowhere, never as written.
+  const qv::JsonValue unknown = ask("M/M/1 queue: arrivals 10 per minute, 1/x = 5 s. Mean wait in queue?");
+  EXPECT_NE(member(unknown, "outcome"), "SOLVED") << member(unknown, "inputs");
+  EXPECT_EQ(input_of(unknown, "mu"), "<absent>") << member(unknown, "inputs");
   // A cycle is no lost time, a red no green, however near their words stand.
   expect_never_read_as("Webster: a 90 s cycle, flow ratios 0.3, 0.2 and 0.25. Optimum cycle?", "L", R"("90 s")");
   expect_never_read_as("Uniform delay: arrivals 360 veh/h, saturation 1800 veh/h, effective green and red 25 s", "g",

@@ -467,18 +467,24 @@ const pack::InputSpec* input_named(const pack::Procedure& procedure, const std::
   return input_of_joined_name(procedure, lower);
 }
 
-// "mu = 0.55" of "friction coefficient (mu)": a symbol other capabilities use
-// that the meaning of exactly one input here lists as its name.
-const pack::InputSpec* input_aliased(const ReaderContext& ctx, const std::string& lower) {
-  if (utf8_char_count(lower) < 2 || ctx.index.input_symbols.count(lower) == 0) return nullptr;
+// The one input whose meaning lists the word as its name ("lambda" of
+// "arrival rate (lambda, ...)"), or none.
+const pack::InputSpec* input_listing_name(const pack::Procedure& procedure, const std::string& lower) {
   const pack::InputSpec* found = nullptr;
-  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+  for (const pack::InputSpec& input : procedure.inputs) {
     const std::vector<std::string> words = content_words(input.meaning);
     if (std::find(words.begin(), words.end(), lower) == words.end()) continue;
     if (found != nullptr) return nullptr;
     found = &input;
   }
   return found;
+}
+
+// "mu = 0.55" of "friction coefficient (mu)": a symbol other capabilities use
+// that the meaning of exactly one input here lists as its name.
+const pack::InputSpec* input_aliased(const ReaderContext& ctx, const std::string& lower) {
+  if (utf8_char_count(lower) < 2 || ctx.index.input_symbols.count(lower) == 0) return nullptr;
+  return input_listing_name(ctx.procedure, lower);
 }
 
 // The input a word written straight before a number names: a one-letter
@@ -773,13 +779,16 @@ void read_named_elements(const ReaderContext& ctx, const pack::InputSpec& vector
 std::optional<RawInput> reciprocal_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
                                          ReaderState& state, Reading& reading) {
   const Token& number = ctx.tokens[j];
-  if (number.kind != TokenKind::Number || number.unreadable || !is_number_type(input.type)) return std::nullopt;
-  const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, j);
+  const bool readable = number.kind == TokenKind::Number && !number.unreadable && is_number_type(input.type);
+  const std::optional<UnitReading> unit = readable ? read_stated_unit(ctx.tokens, j) : std::nullopt;
   std::optional<RawInput> value;
-  if (std::optional<std::string> rate = rate_from_mean_time(input, ctx.kind_dimension(input), unit, number.number, true)) {
-    value = raw_text(*rate);
-  } else if (!ctx.kind_dimension(input) && !unit && number.number != 0.0) {
-    value = raw_float(1.0 / number.number);
+  if (readable) {
+    if (std::optional<std::string> rate =
+            rate_from_mean_time(input, ctx.kind_dimension(input), unit, number.number, true)) {
+      value = raw_text(*rate);
+    } else if (!ctx.kind_dimension(input) && !unit && number.number != 0.0) {
+      value = raw_float(1.0 / number.number);
+    }
   }
   if (!value) {
     doubt_value(reading, ValueDoubt{input.symbol, "1/" + input.symbol + " is written as a value this reader does not invert: write " +
@@ -840,8 +849,17 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     const pack::InputSpec* input = input_named(ctx.procedure, tokens[i].lower);
     if (input == nullptr) input = input_aliased(ctx, tokens[i].lower);
     if (after_reciprocal_mark(tokens, i)) {
-      if (input == nullptr) input = input_named(ctx.procedure, normalize_word(tokens[i].lower));
-      if (input == nullptr || state.read_inputs.count(input->symbol) != 0 || state.used_tokens[i + 2]) continue;
+      // The name after "1/" is a symbol: one the meaning lists names the input too.
+      const std::string name = normalize_word(tokens[i].lower);
+      if (input == nullptr) input = input_named(ctx.procedure, name);
+      if (input == nullptr) input = input_listing_name(ctx.procedure, name);
+      if (state.used_tokens[i + 2]) continue;
+      if (input == nullptr || state.read_inputs.count(input->symbol) != 0) {
+        // The inverse of no empty input: stated, and placed nowhere.
+        state.used_tokens[i + 2] = true;
+        ++reading.unread;
+        continue;
+      }
       if (std::optional<RawInput> value = reciprocal_value(ctx, i + 2, *input, state, reading)) {
         put_input(state.read_inputs, input->symbol, std::move(*value));
       }
