@@ -942,12 +942,17 @@ std::size_t arrow_at(const TokenList& tokens, std::size_t k) {
   return 0;
 }
 
-// "from [-1, -1.5] to [-1, -1.2]": two written lists, the first after "from"
-// and the second after "to", whose words name the initial and final lists.
+// "from [-1, -1.5] to [-1, -1.2]", "from (-1.0, -2.0) to (-1.0, -1.4)": the
+// written list at i opens two lists written from one to another.
+bool opens_lists_from_to(const TokenList& tokens, std::size_t i) {
+  return i > 0 && i + 2 < tokens.size() && tokens[i - 1].lower == "from" && tokens[i].kind == TokenKind::List &&
+         tokens[i + 1].lower == "to" && tokens[i + 2].kind == TokenKind::List;
+}
+
+// Two written lists, the first after "from" and the second after "to", whose
+// words name the initial and final lists.
 bool lists_written_from_to(const TokenList& tokens, const FoundList& a, const FoundList& b) {
-  return a.first == a.last && b.first == b.last && tokens[a.first].kind == TokenKind::List &&
-         tokens[b.first].kind == TokenKind::List && a.first > 0 && tokens[a.first - 1].lower == "from" &&
-         b.first == a.first + 2 && tokens[a.first + 1].lower == "to";
+  return a.first == a.last && b.first == b.last && b.first == a.first + 2 && opens_lists_from_to(tokens, a.first);
 }
 
 // Lists written from one to another go on the initial and final list inputs
@@ -1234,8 +1239,18 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     has_list_input |= input.type == "vector" || input.type == "matrix" || input.type == "edges";
   }
+  // Two bracketed lists written from one to another, where initial and final
+  // lists are taken, are no points.
+  const bool from_to_taken =
+      initial_and_final(unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)).has_value();
   std::size_t pairs = 0;
-  for (const Token& token : tokens) pairs += token.kind == TokenKind::List && token.text.front() == '(';
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (from_to_taken && opens_lists_from_to(tokens, i)) {
+      i += 2;
+      continue;
+    }
+    pairs += tokens[i].kind == TokenKind::List && tokens[i].text.front() == '(';
+  }
   StringSet input_words;
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     for (const std::string& word : input_word_set(input)) input_words.insert(word);
@@ -1591,6 +1606,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   // "from" and "to" name the initial and the final input of the pair the two
   // values fit (or the state before and after a change: "normal", "reduced"),
   // above any other words.
+  std::vector<bool> named_by_from_to(numbers.size(), false);
   for (const auto& [a, b] : from_to) {
     std::vector<const pack::InputSpec*> candidates;
     for (const pack::InputSpec* input : inputs) {
@@ -1608,6 +1624,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     std::fill(matrix[a].begin(), matrix[a].end(), 0.0f);
     std::fill(matrix[b].begin(), matrix[b].end(), 0.0f);
     matrix[a][initial] = matrix[b][final] = 1.0f;
+    named_by_from_to[a] = named_by_from_to[b] = true;
   }
   Assignment assignment = assign_by_margin(matrix, kNumberMargin);
   {
@@ -1668,6 +1685,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     output_dims.push_back(kind == ctx.pack.kinds.end() ? units::Dimension{} : kind->second.dim);
   }
   for (const auto& [r, c] : assignment.pairs) {
+    if (named_by_from_to[r]) continue;
     const std::size_t p = numbers[r];
     const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &before_stop);
     const float own = context_score(before, input_word_set(*inputs[c]), ctx.index.term_weights);
