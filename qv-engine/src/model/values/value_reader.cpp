@@ -457,12 +457,23 @@ bool is_unit_word(const Token& token) {
   return token.kind == TokenKind::Word && units::parse_unit(token.text).ok();
 }
 
-// "900 vehicles per hour", "30 per hour": a rate written in words goes on
-// past the unit read with its number, and the value ends after it.
+// "per hour", and "an hour" as an article before a time divides: the mark of
+// a rate written in words at k, before its unit.
+bool is_rate_mark(const TokenList& tokens, std::size_t k) {
+  if (k + 1 >= tokens.size()) return false;
+  if (tokens[k].lower == "per") return is_unit_word(tokens[k + 1]);
+  if (tokens[k].lower != "a" && tokens[k].lower != "an") return false;
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  const auto unit = units::parse_unit(tokens[k + 1].text);
+  return tokens[k + 1].kind == TokenKind::Word && unit.ok() && units::dimension_eq(unit.value().dim, kTime);
+}
+
+// "900 vehicles per hour", "30 per hour", "70 an hour": a rate written in
+// words goes on past the unit read with its number, and the value ends after it.
 std::size_t after_rate_words(const TokenList& tokens, std::size_t after) {
   std::size_t k = after;
-  if (k + 2 < tokens.size() && is_word(tokens[k]) && tokens[k + 1].lower == "per") ++k;
-  while (k + 1 < tokens.size() && tokens[k].lower == "per" && is_unit_word(tokens[k + 1])) k += 2;
+  if (k + 2 < tokens.size() && is_word(tokens[k]) && is_rate_mark(tokens, k + 1)) ++k;
+  while (is_rate_mark(tokens, k)) k += 2;
   return k == after + 1 ? after : k;
 }
 
@@ -789,9 +800,26 @@ void doubt_qualifiers_said_apart(const TokenList& tokens, Doubts& doubts) {
   }
 }
 
+namespace {
+
+// "1/μ = 5 s", "1/lambda: 30 s": the "1" over a name written before "=" or
+// ":" is part of that name, a reciprocal, and no value of its own.
+bool opens_reciprocal_name(const TokenList& tokens, std::size_t p) {
+  return tokens[p].text == "1" && p + 3 < tokens.size() && tokens[p + 1].text == "/" && !tokens[p + 1].space_before &&
+         !tokens[p + 2].space_before && tokens[p + 2].kind == TokenKind::Word &&
+         (tokens[p + 3].text == "=" || tokens[p + 3].text == ":");
+}
+
+}  // namespace
+
 TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector<std::string>& doubts) {
   fold_signs(tokens, doubts);
   for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (is_readable_number(tokens[p]) && opens_reciprocal_name(tokens, p)) {
+      tokens[p].kind = TokenKind::Word;
+      tokens[p].number = std::nan("");
+      continue;
+    }
     if (is_readable_number(tokens[p])) read_value_at(tokens, p, known, doubts);
     const bool list = tokens[p].kind == TokenKind::List && tokens[p].text.find_first_of("0123456789") != std::string::npos;
     if (list && !tokens[p].unreadable) read_list_remark(tokens, p, known, doubts);

@@ -77,7 +77,6 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   skip_label_numbers(tokens, state);
   skip_interval_lengths(ctx, state);
   read_named_values(ctx, state, reading);
-  read_from_to(ctx, state);
   read_implied_speeds(ctx, state);
   read_edge_lists(ctx, state, reading);
   read_observation_pairs(ctx, state, reading);

@@ -59,9 +59,6 @@ void skip_label_numbers(const TokenList& tokens, ReaderState& state);
 // intervals a list is counted in describes the list where no input takes a time.
 void skip_interval_lengths(const ReaderContext& ctx, ReaderState& state);
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading);
-// "from 40 km/h to 100 km/h" ("from A down to B"): A and B on the initial and
-// final inputs of their dimension.
-void read_from_to(const ReaderContext& ctx, ReaderState& state);
 // "from rest to 100 km/h", "brakes to a stop": a speed of zero the words
 // imply, on the initial or final speed input they name.
 void read_implied_speeds(const ReaderContext& ctx, ReaderState& state);

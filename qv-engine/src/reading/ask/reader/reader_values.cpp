@@ -277,6 +277,18 @@ bool joins_as_state(const TokenList& tokens, std::size_t first_end, std::size_t 
   return joined;
 }
 
+// "a vehicle every 5 s", "one car arrives every 12 s": the words before
+// "every" in its clause say what arrives at that period.
+bool names_things_arriving(const TokenList& tokens, std::size_t every) {
+  constexpr std::size_t kReach = 3;
+  for (std::size_t k = every; k > 0 && every - k < kReach;) {
+    const Token& word = tokens[--k];
+    if (word.kind != TokenKind::Word) return false;
+    if (word.lower == "one" || is_counted_thing(word.lower)) return true;
+  }
+  return false;
+}
+
 bool has_word(const std::vector<std::string>& words, std::string_view word) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
@@ -326,12 +338,14 @@ constexpr std::size_t kNamePhraseReach = 4;
 constexpr float kNamePhraseFactor = 2.0f;
 
 // The content words written directly before a value, in written order
-// ("an average passing speed of 90 km/h": average, passing, speed).
+// ("an average passing speed of 90 km/h": average, passing, speed). "and"
+// closes the clause before: "a 35 s effective red and a 25 s effective green"
+// names the green's value by "effective green" alone.
 std::vector<std::string> name_words_before(const TokenList& tokens, std::size_t p) {
   std::vector<std::string> words;
   for (std::size_t k = p; k > 0 && words.size() < kNamePhraseReach;) {
     const Token& token = tokens[--k];
-    if (token.kind != TokenKind::Word) break;
+    if (token.kind != TokenKind::Word || token.lower == "and") break;
     const std::string word = normalize_word(without_apostrophes(token.lower));
     if (!is_stop_word(word)) words.insert(words.begin(), word);
   }
@@ -453,18 +467,24 @@ const pack::InputSpec* input_named(const pack::Procedure& procedure, const std::
   return input_of_joined_name(procedure, lower);
 }
 
-// "mu = 0.55" of "friction coefficient (mu)": a symbol other capabilities use
-// that the meaning of exactly one input here lists as its name.
-const pack::InputSpec* input_aliased(const ReaderContext& ctx, const std::string& lower) {
-  if (utf8_char_count(lower) < 2 || ctx.index.input_symbols.count(lower) == 0) return nullptr;
+// The one input whose meaning lists the word as its name ("lambda" of
+// "arrival rate (lambda, ...)"), or none.
+const pack::InputSpec* input_listing_name(const pack::Procedure& procedure, const std::string& lower) {
   const pack::InputSpec* found = nullptr;
-  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+  for (const pack::InputSpec& input : procedure.inputs) {
     const std::vector<std::string> words = content_words(input.meaning);
     if (std::find(words.begin(), words.end(), lower) == words.end()) continue;
     if (found != nullptr) return nullptr;
     found = &input;
   }
   return found;
+}
+
+// "mu = 0.55" of "friction coefficient (mu)": a symbol other capabilities use
+// that the meaning of exactly one input here lists as its name.
+const pack::InputSpec* input_aliased(const ReaderContext& ctx, const std::string& lower) {
+  if (utf8_char_count(lower) < 2 || ctx.index.input_symbols.count(lower) == 0) return nullptr;
+  return input_listing_name(ctx.procedure, lower);
 }
 
 // The input a word written straight before a number names: a one-letter
@@ -753,6 +773,53 @@ void read_named_elements(const ReaderContext& ctx, const pack::InputSpec& vector
   for (std::size_t p : taken) state.used_tokens[p] = true;
 }
 
+// "1/μ = 5 s" of a service rate mu: the value of the input whose reciprocal
+// is written, or none after raising its doubt. A time gives a rate, a bare
+// number on a pure number its inverse.
+std::optional<RawInput> reciprocal_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
+                                         ReaderState& state, Reading& reading) {
+  const Token& number = ctx.tokens[j];
+  const bool readable = number.kind == TokenKind::Number && !number.unreadable && is_number_type(input.type);
+  const std::optional<UnitReading> unit = readable ? read_stated_unit(ctx.tokens, j) : std::nullopt;
+  std::optional<RawInput> value;
+  if (readable) {
+    if (std::optional<std::string> rate =
+            rate_from_mean_time(input, ctx.kind_dimension(input), unit, number.number, true)) {
+      value = raw_text(*rate);
+    } else if (!ctx.kind_dimension(input) && !unit && number.number != 0.0) {
+      value = raw_float(1.0 / number.number);
+    }
+  }
+  if (!value) {
+    doubt_value(reading, ValueDoubt{input.symbol, "1/" + input.symbol + " is written as a value this reader does not invert: write " +
+                                                      input.symbol + " itself", {}});
+    return std::nullopt;
+  }
+  for (std::size_t k = 1; unit && k <= unit->used && j + k < ctx.tokens.size(); ++k) state.used_tokens[j + k] = true;
+  reading.made_values.push_back(MadeValue{input.symbol, number.text});
+  return value;
+}
+
+// "1/μ =": the name after the "1/" that the value reader read as part of a name.
+bool after_reciprocal_mark(const TokenList& tokens, std::size_t i) {
+  return i >= 2 && tokens[i - 1].text == "/" && tokens[i - 2].kind == TokenKind::Word && tokens[i - 2].text == "1";
+}
+
+// "spot speeds: v = 61, 55, 49 km/h": a run after a symbol that names no
+// input here, whose shared unit exactly one empty list input takes: the
+// symbol names what the list holds, and the list readers place it.
+bool run_unit_names_one_list(const ReaderContext& ctx, const ReaderState& state, const std::vector<std::size_t>& run) {
+  const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, run.back());
+  if (!unit || units::is_dimensionless(unit->unit.dim)) return false;
+  std::size_t taking = 0;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (input->type != "vector") continue;
+    const std::optional<units::Dimension> dim = ctx.kind_dimension(*input);
+    taking += dim ? unit_fits_dimension(*unit, *dim) : in_meaning_unit(*input, unit, 1.0).has_value();
+  }
+  return taking == 1;
+}
+
 }  // namespace
 
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -781,6 +848,24 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     if (unit_text[i]) continue;
     const pack::InputSpec* input = input_named(ctx.procedure, tokens[i].lower);
     if (input == nullptr) input = input_aliased(ctx, tokens[i].lower);
+    if (after_reciprocal_mark(tokens, i)) {
+      // The name after "1/" is a symbol: one the meaning lists names the input too.
+      const std::string name = normalize_word(tokens[i].lower);
+      if (input == nullptr) input = input_named(ctx.procedure, name);
+      if (input == nullptr) input = input_listing_name(ctx.procedure, name);
+      if (state.used_tokens[i + 2]) continue;
+      if (input == nullptr || state.read_inputs.count(input->symbol) != 0) {
+        // The inverse of no empty input: stated, and placed nowhere.
+        state.used_tokens[i + 2] = true;
+        ++reading.unread;
+        continue;
+      }
+      if (std::optional<RawInput> value = reciprocal_value(ctx, i + 2, *input, state, reading)) {
+        put_input(state.read_inputs, input->symbol, std::move(*value));
+      }
+      for (std::size_t k = i - 2; k <= i + 2; ++k) state.used_tokens[k] = true;
+      continue;
+    }
     const bool foreign = input == nullptr && ctx.index.input_symbols.count(tokens[i].lower) != 0 &&
                          !symbol_written_in_a_name(ctx.pack, tokens, i);
     if (tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2] &&
@@ -788,6 +873,7 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
       // "v: 62 55 71 48": a list after the name of one value, or of a value
       // of another capability, is placed nowhere, none of its entries either.
       const std::vector<std::size_t> run = number_run(tokens, state.used_tokens, i + 2);
+      if (run.size() >= kShortestRun && foreign && run_unit_names_one_list(ctx, state, run)) continue;
       if (run.size() >= kShortestRun) {
         for (const std::size_t k : run) state.used_tokens[k] = true;
         ++reading.unread;
@@ -849,29 +935,55 @@ std::optional<InitialAndFinal> initial_and_final(const std::vector<const pack::I
   return pair;
 }
 
-// "utilities from [-1, -1.5] to [-1, -1.2]": the two lists on the initial and
-// final list inputs they fit.
-bool read_from_to_lists(const ReaderContext& ctx, ReaderState& state, std::size_t from) {
-  const TokenList& tokens = ctx.tokens;
-  const std::size_t first = from + 1;
-  const std::size_t second = from + 3;
-  if (second >= tokens.size() || tokens[first].kind != TokenKind::List || tokens[second].kind != TokenKind::List ||
-      tokens[first + 1].lower != "to" || state.used_tokens[first] || state.used_tokens[second]) {
-    return false;
+// "100 -> 60 km/h", "90 → 50": the tokens of an arrow at k, or 0.
+std::size_t arrow_at(const TokenList& tokens, std::size_t k) {
+  if (k < tokens.size() && tokens[k].text == "\u2192") return 1;
+  if (k + 1 < tokens.size() && tokens[k].text == "-" && tokens[k + 1].text == ">" && !tokens[k + 1].space_before) return 2;
+  return 0;
+}
+
+// "from [-1, -1.5] to [-1, -1.2]", "from (-1.0, -2.0) to (-1.0, -1.4)": the
+// written list at i opens two lists written from one to another.
+bool opens_lists_from_to(const TokenList& tokens, std::size_t i) {
+  return i > 0 && i + 2 < tokens.size() && tokens[i - 1].lower == "from" && tokens[i].kind == TokenKind::List &&
+         tokens[i + 1].lower == "to" && tokens[i + 2].kind == TokenKind::List;
+}
+
+// Two written lists, the first after "from" and the second after "to", whose
+// words name the initial and final lists.
+bool lists_written_from_to(const TokenList& tokens, const FoundList& a, const FoundList& b) {
+  return a.first == a.last && b.first == b.last && b.first == a.first + 2 && opens_lists_from_to(tokens, a.first);
+}
+
+// Lists written from one to another go on the initial and final list inputs
+// they fit, and are no longer left to place.
+void place_lists_from_to(const ReaderContext& ctx, ReaderState& state) {
+  std::vector<FoundList>& found = state.found_lists;
+  for (std::size_t r = 0; r + 1 < found.size(); ++r) {
+    if (!lists_written_from_to(ctx.tokens, found[r], found[r + 1])) continue;
+    std::vector<const pack::InputSpec*> candidates;
+    for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+      if (fits(*input, found[r].values) && fits(*input, found[r + 1].values)) candidates.push_back(input);
+    }
+    const std::optional<InitialAndFinal> pair = initial_and_final(candidates);
+    if (!pair) continue;
+    put_values(state, *pair->initial, found[r].values);
+    put_values(state, *pair->final, found[r + 1].values);
+    found.erase(found.begin() + static_cast<std::ptrdiff_t>(r), found.begin() + static_cast<std::ptrdiff_t>(r + 2));
   }
-  const std::optional<JsonArray> a = parse_number_list(tokens[first].text);
-  const std::optional<JsonArray> b = parse_number_list(tokens[second].text);
-  if (!a || !b) return false;
-  std::vector<const pack::InputSpec*> candidates;
-  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
-    if (fits(*input, *a) && fits(*input, *b)) candidates.push_back(input);
+}
+
+// "from 40 to 100 km/h", "from 90 down to 50 km/h", "100 -> 60 km/h": the
+// value after "from" (or before the arrow) and the value after "to" (or after
+// it), as their rows among the stated numbers; none where they are not so written.
+bool written_from_to(const TokenList& tokens, std::size_t first, std::size_t first_end, std::size_t second) {
+  std::size_t k = first_end + 1;
+  if (first > 0 && tokens[first - 1].kind == TokenKind::Word && tokens[first - 1].lower == "from") {
+    if (k < tokens.size() && (tokens[k].lower == "down" || tokens[k].lower == "up")) ++k;
+    return k + 1 == second && tokens[k].lower == "to";
   }
-  const std::optional<InitialAndFinal> pair = initial_and_final(candidates);
-  if (!pair) return false;
-  put_values(state, *pair->initial, *a);
-  put_values(state, *pair->final, *b);
-  state.used_tokens[first] = state.used_tokens[second] = true;
-  return true;
+  const std::size_t arrow = arrow_at(tokens, k);
+  return arrow != 0 && k + arrow == second;
 }
 
 // Two values left unplaced that fit an initial and a final input left empty,
@@ -905,68 +1017,7 @@ void place_initial_and_final_in_order(const std::vector<const pack::InputSpec*>&
   drop(assignment.unassigned_columns, initial, final);
 }
 
-// "100 -> 60 km/h", "90 → 50": the tokens of an arrow at k, or 0.
-std::size_t arrow_at(const TokenList& tokens, std::size_t k) {
-  if (k < tokens.size() && tokens[k].text == "\u2192") return 1;
-  if (k + 1 < tokens.size() && tokens[k].text == "-" && tokens[k + 1].text == ">" && !tokens[k + 1].space_before) return 2;
-  return 0;
-}
-
 }  // namespace
-
-void read_from_to(const ReaderContext& ctx, ReaderState& state) {
-  const TokenList& tokens = ctx.tokens;
-  auto free_number = [&](std::size_t p) {
-    return p < tokens.size() && tokens[p].kind == TokenKind::Number && !state.used_tokens[p];
-  };
-  for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
-    // "from A to B", or terse "A -> B".
-    const bool from = tokens[i].kind == TokenKind::Word && tokens[i].lower == "from";
-    if (!from && !free_number(i)) continue;
-    if (from && read_from_to_lists(ctx, state, i)) continue;
-    const std::size_t first = from ? i + 1 : i;
-    if (!free_number(first)) continue;
-    const std::optional<UnitReading> first_unit = read_stated_unit(tokens, first);
-    std::size_t k = first + 1 + (first_unit ? first_unit->used : 0);
-    std::size_t second = 0;
-    if (from) {
-      if (k < tokens.size() && (tokens[k].lower == "down" || tokens[k].lower == "up")) ++k;
-      if (k >= tokens.size() || tokens[k].lower != "to") continue;
-      second = k + 1;
-    } else {
-      const std::size_t arrow = arrow_at(tokens, k);
-      if (arrow == 0) continue;
-      second = k + arrow;
-    }
-    if (!free_number(second)) continue;
-    const std::optional<UnitReading> second_unit = read_stated_unit(tokens, second);
-    // "from 40 to 100 km/h": the first value takes the second's unit.
-    if (!second_unit) continue;
-    if (first_unit && !units::dimension_eq(first_unit->unit.dim, second_unit->unit.dim)) continue;
-    const UnitReading& unit_a = first_unit ? *first_unit : *second_unit;
-    const units::Dimension& dim = second_unit->unit.dim;
-    const bool dimensionless = units::is_dimensionless(dim);
-
-    std::vector<const pack::InputSpec*> candidates;
-    for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
-      const std::optional<units::Dimension> kind = ctx.kind_dimension(*input);
-      if (dimensionless ? (kind.has_value() || input->type == "integer") : (!kind || !units::dimension_eq(*kind, dim))) {
-        continue;
-      }
-      candidates.push_back(input);
-    }
-    std::optional<InitialAndFinal> pair = initial_and_final(candidates);
-    if (!pair) pair = initial_and_final(candidates, true);
-    if (!pair) continue;
-    auto value = [&](std::size_t p, const UnitReading& unit) {
-      return dimensionless ? raw_float(tokens[p].number * unit.unit.scale) : raw_text(with_unit(tokens[p], unit));
-    };
-    put_input(state.read_inputs, pair->initial->symbol, value(first, unit_a));
-    put_input(state.read_inputs, pair->final->symbol, value(second, *second_unit));
-    for (std::size_t p = first; p < second; ++p) state.used_tokens[p] = true;
-    for (std::size_t q = 0; q <= second_unit->used && second + q < tokens.size(); ++q) state.used_tokens[second + q] = true;
-  }
-}
 
 void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
   const JsonValue* implied = ctx.pack.terms.find("implied");
@@ -1075,6 +1126,52 @@ bool is_item_label(const Token& token, const StringSet& input_words) {
   return input_words.count(normalize_word(token.lower)) == 0;
 }
 
+// The label a value is given after it, and the token after the label: "-0.7
+// for car", "-0.7 as the car's utility", "-1.2 as the bus's"; the words after
+// the label may only name an input, and the label's clause ends there.
+std::optional<std::pair<std::string, std::size_t>> label_after(const TokenList& tokens, std::size_t value,
+                                                                const StringSet& input_words) {
+  std::size_t k = value + 1;
+  if (k >= tokens.size() || (tokens[k].lower != "for" && tokens[k].lower != "as")) return std::nullopt;
+  if (++k < tokens.size() && tokens[k].lower == "the") ++k;
+  if (k >= tokens.size()) return std::nullopt;
+  Token label = tokens[k];
+  for (const char* possessive : {"'s", "'"}) {
+    if (label.lower.ends_with(possessive)) label.lower.resize(label.lower.size() - std::string_view(possessive).size());
+  }
+  if (!is_item_label(label, input_words)) return std::nullopt;
+  while (++k < tokens.size() && tokens[k].kind == TokenKind::Word &&
+         input_words.count(normalize_word(tokens[k].lower)) != 0) {
+  }
+  const bool ends = k == tokens.size() || tokens[k].text == "," || tokens[k].text == ";" || tokens[k].lower == "and" ||
+                    is_end_mark(tokens[k]);
+  if (!ends) return std::nullopt;
+  return std::make_pair(label.lower, k);
+}
+
+// "-0.7 for car, -1.2 for bus and -1.5 for rail": values each before its
+// label, as labelled_run reads them after theirs; two or more.
+std::vector<std::size_t> run_labelled_after(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
+                                            const StringSet& input_words) {
+  std::vector<std::size_t> run;
+  StringSet labels;
+  for (std::size_t value = i; run.size() < kLongestRun;) {
+    if (value >= tokens.size() || tokens[value].kind != TokenKind::Number || used[value] ||
+        read_stated_unit(tokens, value)) {
+      break;
+    }
+    const auto label = label_after(tokens, value, input_words);
+    if (!label || string_set_insert(labels, label->first)) break;
+    run.push_back(value);
+    std::size_t k = label->second;
+    if (k < tokens.size() && tokens[k].text == ",") ++k;
+    if (k < tokens.size() && tokens[k].lower == "and") ++k;
+    value = k;
+  }
+  if (run.size() < 2) run.clear();
+  return run;
+}
+
 // "utilities car -0.5, bus -1.3, bike -2.1": values each after its label,
 // the labels naming no input, the values without units; two or more.
 std::vector<std::size_t> labelled_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
@@ -1142,8 +1239,18 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     has_list_input |= input.type == "vector" || input.type == "matrix" || input.type == "edges";
   }
+  // Two bracketed lists written from one to another, where initial and final
+  // lists are taken, are no points.
+  const bool from_to_taken =
+      initial_and_final(unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)).has_value();
   std::size_t pairs = 0;
-  for (const Token& token : tokens) pairs += token.kind == TokenKind::List && token.text.front() == '(';
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (from_to_taken && opens_lists_from_to(tokens, i)) {
+      i += 2;
+      continue;
+    }
+    pairs += tokens[i].kind == TokenKind::List && tokens[i].text.front() == '(';
+  }
   StringSet input_words;
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     for (const std::string& word : input_word_set(input)) input_words.insert(word);
@@ -1167,6 +1274,8 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
     if (token.kind == TokenKind::Number && !state.used_tokens[i] && has_list_input) {
       std::vector<std::size_t> run = labelled_run(tokens, state.used_tokens, i, input_words);
+      const std::size_t first = run.empty() ? i : i - 1;
+      if (run.empty()) run = run_labelled_after(tokens, state.used_tokens, i, input_words);
       const bool labelled = !run.empty();
       if (!labelled) run = number_run(tokens, state.used_tokens, i);
       // "productions 600 and 400, attractions ...": the run stops before the comma.
@@ -1181,7 +1290,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
           values.push_back(JsonValue::from_double(tokens[k].number));
           state.used_tokens[k] = true;
         }
-        state.found_lists.push_back(FoundList{labelled ? i - 1 : i, run.back(), std::move(values), {}});
+        state.found_lists.push_back(FoundList{first, run.back(), std::move(values), {}});
         i = run.back() + 1;
         continue;
       }
@@ -1217,6 +1326,7 @@ void take_last_list(const std::vector<const pack::InputSpec*>& inputs, const std
 }  // namespace
 
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  place_lists_from_to(ctx, state);
   const std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
   if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
     std::vector<StringSet> words;
@@ -1362,6 +1472,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     std::vector<ContextWord> context;
     int slope = 0;          // "downgrade" -1, "upgrade" +1
     bool period = false;    // "every 30 s"
+    bool period_of_things = false;  // "a vehicle every 5 s": only a rate where an input takes one
     bool gap = false;       // "a mean headway of 20 s": a period of arrivals only
     bool any_gap = false;   // "minimum headway 10 s" too: never a service time
     std::size_t end = 0;    // the last token of the value and its unit
@@ -1394,6 +1505,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     s.end = p + extra;
     const bool timed = s.unit && !units::is_dimensionless(s.dim);
     s.period = p > 0 && tokens[p - 1].lower == "every" && timed;
+    s.period_of_things = s.period && names_things_arriving(tokens, p - 1);
     s.gap = timed && names_mean_gap(name_words_before(tokens, p));
     s.any_gap = timed && names_gap(name_words_before(tokens, p));
     stated.push_back(std::move(s));
@@ -1405,6 +1517,22 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     for (ContextWord& word : context_words_around(tokens, prev, tokens.size() - prev, &unit_text)) {
       stated[r].context.push_back(std::move(word));
     }
+  }
+  // "from 40 to 100 km/h", "100 -> 60 km/h": the first value takes the
+  // second's unit where it writes none.
+  std::vector<std::pair<std::size_t, std::size_t>> from_to;
+  for (std::size_t r = 0; r + 1 < numbers.size(); ++r) {
+    Stated& first = stated[r];
+    const Stated& second = stated[r + 1];
+    if (!written_from_to(tokens, numbers[r], first.end, numbers[r + 1]) || !second.unit) continue;
+    if (first.unit && !units::dimension_eq(first.dim, second.dim)) continue;
+    if (!first.unit) {
+      first.unit = second.unit;
+      first.dim = second.dim;
+      first.scale = second.scale;
+      first.percent = second.percent;
+    }
+    from_to.emplace_back(r, r + 1);
   }
   // A mean gap between arrivals is the period of an arrival rate, never of a service rate.
   auto period_for = [](const Stated& s, const pack::InputSpec& input) {
@@ -1418,11 +1546,21 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (s.any_gap && !period) return std::nullopt;
     return rate_from_mean_time(input, ctx.kind_dimension(input), s.unit, x, period);
   };
+  // "a vehicle every 5 s" is the rate of the vehicles: no time input takes
+  // it where an input takes that rate.
+  std::vector<bool> rate_only(stated.size(), false);
+  for (std::size_t r = 0; r < stated.size(); ++r) {
+    rate_only[r] = stated[r].period_of_things &&
+                   std::any_of(inputs.begin(), inputs.end(), [&](const pack::InputSpec* input) {
+                     return rate_of(stated[r], *input, 1.0).has_value();
+                   });
+  }
   auto unit_fits = [&](const Stated& s, const pack::InputSpec& input) {
     const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
     if (dim) {
-      return s.unit.has_value() &&
-             (unit_fits_dimension(*s.unit, *dim) || rate_of(s, input, 1.0).has_value());
+      if (!s.unit) return false;
+      if (rate_of(s, input, 1.0)) return true;
+      return unit_fits_dimension(*s.unit, *dim) && !rate_only[static_cast<std::size_t>(&s - stated.data())];
     }
     return !s.unit || units::is_dimensionless(s.unit->unit.dim) || in_meaning_unit(input, s.unit, 1.0).has_value();
   };
@@ -1464,6 +1602,29 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       }
     }
     if (count == 1) matrix[r][*named] = matrix[r][*named] * kNamePhraseFactor;
+  }
+  // "from" and "to" name the initial and the final input of the pair the two
+  // values fit (or the state before and after a change: "normal", "reduced"),
+  // above any other words.
+  std::vector<bool> named_by_from_to(numbers.size(), false);
+  for (const auto& [a, b] : from_to) {
+    std::vector<const pack::InputSpec*> candidates;
+    for (const pack::InputSpec* input : inputs) {
+      if (unit_fits(stated[a], *input) && unit_fits(stated[b], *input)) candidates.push_back(input);
+    }
+    std::optional<InitialAndFinal> pair = initial_and_final(candidates);
+    if (!pair) pair = initial_and_final(candidates, true);
+    if (!pair) continue;
+    const auto column_of = [&](const pack::InputSpec* input) {
+      return static_cast<std::size_t>(std::find(inputs.begin(), inputs.end(), input) - inputs.begin());
+    };
+    const std::size_t initial = column_of(pair->initial);
+    const std::size_t final = column_of(pair->final);
+    for (std::vector<float>& row : matrix) row[initial] = row[final] = 0.0f;
+    std::fill(matrix[a].begin(), matrix[a].end(), 0.0f);
+    std::fill(matrix[b].begin(), matrix[b].end(), 0.0f);
+    matrix[a][initial] = matrix[b][final] = 1.0f;
+    named_by_from_to[a] = named_by_from_to[b] = true;
   }
   Assignment assignment = assign_by_margin(matrix, kNumberMargin);
   {
@@ -1524,6 +1685,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     output_dims.push_back(kind == ctx.pack.kinds.end() ? units::Dimension{} : kind->second.dim);
   }
   for (const auto& [r, c] : assignment.pairs) {
+    if (named_by_from_to[r]) continue;
     const std::size_t p = numbers[r];
     const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &before_stop);
     const float own = context_score(before, input_word_set(*inputs[c]), ctx.index.term_weights);

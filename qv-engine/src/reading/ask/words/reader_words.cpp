@@ -523,10 +523,14 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
     }
     ++k;
   }
-  if (k + 1 >= tokens.size() || tokens[k].lower != "per" || tokens[k + 1].kind != TokenKind::Word) return std::nullopt;
+  // "70 an hour", "40 cars a minute": an article before a time divides as "per" does.
+  const bool article = k < tokens.size() && (tokens[k].lower == "a" || tokens[k].lower == "an");
+  if (k + 1 >= tokens.size() || (tokens[k].lower != "per" && !article) || tokens[k + 1].kind != TokenKind::Word) {
+    return std::nullopt;
+  }
   const std::string& per = tokens[k + 1].lower;
   const std::size_t used = k + 1 - p;
-  if (per == "cent") return UnitReading{"%", units::parse_unit("%").value(), used};
+  if (per == "cent" && !article) return UnitReading{"%", units::parse_unit("%").value(), used};
   const std::string text = "1/" + per;
   const TextResult<units::Unit> unit = units::parse_unit(text);
   static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
