@@ -518,8 +518,11 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
     }
     ++k;
   }
-  if (k + 1 >= tokens.size() || tokens[k].lower != "per" || tokens[k + 1].kind != TokenKind::Word) return std::nullopt;
+  // "150 cars an hour", "70 a minute": the article says "per" as often.
+  const bool per_word = k < tokens.size() && (tokens[k].lower == "per" || tokens[k].lower == "an" || tokens[k].lower == "a");
+  if (k + 1 >= tokens.size() || !per_word || tokens[k + 1].kind != TokenKind::Word) return std::nullopt;
   const std::string& per = tokens[k + 1].lower;
+  if (per == "cent" && tokens[k].lower != "per") return std::nullopt;
   const std::size_t used = k + 1 - p;
   if (per == "cent") return UnitReading{"%", units::parse_unit("%").value(), used};
   const std::string text = "1/" + per;
