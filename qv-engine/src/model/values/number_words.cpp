@@ -11,7 +11,6 @@
 #include "num/number_read.h"
 #include "text/unicode.h"
 #include "units/units.h"
-#include "values/clause_words.h"
 #include "values/units_after.h"
 
 namespace qv::ask {
@@ -263,23 +262,6 @@ bool is_clause_mark(const Token& token) {
   return token.text == "," || token.text == ";" || token.text == "." || token.text == "?" || token.text == "!";
 }
 
-bool is_letter_word(const Token& token) {
-  return token.kind == TokenKind::Word && !token.lower.empty() && token.lower.front() >= 'a' && token.lower.front() <= 'z';
-}
-
-// "three servers", "four phases": a noun after a count, where its digits
-// would stand before it. A word of grammar, a verb or another number word
-// there makes no noun ("two of the lanes", "two or three", "two arrive").
-bool counts_a_noun(const TokenList& tokens, std::size_t last) {
-  static constexpr std::array<std::string_view, 24> kNoNoun{
-      "of",  "and", "or",   "to",   "the",   "a",    "an",   "in",   "on",   "at",    "for",   "by",
-      "with", "from", "than", "as", "times", "more", "less", "fewer", "per", "each", "every", "other"};
-  if (last + 1 >= tokens.size() || !is_letter_word(tokens[last + 1])) return false;
-  const std::string& next = tokens[last + 1].lower;
-  if (std::find(kNoNoun.begin(), kNoNoun.end(), next) != kNoNoun.end()) return false;
-  return !is_clause_word(next) && !number_parts(tokens[last + 1]) && !scale_word_value(next);
-}
-
 // A single number word is a value where a unit of measure or a percent sign
 // follows it ("twenty minutes", "a four % upgrade"), where it is written as a
 // named value ("n = three"), as an entry of a run of numbers ("sixty, 72, 55",
@@ -306,9 +288,7 @@ bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t la
   // "from zero to 60 mph": the first end of a range; "A-C twelve (min)": a link's value.
   if (last + 2 < tokens.size() && tokens[last + 1].lower == "to" && is_number(last + 2)) return true;
   if (i > 0 && is_link_name(tokens[i - 1])) return true;
-  // "one" is as often "a" ("one of", "one car arrives every 30 s").
-  if (tokens[i].lower == "one") return false;
-  return last + 1 == tokens.size() || is_clause_mark(tokens[last + 1]) || counts_a_noun(tokens, last);
+  return tokens[i].lower != "one" && (last + 1 == tokens.size() || is_clause_mark(tokens[last + 1]));
 }
 
 // "two-second", "five-minute", "two-and-a-half-second": a hyphenated word whose
@@ -352,11 +332,17 @@ std::optional<TokenList> number_led_unit(const Token& token) {
   return split;
 }
 
+// What arrives on a road, counted: a vehicle of any kind, or an arrival.
+bool arriving_vehicle(std::string_view lower) {
+  return is_counted_thing(lower) && lower != "trip" && lower != "trips" && lower != "customer" &&
+         lower != "customers" && lower != "passenger" && lower != "passengers" && lower != "people";
+}
+
 // "no car", "no vehicles at all", "not a single car", "not one truck", "none
 // arrive": a count of zero of what arrives, as "0 cars" is. The words before
 // the noun (or the verb) that say it; 0 elsewhere ("no waiting").
 std::size_t zero_count_at(const TokenList& tokens, std::size_t i) {
-  auto is_counted = [&](std::size_t k) { return k < tokens.size() && is_counted_thing(tokens[k].lower); };
+  auto is_counted = [&](std::size_t k) { return k < tokens.size() && arriving_vehicle(tokens[k].lower); };
   const std::string& w = tokens[i].lower;
   if (w == "no" && is_counted(i + 1)) return 1;
   if (w == "not" && words_at(tokens, i + 1, {"a", "single"}) && is_counted(i + 3)) return 3;
@@ -385,8 +371,13 @@ TokenList with_number_words_read(TokenList tokens) {
     if (const std::size_t zero_words = zero_count_at(tokens, i)) {
       // What "no car" counts stays after the zero; "at all" after it goes.
       const std::size_t noun = i + zero_words;
-      if (tokens[i].lower != "none" && at_all_after(tokens, noun + 1)) {
-        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(noun) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(noun) + 3);
+      if (tokens[i].lower != "none") {
+        if (at_all_after(tokens, noun + 1)) {
+          tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(noun) + 1,
+                       tokens.begin() + static_cast<std::ptrdiff_t>(noun) + 3);
+        }
+        // Nothing arrives: "no car" counts vehicles, whatever kind it names, as written.
+        tokens[noun].lower = "vehicles";
       }
       Token& zero = tokens[i];
       zero.kind = TokenKind::Number;
