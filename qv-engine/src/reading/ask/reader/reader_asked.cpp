@@ -482,14 +482,15 @@ std::vector<std::string> value_name_before(const TokenList& tokens, std::size_t 
 
 // Whether an input of the capability is named so: by its symbol or a name
 // joined from its meaning ("vf"), or by every word of the name being a word of
-// its meaning ("jam density").
+// its meaning before its brackets ("jam density"); the brackets' words
+// ("arriving at random") describe, and tell no input from another.
 bool takes_value_named(const pack::Procedure& procedure, const std::vector<std::string>& name) {
   return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
     const std::vector<std::string> joined = joined_names(input);
     if (utf8_lower(input.symbol) == name.back() || std::find(joined.begin(), joined.end(), name.back()) != joined.end()) {
       return true;
     }
-    const std::vector<std::string> meaning = content_words(input.meaning);
+    const std::vector<std::string> meaning = content_words(short_meaning(input.meaning));
     return std::all_of(name.begin(), name.end(), [&](const std::string& word) {
       const std::vector<std::string> pieces = content_words(word);
       return !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
