@@ -109,7 +109,11 @@ TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
        "transport_minimum_curve_radius", "R_min", {{"v", 25.0}, {"e", 0.06}, {"f", 0.13}}},
   };
   for (const Everyday& c : cases) expect_everyday(c);
-  for (const char* question : {"Max flow at 95 km/h and 130 veh/km?", "Capacity for a speed of 95 km/h and a density of 130 veh/km"}) {
+  // No input's name, or words every such input's meaning holds ("random
+  // arrivals" describes the arrival rate of both random queues): asked back.
+  for (const char* question : {"Max flow at 95 km/h and 130 veh/km?",
+                               "Capacity for a speed of 95 km/h and a density of 130 veh/km",
+                               "random arrivals 300 veh/h, service rate 400 veh/h, mean wait?"}) {
     const JsonValue answer = ask(question);
     EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
   }

@@ -484,8 +484,13 @@ std::vector<std::string> value_name_before(const TokenList& tokens, std::size_t 
 // joined from its meaning ("vf"), or by every word of the name being a word of
 // its meaning before its brackets ("jam density"); the brackets' words
 // ("arriving at random") describe, and tell no input from another.
-bool takes_value_named(const pack::Procedure& procedure, const std::vector<std::string>& name) {
+bool takes_value_named(const pack::Procedure& procedure, const std::vector<std::string>& name,
+                       const Reading* filled = nullptr) {
   return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    if (filled != nullptr && std::none_of(filled->inputs.begin(), filled->inputs.end(),
+                                          [&](const auto& read) { return read.first == input.symbol; })) {
+      return false;
+    }
     const std::vector<std::string> joined = joined_names(input);
     if (utf8_lower(input.symbol) == name.back() || std::find(joined.begin(), joined.end(), name.back()) != joined.end()) {
       return true;
@@ -505,15 +510,18 @@ enum class ToldByValues : std::uint8_t { neither, this_one, the_other };
 // "Max flow for vf 95 km/h and kj 130 veh/km": of two capabilities with the
 // same inputs, the one whose inputs take every value by the name it is written
 // with is the one the question gives values for; where the other takes a
-// name this one does not, this one does not take every value given.
-ToldByValues told_by_values(const pack::Procedure& own, const pack::Procedure& other, const TokenList& tokens) {
+// name this one does not, this one does not take every value given. Only the
+// inputs this reading filled count for it ("curve radius 100 km/h" names the
+// asked radius, not the speed); any of the other's may.
+ToldByValues told_by_values(const pack::Procedure& own, const Reading& reading, const pack::Procedure& other,
+                            const TokenList& tokens) {
   bool own_only = false;
   bool other_only = false;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable) continue;
     const std::vector<std::string> name = value_name_before(tokens, p);
     if (name.empty()) continue;
-    const bool own_takes = takes_value_named(own, name);
+    const bool own_takes = takes_value_named(own, name, &reading);
     const bool other_takes = takes_value_named(other, name);
     own_only = own_only || (own_takes && !other_takes);
     other_only = other_only || (other_takes && !own_takes);
@@ -567,7 +575,7 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
       continue;
     }
     const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? output_named(ctx.procedure, reading.target) : nullptr);
-    if (told.word && !told.said && told_by_values(ctx.procedure, *other, ctx.tokens) != ToldByValues::this_one) {
+    if (told.word && !told.said && told_by_values(ctx.procedure, reading, *other, ctx.tokens) != ToldByValues::this_one) {
       std::string doubt = "the question does not say '" + *told.word + "', which tells this capability from " + other->name;
       reading.doubts.push_back(doubt);
       reading.untold_from.push_back(UntoldFrom{other->key, std::move(doubt)});
