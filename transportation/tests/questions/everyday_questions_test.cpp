@@ -91,6 +91,8 @@ TEST(EverydayQuestions, ResultsInEverydayWordsReachTheirCapability) {
        {}, "speeds", "[52,48,61,57,66]"},
       {"Of these speeds, 52, 48, 61, 57 and 66 km/h, below what speed do 85 percent drive?",
        "transport_spot_speed_percentiles", "p85", {}, "speeds", "[52,48,61,57,66]"},
+      {"Flow 400 veh/h. How likely is a gap of at least 12 s?", "transport_headway_probability", "P_ge",
+       {{"q", 400.0 / 3600}, {"h", 12.0}}},
       {"Single toll booth: arrival rate 360 veh/h, service rate 450 veh/h, exponential service times. "
        "How long does the average car wait in line?",
        "transport_mm1_queue", "Wq", {{"lam", 0.1}, {"mu", 0.125}}},
