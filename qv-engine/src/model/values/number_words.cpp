@@ -370,13 +370,16 @@ TokenList with_number_words_read(TokenList tokens) {
     }
     if (const std::size_t zero_words = zero_count_at(tokens, i)) {
       // What "no car" counts stays after the zero; "at all" after it goes.
+      // Nothing arrives: "no car" counts vehicles, whatever kind it names, and
+      // "none arrive" arrivals; both are compared so and written as typed.
       const std::size_t noun = i + zero_words;
-      if (tokens[i].lower != "none") {
+      if (tokens[i].lower == "none") {
+        tokens[noun].lower = "arrivals";
+      } else {
         if (at_all_after(tokens, noun + 1)) {
           tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(noun) + 1,
                        tokens.begin() + static_cast<std::ptrdiff_t>(noun) + 3);
         }
-        // Nothing arrives: "no car" counts vehicles, whatever kind it names, as written.
         tokens[noun].lower = "vehicles";
       }
       Token& zero = tokens[i];
