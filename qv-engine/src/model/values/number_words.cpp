@@ -369,9 +369,9 @@ TokenList with_number_words_read(TokenList tokens) {
       continue;
     }
     if (const std::size_t zero_words = zero_count_at(tokens, i)) {
-      // What "no car" counts stays after the zero; "at all" after it goes.
-      // Nothing arrives: "no car" counts vehicles, whatever kind it names, and
-      // "none arrive" arrivals; both are compared so and written as typed.
+      // The word after the zero says what it counts, compared as vehicles
+      // whatever kind it names ("no car") or as arrivals ("none arrive"), and
+      // written as typed; "at all" after it says the zero again and goes.
       const std::size_t noun = i + zero_words;
       if (tokens[i].lower == "none") {
         tokens[noun].lower = "arrivals";

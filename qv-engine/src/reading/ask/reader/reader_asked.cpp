@@ -2,7 +2,6 @@
 // output, words this capability does not have, capabilities with the same
 // inputs, and the asked quantity with its fit.
 #include <algorithm>
-#include <cstdint>
 #include <unordered_set>
 
 #include "values/bounds.h"
@@ -505,16 +504,14 @@ bool takes_value_named(const pack::Procedure& procedure, const std::vector<std::
   });
 }
 
-enum class ToldByValues : std::uint8_t { neither, this_one, the_other };
-
 // "Max flow for vf 95 km/h and kj 130 veh/km": of two capabilities with the
 // same inputs, the one whose inputs take every value by the name it is written
 // with is the one the question gives values for; where the other takes a
 // name this one does not, this one does not take every value given. Only the
 // inputs this reading filled count for it ("curve radius 100 km/h" names the
 // asked radius, not the speed); any of the other's may.
-ToldByValues told_by_values(const pack::Procedure& own, const Reading& reading, const pack::Procedure& other,
-                            const TokenList& tokens) {
+bool values_tell_it_from(const pack::Procedure& own, const Reading& reading, const pack::Procedure& other,
+                         const TokenList& tokens) {
   bool own_only = false;
   bool other_only = false;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
@@ -526,8 +523,7 @@ ToldByValues told_by_values(const pack::Procedure& own, const Reading& reading, 
     own_only = own_only || (own_takes && !other_takes);
     other_only = other_only || (other_takes && !own_takes);
   }
-  if (other_only) return ToldByValues::the_other;
-  return own_only ? ToldByValues::this_one : ToldByValues::neither;
+  return own_only && !other_only;
 }
 
 }  // namespace
@@ -575,7 +571,7 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
       continue;
     }
     const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? output_named(ctx.procedure, reading.target) : nullptr);
-    if (told.word && !told.said && told_by_values(ctx.procedure, reading, *other, ctx.tokens) != ToldByValues::this_one) {
+    if (told.word && !told.said && !values_tell_it_from(ctx.procedure, reading, *other, ctx.tokens)) {
       std::string doubt = "the question does not say '" + *told.word + "', which tells this capability from " + other->name;
       reading.doubts.push_back(doubt);
       reading.untold_from.push_back(UntoldFrom{other->key, std::move(doubt)});
