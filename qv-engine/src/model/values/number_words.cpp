@@ -10,6 +10,7 @@
 #include "num/float_text.h"
 #include "num/number_read.h"
 #include "text/unicode.h"
+#include "units/units.h"
 #include "values/units_after.h"
 
 namespace qv::ask {
@@ -38,8 +39,14 @@ std::optional<int> number_word_value(std::string_view word) {
   return std::nullopt;
 }
 
-namespace {
+bool is_counted_thing(std::string_view lower) {
+  static constexpr std::array<std::string_view, 21> kCountedThings{
+      "veh",      "vehicle",  "vehicles",  "car",       "cars",       "truck",  "trucks", "bus",   "buses", "train", "trains",
+      "trip",     "trips",    "arrival",   "arrivals",  "customer",   "customers", "passenger", "passengers", "people", "pcu"};
+  return std::find(kCountedThings.begin(), kCountedThings.end(), lower) != kCountedThings.end();
+}
 
+namespace {
 
 // The words a cardinal is built of, beyond the ones `number_word_value` reads alone.
 std::optional<double> scale_word_value(std::string_view word) {
@@ -284,11 +291,104 @@ bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t la
   return tokens[i].lower != "one" && (last + 1 == tokens.size() || is_clause_mark(tokens[last + 1]));
 }
 
+// "two-second", "five-minute", "two-and-a-half-second": a hyphenated word whose
+// leading pieces make a number and whose other pieces are a unit, as the
+// tokens its digits make ("2-second": the number, "-", the unit's word).
+std::optional<TokenList> number_led_unit(const Token& token) {
+  if (token.kind != TokenKind::Word || token.lower.find('-') == std::string::npos) return std::nullopt;
+  const std::vector<std::string> pieces = split_text(token.lower, '-');
+  const std::vector<std::string> typed = split_text(token.text, '-');
+  if (typed.size() != pieces.size()) return std::nullopt;
+  std::size_t end = 0;
+  while (end < pieces.size() && is_number_part(pieces[end])) ++end;
+  std::size_t number_end = end;
+  std::size_t rest = end;
+  double fraction = 0.0;
+  if (end >= 2 && pieces[end - 1] == "and" && end + 2 < pieces.size() && pieces[end] == "a" &&
+      (pieces[end + 1] == "half" || pieces[end + 1] == "quarter")) {
+    number_end = end - 1;
+    fraction = pieces[end + 1] == "half" ? 0.5 : 0.25;
+    rest = end + 2;
+  }
+  if (number_end == 0 || rest >= pieces.size()) return std::nullopt;
+  const std::optional<double> whole =
+      cardinal_value(std::vector<std::string>(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(number_end)));
+  if (!whole) return std::nullopt;
+  std::string word = typed[rest];
+  for (std::size_t k = rest + 1; k < typed.size(); ++k) word += "-" + typed[k];
+  TokenList split(3);
+  split[0].kind = TokenKind::Number;
+  split[0].number = *whole + fraction;
+  split[0].text = complex_part_text(split[0].number);
+  split[0].lower = split[0].text;
+  split[0].space_before = token.space_before;
+  split[0].line_before = token.line_before;
+  split[1].text = split[1].lower = "-";
+  split[2].kind = TokenKind::Word;
+  split[2].text = word;
+  split[2].lower = utf8_lower(word);
+  const std::optional<UnitReading> unit = read_unit_after(split.data(), split.size(), 0);
+  if (!unit || units::is_dimensionless(unit->unit.dim)) return std::nullopt;
+  return split;
+}
+
+// What arrives on a road, counted: a vehicle of any kind, or an arrival.
+bool arriving_vehicle(std::string_view lower) {
+  return is_counted_thing(lower) && lower != "trip" && lower != "trips" && lower != "customer" &&
+         lower != "customers" && lower != "passenger" && lower != "passengers" && lower != "people";
+}
+
+// "no car", "no vehicles at all", "not a single car", "not one truck", "none
+// arrive": a count of zero of what arrives, as "0 cars" is. The words before
+// the noun (or the verb) that say it; 0 elsewhere ("no waiting").
+std::size_t zero_count_at(const TokenList& tokens, std::size_t i) {
+  auto is_counted = [&](std::size_t k) { return k < tokens.size() && arriving_vehicle(tokens[k].lower); };
+  const std::string& w = tokens[i].lower;
+  if (w == "no" && is_counted(i + 1)) return 1;
+  if (w == "not" && words_at(tokens, i + 1, {"a", "single"}) && is_counted(i + 3)) return 3;
+  if (w == "not" && words_at(tokens, i + 1, {"one"}) && is_counted(i + 2)) return 2;
+  static constexpr std::array<std::string_view, 8> kArriving{"arrive", "arrives", "come",   "comes",
+                                                             "pass",   "passes",  "appear", "appears"};
+  const bool arrive_after =
+      i + 1 < tokens.size() && std::find(kArriving.begin(), kArriving.end(), tokens[i + 1].lower) != kArriving.end();
+  if (w == "none" && arrive_after) return 1;
+  return 0;
+}
+
+// "at all" after a count of zero says it again.
+bool at_all_after(const TokenList& tokens, std::size_t k) { return words_at(tokens, k, {"at", "all"}); }
+
 }  // namespace
 
 TokenList with_number_words_read(TokenList tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
+    if (std::optional<TokenList> split = number_led_unit(tokens[i])) {
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
+      tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i), split->begin(), split->end());
+      continue;
+    }
+    if (const std::size_t zero_words = zero_count_at(tokens, i)) {
+      // The word after the zero says what it counts, compared as vehicles
+      // whatever kind it names ("no car") or as arrivals ("none arrive"), and
+      // written as typed; "at all" after it says the zero again and goes.
+      const std::size_t noun = i + zero_words;
+      if (tokens[i].lower == "none") {
+        tokens[noun].lower = "arrivals";
+      } else {
+        if (at_all_after(tokens, noun + 1)) {
+          tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(noun) + 1,
+                       tokens.begin() + static_cast<std::ptrdiff_t>(noun) + 3);
+        }
+        tokens[noun].lower = "vehicles";
+      }
+      Token& zero = tokens[i];
+      zero.kind = TokenKind::Number;
+      zero.number = 0.0;
+      zero.text = zero.lower = "0";
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(noun));
+      continue;
+    }
     const std::optional<WordedNumber> worded = worded_number_at(tokens, i);
     if (!worded) continue;
     const std::size_t last = i + worded->tokens - 1;

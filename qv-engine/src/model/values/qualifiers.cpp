@@ -419,6 +419,13 @@ std::optional<ValueQualifier> qualifier_before(const TokenList& tokens, std::siz
   for (std::size_t k = start; k < p; ++k) {
     const std::string& w = tokens[k].lower;
     if (tokens[k].kind != TokenKind::Word) continue;
+    // "4 phases, each losing 4 s": "each" and a verb open the clause, and its
+    // items are what the clause before it named last.
+    const bool each_does = is_each_word(w) && k == start && k + 1 < p && is_clause_word(tokens[k + 1].lower);
+    if (each_does && start >= 2 && is_separator(tokens, start - 1) && tokens[start - 1].lower != "and" &&
+        is_item_word(tokens, start - 2)) {
+      return ValueQualifier{QualifierKind::each, tokens[start - 2].lower, start, p};
+    }
     if ((w == "per" || is_each_word(w)) && k + 1 < p && is_item_word(tokens, k + 1)) {
       return ValueQualifier{QualifierKind::each, item_written(tokens, k + 1), start, p};
     }

@@ -75,6 +75,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   state.used_tokens.assign(tokens.size(), false);
 
   skip_label_numbers(tokens, state);
+  for (std::size_t p : percentiles_naming_results(procedure, tokens)) state.used_tokens[p] = true;
   skip_interval_lengths(ctx, state);
   read_named_values(ctx, state, reading);
   read_implied_speeds(ctx, state);

@@ -461,6 +461,73 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
   }
 }
 
+namespace {
+
+// The name a value is written with, right before it ("vf 95 km/h", "kj =
+// 130", "a jam density of 130 veh/km"): its nearest word and the one before
+// it, up to a word of grammar. Empty where one stands there ("at 95 km/h").
+std::vector<std::string> value_name_before(const TokenList& tokens, std::size_t p) {
+  std::size_t k = p;
+  while (k > 0 && (tokens[k - 1].text == "=" || tokens[k - 1].text == ":")) --k;
+  if (k > 0 && (tokens[k - 1].lower == "of" || tokens[k - 1].lower == "is")) --k;
+  std::vector<std::string> name;
+  for (; k > 0 && name.size() < 2; --k) {
+    const Token& word = tokens[k - 1];
+    if (word.kind != TokenKind::Word || is_stop_word(word.lower)) break;
+    name.insert(name.begin(), word.lower);
+  }
+  return name;
+}
+
+// Whether an input of the capability is named so: by its symbol or a name
+// joined from its meaning ("vf"), or by every word of the name being a word of
+// its meaning before its brackets ("jam density"); the brackets' words
+// ("arriving at random") describe, and tell no input from another.
+bool takes_value_named(const pack::Procedure& procedure, const std::vector<std::string>& name,
+                       const Reading* filled = nullptr) {
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    if (filled != nullptr && std::none_of(filled->inputs.begin(), filled->inputs.end(),
+                                          [&](const auto& read) { return read.first == input.symbol; })) {
+      return false;
+    }
+    const std::vector<std::string> joined = joined_names(input);
+    if (utf8_lower(input.symbol) == name.back() || std::find(joined.begin(), joined.end(), name.back()) != joined.end()) {
+      return true;
+    }
+    const std::vector<std::string> meaning = content_words(short_meaning(input.meaning));
+    return std::all_of(name.begin(), name.end(), [&](const std::string& word) {
+      const std::vector<std::string> pieces = content_words(word);
+      return !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
+        return std::find(meaning.begin(), meaning.end(), piece) != meaning.end();
+      });
+    });
+  });
+}
+
+// "Max flow for vf 95 km/h and kj 130 veh/km": of two capabilities with the
+// same inputs, the one whose inputs take every value by the name it is written
+// with is the one the question gives values for; where the other takes a
+// name this one does not, this one does not take every value given. Only the
+// inputs this reading filled count for it ("curve radius 100 km/h" names the
+// asked radius, not the speed); any of the other's may.
+bool values_tell_it_from(const pack::Procedure& own, const Reading& reading, const pack::Procedure& other,
+                         const TokenList& tokens) {
+  bool own_only = false;
+  bool other_only = false;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable) continue;
+    const std::vector<std::string> name = value_name_before(tokens, p);
+    if (name.empty()) continue;
+    const bool own_takes = takes_value_named(own, name, &reading);
+    const bool other_takes = takes_value_named(other, name);
+    own_only = own_only || (own_takes && !other_takes);
+    other_only = other_only || (other_takes && !own_takes);
+  }
+  return own_only && !other_only;
+}
+
+}  // namespace
+
 void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
   InputSignature all = input_kind_pairs(ctx.procedure.inputs, false);
   all.emplace_back("*", "all");
@@ -504,7 +571,7 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
       continue;
     }
     const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? output_named(ctx.procedure, reading.target) : nullptr);
-    if (told.word && !told.said) {
+    if (told.word && !told.said && !values_tell_it_from(ctx.procedure, reading, *other, ctx.tokens)) {
       std::string doubt = "the question does not say '" + *told.word + "', which tells this capability from " + other->name;
       reading.doubts.push_back(doubt);
       reading.untold_from.push_back(UntoldFrom{other->key, std::move(doubt)});

@@ -1531,6 +1531,23 @@ TokenList leading_or_named_clause(const pack::Procedure& procedure, const TokenL
 
 }  // namespace
 
+std::vector<std::size_t> percentiles_naming_results(const pack::Procedure& procedure, const TokenList& tokens) {
+  std::vector<std::size_t> naming;
+  const auto [question, end] = find_question_word(tokens);
+  for (std::size_t p = question; p < end && p + 1 < tokens.size(); ++p) {
+    const Token& number = tokens[p];
+    if (number.kind != TokenKind::Number || number.unreadable) continue;
+    if (tokens[p + 1].text != "%" && tokens[p + 1].lower != "percent") continue;
+    const std::string ordinal = number.text + "th";
+    const bool names = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& output) {
+      return output.meaning.rfind(ordinal + " ", 0) == 0 || output.meaning.rfind(ordinal + "-", 0) == 0 ||
+             output.meaning.find("(" + ordinal + " ") != std::string::npos;
+    });
+    if (names) naming.push_back(p);
+  }
+  return naming;
+}
+
 ResultClause read_result_clause(const pack::Procedure& procedure, const TokenList& question) {
   if (std::optional<TokenList> opening = opening_asked_first(procedure, question)) return {std::move(*opening), true};
   if (std::optional<TokenList> listed = clause_listed_after_name(procedure, question)) return {std::move(*listed), false};

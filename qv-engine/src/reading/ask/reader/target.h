@@ -20,6 +20,11 @@ bool is_generic_data_word(std::string_view word);
 // the symbol normalised ("v"); none for any other word.
 std::optional<std::string> qualified_output_symbol(const pack::Procedure& procedure, const std::string& word);
 
+// "below what speed do 85 percent drive?": the numbers of the asked clause,
+// written as a share, that name a percentile a result is ("85th percentile
+// speed"), not a value. Their positions in `tokens`.
+std::vector<std::size_t> percentiles_naming_results(const pack::Procedure& procedure, const TokenList& tokens);
+
 // The symbol of the asked output, or none when the question does not single one out.
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens);
 

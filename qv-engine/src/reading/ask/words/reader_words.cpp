@@ -57,11 +57,6 @@ const WordTable kConnectives{"given", "with",  "when",  "if",     "where", "usin
                              "over",  "across", "among", "within", "per",  "versus", "vs",     "into",   "onto",
                              "through"};
 
-// What a traffic count counts: "400 vehicles per hour" is a flow like "400 per hour".
-const WordTable kCountedThings{"veh",     "vehicle",  "vehicles",  "car",        "cars",      "truck",    "trucks",
-                               "bus",     "buses",    "train",     "trains",     "trip",      "trips",    "arrival",
-                               "arrivals", "customer", "customers", "passenger", "passengers", "people",  "pcu"};
-
 const WordTable kQualifierTriggers{"of", "in", "for", "about", "around"};
 const WordTable kQualifierFillers{"a", "an", "of", "the", "its", "for", "this", "each", "these", "their"};
 
@@ -511,7 +506,7 @@ std::optional<UnitReading> rate_over_time_after(const TokenList& tokens, std::si
 std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::size_t p) {
   if (std::optional<UnitReading> rate = rate_over_time_after(tokens, p)) return rate;
   std::size_t k = p + 1;
-  if (k < tokens.size() && tokens[k].kind == TokenKind::Word && in(kCountedThings, tokens[k].lower)) {
+  if (k < tokens.size() && tokens[k].kind == TokenKind::Word && is_counted_thing(tokens[k].lower)) {
     // "60 cars/h", "300 trucks/hr": what is counted, over a time ("veh/h" is a unit of its own).
     if (k + 2 < tokens.size() && tokens[k + 1].text == "/" && !tokens[k + 1].space_before &&
         !tokens[k + 2].space_before && tokens[k + 2].kind == TokenKind::Word &&
@@ -529,8 +524,9 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
     return std::nullopt;
   }
   const std::string& per = tokens[k + 1].lower;
+  if (per == "cent" && tokens[k].lower != "per") return std::nullopt;
   const std::size_t used = k + 1 - p;
-  if (per == "cent" && !article) return UnitReading{"%", units::parse_unit("%").value(), used};
+  if (per == "cent") return UnitReading{"%", units::parse_unit("%").value(), used};
   const std::string text = "1/" + per;
   const TextResult<units::Unit> unit = units::parse_unit(text);
   static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
@@ -555,8 +551,6 @@ std::optional<UnitReading> inches_after(const TokenList& tokens, std::size_t p) 
 }
 
 }  // namespace
-
-bool is_counted_thing(const std::string& lower) { return in(kCountedThings, lower); }
 
 std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p) {
   if (std::optional<UnitReading> rate = rate_in_words_after(tokens, p)) return rate;

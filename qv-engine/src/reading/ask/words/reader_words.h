@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "values/number_words.h"
 #include "values/units_after.h"
 #include "values/tokens.h"
 #include "ask/words/words.h"
@@ -62,12 +63,9 @@ std::string typed_word(const TokenList& tokens, const std::string& normal);
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens);
 
 // The unit written after the number at `p`: a unit read_unit_after reads, or
-// one written in words with "per" ("30 per hour", "400 vehicles per hour",
-// "5 per cent"), read as the unit text "1/hour" or "%".
+// one written in words with "per" or an article ("30 per hour", "400 vehicles
+// per hour", "150 cars an hour", "5 per cent"), read as the unit text "1/hour" or "%".
 std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p);
-
-// What a traffic count or a queue counts ("vehicles", "cars", "customers").
-bool is_counted_thing(const std::string& lower);
 
 // "How long does it take and how far does it go", "the capacity and at what
 // speed", "the speed at which": where a question word that follows "and", a

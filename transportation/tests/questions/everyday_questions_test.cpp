@@ -1,0 +1,125 @@
+// Questions in everyday words: counts written as words before what they
+// count, "no car" as a count of zero arrivals, results named as a driver or
+// a student names them, and capabilities told apart by the values given.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "ask_support.h"
+#include "json/write.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::input_of;
+using question_tests::member;
+using question_tests::solved_si_value;
+
+struct Everyday {
+  const char* question;
+  const char* key;
+  const char* target;
+  std::initializer_list<std::pair<const char*, double>> si;  // every input read, in SI
+  const char* list_symbol = "";                              // a list input, as read
+  const char* list = "";
+};
+
+void expect_everyday(const Everyday& c) {
+  const JsonValue answer = ask(c.question);
+  const std::string shown = qv::json_write(answer);
+  EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << shown;
+  EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << shown;
+  EXPECT_EQ(member(answer, "target"), c.target) << c.question << "\n" << shown;
+  for (const auto& [symbol, si] : c.si) {
+    const std::optional<double> value = solved_si_value(answer, symbol);
+    ASSERT_TRUE(value.has_value()) << c.question << ": " << symbol << "\n" << shown;
+    EXPECT_NEAR(*value, si, std::fabs(si) * 1e-6 + 1e-12) << c.question << ": " << symbol << "\n" << shown;
+  }
+  if (*c.list_symbol != '\0') {
+    EXPECT_EQ(input_of(answer, c.list_symbol), c.list) << c.question << "\n" << shown;
+  }
+  const JsonValue* inputs = answer.find("inputs");
+  const std::size_t listed = c.si.size() + (*c.list_symbol != '\0' ? 1 : 0);
+  ASSERT_NE(inputs, nullptr) << c.question;
+  EXPECT_EQ(inputs->as_object()->size(), listed) << c.question << "\n" << shown;
+}
+
+// A number word is the number it says wherever a unit or a noun follows it,
+// as its digits would be: "a two-second reaction" is t_r = 2 s, and a value
+// each of a counted item is that count times the value.
+TEST(EverydayQuestions, NumberWordsBeforeAUnitOrANounAreTheirNumbers) {
+  const Everyday cases[] = {
+      {"Stopping sight distance at 80 km/h with a two-second reaction and 3.4 m/s² braking",
+       "transport_stopping_sight_distance", "SSD", {{"v", 80 / 3.6}, {"t_r", 2.0}, {"a", 3.4}}},
+      {"SSD at 90 km/h, a three-second perception reaction time, deceleration 3.4 m/s2",
+       "transport_stopping_sight_distance", "SSD", {{"v", 25.0}, {"t_r", 3.0}, {"a", 3.4}}},
+      {"Webster with 4 phases, each losing 4 s, critical ratios 0.2, 0.15, 0.25, 0.1",
+       "transport_webster_optimum_cycle", "C0", {{"L", 16.0}}, "y", "[0.2,0.15,0.25,0.1]"},
+      {"Webster optimum cycle: three phases, each losing 5 s, flow ratios 0.3, 0.2 and 0.2",
+       "transport_webster_optimum_cycle", "C0", {{"L", 15.0}}, "y", "[0.3,0.2,0.2]"},
+  };
+  for (const Everyday& c : cases) expect_everyday(c);
+}
+
+// Where a capability counts arrivals, "no car", "not a single car" and "none"
+// count zero of them.
+TEST(EverydayQuestions, NoCarIsACountOfZeroArrivals) {
+  const Everyday cases[] = {
+      {"At 150 cars an hour, how likely is a quiet 20 s with no car at all?", "transport_poisson_arrivals", "P_n",
+       {{"q", 150.0 / 3600}, {"t", 20.0}, {"n", 0.0}}},
+      {"Chance of not a single car in a 15 s window if 300 veh/h pass at random?", "transport_poisson_arrivals",
+       "P_n", {{"q", 300.0 / 3600}, {"t", 15.0}, {"n", 0.0}}},
+      {"Poisson arrivals at 360 veh/h: probability that none arrive in a 10 s interval?",
+       "transport_poisson_arrivals", "P_n", {{"q", 0.1}, {"t", 10.0}, {"n", 0.0}}},
+  };
+  for (const Everyday& c : cases) expect_everyday(c);
+}
+
+// Results asked as a driver or a student asks them reach the capability
+// whose output they describe.
+TEST(EverydayQuestions, ResultsInEverydayWordsReachTheirCapability) {
+  const Everyday cases[] = {
+      {"My car goes from 30 up to 80 km/h at 1.5 m/s². How much road does that take?",
+       "transport_acceleration_distance", "d", {{"v1", 30 / 3.6}, {"v2", 80 / 3.6}, {"a", 1.5}}},
+      {"Loop speeds 52, 48, 61, 57, 66 km/h: what is their average?", "transport_time_and_space_mean_speed", "TMS",
+       {}, "speeds", "[52,48,61,57,66]"},
+      {"Of these speeds, 52, 48, 61, 57 and 66 km/h, below what speed do 85 percent drive?",
+       "transport_spot_speed_percentiles", "p85", {}, "speeds", "[52,48,61,57,66]"},
+      {"Flow 400 veh/h. How likely is a gap of at least 12 s?", "transport_headway_probability", "P_ge",
+       {{"q", 400.0 / 3600}, {"h", 12.0}}},
+      {"Single toll booth: arrival rate 360 veh/h, service rate 450 veh/h, exponential service times. "
+       "How long does the average car wait in line?",
+       "transport_mm1_queue", "Wq", {{"lam", 0.1}, {"mu", 0.125}}},
+  };
+  for (const Everyday& c : cases) expect_everyday(c);
+}
+
+// Of the capabilities the words fit, the one whose inputs take every value
+// given, by the names written with them, is the answer; where two take them
+// all, the question is asked back.
+TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
+  const Everyday cases[] = {
+      {"Max flow for vf 95 km/h and kj 130 veh/km", "transport_greenshields_capacity", "q_max",
+       {{"vf", 95 / 3.6}, {"kj", 0.13}}},
+      {"Smallest curve radius at 90 km/h with 6 % superelevation and 0.13 side friction: radius of curvature?",
+       "transport_minimum_curve_radius", "R_min", {{"v", 25.0}, {"e", 0.06}, {"f", 0.13}}},
+  };
+  for (const Everyday& c : cases) expect_everyday(c);
+  // No input's name, or words every such input's meaning holds ("random
+  // arrivals" describes the arrival rate of both random queues): asked back.
+  for (const char* question : {"Max flow at 95 km/h and 130 veh/km?",
+                               "Capacity for a speed of 95 km/h and a density of 130 veh/km",
+                               "random arrivals 300 veh/h, service rate 400 veh/h, mean wait?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
+}  // namespace
+}  // namespace transport
