@@ -1,0 +1,256 @@
+// The answered documented questions and the working blind questions, each
+// solved one with the name of one of its values written as the name of
+// another input or of an output of the capability it was solved by, of the
+// same dimension ("lost time 4 s" written "optimum cycle length 4 s", "a 90 s
+// cycle"). The value's own words then name another quantity: every such
+// variant is asked back, none solved. The counts are printed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/reader/reader_sets.h"
+#include "ask/reader/target.h"
+#include "ask/words/reader_words.h"
+#include "ask/words/words.h"
+#include "ask_support.h"
+#include "json/write.h"
+#include "lib/registry.h"
+#include "pack/pack.h"
+#include "units/units.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::member;
+
+constexpr std::size_t kMostNamesPerValue = 2;
+constexpr std::size_t kMostNameWords = 4;
+constexpr std::size_t kMostExamples = 12;
+
+struct Tally {
+  std::size_t questions = 0;
+  std::size_t variants = 0;
+  std::size_t asked_back = 0;
+  std::size_t solved = 0;
+  std::vector<std::string> examples;
+};
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_word_char(char c) { return is_letter(c) || c == '-' || c == '_'; }
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+// Words that join a name to its value or end a name written before it.
+bool is_joining_word(const std::string& word) {
+  static const char* const kWords[] = {"of", "is", "are", "was", "a", "an", "the", "with", "and", "at", "for",
+                                       "from", "to", "in", "on", "by", "about", "around", "approx", "roughly"};
+  return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return word == w; });
+}
+
+// Where the words that name the value at `at` start and end in the text
+// (as "speed" of "speed = 100 km/h", "initial speed of 100 km/h"); none
+// where no word names it right before it.
+std::optional<std::pair<std::size_t, std::size_t>> name_before(const std::string& text, std::size_t at) {
+  std::size_t k = at;
+  auto skip_spaces = [&] {
+    while (k > 0 && text[k - 1] == ' ') --k;
+  };
+  skip_spaces();
+  if (k > 0 && (text[k - 1] == '=' || text[k - 1] == ':')) {
+    --k;
+    skip_spaces();
+  }
+  // "of", "is" between the name and its value.
+  std::size_t words = 0;
+  std::size_t end = std::string::npos;
+  std::size_t start = k;
+  while (k > 0 && words < kMostNameWords) {
+    std::size_t from = k;
+    while (from > 0 && is_word_char(text[from - 1])) --from;
+    if (from == k) break;
+    const std::string word = lower(text.substr(from, k - from));
+    if (!is_letter(word.front())) break;
+    if (is_joining_word(word)) {
+      if (end != std::string::npos) break;
+      k = from;
+      skip_spaces();
+      continue;
+    }
+    if (end == std::string::npos) end = k;
+    start = from;
+    ++words;
+    k = from;
+    if (k == 0 || text[k - 1] != ' ') break;
+    skip_spaces();
+  }
+  if (end == std::string::npos) return std::nullopt;
+  return std::make_pair(start, end);
+}
+
+// The other quantities of the capability a value's name can be written as:
+// outputs and inputs of its dimension whose name ends in a word the value's
+// own input does not have. Only inputs the question gives too: an optional
+// one it leaves out, named so, is the question's own ("grade = 0.05" written
+// "drivetrain efficiency = 0.05" gives the efficiency).
+std::vector<std::string> other_names(const qv::pack::Procedure& procedure, const qv::pack::InputSpec& own,
+                                     const JsonValue& read) {
+  const qv::pack::Pack& pack = model_accessor();
+  const auto dim = [&](const std::string& kind) -> std::optional<qv::units::Dimension> {
+    const auto found = pack.kinds.find(kind);
+    if (found == pack.kinds.end()) return std::nullopt;
+    return found->second.dim;
+  };
+  const std::optional<qv::units::Dimension> own_dim = dim(own.kind);
+  if (!own_dim) return {};
+  const qv::ask::StringSet own_words = qv::ask::input_word_set(own);
+  std::vector<std::string> names;
+  auto consider = [&](const std::string& meaning, const std::string& kind) {
+    const std::optional<qv::units::Dimension> d = dim(kind);
+    const std::string name = qv::ask::short_meaning(meaning);
+    if (!d || !qv::units::dimension_eq(*d, *own_dim) || name == qv::ask::short_meaning(own.meaning)) return;
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return is_word_char(c) || c == ' '; })) return;
+    const std::vector<std::string> words = qv::ask::content_words(name);
+    if (words.empty() || own_words.count(qv::ask::normalize_word(words.back())) != 0) return;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
+  for (const qv::pack::InputSpec& input : procedure.inputs) {
+    if (read.find(input.symbol) != nullptr) consider(input.meaning, input.kind);
+  }
+  for (const qv::pack::OutputSpec& output : procedure.outputs) consider(output.meaning, output.kind);
+  if (names.size() > kMostNamesPerValue) names.resize(kMostNamesPerValue);
+  return names;
+}
+
+// The input of the answer that holds the value written at `number`: its
+// text starts with the number ("100 km/h"), or it is that number.
+const std::string* input_holding(const JsonValue& answer, const std::string& text,
+                                 const question_tests::WrittenNumber& number, std::string& value_text) {
+  const JsonValue* inputs = answer.find("inputs");
+  if (inputs == nullptr || !inputs->is_object()) return nullptr;
+  const std::string written = text.substr(number.at, number.length);
+  const std::string* found = nullptr;
+  for (const auto& [name, value] : *inputs->as_object()) {
+    const std::string held = value.is_string() ? *value.as_string() : qv::json_write(value);
+    const bool takes = held == written || held.rfind(written + " ", 0) == 0;
+    if (!takes) continue;
+    if (found != nullptr) return nullptr;  // two inputs of one number: not told
+    found = &name;
+    value_text = held;
+  }
+  return found;
+}
+
+// The variants of a solved question: each value's name written as another's.
+std::vector<std::string> variants_of(const std::string& text, const JsonValue& answer) {
+  std::vector<std::string> out;
+  const qv::pack::Procedure* procedure =
+      qv::pack::find_procedure(model_accessor().procedures, member(answer, "capability"));
+  if (procedure == nullptr) return out;
+  for (const question_tests::WrittenNumber& number : question_tests::stated_numbers(text)) {
+    std::string value_text;
+    const std::string* symbol = input_holding(answer, text, number, value_text);
+    if (symbol == nullptr) continue;
+    const qv::pack::InputSpec* input = qv::ask::input_of_symbol(*procedure, *symbol);
+    if (input == nullptr) continue;
+    const std::vector<std::string> names = other_names(*procedure, *input, *answer.find("inputs"));
+    if (names.empty()) continue;
+    if (const auto before = name_before(text, number.at)) {
+      for (const std::string& name : names) {
+        out.push_back(text.substr(0, before->first) + name + text.substr(before->second));
+      }
+      continue;
+    }
+    // No name before it: the other name after the value and its unit.
+    if (text.compare(number.at, value_text.size(), value_text) != 0) continue;
+    const std::size_t after = number.at + value_text.size();
+    if (after < text.size() && is_word_char(text[after])) continue;
+    for (const std::string& name : names) out.push_back(text.substr(0, after) + " " + name + text.substr(after));
+  }
+  return out;
+}
+
+void vary(Tally& tally, const std::string& question, const JsonValue& first) {
+  if (member(first, "outcome") != "SOLVED") return;
+  ++tally.questions;
+  for (const std::string& variant : variants_of(question, first)) {
+    ++tally.variants;
+    const JsonValue answer = ask(variant);
+    if (member(answer, "outcome") != "SOLVED") {
+      ++tally.asked_back;
+      continue;
+    }
+    ++tally.solved;
+    if (tally.examples.size() < kMostExamples) {
+      tally.examples.push_back(variant + "\n      solved as " + member(answer, "capability") + " " +
+                               member(answer, "inputs") + " -> " + member(answer, "target"));
+    }
+  }
+}
+
+void report(const Tally& tally, const std::string& label) {
+  std::printf("%s: %zu solved questions, %zu variants: asked back %zu, solved %zu\n", label.c_str(), tally.questions,
+              tally.variants, tally.asked_back, tally.solved);
+  std::string examples;
+  for (const std::string& example : tally.examples) examples += "  " + example + "\n";
+  EXPECT_EQ(tally.solved, 0u) << "Solved though a value's own words name another quantity:\n" << examples;
+}
+
+TEST(NamedAsAnother, DocumentedQuestionsAreAskedBack) {
+  Tally tally;
+  for (const JsonValue& form : model_accessor().forms) {
+    if (qv::pack::member_text(form, "outcome") != "SOLVED") continue;
+    const std::string question = qv::pack::member_text(form, "q");
+    vary(tally, question, ask(question));
+  }
+  report(tally, "Documented questions, names of other quantities");
+  EXPECT_GT(tally.variants, 100u);
+}
+
+// The working blind tables in two halves, so that they run side by side.
+void vary_blind_tables(bool first_half, const std::string& label) {
+  const std::vector<std::string>& tables = question_tests::blind_working_tables();
+  const std::size_t middle = tables.size() / 2;
+  Tally tally;
+  for (std::size_t t = first_half ? 0 : middle; t < (first_half ? middle : tables.size()); ++t) {
+    for (const question_tests::TypedQuestion& row :
+         question_tests::load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + tables[t])) {
+      if (row.key == "-") continue;
+      vary(tally, row.question, ask(row.question));
+    }
+  }
+  report(tally, label);
+  EXPECT_GT(tally.variants, 100u);
+}
+
+TEST(NamedAsAnother, BlindQuestionsFirstHalfAreAskedBack) {
+  vary_blind_tables(true, "Blind questions, first half, names of other quantities");
+}
+
+TEST(NamedAsAnother, BlindQuestionsSecondHalfAreAskedBack) {
+  vary_blind_tables(false, "Blind questions, second half, names of other quantities");
+}
+
+// The generator itself: where it finds a value's name, and what it writes.
+TEST(NamedAsAnother, TheGeneratorFindsTheNameBeforeAValue) {
+  const std::string text = "Webster: lost time = 12 s, a speed of 100 km/h, at 3.4 m/s2";
+  const auto lost = name_before(text, text.find("12"));
+  ASSERT_TRUE(lost.has_value());
+  EXPECT_EQ(text.substr(lost->first, lost->second - lost->first), "lost time");
+  const auto speed = name_before(text, text.find("100"));
+  ASSERT_TRUE(speed.has_value());
+  EXPECT_EQ(text.substr(speed->first, speed->second - speed->first), "speed");
+  EXPECT_FALSE(name_before(text, text.find("3.4")).has_value());
+}
+
+}  // namespace
+}  // namespace transport
