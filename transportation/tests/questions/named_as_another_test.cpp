@@ -44,44 +44,52 @@ struct Tally {
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_word_char(char c) { return is_letter(c) || c == '-' || c == '_'; }
+bool is_name_char(char c) { return is_word_char(c) || question_tests::is_digit(c); }
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return text;
 }
 
-// Words that join a name to its value or end a name written before it.
+// Words between a name and its value ("a speed of 100 km/h", "the grade is
+// 3 %"), as the reader passes them.
 bool is_joining_word(const std::string& word) {
-  static const char* const kWords[] = {"of", "is", "are", "was", "a", "an", "the", "with", "and", "at", "for",
-                                       "from", "to", "in", "on", "by", "about", "around", "approx", "roughly"};
+  static const char* const kWords[] = {"of", "is", "a", "an", "the"};
+  return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return word == w; });
+}
+
+// Words that end a name written before its value.
+bool ends_name(const std::string& word) {
+  static const char* const kWords[] = {"with", "and", "at", "for", "from", "to", "in", "on", "by", "are", "was",
+                                       "about", "around", "approx", "roughly", "some", "then", "but", "or"};
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return word == w; });
 }
 
 // Where the words that name the value at `at` start and end in the text
-// (as "speed" of "speed = 100 km/h", "initial speed of 100 km/h"); none
-// where no word names it right before it.
+// ("speed" of "speed = 100 km/h", "initial speed of 100 km/h", "A" of "A =
+// 6 kN"); none where no word names it right before it.
 std::optional<std::pair<std::size_t, std::size_t>> name_before(const std::string& text, std::size_t at) {
   std::size_t k = at;
   auto skip_spaces = [&] {
     while (k > 0 && text[k - 1] == ' ') --k;
   };
   skip_spaces();
-  if (k > 0 && (text[k - 1] == '=' || text[k - 1] == ':')) {
+  const bool stated = k > 0 && (text[k - 1] == '=' || text[k - 1] == ':');
+  if (stated) {
     --k;
     skip_spaces();
   }
-  // "of", "is" between the name and its value.
   std::size_t words = 0;
   std::size_t end = std::string::npos;
   std::size_t start = k;
   while (k > 0 && words < kMostNameWords) {
     std::size_t from = k;
-    while (from > 0 && is_word_char(text[from - 1])) --from;
+    while (from > 0 && is_name_char(text[from - 1])) --from;
     if (from == k) break;
     const std::string word = lower(text.substr(from, k - from));
-    if (!is_letter(word.front())) break;
-    if (is_joining_word(word)) {
-      if (end != std::string::npos) break;
+    if (!is_letter(word.front()) || ends_name(word)) break;
+    if (is_joining_word(word) && !(stated && end == std::string::npos)) {
+      if (end != std::string::npos || stated) break;
       k = from;
       skip_spaces();
       continue;
@@ -119,8 +127,12 @@ std::vector<std::string> other_names(const qv::pack::Procedure& procedure, const
     const std::string name = qv::ask::short_meaning(meaning);
     if (!d || !qv::units::dimension_eq(*d, *own_dim) || name == qv::ask::short_meaning(own.meaning)) return;
     if (!std::all_of(name.begin(), name.end(), [](char c) { return is_word_char(c) || c == ' '; })) return;
+    // One noun phrase, none of whose words the value's own input has.
     const std::vector<std::string> words = qv::ask::content_words(name);
-    if (words.empty() || own_words.count(qv::ask::normalize_word(words.back())) != 0) return;
+    if (words.empty() || words.size() != static_cast<std::size_t>(std::count(name.begin(), name.end(), ' ') + 1)) return;
+    for (const std::string& word : words) {
+      if (own_words.count(qv::ask::normalize_word(word)) != 0) return;
+    }
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
   for (const qv::pack::InputSpec& input : procedure.inputs) {
@@ -242,7 +254,7 @@ TEST(NamedAsAnother, BlindQuestionsSecondHalfAreAskedBack) {
 
 // The generator itself: where it finds a value's name, and what it writes.
 TEST(NamedAsAnother, TheGeneratorFindsTheNameBeforeAValue) {
-  const std::string text = "Webster: lost time = 12 s, a speed of 100 km/h, at 3.4 m/s2";
+  const std::string text = "Webster: lost time = 12 s, a speed of 100 km/h, at 3.4 m/s2, A = 6 kN, t1 4 s";
   const auto lost = name_before(text, text.find("12"));
   ASSERT_TRUE(lost.has_value());
   EXPECT_EQ(text.substr(lost->first, lost->second - lost->first), "lost time");
@@ -250,6 +262,12 @@ TEST(NamedAsAnother, TheGeneratorFindsTheNameBeforeAValue) {
   ASSERT_TRUE(speed.has_value());
   EXPECT_EQ(text.substr(speed->first, speed->second - speed->first), "speed");
   EXPECT_FALSE(name_before(text, text.find("3.4")).has_value());
+  const auto symbol = name_before(text, text.find("6 kN"));
+  ASSERT_TRUE(symbol.has_value());
+  EXPECT_EQ(text.substr(symbol->first, symbol->second - symbol->first), "A");
+  const auto t1 = name_before(text, text.find("4 s"));
+  ASSERT_TRUE(t1.has_value());
+  EXPECT_EQ(text.substr(t1->first, t1->second - t1->first), "t1");
 }
 
 }  // namespace

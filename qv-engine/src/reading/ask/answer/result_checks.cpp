@@ -944,6 +944,7 @@ namespace {
 struct Quantity {
   std::string meaning;  // short, as said to the user
   StringSet words;
+  StringSet stems;  // of its words: "arrive" meets "arriving"
   std::optional<units::Dimension> dim;
   std::string kind;  // for plain numbers, which have no dimension
 };
@@ -959,61 +960,87 @@ bool same_measure(const Quantity& a, const Quantity& b) {
   return a.kind == b.kind;
 }
 
+Quantity quantity(const pack::Pack& pack, const std::string& meaning, StringSet words, const std::string& kind) {
+  StringSet stems;
+  for (const std::string& word : words) stems.insert(family_stem(word));
+  return Quantity{short_meaning(meaning), std::move(words), std::move(stems), dimension_of(pack, kind), kind};
+}
+
 Quantity input_quantity(const pack::Pack& pack, const pack::InputSpec& input) {
-  return Quantity{short_meaning(input.meaning), words_of_input(input), dimension_of(pack, input.kind), input.kind};
+  return quantity(pack, input.meaning, words_of_input(input), input.kind);
 }
 
 Quantity output_quantity(const pack::Pack& pack, const pack::OutputSpec& output) {
   StringSet words = output_word_set(output);
   words.insert(normalize_word(utf8_lower(output.symbol)));
-  return Quantity{short_meaning(output.meaning), std::move(words), dimension_of(pack, output.kind), output.kind};
+  return quantity(pack, output.meaning, std::move(words), output.kind);
 }
 
-// The word, or a word it is cut from ("dist" of distance, "decel").
-bool names_word(const StringSet& words, const std::string& word) {
+// The word, a word of its family ("arrive", "arriving"), or a word it is cut
+// from ("dist" of distance, "decel").
+bool names_word(const Quantity& quantity, const std::string& word) {
   constexpr std::size_t kShortestCut = 4;
+  const StringSet& words = quantity.words;
   if (words.count(word) != 0) return true;
   if (utf8_char_count(word) < kShortestCut) return false;
+  if (quantity.stems.count(family_stem(word)) != 0) return true;
   return std::any_of(words.begin(), words.end(),
                      [&](const std::string& w) { return w.size() > word.size() && w.compare(0, word.size(), word) == 0; });
 }
 
-bool names_all(const StringSet& words, const std::vector<std::string>& phrase) {
-  return std::all_of(phrase.begin(), phrase.end(), [&](const std::string& word) { return names_word(words, word); });
+bool names_any_quantity(const std::vector<Quantity>& quantities, const std::string& word) {
+  return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q, word); });
 }
 
 // The words that name the value at `p` after it and its unit, in its own
 // clause ("a 90 s cycle", "180 m sight dist", "35 s of effective red"), its
 // head noun last. None where they run into a value, whose name they are
-// ("speed 100 km/h deceleration 3.4 m/s2"), or open a phrase of their own.
-std::vector<std::string> naming_words_after(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+// ("speed 100 km/h deceleration 3.4 m/s2"), or are asked ("12 s, cycle
+// length?"). A verb ends them ("500 veh/h arrive", "... then"), unless it is a
+// word of a quantity's name ("passing sight distance"), and is never their head.
+std::vector<std::string> naming_words_after(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                            const std::vector<Quantity>& quantities) {
   std::size_t k = p + 1;
   while (k < tokens.size() && (in_unit[k] || (tokens[k].kind == TokenKind::Symbol && tokens[k].text == "%"))) ++k;
   if (k < tokens.size() && tokens[k].lower == "of") ++k;
   std::vector<std::string> words;
+  bool verb_last = false;
   for (; k < tokens.size() && words.size() < kMostNameWords; ++k) {
     const Token& token = tokens[k];
     if (token.kind != TokenKind::Word || in_unit[k] || (k > p + 1 && token.line_before)) break;
     const std::string word = normalize_word(token.lower);
-    if (is_stop_word(word) || is_clause_word(token.lower) || opens_next_thought(token.lower)) break;
+    if (is_stop_word(word) || is_phrase_opener(token.lower) || opens_next_thought(token.lower)) break;
+    const bool verb = is_clause_word(token.lower);
+    if (verb && !names_any_quantity(quantities, word)) break;
     if (is_result_qualifier(word)) continue;
+    verb_last = verb;
     for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
   }
-  // Words that a value follows name that value; words asked ("... 12 s, cycle length?") name the result.
   const bool names_next = k < tokens.size() && (is_value(tokens, k) || ((tokens[k].text == "=" || tokens[k].text == ":") &&
                                                                         is_value(tokens, k + 1)));
-  if (names_next || (k < tokens.size() && tokens[k].text == "?")) words.clear();
+  if (names_next || (k < tokens.size() && tokens[k].text == "?") || verb_last) words.clear();
   return words;
 }
 
 // The quantity, other than the one the value fills, that a phrase naming
-// the value names: its head noun is no word of the filled input and all its
-// words are the other's. None where the phrase names the filled input.
+// the value names: its head noun is no word of the filled input, and its
+// words are all the other's ("35 s of effective red" on the effective
+// green), or each is the other's or of no quantity weighed, none the filled
+// input's ("eye ht 3.5 ft": an eye height, not a sight distance).
 const Quantity* other_named(const std::vector<std::string>& phrase, const std::string& head, const Quantity& own,
                             const std::vector<Quantity>& others) {
-  if (phrase.empty() || names_word(own.words, head) || names_all(own.words, phrase)) return nullptr;
+  if (phrase.empty() || names_word(own, head)) return nullptr;
+  const bool names_own = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return names_word(own, w); });
   for (const Quantity& other : others) {
-    if (other.meaning != own.meaning && same_measure(other, own) && names_all(other.words, phrase)) return &other;
+    if (other.meaning == own.meaning || !same_measure(other, own)) continue;
+    bool all_its = true;
+    bool placed = true;
+    for (const std::string& word : phrase) {
+      const bool its = names_word(other, word);
+      all_its = all_its && its;
+      placed = placed && (its || !names_any_quantity(others, word));
+    }
+    if (names_word(other, head) && (all_its || (placed && !names_own))) return &other;
   }
   return nullptr;
 }
@@ -1037,23 +1064,25 @@ std::string written_phrase(const std::vector<std::string>& words) {
 }
 
 // A value filled into an input whose own words, before or after it, name
-// another quantity of the capabilities weighed: the doubt, or none.
+// another quantity of the capabilities weighed: the doubt, or none. A verb
+// next to the value ("each booth serves 300 veh/h") is no name of it.
 std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pack::Procedure& procedure,
-                                                const std::vector<Quantity>& others, const TokenList& tokens, const std::vector<bool>& in_unit,
-                                                const std::string& symbol, const RawInput& value) {
+                                                const std::vector<Quantity>& others, const TokenList& tokens,
+                                                const std::vector<bool>& in_unit, const std::string& symbol,
+                                                const RawInput& value) {
   const pack::InputSpec* input = input_of_symbol(procedure, symbol);
   if (input == nullptr) return std::nullopt;
   const Quantity own = input_quantity(pack, *input);
   std::optional<ValueDoubt> doubt;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
-    const std::vector<std::string> before = naming_words_before(tokens, in_unit, p);
-    std::vector<std::string> after = naming_words_after(tokens, in_unit, p);
+    std::vector<std::string> before = naming_words_before(tokens, in_unit, p);
+    if (!before.empty() && is_clause_word(before.front())) before.clear();
+    const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others);
     const Quantity* named = before.empty() ? nullptr : other_named(before, before.front(), own, others);
-    std::vector<std::string> words = before;
-    std::reverse(words.begin(), words.end());
-    if (named == nullptr && !after.empty()) {
-      named = other_named(after, after.back(), own, others);
+    std::vector<std::string> words(before.rbegin(), before.rend());
+    if (named == nullptr) {
+      named = after.empty() ? nullptr : other_named(after, after.back(), own, others);
       words = after;
     }
     // The value written twice is the input's if any of its places names it so.
@@ -1117,9 +1146,11 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
     }
   }
   if (asked.empty()) return std::nullopt;
-  const StringSet own = capability_result_words(procedure);
+  Quantity own;
+  own.words = capability_result_words(procedure);
+  for (const std::string& word : own.words) own.stems.insert(family_stem(word));
   if (std::any_of(asked.begin(), asked.end(), [&](const std::string& word) {
-        return names_word(own, word) || holds_word_or_verb(own, word);
+        return names_word(own, word) || holds_word_or_verb(own.words, word);
       })) {
     return std::nullopt;
   }
@@ -1131,7 +1162,9 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
     if (other.key == procedure.key) continue;
     for (const pack::OutputSpec& output : other.outputs) {
       const StringSet words = output_words(output);
-      if (!names_all(words, asked) || (named != nullptr && words.size() >= fewest_words)) continue;
+      const Quantity result = output_quantity(pack, output);
+      const bool names_all = std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return names_word(result, w); });
+      if (!names_all || (named != nullptr && words.size() >= fewest_words)) continue;
       named = &output;
       fewest_words = words.size();
     }
