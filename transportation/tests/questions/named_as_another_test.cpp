@@ -131,7 +131,8 @@ std::vector<std::string> other_names(const qv::pack::Procedure& procedure, const
     const std::vector<std::string> words = qv::ask::content_words(name);
     if (words.empty() || words.size() != static_cast<std::size_t>(std::count(name.begin(), name.end(), ' ') + 1)) return;
     for (const std::string& word : words) {
-      if (own_words.count(qv::ask::normalize_word(word)) != 0) return;
+      const std::string normal = qv::ask::normalize_word(word);
+      if (own_words.count(normal) != 0 || qv::ask::is_result_qualifier(normal)) return;
     }
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
@@ -184,8 +185,11 @@ std::vector<std::string> variants_of(const std::string& text, const JsonValue& a
     }
     // No name before it: the other name after the value and its unit.
     if (text.compare(number.at, value_text.size(), value_text) != 0) continue;
+    // Only where no word follows, which would make the name longer.
     const std::size_t after = number.at + value_text.size();
-    if (after < text.size() && is_word_char(text[after])) continue;
+    std::size_t next = after;
+    while (next < text.size() && text[next] == ' ') ++next;
+    if (next < text.size() && (is_name_char(text[next]) || text[next] == '(')) continue;
     for (const std::string& name : names) out.push_back(text.substr(0, after) + " " + name + text.substr(after));
   }
   return out;
@@ -225,7 +229,7 @@ TEST(NamedAsAnother, DocumentedQuestionsAreAskedBack) {
     vary(tally, question, ask(question));
   }
   report(tally, "Documented questions, names of other quantities");
-  EXPECT_GT(tally.variants, 100u);
+  EXPECT_GT(tally.variants, 80u);
 }
 
 // The working blind tables in two halves, so that they run side by side.

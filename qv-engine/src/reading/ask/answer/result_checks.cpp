@@ -996,29 +996,26 @@ bool names_any_quantity(const std::vector<Quantity>& quantities, const std::stri
 // clause ("a 90 s cycle", "180 m sight dist", "35 s of effective red"), its
 // head noun last. None where they run into a value, whose name they are
 // ("speed 100 km/h deceleration 3.4 m/s2"), or are asked ("12 s, cycle
-// length?"). A verb ends them ("500 veh/h arrive", "... then"), unless it is a
-// word of a quantity's name ("passing sight distance"), and is never their head.
+// length?"). A verb or joining word ends them ("... then 45 s"), unless it is
+// a word of a quantity's name ("passing sight distance", "arrival flow").
 std::vector<std::string> naming_words_after(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
                                             const std::vector<Quantity>& quantities) {
   std::size_t k = p + 1;
   while (k < tokens.size() && (in_unit[k] || (tokens[k].kind == TokenKind::Symbol && tokens[k].text == "%"))) ++k;
   if (k < tokens.size() && tokens[k].lower == "of") ++k;
   std::vector<std::string> words;
-  bool verb_last = false;
   for (; k < tokens.size() && words.size() < kMostNameWords; ++k) {
     const Token& token = tokens[k];
     if (token.kind != TokenKind::Word || in_unit[k] || (k > p + 1 && token.line_before)) break;
     const std::string word = normalize_word(token.lower);
     if (is_stop_word(word) || is_phrase_opener(token.lower) || opens_next_thought(token.lower)) break;
-    const bool verb = is_clause_word(token.lower);
-    if (verb && !names_any_quantity(quantities, word)) break;
+    if (is_clause_word(token.lower) && !names_any_quantity(quantities, word)) break;
     if (is_result_qualifier(word)) continue;
-    verb_last = verb;
     for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
   }
   const bool names_next = k < tokens.size() && (is_value(tokens, k) || ((tokens[k].text == "=" || tokens[k].text == ":") &&
                                                                         is_value(tokens, k + 1)));
-  if (names_next || (k < tokens.size() && tokens[k].text == "?") || verb_last) words.clear();
+  if (names_next || (k < tokens.size() && tokens[k].text == "?")) words.clear();
   return words;
 }
 
@@ -1040,7 +1037,8 @@ const Quantity* other_named(const std::vector<std::string>& phrase, const std::s
       all_its = all_its && its;
       placed = placed && (its || !names_any_quantity(others, word));
     }
-    if (names_word(other, head) && (all_its || (placed && !names_own))) return &other;
+    const bool named = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return names_word(other, w); });
+    if (named && (all_its || (placed && !names_own))) return &other;
   }
   return nullptr;
 }
