@@ -941,10 +941,31 @@ namespace {
 
 // One quantity a value's words may name: an input or an output of a
 // capability, with the words that name it and its dimension.
+// A set of words with their families ("arrive" meets "arriving").
+struct WordFamily {
+  StringSet words;
+  StringSet stems;
+};
+
+WordFamily word_family(StringSet words) {
+  StringSet stems;
+  for (const std::string& word : words) stems.insert(family_stem(word));
+  return WordFamily{std::move(words), std::move(stems)};
+}
+
+// One name a meaning gives its quantity ("effective red", "red time"): its
+// words, and its head noun, the last before any phrase after it ("speed" of
+// "speed of the back of the queue").
+struct QuantityName {
+  WordFamily words;
+  std::string head;
+};
+
 struct Quantity {
   std::string meaning;  // short, as said to the user
-  StringSet words;
-  StringSet stems;  // of its words: "arrive" meets "arriving"
+  WordFamily words;     // every word of its meaning and its symbol
+  std::vector<QuantityName> names;  // the first its main one
+  WordFamily heads;                 // of its names
   std::optional<units::Dimension> dim;
   std::string kind;  // for plain numbers, which have no dimension
 };
@@ -960,10 +981,26 @@ bool same_measure(const Quantity& a, const Quantity& b) {
   return a.kind == b.kind;
 }
 
+std::vector<QuantityName> names_of_quantity(const std::string& meaning) {
+  std::vector<QuantityName> names;
+  for (const std::string& name : quantity_names(meaning)) {
+    const std::vector<std::string> head = meaning_head_words(name);
+    if (head.empty()) continue;
+    StringSet words;
+    for (const std::string& word : content_words(name)) {
+      for (const std::string& piece : hyphen_pieces(word)) words.insert(normalize_word(piece));
+    }
+    names.push_back(QuantityName{word_family(std::move(words)), normalize_word(head.back())});
+  }
+  return names;
+}
+
 Quantity quantity(const pack::Pack& pack, const std::string& meaning, StringSet words, const std::string& kind) {
-  StringSet stems;
-  for (const std::string& word : words) stems.insert(family_stem(word));
-  return Quantity{short_meaning(meaning), std::move(words), std::move(stems), dimension_of(pack, kind), kind};
+  std::vector<QuantityName> names = names_of_quantity(meaning);
+  StringSet heads;
+  for (const QuantityName& name : names) heads.insert(name.head);
+  return Quantity{short_meaning(meaning), word_family(std::move(words)), std::move(names),
+                  word_family(std::move(heads)), dimension_of(pack, kind), kind};
 }
 
 Quantity input_quantity(const pack::Pack& pack, const pack::InputSpec& input) {
@@ -976,20 +1013,39 @@ Quantity output_quantity(const pack::Pack& pack, const pack::OutputSpec& output)
   return quantity(pack, output.meaning, std::move(words), output.kind);
 }
 
+// "ht", "spd", "wt": a word cut to its consonants.
+bool is_consonant_cut(const std::string& word) {
+  return word.size() >= 2 && word.find_first_of("aeiouy") == std::string::npos &&
+         std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The cut's letters in the word's order, from its first letter to its last ("ht" of height).
+bool cut_from(const std::string& cut, const std::string& word) {
+  if (word.size() <= cut.size() || word.front() != cut.front() || word.back() != cut.back()) return false;
+  std::size_t at = 0;
+  for (char c : word) {
+    if (at < cut.size() && c == cut[at]) ++at;
+  }
+  return at == cut.size();
+}
+
 // The word, a word of its family ("arrive", "arriving"), or a word it is cut
 // from ("dist" of distance, "decel").
-bool names_word(const Quantity& quantity, const std::string& word) {
+bool names_word(const WordFamily& family, const std::string& word) {
   constexpr std::size_t kShortestCut = 4;
-  const StringSet& words = quantity.words;
+  const StringSet& words = family.words;
   if (words.count(word) != 0) return true;
+  if (is_consonant_cut(word)) {
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return cut_from(word, w); });
+  }
   if (utf8_char_count(word) < kShortestCut) return false;
-  if (quantity.stems.count(family_stem(word)) != 0) return true;
+  if (family.stems.count(family_stem(word)) != 0) return true;
   return std::any_of(words.begin(), words.end(),
                      [&](const std::string& w) { return w.size() > word.size() && w.compare(0, word.size(), word) == 0; });
 }
 
 bool names_any_quantity(const std::vector<Quantity>& quantities, const std::string& word) {
-  return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q, word); });
+  return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q.words, word); });
 }
 
 // The words that name the value at `p` after it and its unit, in its own
@@ -1009,7 +1065,8 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
     if (token.kind != TokenKind::Word || in_unit[k] || (k > p + 1 && token.line_before)) break;
     const std::string word = normalize_word(token.lower);
     if (is_stop_word(word) || is_phrase_opener(token.lower) || opens_next_thought(token.lower)) break;
-    if (is_clause_word(token.lower) && !names_any_quantity(quantities, word)) break;
+    // A verb right after the value says what it does ("500 veh/h arrive"), and names nothing.
+    if (is_clause_word(token.lower) && (words.empty() || !names_any_quantity(quantities, word))) break;
     if (is_result_qualifier(word)) continue;
     for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
   }
@@ -1019,26 +1076,34 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
   return words;
 }
 
-// The quantity, other than the one the value fills, that a phrase naming
-// the value names: its head noun is no word of the filled input, and its
-// words are all the other's ("35 s of effective red" on the effective
-// green), or each is the other's or of no quantity weighed, none the filled
-// input's ("eye ht 3.5 ft": an eye height, not a sight distance).
+// The name of a quantity a phrase gives: its head noun is the name's head
+// ("cycle" of "Webster cycle", "ht" of "eye height"), and each other word is
+// the name's or of no quantity weighed.
+bool phrase_gives_name(const std::vector<std::string>& phrase, const std::string& head, const QuantityName& name,
+                       const std::vector<Quantity>& weighed) {
+  return names_word(word_family({name.head}), head) && std::all_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
+           return names_word(name.words, word) || !names_any_quantity(weighed, word);
+         });
+}
+
+// The quantity, other than the one the value fills and of its dimension,
+// that a phrase naming the value names ("35 s of effective red" on the
+// effective green, "a 90 s cycle" on the lost time). None where a word of the
+// phrase is the head of a name of the filled input ("500-ft radius loop
+// ramp" on the curve radius), or the other is a kind of it ("SSD" on the
+// required sight distance: both are distances).
 const Quantity* other_named(const std::vector<std::string>& phrase, const std::string& head, const Quantity& own,
                             const std::vector<Quantity>& others) {
-  if (phrase.empty() || names_word(own, head)) return nullptr;
-  const bool names_own = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return names_word(own, w); });
+  if (phrase.empty() || names_word(own.words, head)) return nullptr;
+  for (const std::string& word : phrase) {
+    if (names_word(own.heads, word)) return nullptr;
+  }
   for (const Quantity& other : others) {
     if (other.meaning == own.meaning || !same_measure(other, own)) continue;
-    bool all_its = true;
-    bool placed = true;
-    for (const std::string& word : phrase) {
-      const bool its = names_word(other, word);
-      all_its = all_its && its;
-      placed = placed && (its || !names_any_quantity(others, word));
+    if (!other.names.empty() && own.heads.words.count(other.names.front().head) != 0) continue;
+    for (const QuantityName& name : other.names) {
+      if (phrase_gives_name(phrase, head, name, others)) return &other;
     }
-    const bool named = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return names_word(other, w); });
-    if (named && (all_its || (placed && !names_own))) return &other;
   }
   return nullptr;
 }
@@ -1075,7 +1140,9 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
     std::vector<std::string> before = naming_words_before(tokens, in_unit, p);
-    if (!before.empty() && is_clause_word(before.front())) before.clear();
+    // "the flow on a road is 600 veh/h": the subject of "is" is named before its own phrase, not here.
+    const bool after_is = p > 0 && (tokens[p - 1].lower == "is" || tokens[p - 1].lower == "are" || tokens[p - 1].lower == "was");
+    if (!before.empty() && (is_clause_word(before.front()) || after_is)) before.clear();
     const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others);
     const Quantity* named = before.empty() ? nullptr : other_named(before, before.front(), own, others);
     std::vector<std::string> words(before.rbegin(), before.rend());
@@ -1096,12 +1163,18 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
   return doubt;
 }
 
-// The words of a capability that name it or a result of it.
-StringSet capability_result_words(const pack::Procedure& procedure) {
+// The words of a capability: its name, keywords, inputs and results, and
+// their symbols as written ("q_max").
+StringSet capability_words_all(const pack::Procedure& procedure) {
   StringSet words;
   add_content_words(words, procedure.name);
   for (const std::string& keyword : procedure.keywords) add_content_words(words, keyword);
+  for (const pack::InputSpec& input : procedure.inputs) {
+    for (const std::string& word : words_of_input(input)) words.insert(word);
+    words.insert(utf8_lower(input.symbol));
+  }
   for (const pack::OutputSpec& output : procedure.outputs) {
+    words.insert(utf8_lower(output.symbol));
     for (const std::string& word : output_words(output)) words.insert(word);
   }
   return words;
@@ -1144,27 +1217,26 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
     }
   }
   if (asked.empty()) return std::nullopt;
-  Quantity own;
-  own.words = capability_result_words(procedure);
-  for (const std::string& word : own.words) own.stems.insert(family_stem(word));
+  const WordFamily own = word_family(capability_words_all(procedure));
   if (std::any_of(asked.begin(), asked.end(), [&](const std::string& word) {
         return names_word(own, word) || holds_word_or_verb(own.words, word);
       })) {
     return std::nullopt;
   }
-  // Only words that name a result elsewhere in the model say it was asked;
-  // the result they name most nearly is said.
+  // Only words that give a name of a result elsewhere in the model, its head
+  // among them, say it was asked; the shortest such name is said.
   const pack::OutputSpec* named = nullptr;
   std::size_t fewest_words = 0;
   for (const pack::Procedure& other : pack.procedures) {
     if (other.key == procedure.key) continue;
     for (const pack::OutputSpec& output : other.outputs) {
-      const StringSet words = output_words(output);
-      const Quantity result = output_quantity(pack, output);
-      const bool names_all = std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return names_word(result, w); });
-      if (!names_all || (named != nullptr && words.size() >= fewest_words)) continue;
-      named = &output;
-      fewest_words = words.size();
+      for (const QuantityName& name : names_of_quantity(output.meaning)) {
+        const bool all = std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return names_word(name.words, w); });
+        const bool head = std::find(asked.begin(), asked.end(), name.head) != asked.end();
+        if (!all || !head || (named != nullptr && name.words.words.size() >= fewest_words)) continue;
+        named = &output;
+        fewest_words = name.words.words.size();
+      }
     }
   }
   if (named == nullptr) return std::nullopt;
