@@ -60,8 +60,9 @@ bool is_joining_word(const std::string& word) {
 
 // Words that end a name written before its value.
 bool ends_name(const std::string& word) {
-  static const char* const kWords[] = {"with", "and", "at", "for", "from", "to", "in", "on", "by", "are", "was",
-                                       "about", "around", "approx", "roughly", "some", "then", "but", "or"};
+  static const char* const kWords[] = {"with", "and",  "at",  "for", "from", "to",    "in",     "on",
+                                       "by",   "are",  "was", "does", "do",  "did",   "what",   "which",
+                                       "how",  "about", "around", "approx", "roughly", "some", "then", "but", "or"};
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return word == w; });
 }
 
@@ -132,7 +133,10 @@ std::vector<std::string> other_names(const qv::pack::Procedure& procedure, const
     if (words.empty() || words.size() != static_cast<std::size_t>(std::count(name.begin(), name.end(), ' ') + 1)) return;
     for (const std::string& word : words) {
       const std::string normal = qv::ask::normalize_word(word);
-      if (own_words.count(normal) != 0 || qv::ask::is_result_qualifier(normal)) return;
+      if (own_words.count(normal) != 0 || qv::ask::is_result_qualifier(normal) ||
+          qv::ask::is_subject_or_unit_word(normal)) {
+        return;
+      }
     }
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };

@@ -297,7 +297,10 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     // The tail ends with the clause, or where a word opens the next thought ("- zorp with 4 % ...").
     std::size_t end = mark + 1;
     while (!ends_tail(tokens, end)) ++end;
-    end = before_phrase_of_value(tokens, mark + 1, end);
+    // "55 mph / obstacle at 300 ft / PRT 2.5 s": a slash set apart on both
+    // sides parts the entries of a run; joined to its word ("/zorp") it remarks.
+    const bool parts_entries = t.text == "/" && mark + 1 < tokens.size() && tokens[mark + 1].space_before;
+    if (!parts_entries) end = before_phrase_of_value(tokens, mark + 1, end);
     remark.last = end;
     remark.words = plain_words(tokens, mark + 1, end);
     // "4 s / lane": the slash says per, as joined to the unit ("4 s/lane").

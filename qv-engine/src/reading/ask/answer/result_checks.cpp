@@ -1060,16 +1060,20 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
   while (k < tokens.size() && (in_unit[k] || (tokens[k].kind == TokenKind::Symbol && tokens[k].text == "%"))) ++k;
   if (k < tokens.size() && tokens[k].lower == "of") ++k;
   std::vector<std::string> words;
+  bool opens_with_verb = false;
   for (; k < tokens.size() && words.size() < kMostNameWords; ++k) {
     const Token& token = tokens[k];
     if (token.kind != TokenKind::Word || in_unit[k] || (k > p + 1 && token.line_before)) break;
     const std::string word = normalize_word(token.lower);
     if (is_stop_word(word) || is_phrase_opener(token.lower) || opens_next_thought(token.lower)) break;
-    // A verb right after the value says what it does ("500 veh/h arrive"), and names nothing.
-    if (is_clause_word(token.lower) && (words.empty() || !names_any_quantity(quantities, word))) break;
+    if (is_clause_word(token.lower) && !names_any_quantity(quantities, word)) break;
     if (is_result_qualifier(word)) continue;
+    opens_with_verb = opens_with_verb || (words.empty() && is_clause_word(token.lower));
     for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
   }
+  // A verb alone right after the value says what it does ("500 veh/h arrive");
+  // before a noun it is part of a name ("reduced capacity").
+  if (opens_with_verb && words.size() == 1) words.clear();
   const bool names_next = k < tokens.size() && (is_value(tokens, k) || ((tokens[k].text == "=" || tokens[k].text == ":") &&
                                                                         is_value(tokens, k + 1)));
   if (names_next || (k < tokens.size() && tokens[k].text == "?")) words.clear();
@@ -1137,7 +1141,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
   if (input == nullptr) return std::nullopt;
   const Quantity own = input_quantity(pack, *input);
   std::optional<ValueDoubt> doubt;
-  for (std::size_t p = 0; p < tokens.size(); ++p) {
+  bool named_own = false;
+  for (std::size_t p = 0; p < tokens.size() && !named_own; ++p) {
     if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
     std::vector<std::string> before = naming_words_before(tokens, in_unit, p);
     // "the flow on a road is 600 veh/h": the subject of "is" is named before its own phrase, not here.
@@ -1146,13 +1151,16 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others);
     const Quantity* named = before.empty() ? nullptr : other_named(before, before.front(), own, others);
     std::vector<std::string> words(before.rbegin(), before.rend());
-    if (named == nullptr) {
-      named = after.empty() ? nullptr : other_named(after, after.back(), own, others);
+    // After the value its name may lead the words ("a 300 ft radius curve") or end them ("a 90 s cycle").
+    if (named == nullptr && !after.empty()) {
+      named = other_named(after, after.back(), own, others);
+      if (named == nullptr) named = other_named(after, after.front(), own, others);
       words = after;
     }
     // The value written twice is the input's if any of its places names it so.
-    if (named == nullptr) return std::nullopt;
-    if (!doubt) {
+    named_own = (!before.empty() && names_word(own.words, before.front())) ||
+                (!after.empty() && (names_word(own.words, after.back()) || names_word(own.words, after.front())));
+    if (named != nullptr && !doubt) {
       doubt = ValueDoubt{symbol,
                          "the words '" + written_phrase(words) + "' beside " + tokens[p].text + " name the " +
                              named->meaning + ", not the " + own.meaning + " it would fill",
@@ -1160,7 +1168,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
                              own.meaning};
     }
   }
-  return doubt;
+  return named_own ? std::nullopt : doubt;
 }
 
 // The words of a capability: its name, keywords, inputs and results, and
