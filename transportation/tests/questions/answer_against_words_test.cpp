@@ -111,12 +111,12 @@ TEST(AnswerAgainstWords, TheFormHoldsOnlyWhatTheTextSaysOfTheCaseAsked) {
     EXPECT_EQ(inputs.find(",14"), std::string::npos) << question << "\n" << inputs;
   }
 
-  // In a text of decimal commas "10,368" is 10.368.
+  // In a text of decimal commas "10,368" is never 10368: 10.368, or asked back (writers mix
+  // "1,250 kg" with "2,5 m").
   const JsonValue commas = ask(
       "Train braking distance with train mass = 400 t, initial speed = 120 km/h, brake force = 320 kN, Davis "
       "coefficient A = 6,5 kN, Davis coefficient B = 180 N*s/m and Davis coefficient C = 10,368 N·s²/m².");
-  const std::string c_read = input_of(commas, "C");
-  EXPECT_EQ(c_read.find("10368"), std::string::npos) << qv::json_write(commas);
+  EXPECT_EQ(input_of(commas, "C").find("10368"), std::string::npos) << qv::json_write(commas);
 
   // The case the question asks replaces today's value: 90 km/h, never 70.
   const JsonValue replaced = ask(

@@ -62,7 +62,8 @@ bool is_joining_word(const std::string& word) {
 bool ends_name(const std::string& word) {
   static const char* const kWords[] = {"with", "and",  "at",  "for", "from", "to",    "in",     "on",
                                        "by",   "are",  "was", "does", "do",  "did",   "what",   "which",
-                                       "how",  "about", "around", "approx", "roughly", "some", "then", "but", "or"};
+                                       "how",  "about", "around", "approx", "roughly", "some", "then", "but", "or",
+                                       "over", "under", "across", "along", "between", "into", "onto", "through"};
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return word == w; });
 }
 
@@ -126,6 +127,12 @@ std::vector<std::string> other_names(const qv::pack::Procedure& procedure, const
   auto consider = [&](const std::string& meaning, const std::string& kind) {
     const std::optional<qv::units::Dimension> d = dim(kind);
     const std::string name = qv::ask::short_meaning(meaning);
+    // "saturation (discharge) flow": a name its brackets cut in two is not written whole.
+    const std::size_t bracket = meaning.find(')');
+    if (bracket != std::string::npos && meaning.find_first_not_of(" ;,", bracket + 1) != std::string::npos &&
+        meaning.compare(0, name.size(), name) == 0 && meaning[name.size() + 1] == '(') {
+      return;
+    }
     if (!d || !qv::units::dimension_eq(*d, *own_dim) || name == qv::ask::short_meaning(own.meaning)) return;
     if (!std::all_of(name.begin(), name.end(), [](char c) { return is_word_char(c) || c == ' '; })) return;
     // One noun phrase, none of whose words the value's own input has.
@@ -260,22 +267,15 @@ TEST(NamedAsAnother, BlindQuestionsSecondHalfAreAskedBack) {
   vary_blind_tables(false, "Blind questions, second half, names of other quantities");
 }
 
-// The generator itself: where it finds a value's name, and what it writes.
+// The generator itself: where it finds a value's name.
 TEST(NamedAsAnother, TheGeneratorFindsTheNameBeforeAValue) {
   const std::string text = "Webster: lost time = 12 s, a speed of 100 km/h, at 3.4 m/s2, A = 6 kN, t1 4 s";
-  const auto lost = name_before(text, text.find("12"));
-  ASSERT_TRUE(lost.has_value());
-  EXPECT_EQ(text.substr(lost->first, lost->second - lost->first), "lost time");
-  const auto speed = name_before(text, text.find("100"));
-  ASSERT_TRUE(speed.has_value());
-  EXPECT_EQ(text.substr(speed->first, speed->second - speed->first), "speed");
-  EXPECT_FALSE(name_before(text, text.find("3.4")).has_value());
-  const auto symbol = name_before(text, text.find("6 kN"));
-  ASSERT_TRUE(symbol.has_value());
-  EXPECT_EQ(text.substr(symbol->first, symbol->second - symbol->first), "A");
-  const auto t1 = name_before(text, text.find("4 s"));
-  ASSERT_TRUE(t1.has_value());
-  EXPECT_EQ(text.substr(t1->first, t1->second - t1->first), "t1");
+  const std::pair<const char*, const char*> cases[] = {
+      {"12", "lost time"}, {"100", "speed"}, {"3.4", ""}, {"6 kN", "A"}, {"4 s", "t1"}};
+  for (const auto& [value, name] : cases) {
+    const auto found = name_before(text, text.find(value));
+    EXPECT_EQ(found ? text.substr(found->first, found->second - found->first) : "", name) << value;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -981,7 +982,7 @@ bool same_measure(const Quantity& a, const Quantity& b) {
   return a.kind == b.kind;
 }
 
-std::vector<QuantityName> names_of_quantity(const std::string& meaning) {
+std::vector<QuantityName> read_names_of_quantity(const std::string& meaning) {
   std::vector<QuantityName> names;
   for (const std::string& name : quantity_names(meaning)) {
     const std::vector<std::string> head = meaning_head_words(name);
@@ -993,6 +994,15 @@ std::vector<QuantityName> names_of_quantity(const std::string& meaning) {
     names.push_back(QuantityName{word_family(std::move(words)), normalize_word(head.back())});
   }
   return names;
+}
+
+// Meanings are few and read for every answer: each thread keeps their names.
+const std::vector<QuantityName>& names_of_quantity(const std::string& meaning) {
+  constexpr std::size_t kMostRemembered = 4096;
+  thread_local std::unordered_map<std::string, std::vector<QuantityName>> remembered;
+  if (auto found = remembered.find(meaning); found != remembered.end()) return found->second;
+  if (remembered.size() >= kMostRemembered) remembered.clear();
+  return remembered.emplace(meaning, read_names_of_quantity(meaning)).first->second;
 }
 
 Quantity quantity(const pack::Pack& pack, const std::string& meaning, StringSet words, const std::string& kind) {
@@ -1154,12 +1164,15 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     // After the value its name may lead the words ("a 300 ft radius curve") or end them ("a 90 s cycle").
     if (named == nullptr && !after.empty()) {
       named = other_named(after, after.back(), own, others);
-      if (named == nullptr) named = other_named(after, after.front(), own, others);
+      // A name that leads them ("a 300 ft radius bend") is read alone: the words after it are what it measures.
+      if (named == nullptr) named = other_named({after.front()}, after.front(), own, others);
       words = after;
     }
     // The value written twice is the input's if any of its places names it so.
+    // A name leading the words after the value is a head of the input's names ("300 ft radius curve"),
+    // not a word it shares with another ("35 s of effective red" on the effective green).
     named_own = (!before.empty() && names_word(own.words, before.front())) ||
-                (!after.empty() && (names_word(own.words, after.back()) || names_word(own.words, after.front())));
+                (!after.empty() && (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
     if (named != nullptr && !doubt) {
       doubt = ValueDoubt{symbol,
                          "the words '" + written_phrase(words) + "' beside " + tokens[p].text + " name the " +
