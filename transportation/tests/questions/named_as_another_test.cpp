@@ -155,6 +155,15 @@ std::vector<std::string> other_names(const qv::pack::Procedure& procedure, const
   return names;
 }
 
+// Whether a word of the text is a word or the symbol of the input.
+bool names_input(const std::string& text, const qv::pack::InputSpec& input) {
+  const qv::ask::StringSet words = qv::ask::input_word_set(input);
+  for (const std::string& word : qv::ask::content_words(text)) {
+    if (words.count(qv::ask::normalize_word(word)) != 0 || lower(word) == lower(input.symbol)) return true;
+  }
+  return lower(text) == lower(input.symbol);
+}
+
 // The input of the answer that holds the value written at `number`: its
 // text starts with the number ("100 km/h"), or it is that number.
 const std::string* input_holding(const JsonValue& answer, const std::string& text,
@@ -189,6 +198,8 @@ std::vector<std::string> variants_of(const std::string& text, const JsonValue& a
     const std::vector<std::string> names = other_names(*procedure, *input, *answer.find("inputs"));
     if (names.empty()) continue;
     if (const auto before = name_before(text, number.at)) {
+      // Only the value's own name is written otherwise: not the subject it is said of ("a building 6 m from").
+      if (!names_input(text.substr(before->first, before->second - before->first), *input)) continue;
       for (const std::string& name : names) {
         out.push_back(text.substr(0, before->first) + name + text.substr(before->second));
       }
@@ -200,7 +211,8 @@ std::vector<std::string> variants_of(const std::string& text, const JsonValue& a
     const std::size_t after = number.at + value_text.size();
     std::size_t next = after;
     while (next < text.size() && text[next] == ' ') ++next;
-    if (next < text.size() && (is_name_char(text[next]) || text[next] == '(')) continue;
+    // Nor before a question mark, where the words would ask rather than name.
+    if (next < text.size() && (is_name_char(text[next]) || text[next] == '(' || text[next] == '?')) continue;
     for (const std::string& name : names) out.push_back(text.substr(0, after) + " " + name + text.substr(after));
   }
   return out;
