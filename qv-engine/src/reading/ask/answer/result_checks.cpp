@@ -967,8 +967,7 @@ struct Quantity {
   WordFamily words;     // every word of its meaning and its symbol
   std::vector<QuantityName> names;  // the first its main one
   WordFamily heads;                 // of its names
-  std::optional<units::Dimension> dim;
-  std::string kind;  // for plain numbers, which have no dimension
+  std::optional<units::Dimension> dim;  // none for plain numbers
 };
 
 std::optional<units::Dimension> dimension_of(const pack::Pack& pack, const std::string& kind) {
@@ -977,9 +976,10 @@ std::optional<units::Dimension> dimension_of(const pack::Pack& pack, const std::
   return found->second.dim;
 }
 
+// Plain numbers (counts, probabilities, coefficients) are not quantities one
+// name tells apart from another: only values of one dimension are compared.
 bool same_measure(const Quantity& a, const Quantity& b) {
-  if (a.dim || b.dim) return a.dim && b.dim && units::dimension_eq(*a.dim, *b.dim);
-  return a.kind == b.kind;
+  return a.dim && b.dim && units::dimension_eq(*a.dim, *b.dim);
 }
 
 std::vector<QuantityName> read_names_of_quantity(const std::string& meaning) {
@@ -1010,7 +1010,7 @@ Quantity quantity(const pack::Pack& pack, const std::string& meaning, StringSet 
   StringSet heads;
   for (const QuantityName& name : names) heads.insert(name.head);
   return Quantity{short_meaning(meaning), word_family(std::move(words)), std::move(names),
-                  word_family(std::move(heads)), dimension_of(pack, kind), kind};
+                  word_family(std::move(heads)), dimension_of(pack, kind)};
 }
 
 Quantity input_quantity(const pack::Pack& pack, const pack::InputSpec& input) {
