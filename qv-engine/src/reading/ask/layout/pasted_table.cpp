@@ -112,8 +112,10 @@ bool is_formula(std::string_view field) { return field.size() > 1 && field.front
 // A cell that asks for its column's value: "?" or a formula.
 bool asks(const std::string& field) { return field == "?" || is_formula(field); }
 
-// "P-07", "KX-4471": letters and digits that read as no value.
+// "P-07", "KX-4471": letters and digits in one piece that read as no value
+// ("ca. 1" is a number with a word beside it).
 bool is_code(const std::string& field) {
+  if (field.find(' ') != std::string::npos) return false;
   const bool letter = std::any_of(field.begin(), field.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   });
