@@ -109,6 +109,12 @@ bool is_remark_word(std::string_view lower) {
   return remarks.count(lower) != 0;
 }
 
+bool is_phrase_opener(std::string_view lower) {
+  static const WordSet kOpeners{"and", "or",  "at", "on", "in",   "to",    "from", "of",
+                                "for", "by",  "over", "under", "a", "an", "the",  "per"};
+  return kOpeners.count(lower) != 0;
+}
+
 bool opens_next_thought(std::string_view lower) {
   static const WordSet kNextThought{"with", "while", "when", "where", "which", "who",
                                     "whose", "if",   "unless", "than", "whereas"};

@@ -12,6 +12,11 @@ namespace qv::ask {
 // `lower`: the word in lower case.
 bool is_clause_word(std::string_view lower);
 
+// A preposition, an article or a joining word: it opens a phrase of its own
+// after a value's words (a place, a time, another value), which is not said
+// of that value ("100 km/h measured at the site", "- zorp on a 300 m radius").
+bool is_phrase_opener(std::string_view lower);
+
 // A word that opens the next thought after a value's words ("4 s with each
 // phase green", "... on a wet road while ..."): what follows it is not said of
 // the value.

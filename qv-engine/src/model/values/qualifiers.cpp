@@ -263,6 +263,21 @@ bool ends_tail(const TokenList& tokens, std::size_t k) {
   return is_word_at(tokens, k) && opens_next_thought(tokens[k].lower);
 }
 
+// "- all booths together at 3 booths", "- zorp on a 300 m radius": a tail
+// that runs on to another value ends before the phrase that opens it (its
+// preposition or article), so the remark is read to its own end as at the
+// end of a clause. A tail whose words run straight into the value ("-
+// deceleration 3.4 m/s2") names that value, and stays whole.
+std::size_t before_phrase_of_value(const TokenList& tokens, std::size_t first, std::size_t end) {
+  std::size_t value = first;
+  while (value < end && tokens[value].kind != TokenKind::Number && tokens[value].kind != TokenKind::List) ++value;
+  if (value == end) return end;
+  std::size_t cut = value;
+  while (cut > first && is_word_at(tokens, cut - 1) && is_phrase_opener(tokens[cut - 1].lower)) --cut;
+  const bool words_before = cut > first && cut < value;
+  return words_before ? cut : end;
+}
+
 // Where the remark that starts at `mark` ends, and its words.
 std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark) {
   const Token& t = tokens[mark];
@@ -282,6 +297,10 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     // The tail ends with the clause, or where a word opens the next thought ("- zorp with 4 % ...").
     std::size_t end = mark + 1;
     while (!ends_tail(tokens, end)) ++end;
+    // "55 mph / obstacle at 300 ft / PRT 2.5 s": a slash set apart on both
+    // sides parts the entries of a run; joined to its word ("/zorp") it remarks.
+    const bool parts_entries = t.text == "/" && mark + 1 < tokens.size() && tokens[mark + 1].space_before;
+    if (!parts_entries) end = before_phrase_of_value(tokens, mark + 1, end);
     remark.last = end;
     remark.words = plain_words(tokens, mark + 1, end);
     // "4 s / lane": the slash says per, as joined to the unit ("4 s/lane").
@@ -304,6 +323,7 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     while (first_word < tokens.size() && is_symbol(tokens[first_word], t.text)) ++first_word;  // "::"
     std::size_t end = first_word;
     while (!ends_tail(tokens, end) && !is_symbol(tokens[end], partner.value_or(t.text))) ++end;
+    if (!partner) end = before_phrase_of_value(tokens, first_word, end);
     const bool closed = end < tokens.size() && is_symbol(tokens[end], partner.value_or(t.text));
     remark.last = closed && partner ? end + 1 : end;
     remark.words = plain_words(tokens, first_word, end);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "values/chars.h"
+#include "values/clause_words.h"
 #include "values/number_words.h"
 #include "values/units_after.h"
 #include "num/number_read.h"
@@ -275,10 +276,16 @@ class Scanner {
 
   // "5,1,600": a number right after a comma is an entry of a written list.
   bool follows_list_comma() const { return follows_list_comma_at(i_); }
+  // "60, 70,5": a list's comma follows an entry. After a word ("300 kW,
+  // 0,6 drag coefficient") a comma ends a clause, and the number after it
+  // starts one of its own.
   bool follows_list_comma_at(std::size_t at) const {
     std::size_t k = at;
     while (k > 0 && is_white_space(c_[k - 1])) --k;
-    return k > 0 && c_[k - 1] == U',';
+    if (k == 0 || c_[k - 1] != U',') return false;
+    std::size_t entry = k - 1;
+    while (entry > 0 && is_white_space(c_[entry - 1])) --entry;
+    return entry > 0 && (is_ascii_digit(c_[entry - 1]) || c_[entry - 1] == U'%');
   }
 
   // An entry of a written list starts at k: a digit, or a sign before one ("+45").
@@ -988,9 +995,13 @@ class PlainText {
     if (at(end) == U')' && words_between(k + 1, end) > kMostRemarkWordsInBracket) return false;
     std::string word;
     bool words = false;
+    // Words before the phrase that opens a value ("– all booths together at
+    // 3 booths", "– zorp on a 300 m radius") make a remark that ends there.
+    bool remark_before_phrase = false;
+    bool in_phrase = false;
     for (std::size_t j = k + 1; j <= end; ++j) {
       const char32_t ch = at(j);
-      if (is_ascii_digit(ch)) return false;
+      if (is_ascii_digit(ch)) return value_before && remark_before_phrase && in_phrase;
       if (j < end && is_alphabetic(ch)) {
         word += static_cast<char>(ch < 0x80 ? std::tolower(static_cast<int>(ch)) : '?');
         continue;
@@ -998,6 +1009,12 @@ class PlainText {
       if (number_word_value(word)) return false;  // "4 s – three phases": a value in words
       // "4 s – per phase and flows ...": the remark's clause ends at a joining word or the next thought.
       if (word == "and" || word == "or" || word == "but" || word == "with" || word == "while") return value_before && words;
+      if (!word.empty()) {
+        const bool opener = is_phrase_opener(word);
+        if (opener && words && !in_phrase) remark_before_phrase = true;
+        in_phrase = opener && (in_phrase || words);
+        if (!opener) remark_before_phrase = false;
+      }
       words = words || !word.empty();
       word.clear();
     }

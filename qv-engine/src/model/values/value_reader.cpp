@@ -532,18 +532,15 @@ std::optional<ValueRemark> remark_of_value(const TokenList& tokens, std::size_t 
   return counted_word ? remark_after(tokens, after + 1) : std::nullopt;
 }
 
-// Words that end the words said of a value ("100 km/h measured at the
-// site"): a preposition, an article or a joining word opens a phrase of its
-// own (a place, a time, the next thought), which is not the value's remark.
-constexpr std::array<std::string_view, 16> kPhraseOpeners{"and", "or", "at",   "on",   "in", "to", "from", "of",
-                                                          "for", "by", "over", "under", "a", "an", "the",  "per"};
 // How far the words said of a value are read.
 constexpr std::size_t kMostClauseWords = 6;
 
+// Words that end the words said of a value ("100 km/h measured at the
+// site"): a phrase of its own (a place, a time, the next thought) opens.
 bool opens_phrase(const Token& word) {
   if (!is_word(word)) return true;
   const std::string& w = word.lower;
-  return in(kPhraseOpeners, w) || opens_next_thought(w) || in(kPlaceWords, w) || (is_clause_word(w) && !is_remark_word(w));
+  return is_phrase_opener(w) || opens_next_thought(w) || in(kPlaceWords, w) || (is_clause_word(w) && !is_remark_word(w));
 }
 
 // A remark written plainly after a value runs on from its first word

@@ -115,6 +115,22 @@ struct FormMatch {
 
 JsonValue record(JsonObject object) { return JsonValue::object(std::move(object)); }
 
+// Every answer record is made here, after the last check of the reading
+// against the question's own words, so that no way of reading gives an
+// answer or fills a form past it. `weighed`: the capabilities the reading
+// was weighed against.
+JsonObject checked_answer(const pack::Pack& pack, const TokenList& tokens, const std::vector<std::string>& weighed,
+                          Reading reading, std::string_view reading_word, JsonArray alternatives) {
+  hold_back_against_words(pack, weighed, reading, tokens);
+  return answer_json(pack, reading, reading_word, std::move(alternatives));
+}
+
+std::vector<std::string> capabilities_of(const std::vector<Reading>& readings) {
+  std::vector<std::string> keys;
+  for (const Reading& reading : readings) keys.push_back(reading.capability);
+  return keys;
+}
+
 JsonObject without_member(const JsonObject& object, std::string_view key) {
   JsonObject out;
   for (const auto& [name, value] : object) {
@@ -222,7 +238,7 @@ std::optional<JsonValue> answer_from_forms(const pack::Pack& pack, const AskInde
   }
   reading.notes.insert(reading.notes.end(), question_notes.begin(), question_notes.end());
   reading.set_aside = set_aside;
-  return record(answer_json(pack, reading, "form", {}));
+  return record(checked_answer(pack, tokens, keys, std::move(reading), "form", {}));
 }
 
 std::vector<MatchList> ranking_words(const TokenList& tokens, std::size_t start, std::size_t end) {
@@ -506,8 +522,9 @@ StringSet telling_question_words(const TokenList& tokens) {
 }
 
 // AMBIGUOUS between the reading's capability and the others, its solve not shown.
-JsonValue ambiguous_between(const pack::Pack& pack, const Reading& reading, const std::vector<std::string>& others) {
-  JsonObject out = answer_json(pack, reading, "reader", alternatives_json(pack, others));
+JsonValue ambiguous_between(const pack::Pack& pack, const TokenList& tokens, const std::vector<std::string>& weighed,
+                            const Reading& reading, const std::vector<std::string>& others) {
+  JsonObject out = checked_answer(pack, tokens, weighed, reading, "reader", alternatives_json(pack, others));
   std::string keys = reading.capability;
   for (const std::string& key : others) keys += ", " + key;
   out.set("outcome", JsonValue::text("AMBIGUOUS"));
@@ -586,6 +603,7 @@ const Reading* held_back_above(const std::vector<Reading>& readings, std::vector
 
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
+  const std::vector<std::string> weighed = capabilities_of(readings);
   auto first_complete =
       std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
   if (first_complete == readings.end()) {
@@ -619,16 +637,16 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     }
     // Read whole by capabilities the question does not tell apart: it asks which.
     if (const std::vector<std::string> alike = untold_alike(pack, index, tokens, readings, *offered); !alike.empty()) {
-      return ambiguous_between(pack, *offered, alike);
+      return ambiguous_between(pack, tokens, weighed, *offered, alike);
     }
     std::vector<std::string> keys;
     for (std::size_t k = 0; k < readings.size() && keys.size() < kMostAlternatives; ++k) {
       if (readings[k].capability != offered->capability) keys.push_back(readings[k].capability);
     }
-    return record(answer_json(pack, *offered, "reader", alternatives_json(pack, keys)));
+    return record(checked_answer(pack, tokens, weighed, *offered, "reader", alternatives_json(pack, keys)));
   }
   if (const Reading* above = held_back_above(readings, first_complete)) {
-    return record(answer_json(pack, *above, "reader", alternatives_json(pack, {first_complete->capability})));
+    return record(checked_answer(pack, tokens, weighed, *above, "reader", alternatives_json(pack, {first_complete->capability})));
   }
   const Reading& best = *first_complete;
   std::vector<std::string> competing;
@@ -661,7 +679,7 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     for (const std::string& key : named_too) {
       if (!contains_text(competing, key)) competing.push_back(key);
     }
-    return ambiguous_between(pack, best, competing);
+    return ambiguous_between(pack, tokens, weighed, best, competing);
   }
   if (!competing.empty()) {
     // The one reading whose name the question tells from every rival's is the answer.
@@ -675,8 +693,8 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
         told.push_back(&reading);
       }
     }
-    if (told.size() == 1) return record(answer_json(pack, *told.front(), "reader", {}));
-    return ambiguous_between(pack, best, competing);
+    if (told.size() == 1) return record(checked_answer(pack, tokens, weighed, *told.front(), "reader", {}));
+    return ambiguous_between(pack, tokens, weighed, best, competing);
   }
   // Only a reading ahead that names the asked result and took some of the
   // stated values rivals the complete one; one that does neither is no
@@ -692,7 +710,7 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     return !best_named && r.unread == 0 && r.doubts.size() <= 1 && r.score > kTopLead * best.score;
   });
   if (rival == first_complete || best.score * kTopLead > rival->score) {
-    return record(answer_json(pack, best, "reader", {}));
+    return record(checked_answer(pack, tokens, weighed, best, "reader", {}));
   }
   const Reading& top_rival = *rival;
   // A question that names the reading ahead ("yellow") and not the complete
@@ -701,9 +719,9 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   const std::vector<std::string> pair{top_rival.capability, best.capability};
   if (question_tells_apart(pack, index, tokens, question_words, top_rival, pair) &&
       !question_tells_apart(pack, index, tokens, question_words, best, pair)) {
-    return record(answer_json(pack, top_rival, "reader", alternatives_json(pack, {best.capability})));
+    return record(checked_answer(pack, tokens, weighed, top_rival, "reader", alternatives_json(pack, {best.capability})));
   }
-  JsonObject out = answer_json(pack, top_rival, "reader", alternatives_json(pack, {best.capability}));
+  JsonObject out = checked_answer(pack, tokens, weighed, top_rival, "reader", alternatives_json(pack, {best.capability}));
   out.set("outcome", JsonValue::text("AMBIGUOUS"));
   out = without_member(out, "answer");
   out.set("message", JsonValue::text("This could be " + capability_title(pack, top_rival.capability).name + " or " +
@@ -1071,7 +1089,7 @@ JsonValue answer_question_as(const pack::Pack& pack, std::string_view question, 
   add_question_doubts(pack, prepared, token_words(prepared.tokens), reading);
   check_read_values(pack, prepared, reading);
   check_bare_numbers(pack, prepared, reading);
-  return record(answer_json(pack, reading, "reader", {}));
+  return record(checked_answer(pack, prepared.tokens, {std::string(key)}, std::move(reading), "reader", {}));
 }
 
 }  // namespace qv::ask

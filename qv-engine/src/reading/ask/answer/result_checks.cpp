@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "text/utf8.h"
 #include "units/units.h"
 #include "values/bounds.h"
+#include "values/clause_words.h"
+#include "values/units_after.h"
 
 namespace qv::ask {
 
@@ -592,9 +595,10 @@ constexpr std::size_t kMostNameWords = 4;
 // before it, past "=", "of", "is" and articles ("jam density = 150", "a
 // jam density of 150"); another small word ("on a 300 m radius") or a unit
 // ends them.
-StringSet words_naming_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+// In order from the value outwards, so that the first is the head noun ("density" of "jam density 150").
+std::vector<std::string> naming_words_before(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
   static const StringSet kJoining{"of", "is", "a", "an", "the"};
-  StringSet words;
+  std::vector<std::string> words;
   std::size_t k = p;
   // A colon ends a clause as often as it names ("a constant service time: 300 veh/h arrive").
   while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text == "=") --k;
@@ -604,10 +608,15 @@ StringSet words_naming_value(const TokenList& tokens, const std::vector<bool>& i
     if (kJoining.count(word) != 0 && taken == 0) continue;
     if (is_stop_word(word)) break;
     if (is_result_qualifier(word)) continue;
-    for (const std::string& piece : hyphen_pieces(word)) words.insert(normalize_word(piece));
+    for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
     ++taken;
   }
   return words;
+}
+
+StringSet words_naming_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  const std::vector<std::string> words = naming_words_before(tokens, in_unit, p);
+  return StringSet(words.begin(), words.end());
 }
 
 // Whether the input took the value written at `p`: its text starts with the
@@ -927,6 +936,423 @@ std::optional<ValueDoubt> bound_on_list_entry(const pack::Procedure& procedure, 
     return ValueDoubt{*list, list_entry_bound_doubt(written_tokens(tokens, v.first, v.last)), {}};
   }
   return std::nullopt;
+}
+
+namespace {
+
+// One quantity a value's words may name: an input or an output of a
+// capability, with the words that name it and its dimension.
+// A set of words with their families ("arrive" meets "arriving").
+struct WordFamily {
+  StringSet words;
+  StringSet stems;
+};
+
+WordFamily word_family(StringSet words) {
+  StringSet stems;
+  for (const std::string& word : words) stems.insert(family_stem(word));
+  return WordFamily{std::move(words), std::move(stems)};
+}
+
+// One name a meaning gives its quantity ("effective red", "red time"): its
+// words, and its head noun, the last before any phrase after it ("speed" of
+// "speed of the back of the queue").
+struct QuantityName {
+  WordFamily words;
+  std::string head;
+};
+
+struct Quantity {
+  std::string meaning;  // short, as said to the user
+  WordFamily words;     // every word of its meaning and its symbol
+  std::vector<QuantityName> names;  // the first its main one
+  WordFamily heads;                 // of its names
+  std::optional<units::Dimension> dim;  // none for plain numbers
+};
+
+std::optional<units::Dimension> dimension_of(const pack::Pack& pack, const std::string& kind) {
+  const auto found = pack.kinds.find(kind);
+  if (found == pack.kinds.end()) return std::nullopt;
+  return found->second.dim;
+}
+
+// Plain numbers (counts, probabilities, coefficients) are not quantities one
+// name tells apart from another: only values of one dimension are compared.
+bool same_measure(const Quantity& a, const Quantity& b) {
+  return a.dim && b.dim && units::dimension_eq(*a.dim, *b.dim);
+}
+
+std::vector<QuantityName> read_names_of_quantity(const std::string& meaning) {
+  std::vector<QuantityName> names;
+  for (const std::string& name : quantity_names(meaning)) {
+    const std::vector<std::string> head = meaning_head_words(name);
+    if (head.empty()) continue;
+    StringSet words;
+    for (const std::string& word : content_words(name)) {
+      for (const std::string& piece : hyphen_pieces(word)) words.insert(normalize_word(piece));
+    }
+    names.push_back(QuantityName{word_family(std::move(words)), normalize_word(head.back())});
+  }
+  return names;
+}
+
+// Meanings are few and read for every answer: each thread keeps their names.
+const std::vector<QuantityName>& names_of_quantity(const std::string& meaning) {
+  constexpr std::size_t kMostRemembered = 4096;
+  thread_local std::unordered_map<std::string, std::vector<QuantityName>> remembered;
+  if (auto found = remembered.find(meaning); found != remembered.end()) return found->second;
+  if (remembered.size() >= kMostRemembered) remembered.clear();
+  return remembered.emplace(meaning, read_names_of_quantity(meaning)).first->second;
+}
+
+Quantity quantity(const pack::Pack& pack, const std::string& meaning, StringSet words, const std::string& kind) {
+  std::vector<QuantityName> names = names_of_quantity(meaning);
+  StringSet heads;
+  for (const QuantityName& name : names) heads.insert(name.head);
+  return Quantity{short_meaning(meaning), word_family(std::move(words)), std::move(names),
+                  word_family(std::move(heads)), dimension_of(pack, kind)};
+}
+
+Quantity input_quantity(const pack::Pack& pack, const pack::InputSpec& input) {
+  return quantity(pack, input.meaning, words_of_input(input), input.kind);
+}
+
+Quantity output_quantity(const pack::Pack& pack, const pack::OutputSpec& output) {
+  StringSet words = output_word_set(output);
+  words.insert(normalize_word(utf8_lower(output.symbol)));
+  return quantity(pack, output.meaning, std::move(words), output.kind);
+}
+
+// "ht", "spd", "wt": a word cut to its consonants.
+bool is_consonant_cut(const std::string& word) {
+  return word.size() >= 2 && word.find_first_of("aeiouy") == std::string::npos &&
+         std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The cut's letters in the word's order, from its first letter to its last ("ht" of height).
+bool cut_from(const std::string& cut, const std::string& word) {
+  if (word.size() <= cut.size() || word.front() != cut.front() || word.back() != cut.back()) return false;
+  std::size_t at = 0;
+  for (char c : word) {
+    if (at < cut.size() && c == cut[at]) ++at;
+  }
+  return at == cut.size();
+}
+
+// The word, a word of its family ("arrive", "arriving"), or a word it is cut
+// from ("dist" of distance, "decel").
+bool names_word(const WordFamily& family, const std::string& word) {
+  constexpr std::size_t kShortestCut = 4;
+  const StringSet& words = family.words;
+  if (words.count(word) != 0) return true;
+  if (is_consonant_cut(word)) {
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return cut_from(word, w); });
+  }
+  if (utf8_char_count(word) < kShortestCut) return false;
+  if (family.stems.count(family_stem(word)) != 0) return true;
+  return std::any_of(words.begin(), words.end(),
+                     [&](const std::string& w) { return w.size() > word.size() && w.compare(0, word.size(), word) == 0; });
+}
+
+bool names_any_quantity(const std::vector<Quantity>& quantities, const std::string& word) {
+  return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q.words, word); });
+}
+
+// The words that name the value at `p` after it and its unit, in its own
+// clause ("a 90 s cycle", "180 m sight dist", "35 s of effective red"), its
+// head noun last. None where they run into a value, whose name they are
+// ("speed 100 km/h deceleration 3.4 m/s2"), or are asked ("12 s, cycle
+// length?"). A verb or joining word ends them ("... then 45 s"), unless it is
+// a word of a quantity's name ("passing sight distance", "arrival flow").
+std::vector<std::string> naming_words_after(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                            const std::vector<Quantity>& quantities) {
+  std::size_t k = p + 1;
+  while (k < tokens.size() && (in_unit[k] || (tokens[k].kind == TokenKind::Symbol && tokens[k].text == "%"))) ++k;
+  if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  std::vector<std::string> words;
+  bool opens_with_verb = false;
+  for (; k < tokens.size() && words.size() < kMostNameWords; ++k) {
+    const Token& token = tokens[k];
+    if (token.kind != TokenKind::Word || in_unit[k] || (k > p + 1 && token.line_before)) break;
+    const std::string word = normalize_word(token.lower);
+    if (is_stop_word(word) || is_phrase_opener(token.lower) || opens_next_thought(token.lower)) break;
+    if (is_clause_word(token.lower) && !names_any_quantity(quantities, word)) break;
+    if (is_result_qualifier(word)) continue;
+    opens_with_verb = opens_with_verb || (words.empty() && is_clause_word(token.lower));
+    for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
+  }
+  // A verb alone right after the value says what it does ("500 veh/h arrive");
+  // before a noun it is part of a name ("reduced capacity").
+  if (opens_with_verb && words.size() == 1) words.clear();
+  const bool names_next = k < tokens.size() && (is_value(tokens, k) || ((tokens[k].text == "=" || tokens[k].text == ":") &&
+                                                                        is_value(tokens, k + 1)));
+  if (names_next || (k < tokens.size() && tokens[k].text == "?")) words.clear();
+  return words;
+}
+
+// The name of a quantity a phrase gives: its head noun is the name's head
+// ("cycle" of "Webster cycle", "ht" of "eye height"), and each other word is
+// the name's or of no quantity weighed.
+bool phrase_gives_name(const std::vector<std::string>& phrase, const std::string& head, const QuantityName& name,
+                       const std::vector<Quantity>& weighed) {
+  return names_word(word_family({name.head}), head) && std::all_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
+           return names_word(name.words, word) || !names_any_quantity(weighed, word);
+         });
+}
+
+// The quantity, other than the one the value fills and of its dimension,
+// that a phrase naming the value names ("35 s of effective red" on the
+// effective green, "a 90 s cycle" on the lost time). None where a word of the
+// phrase is the head of a name of the filled input ("500-ft radius loop
+// ramp" on the curve radius), or the other is a kind of it ("SSD" on the
+// required sight distance: both are distances).
+const Quantity* other_named(const std::vector<std::string>& phrase, const std::string& head, const Quantity& own,
+                            const std::vector<Quantity>& others) {
+  if (phrase.empty() || names_word(own.words, head)) return nullptr;
+  for (const std::string& word : phrase) {
+    if (names_word(own.heads, word)) return nullptr;
+  }
+  for (const Quantity& other : others) {
+    if (other.meaning == own.meaning || !same_measure(other, own)) continue;
+    if (!other.names.empty() && own.heads.words.count(other.names.front().head) != 0) continue;
+    for (const QuantityName& name : other.names) {
+      if (phrase_gives_name(phrase, head, name, others)) return &other;
+    }
+  }
+  return nullptr;
+}
+
+// The inputs and outputs of the capabilities: the answer's and those it was weighed against.
+std::vector<Quantity> quantities_of(const pack::Pack& pack, const std::vector<std::string>& keys) {
+  std::vector<Quantity> quantities;
+  for (const std::string& key : keys) {
+    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key);
+    if (procedure == nullptr) continue;
+    for (const pack::InputSpec& input : procedure->inputs) quantities.push_back(input_quantity(pack, input));
+    for (const pack::OutputSpec& output : procedure->outputs) quantities.push_back(output_quantity(pack, output));
+  }
+  return quantities;
+}
+
+std::string written_phrase(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// A value filled into an input whose own words, before or after it, name
+// another quantity of the capabilities weighed: the doubt, or none. A verb
+// next to the value ("each booth serves 300 veh/h") is no name of it.
+std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                const std::vector<Quantity>& others, const TokenList& tokens,
+                                                const std::vector<bool>& in_unit, const std::string& symbol,
+                                                const RawInput& value) {
+  const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+  if (input == nullptr) return std::nullopt;
+  const Quantity own = input_quantity(pack, *input);
+  std::optional<ValueDoubt> doubt;
+  bool named_own = false;
+  for (std::size_t p = 0; p < tokens.size() && !named_own; ++p) {
+    if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+    std::vector<std::string> before = naming_words_before(tokens, in_unit, p);
+    // "the flow on a road is 600 veh/h": the subject of "is" is named before its own phrase, not here.
+    const bool after_is = p > 0 && (tokens[p - 1].lower == "is" || tokens[p - 1].lower == "are" || tokens[p - 1].lower == "was");
+    if (!before.empty() && (is_clause_word(before.front()) || after_is)) before.clear();
+    const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others);
+    const Quantity* named = before.empty() ? nullptr : other_named(before, before.front(), own, others);
+    std::vector<std::string> words(before.rbegin(), before.rend());
+    // After the value its name may lead the words ("a 300 ft radius curve") or end them ("a 90 s cycle").
+    if (named == nullptr && !after.empty()) {
+      named = other_named(after, after.back(), own, others);
+      // A name that leads them ("a 300 ft radius bend") is read alone: the words after it are what it measures.
+      if (named == nullptr) named = other_named({after.front()}, after.front(), own, others);
+      words = after;
+    }
+    // The value written twice is the input's if any of its places names it so.
+    // A name leading the words after the value is a head of the input's names ("300 ft radius curve"),
+    // not a word it shares with another ("35 s of effective red" on the effective green).
+    named_own = (!before.empty() && names_word(own.words, before.front())) ||
+                (!after.empty() && (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
+    if (named != nullptr && !doubt) {
+      doubt = ValueDoubt{symbol,
+                         "the words '" + written_phrase(words) + "' beside " + tokens[p].text + " name the " +
+                             named->meaning + ", not the " + own.meaning + " it would fill",
+                         raw_input_text(value) + " was written as the " + named->meaning + "; this field is the " +
+                             own.meaning};
+    }
+  }
+  return named_own ? std::nullopt : doubt;
+}
+
+// The words of a capability: its name, keywords, inputs and results, and
+// their symbols as written ("q_max").
+StringSet capability_words_all(const pack::Procedure& procedure) {
+  StringSet words;
+  add_content_words(words, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(words, keyword);
+  for (const pack::InputSpec& input : procedure.inputs) {
+    for (const std::string& word : words_of_input(input)) words.insert(word);
+    words.insert(utf8_lower(input.symbol));
+  }
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    words.insert(utf8_lower(output.symbol));
+    for (const std::string& word : output_words(output)) words.insert(word);
+  }
+  return words;
+}
+
+}  // namespace
+
+std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                      const Reading& reading, const TokenList& question) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const std::optional<AskedClause> clause = asked_clause(procedure, question);
+  if (!clause) return std::nullopt;
+  const TokenList& tokens = clause->tokens;
+  const std::size_t end = find_question_word(tokens).second;
+  AskedPhrase phrase = asked_phrase_words(tokens, clause->start, end, &clause->in_unit);
+  // "how long is the wait in line": what is asked is the subject after the verb.
+  std::size_t subject = asked_phrase_end(tokens, clause->start, end, &clause->in_unit);
+  if (subject < tokens.size() && (tokens[subject].lower == "is" || tokens[subject].lower == "are")) {
+    while (++subject < tokens.size() && (tokens[subject].lower == "the" || tokens[subject].lower == "a")) {
+    }
+    const AskedPhrase after_verb = asked_phrase_words(tokens, subject, end, &clause->in_unit);
+    phrase.head.insert(phrase.head.end(), after_verb.head.begin(), after_verb.head.end());
+    phrase.qualifiers.insert(phrase.qualifiers.end(), after_verb.qualifiers.begin(), after_verb.qualifiers.end());
+  }
+  // "how long", "how far": the word after "how" asks what kind of value, not which.
+  StringSet after_how;
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].lower == "how") after_how.insert(normalize_word(tokens[k + 1].lower));
+  }
+  std::vector<std::string> asked;
+  for (const std::vector<std::string>* words : {&phrase.head, &phrase.qualifiers}) {
+    for (const std::string& word : *words) {
+      const std::string normal = normalize_word(word);
+      if (utf8_char_count(normal) < 3 || is_stop_word(normal) || is_result_qualifier(normal) ||
+          is_subject_or_unit_word(normal) || is_question_word(normal) || after_how.count(normal) != 0) {
+        continue;
+      }
+      asked.push_back(normal);
+    }
+  }
+  if (asked.empty()) return std::nullopt;
+  const WordFamily own = word_family(capability_words_all(procedure));
+  if (std::any_of(asked.begin(), asked.end(), [&](const std::string& word) {
+        return names_word(own, word) || holds_word_or_verb(own.words, word);
+      })) {
+    return std::nullopt;
+  }
+  // Only words that give a name of a result elsewhere in the model, its head
+  // among them, say it was asked; the shortest such name is said.
+  const pack::OutputSpec* named = nullptr;
+  std::size_t fewest_words = 0;
+  for (const pack::Procedure& other : pack.procedures) {
+    if (other.key == procedure.key) continue;
+    for (const pack::OutputSpec& output : other.outputs) {
+      for (const QuantityName& name : names_of_quantity(output.meaning)) {
+        const bool all = std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return names_word(name.words, w); });
+        const bool head = std::find(asked.begin(), asked.end(), name.head) != asked.end();
+        if (!all || !head || (named != nullptr && name.words.words.size() >= fewest_words)) continue;
+        named = &output;
+        fewest_words = name.words.words.size();
+      }
+    }
+  }
+  if (named == nullptr) return std::nullopt;
+  return "the asked '" + written_phrase(asked) + "' names the " + short_meaning(named->meaning) +
+         ", which is no result of this capability: say which one is meant, e.g. " +
+         results_to_choose(procedure, *chosen);
+}
+
+namespace {
+
+constexpr std::size_t kMostSupposingWords = 8;
+
+bool ends_clause(const Token& token) {
+  return token.kind == TokenKind::Symbol && std::string_view(",;.?!").find(token.text) != std::string_view::npos &&
+         token.text.size() == 1;
+}
+
+// "If P-R were upgraded to 90 km/h": the values of a clause that supposes a
+// case other than the one stated ("if ... were"), each with its dimension.
+std::vector<std::pair<std::size_t, units::Dimension>> supposed_values(const TokenList& tokens) {
+  std::vector<std::pair<std::size_t, units::Dimension>> values;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "if") continue;
+    std::size_t were = i + 1;
+    while (were < tokens.size() && were - i <= kMostSupposingWords && !ends_clause(tokens[were]) &&
+           tokens[were].lower != "were") {
+      ++were;
+    }
+    if (were >= tokens.size() || tokens[were].lower != "were") continue;
+    for (std::size_t k = were + 1; k < tokens.size() && !ends_clause(tokens[k]); ++k) {
+      if (tokens[k].kind != TokenKind::Number || tokens[k].unreadable) continue;
+      if (std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k)) {
+        values.emplace_back(k, unit->unit.dim);
+      }
+    }
+  }
+  return values;
+}
+
+}  // namespace
+
+std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts;
+  const std::vector<std::pair<std::size_t, units::Dimension>> supposed = supposed_values(tokens);
+  for (const auto& [at, dim] : supposed) {
+    const std::vector<const std::string*> holding_supposed = inputs_holding_number(reading, tokens[at]);
+    const std::string written = tokens[at].text + " " + read_unit_after(tokens.data(), tokens.size(), at)->text;
+    // The stated values of the supposed value's dimension, and the inputs that hold them.
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      const bool other_supposed = std::any_of(supposed.begin(), supposed.end(), [&](const auto& s) { return s.first == k; });
+      if (tokens[k].kind != TokenKind::Number || tokens[k].unreadable || other_supposed) continue;
+      const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
+      if (!unit || !units::dimension_eq(unit->unit.dim, dim)) continue;
+      for (const std::string* symbol : inputs_holding_number(reading, tokens[k])) {
+        const bool holds_supposed = std::any_of(holding_supposed.begin(), holding_supposed.end(),
+                                                [&](const std::string* s) { return *s == *symbol; });
+        const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == *symbol; });
+        if (holds_supposed || said || is_doubted(reading, *symbol)) continue;
+        doubts.push_back(ValueDoubt{*symbol,
+                                    "the question supposes " + written + " in place of the stated " + tokens[k].text +
+                                        " " + unit->text + ": write the values of the case asked",
+                                    tokens[k].text + " " + unit->text + " is of the case the question replaces with " +
+                                        written});
+      }
+    }
+  }
+  return doubts;
+}
+
+void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
+                             const TokenList& tokens) {
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  if (procedure == nullptr) return;
+  std::vector<std::string> keys{reading.capability};
+  for (const std::string& key : weighed) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  }
+  const std::vector<Quantity> others = quantities_of(pack, keys);
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  std::vector<ValueDoubt> doubts;
+  for (const auto& [symbol, value] : reading.inputs) {
+    if (is_doubted(reading, symbol)) continue;
+    if (std::optional<ValueDoubt> doubt =
+            value_named_otherwise(pack, *procedure, others, tokens, in_unit, symbol, value)) {
+      doubts.push_back(std::move(*doubt));
+    }
+  }
+  for (ValueDoubt& doubt : values_replaced_by_supposition(reading, tokens)) {
+    doubts.push_back(std::move(doubt));
+  }
+  for (const ValueDoubt& doubt : doubts) doubt_value(reading, doubt);
+  if (!reading.complete()) return;
+  if (std::optional<std::string> doubt = asked_words_name_no_result(pack, *procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
 }
 
 }  // namespace qv::ask

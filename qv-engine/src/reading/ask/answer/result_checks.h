@@ -94,4 +94,25 @@ std::optional<std::string> ordinal_not_of_result(const pack::Procedure& procedur
 std::optional<std::string> choice_named_but_unread(const pack::Procedure& procedure, const Reading& reading,
                                                    const TokenList& tokens);
 
+// A doubt when the words that ask name no result of the capability answered,
+// though they name one of another ("how long is the wait in line" answered
+// with the probability of a headway).
+std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                      const Reading& reading, const TokenList& tokens);
+
+// "If P-R were upgraded to 90 km/h": the inputs that hold a stated value of
+// the dimension of a value the question supposes in place of one ("70 km/h"
+// stated before), and not the supposed one, are of the case the question
+// replaced, not of the one asked; a doubt for each.
+std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, const TokenList& tokens);
+
+// The last check before any answer is given, whichever way the reading was
+// made: a value filled into an input whose own words, before or after it,
+// name another input or an output of the capability or of one it was
+// weighed against ("a 90 s cycle" filled as the lost time) is held back and
+// asked about naming those words; a complete reading whose asked words name
+// no result of it is asked back. It only holds back, never chooses.
+void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
+                             const TokenList& tokens);
+
 }  // namespace qv::ask

@@ -108,33 +108,46 @@ bool is_time_of_day(std::string_view field) {
 // computes a value the table asks for, and holds none.
 bool is_formula(std::string_view field) { return field.size() > 1 && field.front() == '='; }
 
-// A field that labels its row: a name without digits, a time of day, or a formula.
-bool is_label(const std::string& field) { return !has_digit(field) || is_time_of_day(field) || is_formula(field); }
 
 // A cell that asks for its column's value: "?" or a formula.
 bool asks(const std::string& field) { return field == "?" || is_formula(field); }
 
-// "P-07", "KX-4471": letters and digits that read as no value.
+// "P-07", "KX-4471": letters and digits in one piece that read as no value
+// ("ca. 1" is a number with a word beside it).
 bool is_code(const std::string& field) {
+  if (field.find(' ') != std::string::npos) return false;
   const bool letter = std::any_of(field.begin(), field.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   });
   return letter && has_digit(field) && !read_value_text(field).value;
 }
 
-// A pasted row of a series ("P-07 <tab> 61 <tab> 58 <tab> 66") without the
-// code that labels it, so that no digit of the label is read as a value.
+// A field that labels its row: a name without digits, a code ("K-12",
+// "P-07"), a time of day, or a formula.
+bool is_label(const std::string& field) {
+  return !has_digit(field) || is_code(field) || is_time_of_day(field) || is_formula(field);
+}
+
+// A pasted row of a series ("P-07 <tab> 61 <tab> 58 <tab> 66", "K-12 <tab>
+// 62 ... <tab> ?") without the code that labels it, so that no digit of the
+// label is read as a value.
 std::string without_row_code(const std::string& line) {
   constexpr std::size_t kFewestValues = 3;  // fewer may be a link's name and weights
   if (line.find('\t') == std::string::npos) return line;
   const std::vector<std::string> fields = split_text(line, '\t');
   if (fields.size() <= kFewestValues || !is_code(trimmed(fields.front()))) return line;
   std::string rest;
+  std::size_t numbers = 0;
   for (std::size_t f = 1; f < fields.size(); ++f) {
-    if (!plain_number(trimmed(fields[f]))) return line;
+    const std::string cell = trimmed(fields[f]);
+    if (plain_number(cell)) {
+      ++numbers;
+    } else if (!asks(cell)) {
+      return line;
+    }
     rest += (f == 1 ? "" : "\t") + fields[f];
   }
-  return rest;
+  return numbers >= kFewestValues ? rest : line;
 }
 
 // A row: every field a number or a label, one number at least.

@@ -1,0 +1,131 @@
+// An answer is never given against the question's own words: a value fills
+// only an input its words name, the words that ask name a result of the
+// capability answered, a remark after a mark is read to its end, and the form
+// holds only what the text says of the case asked.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.h"
+#include "json/write.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::input_of;
+using question_tests::member;
+
+// A question that may be answered only with the values it means, or asked
+// back; `never` is an input and the value it must not hold ("" for absent
+// from the check).
+struct NotAgainstWords {
+  const char* question;
+  const char* never_input;  // the input a value must not fill so
+  const char* never_value;  // as JSON text in the answer's inputs
+  const char* never_capability;  // solved as this capability is the fault ("" for none)
+};
+
+void expect_not_against_words(const NotAgainstWords& c) {
+  const JsonValue answer = ask(c.question);
+  const std::string outcome = member(answer, "outcome");
+  EXPECT_NE(input_of(answer, c.never_input), c.never_value)
+      << c.question << "\n" << outcome << ": " << member(answer, "message") << "\n" << qv::json_write(answer);
+  if (*c.never_capability != '\0' && outcome == "SOLVED") {
+    EXPECT_NE(member(answer, "capability"), c.never_capability) << c.question << "\n" << member(answer, "message");
+  }
+}
+
+TEST(AnswerAgainstWords, AValueFillsNoInputItsOwnWordsNameAsAnotherQuantity) {
+  const NotAgainstWords cases[] = {
+      // The cycle is an output of the optimum-cycle capability, not its lost time.
+      {"Effective greens for a 90 s cycle with critical flow ratios 0.3 and 0.2?", "L", "\"90 s\"", ""},
+      {"Green times for a 75 s cycle, flow ratios 0.25 and 0.35", "L", "\"75 s\"", ""},
+      // A sight distance written after its value is no curve length.
+      {"lenght of a crest curve with +3% and -2% grades for 180 m sight dist", "L", "\"180 m\"", ""},
+      {"Vertical crest curve lenght? 180 m sight dist, grades +3% and -2%", "L", "\"180 m\"", ""},
+      // The red and the green named after their values stay where they are named.
+      {"Signal approach: 500 veh/h arrive, saturation flow is 1700 veh/h, and there is 35 s of effective red then 45 "
+       "s of effective green. How long does the queue get?",
+       "r", "\"45 s\"", ""},
+      {"Signal approach: 500 veh/h arrive, saturation flow is 1700 veh/h, and there is 35 s of effective red then 45 "
+       "s of effective green. How long does the queue get?",
+       "g", "\"35 s\"", ""},
+  };
+  for (const NotAgainstWords& c : cases) expect_not_against_words(c);
+}
+
+TEST(AnswerAgainstWords, TheWordsThatAskNameAResultOfTheCapabilityAnswered) {
+  const char* const questions[] = {
+      "cars come randomly, 70 per hour, each takes 45 s on average to pay (exponential). how long is the wait in "
+      "line?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    if (member(answer, "outcome") != "SOLVED") continue;
+    const std::string capability = member(answer, "capability");
+    EXPECT_NE(capability.find("queue"), std::string::npos) << question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(capability.find("headway"), std::string::npos) << question << "\n" << qv::json_write(answer);
+  }
+}
+
+TEST(AnswerAgainstWords, ARemarkAfterAMarkIsReadToItsEndThoughMoreValuesFollow) {
+  const NotAgainstWords unapplied[] = {
+      {"M/M/c: service 800 veh/h – all booths together at 3 booths, arrivals 600 veh/h. Wq?", "mu", "\"800 veh/h\"",
+       ""},
+      {"Webster: lost time 4 s – per phase of the 3 phases, critical ratios 0.25, 0.3, 0.2", "L", "\"4 s\"", ""},
+  };
+  for (const NotAgainstWords& c : unapplied) expect_not_against_words(c);
+  // A word no reader reads in such a remark asks back naming it, as at the end of the clause.
+  const char* const unknown[] = {
+      "Superelevation needed for 90 km/h – zorp on a 300 m radius with side friction 0.14?",
+      "Stopping sight distance on a -3% /zorp grade at 80 km/h, reaction 2 s, decel 3.4 m/s²",
+  };
+  for (const char* question : unknown) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question;
+    EXPECT_NE(member(answer, "message").find("zorp"), std::string::npos) << question << "\n" << member(answer, "message");
+  }
+}
+
+TEST(AnswerAgainstWords, TheFormHoldsOnlyWhatTheTextSaysOfTheCaseAsked) {
+  const NotAgainstWords cases[] = {
+      // "0,6" is one number: never its last digit alone.
+      {"truck of 12500 kg, top speed? power 300 kW, 0,6 drag coefficient area 8 m2", "C_D", "6", ""},
+      {"truck of 12500 kg, top speed? power 300 kW, 0,6 drag coefficient area 8 m2", "C_D", "\"6\"", ""},
+  };
+  for (const NotAgainstWords& c : cases) expect_not_against_words(c);
+
+  // A row's label is no value of the row.
+  const char* const tables[] = {
+      "Site\tv1\tv2\tv3\tv4\tv5\tTMS [km/h]\nK-12\t62\t58\t71\t66\t60\t?\nTime mean speed of the spot speeds?",
+      "Site\tv1\tv2\tv3\tv4\tv5\tTMS [km/h]\nK-12\t62\t58\t71\t66\t60\t?\nK-14\t55\t61\t49\t58\t63\t?\n"
+      "Time mean speed at each site?",
+  };
+  for (const char* question : tables) {
+    const std::string inputs = member(ask(question), "inputs");
+    EXPECT_EQ(inputs.find("12,"), std::string::npos) << question << "\n" << inputs;
+    EXPECT_EQ(inputs.find(",12"), std::string::npos) << question << "\n" << inputs;
+    EXPECT_EQ(inputs.find("[12"), std::string::npos) << question << "\n" << inputs;
+    EXPECT_EQ(inputs.find(",14"), std::string::npos) << question << "\n" << inputs;
+  }
+
+  // In a text of decimal commas "10,368" is never 10368: 10.368, or asked back (writers mix
+  // "1,250 kg" with "2,5 m").
+  const JsonValue commas = ask(
+      "Train braking distance with train mass = 400 t, initial speed = 120 km/h, brake force = 320 kN, Davis "
+      "coefficient A = 6,5 kN, Davis coefficient B = 180 N*s/m and Davis coefficient C = 10,368 N·s²/m².");
+  EXPECT_EQ(input_of(commas, "C").find("10368"), std::string::npos) << qv::json_write(commas);
+
+  // The case the question asks replaces today's value: 90 km/h, never 70.
+  const JsonValue replaced = ask(
+      "Road network today: P–Q 6 km at 50 km/h, Q–R 4 km at 40 km/h, P–R 11 km at 70 km/h (two-way). If P–R were "
+      "upgraded to 90 km/h, what would the travel time matrix be?");
+  const std::string form = member(replaced, "inputs");
+  EXPECT_EQ(form.find("70"), std::string::npos) << qv::json_write(replaced);
+  if (member(replaced, "outcome") == "SOLVED") EXPECT_NE(form.find("90"), std::string::npos) << form;
+}
+
+}  // namespace
+}  // namespace transport
