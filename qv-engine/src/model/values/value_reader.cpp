@@ -457,7 +457,6 @@ bool is_unit_word(const Token& token) {
   return token.kind == TokenKind::Word && units::parse_unit(token.text).ok();
 }
 
-<<<<<<< HEAD
 // "per hour", and "an hour" as an article before a time divides: the mark of
 // a rate written in words at k, before its unit.
 bool is_rate_mark(const TokenList& tokens, std::size_t k) {
@@ -475,24 +474,6 @@ std::size_t after_rate_words(const TokenList& tokens, std::size_t after) {
   std::size_t k = after;
   if (k + 2 < tokens.size() && is_word(tokens[k]) && is_rate_mark(tokens, k + 1)) ++k;
   while (is_rate_mark(tokens, k)) k += 2;
-=======
-// "per", or "a" or "an" before a time ("30 an hour"), which divides as "per" does.
-bool divides_at(const TokenList& tokens, std::size_t k) {
-  if (k + 1 >= tokens.size()) return false;
-  if (tokens[k].lower == "per") return true;
-  if (tokens[k].lower != "a" && tokens[k].lower != "an") return false;
-  static const units::Dimension kTime = units::parse_unit("s").value().dim;
-  const TextResult<units::Unit> unit = units::parse_unit(tokens[k + 1].text);
-  return unit.ok() && units::dimension_eq(unit.value().dim, kTime);
-}
-
-// "900 vehicles per hour", "30 per hour", "150 cars an hour": a rate written
-// in words goes on past the unit read with its number, and the value ends after it.
-std::size_t after_rate_words(const TokenList& tokens, std::size_t after) {
-  std::size_t k = after;
-  if (k + 2 < tokens.size() && is_word(tokens[k]) && divides_at(tokens, k + 1)) ++k;
-  while (k + 1 < tokens.size() && divides_at(tokens, k) && is_unit_word(tokens[k + 1])) k += 2;
->>>>>>> i79a
   return k == after + 1 ? after : k;
 }
 
