@@ -390,12 +390,11 @@ void fill_solved(ComputeOutcome& outcome, const qv::JsonValue& response, const M
   }
   const qv::pack::Procedure* procedure = qv::pack::find_procedure(entry.model().procedures, job.key);
   for (const Triple& triple : triples) {
+    HoverText hover = hover_text(triple.value);
     outcome.rows.push_back(ResultRow{triple.name, row_meaning(triple.name, triple.unit, job, procedure, cap),
                                      display_text(triple.value), full_text(triple.value),
-                                     triple.unit == "1" ? std::string() : triple.unit, row_note(triple.name, procedure)});
-    HoverText hover = hover_text(triple.value);
-    outcome.rows.back().hover_text = std::move(hover.text);
-    outcome.rows.back().hover_left_out = hover.left_out;
+                                     triple.unit == "1" ? std::string() : triple.unit, row_note(triple.name, procedure),
+                                     std::move(hover.text), hover.left_out});
   }
   outcome.title = title_of(response);
   if (const qv::JsonValue* assumptions = response.find("assumptions"); assumptions && assumptions->as_array()) {

@@ -150,14 +150,17 @@ TEST_F(FrameTest, AChosenReadingWaitsInTheFieldItDoubted) {
   app.question_text = "capacity of a lane with free flow speed 100 km/h and jam density 120 veh/km";
   ask_question(app);
   frames(app);
+  // The question itself may be answered (its values tell Greenshields apart):
+  // choosing another reading that doubts a value computes nothing until Enter.
+  const auto asked = app.request_number;
   choose_reading(app, "transportation", "transport_underwood_capacity");
   frames(app, 2);
-  EXPECT_EQ(app.request_number, 0u);
+  EXPECT_EQ(app.request_number, asked);
   type(app, "35");
   EXPECT_EQ(row(app, "k0").value, "35");
   EXPECT_EQ(row(app, "vf").value, "100");
   press(app, SDL_SCANCODE_RETURN);
-  EXPECT_EQ(app.request_number, 1u);
+  EXPECT_EQ(app.request_number, asked + 1);
   settle(app);
   ASSERT_TRUE(app.capability()->outcome.has_value());
   EXPECT_TRUE(app.capability()->outcome->solved) << app.capability()->outcome->message;

@@ -454,7 +454,7 @@ TEST_F(WindowTest, AQuestionOfSeveralReadingsNamesThemByTitle) {
   const std::optional<std::string> display = start_server();
   if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
   const unsigned long window = start_program(
-      *display, {"--ask", "What is the capacity of a lane with free flow speed 100 km/h and jam density 120 veh/km?"});
+      *display, {"--ask", "What is the capacity of a lane at 100 km/h free flow and 120 veh/km jam?"});
   const std::string log = log_path();
   ASSERT_NE(window, 0u) << "no window appeared; the program said:\n" << read_file(log);
   const auto [left, top] = corner_of(window);

@@ -124,7 +124,9 @@ TEST(AnswerAgainstWords, TheFormHoldsOnlyWhatTheTextSaysOfTheCaseAsked) {
       "upgraded to 90 km/h, what would the travel time matrix be?");
   const std::string form = member(replaced, "inputs");
   EXPECT_EQ(form.find("70"), std::string::npos) << qv::json_write(replaced);
-  if (member(replaced, "outcome") == "SOLVED") EXPECT_NE(form.find("90"), std::string::npos) << form;
+  if (member(replaced, "outcome") == "SOLVED") {
+    EXPECT_NE(form.find("90"), std::string::npos) << form;
+  }
 }
 
 }  // namespace
