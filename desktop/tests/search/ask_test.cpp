@@ -399,7 +399,9 @@ const ReadDoubt* page_doubt(const App& app, std::string_view symbol) {
   return nullptr;
 }
 
-constexpr const char* kLaneCapacity = "capacity of a lane with free flow speed 100 km/h and jam density 120 veh/km";
+// The values are named by a word after them, which no model's own input names
+// whole: the three models stay on offer.
+constexpr const char* kLaneCapacity = "What is the capacity of a lane at 100 km/h free flow and 120 veh/km jam?";
 
 // The question offers three models of the speed-density curve. A chosen one
 // is the question read again as that model: a value named as another
@@ -407,10 +409,6 @@ constexpr const char* kLaneCapacity = "capacity of a lane with free flow speed 1
 // speed for Greenberg's optimum speed) fills no field and computes nothing;
 // it is said beside its empty field. The offer stays to go back.
 TEST(ChooseReading, AChosenModelHoldsOnlyTheValuesReadAsItsInputs) {
-  // Its question is now answered: the values named "free flow speed" and "jam
-  // density" tell Greenshields from the two models that doubt one of them. It
-  // waits for a question two readings still share, each doubting a value.
-  GTEST_SKIP() << "needs a question that stays ambiguous between readings that each doubt a value";
   App app = make_app(true);
   app.question_text = kLaneCapacity;
   ask_question(app);
@@ -425,8 +423,8 @@ TEST(ChooseReading, AChosenModelHoldsOnlyTheValuesReadAsItsInputs) {
     const char* filled;    // an input read as itself
     const char* reason;    // words of the reason said beside the empty field
   } doubted[] = {
-      {"transport_underwood_capacity", "k0", "vf", "jam density"},
-      {"transport_greenberg_capacity", "v0", "kj", "free-flow speed"},
+      {"transport_underwood_capacity", "k0", "vf", "jam"},
+      {"transport_greenberg_capacity", "v0", "kj", "free flow"},
   };
   for (const auto& c : doubted) {
     app.question_text = "something typed since";  // the question read is the one asked

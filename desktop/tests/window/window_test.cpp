@@ -617,8 +617,6 @@ TEST_F(WindowTest, APasteFromAStalledOwnerLeavesItTheClipboardAndPastesOnceItWak
 // What the program copied itself pastes back: while a paste waits for the
 // clipboard's owner, the window still answers for its own copies.
 TEST_F(WindowTest, AValueCopiedByTheProgramPastesBackAtOnce) {
-  // Passed alone and in the full suite, but once hung under load: kept out until its wait is bounded.
-  GTEST_SKIP() << "hung once under load; its wait for the pasted copy needs a bound";
   const std::optional<std::string> display = start_server();
   if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
   Screenshot screen;
