@@ -46,6 +46,7 @@ constexpr float kTopLead = 1.5f;
 // one for the question to be asked back rather than answered by the other.
 constexpr float kHeldBackLead = 1.25f;
 constexpr std::size_t kLeastAdverbChars = 6;
+constexpr std::size_t kLeastSubscriptWordChars = 3;
 
 const std::unordered_set<std::string_view> kNegationWords{
     "anticlockwise", "arent",   "cannot",    "cant",    "clockwise", "counterclockwise", "doesnt",
@@ -249,6 +250,15 @@ std::vector<MatchList> ranking_words(const TokenList& tokens, std::size_t start,
     std::string word = normalize_word(without_apostrophes(tokens[i].lower));
     if (is_stop_word(word) || string_set_insert(taken, word)) continue;
     lists.push_back(MatchList{TermMatch{word, kExactMatch}});
+    // "V_car", "P_block": the words of a symbol's subscript name what it is of.
+    const std::vector<std::string> pieces = split_text(word, '_');
+    for (std::size_t k = 1; k < pieces.size() && lists.size() < kMostRankingWords; ++k) {
+      const std::string piece = normalize_word(pieces[k]);
+      if (utf8_char_count(piece) < kLeastSubscriptWordChars || is_stop_word(piece) || string_set_insert(taken, piece)) {
+        continue;
+      }
+      lists.push_back(MatchList{TermMatch{piece, kExactMatch}});
+    }
   }
   return lists;
 }
@@ -705,9 +715,16 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   // time that lacks the braking rate, not an overtaking).
   const bool best_named = names_its_result(pack, leading_asked_clause(tokens), best);
   auto rival = std::find_if(readings.begin(), first_complete, [&](const Reading& r) {
-    if (r.inputs.empty()) return false;
+    // The values tell them apart: a stated value that no input of the
+    // reading ahead takes, where the complete one took every value, leaves
+    // the complete one the only capability the question fits.
+    if (r.inputs.empty() || r.unread != 0) return false;
     if (r.target) return true;
-    return !best_named && r.unread == 0 && r.doubts.size() <= 1 && r.score > kTopLead * best.score;
+    // Nor one with no result of the kind a "how" question asks ("how far": a
+    // headway is no length).
+    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, r.capability);
+    if (procedure != nullptr && !gives_result_asked_how(pack, *procedure, tokens)) return false;
+    return !best_named && r.doubts.size() <= 1 && r.score > kTopLead * best.score;
   });
   if (rival == first_complete || best.score * kTopLead > rival->score) {
     return record(checked_answer(pack, tokens, weighed, best, "reader", {}));

@@ -91,7 +91,7 @@ bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::stri
   for (const pack::OutputSpec& output : ctx.procedure.outputs) {
     if (normalize_word(utf8_lower(output.symbol)) == word || joined_symbol(output.symbol) == word) return true;
   }
-  return names_by_initials(ctx.procedure, word);
+  return names_by_initials(ctx.procedure, word) || spells_output_symbol(ctx.procedure, word);
 }
 
 // "M/D/1", "M/M/c": queue notation, three or more single letters or numbers
@@ -651,7 +651,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
     if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
-    if (qualified_output_symbol(procedure, word)) continue;                              // "v_max"
+    if (qualified_output_symbol(procedure, word) || spells_output_symbol(procedure, head)) continue;  // "v_max", "ωn"
     if (is_result_qualifier(word) || is_subject_or_unit_word(word) || has_near_or_abbreviated_word(vocabulary, word)) {
       continue;
     }

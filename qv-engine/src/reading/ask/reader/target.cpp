@@ -446,10 +446,9 @@ std::optional<std::string> among_outputs(const pack::Procedure& procedure, const
   return std::nullopt;
 }
 
-// The outputs of the asked label's kind, else of its dimension; among
-// several, the one the asked sentence names, else the primary.
-std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Procedure& procedure,
-                                        const pack::LabelTarget& label, const TokenList& tokens) {
+// The outputs of the asked label's kind, else of its dimension.
+std::vector<std::size_t> outputs_of_label(const pack::Pack& pack, const pack::Procedure& procedure,
+                                          const pack::LabelTarget& label) {
   std::vector<std::size_t> of_kind;
   for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
     if (procedure.outputs[k].kind == label.kind) of_kind.push_back(k);
@@ -462,10 +461,22 @@ std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Proc
       }
     }
   }
-  return among_outputs(procedure, of_kind, tokens);
+  return of_kind;
+}
+
+// Among several outputs of the asked label's kind, the one the asked sentence
+// names, else the primary.
+std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Procedure& procedure,
+                                        const pack::LabelTarget& label, const TokenList& tokens) {
+  return among_outputs(procedure, outputs_of_label(pack, procedure, label), tokens);
 }
 
 }  // namespace
+
+bool gives_result_asked_how(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::optional<HowLabel> label = how_label(pack, tokens);
+  return !label || !outputs_of_label(pack, procedure, label->target).empty();
+}
 
 std::optional<std::string> qualified_output_symbol(const pack::Procedure& procedure, const std::string& word) {
   const std::vector<std::string> pieces = split_text(word, '_');
@@ -968,6 +979,58 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
   return found;
 }
 
+// "ωn" of wn, "ΔW" of dW, "ζ" of zeta, "g_i" of g: a symbol typed with a
+// Greek letter spelled as the model spells it, or with the index of each item.
+std::vector<std::string> spellings_of_typed_symbol(const std::string& text) {
+  static const std::unordered_map<char32_t, std::vector<std::string>> kLatin{
+      {U'\u03C9', {"w", "omega"}}, {U'\u0394', {"d", "delta"}}, {U'\u03B4', {"d", "delta"}},
+      {U'\u03BB', {"lam", "lambda"}}, {U'\u03BC', {"mu"}},       {U'\u00B5', {"mu"}},
+      {U'\u03B6', {"zeta"}},          {U'\u03C1', {"rho"}},      {U'\u03C4', {"tau"}},
+      {U'\u03C3', {"sigma"}},         {U'\u03B8', {"theta"}},    {U'\u03B1', {"alpha"}},
+      {U'\u03B2', {"beta"}},          {U'\u03B7', {"eta"}}};
+  std::vector<std::string> spellings{text};
+  std::size_t after = 0;
+  const char32_t first = utf8_decode_next(text, after);
+  if (const auto latin = kLatin.find(first); latin != kLatin.end()) {
+    for (const std::string& lead : latin->second) spellings.push_back(lead + text.substr(after));
+  }
+  for (std::size_t k = 0, n = spellings.size(); k < n; ++k) {
+    const std::string& spelled = spellings[k];
+    if (spelled.size() > 2 && (spelled.ends_with("_i") || spelled.ends_with("_j"))) {
+      spellings.push_back(spelled.substr(0, spelled.size() - 2));
+    }
+  }
+  return spellings;
+}
+
+}  // namespace
+
+bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed) {
+  for (const std::string& spelled : spellings_of_typed_symbol(typed)) {
+    const std::string lower = utf8_lower(spelled);
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (writes_symbol(spelled, output.symbol)) return true;
+      if (utf8_char_count(output.symbol) > 1 && utf8_lower(output.symbol) == lower) return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// "... h2 = 0.6 m -> S?", "... -> ωn, ζ?": the output whose symbol is written
+// after the stated values as the asked result, one letter or more.
+std::optional<std::string> output_written_after_values(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::optional<std::size_t> at = symbol_asked_after_values(tokens);
+  if (!at || tokens[*at].kind != TokenKind::Word) return std::nullopt;
+  for (const std::string& spelled : spellings_of_typed_symbol(tokens[*at].text)) {
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (writes_symbol(spelled, output.symbol)) return output.symbol;
+    }
+  }
+  return std::nullopt;
+}
+
 // The ranks written in tokens [from, to) ("85th", "15th"), as written.
 std::vector<std::string> ranks_in(const TokenList& tokens, std::size_t from, std::size_t to) {
   std::vector<std::string> ranks;
@@ -1190,6 +1253,7 @@ std::optional<std::string> head_before_kind_word(const pack::Procedure& procedur
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
+  if (std::optional<std::string> after = output_written_after_values(procedure, tokens)) return after;
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
   if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;

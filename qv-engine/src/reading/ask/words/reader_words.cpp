@@ -282,6 +282,36 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
   return mark - 1;
 }
 
+// "... h2 = 0.6 m -> S?", "... -> P(N >= 2)?", "... -> wn, zeta": the
+// results named after the last arrow that follows the stated values, where
+// nothing after it states a value (a number only inside brackets, a bound of
+// the result): the start of that clause. "100 -> 60 km/h" states a value
+// after its arrow and asks nothing.
+std::optional<std::size_t> results_named_after_arrow(const TokenList& tokens) {
+  std::optional<std::size_t> arrow_end;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (arrow_length_ending_at(tokens, k) != 0) arrow_end = k;
+  }
+  if (!arrow_end || *arrow_end + 1 >= tokens.size() || tokens[*arrow_end + 1].kind != TokenKind::Word) {
+    return std::nullopt;
+  }
+  bool value_before = false;
+  for (std::size_t k = 0; k < *arrow_end && !value_before; ++k) {
+    value_before = tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+  }
+  if (!value_before) return std::nullopt;
+  std::size_t depth = 0;
+  for (std::size_t k = *arrow_end + 1; k < tokens.size(); ++k) {
+    const Token& token = tokens[k];
+    if (token.text == "(") ++depth;
+    if (token.text == ")" && depth > 0) --depth;
+    if ((token.kind == TokenKind::Number || token.kind == TokenKind::List) && depth == 0) return std::nullopt;
+    const bool last = k + 1 == tokens.size();
+    if (is_sentence_end(token) && !last) return std::nullopt;
+  }
+  return *arrow_end + 1;
+}
+
 constexpr std::size_t kMostNameWordsAfterValues = 3;
 
 // "curve R=180m e=7% f=0.15 safe speed km/h?": a short name right after the
@@ -428,6 +458,14 @@ std::size_t listed_before_question_word(const TokenList& tokens, std::size_t que
 
 }  // namespace
 
+std::optional<std::size_t> symbol_asked_after_values(const TokenList& tokens) {
+  if (const std::optional<std::size_t> start = results_named_after_arrow(tokens)) return start;
+  for (std::size_t k = tokens.size(); k > 0; --k) {
+    if (tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text == "?") return symbol_asked_after_value(tokens, k - 1);
+  }
+  return std::nullopt;
+}
+
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
   std::optional<std::size_t> found;
   std::optional<std::size_t> last_question_mark;
@@ -446,6 +484,13 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
       found = i;
     }
     if (tokens[i].kind == TokenKind::Symbol && tokens[i].text == "?") last_question_mark = i;
+  }
+  if (!found) {
+    if (const std::optional<std::size_t> start = results_named_after_arrow(tokens)) {
+      std::size_t end = tokens.size();
+      while (end > *start && is_sentence_end(tokens[end - 1])) --end;
+      return {*start, end};
+    }
   }
   if (!found && last_question_mark) {
     // A clause that states values ("..., clearance 75 m?") asks nothing of its own.
