@@ -277,10 +277,49 @@ const pack::InputSpec* stated_input_asked(const pack::Procedure& procedure, cons
   return nullptr;
 }
 
+constexpr std::size_t kLeastHeadingWords = 2;
+
+// "sag curve headlight S 150 m, g1 -4%, g2 +2%", "fit greenshields: speeds
+// ..., densities ...": a question that asks nothing (no question word, no
+// question mark), names the capability by at least two words of its name or
+// keywords and says no other word than its inputs' names and symbols, asks
+// for the capability itself: its primary result.
+bool only_names_the_capability(const pack::Procedure& procedure, const TokenList& tokens) {
+  if (procedure.primary.empty()) return false;
+  StringSet own;
+  add_content_words(own, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(own, keyword);
+  StringSet inputs;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    for (const std::string& word : input_word_set(input)) inputs.insert(word);
+    inputs.insert(utf8_lower(input.symbol));
+  }
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  StringSet named;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (token.kind == TokenKind::Symbol && token.text == "?") return false;
+    if (token.kind != TokenKind::Word || in_unit[i]) continue;
+    if (is_question_word(token.lower)) return false;
+    const std::string word = normalize_word(without_apostrophes(token.lower));
+    if (is_stop_word(word)) continue;
+    if (own.count(word) != 0) {
+      named.insert(word);
+    } else if (inputs.count(word) == 0 && inputs.count(token.lower) == 0) {
+      return false;
+    }
+  }
+  return named.size() >= kLeastHeadingWords;
+}
+
 }  // namespace
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.asked);
+  if (!reading.target && only_names_the_capability(ctx.procedure, ctx.tokens)) {
+    reading.target = ctx.procedure.primary;
+    reading.notes.push_back("the question names no result: the main result of " + ctx.procedure.name + " is given");
+  }
   const TokenList& tokens = ctx.asked.tokens;
   if (const std::string unmatched = asked_comparison(ctx.procedure, tokens).unmatched; !unmatched.empty()) {
     reading.doubts.push_back("the question asks for '" + unmatched + "', which no single result of this capability gives");

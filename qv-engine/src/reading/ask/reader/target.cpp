@@ -475,7 +475,11 @@ std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Proc
 
 bool gives_result_asked_how(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
   const std::optional<HowLabel> label = how_label(pack, tokens);
-  return !label || !outputs_of_label(pack, procedure, label->target).empty();
+  if (!label || !outputs_of_label(pack, procedure, label->target).empty()) return true;
+  // "How long is the run": a time as often as a length.
+  return label->words.size() >= 2 && label->words[1] == "long" &&
+         (!outputs_of_label(pack, procedure, pack::LabelTarget{"time", "plain"}).empty() ||
+          !outputs_of_label(pack, procedure, pack::LabelTarget{"length", "plain"}).empty());
 }
 
 std::optional<std::string> qualified_output_symbol(const pack::Procedure& procedure, const std::string& word) {
@@ -832,6 +836,13 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
       if (std::optional<std::string> target = by_how_label(pack, procedure, *told, tokens)) return target;
     }
     if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;
+    // "sag curve ..., how long must it be?": "how long" asks a length of a
+    // capability that gives no time.
+    if (label->words == std::vector<std::string>{"how", "long"}) {
+      if (std::optional<std::string> target = by_how_label(pack, procedure, pack::LabelTarget{"length", "plain"}, tokens)) {
+        return target;
+      }
+    }
   }
   if (const std::optional<AskedUnit> unit = how_many_unit(tokens)) {
     if (std::optional<std::string> target = by_asked_unit(pack, procedure, *unit, tokens)) return target;
