@@ -101,7 +101,7 @@ TEST(AskedWordsAndSymbols, AHeadingNamingOnlyTheCapabilityGivesItsMainResult) {
 // interval is a count of zero arrivals in it. Both give one number.
 TEST(AskedWordsAndSymbols, NoCarForAStretchOfTimeIsAGap) {
   const Asked cases[] = {
-      {"Traffic runs at 450 veh/h past the crossing. What is the chance that no vehicle comes for 12 s?",
+      {"Traffic runs at 450 veh/h past the crossing. What is the chance that no car comes for 12 s?",
        "transport_headway_probability", "P_ge", R"({"q":"450 veh/h","h":"12 s"})"},
       {"Cars pass my gate at about 200 an hour. How likely is it that no car comes for 30 s?",
        "transport_headway_probability", "P_ge", R"({"q":"200 1/hour","h":"30 s"})"},

@@ -1221,10 +1221,14 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
     phrase.head.insert(phrase.head.end(), after_verb.head.begin(), after_verb.head.end());
     phrase.qualifiers.insert(phrase.qualifiers.end(), after_verb.qualifiers.begin(), after_verb.qualifiers.end());
   }
-  // "how long", "how far": the word after "how" asks what kind of value, not which.
+  // "how long", "how far", "how much road": the words of a "how" label, or
+  // the word after "how", ask what kind of value, not which.
   StringSet after_how;
   for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
     if (tokens[k].lower == "how") after_how.insert(normalize_word(tokens[k + 1].lower));
+  }
+  if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
+    for (const std::string& word : label->words) after_how.insert(normalize_word(word));
   }
   std::vector<std::string> asked;
   for (const std::vector<std::string>* words : {&phrase.head, &phrase.qualifiers}) {

@@ -282,8 +282,9 @@ constexpr std::size_t kLeastHeadingWords = 2;
 // "sag curve headlight S 150 m, g1 -4%, g2 +2%", "fit greenshields: speeds
 // ..., densities ...": a question that asks nothing (no question word, no
 // question mark), names the capability by at least two words of its name or
-// keywords and says no other word than its inputs' names and symbols, asks
-// for the capability itself: its primary result.
+// keywords that name none of its inputs, and says no other word than its
+// inputs' names and symbols, asks for the capability itself: its primary
+// result.
 bool only_names_the_capability(const pack::Procedure& procedure, const TokenList& tokens) {
   if (procedure.primary.empty()) return false;
   StringSet own;
@@ -303,9 +304,10 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
     if (is_question_word(token.lower)) return false;
     const std::string word = normalize_word(without_apostrophes(token.lower));
     if (is_stop_word(word)) continue;
-    if (own.count(word) != 0) {
+    const bool input_word = inputs.count(word) != 0 || inputs.count(token.lower) != 0;
+    if (own.count(word) != 0 && !input_word) {
       named.insert(word);
-    } else if (inputs.count(word) == 0 && inputs.count(token.lower) == 0) {
+    } else if (!input_word) {
       return false;
     }
   }

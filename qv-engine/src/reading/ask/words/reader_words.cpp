@@ -188,10 +188,17 @@ std::string typed_word(const TokenList& tokens, const std::string& normal) {
 
 namespace {
 
+bool states_value_before(const TokenList& tokens, std::size_t end) {
+  return std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const Token& token) { return token.kind == TokenKind::Number || token.kind == TokenKind::List; });
+}
+
 // The start of the clause that ends right before `end`, when it states no value.
 std::optional<std::size_t> value_free_clause_before(const TokenList& tokens, std::size_t end) {
   std::size_t start = end;
   while (start > 0 && !is_clause_mark(tokens[start - 1])) {
+    // "...\nmedian speed please": a line of its own after the values is a clause of its own.
+    if (start < end && tokens[start].line_before && states_value_before(tokens, start)) break;
     --start;
     // A rank ("the 15th percentile") names a result; it states no value.
     if ((tokens[start].kind == TokenKind::Number && !is_ordinal(tokens, start)) || tokens[start].kind == TokenKind::List) {
@@ -207,11 +214,6 @@ std::optional<std::size_t> value_free_clause_before(const TokenList& tokens, std
     start = *earlier;
   }
   return start;
-}
-
-bool states_value_before(const TokenList& tokens, std::size_t end) {
-  return std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end),
-                     [](const Token& token) { return token.kind == TokenKind::Number || token.kind == TokenKind::List; });
 }
 
 // "SUV, track 1.6 m, CG 0.7 m: static stability factor and rollover speed on
