@@ -34,7 +34,7 @@ void expect_asked(const Asked& c) {
 
 // "-> S?", "-> ωn?", "-> g_i?": the symbol after the last arrow is the asked
 // result, one letter or more, a Greek letter as the model spells it, an
-// item's index aside.
+// item's index aside; "P(0 arrivals)" asks the probability of exactly 0.
 TEST(AskedWordsAndSymbols, ASymbolAfterTheValuesNamesTheResult) {
   const Asked cases[] = {
       {"g1 = +2.5%, g2 = -1.5%, L = 180 m, h1 = 1.08 m, h2 = 0.6 m -> S?", "transport_crest_curve_sight_distance",
@@ -49,6 +49,11 @@ TEST(AskedWordsAndSymbols, ASymbolAfterTheValuesNamesTheResult) {
        R"({"m":"1500 kg","a_y":"5 m/s²","h":"0.6 m","t_w":"1.6 m"})"},
       {"C = 90 s, L = 10 s, y1 = 0.25, y2 = 0.3 -> g_i?", "transport_signal_green_splits", "g",
        R"({"C":"90 s","L":"10 s","y":[0.25,0.3]})"},
+      // A count alone in the brackets of P is exactly that count.
+      {"q = 0.2 veh/s, t = 20 s -> P(n = 3)?", "transport_poisson_arrivals", "P_n",
+       R"({"q":"0.2 veh/s","t":"20 s","n":3})"},
+      {"P(0 arrivals) in 12 s at 300 veh/h", "transport_poisson_arrivals", "P_n",
+       R"({"q":"300 veh/h","t":"12 s","n":0})"},
   };
   for (const Asked& c : cases) expect_asked(c);
   // An arrow between two values states a change, and asks nothing.
@@ -73,6 +78,20 @@ TEST(AskedWordsAndSymbols, ShortFormsAndEverydayPhrasesReachTheirCapability) {
       // "How long" of a capability that gives no time is its length.
       {"valley curve from -3% to +1%, headlight sight distance 120 m: how long must it be?",
        "transport_sag_curve_headlight", "L", R"({"g1":-0.03,"g2":0.01,"S":"120 m"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
+// After the values, the clause that ends the question asks, where the values
+// are a list or a pasted table and where it stands on a line of its own.
+TEST(AskedWordsAndSymbols, TheClauseAfterTheValuesAsks) {
+  const Asked cases[] = {
+      {"speeds [61, 57, 66, 70] km/h. median speed please", "transport_spot_speed_percentiles", "p50",
+       R"({"speeds":[61,57,66,70]})"},
+      {"run,speed_kmh\n1,61\n2,57\n3,66\n4,70\nmedian speed please", "transport_spot_speed_percentiles", "p50",
+       R"({"speeds":[61,57,66,70]})"},
+      {"speeds 61, 57, 66, 70 km/h\nmedian speed please", "transport_spot_speed_percentiles", "p50",
+       R"({"speeds":[61,57,66,70]})"},
   };
   for (const Asked& c : cases) expect_asked(c);
 }

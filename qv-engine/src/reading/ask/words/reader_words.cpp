@@ -372,10 +372,10 @@ std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens)
 // The question opens with a value after its bare name ("red 40 s", "cycle
 // 90 s"), not after a result it asks for ("total road load at 110 km/h").
 bool opens_with_named_value(const TokenList& tokens) {
-  // "v = 20 m/s": a symbol named first.
+  // "v = 20 m/s": a symbol named first; "speeds [72, 68] km/h": a list is values too.
   if (tokens.size() > 2 && tokens[0].kind == TokenKind::Word && tokens[1].text == "=") return true;
   for (const Token& token : tokens) {
-    if (token.kind == TokenKind::Number) return true;
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return true;
     if (token.kind != TokenKind::Word || in(kConnectives, token.lower)) return false;
   }
   return false;
