@@ -16,21 +16,15 @@ using qv::JsonValue;
 using question_tests::ask;
 using question_tests::member;
 
+// A question, the capability and result it is read as, and its inputs as read.
 struct Asked {
   const char* question;
   const char* key;
   const char* target;
-  const char* inputs;  // as read
+  const char* inputs;
 };
 
-void expect_asked(const Asked& c) {
-  const JsonValue answer = ask(c.question);
-  const std::string shown = qv::json_write(answer);
-  EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << shown;
-  EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << shown;
-  EXPECT_EQ(member(answer, "target"), c.target) << c.question << "\n" << shown;
-  EXPECT_EQ(member(answer, "inputs"), c.inputs) << c.question << "\n" << shown;
-}
+void expect_asked(const Asked& c) { question_tests::expect_solved({c.question, c.key, c.inputs, c.target}); }
 
 // "-> S?", "-> ωn?", "-> g_i?": the symbol after the last arrow is the asked
 // result, one letter or more, a Greek letter as the model spells it, an
