@@ -318,6 +318,7 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.asked);
+  if (std::optional<std::string> first = alternatives_asked_first(ctx.procedure, ctx.tokens)) reading.target = first;
   if (!reading.target && only_names_the_capability(ctx.procedure, ctx.tokens)) {
     reading.target = ctx.procedure.primary;
     reading.notes.push_back("the question names no result: the main result of " + ctx.procedure.name + " is given");

@@ -1188,6 +1188,22 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
   return result;
 }
 
+std::optional<std::string> alternatives_asked_first(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::optional<std::string> named = output_of_named_alternatives(procedure, tokens);
+  const pack::OutputSpec* output = output_named(procedure, named);
+  if (output == nullptr) return std::nullopt;
+  const std::vector<std::string> words = content_words(output->meaning);
+  auto names = [&](const Token& token) {
+    return std::find(words.begin(), words.end(), normalize_word(token.lower)) != words.end();
+  };
+  const std::size_t question = find_question_word(tokens).first;
+  if (question >= tokens.size() || !is_question_word(tokens[question].lower)) return std::nullopt;
+  for (std::size_t i = 1; i + 1 < question; ++i) {
+    if (tokens[i].lower == "or" && names(tokens[i - 1]) && names(tokens[i + 1])) return named;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> output_of_named_alternatives(const pack::Procedure& procedure, const TokenList& tokens) {
   std::optional<std::string> named;
   for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {

@@ -94,6 +94,11 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
 // question without an asked phrase.
 std::optional<std::string> output_of_named_alternatives(const pack::Procedure& procedure, const TokenList& tokens);
 
+// "Does the boundary move upstream or downstream, and how fast?": the result
+// two named alternatives ask for, where they come before the question word
+// of another result: the first asked leads.
+std::optional<std::string> alternatives_asked_first(const pack::Procedure& procedure, const TokenList& tokens);
+
 // The head noun of the asked phrase, normalised ("braking distance": distance).
 std::optional<std::string> asked_head_noun(const TokenList& tokens);
 
