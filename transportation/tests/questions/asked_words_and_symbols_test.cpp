@@ -90,19 +90,19 @@ TEST(AskedWordsAndSymbols, TheClauseAfterTheValuesAsks) {
   for (const Asked& c : cases) expect_asked(c);
 }
 
-// Two results asked in turn, one by its named alternatives ("upstream or
-// downstream") and one by a question word: the first asked leads.
-TEST(AskedWordsAndSymbols, NamedAlternativesAskedFirstLead) {
-  const Asked cases[] = {
-      {"Upstream state: 900 veh/h at 12 veh/km. Downstream state: 1700 veh/h at 45 veh/km. Does the shock move "
-       "upstream or downstream, and how fast?",
-       "transport_shockwave_speed", "direction",
-       R"({"q1":"900 veh/h","k1":"12 veh/km","q2":"1700 veh/h","k2":"45 veh/km"})"},
-      {"Upstream 900 veh/h at 12 veh/km, downstream 1700 veh/h at 45 veh/km: how fast does the shock move, upstream "
-       "or downstream?",
-       "transport_shockwave_speed", "u_ms", R"({"q1":"900 veh/h","k1":"12 veh/km","q2":"1700 veh/h","k2":"45 veh/km"})"},
-  };
-  for (const Asked& c : cases) expect_asked(c);
+// A verdict asked by its named alternatives ("upstream or downstream")
+// before a question word asks another result: which leads is a guess, asked
+// back. After the question word, the alternatives only describe it.
+TEST(AskedWordsAndSymbols, AVerdictAskedBeforeAnotherResultIsAskedBack) {
+  const JsonValue both = ask(
+      "Upstream state: 900 veh/h at 12 veh/km. Downstream state: 1700 veh/h at 45 veh/km. Does the shock move "
+      "upstream or downstream, and how fast?");
+  EXPECT_EQ(member(both, "outcome"), "NEEDS_INPUT") << qv::json_write(both);
+  EXPECT_NE(member(both, "message").find("ask for one of them"), std::string::npos) << member(both, "message");
+  expect_asked({"Upstream 900 veh/h at 12 veh/km, downstream 1700 veh/h at 45 veh/km: how fast does the shock move, "
+                "upstream or downstream?",
+                "transport_shockwave_speed", "u_ms",
+                R"({"q1":"900 veh/h","k1":"12 veh/km","q2":"1700 veh/h","k2":"45 veh/km"})"});
 }
 
 // A heading that says nothing but the capability's own words and its inputs

@@ -318,7 +318,6 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.asked);
-  if (std::optional<std::string> first = alternatives_asked_first(ctx.procedure, ctx.tokens)) reading.target = first;
   if (!reading.target && only_names_the_capability(ctx.procedure, ctx.tokens)) {
     reading.target = ctx.procedure.primary;
     reading.notes.push_back("the question names no result: the main result of " + ctx.procedure.name + " is given");
@@ -330,6 +329,17 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
   }
   if (!reading.target) {
     reading.doubts.push_back(unnamed_result_doubt(ctx.procedure, tokens));
+    return;
+  }
+  // "Does it move upstream or downstream, and how fast?": two results asked
+  // in turn, whichever leads is a guess.
+  const std::optional<std::string> alternatives = alternatives_asked_first(ctx.procedure, ctx.tokens);
+  const pack::OutputSpec* verdict = output_named(ctx.procedure, alternatives);
+  const pack::OutputSpec* asked = output_named(ctx.procedure, reading.target);
+  if (verdict != nullptr && asked != nullptr && verdict != asked) {
+    reading.doubts.push_back("the question asks for the " + short_meaning(verdict->meaning) + " (" + verdict->symbol +
+                             ") and the " + short_meaning(asked->meaning) + " (" + asked->symbol +
+                             "): ask for one of them, and the answer gives both");
     return;
   }
   if (const pack::OutputSpec* chosen = output_named(ctx.procedure, reading.target)) {

@@ -815,6 +815,28 @@ std::optional<std::string> by_asked_unit(const pack::Pack& pack, const pack::Pro
   return among_outputs(procedure, named.empty() ? of_dim : named, tokens);
 }
 
+// "how long must it be", "how long should the sag curve be": after "how
+// long", only words of asking, "it" or words of the capability's name and
+// keywords, and "be" last.
+bool asks_how_long_it_is(const pack::Procedure& procedure, const TokenList& tokens) {
+  static const std::unordered_set<std::string_view> kAsking{"must", "should", "would", "will", "need", "needs",
+                                                            "has",  "have",   "to",    "it",   "be"};
+  StringSet own;
+  add_content_words(own, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(own, keyword);
+  const std::size_t question = find_question_word(tokens).first;
+  if (question + 2 >= tokens.size() || tokens[question + 1].lower != "long") return false;
+  std::size_t last = tokens.size();
+  while (last > question + 2 && tokens[last - 1].kind == TokenKind::Symbol) --last;
+  if (last <= question + 2 || tokens[last - 1].lower != "be") return false;
+  for (std::size_t k = question + 2; k < last; ++k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    if (tokens[k].kind != TokenKind::Word) return false;
+    if (kAsking.count(tokens[k].lower) == 0 && !is_stop_word(word) && own.count(word) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -837,8 +859,8 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
     }
     if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;
     // "sag curve ..., how long must it be?": "how long" asks a length of a
-    // capability that gives no time.
-    if (label->words == std::vector<std::string>{"how", "long"}) {
+    // capability that gives no time, of a thing it names.
+    if (label->words == std::vector<std::string>{"how", "long"} && asks_how_long_it_is(procedure, tokens)) {
       if (std::optional<std::string> target = by_how_label(pack, procedure, pack::LabelTarget{"length", "plain"}, tokens)) {
         return target;
       }
