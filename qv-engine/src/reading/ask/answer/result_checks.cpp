@@ -1134,9 +1134,10 @@ std::vector<Quantity> quantities_of(const pack::Pack& pack, const std::vector<st
   return quantities;
 }
 
-std::string written_phrase(const std::vector<std::string>& words) {
+// The words as the question types them ("λ", not "lambda"), for a message to quote.
+std::string written_phrase(const TokenList& tokens, const std::vector<std::string>& words) {
   std::string text;
-  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + typed_word(tokens, word);
   return text;
 }
 
@@ -1175,7 +1176,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
                 (!after.empty() && (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
     if (named != nullptr && !doubt) {
       doubt = ValueDoubt{symbol,
-                         "the words '" + written_phrase(words) + "' beside " + tokens[p].text + " name the " +
+                         "the words '" + written_phrase(tokens, words) + "' beside " + tokens[p].text + " name the " +
                              named->meaning + ", not the " + own.meaning + " it would fill",
                          raw_input_text(value) + " was written as the " + named->meaning + "; this field is the " +
                              own.meaning};
@@ -1265,7 +1266,7 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
     }
   }
   if (named == nullptr) return std::nullopt;
-  return "the asked '" + written_phrase(asked) + "' names the " + short_meaning(named->meaning) +
+  return "the asked '" + written_phrase(tokens, asked) + "' names the " + short_meaning(named->meaning) +
          ", which is no result of this capability: say which one is meant, e.g. " +
          results_to_choose(procedure, *chosen);
 }
