@@ -747,7 +747,7 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
     // headway is no length).
     const pack::Procedure* procedure = pack::find_procedure(pack.procedures, r.capability);
     if (procedure != nullptr && !gives_result_asked_how(pack, *procedure, tokens)) return false;
-    return !best_named && r.doubts.size() <= 1 && r.score > kTopLead * best.score;
+    return !best_named && r.unread == 0 && r.doubts.size() <= 1 && r.score > kTopLead * best.score;
   });
   if (rival == first_complete || best.score * kTopLead > rival->score) {
     return record(checked_answer(pack, tokens, weighed, best, "reader", {}));
