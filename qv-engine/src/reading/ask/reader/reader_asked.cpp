@@ -332,11 +332,13 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     return;
   }
   // "Does it move upstream or downstream, and how fast?": two results asked
-  // in turn, whichever leads is a guess.
+  // in turn, the later one by no name of its own: whichever leads is a guess.
+  // A later result named by its noun ("..., what is its characteristic
+  // speed?") leads.
   const std::optional<std::string> alternatives = alternatives_asked_first(ctx.procedure, ctx.tokens);
   const pack::OutputSpec* verdict = output_named(ctx.procedure, alternatives);
   const pack::OutputSpec* asked = output_named(ctx.procedure, reading.target);
-  if (verdict != nullptr && asked != nullptr && verdict != asked) {
+  if (verdict != nullptr && asked != nullptr && verdict != asked && !question_names_output(tokens, *asked)) {
     reading.doubts.push_back("the question asks for the " + short_meaning(verdict->meaning) + " (" + verdict->symbol +
                              ") and the " + short_meaning(asked->meaning) + " (" + asked->symbol +
                              "): ask for one of them, and the answer gives both");
