@@ -197,7 +197,8 @@ std::vector<std::string> variants_of(const std::string& text, const JsonValue& a
     if (input == nullptr) continue;
     const std::vector<std::string> names = other_names(*procedure, *input, *answer.find("inputs"));
     if (names.empty()) continue;
-    if (const auto before = name_before(text, number.at)) {
+    // The name stands before the sign of a signed value ("G = +0.05").
+    if (const auto before = name_before(text, number.at - (question_tests::signs_number_at(text, number.at) ? 1 : 0))) {
       // Only the value's own name is written otherwise: not the subject it is said of ("a building 6 m from").
       if (!names_input(text.substr(before->first, before->second - before->first), *input)) continue;
       for (const std::string& name : names) {

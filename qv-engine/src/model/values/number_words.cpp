@@ -355,6 +355,22 @@ std::size_t zero_count_at(const TokenList& tokens, std::size_t i) {
   return 0;
 }
 
+constexpr std::size_t kMostWordsBeforeSpan = 3;
+
+// "no car comes for 20 s": the words after a count of zero give how long no
+// car comes, a gap as much as a count; the words are left as written, for the
+// question to say which it asks.
+bool lasts_for_a_time(const TokenList& tokens, std::size_t after) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  for (std::size_t k = after; k < tokens.size() && k < after + kMostWordsBeforeSpan; ++k) {
+    if (tokens[k].kind != TokenKind::Word) return false;
+    if (tokens[k].lower != "for" || k + 1 >= tokens.size() || tokens[k + 1].kind != TokenKind::Number) continue;
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k + 1);
+    return unit && units::dimension_eq(unit->unit.dim, kTime);
+  }
+  return false;
+}
+
 // "at all" after a count of zero says it again.
 bool at_all_after(const TokenList& tokens, std::size_t k) { return words_at(tokens, k, {"at", "all"}); }
 
@@ -368,7 +384,7 @@ TokenList with_number_words_read(TokenList tokens) {
       tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i), split->begin(), split->end());
       continue;
     }
-    if (const std::size_t zero_words = zero_count_at(tokens, i)) {
+    if (const std::size_t zero_words = zero_count_at(tokens, i); zero_words != 0 && !lasts_for_a_time(tokens, i + zero_words + 1)) {
       // The word after the zero says what it counts, compared as vehicles
       // whatever kind it names ("no car") or as arrivals ("none arrive"), and
       // written as typed; "at all" after it says the zero again and goes.

@@ -46,6 +46,7 @@ constexpr float kTopLead = 1.5f;
 // one for the question to be asked back rather than answered by the other.
 constexpr float kHeldBackLead = 1.25f;
 constexpr std::size_t kLeastAdverbChars = 6;
+constexpr std::size_t kLeastSubscriptWordChars = 3;
 
 const std::unordered_set<std::string_view> kNegationWords{
     "anticlockwise", "arent",   "cannot",    "cant",    "clockwise", "counterclockwise", "doesnt",
@@ -249,6 +250,15 @@ std::vector<MatchList> ranking_words(const TokenList& tokens, std::size_t start,
     std::string word = normalize_word(without_apostrophes(tokens[i].lower));
     if (is_stop_word(word) || string_set_insert(taken, word)) continue;
     lists.push_back(MatchList{TermMatch{word, kExactMatch}});
+    // "V_car", "P_block": the words of a symbol's subscript name what it is of.
+    const std::vector<std::string> pieces = split_text(word, '_');
+    for (std::size_t k = 1; k < pieces.size() && lists.size() < kMostRankingWords; ++k) {
+      const std::string piece = normalize_word(pieces[k]);
+      if (utf8_char_count(piece) < kLeastSubscriptWordChars || is_stop_word(piece) || string_set_insert(taken, piece)) {
+        continue;
+      }
+      lists.push_back(MatchList{TermMatch{piece, kExactMatch}});
+    }
   }
   return lists;
 }
@@ -601,6 +611,32 @@ const Reading* held_back_above(const std::vector<Reading>& readings, std::vector
   return nullptr;
 }
 
+// "c_s = 1500 N·s/m", "f 1.5 Hz": a value written after the symbol of an input.
+bool labels_a_value(const TokenList& tokens, const std::string& symbol) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || tokens[i].text != symbol) continue;
+    const std::size_t value = tokens[i + 1].text == "=" || tokens[i + 1].text == ":" ? i + 2 : i + 1;
+    if (value < tokens.size() && tokens[value].kind == TokenKind::Number) return true;
+  }
+  return false;
+}
+
+// The values tell the complete reading from one ahead of it: the one ahead
+// left a stated value unplaced where the complete one took every value, and
+// has no input of a symbol the question writes a value with ("c_s = 1500").
+// A number left unplaced alone tells nothing: it may be a bound the reading
+// ahead did not read ("five or more arrive") beside a number of the scene
+// ("a bay of 5 cars") that the wrong capability takes.
+bool values_tell_apart(const pack::Pack& pack, const TokenList& tokens, const Reading& complete, const Reading& ahead) {
+  if (ahead.unread == 0) return false;
+  const pack::Procedure* own = pack::find_procedure(pack.procedures, complete.capability);
+  const pack::Procedure* theirs = pack::find_procedure(pack.procedures, ahead.capability);
+  if (own == nullptr || theirs == nullptr) return false;
+  return std::any_of(own->inputs.begin(), own->inputs.end(), [&](const pack::InputSpec& input) {
+    return input_of_symbol(*theirs, input.symbol) == nullptr && labels_a_value(tokens, input.symbol);
+  });
+}
+
 JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                  const std::vector<RankedCapability>& candidates, std::vector<Reading>& readings) {
   const std::vector<std::string> weighed = capabilities_of(readings);
@@ -705,8 +741,12 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   // time that lacks the braking rate, not an overtaking).
   const bool best_named = names_its_result(pack, leading_asked_clause(tokens), best);
   auto rival = std::find_if(readings.begin(), first_complete, [&](const Reading& r) {
-    if (r.inputs.empty()) return false;
+    if (r.inputs.empty() || values_tell_apart(pack, tokens, best, r)) return false;
     if (r.target) return true;
+    // Nor one with no result of the kind a "how" question asks ("how far": a
+    // headway is no length).
+    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, r.capability);
+    if (procedure != nullptr && !gives_result_asked_how(pack, *procedure, tokens)) return false;
     return !best_named && r.unread == 0 && r.doubts.size() <= 1 && r.score > kTopLead * best.score;
   });
   if (rival == first_complete || best.score * kTopLead > rival->score) {

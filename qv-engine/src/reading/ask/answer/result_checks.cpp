@@ -1134,9 +1134,10 @@ std::vector<Quantity> quantities_of(const pack::Pack& pack, const std::vector<st
   return quantities;
 }
 
-std::string written_phrase(const std::vector<std::string>& words) {
+// The words as the question types them ("λ", not "lambda"), for a message to quote.
+std::string written_phrase(const TokenList& tokens, const std::vector<std::string>& words) {
   std::string text;
-  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + typed_word(tokens, word);
   return text;
 }
 
@@ -1175,7 +1176,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
                 (!after.empty() && (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
     if (named != nullptr && !doubt) {
       doubt = ValueDoubt{symbol,
-                         "the words '" + written_phrase(words) + "' beside " + tokens[p].text + " name the " +
+                         "the words '" + written_phrase(tokens, words) + "' beside " + tokens[p].text + " name the " +
                              named->meaning + ", not the " + own.meaning + " it would fill",
                          raw_input_text(value) + " was written as the " + named->meaning + "; this field is the " +
                              own.meaning};
@@ -1221,10 +1222,14 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
     phrase.head.insert(phrase.head.end(), after_verb.head.begin(), after_verb.head.end());
     phrase.qualifiers.insert(phrase.qualifiers.end(), after_verb.qualifiers.begin(), after_verb.qualifiers.end());
   }
-  // "how long", "how far": the word after "how" asks what kind of value, not which.
+  // "how long", "how far", "how much road": the words of a "how" label, or
+  // the word after "how", ask what kind of value, not which.
   StringSet after_how;
   for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
     if (tokens[k].lower == "how") after_how.insert(normalize_word(tokens[k + 1].lower));
+  }
+  if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
+    for (const std::string& word : label->words) after_how.insert(normalize_word(word));
   }
   std::vector<std::string> asked;
   for (const std::vector<std::string>* words : {&phrase.head, &phrase.qualifiers}) {
@@ -1261,7 +1266,7 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
     }
   }
   if (named == nullptr) return std::nullopt;
-  return "the asked '" + written_phrase(asked) + "' names the " + short_meaning(named->meaning) +
+  return "the asked '" + written_phrase(tokens, asked) + "' names the " + short_meaning(named->meaning) +
          ", which is no result of this capability: say which one is meant, e.g. " +
          results_to_choose(procedure, *chosen);
 }

@@ -91,7 +91,7 @@ bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::stri
   for (const pack::OutputSpec& output : ctx.procedure.outputs) {
     if (normalize_word(utf8_lower(output.symbol)) == word || joined_symbol(output.symbol) == word) return true;
   }
-  return names_by_initials(ctx.procedure, word);
+  return names_by_initials(ctx.procedure, word) || spells_output_symbol(ctx.procedure, word);
 }
 
 // "M/D/1", "M/M/c": queue notation, three or more single letters or numbers
@@ -277,10 +277,51 @@ const pack::InputSpec* stated_input_asked(const pack::Procedure& procedure, cons
   return nullptr;
 }
 
+constexpr std::size_t kLeastHeadingWords = 2;
+
+// "sag curve headlight S 150 m, g1 -4%, g2 +2%", "fit greenshields: speeds
+// ..., densities ...": a question that asks nothing (no question word, no
+// question mark), names the capability by at least two words of its name or
+// keywords that name none of its inputs, and says no other word than its
+// inputs' names and symbols, asks for the capability itself: its primary
+// result.
+bool only_names_the_capability(const pack::Procedure& procedure, const TokenList& tokens) {
+  if (procedure.primary.empty()) return false;
+  StringSet own;
+  add_content_words(own, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(own, keyword);
+  StringSet inputs;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    for (const std::string& word : input_word_set(input)) inputs.insert(word);
+    inputs.insert(utf8_lower(input.symbol));
+  }
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  StringSet named;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (token.kind == TokenKind::Symbol && token.text == "?") return false;
+    if (token.kind != TokenKind::Word || in_unit[i]) continue;
+    if (is_question_word(token.lower)) return false;
+    const std::string word = normalize_word(without_apostrophes(token.lower));
+    if (is_stop_word(word)) continue;
+    const bool input_word = inputs.count(word) != 0 || inputs.count(token.lower) != 0;
+    if (own.count(word) != 0 && !input_word) {
+      named.insert(word);
+    } else if (!input_word) {
+      return false;
+    }
+  }
+  return named.size() >= kLeastHeadingWords;
+}
+
 }  // namespace
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.asked);
+  if (!reading.target && only_names_the_capability(ctx.procedure, ctx.tokens)) {
+    reading.target = ctx.procedure.primary;
+    reading.notes.push_back("the question names no result: the main result of " + ctx.procedure.name + " is given");
+  }
   const TokenList& tokens = ctx.asked.tokens;
   if (const std::string unmatched = asked_comparison(ctx.procedure, tokens).unmatched; !unmatched.empty()) {
     reading.doubts.push_back("the question asks for '" + unmatched + "', which no single result of this capability gives");
@@ -288,6 +329,19 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
   }
   if (!reading.target) {
     reading.doubts.push_back(unnamed_result_doubt(ctx.procedure, tokens));
+    return;
+  }
+  // "Does it move upstream or downstream, and how fast?": two results asked
+  // in turn, the later one by no name of its own: whichever leads is a guess.
+  // A later result named by its noun ("..., what is its characteristic
+  // speed?") leads.
+  const std::optional<std::string> alternatives = alternatives_asked_first(ctx.procedure, ctx.tokens);
+  const pack::OutputSpec* verdict = output_named(ctx.procedure, alternatives);
+  const pack::OutputSpec* asked = output_named(ctx.procedure, reading.target);
+  if (verdict != nullptr && asked != nullptr && verdict != asked && !question_names_output(tokens, *asked)) {
+    reading.doubts.push_back("the question asks for the " + short_meaning(verdict->meaning) + " (" + verdict->symbol +
+                             ") and the " + short_meaning(asked->meaning) + " (" + asked->symbol +
+                             "): ask for one of them, and the answer gives both");
     return;
   }
   if (const pack::OutputSpec* chosen = output_named(ctx.procedure, reading.target)) {
@@ -651,7 +705,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
     if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
-    if (qualified_output_symbol(procedure, word)) continue;                              // "v_max"
+    if (qualified_output_symbol(procedure, word) || spells_output_symbol(procedure, head)) continue;  // "v_max", "ωn"
     if (is_result_qualifier(word) || is_subject_or_unit_word(word) || has_near_or_abbreviated_word(vocabulary, word)) {
       continue;
     }

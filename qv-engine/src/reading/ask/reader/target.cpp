@@ -446,10 +446,9 @@ std::optional<std::string> among_outputs(const pack::Procedure& procedure, const
   return std::nullopt;
 }
 
-// The outputs of the asked label's kind, else of its dimension; among
-// several, the one the asked sentence names, else the primary.
-std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Procedure& procedure,
-                                        const pack::LabelTarget& label, const TokenList& tokens) {
+// The outputs of the asked label's kind, else of its dimension.
+std::vector<std::size_t> outputs_of_label(const pack::Pack& pack, const pack::Procedure& procedure,
+                                          const pack::LabelTarget& label) {
   std::vector<std::size_t> of_kind;
   for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
     if (procedure.outputs[k].kind == label.kind) of_kind.push_back(k);
@@ -462,10 +461,26 @@ std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Proc
       }
     }
   }
-  return among_outputs(procedure, of_kind, tokens);
+  return of_kind;
+}
+
+// Among several outputs of the asked label's kind, the one the asked sentence
+// names, else the primary.
+std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Procedure& procedure,
+                                        const pack::LabelTarget& label, const TokenList& tokens) {
+  return among_outputs(procedure, outputs_of_label(pack, procedure, label), tokens);
 }
 
 }  // namespace
+
+bool gives_result_asked_how(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::optional<HowLabel> label = how_label(pack, tokens);
+  if (!label || !outputs_of_label(pack, procedure, label->target).empty()) return true;
+  // "How long is the run": a time as often as a length.
+  return label->words.size() >= 2 && label->words[1] == "long" &&
+         (!outputs_of_label(pack, procedure, pack::LabelTarget{"time", "plain"}).empty() ||
+          !outputs_of_label(pack, procedure, pack::LabelTarget{"length", "plain"}).empty());
+}
 
 std::optional<std::string> qualified_output_symbol(const pack::Procedure& procedure, const std::string& word) {
   const std::vector<std::string> pieces = split_text(word, '_');
@@ -800,6 +815,28 @@ std::optional<std::string> by_asked_unit(const pack::Pack& pack, const pack::Pro
   return among_outputs(procedure, named.empty() ? of_dim : named, tokens);
 }
 
+// "how long must it be", "how long should the sag curve be": after "how
+// long", only words of asking, "it" or words of the capability's name and
+// keywords, and "be" last.
+bool asks_how_long_it_is(const pack::Procedure& procedure, const TokenList& tokens) {
+  static const std::unordered_set<std::string_view> kAsking{"must", "should", "would", "will", "need", "needs",
+                                                            "has",  "have",   "to",    "it",   "be"};
+  StringSet own;
+  add_content_words(own, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(own, keyword);
+  const std::size_t question = find_question_word(tokens).first;
+  if (question + 2 >= tokens.size() || tokens[question + 1].lower != "long") return false;
+  std::size_t last = tokens.size();
+  while (last > question + 2 && tokens[last - 1].kind == TokenKind::Symbol) --last;
+  if (last <= question + 2 || tokens[last - 1].lower != "be") return false;
+  for (std::size_t k = question + 2; k < last; ++k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    if (tokens[k].kind != TokenKind::Word) return false;
+    if (kAsking.count(tokens[k].lower) == 0 && !is_stop_word(word) && own.count(word) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -821,6 +858,13 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
       if (std::optional<std::string> target = by_how_label(pack, procedure, *told, tokens)) return target;
     }
     if (std::optional<std::string> target = by_how_label(pack, procedure, label->target, tokens)) return target;
+    // "sag curve ..., how long must it be?": "how long" asks a length of a
+    // capability that gives no time, of a thing it names.
+    if (label->words == std::vector<std::string>{"how", "long"} && asks_how_long_it_is(procedure, tokens)) {
+      if (std::optional<std::string> target = by_how_label(pack, procedure, pack::LabelTarget{"length", "plain"}, tokens)) {
+        return target;
+      }
+    }
   }
   if (const std::optional<AskedUnit> unit = how_many_unit(tokens)) {
     if (std::optional<std::string> target = by_asked_unit(pack, procedure, *unit, tokens)) return target;
@@ -968,6 +1012,58 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
   return found;
 }
 
+// "ωn" of wn, "ΔW" of dW, "ζ" of zeta, "g_i" of g: a symbol typed with a
+// Greek letter spelled as the model spells it, or with the index of each item.
+std::vector<std::string> spellings_of_typed_symbol(const std::string& text) {
+  static const std::unordered_map<char32_t, std::vector<std::string>> kLatin{
+      {U'\u03C9', {"w", "omega"}}, {U'\u0394', {"d", "delta"}}, {U'\u03B4', {"d", "delta"}},
+      {U'\u03BB', {"lam", "lambda"}}, {U'\u03BC', {"mu"}},       {U'\u00B5', {"mu"}},
+      {U'\u03B6', {"zeta"}},          {U'\u03C1', {"rho"}},      {U'\u03C4', {"tau"}},
+      {U'\u03C3', {"sigma"}},         {U'\u03B8', {"theta"}},    {U'\u03B1', {"alpha"}},
+      {U'\u03B2', {"beta"}},          {U'\u03B7', {"eta"}}};
+  std::vector<std::string> spellings{text};
+  std::size_t after = 0;
+  const char32_t first = utf8_decode_next(text, after);
+  if (const auto latin = kLatin.find(first); latin != kLatin.end()) {
+    for (const std::string& lead : latin->second) spellings.push_back(lead + text.substr(after));
+  }
+  for (std::size_t k = 0, n = spellings.size(); k < n; ++k) {
+    const std::string& spelled = spellings[k];
+    if (spelled.size() > 2 && (spelled.ends_with("_i") || spelled.ends_with("_j"))) {
+      spellings.push_back(spelled.substr(0, spelled.size() - 2));
+    }
+  }
+  return spellings;
+}
+
+}  // namespace
+
+bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed) {
+  for (const std::string& spelled : spellings_of_typed_symbol(typed)) {
+    const std::string lower = utf8_lower(spelled);
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (writes_symbol(spelled, output.symbol)) return true;
+      if (utf8_char_count(output.symbol) > 1 && utf8_lower(output.symbol) == lower) return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// "... h2 = 0.6 m -> S?", "... -> ωn, ζ?": the output whose symbol is written
+// after the stated values as the asked result, one letter or more.
+std::optional<std::string> output_written_after_values(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::optional<std::size_t> at = symbol_asked_after_values(tokens);
+  if (!at || tokens[*at].kind != TokenKind::Word) return std::nullopt;
+  for (const std::string& spelled : spellings_of_typed_symbol(tokens[*at].text)) {
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (writes_symbol(spelled, output.symbol)) return output.symbol;
+    }
+  }
+  return std::nullopt;
+}
+
 // The ranks written in tokens [from, to) ("85th", "15th"), as written.
 std::vector<std::string> ranks_in(const TokenList& tokens, std::size_t from, std::size_t to) {
   std::vector<std::string> ranks;
@@ -1043,6 +1139,21 @@ std::optional<ComparisonAt> comparison_at(const TokenList& tokens, std::size_t i
   return std::nullopt;
 }
 
+// "P(0 arrivals)", "P(n = 2)": P written straight before brackets that hold
+// a number and no comparison.
+bool probability_of_a_count(const TokenList& tokens) {
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].text != "P" || tokens[i + 1].text != "(" || tokens[i + 1].space_before) continue;
+    bool count = false;
+    for (std::size_t k = i + 2; k < tokens.size() && tokens[k].text != ")"; ++k) {
+      if (comparison_at(tokens, k) || tokens[k].text == "(") return false;
+      count |= tokens[k].kind == TokenKind::Number;
+    }
+    return count;
+  }
+  return false;
+}
+
 // The comparisons a meaning makes. Meanings are few and asked for again and
 // again: each thread keeps them.
 const std::vector<Comparison>& comparisons_made(const std::string& meaning) {
@@ -1088,7 +1199,31 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
     result.output = by_this;
     i += asked->length - 1;
   }
+  if (!result.output && probability_of_a_count(tokens)) {
+    // "P(0 arrivals)", "P(n = 2)": a count written in the brackets of P alone is exactly that count.
+    for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+      if (std::find(made[k]->begin(), made[k]->end(), Comparison::Exactly) == made[k]->end()) continue;
+      if (result.output) return {};
+      result.output = procedure.outputs[k].symbol;
+    }
+  }
   return result;
+}
+
+std::optional<std::string> alternatives_asked_first(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::optional<std::string> named = output_of_named_alternatives(procedure, tokens);
+  const pack::OutputSpec* output = output_named(procedure, named);
+  if (output == nullptr) return std::nullopt;
+  const std::vector<std::string> words = content_words(output->meaning);
+  auto names = [&](const Token& token) {
+    return std::find(words.begin(), words.end(), normalize_word(token.lower)) != words.end();
+  };
+  const std::size_t question = find_question_word(tokens).first;
+  if (question >= tokens.size() || !is_question_word(tokens[question].lower)) return std::nullopt;
+  for (std::size_t i = 1; i + 1 < question; ++i) {
+    if (tokens[i].lower == "or" && names(tokens[i - 1]) && names(tokens[i + 1])) return named;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> output_of_named_alternatives(const pack::Procedure& procedure, const TokenList& tokens) {
@@ -1190,6 +1325,7 @@ std::optional<std::string> head_before_kind_word(const pack::Procedure& procedur
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
+  if (std::optional<std::string> after = output_written_after_values(procedure, tokens)) return after;
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
   if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;

@@ -71,6 +71,10 @@ struct HowLabel {
 };
 std::optional<HowLabel> how_label(const pack::Pack& pack, const TokenList& tokens);
 
+// Whether the capability gives a result of the kind a "how" question asks
+// ("how far": a length); true for a question not opened by such a label.
+bool gives_result_asked_how(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens);
+
 // "probability of at least 2 arrivals", "a headway 8 s or longer": outputs
 // whose meanings differ in how they compare with a bound (P(exactly n),
 // P(at most n), P(at least n)) are told apart by the comparison the question
@@ -89,6 +93,11 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
 // text output names ("upstream, downstream or stationary") ask for it, in a
 // question without an asked phrase.
 std::optional<std::string> output_of_named_alternatives(const pack::Procedure& procedure, const TokenList& tokens);
+
+// "Does the boundary move upstream or downstream, and how fast?": the result
+// two named alternatives ask for, where they come before the question word
+// of another result: the first asked leads.
+std::optional<std::string> alternatives_asked_first(const pack::Procedure& procedure, const TokenList& tokens);
 
 // The head noun of the asked phrase, normalised ("braking distance": distance).
 std::optional<std::string> asked_head_noun(const TokenList& tokens);
@@ -110,6 +119,11 @@ bool is_plural_head(const TokenList& tokens, const std::string& head);
 // or meanings that differ only in the unit their bracket ends with (wn in
 // rad/s, f_n in Hz).
 bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b);
+
+// "ωn" of wn, "ΔW" of dW, "g_i" of g: the typed word spells the symbol of an
+// output of more than one letter, Greek letters as the model spells them and
+// the index of each item aside, in any case.
+bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed);
 
 // The output of the symbol, or none.
 const pack::OutputSpec* output_named(const pack::Procedure& procedure, const std::optional<std::string>& symbol);

@@ -188,10 +188,17 @@ std::string typed_word(const TokenList& tokens, const std::string& normal) {
 
 namespace {
 
+bool states_value_before(const TokenList& tokens, std::size_t end) {
+  return std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const Token& token) { return token.kind == TokenKind::Number || token.kind == TokenKind::List; });
+}
+
 // The start of the clause that ends right before `end`, when it states no value.
 std::optional<std::size_t> value_free_clause_before(const TokenList& tokens, std::size_t end) {
   std::size_t start = end;
   while (start > 0 && !is_clause_mark(tokens[start - 1])) {
+    // "...\nmedian speed please": a line of its own after the values is a clause of its own.
+    if (start < end && tokens[start].line_before && states_value_before(tokens, start)) break;
     --start;
     // A rank ("the 15th percentile") names a result; it states no value.
     if ((tokens[start].kind == TokenKind::Number && !is_ordinal(tokens, start)) || tokens[start].kind == TokenKind::List) {
@@ -207,11 +214,6 @@ std::optional<std::size_t> value_free_clause_before(const TokenList& tokens, std
     start = *earlier;
   }
   return start;
-}
-
-bool states_value_before(const TokenList& tokens, std::size_t end) {
-  return std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end),
-                     [](const Token& token) { return token.kind == TokenKind::Number || token.kind == TokenKind::List; });
 }
 
 // "SUV, track 1.6 m, CG 0.7 m: static stability factor and rollover speed on
@@ -282,6 +284,36 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
   return mark - 1;
 }
 
+// "... h2 = 0.6 m -> S?", "... -> P(N >= 2)?", "... -> wn, zeta": the
+// results named after the last arrow that follows the stated values, where
+// nothing after it states a value (a number only inside brackets, a bound of
+// the result): the start of that clause. "100 -> 60 km/h" states a value
+// after its arrow and asks nothing.
+std::optional<std::size_t> results_named_after_arrow(const TokenList& tokens) {
+  std::optional<std::size_t> arrow_end;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (arrow_length_ending_at(tokens, k) != 0) arrow_end = k;
+  }
+  if (!arrow_end || *arrow_end + 1 >= tokens.size() || tokens[*arrow_end + 1].kind != TokenKind::Word) {
+    return std::nullopt;
+  }
+  bool value_before = false;
+  for (std::size_t k = 0; k < *arrow_end && !value_before; ++k) {
+    value_before = tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+  }
+  if (!value_before) return std::nullopt;
+  std::size_t depth = 0;
+  for (std::size_t k = *arrow_end + 1; k < tokens.size(); ++k) {
+    const Token& token = tokens[k];
+    if (token.text == "(") ++depth;
+    if (token.text == ")" && depth > 0) --depth;
+    if ((token.kind == TokenKind::Number || token.kind == TokenKind::List) && depth == 0) return std::nullopt;
+    const bool last = k + 1 == tokens.size();
+    if (is_sentence_end(token) && !last) return std::nullopt;
+  }
+  return *arrow_end + 1;
+}
+
 constexpr std::size_t kMostNameWordsAfterValues = 3;
 
 // "curve R=180m e=7% f=0.15 safe speed km/h?": a short name right after the
@@ -340,10 +372,10 @@ std::optional<std::size_t> closing_clause_after_heading(const TokenList& tokens)
 // The question opens with a value after its bare name ("red 40 s", "cycle
 // 90 s"), not after a result it asks for ("total road load at 110 km/h").
 bool opens_with_named_value(const TokenList& tokens) {
-  // "v = 20 m/s": a symbol named first.
+  // "v = 20 m/s": a symbol named first; "speeds [72, 68] km/h": a list is values too.
   if (tokens.size() > 2 && tokens[0].kind == TokenKind::Word && tokens[1].text == "=") return true;
   for (const Token& token : tokens) {
-    if (token.kind == TokenKind::Number) return true;
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return true;
     if (token.kind != TokenKind::Word || in(kConnectives, token.lower)) return false;
   }
   return false;
@@ -428,6 +460,14 @@ std::size_t listed_before_question_word(const TokenList& tokens, std::size_t que
 
 }  // namespace
 
+std::optional<std::size_t> symbol_asked_after_values(const TokenList& tokens) {
+  if (const std::optional<std::size_t> start = results_named_after_arrow(tokens)) return start;
+  for (std::size_t k = tokens.size(); k > 0; --k) {
+    if (tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text == "?") return symbol_asked_after_value(tokens, k - 1);
+  }
+  return std::nullopt;
+}
+
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
   std::optional<std::size_t> found;
   std::optional<std::size_t> last_question_mark;
@@ -446,6 +486,13 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
       found = i;
     }
     if (tokens[i].kind == TokenKind::Symbol && tokens[i].text == "?") last_question_mark = i;
+  }
+  if (!found) {
+    if (const std::optional<std::size_t> start = results_named_after_arrow(tokens)) {
+      std::size_t end = tokens.size();
+      while (end > *start && is_sentence_end(tokens[end - 1])) --end;
+      return {*start, end};
+    }
   }
   if (!found && last_question_mark) {
     // A clause that states values ("..., clearance 75 m?") asks nothing of its own.

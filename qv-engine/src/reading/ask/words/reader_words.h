@@ -62,6 +62,11 @@ std::string typed_word(const TokenList& tokens, const std::string& normal);
 // sentence end).
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens);
 
+// "... h2 = 0.6 m -> S?", "mu 400 vph Wq?": the position of the symbol
+// written after the stated values as the asked result (the first after the
+// last arrow, or the one before the question mark), if any.
+std::optional<std::size_t> symbol_asked_after_values(const TokenList& tokens);
+
 // The unit written after the number at `p`: a unit read_unit_after reads, or
 // one written in words with "per" or an article ("30 per hour", "400 vehicles
 // per hour", "150 cars an hour", "5 per cent"), read as the unit text "1/hour" or "%".

@@ -1,0 +1,164 @@
+// How the asked result is said: a symbol written after the values, a short
+// form or an everyday phrase of a capability's own words, a heading that
+// names nothing but the capability, a stretch of time with no car; and the
+// values given telling capabilities apart, or not.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.h"
+#include "json/write.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::member;
+
+// A question, the capability and result it is read as, and its inputs as read.
+struct Asked {
+  const char* question;
+  const char* key;
+  const char* target;
+  const char* inputs;
+};
+
+void expect_asked(const Asked& c) { question_tests::expect_solved({c.question, c.key, c.inputs, c.target}); }
+
+// "-> S?", "-> ωn?", "-> g_i?": the symbol after the last arrow is the asked
+// result, one letter or more, a Greek letter as the model spells it, an
+// item's index aside; "P(0 arrivals)" asks the probability of exactly 0.
+TEST(AskedWordsAndSymbols, ASymbolAfterTheValuesNamesTheResult) {
+  const Asked cases[] = {
+      {"g1 = +2.5%, g2 = -1.5%, L = 180 m, h1 = 1.08 m, h2 = 0.6 m -> S?", "transport_crest_curve_sight_distance",
+       "S", R"({"g1":0.025,"g2":-0.015,"L":"180 m","h1":"1.08 m","h2":"0.6 m"})"},
+      {"v = 22 m/s, a = 1.0 m/s², b = 1.2 m/s², L_t = 120 m, t_d = 30 s, s_m = 40 m -> h?",
+       "transport_rail_station_headway", "h",
+       R"({"v":"22 m/s","a":"1.0 m/s²","b":"1.2 m/s²","L_t":"120 m","t_d":"30 s","s_m":"40 m"})"},
+      {"m = 1400 kg, Iz = 2200 kg·m², L = 2.6 m, l_f = 1.1 m, C_f = 75 kN/rad, C_r = 85 kN/rad, u = 20 m/s -> ωn?",
+       "transport_yaw_natural_frequency", "wn",
+       R"({"m":"1400 kg","Iz":"2200 kg*m²","L":"2.6 m","l_f":"1.1 m","C_f":"75 kN/rad","C_r":"85 kN/rad","u":"20 m/s"})"},
+      {"m = 1500 kg, a_y = 5 m/s², h = 0.6 m, t_w = 1.6 m -> ΔW?", "transport_lateral_load_transfer", "dW",
+       R"({"m":"1500 kg","a_y":"5 m/s²","h":"0.6 m","t_w":"1.6 m"})"},
+      {"C = 90 s, L = 10 s, y1 = 0.25, y2 = 0.3 -> g_i?", "transport_signal_green_splits", "g",
+       R"({"C":"90 s","L":"10 s","y":[0.25,0.3]})"},
+      // A count alone in the brackets of P is exactly that count.
+      {"q = 0.2 veh/s, t = 20 s -> P(n = 3)?", "transport_poisson_arrivals", "P_n",
+       R"({"q":"0.2 veh/s","t":"20 s","n":3})"},
+      {"P(0 arrivals) in 12 s at 300 veh/h", "transport_poisson_arrivals", "P_n",
+       R"({"q":"300 veh/h","t":"12 s","n":0})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+  // An arrow between two values states a change, and asks nothing.
+  const JsonValue change = ask("v 100 -> 60 km/h, a = 3 m/s2 -> t?");
+  EXPECT_NE(member(change, "target"), "v") << qv::json_write(change);
+}
+
+// Short forms and everyday phrases are the capability's own words.
+TEST(AskedWordsAndSymbols, ShortFormsAndEverydayPhrasesReachTheirCapability) {
+  const Asked cases[] = {
+      {"how much super at 100 km/h on a 400 m radius with f 0.12?", "transport_superelevation_required", "e",
+       R"({"v":"100 km/h","R":"400 m","f":0.12})"},
+      {"85th pct speed of 60 64 58 71 66 km/h", "transport_spot_speed_percentiles", "p85",
+       R"({"speeds":[60,64,58,71,66]})"},
+      {"At 60 km/h and braking at 6 m/s², how much road do I need to stop?", "transport_braking_distance", "d",
+       R"({"v":"60 km/h","a":"6 m/s²"})"},
+      {"Speeds of 61, 58, 66 and 55 km/h: what is the plain average?", "transport_time_and_space_mean_speed", "TMS",
+       R"({"speeds":[61,58,66,55]})"},
+      {"HSO R 250 m SSD 140 m", "transport_horizontal_sight_offset", "M", R"({"R":"250 m","S":"140 m"})"},
+      {"on-ramp: from 40 to 90 km/h at 0.8 m/s², how many metres?", "transport_acceleration_distance", "d",
+       R"({"v1":"40 km/h","v2":"90 km/h","a":"0.8 m/s²"})"},
+      // "How long" of a capability that gives no time is its length.
+      {"valley curve from -3% to +1%, headlight sight distance 120 m: how long must it be?",
+       "transport_sag_curve_headlight", "L", R"({"g1":-0.03,"g2":0.01,"S":"120 m"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
+// After the values, the clause that ends the question asks, where the values
+// are a list or a pasted table and where it stands on a line of its own.
+TEST(AskedWordsAndSymbols, TheClauseAfterTheValuesAsks) {
+  const Asked cases[] = {
+      {"speeds [61, 57, 66, 70] km/h. median speed please", "transport_spot_speed_percentiles", "p50",
+       R"({"speeds":[61,57,66,70]})"},
+      {"run,speed_kmh\n1,61\n2,57\n3,66\n4,70\nmedian speed please", "transport_spot_speed_percentiles", "p50",
+       R"({"speeds":[61,57,66,70]})"},
+      {"speeds 61, 57, 66, 70 km/h\nmedian speed please", "transport_spot_speed_percentiles", "p50",
+       R"({"speeds":[61,57,66,70]})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
+// A verdict asked by its named alternatives ("upstream or downstream")
+// before a question word asks another result by no name of its own ("how
+// fast"): which leads is a guess, asked back. A later result named by its
+// noun leads; after the question word, the alternatives only describe it.
+TEST(AskedWordsAndSymbols, AVerdictAskedBeforeAnotherResultIsAskedBack) {
+  const JsonValue both = ask(
+      "Upstream state: 900 veh/h at 12 veh/km. Downstream state: 1700 veh/h at 45 veh/km. Does the shock move "
+      "upstream or downstream, and how fast?");
+  EXPECT_EQ(member(both, "outcome"), "NEEDS_INPUT") << qv::json_write(both);
+  EXPECT_NE(member(both, "message").find("ask for one of them"), std::string::npos) << member(both, "message");
+  expect_asked({"A 1300 kg car with a 2.6 m wheelbase, CG 1.1 m behind the front axle, cornering stiffness 70000 N/rad "
+                "front and 80000 N/rad rear. Does it understeer or oversteer, and what is its characteristic speed?",
+                "transport_understeer_gradient", "v_c",
+                R"({"m":"1300 kg","L":"2.6 m","l_f":"1.1 m","C_f":"70000 N/rad","C_r":"80000 N/rad"})"});
+  expect_asked({"Upstream 900 veh/h at 12 veh/km, downstream 1700 veh/h at 45 veh/km: how fast does the shock move, "
+                "upstream or downstream?",
+                "transport_shockwave_speed", "u_ms",
+                R"({"q1":"900 veh/h","k1":"12 veh/km","q2":"1700 veh/h","k2":"45 veh/km"})"});
+}
+
+// A heading that says nothing but the capability's own words and its inputs
+// asks for the capability itself: its main result, said with the answer.
+// Any other word leaves the result to be asked.
+TEST(AskedWordsAndSymbols, AHeadingNamingOnlyTheCapabilityGivesItsMainResult) {
+  const Asked cases[] = {
+      {"sag curve headlight g1 -2%, g2 +3%, S 130 m", "transport_sag_curve_headlight", "L",
+       R"({"g1":-0.02,"g2":0.03,"S":"130 m"})"},
+      {"fit greenshields: speeds 80 65 50 35 km/h, densities 20 40 60 80 veh/km", "transport_greenshields_fit", "vf",
+       R"({"speeds":[80,65,50,35],"densities":[20,40,60,80]})"},
+  };
+  for (const Asked& c : cases) {
+    expect_asked(c);
+    EXPECT_NE(member(ask(c.question), "message").find("names no result"), std::string::npos) << c.question;
+  }
+  for (const char* question : {"sag curve headlight g1 -2%, g2 +3%, S 130 m, my grandmother's car",
+                               "sag curve headlight g1 -2%, g2 +3%, S 130 m?"}) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question;
+  }
+}
+
+// No car for a stretch of time is a gap at least that long; no car within an
+// interval is a count of zero arrivals in it. Both give one number.
+TEST(AskedWordsAndSymbols, NoCarForAStretchOfTimeIsAGap) {
+  const Asked cases[] = {
+      {"Traffic runs at 450 veh/h past the crossing. What is the chance that no car comes for 12 s?",
+       "transport_headway_probability", "P_ge", R"({"q":"450 veh/h","h":"12 s"})"},
+      {"Cars pass my gate at about 200 an hour. How likely is it that no car comes for 30 s?",
+       "transport_headway_probability", "P_ge", R"({"q":"200 1/hour","h":"30 s"})"},
+      {"At 400 veh/h, what is the probability that no vehicle arrives in 10 s?", "transport_poisson_arrivals", "P_n",
+       R"({"q":"400 veh/h","t":"10 s","n":0})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
+// A value written after the symbol of an input that only the complete
+// reading has ("c_s", "f") tells it from a reading ranked ahead; a number
+// that reading left unplaced alone does not.
+TEST(AskedWordsAndSymbols, SymbolsWrittenWithTheValuesTellCapabilitiesApart) {
+  expect_asked({"m_s = 300 kg, m_u = 40 kg, k_s = 20 kN/m, c_s = 1400 N·s/m, k_t = 200 kN/m, f = 2 Hz -> T_body?",
+                "transport_quarter_car_transmissibility", "T_body",
+                R"({"m_s":"300 kg","m_u":"40 kg","k_s":"20 kN/m","c_s":"1400 N*s/m","k_t":"200 kN/m","f":"2 Hz"})"});
+  for (const char* question :
+       {"A left-turn bay holds 6 cars. With 600 veh/h arriving at random, what is the probability that six or more "
+        "arrive in a 30 s red?",
+        "Our tram stops are 1.5 km apart, top speed 70 km/h and acceleration 1.1 m/s2. How long is the run between "
+        "stops?"}) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question << "\n" << qv::json_write(ask(question));
+  }
+}
+
+}  // namespace
+}  // namespace transport
