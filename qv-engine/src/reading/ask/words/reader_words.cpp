@@ -544,8 +544,14 @@ namespace {
 std::optional<UnitReading> inches_after(const TokenList& tokens, std::size_t p) {
   static const WordTable kExtent{"high", "tall", "long", "wide", "deep", "thick", "behind", "ahead", "above", "below", "aft", "and"};
   if (p + 1 >= tokens.size() || tokens[p + 1].lower != "in") return std::nullopt;
-  const bool closes = p + 2 == tokens.size() || is_sentence_end(tokens[p + 2]) || tokens[p + 2].text == "," ||
-                      tokens[p + 2].text == ";" || tokens[p + 2].text == ")" || in(kExtent, tokens[p + 2].lower);
+  auto closes_at = [&](std::size_t k) {
+    return k == tokens.size() || is_sentence_end(tokens[k]) || tokens[k].text == "," || tokens[k].text == ";" ||
+           tokens[k].text == ")" || tokens[k].text == ":" || tokens[k].lower == "and";
+  };
+  // "62 in track and ...": one plain word naming the length, its clause closed after it.
+  const bool named_after = p + 2 < tokens.size() && tokens[p + 2].kind == TokenKind::Word &&
+                           !is_stop_word(tokens[p + 2].lower) && tokens[p + 2].lower != "total" && closes_at(p + 3);
+  const bool closes = closes_at(p + 2) || in(kExtent, tokens[p + 2].lower) || named_after;
   if (!closes) return std::nullopt;
   return UnitReading{"inch", units::parse_unit("inch").value(), 1};
 }
