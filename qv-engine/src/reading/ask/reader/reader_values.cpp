@@ -677,6 +677,8 @@ bool is_item_number(const TokenList& tokens, std::size_t p) {
 
 }  // namespace
 
+namespace {
+
 void skip_label_numbers(const TokenList& tokens, ReaderState& state) {
   // An ordinal ranks or names something ("the 85th percentile speed"); no input takes a rank.
   for (std::size_t p = 0; p < tokens.size(); ++p) {
@@ -690,8 +692,6 @@ void skip_label_numbers(const TokenList& tokens, ReaderState& state) {
     state.used_tokens[i + 1] = true;
   }
 }
-
-namespace {
 
 // "15-min counts", "per 5 min interval", "four 15-minute periods": the
 // length of the intervals a list is counted in; the token after the number
@@ -727,8 +727,6 @@ bool takes_a_time(const ReaderContext& ctx) {
   return false;
 }
 
-}  // namespace
-
 void skip_interval_lengths(const ReaderContext& ctx, ReaderState& state) {
   const TokenList& tokens = ctx.tokens;
   std::vector<std::size_t> lengths;
@@ -742,6 +740,14 @@ void skip_interval_lengths(const ReaderContext& ctx, ReaderState& state) {
   for (std::size_t p : lengths) {
     for (std::size_t k = p; k <= *interval_length_unit(tokens, p); ++k) state.used_tokens[k] = true;
   }
+}
+
+}  // namespace
+
+void skip_numbers_of_no_value(const ReaderContext& ctx, ReaderState& state) {
+  skip_label_numbers(ctx.tokens, state);
+  for (std::size_t p : percentiles_naming_results(ctx.procedure, ctx.tokens)) state.used_tokens[p] = true;
+  skip_interval_lengths(ctx, state);
 }
 
 std::optional<units::Dimension> ReaderContext::kind_dimension(const pack::InputSpec& input) const {
@@ -1096,6 +1102,8 @@ bool says_speeding_up(const std::string& word) {
 
 }  // namespace
 
+namespace {
+
 void check_braking_stated(const ReaderContext& ctx, Reading& reading) {
   bool speeding_up = false;
   for (std::size_t i = 0; i < ctx.tokens.size(); ++i) {
@@ -1140,6 +1148,13 @@ void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
                                     "the question starts from rest, where this capability starts at the speed " + *stated_start,
                                     {}});
   }
+}
+
+}  // namespace
+
+void check_motion_stated(const ReaderContext& ctx, Reading& reading) {
+  check_start_from_rest(ctx, reading);
+  check_braking_stated(ctx, reading);
 }
 
 namespace {
@@ -1622,10 +1637,20 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (extra == 0 && p + 1 < tokens.size() && tokens[p + 1].text == "%") extra = 1;
     s.context = context_words_around(tokens, p, extra, &unit_text);
     add_change_words(tokens, p, s.context);
+    // "15 km/h faster than the car it passes": a comparison states a difference.
+    if (p + extra + 2 < tokens.size() && tokens[p + extra + 2].lower == "than" &&
+        tokens[p + extra + 1].lower.ends_with("er")) {
+      s.context.push_back(ContextWord{"difference", 1.5f});
+    }
     complete_cut_words(words, s.context);
     // "40 arrivals per hour": the thing counted says which rate.
+    // "30 cars arrive per hour": so does what they do, written within the rate.
     if (s.unit && s.unit->used >= 2 && is_counted_thing(tokens[p + 1].lower)) {
-      s.context.push_back(ContextWord{normalize_word(tokens[p + 1].lower), 1.5f});
+      for (std::size_t k = p + 1; k < p + s.unit->used; ++k) {
+        const std::string& word = tokens[k].lower;
+        if (tokens[k].kind != TokenKind::Word || word == "per" || word == "a" || word == "an") continue;
+        s.context.push_back(ContextWord{normalize_word(word), 1.5f});
+      }
     }
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);

@@ -517,6 +517,21 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
       if (unit.ok() && units::dimension_eq(unit.value().dim, kFrequency)) return UnitReading{text, unit.value(), 3};
     }
     ++k;
+    // "30 cars arrive per hour", "10 cars turn up an hour": the verb of what
+    // is counted may stand before the rate's time.
+    constexpr std::size_t kMostVerbWords = 2;
+    auto verb_word = [&](std::size_t at) {
+      if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return false;
+      const std::string& w = tokens[at].lower;
+      return (w == "up" || !is_stop_word(w)) && !units::parse_unit(tokens[at].text).ok() &&
+             std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    std::size_t verb_end = k;
+    while (verb_end < k + kMostVerbWords && verb_word(verb_end)) ++verb_end;
+    const bool per_after = verb_end > k && verb_end + 1 < tokens.size() &&
+                           (tokens[verb_end].lower == "per" || tokens[verb_end].lower == "a" ||
+                            tokens[verb_end].lower == "an");
+    if (per_after) k = verb_end;
   }
   // "70 an hour", "40 cars a minute": an article before a time divides as "per" does.
   const bool article = k < tokens.size() && (tokens[k].lower == "a" || tokens[k].lower == "an");
