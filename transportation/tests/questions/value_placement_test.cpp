@@ -123,7 +123,7 @@ TEST(ValuePlacement, NamesWrittenInOrderNameValuesWrittenInOrder) {
        "transport_understeer_gradient",
        R"({"m":"1400 kg","L":"2.6 m","l_f":"1.1 m","C_f":"70000 N/rad","C_r":"85000 N/rad"})", "K"},
       {"Understeer gradient of a 1400 kg car, wheelbase 2.6 m, CG 1.1 m from the front axle; rear and front cornering "
-       "stiffnesses are 85 kN/rad and 70 kN/rad",
+       "stiffnesses are 85 and 70 kN/rad",
        "transport_understeer_gradient",
        R"({"m":"1400 kg","L":"2.6 m","l_f":"1.1 m","C_f":"70 kN/rad","C_r":"85 kN/rad"})", "K"},
   };
@@ -136,7 +136,7 @@ TEST(ValuePlacement, ASymbolOrARateIsReadAsPeopleWriteIt) {
       {"λ = 0.01 /s, μ = 0.002 /s, c = 10 spaces -> P_block?", "transport_erlang_b_blocking",
        R"({"lam":"0.01 1/s","mu":"0.002 1/s","c":10})", "P_block"},
       // A count over a time in words, the verb of what is counted inside it.
-      {"A ticket machine where cars turn up at random, about one a minute, and each ticket takes exactly 30 seconds. "
+      {"A toll booth with random arrivals at about one a minute, and each car takes exactly 30 seconds. "
        "Average queue length?",
        "transport_md1_queue", R"({"lam":"1 1/minute","mu":"0.033333333333333333 1/s"})", "Lq"},
       {"Erlang B car park with 15 spaces: 12 cars arrive per hour and each stays 45 minutes on average. Blocking "

@@ -1481,12 +1481,22 @@ void place_left_values(const ScoreMatrix& matrix, float margin, const std::vecto
   }
 }
 
+// Whether the symbol is written, as typed, among the words of the sentence before p.
+bool symbol_written_before(const TokenList& tokens, std::size_t p, const std::string& symbol) {
+  for (std::size_t k = p; k-- > 0;) {
+    if (is_sentence_end(tokens[k])) return false;
+    if (tokens[k].kind == TokenKind::Word && tokens[k].text == symbol) return true;
+  }
+  return false;
+}
+
 // "speeds up at 1.2 m/s2 and brakes at 1.2 m/s2": once the words have placed
-// the others, a value with a unit that fits exactly one required input left,
-// which no other value left fits, is that input's, unless its words name
-// another input it fits.
+// the others, a value said with a unit and words of its own that fits exactly
+// one required input left, which no other value left fits, is that input's,
+// unless its words name another input it fits. A value with no words of its
+// own ("at 50 km/h 0.5 m") may be anything, and is asked back.
 template <typename Fits>
-void place_last_by_unit(const std::vector<const pack::InputSpec*>& inputs, const std::vector<bool>& with_unit,
+void place_last_by_unit(const std::vector<const pack::InputSpec*>& inputs, const std::vector<bool>& said,
                         const ScoreMatrix& matrix, const Fits& fits, Assignment& assignment) {
   for (bool changed = true; changed;) {
     changed = false;
@@ -1495,12 +1505,12 @@ void place_last_by_unit(const std::vector<const pack::InputSpec*>& inputs, const
       for (std::size_t c : assignment.unassigned_columns) {
         if (fits(r, c)) columns.push_back(c);
       }
-      if (!with_unit[r] || columns.size() != 1 || !inputs[columns.front()]->required) continue;
+      if (!said[r] || columns.size() != 1 || !inputs[columns.front()]->required) continue;
       const std::size_t c = columns.front();
       const bool contested = std::any_of(assignment.unassigned_rows.begin(), assignment.unassigned_rows.end(),
                                          [&](std::size_t other) { return other != r && fits(other, c); });
       bool names_another = false;
-      for (std::size_t k = 0; k < inputs.size(); ++k) names_another |= k != c && matrix[r][k] > matrix[r][c];
+      for (std::size_t k = 0; k < inputs.size(); ++k) names_another |= k != c && matrix[r][k] > 0.0f;
       if (contested || names_another) continue;
       assignment.pairs.emplace_back(r, c);
       drop_index(assignment.unassigned_rows, r);
@@ -1512,7 +1522,7 @@ void place_last_by_unit(const std::vector<const pack::InputSpec*>& inputs, const
 }
 
 // "front and rear cornering stiffnesses of 80000 and 90000 N/rad": two
-// values joined by "and", with two names joined by "and" earlier in their
+// values joined by "and" under one unit, with two names joined by "and" earlier in their
 // clause, each name the words of one of the inputs alone: the names say
 // whose each value is, in the order written. None where the clause writes no
 // such names.
@@ -1752,8 +1762,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   std::vector<bool> named_in_order(numbers.size(), false);
   for (std::size_t r = 0; r + 1 < numbers.size(); ++r) {
+    // One unit written after both: each value with a unit of its own may
+    // be named by the words nearest it instead.
     const std::size_t joint = stated[r].end + 1;
-    if (numbers[r + 1] != joint + 1 || tokens[joint].lower != "and") continue;
+    if (numbers[r + 1] != joint + 1 || tokens[joint].lower != "and" || joint != numbers[r] + 1) continue;
     std::vector<std::size_t> columns;
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       if (can_take(r, c) && can_take(r + 1, c)) columns.push_back(c);
@@ -1815,9 +1827,15 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },
                                    assignment);
   {
-    std::vector<bool> with_unit;
-    for (const Stated& s : stated) with_unit.push_back(s.unit && !units::is_dimensionless(s.dim));
-    place_last_by_unit(inputs, with_unit, matrix, [&](std::size_t r, std::size_t c) { return can_take(r, c); },
+    // A rate is an arrival or a service rate by the words alone: the two
+    // sides of a queue are never told apart by what is left.
+    static const units::Dimension kRate = units::parse_unit("1/s").value().dim;
+    std::vector<bool> said;
+    for (const Stated& s : stated) {
+      said.push_back(s.unit && !units::is_dimensionless(s.dim) && !units::dimension_eq(s.dim, kRate) &&
+                     !s.context.empty());
+    }
+    place_last_by_unit(inputs, said, matrix, [&](std::size_t r, std::size_t c) { return can_take(r, c); },
                        assignment);
   }
 
@@ -1888,7 +1906,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       const bool qualified = std::any_of(before.begin(), before.end(), [&](const ContextWord& w) {
         return qualifiers.count(w.word) != 0;
       });
-      const float own = qualified ? own_before : own_named;
+      // "Give x and y of the point 60 m along": a result named by its own
+      // symbol before the value is asked there, whatever names the value after it.
+      const float own = qualified || symbol_written_before(tokens, p, ctx.procedure.outputs[o].symbol) ? own_before
+                                                                                                        : own_named;
       if (context_score(before, output_words[o], ctx.index.term_weights) <= own) continue;
       StringSet result_words = output_words[o];
       for (const std::string& word : qualifiers) result_words.erase(word);

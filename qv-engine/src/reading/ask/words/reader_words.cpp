@@ -792,6 +792,17 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     }
     if (is_ordinal(tokens, i) || (i > start && is_ordinal(tokens, i - 1))) continue;  // "the 85th percentile"
     if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
+    // "total delay veh-h": a unit joined to another after the head words is
+    // the unit asked in, no word of the result.
+    if (i + 2 < end && (tokens[i + 1].text == "-" || tokens[i + 1].text == "/") && !tokens[i + 1].space_before &&
+        tokens[i + 2].kind == TokenKind::Word && units::parse_unit(token.text).ok() &&
+        units::parse_unit(tokens[i + 2].text).ok()) {
+      break;
+    }
+    if (const std::size_t dash = token.text.find('-'); dash != std::string::npos && dash > 0 &&
+        units::parse_unit(token.text.substr(0, dash)).ok() && units::parse_unit(token.text.substr(dash + 1)).ok()) {
+      break;
+    }
     std::string word = without_apostrophes(token.lower);
     // "zone to zone", "stop to stop": a word repeated around "to" names one thing.
     if (word == "to" && i + 1 < end && tokens[i + 1].lower == phrase.head.back()) {
