@@ -1557,9 +1557,15 @@ std::optional<std::pair<std::size_t, std::size_t>> inputs_named_in_order(const T
 // "from 40 km/h", "reach 90 km/h", "drops it to 2000 vph": the word right
 // before a value names the state it is of, before or after a change, wherever
 // the two values stand; the words are those the inputs of such pairs are named by.
-void add_change_words(const TokenList& tokens, std::size_t p, std::vector<ContextWord>& context) {
+void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, std::vector<ContextWord>& context) {
   static const StringSet kReaching{"reach", "reaches", "reaching", "reached", "to"};
   constexpr float kChangeWeight = 1.5f;
+  // "-2% to +3%", "40 to 100 km/h": the value written before "to" and another value is the first state.
+  const bool before_to = end + 2 < tokens.size() && tokens[end + 1].lower == "to" &&
+                         tokens[end + 2].kind == TokenKind::Number;
+  if (before_to && !(p > 0 && tokens[p - 1].lower == "from")) {
+    for (const char* word : {"initial", "normal", "original"}) context.push_back(ContextWord{word, kChangeWeight});
+  }
   if (p == 0 || tokens[p - 1].kind != TokenKind::Word) return;
   const std::string& before = tokens[p - 1].lower;
   // "up to 7 %" bounds the value; it is no end of a change.
@@ -1646,7 +1652,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     s.percent = (p + 1 < tokens.size() && tokens[p + 1].text == "%") || (s.unit && s.scale == 0.01);
     if (extra == 0 && p + 1 < tokens.size() && tokens[p + 1].text == "%") extra = 1;
     s.context = context_words_around(tokens, p, extra, &unit_text);
-    add_change_words(tokens, p, s.context);
+    add_change_words(tokens, p, p + extra, s.context);
     // "15 km/h faster than the car it passes": a comparison states a difference.
     if (p + extra + 2 < tokens.size() && tokens[p + extra + 2].lower == "than" &&
         tokens[p + extra + 1].lower.ends_with("er")) {
