@@ -51,22 +51,17 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
 // list input of each side; pairs whose units do not are asked back.
 void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 
-// Numbers that are no input's value are never placed: those that label
-// rather than measure, an exercise's number ("Homework 5, Q1:", "Problem 4.",
-// "Exercise 3.2:") and an ordinal ("85th"); a number that reads no one value
-// ("five twenty", "10,368"); a percentile that names the result asked; and,
-// where no input takes a time, the length of the intervals a list is counted
-// in ("15-min counts 400, 520, ...", "per 5 min interval").
+// Numbers that are no input's value: labels ("Homework 5, Q1:", "85th"), a
+// number that reads no one value ("10,368"), a percentile naming the result,
+// and where no input takes a time an interval length ("15-min counts").
 void skip_numbers_of_no_value(const ReaderContext& ctx, ReaderState& state);
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // "from rest to 100 km/h", "brakes to a stop": a speed of zero the words
 // imply, on the initial or final speed input they name.
 void read_implied_speeds(const ReaderContext& ctx, ReaderState& state);
-// The motion the words state against the one the capability takes: "pulls
-// away from the stop and reaches 50 km/h", a start from rest that no input
-// takes, leaves a capability that starts at a stated speed (braking) in
-// doubt; "leaves the stop at 1 m/s2", a question that says the vehicle gains
-// speed and never that it slows, one that takes a deceleration.
+// A stated motion the capability does not take is a doubt: a start from rest
+// where it starts at a stated speed ("pulls away ... reaches 50 km/h"), or
+// gaining speed only where it takes a deceleration ("leaves the stop at 1 m/s2").
 void check_motion_stated(const ReaderContext& ctx, Reading& reading);
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
