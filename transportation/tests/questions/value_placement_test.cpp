@@ -84,14 +84,11 @@ namespace {
 
 constexpr const char* kBottleneck = "transport_bottleneck_queue";
 
-TEST(ValuePlacement, AValueIsNamedByAShortenedNameAPlaceOrAComparisonWrittenBesideIt) {
+TEST(ValuePlacement, AValueIsNamedByAShortenedNameOrAComparisonWrittenBesideIt) {
   const Solved cases[] = {
       // A name cut short is the input's word it opens.
       {"Bottleneck: demand 2500 veh/h, cap 3600 veh/h, reduced 1200 veh/h for 40 min. Longest queue?", kBottleneck,
        R"({"lam":"2500 veh/h","mu":"3600 veh/h","mu_r":"1200 veh/h","t_r":"40 min"})", "Q_max"},
-      // The thing an offset is measured to names nothing else.
-      {"Available sight distance on a curve, radius 300 m, offset to fence 5 m", "transport_sight_distance_from_offset",
-       R"({"R":"300 m","M":"5 m"})", "S"},
       // "faster than" states the difference of two speeds.
       {"Passing sight distance: the passing car does 80 km/h, 12 km/h faster than the truck, accelerating at 0.6 m/s² "
        "for a 3.8 s initial manoeuvre, 10 s in the left lane, clearance 55 m",

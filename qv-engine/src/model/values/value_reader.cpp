@@ -586,17 +586,6 @@ void read_list_remark(TokenList& tokens, std::size_t p, const KnownWord& known, 
   read_remark(tokens, p, *remark, known, doubts);
 }
 
-// "offset to wall 6 m", "distance from kerb 2 m": a plain noun after "to" or
-// "from" that a known name opens says where that name's value is taken; it
-// names, and changes nothing.
-bool object_of_known_name(const TokenList& tokens, std::size_t word, const KnownWord& known) {
-  if (word < 2 || (tokens[word - 1].lower != "to" && tokens[word - 1].lower != "from")) return false;
-  const std::string& noun = tokens[word].lower;
-  const bool plain = !noun.empty() && std::all_of(noun.begin(), noun.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-  const Token& name = tokens[word - 2];
-  return plain && is_word(name) && !is_clause_word(name.lower) && !is_own_word(name) && known(name);
-}
-
 // "15 km/h faster than the car it passes", "2 s longer than": a comparative
 // before "than" says the value is a difference, which the readers read.
 bool is_comparison(const TokenList& tokens, std::size_t k) {
@@ -619,7 +608,7 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   // A bound before the value ("exceeding 100 km/h") is read by the readers,
   // which say so with the answer.
   if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !is_heading(tokens, p - 1) &&
-      !bound_before(tokens, p) && !object_of_known_name(tokens, p - 1, known)) {
+      !bound_before(tokens, p)) {
     stop_at_word(tokens[p], tokens[p - 1], doubts);
     return;
   }
