@@ -78,3 +78,95 @@ TEST(ValuePlacement, WordsThatDoNotTellLeaveTheValueUnplaced) {
 
 }  // namespace
 }  // namespace transport::question_tests
+
+namespace transport::question_tests {
+namespace {
+
+constexpr const char* kBottleneck = "transport_bottleneck_queue";
+
+TEST(ValuePlacement, AValueIsNamedByAShortenedNameOrAComparisonWrittenBesideIt) {
+  const Solved cases[] = {
+      // A name cut short is the input's word it opens.
+      {"Bottleneck: demand 2500 veh/h, cap 3600 veh/h, reduced 1200 veh/h for 40 min. Longest queue?", kBottleneck,
+       R"({"lam":"2500 veh/h","mu":"3600 veh/h","mu_r":"1200 veh/h","t_r":"40 min"})", "Q_max"},
+      // "faster than" states the difference of two speeds.
+      {"Passing sight distance: the passing car does 80 km/h, 12 km/h faster than the truck, accelerating at 0.6 m/s² "
+       "for a 3.8 s initial manoeuvre, 10 s in the left lane, clearance 55 m",
+       "transport_passing_sight_distance",
+       R"({"v":"80 km/h","m_diff":"12 km/h","a":"0.6 m/s²","t1":"3.8 s","t2":"10 s","d3":"55 m"})", "PSD"},
+      // Inches named by the word after them.
+      {"Pickup with 64 in track and CG 30 in high on a 250 ft radius curve: rollover speed?",
+       "transport_rollover_threshold", R"({"t_w":"64 inch","h":"30 inch","R":"250 ft"})", "v_roll"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ValuePlacement, TheWordBeforeAValueNamesTheStateBeforeOrAfterAChangeWhereverItStands) {
+  const Solved cases[] = {
+      // The final speed written first.
+      {"Acceleration lane: vehicles reach 100 km/h from 50 km/h at 1.5 m/s². Length needed?",
+       "transport_acceleration_distance", R"({"v1":"50 km/h","v2":"100 km/h","a":"1.5 m/s²"})", "d"},
+      // "drops it to" names the reduced state; the capacity before it is the normal one.
+      {"freeway capacity 5000 vph, a stalled truck drops it to 2500 vph for 15 min, demand 4000 vph. longest queue?",
+       kBottleneck, R"({"lam":"4000 vph","mu":"5000 vph","mu_r":"2500 vph","t_r":"15 min"})", "Q_max"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ValuePlacement, NamesWrittenInOrderNameValuesWrittenInOrder) {
+  const Solved cases[] = {
+      {"Understeer gradient of a 1400 kg car, wheelbase 2.6 m, CG 1.1 m from the front axle, front and rear cornering "
+       "stiffnesses of 70000 and 85000 N/rad",
+       "transport_understeer_gradient",
+       R"({"m":"1400 kg","L":"2.6 m","l_f":"1.1 m","C_f":"70000 N/rad","C_r":"85000 N/rad"})", "K"},
+      {"Understeer gradient of a 1400 kg car, wheelbase 2.6 m, CG 1.1 m from the front axle; rear and front cornering "
+       "stiffnesses are 85 and 70 kN/rad",
+       "transport_understeer_gradient",
+       R"({"m":"1400 kg","L":"2.6 m","l_f":"1.1 m","C_f":"70 kN/rad","C_r":"85 kN/rad"})", "K"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ValuePlacement, ASymbolOrARateIsReadAsPeopleWriteIt) {
+  const Solved cases[] = {
+      // A Greek letter is its spelled name, and a symbol may cut that name short.
+      {"λ = 0.01 /s, μ = 0.002 /s, c = 10 spaces -> P_block?", "transport_erlang_b_blocking",
+       R"({"lam":"0.01 1/s","mu":"0.002 1/s","c":10})", "P_block"},
+      // A count over a time in words, the verb of what is counted inside it.
+      {"A toll booth with random arrivals at about one a minute, and each car takes exactly 30 seconds. "
+       "Average queue length?",
+       "transport_md1_queue", R"({"lam":"1 1/minute","mu":"0.033333333333333333 1/s"})", "Lq"},
+      {"Erlang B car park with 15 spaces: 12 cars arrive per hour and each stays 45 minutes on average. Blocking "
+       "probability?",
+       "transport_erlang_b_blocking", R"({"lam":"12 1/hour","mu":"0.00037037037037037035 1/s","c":15})", "P_block"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ValuePlacement, TheOneInputLeftThatAValuesUnitFitsTakesIt) {
+  const Solved cases[] = {
+      {"Running time between two stations 900 m apart: tops out at 60 km/h, speeds up at 1.0 m/s² and brakes at "
+       "1.3 m/s²",
+       "transport_train_running_time", R"({"D":"900 m","v_max":"60 km/h","a":"1.0 m/s²","b":"1.3 m/s²"})", "T"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ValuePlacement, WhereNeitherWordsNorUnitsTellTheValueIsAskedBack) {
+  const char* const questions[] = {
+      // Two stiffnesses and no names that tell which is which.
+      "Understeer gradient of a 1400 kg car, wheelbase 2.6 m, CG 1.1 m from the front axle, cornering stiffnesses of "
+      "70000 and 85000 N/rad",
+      // Two accelerations, both inputs left, no word for either.
+      "Running time: stops 1.2 km apart, top speed 70 km/h, 1.1 m/s² and 1.3 m/s²",
+      // A cut name that opens two words of the inputs tells neither.
+      "Lane closure: demand 2500 veh/h, ca 3600 veh/h, 1200 veh/h for 40 min. Longest queue?",
+  };
+  for (const char* question : questions) {
+    const qv::JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
+  }
+}
+
+}  // namespace
+}  // namespace transport::question_tests

@@ -288,6 +288,14 @@ bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t la
   // "from zero to 60 mph": the first end of a range; "A-C twelve (min)": a link's value.
   if (last + 2 < tokens.size() && tokens[last + 1].lower == "to" && is_number(last + 2)) return true;
   if (i > 0 && is_link_name(tokens[i - 1])) return true;
+  // "about one a minute", "two per hour": a count over a time is a rate.
+  if (last + 2 < tokens.size() &&
+      (tokens[last + 1].lower == "a" || tokens[last + 1].lower == "an" || tokens[last + 1].lower == "per") &&
+      tokens[last + 2].kind == TokenKind::Word) {
+    static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
+    const TextResult<units::Unit> rate = units::parse_unit("1/" + tokens[last + 2].lower);
+    if (rate.ok() && units::dimension_eq(rate.value().dim, kFrequency)) return true;
+  }
   return tokens[i].lower != "one" && (last + 1 == tokens.size() || is_clause_mark(tokens[last + 1]));
 }
 

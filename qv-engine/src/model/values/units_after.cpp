@@ -49,9 +49,13 @@ std::optional<UnitReading> unspaced_unit(const Token* tokens, std::size_t count,
     if (token.kind == TokenKind::Symbol && !unit_symbol_allowed(token)) break;
     // A unit never begins with a number or an operator; a second factor may open a bracket.
     const bool opens = token.text == "%" || token.text == "\u00B0" || (first > 1 && token.text == "(");
-    if (i == first && token.kind != TokenKind::Word && !(token.kind == TokenKind::Symbol && opens)) {
+    // "0.02 /s": a rate written with its slash and no one is one per that unit.
+    const bool per_unit = i == first && token.text == "/" && start + i + 1 < count &&
+                          tokens[start + i + 1].kind == TokenKind::Word && !tokens[start + i + 1].space_before;
+    if (i == first && token.kind != TokenKind::Word && !(token.kind == TokenKind::Symbol && opens) && !per_unit) {
       break;
     }
+    if (per_unit) buffer += '1';
     buffer += token.text;
     if (ends_open(buffer)) continue;
     TextResult<units::Unit> unit = units::parse_unit(buffer);

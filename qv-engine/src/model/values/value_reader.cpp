@@ -586,6 +586,13 @@ void read_list_remark(TokenList& tokens, std::size_t p, const KnownWord& known, 
   read_remark(tokens, p, *remark, known, doubts);
 }
 
+// "15 km/h faster than the car it passes", "2 s longer than": a comparative
+// before "than" says the value is a difference, which the readers read.
+bool is_comparison(const TokenList& tokens, std::size_t k) {
+  const std::string& word = tokens[k].lower;
+  return k + 1 < tokens.size() && tokens[k + 1].lower == "than" && word.size() > 4 && word.ends_with("er");
+}
+
 void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Doubts& doubts) {
   read_per_cent_word(tokens, p);
   std::optional<UnitReading> unit;
@@ -638,7 +645,7 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   for (const std::size_t k : {after, rate_end}) {
     if (k >= tokens.size() || !is_word(tokens[k]) || is_suffix(tokens, k)) return;
     const Token& word = tokens[k];
-    if (!knows(word, known)) {
+    if (!knows(word, known) && !is_comparison(tokens, k)) {
       stop_at_word(tokens[p], word, doubts);
       return;
     }

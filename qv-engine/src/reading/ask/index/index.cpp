@@ -140,7 +140,7 @@ bool in_vocabulary(const AskIndex& index, const std::string& word) {
 
 // "coeff", "diff", "decel": a word cut short is the first letters of a word
 // of the model.
-constexpr std::size_t kShortestCutWord = 4;
+constexpr std::size_t kShortestCutWord = 3;
 
 bool is_cut_vocabulary_word(const AskIndex& index, const std::string& word) {
   if (word.size() < kShortestCutWord) return false;

@@ -74,9 +74,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   ReaderState state;
   state.used_tokens.assign(tokens.size(), false);
 
-  skip_label_numbers(tokens, state);
-  for (std::size_t p : percentiles_naming_results(procedure, tokens)) state.used_tokens[p] = true;
-  skip_interval_lengths(ctx, state);
+  skip_numbers_of_no_value(ctx, state);
   read_named_values(ctx, state, reading);
   read_implied_speeds(ctx, state);
   read_edge_lists(ctx, state, reading);
@@ -100,8 +98,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   check_same_inputs(ctx, reading);
   check_asked_quantity(ctx, reading);
   check_arrivals_subject(ctx, reading);
-  check_start_from_rest(ctx, reading);
-  check_braking_stated(ctx, reading);
+  check_motion_stated(ctx, reading);
   set_aside_values_not_used(ctx, state, reading);
   return reading;
 }

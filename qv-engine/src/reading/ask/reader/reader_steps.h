@@ -51,23 +51,18 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
 // list input of each side; pairs whose units do not are asked back.
 void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 
-// Numbers that label rather than measure are never values: an exercise's
-// number ("Homework 5, Q1:", "Problem 4.", "Exercise 3.2:") and an ordinal
-// ("85th"); nor is a number that reads no one value ("five twenty", "10,368").
-void skip_label_numbers(const TokenList& tokens, ReaderState& state);
-// "15-min counts 400, 520, ...", "per 5 min interval": the length of the
-// intervals a list is counted in describes the list where no input takes a time.
-void skip_interval_lengths(const ReaderContext& ctx, ReaderState& state);
+// Numbers that are no input's value: labels ("Homework 5, Q1:", "85th"), a
+// number that reads no one value ("10,368"), a percentile naming the result,
+// and where no input takes a time an interval length ("15-min counts").
+void skip_numbers_of_no_value(const ReaderContext& ctx, ReaderState& state);
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // "from rest to 100 km/h", "brakes to a stop": a speed of zero the words
 // imply, on the initial or final speed input they name.
 void read_implied_speeds(const ReaderContext& ctx, ReaderState& state);
-// "pulls away from the stop and reaches 50 km/h": a start from rest that no
-// input takes leaves a capability that starts at a stated speed (braking) in doubt.
-void check_start_from_rest(const ReaderContext& ctx, Reading& reading);
-// "leaves the stop at 1 m/s2": a question that says the vehicle gains speed and
-// never that it slows leaves a capability that takes a deceleration in doubt.
-void check_braking_stated(const ReaderContext& ctx, Reading& reading);
+// A stated motion the capability does not take is a doubt: a start from rest
+// where it starts at a stated speed ("pulls away ... reaches 50 km/h"), or
+// gaining speed only where it takes a deceleration ("leaves the stop at 1 m/s2").
+void check_motion_stated(const ReaderContext& ctx, Reading& reading);
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);

@@ -460,11 +460,38 @@ const pack::InputSpec* input_of_joined_name(const pack::Procedure& procedure, co
   return found;
 }
 
-const pack::InputSpec* input_named(const pack::Procedure& procedure, const std::string& lower) {
+const pack::InputSpec* input_of_exact_name(const pack::Procedure& procedure, const std::string& lower) {
   for (const pack::InputSpec& input : procedure.inputs) {
     if (utf8_lower(input.symbol) == lower) return &input;
   }
   return input_of_joined_name(procedure, lower);
+}
+
+// "μ_r" of mu_r, "λ" of lam: a name that opens with a Greek letter is that
+// letter's spelled name with the rest, and a symbol that cuts the spelled
+// name short ("lam") is that name too.
+const pack::InputSpec* input_of_greek_name(const pack::Procedure& procedure, const std::string& lower) {
+  constexpr std::size_t kShortestCut = 3;
+  if (lower.empty() || static_cast<unsigned char>(lower[0]) < 0x80) return nullptr;
+  const std::size_t letter = utf8_char_length_at(lower, 0);
+  const std::string spelled = normalize_word(lower.substr(0, letter));
+  if (spelled == lower.substr(0, letter)) return nullptr;
+  const std::string name = spelled + lower.substr(letter);
+  if (const pack::InputSpec* input = input_of_exact_name(procedure, name)) return input;
+  if (letter != lower.size()) return nullptr;
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    const std::string symbol = utf8_lower(input.symbol);
+    if (symbol.size() < kShortestCut || !spelled.starts_with(symbol)) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+const pack::InputSpec* input_named(const pack::Procedure& procedure, const std::string& lower) {
+  if (const pack::InputSpec* input = input_of_exact_name(procedure, lower)) return input;
+  return input_of_greek_name(procedure, lower);
 }
 
 // The one input whose meaning lists the word as its name ("lambda" of
@@ -495,7 +522,8 @@ const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedur
     const bool one_letter = utf8_char_count(input.symbol) == 1;
     if (one_letter ? input.symbol == word.text : utf8_lower(input.symbol) == word.lower) return &input;
   }
-  return input_of_joined_name(procedure, word.lower);
+  if (const pack::InputSpec* input = input_of_joined_name(procedure, word.lower)) return input;
+  return input_of_greek_name(procedure, word.lower);
 }
 
 // A run of bare numbers separated by commas or "and", or by spaces alone
@@ -649,6 +677,8 @@ bool is_item_number(const TokenList& tokens, std::size_t p) {
 
 }  // namespace
 
+namespace {
+
 void skip_label_numbers(const TokenList& tokens, ReaderState& state) {
   // An ordinal ranks or names something ("the 85th percentile speed"); no input takes a rank.
   for (std::size_t p = 0; p < tokens.size(); ++p) {
@@ -662,8 +692,6 @@ void skip_label_numbers(const TokenList& tokens, ReaderState& state) {
     state.used_tokens[i + 1] = true;
   }
 }
-
-namespace {
 
 // "15-min counts", "per 5 min interval", "four 15-minute periods": the
 // length of the intervals a list is counted in; the token after the number
@@ -699,8 +727,6 @@ bool takes_a_time(const ReaderContext& ctx) {
   return false;
 }
 
-}  // namespace
-
 void skip_interval_lengths(const ReaderContext& ctx, ReaderState& state) {
   const TokenList& tokens = ctx.tokens;
   std::vector<std::size_t> lengths;
@@ -714,6 +740,14 @@ void skip_interval_lengths(const ReaderContext& ctx, ReaderState& state) {
   for (std::size_t p : lengths) {
     for (std::size_t k = p; k <= *interval_length_unit(tokens, p); ++k) state.used_tokens[k] = true;
   }
+}
+
+}  // namespace
+
+void skip_numbers_of_no_value(const ReaderContext& ctx, ReaderState& state) {
+  skip_label_numbers(ctx.tokens, state);
+  for (std::size_t p : percentiles_naming_results(ctx.procedure, ctx.tokens)) state.used_tokens[p] = true;
+  skip_interval_lengths(ctx, state);
 }
 
 std::optional<units::Dimension> ReaderContext::kind_dimension(const pack::InputSpec& input) const {
@@ -1068,6 +1102,8 @@ bool says_speeding_up(const std::string& word) {
 
 }  // namespace
 
+namespace {
+
 void check_braking_stated(const ReaderContext& ctx, Reading& reading) {
   bool speeding_up = false;
   for (std::size_t i = 0; i < ctx.tokens.size(); ++i) {
@@ -1112,6 +1148,13 @@ void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
                                     "the question starts from rest, where this capability starts at the speed " + *stated_start,
                                     {}});
   }
+}
+
+}  // namespace
+
+void check_motion_stated(const ReaderContext& ctx, Reading& reading) {
+  check_start_from_rest(ctx, reading);
+  check_braking_stated(ctx, reading);
 }
 
 namespace {
@@ -1438,6 +1481,125 @@ void place_left_values(const ScoreMatrix& matrix, float margin, const std::vecto
   }
 }
 
+// Whether the symbol is written, as typed, among the words of the sentence before p.
+bool symbol_written_before(const TokenList& tokens, std::size_t p, const std::string& symbol) {
+  for (std::size_t k = p; k-- > 0;) {
+    if (is_sentence_end(tokens[k])) return false;
+    if (tokens[k].kind == TokenKind::Word && tokens[k].text == symbol) return true;
+  }
+  return false;
+}
+
+// "speeds up at 1.2 m/s2 and brakes at 1.2 m/s2": once the words have placed
+// the others, a value said with a unit and words of its own that fits exactly
+// one required input left, which no other value left fits, is that input's,
+// unless its words name another input it fits. A value with no words of its
+// own ("at 50 km/h 0.5 m") may be anything, and is asked back.
+template <typename Fits>
+void place_last_by_unit(const std::vector<const pack::InputSpec*>& inputs, const std::vector<bool>& said,
+                        const ScoreMatrix& matrix, const Fits& fits, Assignment& assignment) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t r : assignment.unassigned_rows) {
+      std::vector<std::size_t> columns;
+      for (std::size_t c : assignment.unassigned_columns) {
+        if (fits(r, c)) columns.push_back(c);
+      }
+      if (!said[r] || columns.size() != 1 || !inputs[columns.front()]->required) continue;
+      const std::size_t c = columns.front();
+      const bool contested = std::any_of(assignment.unassigned_rows.begin(), assignment.unassigned_rows.end(),
+                                         [&](std::size_t other) { return other != r && fits(other, c); });
+      bool names_another = false;
+      for (std::size_t k = 0; k < inputs.size(); ++k) names_another |= k != c && matrix[r][k] > 0.0f;
+      if (contested || names_another) continue;
+      assignment.pairs.emplace_back(r, c);
+      drop_index(assignment.unassigned_rows, r);
+      drop_index(assignment.unassigned_columns, c);
+      changed = true;
+      break;
+    }
+  }
+}
+
+// "front and rear cornering stiffnesses of 80000 and 90000 N/rad": two
+// values joined by "and" under one unit, with two names joined by "and" earlier in their
+// clause, each name the words of one of the inputs alone: the names say
+// whose each value is, in the order written. None where the clause writes no
+// such names.
+std::optional<std::pair<std::size_t, std::size_t>> inputs_named_in_order(const TokenList& tokens, std::size_t first,
+                                                                         const std::vector<StringSet>& words,
+                                                                         const std::vector<std::size_t>& columns) {
+  auto only_input_of = [&](const Token& name) -> std::optional<std::size_t> {
+    if (name.kind != TokenKind::Word || is_stop_word(name.lower)) return std::nullopt;
+    const std::string word = normalize_word(name.lower);
+    std::optional<std::size_t> found;
+    for (std::size_t c : columns) {
+      if (words[c].count(word) == 0) continue;
+      if (found) return std::nullopt;
+      found = c;
+    }
+    return found;
+  };
+  for (std::size_t k = first; k-- > 1;) {
+    const Token& token = tokens[k];
+    if (token.kind == TokenKind::Number || is_sentence_end(token) || token.text == "," || token.text == ";" ||
+        token.text == ":") {
+      return std::nullopt;
+    }
+    if (token.lower != "and" || k + 1 >= first) continue;
+    const std::optional<std::size_t> a = only_input_of(tokens[k - 1]);
+    const std::optional<std::size_t> b = only_input_of(tokens[k + 1]);
+    if (a && b && *a != *b) return std::make_pair(*a, *b);
+  }
+  return std::nullopt;
+}
+
+// "from 40 km/h", "reach 90 km/h", "drops it to 2000 vph": the word right
+// before a value names the state it is of, before or after a change, wherever
+// the two values stand; the words are those the inputs of such pairs are named by.
+void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, std::vector<ContextWord>& context) {
+  static const StringSet kReaching{"reach", "reaches", "reaching", "reached", "to"};
+  constexpr float kChangeWeight = 1.5f;
+  // "-2% to +3%", "40 to 100 km/h": the value written before "to" and another value is the first state.
+  const bool before_to = end + 2 < tokens.size() && tokens[end + 1].lower == "to" &&
+                         tokens[end + 2].kind == TokenKind::Number;
+  if (before_to && !(p > 0 && tokens[p - 1].lower == "from")) {
+    for (const char* word : {"initial", "normal", "original"}) context.push_back(ContextWord{word, kChangeWeight});
+  }
+  if (p == 0 || tokens[p - 1].kind != TokenKind::Word) return;
+  const std::string& before = tokens[p - 1].lower;
+  // "up to 7 %" bounds the value; it is no end of a change.
+  if (before == "to" && p >= 2 && tokens[p - 2].lower == "up") return;
+  if (before == "from") {
+    for (const char* word : {"initial", "normal", "original"}) context.push_back(ContextWord{word, kChangeWeight});
+  } else if (kReaching.count(before) != 0) {
+    for (const char* word : {"final", "reduced"}) context.push_back(ContextWord{word, kChangeWeight});
+  }
+}
+
+// "cap 4000 veh/h", "acc 1.0": a word of three letters or more that opens
+// exactly one word of the inputs' names, and is none itself, is that word cut short.
+void complete_cut_words(const std::vector<StringSet>& words, std::vector<ContextWord>& context) {
+  constexpr std::size_t kShortestCut = 3;
+  const std::size_t given = context.size();
+  for (std::size_t k = 0; k < given; ++k) {
+    const std::string cut = context[k].word;
+    if (utf8_char_count(cut) < kShortestCut || is_stop_word(cut)) continue;
+    std::optional<std::string> whole;
+    bool several = false;
+    bool itself = false;
+    for (const StringSet& set : words) {
+      for (const std::string& word : set) {
+        itself |= word == cut;
+        if (word.size() <= cut.size() || !word.starts_with(cut)) continue;
+        several |= whole && *whole != word;
+        whole = word;
+      }
+    }
+    if (whole && !several && !itself) context.push_back(ContextWord{*whole, context[k].weight});
+  }
+}
+
 }  // namespace
 
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -1490,9 +1652,21 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     s.percent = (p + 1 < tokens.size() && tokens[p + 1].text == "%") || (s.unit && s.scale == 0.01);
     if (extra == 0 && p + 1 < tokens.size() && tokens[p + 1].text == "%") extra = 1;
     s.context = context_words_around(tokens, p, extra, &unit_text);
+    add_change_words(tokens, p, p + extra, s.context);
+    // "15 km/h faster than the car it passes": a comparison states a difference.
+    if (p + extra + 2 < tokens.size() && tokens[p + extra + 2].lower == "than" &&
+        tokens[p + extra + 1].lower.ends_with("er")) {
+      s.context.push_back(ContextWord{"difference", 1.5f});
+    }
+    complete_cut_words(words, s.context);
     // "40 arrivals per hour": the thing counted says which rate.
+    // "30 cars arrive per hour": so does what they do, written within the rate.
     if (s.unit && s.unit->used >= 2 && is_counted_thing(tokens[p + 1].lower)) {
-      s.context.push_back(ContextWord{normalize_word(tokens[p + 1].lower), 1.5f});
+      for (std::size_t k = p + 1; k < p + s.unit->used; ++k) {
+        const std::string& word = tokens[k].lower;
+        if (tokens[k].kind != TokenKind::Word || word == "per" || word == "a" || word == "an") continue;
+        s.context.push_back(ContextWord{normalize_word(word), 1.5f});
+      }
     }
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
@@ -1565,8 +1739,14 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     return !s.unit || units::is_dimensionless(s.unit->unit.dim) || in_meaning_unit(input, s.unit, 1.0).has_value();
   };
   ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), numbers.size());
-  for (std::size_t r = 0; r < numbers.size(); ++r) {
+  // Whether the value may be the input's at all, whatever its words.
+  auto can_take = [&](std::size_t r, std::size_t c) {
     const double x = tokens[numbers[r]].number;
+    if (!unit_fits(stated[r], *inputs[c])) return false;
+    if (stated[r].slope != 0 && !signed_uphill(*inputs[c])) return false;
+    return inputs[c]->type != "integer" || (is_whole(x) && !stated[r].percent);
+  };
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
     // A value whose unit's dimension fits exactly one empty input goes there
     // unless its words clearly say otherwise, as the relation reader places quantities.
     // Among several, the one required input it fits is the one when the others are optional.
@@ -1579,14 +1759,30 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       }
     }
     for (std::size_t c = 0; c < inputs.size(); ++c) {
-      if (!unit_fits(stated[r], *inputs[c])) continue;
-      if (stated[r].slope != 0 && !signed_uphill(*inputs[c])) continue;
-      if (inputs[c]->type == "integer" && (!is_whole(x) || stated[r].percent)) continue;
+      if (!can_take(r, c)) continue;
       matrix[r][c] = context_score(stated[r].context, words[c], ctx.index.term_weights);
       if (fitting == 1 || (fitting_required == 1 && inputs[c]->required)) {
         matrix[r][c] = matrix[r][c] + kOnlyFittingInputBonus;
       }
     }
+  }
+  std::vector<bool> named_in_order(numbers.size(), false);
+  for (std::size_t r = 0; r + 1 < numbers.size(); ++r) {
+    // One unit written after both: each value with a unit of its own may
+    // be named by the words nearest it instead.
+    const std::size_t joint = stated[r].end + 1;
+    if (numbers[r + 1] != joint + 1 || tokens[joint].lower != "and" || joint != numbers[r] + 1) continue;
+    std::vector<std::size_t> columns;
+    for (std::size_t c = 0; c < inputs.size(); ++c) {
+      if (can_take(r, c) && can_take(r + 1, c)) columns.push_back(c);
+    }
+    const auto pair = columns.size() >= 2 ? inputs_named_in_order(tokens, numbers[r], words, columns) : std::nullopt;
+    if (!pair) continue;
+    for (std::vector<float>& row : matrix) row[pair->first] = row[pair->second] = 0.0f;
+    std::fill(matrix[r].begin(), matrix[r].end(), 0.0f);
+    std::fill(matrix[r + 1].begin(), matrix[r + 1].end(), 0.0f);
+    matrix[r][pair->first] = matrix[r + 1][pair->second] = 1.0f;
+    named_in_order[r] = named_in_order[r + 1] = true;
   }
   // A value written right after the compound name of exactly one input it
   // fits ("speed difference", "passing speed") is that input's.
@@ -1636,6 +1832,18 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },
                                    assignment);
+  {
+    // A rate is an arrival or a service rate by the words alone: the two
+    // sides of a queue are never told apart by what is left.
+    static const units::Dimension kRate = units::parse_unit("1/s").value().dim;
+    std::vector<bool> said;
+    for (const Stated& s : stated) {
+      said.push_back(s.unit && !units::is_dimensionless(s.dim) && !units::dimension_eq(s.dim, kRate) &&
+                     !s.context.empty());
+    }
+    place_last_by_unit(inputs, said, matrix, [&](std::size_t r, std::size_t c) { return can_take(r, c); },
+                       assignment);
+  }
 
   // One number with no words left for the one required input that says nothing of its own.
   std::vector<std::size_t> required_left;
@@ -1685,19 +1893,31 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     output_dims.push_back(kind == ctx.pack.kinds.end() ? units::Dimension{} : kind->second.dim);
   }
   for (const auto& [r, c] : assignment.pairs) {
-    if (named_by_from_to[r]) continue;
+    if (named_by_from_to[r] || named_in_order[r]) continue;
     const std::size_t p = numbers[r];
     const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &before_stop);
-    const float own = context_score(before, input_word_set(*inputs[c]), ctx.index.term_weights);
+    const StringSet& input_words = input_word_set(*inputs[c]);
+    const float own_before = context_score(before, input_words, ctx.index.term_weights);
+    // "3 booths", "40 m along the spiral": the words right after a value name it as those before do.
+    const float own_named = std::max(own_before, context_score(stated[r].context, input_words, ctx.index.term_weights));
     // A mean gap read as its rate is a value of the rate's dimension.
     const std::optional<units::Dimension> input_dim = ctx.kind_dimension(*inputs[c]);
     const bool as_rate = rate_of(stated[r], *inputs[c], 1.0).has_value();
     const units::Dimension value_dim = as_rate ? *input_dim : stated[r].dim;
     for (std::size_t o = 0; o < output_words.size(); ++o) {
       if (!units::dimension_eq(output_dims[o], value_dim)) continue;
+      const StringSet qualifiers = words_qualifying_symbol(ctx.procedure.outputs[o].meaning, inputs[c]->symbol);
+      // "exactly 3 cars" holds only where that result is the one asked; the
+      // words all such results share ("probability of") qualify none of them.
+      const bool qualified = std::any_of(before.begin(), before.end(), [&](const ContextWord& w) {
+        return qualifiers.count(w.word) != 0;
+      });
+      // "Give x and y of the point 60 m along": a result named by its own
+      // symbol before the value is asked there, whatever names the value after it.
+      const float own = qualified || symbol_written_before(tokens, p, ctx.procedure.outputs[o].symbol) ? own_before
+                                                                                                        : own_named;
       if (context_score(before, output_words[o], ctx.index.term_weights) <= own) continue;
       StringSet result_words = output_words[o];
-      const StringSet qualifiers = words_qualifying_symbol(ctx.procedure.outputs[o].meaning, inputs[c]->symbol);
       for (const std::string& word : qualifiers) result_words.erase(word);
       // Words every result of this dimension shares ("probability" of P(exactly n),
       // P(at most n), P(at least n)) tell no result from another.
@@ -1705,11 +1925,6 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       const std::string doubt =
           "the words before " + tokens[numbers[r]].text + " describe a result, not " + inputs[c]->symbol;
       if (context_score(before, result_words, ctx.index.term_weights) <= own) {
-        // "exactly 3 cars" holds only where that result is the one asked; the
-        // words all such results share ("probability of") qualify none of them.
-        const bool qualified = std::any_of(before.begin(), before.end(), [&](const ContextWord& w) {
-          return qualifiers.count(w.word) != 0;
-        });
         if (qualified) {
           state.qualified_values.push_back(QualifiedValue{ctx.procedure.outputs[o].symbol, inputs[c]->symbol, doubt});
         }

@@ -564,6 +564,21 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
       if (unit.ok() && units::dimension_eq(unit.value().dim, kFrequency)) return UnitReading{text, unit.value(), 3};
     }
     ++k;
+    // "30 cars arrive per hour", "10 cars turn up an hour": the verb of what
+    // is counted may stand before the rate's time.
+    constexpr std::size_t kMostVerbWords = 2;
+    auto verb_word = [&](std::size_t at) {
+      if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return false;
+      const std::string& w = tokens[at].lower;
+      return (w == "up" || !is_stop_word(w)) && !units::parse_unit(tokens[at].text).ok() &&
+             std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    std::size_t verb_end = k;
+    while (verb_end < k + kMostVerbWords && verb_word(verb_end)) ++verb_end;
+    const bool per_after = verb_end > k && verb_end + 1 < tokens.size() &&
+                           (tokens[verb_end].lower == "per" || tokens[verb_end].lower == "a" ||
+                            tokens[verb_end].lower == "an");
+    if (per_after) k = verb_end;
   }
   // "70 an hour", "40 cars a minute": an article before a time divides as "per" does.
   const bool article = k < tokens.size() && (tokens[k].lower == "a" || tokens[k].lower == "an");
@@ -591,8 +606,14 @@ namespace {
 std::optional<UnitReading> inches_after(const TokenList& tokens, std::size_t p) {
   static const WordTable kExtent{"high", "tall", "long", "wide", "deep", "thick", "behind", "ahead", "above", "below", "aft", "and"};
   if (p + 1 >= tokens.size() || tokens[p + 1].lower != "in") return std::nullopt;
-  const bool closes = p + 2 == tokens.size() || is_sentence_end(tokens[p + 2]) || tokens[p + 2].text == "," ||
-                      tokens[p + 2].text == ";" || tokens[p + 2].text == ")" || in(kExtent, tokens[p + 2].lower);
+  auto closes_at = [&](std::size_t k) {
+    return k == tokens.size() || is_sentence_end(tokens[k]) || tokens[k].text == "," || tokens[k].text == ";" ||
+           tokens[k].text == ")" || tokens[k].text == ":" || tokens[k].lower == "and";
+  };
+  // "62 in track and ...": one plain word naming the length, its clause closed after it.
+  const bool named_after = p + 2 < tokens.size() && tokens[p + 2].kind == TokenKind::Word &&
+                           !is_stop_word(tokens[p + 2].lower) && tokens[p + 2].lower != "total" && closes_at(p + 3);
+  const bool closes = closes_at(p + 2) || in(kExtent, tokens[p + 2].lower) || named_after;
   if (!closes) return std::nullopt;
   return UnitReading{"inch", units::parse_unit("inch").value(), 1};
 }
@@ -818,6 +839,17 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     }
     if (is_ordinal(tokens, i) || (i > start && is_ordinal(tokens, i - 1))) continue;  // "the 85th percentile"
     if (token.kind != TokenKind::Word || is_unit(i) || names_a_value(tokens, i)) break;
+    // "total delay veh-h": a unit joined to another after the head words is
+    // the unit asked in, no word of the result.
+    if (i + 2 < end && (tokens[i + 1].text == "-" || tokens[i + 1].text == "/") && !tokens[i + 1].space_before &&
+        tokens[i + 2].kind == TokenKind::Word && units::parse_unit(token.text).ok() &&
+        units::parse_unit(tokens[i + 2].text).ok()) {
+      break;
+    }
+    if (const std::size_t dash = token.text.find('-'); dash != std::string::npos && dash > 0 &&
+        units::parse_unit(token.text.substr(0, dash)).ok() && units::parse_unit(token.text.substr(dash + 1)).ok()) {
+      break;
+    }
     std::string word = without_apostrophes(token.lower);
     // "zone to zone", "stop to stop": a word repeated around "to" names one thing.
     if (word == "to" && i + 1 < end && tokens[i + 1].lower == phrase.head.back()) {
