@@ -111,6 +111,17 @@ TEST(AnswerAgainstWords, TheWordsThatAskNameAResultOfTheCapabilityAnswered) {
     EXPECT_NE(capability.find("queue"), std::string::npos) << question << "\n" << qv::json_write(answer);
     EXPECT_EQ(capability.find("headway"), std::string::npos) << question << "\n" << qv::json_write(answer);
   }
+  // How far one can see asks a sight distance: the sight distance given is no answer, nor the
+  // sightline offset it gives.
+  const char* const seeing[] = {
+      "Radius 250 m, sight distance 160 m. How far ahead can a driver see?",
+      "Inside lane centreline radius 300 m and a stopping sight distance of 140 m. How far ahead can drivers see?",
+  };
+  for (const char* question : seeing) {
+    const JsonValue answer = ask(question);
+    if (member(answer, "outcome") != "SOLVED") continue;
+    EXPECT_NE(member(answer, "target"), "M") << question << "\n" << qv::json_write(answer);
+  }
 }
 
 TEST(AnswerAgainstWords, ARemarkAfterAMarkIsReadToItsEndThoughMoreValuesFollow) {

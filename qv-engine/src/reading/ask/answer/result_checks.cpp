@@ -611,7 +611,8 @@ std::vector<std::string> naming_words_before(const TokenList& tokens, const std:
   while (k > 0 && taken < kMostNameWords && tokens[k - 1].kind == TokenKind::Word && !in_unit[k - 1]) {
     const std::string word = normalize_word(tokens[--k].lower);
     if (kJoining.count(word) != 0 && taken == 0) continue;
-    if (is_stop_word(word)) break;
+    // "a curve whose sight distance ...": a relative word opens the name after it.
+    if (is_stop_word(word) || opens_next_thought(word)) break;
     if (is_result_qualifier(word) && !qualifiers) continue;
     for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
     ++taken;
@@ -1453,6 +1454,9 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     if (!qualified.empty() && is_clause_word(qualified.front())) qualified.clear();
     const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others);
     const Quantity* named = before.empty() ? nullptr : other_named(before, before.front(), own, others);
+    // Words before the value that name another quantity are not undone by a word of the input after it
+    // ("whose sight distance a 300 m radius").
+    const bool named_before = named != nullptr;
     std::vector<std::string> words(before.rbegin(), before.rend());
     // After the value its name may lead the words ("a 300 ft radius curve") or end them ("a 90 s cycle").
     if (named == nullptr && !after.empty()) {
@@ -1465,7 +1469,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     // A name leading the words after the value is a head of the input's names ("300 ft radius curve"),
     // not a word it shares with another ("35 s of effective red" on the effective green).
     named_own = (!before.empty() && names_word(own.words, before.front())) ||
-                (!after.empty() && (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
+                (!after.empty() && !named_before &&
+                 (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
     // Any quantity of the model may be the one the words name better than the input.
     std::string reason;
     if (named == nullptr) {
@@ -1525,6 +1530,45 @@ StringSet capability_words_all(const pack::Procedure& procedure) {
   return words;
 }
 
+// "see", "seen", "saw": the verb of a sight ("how far ahead can drivers see"); none for another word.
+std::optional<std::string> noun_of_verb(const std::string& word) {
+  static const StringSet kSee{"see", "sees", "seeing", "seen", "saw"};
+  if (kSee.count(word) != 0) return std::string("sight");
+  return std::nullopt;
+}
+
+// The word itself or one of its family, not a longer word it begins ("sight", not "sightline").
+bool has_word_of_family(const WordFamily& family, const std::string& word) {
+  return family.words.count(word) != 0 || family.stems.count(family_stem(word)) != 0;
+}
+
+// "how far ahead can drivers see" answered with the sightline offset, the
+// sight distance given: after a helping verb and its subject, the verb's noun
+// names an input of the capability and no result of it. The verb and the input's meaning, or none.
+std::optional<std::pair<std::string, std::string>> asked_verb_names_input(const pack::Procedure& procedure, const TokenList& tokens,
+                                                  std::size_t start, std::size_t end) {
+  static const StringSet kHelping{"can", "could", "does", "do", "did", "will", "would", "must", "should"};
+  std::size_t k = start;
+  while (k < end && !(tokens[k].kind == TokenKind::Word && kHelping.count(tokens[k].lower) != 0)) ++k;
+  for (++k; k < end && tokens[k].kind == TokenKind::Word; ++k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    if (is_stop_word(word) || is_subject_or_unit_word(word) || is_counted_subject(word)) continue;
+    const std::optional<std::string> noun = noun_of_verb(word);
+    if (!noun) return std::nullopt;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      StringSet words = output_word_set(output);
+      if (has_word_of_family(word_family(std::move(words)), *noun)) return std::nullopt;
+    }
+    for (const pack::InputSpec& input : procedure.inputs) {
+      if (has_word_of_family(word_family(words_of_input(input)), *noun)) {
+        return std::make_pair(tokens[k].text, short_meaning(input.meaning));
+      }
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -1535,6 +1579,11 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
   if (!clause) return std::nullopt;
   const TokenList& tokens = clause->tokens;
   const std::size_t end = find_question_word(tokens).second;
+  if (const auto verb = asked_verb_names_input(procedure, tokens, clause->start, std::min(end, tokens.size()))) {
+    return "the asked '" + verb->first + "' names the " + verb->second +
+           ", which this capability takes and does not give: say which result is meant, e.g. " +
+           results_to_choose(procedure, *chosen);
+  }
   AskedPhrase phrase = asked_phrase_words(tokens, clause->start, end, &clause->in_unit);
   // "how long is the wait in line": what is asked is the subject after the verb.
   std::size_t subject = asked_phrase_end(tokens, clause->start, end, &clause->in_unit);
