@@ -1204,13 +1204,22 @@ std::vector<std::string> clause_words_of_value(const TokenList& tokens, const st
   return words;
 }
 
+// The value's clause as written.
+std::string written_clause(const TokenList& tokens, std::size_t p) {
+  std::size_t first = p;
+  while (first > 0 && !ends_clause_here(tokens[first - 1]) && !tokens[first].line_before) --first;
+  std::size_t last = p + 1;
+  while (last < tokens.size() && !ends_clause_here(tokens[last]) && !tokens[last].line_before) ++last;
+  return written_tokens(tokens, first, last);
+}
+
 // The words said of the value after it and its unit, up to the next value,
 // mark, verb or word that opens the next thing said ("1.5 m ahead of the rear
 // axle", not "- what is the speed in the congested regime").
 std::vector<std::string> words_said_after(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
                                           const std::vector<Quantity>& model) {
   // A verb, a moment ("before entering") or the next thing said is not said of
-// the value; a verb that is a word of a quantity's name ("rear") is.
+  // the value; a verb that is a word of a quantity's name ("rear") is.
   static const StringSet kNextThing{"and", "or", "then", "to", "but", "after", "before", "during", "until"};
   std::vector<std::string> words;
   for (std::size_t k = p + 1; k < tokens.size() && !tokens[k].line_before; ++k) {
@@ -1493,7 +1502,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         reason = "the word '" + typed_word(tokens, pair->second) + "' beside " + tokens[p].text + " names the " +
                  pair->second + " one, and the " + own.meaning + " it would fill is the " + pair->first + " one";
       } else if (offset_named_otherwise(tokens, in_unit, p, clause, own)) {
-        reason = "the words '" + written_phrase(clause) + "' beside " + tokens[p].text +
+        reason = "the words '" + written_clause(tokens, p) + "' beside " + tokens[p].text +
                  " say when something happens, and do not name the " + own.meaning + " it would fill";
       }
     }
