@@ -56,6 +56,49 @@ TEST(AnswerAgainstWords, AValueFillsNoInputItsOwnWordsNameAsAnotherQuantity) {
   for (const NotAgainstWords& c : cases) expect_not_against_words(c);
 }
 
+// The name of a value may be any quantity of the model, not only one of the
+// capabilities weighed: each case fills an input its words name as another.
+TEST(AnswerAgainstWords, AValueIsWeighedAgainstEveryQuantityOfTheModel) {
+  const NotAgainstWords cases[] = {
+      // The subject of "is" or "was" names the value after it.
+      {"Our present cycle was 110 s; flow ratios 0.2 and 0.3. Optimum cycle by Webster?", "L", "\"110 s\"", ""},
+      {"The signal's cycle is 90 s, with flow ratios 0.28 and 0.31. Webster cycle?", "L", "\"90 s\"", ""},
+      // A word of another quantity's name, and none of the input's own.
+      {"Arrivals 450 veh/h, saturation flow 1700 veh/h, green 30 s, lost time 5 s. Average delay?", "r", "\"5 s\"",
+       ""},
+      {"Critical gap 5.8 s and a minimum headway of 2.5 s; major-stream flow 600 veh/h. Capacity of the side street?",
+       "t_f", "\"2.5 s\"", ""},
+      // The head alone, where the input's name needs its word and a result is named by the head alone.
+      {"Free-flow speed 100 km/h and a density of 35 veh/km. Greenshields capacity?", "kj", "\"35 veh/km\"", ""},
+      {"Greenshields: vf 95 km/h, density 42 veh/km. What is the capacity?", "kj", "\"42 veh/km\"", ""},
+      // The other word of a pair the model tells two quantities apart by.
+      {"Wheelbase 2.8 m with the centre of gravity 1.6 m from the rear axle, 1500 kg, Cf 70 kN/rad and Cr 85 kN/rad. "
+       "Understeer gradient?",
+       "l_f", "\"1.6 m\"", ""},
+      // A time said as the moment of something else is no duration the input names.
+      {"Train 150 m long, line speed 90 km/h, acceleration 0.9 m/s², braking 1.1 m/s², passengers board 5 s after "
+       "the doors open. Minimum headway?",
+       "t_d", "\"5 s\"", ""},
+  };
+  for (const NotAgainstWords& c : cases) expect_not_against_words(c);
+}
+
+// The same values named as their inputs are still answered.
+TEST(AnswerAgainstWords, AValueNamedAsItsOwnInputIsStillAnswered) {
+  const char* const questions[] = {
+      "Flow 500 veh/h, saturation flow 1800 veh/h, effective red 40 s, effective green 50 s. Longest queue?",
+      "Greenshields: free-flow speed 95 km/h, jam density 140 veh/km. What is the capacity?",
+      "Major flow 600 veh/h, critical gap 6 s, follow-up headway 3 s. Capacity of the minor road?",
+      "Lost time 10 s per cycle, critical flow ratios 0.3 and 0.25. Webster optimum cycle?",
+      "Wheelbase 2.7 m, CG 1.2 m behind the front axle, mass 1400 kg, Cf 75 kN/rad, Cr 90 kN/rad. Understeer "
+      "gradient?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+  }
+}
+
 TEST(AnswerAgainstWords, TheWordsThatAskNameAResultOfTheCapabilityAnswered) {
   const char* const questions[] = {
       "cars come randomly, 70 per hour, each takes 45 s on average to pay (exponential). how long is the wait in "
@@ -67,6 +110,17 @@ TEST(AnswerAgainstWords, TheWordsThatAskNameAResultOfTheCapabilityAnswered) {
     const std::string capability = member(answer, "capability");
     EXPECT_NE(capability.find("queue"), std::string::npos) << question << "\n" << qv::json_write(answer);
     EXPECT_EQ(capability.find("headway"), std::string::npos) << question << "\n" << qv::json_write(answer);
+  }
+  // How far one can see asks a sight distance: the sight distance given is no answer, nor the
+  // sightline offset it gives.
+  const char* const seeing[] = {
+      "Radius 250 m, sight distance 160 m. How far ahead can a driver see?",
+      "Inside lane centreline radius 300 m and a stopping sight distance of 140 m. How far ahead can drivers see?",
+  };
+  for (const char* question : seeing) {
+    const JsonValue answer = ask(question);
+    if (member(answer, "outcome") != "SOLVED") continue;
+    EXPECT_NE(member(answer, "target"), "M") << question << "\n" << qv::json_write(answer);
   }
 }
 

@@ -596,20 +596,27 @@ constexpr std::size_t kMostNameWords = 4;
 // jam density of 150"); another small word ("on a 300 m radius") or a unit
 // ends them.
 // In order from the value outwards, so that the first is the head noun ("density" of "jam density 150").
-std::vector<std::string> naming_words_before(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+// `first`, where given, is set to the first token of the words; `qualifiers`
+// keeps the words that qualify a result ("minimum headway"), which a name of
+// another quantity may hold.
+std::vector<std::string> naming_words_before(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                             std::size_t* first = nullptr, bool qualifiers = false) {
   static const StringSet kJoining{"of", "is", "a", "an", "the"};
   std::vector<std::string> words;
   std::size_t k = p;
+  if (first != nullptr) *first = p;
   // A colon ends a clause as often as it names ("a constant service time: 300 veh/h arrive").
   while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text == "=") --k;
   std::size_t taken = 0;
   while (k > 0 && taken < kMostNameWords && tokens[k - 1].kind == TokenKind::Word && !in_unit[k - 1]) {
     const std::string word = normalize_word(tokens[--k].lower);
     if (kJoining.count(word) != 0 && taken == 0) continue;
-    if (is_stop_word(word)) break;
-    if (is_result_qualifier(word)) continue;
+    // "a curve whose sight distance ...": a relative word opens the name after it.
+    if (is_stop_word(word) || opens_next_thought(word)) break;
+    if (is_result_qualifier(word) && !qualifiers) continue;
     for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
     ++taken;
+    if (first != nullptr) *first = k;
   }
   return words;
 }
@@ -960,6 +967,7 @@ WordFamily word_family(StringSet words) {
 struct QuantityName {
   WordFamily words;
   std::string head;
+  bool bare = false;  // no word before its head ("headway", "density at capacity")
 };
 
 struct Quantity {
@@ -991,7 +999,7 @@ std::vector<QuantityName> read_names_of_quantity(const std::string& meaning) {
     for (const std::string& word : content_words(name)) {
       for (const std::string& piece : hyphen_pieces(word)) words.insert(normalize_word(piece));
     }
-    names.push_back(QuantityName{word_family(std::move(words)), normalize_word(head.back())});
+    names.push_back(QuantityName{word_family(std::move(words)), normalize_word(head.back()), head.size() == 1});
   }
   return names;
 }
@@ -1141,6 +1149,295 @@ std::string written_phrase(const TokenList& tokens, const std::vector<std::strin
   return text;
 }
 
+
+// "our cycle is 100 s", "density measured at 40 veh/km": a value after a
+// link, "is" or a participle with "at", "as" or "to", is named by the link's
+// subject. Where the link starts; none where the value follows no link.
+std::optional<std::size_t> link_before(const TokenList& tokens, std::size_t p) {
+  static const StringSet kBe{"is", "are", "was", "were", "be"};
+  static const StringSet kLinking{"at", "as", "to"};
+  auto in = [&](std::size_t k, const StringSet& set) {
+    return tokens[k].kind == TokenKind::Word && set.count(tokens[k].lower) != 0;
+  };
+  if (p >= 1 && in(p - 1, kBe)) return p - 1;
+  // A participle ("measured at"), not a verb whose subject acts ("cars arrive at 30 an hour").
+  if (p >= 2 && in(p - 1, kLinking) && tokens[p - 2].kind == TokenKind::Word && tokens[p - 2].lower.ends_with("ed") &&
+      is_clause_word(tokens[p - 2].lower)) {
+    std::size_t at = p - 2;
+    if (at >= 1 && in(at - 1, kBe)) --at;
+    return at;
+  }
+  return std::nullopt;
+}
+
+// The words of the link's subject, its head first; none where they are the
+// object of a preposition ("the flow on a road is 600 veh/h" names no road).
+std::vector<std::string> subject_of_link(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t link,
+                                         bool qualifiers) {
+  static const StringSet kDeterminers{"a", "an", "the", "our", "my", "their", "its", "this", "that", "your", "his", "her"};
+  std::size_t k = link;
+  std::vector<std::string> words = naming_words_before(tokens, in_unit, link, &k, qualifiers);
+  if (k > 0 && kDeterminers.count(tokens[k - 1].lower) != 0) --k;
+  const bool object = k > 0 && tokens[k - 1].kind == TokenKind::Word && is_phrase_opener(tokens[k - 1].lower) &&
+                      tokens[k - 1].lower != "and" && tokens[k - 1].lower != "or";
+  if (object) words.clear();
+  return words;
+}
+
+bool ends_clause_here(const Token& token) {
+  return token.kind == TokenKind::Symbol && token.text.size() == 1 && std::string_view(",;.?!").find(token.text) != std::string_view::npos;
+}
+
+// The words of the value's clause that are not units: from the clause's
+// start to its end, past other values ("upstream flow 1200 veh/h and density
+// 25 veh/km").
+std::vector<std::string> clause_words_of_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  std::vector<std::string> words;
+  auto add = [&](std::size_t k) {
+    if (tokens[k].kind != TokenKind::Word || in_unit[k]) return;
+    for (const std::string& piece : hyphen_pieces(tokens[k].lower)) {
+      const std::string word = normalize_word(piece);
+      if (!is_stop_word(word)) words.push_back(word);
+    }
+  };
+  for (std::size_t k = p; k > 0 && !ends_clause_here(tokens[k - 1]) && !tokens[k].line_before; --k) add(k - 1);
+  for (std::size_t k = p + 1; k < tokens.size() && !ends_clause_here(tokens[k]) && !tokens[k].line_before; ++k) add(k);
+  return words;
+}
+
+// The value's clause as written.
+std::string written_clause(const TokenList& tokens, std::size_t p) {
+  std::size_t first = p;
+  while (first > 0 && !ends_clause_here(tokens[first - 1]) && !tokens[first].line_before) --first;
+  std::size_t last = p + 1;
+  while (last < tokens.size() && !ends_clause_here(tokens[last]) && !tokens[last].line_before) ++last;
+  return written_tokens(tokens, first, last);
+}
+
+// The words said of the value after it and its unit, up to the next value,
+// mark, verb or word that opens the next thing said ("1.5 m ahead of the rear
+// axle", not "- what is the speed in the congested regime").
+std::vector<std::string> words_said_after(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                          const std::vector<Quantity>& model) {
+  // A verb, a moment ("before entering") or the next thing said is not said of
+  // the value; a verb that is a word of a quantity's name ("rear") is.
+  static const StringSet kNextThing{"and", "or", "then", "to", "but", "after", "before", "during", "until"};
+  std::vector<std::string> words;
+  for (std::size_t k = p + 1; k < tokens.size() && !tokens[k].line_before; ++k) {
+    if (in_unit[k]) continue;
+    const Token& token = tokens[k];
+    if (token.kind != TokenKind::Word || kNextThing.count(token.lower) != 0 || opens_next_thought(token.lower) ||
+        is_question_word(token.lower) ||
+        (is_clause_word(token.lower) && !names_any_quantity(model, normalize_word(token.lower)))) {
+      break;
+    }
+    for (const std::string& piece : hyphen_pieces(token.lower)) {
+      const std::string word = normalize_word(piece);
+      if (!is_stop_word(word)) words.push_back(word);
+    }
+  }
+  return words;
+}
+
+// Every quantity of the model once: the inputs and outputs of all its capabilities.
+const std::vector<Quantity>& model_quantities(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local std::vector<Quantity> quantities;
+  if (read == &pack) return quantities;
+  quantities.clear();
+  auto add = [&](Quantity quantity) {
+    const bool known = std::any_of(quantities.begin(), quantities.end(),
+                                   [&](const Quantity& q) { return q.meaning == quantity.meaning && q.dim && quantity.dim && units::dimension_eq(*q.dim, *quantity.dim); });
+    if (!known) quantities.push_back(std::move(quantity));
+  };
+  for (const pack::Procedure& procedure : pack.procedures) {
+    for (const pack::InputSpec& input : procedure.inputs) add(input_quantity(pack, input));
+    for (const pack::OutputSpec& output : procedure.outputs) add(output_quantity(pack, output));
+  }
+  read = &pack;
+  return quantities;
+}
+
+// One word, or one of the other's family or cut from it ("decel", "deceleration").
+bool same_word(const std::string& a, const std::string& b) {
+  return names_word(word_family({a}), b) || names_word(word_family({b}), a);
+}
+
+// The words of the phrase that name some quantity of the model, other than its head.
+std::vector<std::string> naming_qualifiers(const std::vector<std::string>& phrase, const std::string& head,
+                                           const std::vector<Quantity>& model) {
+  std::vector<std::string> qualifiers;
+  for (const std::string& word : phrase) {
+    if (!same_word(head, word) && names_any_quantity(model, word)) qualifiers.push_back(word);
+  }
+  return qualifiers;
+}
+
+// Whether the words give a name of the quantity with the head: a name that
+// is the head alone, or the head with a word of that name's own, written in
+// the phrase or elsewhere in the value's clause ("upstream: ... density 25 veh/km").
+bool gives_own_name(const std::vector<std::string>& words, const std::string& head, const Quantity& own) {
+  for (const QuantityName& name : own.names) {
+    if (!same_word(name.head, head)) continue;
+    if (name.bare) return true;
+    for (const std::string& word : words) {
+      if (!same_word(name.head, word) && names_word(name.words, word)) return true;
+    }
+  }
+  return false;
+}
+
+// The quantity of the model, other than the one the value fills and of its
+// dimension, that a phrase with a head of the filled input's names names
+// better than that input: the phrase has a word of the other's name and none
+// of the input's own ("lost time 4 s" on the effective red: the total lost
+// time; "minimum headway 2 s" on the follow-up headway), or it is the head
+// alone, every name of the input needs a word before it, and a result of the
+// capability is named by the head alone ("density 40 veh/km" on the jam
+// density: the density at capacity). None where the words give the input's
+// own name, in the phrase or in its clause.
+const Quantity* named_better_elsewhere(const std::vector<std::string>& phrase, const std::string& head,
+                                       const std::vector<std::string>& clause, const Quantity& own,
+                                       const std::vector<Quantity>& model, const std::vector<Quantity>& results) {
+  if (phrase.empty() || !names_word(own.heads, head)) return nullptr;
+  std::vector<std::string> words = phrase;
+  words.insert(words.end(), clause.begin(), clause.end());
+  if (gives_own_name(words, head, own)) return nullptr;
+  const std::vector<std::string> qualifiers = naming_qualifiers(phrase, head, model);
+  auto other_of_measure = [&](const Quantity& other) { return other.meaning != own.meaning && same_measure(other, own); };
+  if (qualifiers.empty()) {
+    for (const Quantity& result : results) {
+      if (!other_of_measure(result)) continue;
+      for (const QuantityName& name : result.names) {
+        if (name.bare && same_word(name.head, head)) return &result;
+      }
+    }
+    return nullptr;
+  }
+  for (const Quantity& other : model) {
+    if (!other_of_measure(other)) continue;
+    for (const QuantityName& name : other.names) {
+      if (!same_word(name.head, head)) continue;
+      const bool has_its_word = std::any_of(qualifiers.begin(), qualifiers.end(), [&](const std::string& word) {
+        return !names_word(own.words, word) && names_word(name.words, word);
+      });
+      const bool all_its = std::all_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
+        return names_word(name.words, word) || !names_any_quantity(model, word);
+      });
+      if (has_its_word && all_its) return &other;
+    }
+  }
+  return nullptr;
+}
+
+// Two words that tell two quantities of one capability and one dimension
+// apart, their names the same but for that word before the head ("front" and
+// "rear" of the axle loads, "upstream" and "downstream", "red" and "green").
+struct WordPair {
+  std::string its;    // of one name
+  std::string other;  // of the other
+};
+using WordPairs = std::vector<WordPair>;
+
+std::vector<std::string> name_word_list(const std::string& name) {
+  std::vector<std::string> words;
+  for (const std::string& word : content_words(name)) {
+    for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
+  }
+  return words;
+}
+
+void add_pairs_of_names(WordPairs& pairs, const std::string& a, const std::string& b) {
+  const std::vector<std::string> x = name_word_list(a);
+  const std::vector<std::string> y = name_word_list(b);
+  const std::vector<std::string> head = meaning_head_words(a);
+  if (x.size() != y.size() || x.size() < 2 || head.empty()) return;
+  std::size_t differ = x.size();
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (x[i] == y[i]) continue;
+    if (differ != x.size()) return;  // two words differ
+    differ = i;
+  }
+  if (differ == x.size()) return;
+  const std::string& u = x[differ];
+  const std::string& v = y[differ];
+  // Only a word before the head, and no symbol or unit.
+  if (u == normalize_word(head.back()) || utf8_char_count(u) < 3 || utf8_char_count(v) < 3 || same_word(u, v)) return;
+  for (const auto& [its, other] : {std::make_pair(u, v), std::make_pair(v, u)}) {
+    const bool known = std::any_of(pairs.begin(), pairs.end(), [&](const WordPair& pair) {
+      return pair.its == its && pair.other == other;
+    });
+    if (!known) pairs.push_back(WordPair{its, other});
+  }
+}
+
+const WordPairs& opposite_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local WordPairs pairs;
+  if (read == &pack) return pairs;
+  pairs.clear();
+  for (const pack::Procedure& procedure : pack.procedures) {
+    struct Named {
+      std::string name;
+      std::optional<units::Dimension> dim;
+      const std::string* meaning;
+    };
+    std::vector<Named> names;
+    auto add = [&](const std::string& meaning, const std::string& kind) {
+      for (const std::string& name : quantity_names(meaning)) names.push_back(Named{name, dimension_of(pack, kind), &meaning});
+    };
+    for (const pack::InputSpec& input : procedure.inputs) add(input.meaning, input.kind);
+    for (const pack::OutputSpec& output : procedure.outputs) add(output.meaning, output.kind);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      for (std::size_t j = i + 1; j < names.size(); ++j) {
+        const Named& a = names[i];
+        const Named& b = names[j];
+        // Two names of one quantity ("braking distance", "stopping distance") tell nothing apart.
+        if (a.meaning == b.meaning || *a.meaning == *b.meaning) continue;
+        if (a.dim && b.dim && units::dimension_eq(*a.dim, *b.dim)) add_pairs_of_names(pairs, a.name, b.name);
+      }
+    }
+  }
+  read = &pack;
+  return pairs;
+}
+
+// "CG 1.5 m ahead of the rear axle" on the distance from the front axle: the
+// value's words hold the other word of a pair whose word the input's name
+// holds, and not that word. The pair, or none.
+std::optional<std::pair<std::string, std::string>> opposite_word_written(const std::vector<std::string>& words,
+                                                                         const Quantity& own, const WordPairs& pairs) {
+  auto written = [&](const std::string& word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+  // A pair of one dimension tells apart any two ("front" and "rear" of the axle loads, and of the
+  // distances to them).
+  if (!own.dim) return std::nullopt;
+  for (const WordPair& pair : pairs) {
+    if (own.words.words.count(pair.its) != 0 &&
+        own.words.words.count(pair.other) == 0 && written(pair.other) && !written(pair.its)) {
+      return std::make_pair(pair.its, pair.other);
+    }
+  }
+  return std::nullopt;
+}
+
+// "doors open 3 s after stopping": a time written after or before another
+// moment is the time between the two, named by the clause's own words, and
+// none of them is a word of the input it would fill.
+bool offset_named_otherwise(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                            const std::vector<std::string>& clause, const Quantity& own) {
+  static const StringSet kMoment{"after", "before", "later", "earlier"};
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+  if (!unit || !units::dimension_eq(unit->unit.dim, kTime)) return false;
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  if (k >= tokens.size() || kMoment.count(tokens[k].lower) == 0 || k == p + 1) return false;
+  return !clause.empty() &&
+         std::none_of(clause.begin(), clause.end(), [&](const std::string& word) {
+           return kMoment.count(word) == 0 && names_word(own.words, word);
+         });
+}
+
 // A value filled into an input whose own words, before or after it, name
 // another quantity of the capabilities weighed: the doubt, or none. A verb
 // next to the value ("each booth serves 300 veh/h") is no name of it.
@@ -1151,16 +1448,25 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
   const pack::InputSpec* input = input_of_symbol(procedure, symbol);
   if (input == nullptr) return std::nullopt;
   const Quantity own = input_quantity(pack, *input);
+  const std::vector<Quantity>& model = model_quantities(pack);
+  std::vector<Quantity> results;
+  for (const pack::OutputSpec& output : procedure.outputs) results.push_back(output_quantity(pack, output));
   std::optional<ValueDoubt> doubt;
   bool named_own = false;
   for (std::size_t p = 0; p < tokens.size() && !named_own; ++p) {
     if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
-    std::vector<std::string> before = naming_words_before(tokens, in_unit, p);
-    // "the flow on a road is 600 veh/h": the subject of "is" is named before its own phrase, not here.
-    const bool after_is = p > 0 && (tokens[p - 1].lower == "is" || tokens[p - 1].lower == "are" || tokens[p - 1].lower == "was");
-    if (!before.empty() && (is_clause_word(before.front()) || after_is)) before.clear();
+    const std::optional<std::size_t> link = link_before(tokens, p);
+    // The words before it, and the same with the words that qualify a result ("minimum").
+    std::vector<std::string> before = link ? subject_of_link(tokens, in_unit, *link, false) : naming_words_before(tokens, in_unit, p);
+    std::vector<std::string> qualified =
+        link ? subject_of_link(tokens, in_unit, *link, true) : naming_words_before(tokens, in_unit, p, nullptr, true);
+    if (!before.empty() && is_clause_word(before.front())) before.clear();
+    if (!qualified.empty() && is_clause_word(qualified.front())) qualified.clear();
     const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others);
     const Quantity* named = before.empty() ? nullptr : other_named(before, before.front(), own, others);
+    // Words before the value that name another quantity are not undone by a word of the input after it
+    // ("whose sight distance a 300 m radius").
+    const bool named_before = named != nullptr;
     std::vector<std::string> words(before.rbegin(), before.rend());
     // After the value its name may lead the words ("a 300 ft radius curve") or end them ("a 90 s cycle").
     if (named == nullptr && !after.empty()) {
@@ -1173,13 +1479,45 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     // A name leading the words after the value is a head of the input's names ("300 ft radius curve"),
     // not a word it shares with another ("35 s of effective red" on the effective green).
     named_own = (!before.empty() && names_word(own.words, before.front())) ||
-                (!after.empty() && (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
-    if (named != nullptr && !doubt) {
-      doubt = ValueDoubt{symbol,
-                         "the words '" + written_phrase(tokens, words) + "' beside " + tokens[p].text + " name the " +
-                             named->meaning + ", not the " + own.meaning + " it would fill",
-                         raw_input_text(value) + " was written as the " + named->meaning + "; this field is the " +
-                             own.meaning};
+                (!after.empty() && !named_before &&
+                 (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
+    // Any quantity of the model may be the one the words name better than the input.
+    std::string reason;
+    if (named == nullptr) {
+      const std::vector<std::string> clause = clause_words_of_value(tokens, in_unit, p);
+      if (!qualified.empty()) {
+        named = named_better_elsewhere(qualified, qualified.front(), clause, own, model, results);
+        if (named != nullptr) words.assign(qualified.rbegin(), qualified.rend());
+      }
+      if (named == nullptr && !after.empty()) {
+        named = named_better_elsewhere(after, after.back(), clause, own, model, results);
+        if (named != nullptr) words = after;
+      }
+    }
+    if (named == nullptr) {
+      // The words said of the value itself: its name before it, and what follows it.
+      std::vector<std::string> said(qualified.begin(), qualified.end());
+      for (std::string& word : words_said_after(tokens, in_unit, p, model)) said.push_back(std::move(word));
+      const std::vector<std::string> clause = clause_words_of_value(tokens, in_unit, p);
+      if (const auto pair = opposite_word_written(said, own, opposite_words(pack))) {
+        reason = "the word '" + typed_word(tokens, pair->second) + "' beside " + tokens[p].text + " names the " +
+                 pair->second + " one, and the " + own.meaning + " it would fill is the " + pair->first + " one";
+      } else if (offset_named_otherwise(tokens, in_unit, p, clause, own)) {
+        reason = "the words '" + written_clause(tokens, p) + "' beside " + tokens[p].text +
+                 " say when something happens, and do not name the " + own.meaning + " it would fill";
+      }
+    }
+    if (named != nullptr && reason.empty()) {
+      reason = "the words '" + written_phrase(tokens, words) + "' beside " + tokens[p].text + " name the " + named->meaning +
+               ", not the " + own.meaning + " it would fill";
+    }
+    if (reason.empty()) continue;
+    named_own = false;
+    if (!doubt) {
+      const std::string note = named != nullptr ? raw_input_text(value) + " was written as the " + named->meaning +
+                                                      "; this field is the " + own.meaning
+                                                : raw_input_text(value) + " may not be the " + own.meaning;
+      doubt = ValueDoubt{symbol, reason, note};
     }
   }
   return named_own ? std::nullopt : doubt;
@@ -1202,6 +1540,45 @@ StringSet capability_words_all(const pack::Procedure& procedure) {
   return words;
 }
 
+// "see", "seen", "saw": the verb of a sight ("how far ahead can drivers see"); none for another word.
+std::optional<std::string> noun_of_verb(const std::string& word) {
+  static const StringSet kSee{"see", "sees", "seeing", "seen", "saw"};
+  if (kSee.count(word) != 0) return std::string("sight");
+  return std::nullopt;
+}
+
+// The word itself or one of its family, not a longer word it begins ("sight", not "sightline").
+bool has_word_of_family(const WordFamily& family, const std::string& word) {
+  return family.words.count(word) != 0 || family.stems.count(family_stem(word)) != 0;
+}
+
+// "how far ahead can drivers see" answered with the sightline offset, the
+// sight distance given: after a helping verb and its subject, the verb's noun
+// names an input of the capability and no result of it. The verb and the input's meaning, or none.
+std::optional<std::pair<std::string, std::string>> asked_verb_names_input(const pack::Procedure& procedure, const TokenList& tokens,
+                                                  std::size_t start, std::size_t end) {
+  static const StringSet kHelping{"can", "could", "does", "do", "did", "will", "would", "must", "should"};
+  std::size_t k = start;
+  while (k < end && !(tokens[k].kind == TokenKind::Word && kHelping.count(tokens[k].lower) != 0)) ++k;
+  for (++k; k < end && tokens[k].kind == TokenKind::Word; ++k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    if (is_stop_word(word) || is_subject_or_unit_word(word) || is_counted_subject(word)) continue;
+    const std::optional<std::string> noun = noun_of_verb(word);
+    if (!noun) return std::nullopt;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      StringSet words = output_word_set(output);
+      if (has_word_of_family(word_family(std::move(words)), *noun)) return std::nullopt;
+    }
+    for (const pack::InputSpec& input : procedure.inputs) {
+      if (has_word_of_family(word_family(words_of_input(input)), *noun)) {
+        return std::make_pair(tokens[k].text, short_meaning(input.meaning));
+      }
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -1212,6 +1589,11 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
   if (!clause) return std::nullopt;
   const TokenList& tokens = clause->tokens;
   const std::size_t end = find_question_word(tokens).second;
+  if (const auto verb = asked_verb_names_input(procedure, tokens, clause->start, std::min(end, tokens.size()))) {
+    return "the asked '" + verb->first + "' names the " + verb->second +
+           ", which this capability takes and does not give: say which result is meant, e.g. " +
+           results_to_choose(procedure, *chosen);
+  }
   AskedPhrase phrase = asked_phrase_words(tokens, clause->start, end, &clause->in_unit);
   // "how long is the wait in line": what is asked is the subject after the verb.
   std::size_t subject = asked_phrase_end(tokens, clause->start, end, &clause->in_unit);

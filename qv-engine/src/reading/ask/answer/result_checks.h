@@ -110,8 +110,13 @@ std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, c
 // made: a value filled into an input whose own words, before or after it,
 // name another input or an output of the capability or of one it was
 // weighed against ("a 90 s cycle" filled as the lost time) is held back and
-// asked about naming those words; a complete reading whose asked words name
-// no result of it is asked back. It only holds back, never chooses.
+// asked about naming those words. So is one whose words name any quantity of
+// the model better than the input ("lost time 4 s" as an effective red,
+// "density 40 veh/km" as the jam density), hold the other word of a pair of
+// names ("rear" for the distance to the front axle), or say a time as the
+// moment of something else ("3 s after stopping"). A complete reading whose
+// asked words name no result of it is asked back. It only holds back, never
+// chooses.
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
                              const TokenList& tokens);
 

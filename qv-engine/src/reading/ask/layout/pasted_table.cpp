@@ -240,7 +240,7 @@ std::optional<Table> table_at(const std::vector<std::string>& lines, std::size_t
 // run of loose numbers. The first line it cannot read, or none.
 struct UnreadTable {
   std::size_t end_line = 0;
-  std::string line;  // the first line that is no row
+  std::string line;  // the label of the first line that is no row
 };
 
 std::optional<UnreadTable> unread_table_at(const std::vector<std::string>& lines, std::size_t at) {
@@ -253,7 +253,10 @@ std::optional<UnreadTable> unread_table_at(const std::vector<std::string>& lines
     while (table.end_line < lines.size()) {
       const std::vector<std::string> fields = fields_of(lines[table.end_line], separator);
       if (fields.size() != headings.size() || !has_digit(lines[table.end_line])) break;
-      if (!is_row(fields) && table.line.empty()) table.line = trimmed(lines[table.end_line]);
+      // The row is named by its label as written, not by its cells run together.
+      if (!is_row(fields) && table.line.empty()) {
+        table.line = trimmed(fields.front().empty() ? lines[table.end_line] : fields.front());
+      }
       ++rows;
       ++table.end_line;
     }
