@@ -423,8 +423,8 @@ TEST(ChooseReading, AChosenModelHoldsOnlyTheValuesReadAsItsInputs) {
     const char* filled;    // an input read as itself
     const char* reason;    // words of the reason said beside the empty field
   } doubted[] = {
-      {"transport_underwood_capacity", "k0", "vf", "jam"},
-      {"transport_greenberg_capacity", "v0", "kj", "free flow"},
+      {"transport_underwood_capacity", "k0", "vf", "jam density"},
+      {"transport_greenberg_capacity", "v0", "kj", "free-flow speed"},
   };
   for (const auto& c : doubted) {
     app.question_text = "something typed since";  // the question read is the one asked

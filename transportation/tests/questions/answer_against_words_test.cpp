@@ -79,6 +79,9 @@ TEST(AnswerAgainstWords, AValueIsWeighedAgainstEveryQuantityOfTheModel) {
       {"Train 150 m long, line speed 90 km/h, acceleration 0.9 m/s², braking 1.1 m/s², passengers board 5 s after "
        "the doors open. Minimum headway?",
        "t_d", "\"5 s\"", ""},
+      // The words after a value before their head, the head left to its unit, also before the "?".
+      {"Underwood capacity at 100 km/h free flow and 130 veh/km jam.", "k0", "\"130 veh/km\"", ""},
+      {"Underwood capacity at 100 km/h free flow and 130 veh/km jam?", "k0", "\"130 veh/km\"", ""},
   };
   for (const NotAgainstWords& c : cases) expect_not_against_words(c);
 }
@@ -92,6 +95,7 @@ TEST(AnswerAgainstWords, AValueNamedAsItsOwnInputIsStillAnswered) {
       "Lost time 10 s per cycle, critical flow ratios 0.3 and 0.25. Webster optimum cycle?",
       "Wheelbase 2.7 m, CG 1.2 m behind the front axle, mass 1400 kg, Cf 75 kN/rad, Cr 90 kN/rad. Understeer "
       "gradient?",
+      "Greenshields capacity at 100 km/h free flow and 130 veh/km jam.",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);

@@ -1094,7 +1094,12 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
   if (opens_with_verb && words.size() == 1) words.clear();
   const bool names_next = k < tokens.size() && (is_value(tokens, k) || ((tokens[k].text == "=" || tokens[k].text == ":") &&
                                                                         is_value(tokens, k + 1)));
-  if (names_next || (k < tokens.size() && tokens[k].text == "?")) words.clear();
+  // Before "?" they may be the asked result ("12 s cycle length?"); words
+  // with no head of a name ("120 veh/km jam?") ask nothing and still name it.
+  const bool has_head = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+    return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q.heads, word); });
+  });
+  if (names_next || (k < tokens.size() && tokens[k].text == "?" && has_head)) words.clear();
   return words;
 }
 
@@ -1330,6 +1335,37 @@ const Quantity* named_better_elsewhere(const std::vector<std::string>& phrase, c
   return nullptr;
 }
 
+// The quantity of the model, other than the one the value fills and of its
+// dimension, that words after the value name by the words before their head,
+// the head left to the unit ("120 veh/km jam" on the optimum density: the jam
+// density; "100 km/h free flow" on the optimum speed). Every word of the
+// phrase that names a quantity is a word of that name before its head, none
+// is the input's own, and none is the head of a name of the value's measure
+// ("flow" of "free flow" heads flows, not speeds).
+const Quantity* named_by_qualifiers_alone(const std::vector<std::string>& phrase, const Quantity& own,
+                                          const std::vector<Quantity>& model) {
+  std::vector<std::string> naming;
+  for (const std::string& word : phrase) {
+    if (!names_any_quantity(model, word)) continue;
+    if (names_word(own.words, word)) return nullptr;
+    const bool a_head = std::any_of(model.begin(), model.end(),
+                                    [&](const Quantity& q) { return same_measure(q, own) && names_word(q.heads, word); });
+    if (a_head) return nullptr;
+    naming.push_back(word);
+  }
+  if (naming.empty()) return nullptr;
+  for (const Quantity& other : model) {
+    if (other.meaning == own.meaning || !same_measure(other, own)) continue;
+    for (const QuantityName& name : other.names) {
+      const bool all_its = std::all_of(naming.begin(), naming.end(), [&](const std::string& word) {
+        return !same_word(name.head, word) && names_word(name.words, word);
+      });
+      if (all_its) return &other;
+    }
+  }
+  return nullptr;
+}
+
 // Two words that tell two quantities of one capability and one dimension
 // apart, their names the same but for that word before the head ("front" and
 // "rear" of the axle loads, "upstream" and "downstream", "red" and "green").
@@ -1491,6 +1527,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       }
       if (named == nullptr && !after.empty()) {
         named = named_better_elsewhere(after, after.back(), clause, own, model, results);
+        if (named == nullptr) named = named_by_qualifiers_alone(after, own, model);
         if (named != nullptr) words = after;
       }
     }
