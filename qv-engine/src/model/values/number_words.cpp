@@ -372,8 +372,15 @@ bool lasts_for_a_time(const TokenList& tokens, std::size_t after) {
   static const units::Dimension kTime = units::parse_unit("s").value().dim;
   for (std::size_t k = after; k < tokens.size() && k < after + kMostWordsBeforeSpan; ++k) {
     if (tokens[k].kind != TokenKind::Word) return false;
-    if (tokens[k].lower != "for" || k + 1 >= tokens.size() || tokens[k + 1].kind != TokenKind::Number) continue;
-    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k + 1);
+    if (tokens[k].lower != "for" || k + 1 >= tokens.size()) continue;
+    // The time may still be in words here ("for twenty s"): they are read after this.
+    std::size_t last = k + 1;
+    if (tokens[k + 1].kind != TokenKind::Number) {
+      const std::optional<WordedNumber> worded = worded_number_at(tokens, k + 1);
+      if (!worded) continue;
+      last = k + worded->tokens;
+    }
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), last);
     return unit && units::dimension_eq(unit->unit.dim, kTime);
   }
   return false;

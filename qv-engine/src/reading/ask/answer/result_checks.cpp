@@ -1442,14 +1442,17 @@ const WordPairs& opposite_words(const pack::Pack& pack) {
 // value's words hold the other word of a pair whose word the input's name
 // holds, and not that word. The pair, or none.
 std::optional<std::pair<std::string, std::string>> opposite_word_written(const std::vector<std::string>& words,
+                                                                         const std::vector<std::string>& clause,
                                                                          const Quantity& own, const WordPairs& pairs) {
   auto written = [&](const std::string& word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+  auto in_clause = [&](const std::string& word) { return std::find(clause.begin(), clause.end(), word) != clause.end(); };
   // A pair of one dimension tells apart any two ("front" and "rear" of the axle loads, and of the
   // distances to them).
   if (!own.dim) return std::nullopt;
   for (const WordPair& pair : pairs) {
     if (own.words.words.count(pair.its) != 0 &&
-        own.words.words.count(pair.other) == 0 && written(pair.other) && !written(pair.its)) {
+        own.words.words.count(pair.other) == 0 && written(pair.other) && !written(pair.its) &&
+        !in_clause(pair.its)) {  // "front and rear ... of 70000 and 85000": names in order, not the other one
       return std::make_pair(pair.its, pair.other);
     }
   }
@@ -1536,7 +1539,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       std::vector<std::string> said(qualified.begin(), qualified.end());
       for (std::string& word : words_said_after(tokens, in_unit, p, model)) said.push_back(std::move(word));
       const std::vector<std::string> clause = clause_words_of_value(tokens, in_unit, p);
-      if (const auto pair = opposite_word_written(said, own, opposite_words(pack))) {
+      if (const auto pair = opposite_word_written(said, clause, own, opposite_words(pack))) {
         reason = "the word '" + typed_word(tokens, pair->second) + "' beside " + tokens[p].text + " names the " +
                  pair->second + " one, and the " + own.meaning + " it would fill is the " + pair->first + " one";
       } else if (offset_named_otherwise(tokens, in_unit, p, clause, own)) {
