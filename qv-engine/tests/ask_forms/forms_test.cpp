@@ -301,7 +301,7 @@ TEST(WrittenValues, UnitAfterANumber) {
       {"5 %", std::make_pair("%", 1)},
       {"5 , 6", std::nullopt},
       {"5 6", std::nullopt},
-      {"5 /h", std::make_pair("/h", 2)},  // "λ = 0.02 /s": a rate written with its slash alone
+      {"5 /h", std::make_pair("1/h", 2)},  // "λ = 0.02 /s": a rate written with its slash alone
       {"5 zorks", std::nullopt},
       {"6-second service", std::make_pair("second", 2)},
       {"5-min intervals", std::make_pair("min", 2)},
