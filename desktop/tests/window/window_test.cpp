@@ -136,6 +136,8 @@ struct Theme {
 };
 constexpr Theme kDark{hex(0x121117), hex(0x3dd69b), hex(0xff5c93)};
 constexpr Rgb kDarkBad = hex(0xff8a7a);
+// How far a pixel may stray from a colour and still count as it (antialiased text).
+constexpr int kLoose = 30;
 constexpr Theme kLight{hex(0xf5f4f8), hex(0x128a5e), hex(0xe0306f)};
 constexpr Rgb kComputeFill = hex(0xe0306f);
 constexpr Rgb kDarkButton{60, 60, 60};
@@ -338,7 +340,6 @@ class WindowTest : public ::testing::Test {
     page = PageAreas{left, top, Rect{left, top, 1320, 860}, Rect{left + 340, top + 50, 1320 - 340, 860 - 50},
                      Rect{left + 340, top + 60, 1320 - 340, 40}};
     const std::string shot = (dir_ / "shot.png").string();
-    constexpr int kLoose = 30;
     ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(page.centre, kDark.good, 10) >= 20; }))
         << read_file(log_path());
     ASSERT_LT(screen.count(page.whole, kDarkBad, kLoose), 20);
@@ -441,7 +442,6 @@ TEST_F(WindowTest, AQuestionTooLongShowsWhyInViewAtTheSmallestSize) {
   const Rect page{left + 340, top + 50, 760 - 340, 520 - 50};
   const std::string shot = (dir_ / "shot.png").string();
   Screenshot screen;
-  constexpr int kLoose = 30;
   auto sized = [&] { return number_after(output_of("xwininfo -id " + std::to_string(window)), "Height:") == 520; };
   ASSERT_TRUE(wait_for_screen([&] {
     return sized() && screen.take(shot) && screen.count(page, kDarkBad, kLoose) >= 150;
@@ -463,7 +463,6 @@ TEST_F(WindowTest, AQuestionOfSeveralReadingsNamesThemByTitle) {
   const Rect page{left + 340, top + 50, 1320 - 340, 860 - 50};
   const std::string shot = (dir_ / "shot.png").string();
   Screenshot screen;
-  constexpr int kLoose = 30;
   // The message is the page's only text in the colour of bad news.
   ASSERT_TRUE(wait_for_screen([&] { return screen.take(shot) && screen.count(page, kDarkBad, kLoose) >= 150; }))
       << read_file(log);
@@ -530,7 +529,6 @@ TEST_F(WindowTest, APasteThatCannotBeTakenIsSaidSoAndTheFieldKeepsItsText) {
   auto answered = [&] { return screen.take(shot) && screen.count(centre, kDark.good, 10) >= 20; };
   ASSERT_TRUE(wait_for_screen(answered)) << read_file(log);
   // The note's small text blends with its background: its colour is looked for loosely.
-  constexpr int kLoose = 30;
   ASSERT_LT(screen.count(centre, kDarkBad, kLoose), 20);
 
   // A list of 1.2 MB handed over in small parts, as some copying programs do,
@@ -563,7 +561,6 @@ TEST_F(WindowTest, AClipboardWhoseOwnerNeverAnswersIsSaidSoAndTheBoxGoesOn) {
   const Rect whole = page.whole, reading_band = page.reading_band;
   const std::string log = log_path();
   const std::string shot = (dir_ / "shot.png").string();
-  constexpr int kLoose = 30;
 
   ClipboardOffer clipboard(*display, "never handed over", 0, false);
   ASSERT_TRUE(clipboard.offered());
@@ -592,7 +589,6 @@ TEST_F(WindowTest, APasteFromAStalledOwnerLeavesItTheClipboardAndPastesOnceItWak
   const Rect whole = page.whole, reading_band = page.reading_band;
   const std::string log = log_path();
   const std::string shot = (dir_ / "shot.png").string();
-  constexpr int kLoose = 30;
 
   ClipboardOwnerProcess owner(*display, "Braking distance with speed = 120 km/h and deceleration = 3.4 m/s^2.");
   ASSERT_TRUE(owner.offered());
@@ -623,7 +619,6 @@ TEST_F(WindowTest, AValueCopiedByTheProgramPastesBackAtOnce) {
   PageAreas page;
   ASSERT_NO_FATAL_FAILURE(open_answered_braking_page(*display, screen, page));
   const std::string shot = (dir_ / "shot.png").string();
-  constexpr int kLoose = 30;
   // The ask box, whose example is in the weak colour until a text is pasted in the text colour.
   const Rect ask_box{page.left + 120, page.top + 10, 900, 24};
   constexpr Rgb kDarkText = hex(0xe8e6ef);
