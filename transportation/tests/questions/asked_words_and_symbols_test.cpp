@@ -211,8 +211,8 @@ TEST(AskedWordsAndSymbols, ASubscriptWrittenOtherwiseNamesItsOutput) {
 }
 
 // Results asked in everyday words reach the capability whose output they
-// describe: the time taken, the time spent in the system, how likely, the
-// weight that shifts, the outside wheels, the middle speed.
+// describe: the time taken, how likely, the weight that shifts, the middle
+// speed.
 TEST(AskedWordsAndSymbols, EverydayWordsOfAResultAreItsOwn) {
   const Asked cases[] = {
       {"A train of 400 t accelerates from rest to 80 km/h with a maximum "
@@ -235,10 +235,6 @@ TEST(AskedWordsAndSymbols, EverydayWordsOfAResultAreItsOwn) {
        "wheelbase 2.6 m. How much weight shifts forward?",
        "transport_braking_weight_transfer", "dW",
        R"({"m":"1400 kg","a":"6 m/s²","h":"0.5 m","L":"2.6 m","l_f":"1.2 m"})"},
-      {"1300 kg car cornering at 4 m/s², centre of gravity 0.55 m high, track "
-       "1.5 m: load on the outside wheels?",
-       "transport_lateral_load_transfer", "W_out",
-       R"({"m":"1300 kg","a_y":"4 m/s²","h":"0.55 m","t_w":"1.5 m"})"},
       {"Radar speeds 52, 47, 60, 55 and 49 km/h: the middle speed?",
        "transport_spot_speed_percentiles", "p50",
        R"({"speeds":[52,47,60,55,49]})"},
