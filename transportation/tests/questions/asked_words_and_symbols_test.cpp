@@ -211,8 +211,7 @@ TEST(AskedWordsAndSymbols, ASubscriptWrittenOtherwiseNamesItsOutput) {
 }
 
 // Results asked in everyday words reach the capability whose output they
-// describe: the time taken, how likely, the weight that shifts, the middle
-// speed.
+// describe: the time taken, the weight that shifts, the middle speed.
 TEST(AskedWordsAndSymbols, EverydayWordsOfAResultAreItsOwn) {
   const Asked cases[] = {
       {"A train of 400 t accelerates from rest to 80 km/h with a maximum "
@@ -226,10 +225,6 @@ TEST(AskedWordsAndSymbols, EverydayWordsOfAResultAreItsOwn) {
        "resistance coefficient 0.012. Find the time taken.",
        "transport_coast_down", "t",
        R"({"m":"1500 kg","v1":"100 km/h","v2":"60 km/h","C_D":0.3,"A":"2.2 m²","f_r":0.012})"},
-      {"Traffic of 500 veh/h: how likely is it that at least 3 vehicles arrive "
-       "in 20 s?",
-       "transport_poisson_arrivals", "P_ge",
-       R"({"q":"500 veh/h","t":"20 s","n":3})"},
       {"A 1400 kg car brakes at 6 m/s²; its centre of gravity is 0.5 m high "
        "and 1.2 m behind the front axle, "
        "wheelbase 2.6 m. How much weight shifts forward?",

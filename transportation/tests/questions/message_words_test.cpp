@@ -111,7 +111,10 @@ TEST(MessageWords, AQueueIsToldApartByItsNotationAsWritten) {
                          "constant service time (M/D/1)"),
             std::string::npos)
       << message;
-  const JsonValue both = ask("How many cars are waiting in line on average? Arrival rate 10 veh/h, service rate 12 veh/h.");
+  // A service rate alone, nothing said constant, is the random-service queue's.
+  const JsonValue rate = ask("How many cars are waiting in line on average? Arrival rate 10 veh/h, service rate 12 veh/h.");
+  EXPECT_EQ(member(rate, "capability"), "transport_mm1_queue") << member(rate, "message");
+  const JsonValue both = ask("How many cars are waiting in line on average? Arrival rate 10 veh/h, the booth handles 12 veh/h.");
   EXPECT_EQ(member(both, "outcome"), "AMBIGUOUS") << member(both, "message");
 }
 
@@ -124,9 +127,9 @@ TEST(MessageWords, AMessageQuotesTheQuestionsWordsAsTyped) {
       {"A driver going 80 km/h sees a stalled lorry 60 m ahead. Reaction time 1.5 s, friction 0.6 on dry asphalt. If "
        "there isn't enough room, at what speed would the car still hit the lorry?",
        "the word 'isn't' changes the meaning"},
-      {"A toll booth serves 300 veh/h on average and 240 veh/h arrive, both random. What is the average time a driver "
-       "spends in the system?",
-       "a result of 'spends'"},
+      {"M/M/1: 240 veh/h arrive and the booth serves 300 veh/h. What is the average time a driver lingers in the "
+       "system?",
+       "a result of 'lingers'"},
   };
   for (const auto& c : cases) {
     const std::string message = member(ask(c.question), "message");

@@ -1124,12 +1124,33 @@ bool spells_output_symbol(const pack::Procedure& procedure, const std::string& t
 
 namespace {
 
+// "v_max in km/h = ?": of one quantity given in two units, the output whose
+// meaning writes the unit the symbol is asked in, right after it.
+std::string in_asked_unit(const pack::Procedure& procedure, const pack::OutputSpec& output, const TokenList& tokens,
+                          std::size_t after) {
+  if (after + 1 >= tokens.size() || tokens[after].lower != "in") return output.symbol;
+  std::string unit;
+  // The unit's pieces are written without spaces between them ("km/h").
+  for (std::size_t k = after + 1; k < tokens.size() && (k == after + 1 || !tokens[k].space_before); ++k) {
+    if (tokens[k].text == "=" || tokens[k].text == "?" || tokens[k].text == ",") break;
+    unit += tokens[k].text;
+  }
+  auto writes_unit = [&](const pack::OutputSpec& o) { return !unit.empty() && o.meaning.find(unit) != std::string::npos; };
+  if (writes_unit(output)) return output.symbol;
+  for (const pack::OutputSpec& other : procedure.outputs) {
+    if (&other != &output && same_quantity(other, output) && writes_unit(other)) return other.symbol;
+  }
+  return output.symbol;
+}
+
 // "... h2 = 0.6 m -> S?", "... -> ωn, ζ?": the output whose symbol is written
 // after the stated values as the asked result, one letter or more.
 std::optional<std::string> output_written_after_values(const pack::Procedure& procedure, const TokenList& tokens) {
   const std::optional<std::size_t> at = symbol_asked_after_values(tokens);
   if (!at || tokens[*at].kind != TokenKind::Word) return std::nullopt;
-  return output_of_typed_symbol(procedure, tokens[*at].text);
+  const std::optional<std::string> typed = output_of_typed_symbol(procedure, tokens[*at].text);
+  if (const pack::OutputSpec* output = output_named(procedure, typed)) return in_asked_unit(procedure, *output, tokens, *at + 1);
+  return typed;
 }
 
 // The ranks written in tokens [from, to) ("85th", "15th"), as written.
