@@ -176,7 +176,7 @@ TEST(AskedWordsAndSymbols, OfSeveralBlanksTheFirstNamedIsAsked) {
 
 // A symbol typed with its subscript marked otherwise than the model writes
 // it ("L_q", "k₂"), or with a subscript that abbreviates its output's
-// meaning ("L_min", "v_ch", "u_sw", "v_max"), names that output.
+// meaning ("L_min", "v_ch", "u_sw"), names that output.
 TEST(AskedWordsAndSymbols, ASubscriptWrittenOtherwiseNamesItsOutput) {
   const Asked cases[] = {
       {"M/D/1: λ = 0.2 veh/s, μ = 0.25 veh/s → L_q = ?", "transport_md1_queue", "Lq",
@@ -196,10 +196,10 @@ TEST(AskedWordsAndSymbols, ASubscriptWrittenOtherwiseNamesItsOutput) {
       {"v = 80 km/h, a = 1.0 m/s², b = 1.1 m/s², L_t = 150 m, t_d = 35 s, s_m = 40 m → h_min = ?",
        "transport_rail_station_headway", "h",
        R"({"v":"80 km/h","a":"1.0 m/s²","b":"1.1 m/s²","L_t":"150 m","t_d":"35 s","s_m":"40 m"})"},
-      // The subscript says "maximum", which tells the safe speed from the simplified formula's speed; the unit
-      // after the symbol picks the output in that unit.
-      {"R = 200 m, e = 0.08, f = 0.14 → v_max in km/h = ?", "transport_curve_safe_speed", "v_kmh",
-       R"({"R":"200 m","e":0.08,"f":0.14})"},
+      // The unit after the symbol picks the output in that unit.
+      {"m = 1500 kg, L = 2.7 m, l_f = 1.2 m, C_f = 80 kN/rad, C_r = 90 kN/rad → v_ch in km/h = ?",
+       "transport_understeer_gradient", "v_c_kmh",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.2 m","C_f":"80 kN/rad","C_r":"90 kN/rad"})"},
   };
   for (const Asked& c : cases) expect_asked(c);
 }
@@ -224,15 +224,6 @@ TEST(AskedWordsAndSymbols, EverydayWordsOfAResultAreItsOwn) {
        R"({"speeds":[52,47,60,55,49]})"},
   };
   for (const Asked& c : cases) expect_asked(c);
-}
-
-// Where the words fit two queues alike, a service rate alone is the random
-// service of the single-server queue; a service said to be constant is not.
-TEST(AskedWordsAndSymbols, AServiceRateAloneIsTheRandomServiceQueue) {
-  expect_asked({"One toll booth: 250 veh/h arrive and the service rate is 320 veh/h. What is the average wait in line?",
-                "transport_mm1_queue", "Wq", R"({"lam":"250 veh/h","mu":"320 veh/h"})"});
-  const char* constant = "One booth serves each car in exactly 10 s, with 250 veh/h arriving. Average wait in line?";
-  EXPECT_NE(member(ask(constant), "capability"), "transport_mm1_queue") << qv::json_write(ask(constant));
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
   // arrivals" describes the arrival rate of both random queues): asked back.
   for (const char* question : {"Max flow at 95 km/h and 130 veh/km?",
                                "Capacity for a speed of 95 km/h and a density of 130 veh/km",
-                               "random arrivals 300 veh/h, 400 veh/h served, mean wait?"}) {
+                               "random arrivals 300 veh/h, service rate 400 veh/h, mean wait?"}) {
     const JsonValue answer = ask(question);
     EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
   }

@@ -111,11 +111,7 @@ TEST(MessageWords, AQueueIsToldApartByItsNotationAsWritten) {
                          "constant service time (M/D/1)"),
             std::string::npos)
       << message;
-  // A service rate alone, nothing said constant, is the random-service queue's.
-  const JsonValue rate = ask("How many cars are waiting in line on average? Arrival rate 10 veh/h, service rate 12 veh/h.");
-  EXPECT_EQ(member(rate, "capability"), "transport_mm1_queue") << member(rate, "message");
-  const JsonValue both =
-      ask("How many cars are waiting in line on average? Arrival rate 10 veh/h, the booth handles 12 veh/h.");
+  const JsonValue both = ask("How many cars are waiting in line on average? Arrival rate 10 veh/h, service rate 12 veh/h.");
   EXPECT_EQ(member(both, "outcome"), "AMBIGUOUS") << member(both, "message");
 }
 

@@ -191,11 +191,6 @@ OwnWords own_words_said(const pack::Procedure& own, const pack::Procedure& other
     const std::string normal = normalize_word(word);
     told.said = told.said || own_words.count(normal) != 0 || own_words.count(joined_symbol(word)) != 0 ||
                 near_or_abbreviated_word(own_words, normal) != nullptr || cuts_short(own_words, word);
-    // "v_max": the subscript of a typed symbol says its word too.
-    const std::vector<std::string> pieces = symbol_pieces(word);
-    for (std::size_t k = 1; k < pieces.size(); ++k) {
-      told.said = told.said || own_words.count(pieces[k]) != 0 || cuts_short(own_words, pieces[k]);
-    }
   }
   return told;
 }
