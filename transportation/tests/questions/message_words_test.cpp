@@ -124,9 +124,9 @@ TEST(MessageWords, AMessageQuotesTheQuestionsWordsAsTyped) {
       {"A driver going 80 km/h sees a stalled lorry 60 m ahead. Reaction time 1.5 s, friction 0.6 on dry asphalt. If "
        "there isn't enough room, at what speed would the car still hit the lorry?",
        "the word 'isn't' changes the meaning"},
-      {"M/M/1: 240 veh/h arrive and the booth serves 300 veh/h. What is the average time a driver lingers in the "
-       "system?",
-       "a result of 'lingers'"},
+      {"A toll booth serves 300 veh/h on average and 240 veh/h arrive, both random. What is the average time a driver "
+       "spends in the system?",
+       "a result of 'spends'"},
   };
   for (const auto& c : cases) {
     const std::string message = member(ask(c.question), "message");
