@@ -160,5 +160,71 @@ TEST(AskedWordsAndSymbols, SymbolsWrittenWithTheValuesTellCapabilitiesApart) {
   }
 }
 
+// "→ W = ?, L = ?": of several results written as blanks after the values,
+// the first named is asked, whichever it is.
+TEST(AskedWordsAndSymbols, OfSeveralBlanksTheFirstNamedIsAsked) {
+  const Asked cases[] = {
+      {"M/M/1: λ = 30 veh/min, μ = 40 veh/min → W = ?, L = ?", "transport_mm1_queue", "W",
+       R"({"lam":"30 veh/min","mu":"40 veh/min"})"},
+      {"sag curve: G1 = -4%, G2 = +2%, S = 120 m → K = ?, L = ?", "transport_sag_curve_headlight", "K",
+       R"({"g1":-0.04,"g2":0.02,"S":"120 m"})"},
+      {"passing: v = 20 m/s, a = 1.0 m/s², s = 30 m -> d = ?, t = ?", "transport_overtaking_manoeuvre", "d",
+       R"({"v":"20 m/s","a":"1.0 m/s²","s":"30 m"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
+// A symbol typed with its subscript marked otherwise than the model writes
+// it ("L_q", "k₂"), or with a subscript that abbreviates its output's
+// meaning ("L_min", "v_ch", "u_sw"), names that output.
+TEST(AskedWordsAndSymbols, ASubscriptWrittenOtherwiseNamesItsOutput) {
+  const Asked cases[] = {
+      {"M/D/1: λ = 0.2 veh/s, μ = 0.25 veh/s → L_q = ?", "transport_md1_queue", "Lq",
+       R"({"lam":"0.2 veh/s","mu":"0.25 veh/s"})"},
+      {"M/M/1: λ = 0.2 veh/s, μ = 0.25 veh/s → W_q?", "transport_mm1_queue", "Wq",
+       R"({"lam":"0.2 veh/s","mu":"0.25 veh/s"})"},
+      {"Greenshields: vf = 100 km/h, kj = 120 veh/km, q = 1500 veh/h → k₂ = ?", "transport_greenshields_speed_at_flow",
+       "k_2", R"({"vf":"100 km/h","kj":"120 veh/km","q":"1500 veh/h"})"},
+      {"crest: g1 = +3%, g2 = -2%, S = 180 m, h1 = 1.08 m, h2 = 0.6 m → L_min = ?", "transport_crest_curve_length", "L",
+       R"({"g1":0.03,"g2":-0.02,"S":"180 m","h1":"1.08 m","h2":"0.6 m"})"},
+      {"m = 1500 kg, L = 2.7 m, l_f = 1.2 m, C_f = 80 kN/rad, C_r = 90 kN/rad → v_ch = ?",
+       "transport_understeer_gradient", "v_c",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.2 m","C_f":"80 kN/rad","C_r":"90 kN/rad"})"},
+      {"Greenshields: vf = 90 km/h, kj = 140 veh/km, k1 = 40 veh/km, k2 = 100 veh/km → u_sw = ?",
+       "transport_greenshields_shockwave", "u",
+       R"({"vf":"90 km/h","kj":"140 veh/km","k1":"40 veh/km","k2":"100 veh/km"})"},
+      {"v = 80 km/h, a = 1.0 m/s², b = 1.1 m/s², L_t = 150 m, t_d = 35 s, s_m = 40 m → h_min = ?",
+       "transport_rail_station_headway", "h",
+       R"({"v":"80 km/h","a":"1.0 m/s²","b":"1.1 m/s²","L_t":"150 m","t_d":"35 s","s_m":"40 m"})"},
+      // The unit after the symbol picks the output in that unit.
+      {"m = 1500 kg, L = 2.7 m, l_f = 1.2 m, C_f = 80 kN/rad, C_r = 90 kN/rad → v_ch in km/h = ?",
+       "transport_understeer_gradient", "v_c_kmh",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.2 m","C_f":"80 kN/rad","C_r":"90 kN/rad"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
+// Results asked in everyday words reach the capability whose output they
+// describe: the time taken, the weight that shifts, the middle speed.
+TEST(AskedWordsAndSymbols, EverydayWordsOfAResultAreItsOwn) {
+  const Asked cases[] = {
+      {"A train of 400 t accelerates from rest to 80 km/h with a maximum tractive effort of 250 kN, 3 MW at the rim "
+       "and Davis coefficients A = 5 kN, B = 90 N per m/s and C = 7 N per (m/s)². Determine the time taken.",
+       "transport_train_acceleration", "t",
+       R"j({"m":"400 t","v1":"0 m/s","v2":"80 km/h","F_max":"250 kN","P":"3 MW","A":"5 kN","B":"90 N/(m/s)","C":"7 N/((m/s)²)"})j"},
+      {"A coasting 1500 kg car slows from 100 to 60 km/h with drag coefficient 0.3, frontal area 2.2 m² and rolling "
+       "resistance coefficient 0.012. Find the time taken.",
+       "transport_coast_down", "t",
+       R"({"m":"1500 kg","v1":"100 km/h","v2":"60 km/h","C_D":0.3,"A":"2.2 m²","f_r":0.012})"},
+      {"A 1400 kg car brakes at 6 m/s²; its centre of gravity is 0.5 m high and 1.2 m behind the front axle, wheelbase "
+       "2.6 m. How much weight shifts forward?",
+       "transport_braking_weight_transfer", "dW",
+       R"({"m":"1400 kg","a":"6 m/s²","h":"0.5 m","L":"2.6 m","l_f":"1.2 m"})"},
+      {"Radar speeds 52, 47, 60, 55 and 49 km/h: the middle speed?", "transport_spot_speed_percentiles", "p50",
+       R"({"speeds":[52,47,60,55,49]})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
 }  // namespace
 }  // namespace transport

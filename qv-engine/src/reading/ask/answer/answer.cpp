@@ -622,16 +622,21 @@ bool labels_a_value(const TokenList& tokens, const std::string& symbol) {
 }
 
 // The values tell the complete reading from one ahead of it: the one ahead
-// left a stated value unplaced where the complete one took every value, and
-// has no input of a symbol the question writes a value with ("c_s = 1500").
-// A number left unplaced alone tells nothing: it may be a bound the reading
-// ahead did not read ("five or more arrive") beside a number of the scene
-// ("a bay of 5 cars") that the wrong capability takes.
-bool values_tell_apart(const pack::Pack& pack, const TokenList& tokens, const Reading& complete, const Reading& ahead) {
+// left a stated value unplaced where the complete one, which the words fit
+// (its result named, its capability in evidence), took every value given ("five or more go by in one
+// minute": the count of arrivals). A bound the
+// question sets on the result ("five or more") is a value given too: a
+// complete reading whose results compare nothing did not take it, where the
+// reading ahead did ("a bay of 5 cars ... five or more arrive"). Or the
+// complete one has an input of a symbol the question writes a value with
+// ("c_s = 1500") that the one ahead lacks.
+bool values_tell_apart(const pack::Pack& pack, const TokenList& tokens, const Reading& complete, bool complete_fits,
+                       const Reading& ahead) {
   if (ahead.unread == 0) return false;
   const pack::Procedure* own = pack::find_procedure(pack.procedures, complete.capability);
   const pack::Procedure* theirs = pack::find_procedure(pack.procedures, ahead.capability);
   if (own == nullptr || theirs == nullptr) return false;
+  if (complete_fits && (!asked_comparison(*theirs, tokens).output || asked_comparison(*own, tokens).output)) return true;
   return std::any_of(own->inputs.begin(), own->inputs.end(), [&](const pack::InputSpec& input) {
     return input_of_symbol(*theirs, input.symbol) == nullptr && labels_a_value(tokens, input.symbol);
   });
@@ -740,8 +745,10 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   // one's result ("tram stops 2 km apart, ... how long is the run": a running
   // time that lacks the braking rate, not an overtaking).
   const bool best_named = names_its_result(pack, leading_asked_clause(tokens), best);
+  // The words fit the complete reading: they name its result and give evidence of its capability.
+  const bool best_fits = best_named && has_own_evidence(pack, index, tokens, best);
   auto rival = std::find_if(readings.begin(), first_complete, [&](const Reading& r) {
-    if (r.inputs.empty() || values_tell_apart(pack, tokens, best, r)) return false;
+    if (r.inputs.empty() || values_tell_apart(pack, tokens, best, best_fits, r)) return false;
     if (r.target) return true;
     // Nor one with no result of the kind a "how" question asks ("how far": a
     // headway is no length).

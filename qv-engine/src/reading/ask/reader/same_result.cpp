@@ -142,8 +142,17 @@ std::vector<NameWord> written_name_words(const std::string& name) {
 
 }  // namespace
 
-Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
-                     const pack::OutputSpec* asked) {
+namespace {
+
+// The words of own's name, keywords and asked result that the other does not
+// use, the first of them as own's name writes it; no word when the name has none.
+struct OwnWords {
+  std::optional<std::string> first;
+  bool said = false;
+};
+
+OwnWords own_words_said(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
+                        const pack::OutputSpec* asked) {
   // A word the other capability also uses (in its keywords or the meanings
   // of its inputs and outputs) does not tell the two apart.
   StringSet theirs = name_word_set(other.name);
@@ -157,7 +166,7 @@ Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, c
   for (const NameWord& word : written_name_words(own.name)) {
     if (theirs.count(word.normal) == 0 && !is_method_word(word.normal)) telling.push_back(word);
   }
-  if (telling.empty()) return Telling{};
+  if (telling.empty()) return OwnWords{};
   // A plain word of the name ("random") before a mark written with signs
   // ("M/M/1"); the message shows the one chosen as the name writes it.
   std::sort(telling.begin(), telling.end(), [](const NameWord& a, const NameWord& b) {
@@ -176,14 +185,27 @@ Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, c
     if (const std::string symbol = joined_symbol(asked->symbol); utf8_char_count(symbol) >= 3) own_words.insert(symbol);
   }
   std::erase_if(own_words, [&](const std::string& word) { return theirs.count(word) != 0 || is_method_word(word); });
-  Telling told{telling.front().written, false};
+  OwnWords told{telling.front().written, false};
   // Written whole, cut short ("min" radius) or as a symbol ("R_min").
   for (const std::string& word : question.text) {
     const std::string normal = normalize_word(word);
     told.said = told.said || own_words.count(normal) != 0 || own_words.count(joined_symbol(word)) != 0 ||
                 near_or_abbreviated_word(own_words, normal) != nullptr || cuts_short(own_words, word);
   }
-  told.said = told.said || writes_own_keyword(own, other, question) || writes_own_mark(own, other, question);
+  return told;
+}
+
+}  // namespace
+
+Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
+                     const pack::OutputSpec* asked) {
+  const OwnWords words = own_words_said(own, other, question, asked);
+  if (!words.first) return Telling{};
+  Telling told{words.first, words.said || writes_own_mark(own, other, question)};
+  // A keyword names what is assumed where nothing says otherwise ("service
+  // rate" of the random-service queue): it tells nothing where the words of
+  // the other are said too ("constant service rate").
+  told.said = told.said || (writes_own_keyword(own, other, question) && !own_words_said(other, own, question, nullptr).said);
   return told;
 }
 

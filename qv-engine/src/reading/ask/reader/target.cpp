@@ -1036,32 +1036,121 @@ std::vector<std::string> spellings_of_typed_symbol(const std::string& text) {
   return spellings;
 }
 
-}  // namespace
+// "k₂", "W_q", "C₀": the symbol with its subscript digits written as digits
+// and without its "_", as it is typed as often one way as the other.
+std::string symbol_without_marks(std::string_view symbol) {
+  std::string plain;
+  for (std::size_t at = 0; at < symbol.size();) {
+    const char32_t c = utf8_decode_next(symbol, at);
+    if (c >= U'\u2080' && c <= U'\u2089') plain.push_back(static_cast<char>('0' + (c - U'\u2080')));
+    else if (c != U'_') utf8_append(plain, c);
+  }
+  return plain;
+}
 
-bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed) {
-  for (const std::string& spelled : spellings_of_typed_symbol(typed)) {
-    const std::string lower = utf8_lower(spelled);
-    for (const pack::OutputSpec& output : procedure.outputs) {
-      if (writes_symbol(spelled, output.symbol)) return true;
-      if (utf8_char_count(output.symbol) > 1 && utf8_lower(output.symbol) == lower) return true;
-    }
+// The subscript abbreviates the output's meaning: a word of it starts with
+// the subscript ("min" of minimum, "ch" of characteristic), or the
+// subscript is the initials of words in a row ("sw" of shock wave).
+bool abbreviates_meaning(const pack::OutputSpec& output, const std::string& subscript) {
+  const std::vector<std::string> words = content_words(output.meaning);
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (words[k].starts_with(subscript)) return true;
+    std::string initials;
+    for (std::size_t m = k; m < words.size() && initials.size() < subscript.size(); ++m) initials.push_back(words[m].front());
+    if (initials == subscript) return true;
   }
   return false;
 }
 
+// "L_min" of L, "v_ch" of v_c, "P_B" of P_block, "t_c" of t_clear: a symbol
+// typed with a subscript of its own names the output of that letter whose
+// own subscript it shortens or lengthens and whose meaning it abbreviates.
+bool subscript_names_output(const pack::OutputSpec& output, const std::string& base, const std::string& subscript,
+                            bool any_case) {
+  const std::size_t mark = output.symbol.find('_');
+  const std::string own_base = output.symbol.substr(0, mark);
+  if (any_case ? utf8_lower(own_base) != utf8_lower(base) : own_base != base) return false;
+  if (mark == std::string::npos) return utf8_char_count(subscript) >= 2 && abbreviates_meaning(output, subscript);
+  const std::string own = utf8_lower(output.symbol.substr(mark + 1));
+  if (!own.starts_with(subscript) && !subscript.starts_with(own)) return false;
+  return abbreviates_meaning(output, subscript);
+}
+
+}  // namespace
+
+std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed) {
+  for (const std::string& spelled : spellings_of_typed_symbol(typed)) {
+    const std::string lower = utf8_lower(spelled);
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (writes_symbol(spelled, output.symbol)) return output.symbol;
+      if (utf8_char_count(output.symbol) > 1 && utf8_lower(output.symbol) == lower) return output.symbol;
+    }
+  }
+  // The symbol of a stated value names no result.
+  if (input_of_symbol(procedure, typed) != nullptr) return std::nullopt;
+  auto only = [&](auto&& names) -> std::optional<std::string> {
+    std::optional<std::string> found;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (!names(output)) continue;
+      if (found) return std::nullopt;
+      found = output.symbol;
+    }
+    return found;
+  };
+  const std::string plain = symbol_without_marks(typed);
+  const std::size_t mark = typed.find('_');
+  const bool subscripted = mark != std::string::npos && mark > 0 && mark + 1 < typed.size();
+  const std::string base = subscripted ? typed.substr(0, mark) : std::string();
+  const std::string subscript = subscripted ? utf8_lower(symbol_without_marks(typed.substr(mark + 1))) : std::string();
+  // As typed first; then in either case, as a symbol written in a lower-cased phrase is.
+  for (const bool any_case : {false, true}) {
+    auto same = [&](const std::string& a, const std::string& b) { return any_case ? utf8_lower(a) == utf8_lower(b) : a == b; };
+    if (std::optional<std::string> found = only([&](const pack::OutputSpec& o) { return same(symbol_without_marks(o.symbol), plain); })) {
+      return found;
+    }
+    if (!subscripted) continue;
+    if (std::optional<std::string> found = only([&](const pack::OutputSpec& o) {
+          return subscript_names_output(o, base, subscript, any_case);
+        })) {
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
+bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed) {
+  return output_of_typed_symbol(procedure, typed).has_value();
+}
+
 namespace {
+
+// "v_max in km/h = ?": of one quantity given in two units, the output whose
+// meaning writes the unit the symbol is asked in, right after it.
+std::string in_asked_unit(const pack::Procedure& procedure, const pack::OutputSpec& output, const TokenList& tokens,
+                          std::size_t after) {
+  if (after + 1 >= tokens.size() || tokens[after].lower != "in") return output.symbol;
+  std::string unit;
+  // The unit's pieces are written without spaces between them ("km/h").
+  for (std::size_t k = after + 1; k < tokens.size() && (k == after + 1 || !tokens[k].space_before); ++k) {
+    if (tokens[k].text == "=" || tokens[k].text == "?" || tokens[k].text == ",") break;
+    unit += tokens[k].text;
+  }
+  auto writes_unit = [&](const pack::OutputSpec& o) { return !unit.empty() && o.meaning.find(unit) != std::string::npos; };
+  if (writes_unit(output)) return output.symbol;
+  for (const pack::OutputSpec& other : procedure.outputs) {
+    if (&other != &output && same_quantity(other, output) && writes_unit(other)) return other.symbol;
+  }
+  return output.symbol;
+}
 
 // "... h2 = 0.6 m -> S?", "... -> ωn, ζ?": the output whose symbol is written
 // after the stated values as the asked result, one letter or more.
 std::optional<std::string> output_written_after_values(const pack::Procedure& procedure, const TokenList& tokens) {
   const std::optional<std::size_t> at = symbol_asked_after_values(tokens);
   if (!at || tokens[*at].kind != TokenKind::Word) return std::nullopt;
-  for (const std::string& spelled : spellings_of_typed_symbol(tokens[*at].text)) {
-    for (const pack::OutputSpec& output : procedure.outputs) {
-      if (writes_symbol(spelled, output.symbol)) return output.symbol;
-    }
-  }
-  return std::nullopt;
+  const std::optional<std::string> typed = output_of_typed_symbol(procedure, tokens[*at].text);
+  if (const pack::OutputSpec* output = output_named(procedure, typed)) return in_asked_unit(procedure, *output, tokens, *at + 1);
+  return typed;
 }
 
 // The ranks written in tokens [from, to) ("85th", "15th"), as written.

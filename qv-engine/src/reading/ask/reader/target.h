@@ -123,6 +123,10 @@ bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b);
 // "ωn" of wn, "ΔW" of dW, "g_i" of g: the typed word spells the symbol of an
 // output of more than one letter, Greek letters as the model spells them and
 // the index of each item aside, in any case.
+// The output a typed symbol names: as the model writes it, spelled out
+// ("ωn"), with its subscript marked otherwise ("W_q", "k₂") or abbreviating
+// the output's meaning ("L_min", "v_ch").
+std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed);
 bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed);
 
 // The output of the symbol, or none.

@@ -284,6 +284,23 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
   return mark - 1;
 }
 
+// "L = ?, K = ?": the question mark of a result's blank that another blank
+// follows only ends that blank, not the question.
+bool ends_a_listed_blank(const TokenList& tokens, std::size_t mark) {
+  if (mark == 0 || tokens[mark].text != "?" || !is_value_sign(tokens[mark - 1])) return false;
+  return mark + 1 < tokens.size() && (tokens[mark + 1].text == "," || tokens[mark + 1].text == ";" ||
+                                      tokens[mark + 1].lower == "and");
+}
+
+// "→ L = ?, K = ?", "t = ?, d = ?": of several results written as blanks, the
+// first named is asked first.
+std::optional<std::size_t> first_of_listed_blanks(const TokenList& tokens) {
+  for (std::size_t k = 2; k < tokens.size(); ++k) {
+    if (ends_a_listed_blank(tokens, k) && tokens[k - 2].kind == TokenKind::Word) return k - 2;
+  }
+  return std::nullopt;
+}
+
 // "... h2 = 0.6 m -> S?", "... -> P(N >= 2)?", "... -> wn, zeta": the
 // results named after the last arrow that follows the stated values, where
 // nothing after it states a value (a number only inside brackets, a bound of
@@ -309,7 +326,7 @@ std::optional<std::size_t> results_named_after_arrow(const TokenList& tokens) {
     if (token.text == ")" && depth > 0) --depth;
     if ((token.kind == TokenKind::Number || token.kind == TokenKind::List) && depth == 0) return std::nullopt;
     const bool last = k + 1 == tokens.size();
-    if (is_sentence_end(token) && !last) return std::nullopt;
+    if (is_sentence_end(token) && !last && !ends_a_listed_blank(tokens, k)) return std::nullopt;
   }
   return *arrow_end + 1;
 }
@@ -462,6 +479,7 @@ std::size_t listed_before_question_word(const TokenList& tokens, std::size_t que
 
 std::optional<std::size_t> symbol_asked_after_values(const TokenList& tokens) {
   if (const std::optional<std::size_t> start = results_named_after_arrow(tokens)) return start;
+  if (const std::optional<std::size_t> first = first_of_listed_blanks(tokens)) return first;
   for (std::size_t k = tokens.size(); k > 0; --k) {
     if (tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text == "?") return symbol_asked_after_value(tokens, k - 1);
   }
