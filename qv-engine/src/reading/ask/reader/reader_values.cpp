@@ -1577,26 +1577,60 @@ void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, s
   }
 }
 
-// "cap 4000 veh/h", "acc 1.0": a word of three letters or more that opens
-// exactly one word of the inputs' names, and is none itself, is that word cut short.
-void complete_cut_words(const std::vector<StringSet>& words, std::vector<ContextWord>& context) {
+// The words of an input's name a short form stands for, in the order they
+// are written: opened ("cap" of "capacity"), its letters in order from the
+// first ("brk" of "braking"), or the first letters of the name's words in a
+// row ("prt" of "perception reaction time"). None where it is no short form.
+std::vector<std::string> words_shortened(const std::string& cut, const std::vector<std::string>& name, bool known_word) {
+  for (const std::string& word : name) {
+    if (word.size() > cut.size() && word.starts_with(cut)) return {word};
+  }
+  if (known_word) return {};
+  for (std::size_t k = 0; k + cut.size() <= name.size(); ++k) {
+    bool initials = cut.size() >= 2;
+    for (std::size_t n = 0; n < cut.size() && initials; ++n) initials = name[k + n].front() == cut[n];
+    if (initials) return {name.begin() + static_cast<std::ptrdiff_t>(k), name.begin() + static_cast<std::ptrdiff_t>(k + cut.size())};
+  }
+  for (const std::string& word : name) {
+    if (word.size() <= cut.size() || word.front() != cut.front()) continue;
+    std::size_t at = 0;
+    for (char c : word) at += at < cut.size() && c == cut[at];
+    if (at == cut.size()) return {word};
+  }
+  return {};
+}
+
+// "cap 4000 veh/h", "acc 1.0", "brk 1.2 m/s2", "prt 2.5 s": a word of three
+// letters or more that is no word of any capability, nor of the inputs'
+// names, and shortens the name of exactly one input, stands for the words it
+// shortens. Written right before or after the value, it names the value as
+// those words would.
+void complete_short_names(const std::vector<const pack::InputSpec*>& inputs, const std::vector<StringSet>& words,
+                          const AskIndex& index, std::vector<ContextWord>& context) {
   constexpr std::size_t kShortestCut = 3;
   const std::size_t given = context.size();
   for (std::size_t k = 0; k < given; ++k) {
     const std::string cut = context[k].word;
-    if (utf8_char_count(cut) < kShortestCut || is_stop_word(cut)) continue;
-    std::optional<std::string> whole;
+    if (utf8_char_count(cut) < kShortestCut || cut.size() != utf8_char_count(cut) || is_stop_word(cut)) continue;
+    // A word some capability uses is only ever cut short, never spelled by initials or letters.
+    const bool known_word = index.term_weights.count(cut) != 0;
+    std::optional<std::vector<std::string>> whole;
     bool several = false;
-    bool itself = false;
-    for (const StringSet& set : words) {
-      for (const std::string& word : set) {
-        itself |= word == cut;
-        if (word.size() <= cut.size() || !word.starts_with(cut)) continue;
-        several |= whole && *whole != word;
-        whole = word;
+    for (std::size_t c = 0; c < inputs.size() && !several; ++c) {
+      if (words[c].count(cut) != 0) {
+        several = true;
+        break;
       }
+      const std::vector<std::string> name = content_words(inputs[c]->meaning);
+      std::vector<std::string> normal;
+      for (const std::string& word : name) normal.push_back(normalize_word(word));
+      std::vector<std::string> shortened = words_shortened(cut, normal, known_word);
+      if (shortened.empty()) continue;
+      several = whole && *whole != shortened;
+      whole = std::move(shortened);
     }
-    if (whole && !several && !itself) context.push_back(ContextWord{*whole, context[k].weight});
+    if (!whole || several) continue;
+    for (const std::string& word : *whole) context.push_back(ContextWord{word, context[k].weight});
   }
 }
 
@@ -1658,7 +1692,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         tokens[p + extra + 1].lower.ends_with("er")) {
       s.context.push_back(ContextWord{"difference", 1.5f});
     }
-    complete_cut_words(words, s.context);
+    complete_short_names(inputs, words, ctx.index, s.context);
     // "40 arrivals per hour": the thing counted says which rate.
     // "30 cars arrive per hour": so does what they do, written within the rate.
     if (s.unit && s.unit->used >= 2 && is_counted_thing(tokens[p + 1].lower)) {
