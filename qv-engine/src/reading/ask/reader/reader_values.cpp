@@ -407,6 +407,33 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
   return bare_fraction_value(input, tokens[j].number, reading);
 }
 
+// The unit a bare value named by its input's symbol is read in ("L 2.8",
+// "tc 6.5", "kj 140, k2 100 veh/km"): the one unit the question writes for
+// values of its dimension; where it writes none, the kind's unit, except for
+// speeds, rates and densities, which are as often written per hour or per km
+// as per second or per metre: those are asked back.
+std::optional<std::string> unit_of_bare_named_value(const ReaderContext& ctx, const pack::InputSpec& input) {
+  const auto kind = ctx.pack.kinds.find(input.kind);
+  if (kind == ctx.pack.kinds.end() || units::is_dimensionless(kind->second.dim)) return std::nullopt;
+  const units::Dimension& dim = kind->second.dim;
+  std::optional<std::string> written;
+  for (std::size_t p = 0; p < ctx.tokens.size(); ++p) {
+    if (ctx.tokens[p].kind != TokenKind::Number) continue;
+    const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, p);
+    if (!unit || !units::dimension_eq(unit->unit.dim, dim)) continue;
+    if (written && *written != unit->text) return std::nullopt;
+    written = unit->text;
+  }
+  if (written) return written;
+  static const std::array<units::Dimension, 3> kWrittenOtherwise{units::parse_unit("m/s").value().dim,
+                                                                units::parse_unit("1/m").value().dim,
+                                                                units::parse_unit("1/s").value().dim};
+  for (const units::Dimension& other : kWrittenOtherwise) {
+    if (units::dimension_eq(dim, other)) return std::nullopt;
+  }
+  return kind->second.unit;
+}
+
 // A symbol written straight before its value, without "=" ("C_D 0.29",
 // "l_f 1.1 m"): the value only when its unit fits the input, and no doubt.
 std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
@@ -415,7 +442,13 @@ std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, co
   if (!is_number_type(input.type)) return std::nullopt;
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
-  if (dim && (!unit || !unit_fits_dimension(*unit, *dim))) return std::nullopt;
+  if (dim && !unit) {
+    const std::optional<std::string> bare = unit_of_bare_named_value(ctx, input);
+    if (!bare) return std::nullopt;
+    reading.made_values.push_back(MadeValue{input.symbol, tokens[j].text});
+    return raw_text(tokens[j].text + " " + *bare);
+  }
+  if (dim && !unit_fits_dimension(*unit, *dim)) return std::nullopt;
   if (!dim && unit && !units::is_dimensionless(unit->unit.dim)) return std::nullopt;
   if (unit) {
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
@@ -512,6 +545,39 @@ const pack::InputSpec* input_listing_name(const pack::Procedure& procedure, cons
 const pack::InputSpec* input_aliased(const ReaderContext& ctx, const std::string& lower) {
   if (utf8_char_count(lower) < 2 || ctx.index.input_symbols.count(lower) == 0) return nullptr;
   return input_listing_name(ctx.procedure, lower);
+}
+
+// The one input a short form written before a value names ("hcg 0.55",
+// "brk 1.2 m/s2"): a word no capability uses, of three letters or more, that
+// shortens the name of that input and of no other.
+const pack::InputSpec* input_short_named(const ReaderContext& ctx, const Token& word, bool bare) {
+  const std::string& cut = word.lower;
+  // A word of the model names a value by a cut only where no unit does ("acc 1.0").
+  const bool known = ctx.index.term_weights.count(normalize_word(cut)) != 0;
+  if (is_stop_word(cut) || (known && !bare)) return nullptr;
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (words_shortened(cut, content_words(input.meaning), known).empty()) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+// "track 1.55", "wheelbase 2.6": the one input of a unit whose name holds
+// the word written straight before a value without one; such a value is
+// placed by that word alone, since no unit tells its input.
+const pack::InputSpec* input_of_name_word(const ReaderContext& ctx, const Token& word) {
+  const std::string normal = normalize_word(word.lower);
+  if (is_stop_word(normal) || is_generic_data_word(normal)) return nullptr;
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    const std::vector<std::string> name = content_words(input.meaning);
+    if (std::find(name.begin(), name.end(), normal) == name.end()) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found != nullptr && ctx.kind_dimension(*found) ? found : nullptr;
 }
 
 // The input a word written straight before a number names: a one-letter
@@ -869,6 +935,9 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
         !unit_text[i]) {
       const pack::InputSpec* input = input_symbol_before_value(ctx.procedure, tokens[i]);
       if (input == nullptr && !is_stop_word(tokens[i].lower)) input = input_aliased(ctx, tokens[i].lower);
+      const bool bare = !read_stated_unit(tokens, i + 1);
+      if (input == nullptr) input = input_short_named(ctx, tokens[i], bare);
+      if (input == nullptr && bare) input = input_of_name_word(ctx, tokens[i]);
       if (input == nullptr || state.read_inputs.count(input->symbol) != 0) continue;
       if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state, reading)) {
         put_input(state.read_inputs, input->symbol, std::move(*value));
@@ -1577,29 +1646,6 @@ void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, s
   }
 }
 
-// The words of an input's name a short form stands for, in the order they
-// are written: opened ("cap" of "capacity"), its letters in order from the
-// first ("brk" of "braking"), or the first letters of the name's words in a
-// row ("prt" of "perception reaction time"). None where it is no short form.
-std::vector<std::string> words_shortened(const std::string& cut, const std::vector<std::string>& name, bool known_word) {
-  for (const std::string& word : name) {
-    if (word.size() > cut.size() && word.starts_with(cut)) return {word};
-  }
-  if (known_word) return {};
-  for (std::size_t k = 0; k + cut.size() <= name.size(); ++k) {
-    bool initials = cut.size() >= 2;
-    for (std::size_t n = 0; n < cut.size() && initials; ++n) initials = name[k + n].front() == cut[n];
-    if (initials) return {name.begin() + static_cast<std::ptrdiff_t>(k), name.begin() + static_cast<std::ptrdiff_t>(k + cut.size())};
-  }
-  for (const std::string& word : name) {
-    if (word.size() <= cut.size() || word.front() != cut.front()) continue;
-    std::size_t at = 0;
-    for (char c : word) at += at < cut.size() && c == cut[at];
-    if (at == cut.size()) return {word};
-  }
-  return {};
-}
-
 // "cap 4000 veh/h", "acc 1.0", "brk 1.2 m/s2", "prt 2.5 s": a word of three
 // letters or more that is no word of any capability, nor of the inputs'
 // names, and shortens the name of exactly one input, stands for the words it
@@ -1607,13 +1653,11 @@ std::vector<std::string> words_shortened(const std::string& cut, const std::vect
 // those words would.
 void complete_short_names(const std::vector<const pack::InputSpec*>& inputs, const std::vector<StringSet>& words,
                           const AskIndex& index, std::vector<ContextWord>& context) {
-  constexpr std::size_t kShortestCut = 3;
   const std::size_t given = context.size();
   for (std::size_t k = 0; k < given; ++k) {
     const std::string cut = context[k].word;
-    if (utf8_char_count(cut) < kShortestCut || cut.size() != utf8_char_count(cut) || is_stop_word(cut)) continue;
-    // A word some capability uses is only ever cut short, never spelled by initials or letters.
-    const bool known_word = index.term_weights.count(cut) != 0;
+    if (is_stop_word(cut)) continue;
+    const bool known = index.term_weights.count(cut) != 0;
     std::optional<std::vector<std::string>> whole;
     bool several = false;
     for (std::size_t c = 0; c < inputs.size() && !several; ++c) {
@@ -1621,10 +1665,7 @@ void complete_short_names(const std::vector<const pack::InputSpec*>& inputs, con
         several = true;
         break;
       }
-      const std::vector<std::string> name = content_words(inputs[c]->meaning);
-      std::vector<std::string> normal;
-      for (const std::string& word : name) normal.push_back(normalize_word(word));
-      std::vector<std::string> shortened = words_shortened(cut, normal, known_word);
+      std::vector<std::string> shortened = words_shortened(cut, content_words(inputs[c]->meaning), known);
       if (shortened.empty()) continue;
       several = whole && *whole != shortened;
       whole = std::move(shortened);
