@@ -168,5 +168,51 @@ TEST(ValuePlacement, WhereNeitherWordsNorUnitsTellTheValueIsAskedBack) {
   }
 }
 
+TEST(ValuePlacement, AShortFormOrANameWordBeforeAValueNamesItsInput) {
+  const Solved cases[] = {
+      // Initials of the input's name ("height of the centre of gravity"), and a
+      // bare value after its name word in the kind's unit.
+      {"Lateral load transfer: 1300 kg, a_y 5 m/s2, hcg 0.6 m, track 1.6", "transport_lateral_load_transfer",
+       R"({"m":"1300 kg","a_y":"5 m/s2","h":"0.6 m","t_w":"1.6 m"})", "dW"},
+      // The letters of "braking" kept in order, and a word cut short before a
+      // bare value, which takes the unit written for its dimension.
+      {"Station stop headway, moving block: line speed 70 km/h, acc 1.1, brk 1.0 m/s2, train 120 m, dwell 25 s",
+       "transport_rail_station_headway",
+       R"({"v":"70 km/h","a":"1.1 m/s2","b":"1.0 m/s2","L_t":"120 m","t_d":"25 s"})", "h"},
+      // Symbols written without their underscore before bare lengths.
+      {"Understeer gradient: m 1500 kg, L 2.7, lf 1.25, Cf 80 kN/rad, Cr 95 kN/rad", "transport_understeer_gradient",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.25 m","C_f":"80 kN/rad","C_r":"95 kN/rad"})", "K"},
+      // A bare value takes the one unit the question writes for its dimension.
+      {"Greenshields shockwave: free-flow speed 100 km/h, kj 150, upstream density 30 veh/km, downstream density 90 "
+       "veh/km",
+       "transport_greenshields_shockwave", R"({"vf":"100 km/h","kj":"150 veh/km","k1":"30 veh/km","k2":"90 veh/km"})",
+       "u"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ValuePlacement, ABareSpeedRateOrDensityNamedBySymbolIsAskedBack) {
+  const char* const questions[] = {
+      // 100 could be km/h as well as m/s.
+      "Greenshields shockwave: vf 100, kj 150 veh/km, k1 30 veh/km, k2 90 veh/km",
+      // A density per metre or per km, and the question writes none.
+      "Greenshields shockwave: vf 100 km/h, kj 150, k1 30, k2 90",
+  };
+  for (const char* question : questions) {
+    const qv::JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
+  }
+}
+
+TEST(ValuePlacement, ASpeedLostOrGainedEverySecondIsAnAcceleration) {
+  const Solved cases[] = {
+      {"Braking distance from 80 km/h if the car loses 5 metres per second of speed every second",
+       "transport_braking_distance", R"({"v":"80 km/h","a":"5 m/s/s"})", "d"},
+      {"Braking distance from 60 km/h when the brakes take off 4 meters per second every second",
+       "transport_braking_distance", R"({"v":"60 km/h","a":"4 m/s/s"})", "d"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport::question_tests

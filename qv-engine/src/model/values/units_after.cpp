@@ -271,8 +271,7 @@ bool may_be_in_words(const Token* tokens, std::size_t count, std::size_t start, 
   const std::size_t after = start + (symbols ? symbols->used : 0) + 1;
   if (!symbols || after >= count) return false;
   const std::string& next = tokens[after].lower;
-  return next == "per" || next == "a" || next == "an" || next == "squared" || next == "cubed" || next == "every" ||
-         next == "of";
+  return next == "per" || next == "a" || next == "an" || next == "squared" || next == "cubed";
 }
 
 }  // namespace
