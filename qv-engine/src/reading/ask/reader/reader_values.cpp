@@ -434,6 +434,19 @@ std::optional<std::string> unit_of_bare_named_value(const ReaderContext& ctx, co
   return kind->second.unit;
 }
 
+// Whether a bare value ends where it stands: at the end, before a mark that
+// ends a clause or before another name. "accel 30 -> 70 mph", "30 to 70"
+// run on to a value whose unit they share, and "2 x 3" to another factor.
+bool stands_alone(const TokenList& tokens, std::size_t j) {
+  if (j + 1 >= tokens.size()) return true;
+  const Token& next = tokens[j + 1];
+  if (next.kind == TokenKind::Word) {
+    return next.lower != "to" && next.lower != "and" && next.lower != "or" && next.lower != "x" &&
+           next.lower != "by";
+  }
+  return next.text == "," || next.text == ";" || next.text == "." || next.text == ")" || next.text == "?";
+}
+
 // A symbol written straight before its value, without "=" ("C_D 0.29",
 // "l_f 1.1 m"): the value only when its unit fits the input, and no doubt.
 std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
@@ -443,6 +456,7 @@ std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, co
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim && !unit) {
+    if (!stands_alone(tokens, j)) return std::nullopt;
     const std::optional<std::string> bare = unit_of_bare_named_value(ctx, input);
     if (!bare) return std::nullopt;
     reading.made_values.push_back(MadeValue{input.symbol, tokens[j].text});
@@ -1675,15 +1689,72 @@ void complete_short_names(const std::vector<const pack::InputSpec*>& inputs, con
   }
 }
 
+
+constexpr std::size_t kCountedNounReach = 2;  // "three loading bays"
+
+// A word of the input among the next words after the number word, before any
+// value, symbol or unit.
+bool counts_input_noun(const TokenList& tokens, std::size_t p, const StringSet& words) {
+  for (std::size_t k = p + 1; k < tokens.size() && k <= p + kCountedNounReach; ++k) {
+    if (tokens[k].kind != TokenKind::Word || read_stated_unit(tokens, k - 1)) return false;
+    const std::string normal = normalize_word(tokens[k].lower);
+    if (!is_generic_data_word(normal) && words.count(normal) != 0) return true;
+  }
+  return false;
+}
+
+// A count written as a word ("two") that no input took, from two upwards:
+// "one" also reads as "a", and "zero" counts nothing.
+std::optional<std::string> unplaced_count_word(const TokenList& tokens, const ReaderState& state) {
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
+    const std::optional<int> value = number_word_value(tokens[p].lower);
+    if (value && *value >= 2) return tokens[p].text;
+  }
+  return std::nullopt;
+}
+
+
+// "three servers", "twenty spaces", "exactly four cars": a number word
+// before a noun of an empty whole-number input (or after a word that
+// qualifies that input in a result) is a count, placed as any value is. The
+// question's tokens with those words read as numbers; none where there are none.
+std::optional<TokenList> with_counts_in_words(const ReaderContext& ctx, const ReaderState& state,
+                                              const std::vector<const pack::InputSpec*>& inputs) {
+  const TokenList& tokens = ctx.tokens;
+  std::optional<TokenList> counted;
+  for (const pack::InputSpec* input : inputs) {
+    if (input->type != "integer" || ctx.kind_dimension(*input)) continue;
+    const StringSet& words = input_word_set(*input);
+    StringSet qualifying;
+    for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+      for (const std::string& word : words_qualifying_symbol(output.meaning, input->symbol)) qualifying.insert(word);
+    }
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
+      const std::optional<int> value = number_word_value(tokens[p].lower);
+      if (!value) continue;
+      const bool qualified = p > 0 && qualifying.count(normalize_word(tokens[p - 1].lower)) != 0;
+      if (!qualified && !counts_input_noun(tokens, p, words)) continue;
+      if (!counted) counted = tokens;
+      Token& number = (*counted)[p];
+      number.kind = TokenKind::Number;
+      number.number = *value;
+    }
+  }
+  return counted;
+}
+
 }  // namespace
 
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
-  const TokenList& tokens = ctx.tokens;
+  std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
+  const std::optional<TokenList> counted = with_counts_in_words(ctx, state, inputs);
+  const TokenList& tokens = counted ? *counted : ctx.tokens;
   std::vector<std::size_t> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] && !follows_caret(tokens, p)) numbers.push_back(p);
   }
-  std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
   // One value for all needs the list of all it stands for ("arrivals at 0, 10 and 15 s").
   const bool list_read = std::any_of(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(), [&](const pack::InputSpec& input) {
     return input.type == "vector" && state.read_inputs.count(input.symbol) != 0;
@@ -2039,6 +2110,15 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   reading.unread += assignment.unassigned_rows.size();
   for (std::size_t r : assignment.unassigned_rows) state.unplaced_numbers.push_back(numbers[r]);
+  // An optional count left to its default while the question counts
+  // something in words ("two ticket windows") may be that count: ask.
+  for (std::size_t c : assignment.unassigned_columns) {
+    if (inputs[c]->required || inputs[c]->type != "integer" || ctx.kind_dimension(*inputs[c])) continue;
+    if (const std::optional<std::string> word = unplaced_count_word(tokens, state)) {
+      reading.doubts.push_back("the count '" + *word + "' could not be placed; give " + inputs[c]->symbol +
+                               " as a number");
+    }
+  }
 }
 
 namespace {
@@ -2234,78 +2314,6 @@ void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       put_input(state.read_inputs, input->symbol, raw_text(*named));
     } else if (matches.size() > 1) {
       reading.doubts.push_back("several values of " + input->symbol + " are written");
-    }
-  }
-}
-
-namespace {
-
-constexpr std::size_t kCountedNounReach = 2;  // "three loading bays"
-
-// A word of the input among the next words after the number word, before any
-// value, symbol or unit.
-bool counts_input_noun(const TokenList& tokens, std::size_t p, const StringSet& words) {
-  for (std::size_t k = p + 1; k < tokens.size() && k <= p + kCountedNounReach; ++k) {
-    if (tokens[k].kind != TokenKind::Word || read_stated_unit(tokens, k - 1)) return false;
-    const std::string normal = normalize_word(tokens[k].lower);
-    if (!is_generic_data_word(normal) && words.count(normal) != 0) return true;
-  }
-  return false;
-}
-
-// A count written as a word ("two") that no input took, from two upwards:
-// "one" also reads as "a", and "zero" counts nothing.
-std::optional<std::string> unplaced_count_word(const TokenList& tokens, const ReaderState& state) {
-  for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
-    const std::optional<int> value = number_word_value(tokens[p].lower);
-    if (value && *value >= 2) return tokens[p].text;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-void read_counted_number_words(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
-  const TokenList& tokens = ctx.tokens;
-  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
-    if (input->type != "integer" || ctx.kind_dimension(*input)) continue;
-    const StringSet words = input_word_set(*input);
-    std::optional<int> found;
-    std::vector<QualifiedValue> qualified;
-    std::size_t counted = 0;
-    for (std::size_t p = 0; p < tokens.size(); ++p) {
-      if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
-      const std::optional<int> value = number_word_value(tokens[p].lower);
-      if (!value) continue;
-      // "exactly four cars": the count of "P(exactly n arrivals)", for that result only.
-      std::vector<QualifiedValue> results;
-      if (p > 0) {
-        const std::string before = normalize_word(tokens[p - 1].lower);
-        for (const pack::OutputSpec& output : ctx.procedure.outputs) {
-          if (words_qualifying_symbol(output.meaning, input->symbol).count(before) == 0) continue;
-          results.push_back(QualifiedValue{output.symbol, input->symbol,
-                                           "the words before '" + tokens[p].text + "' describe a result, not " +
-                                               input->symbol});
-        }
-      }
-      if (results.empty() && !counts_input_noun(tokens, p, words)) continue;
-      found = value;
-      qualified = std::move(results);
-      ++counted;
-    }
-    // Two counts of the input's noun leave it to the asker.
-    if (counted == 1) {
-      put_input(state.read_inputs, input->symbol, raw_int(*found));
-      for (QualifiedValue& value : qualified) state.qualified_values.push_back(std::move(value));
-      continue;
-    }
-    // An optional count left to its default while the question counts
-    // something in words ("two ticket windows") may be that count: ask.
-    if (input->required) continue;
-    if (const std::optional<std::string> word = unplaced_count_word(tokens, state)) {
-      reading.doubts.push_back("the count '" + *word + "' could not be placed; give " + input->symbol +
-                               " as a number");
     }
   }
 }
