@@ -2112,10 +2112,13 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (std::size_t r : assignment.unassigned_rows) state.unplaced_numbers.push_back(numbers[r]);
   // An optional count left to its default while the question counts
   // something in words ("two ticket windows") may be that count: ask.
-  for (std::size_t c : assignment.unassigned_columns) {
-    if (inputs[c]->required || inputs[c]->type != "integer" || ctx.kind_dimension(*inputs[c])) continue;
+  for (const pack::InputSpec* input : inputs) {
+    if (input->required || input->type != "integer" || ctx.kind_dimension(*input) ||
+        state.read_inputs.count(input->symbol) != 0) {
+      continue;
+    }
     if (const std::optional<std::string> word = unplaced_count_word(tokens, state)) {
-      reading.doubts.push_back("the count '" + *word + "' could not be placed; give " + inputs[c]->symbol +
+      reading.doubts.push_back("the count '" + *word + "' could not be placed; give " + input->symbol +
                                " as a number");
     }
   }
