@@ -214,5 +214,16 @@ TEST(ValuePlacement, ASpeedLostOrGainedEverySecondIsAnAcceleration) {
   expect_solved(cases);
 }
 
+TEST(ValuePlacement, ASpanOfOneUnitAndACountInWordsAreValues) {
+  const Solved cases[] = {
+      // "the next minute" is a span of 1 min, "no car" a count of zero.
+      {"Some 90 cars an hour pass the gate. What is the chance that no car turns up within the next minute?",
+       "transport_poisson_arrivals", R"({"q":"90 1/hour","t":"1 minute","n":0})", "P_n"},
+      {"Poisson arrivals at 240 veh/h: probability of exactly two vehicles in a minute?", "transport_poisson_arrivals",
+       R"({"q":"240 veh/h","t":"1 minute","n":2})", "P_n"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport::question_tests
