@@ -43,6 +43,9 @@ TEST(ValuePlacement, ARateWrittenAsAPeriodAReciprocalOrInWordsIsARate) {
       {"M/M/1 with λ = 6 per min and 1/mu: 8 s. Time in system?", kMM1, R"({"lam":"6 1/min","mu":"0.125 1/s"})", "W"},
       {"Toll booth: cars arrive 70 an hour and it can serve 90 an hour. Utilisation?", kMM1,
        R"({"lam":"70 1/hour","mu":"90 1/hour"})", "rho"},
+      // "each" before a time divides as "per" does, after a verb alone too.
+      {"M/M/1 toll booth: it can serve 90 cars an hour while 60 arrive each hour. Utilisation?", kMM1,
+       R"({"lam":"60 1/hour","mu":"90 1/hour"})", "rho"},
   };
   expect_solved(cases);
 }

@@ -1807,7 +1807,9 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     complete_short_names(inputs, words, ctx.index, s.context);
     // "40 arrivals per hour": the thing counted says which rate.
     // "30 cars arrive per hour": so does what they do, written within the rate.
-    if (s.unit && s.unit->used >= 2 && is_counted_thing(tokens[p + 1].lower)) {
+    // "300 arrive each hour": or what they do alone, in a rate read from words.
+    const bool rate_in_words = s.unit && s.unit->text.starts_with("1/") && tokens[p + 1].kind == TokenKind::Word;
+    if (s.unit && s.unit->used >= 2 && (is_counted_thing(tokens[p + 1].lower) || rate_in_words)) {
       for (std::size_t k = p + 1; k < p + s.unit->used; ++k) {
         const std::string& word = tokens[k].lower;
         if (tokens[k].kind != TokenKind::Word || word == "per" || word == "a" || word == "an") continue;
