@@ -440,8 +440,9 @@ std::optional<std::string> unit_of_bare_named_value(const ReaderContext& ctx, co
 bool stands_alone(const TokenList& tokens, std::size_t j) {
   if (j + 1 >= tokens.size()) return true;
   const Token& next = tokens[j + 1];
+  // "5.0mss": a word joined to the number is a unit not read, never none.
   if (next.kind == TokenKind::Word) {
-    return next.lower != "to" && next.lower != "and" && next.lower != "or" && next.lower != "x" &&
+    return next.space_before && next.lower != "to" && next.lower != "and" && next.lower != "or" && next.lower != "x" &&
            next.lower != "by";
   }
   return next.text == "," || next.text == ";" || next.text == "." || next.text == ")" || next.text == "?";
