@@ -164,6 +164,10 @@ TEST(ValuePlacement, WhereNeitherWordsNorUnitsTellTheValueIsAskedBack) {
       "Running time: stops 1.2 km apart, top speed 70 km/h, 1.1 m/s² and 1.3 m/s²",
       // A cut name that opens two words of the inputs tells neither.
       "Lane closure: demand 2500 veh/h, ca 3600 veh/h, 1200 veh/h for 40 min. Longest queue?",
+      // A bare speed named by its symbol: 100 could be km/h as well as m/s.
+      "Greenshields shockwave: vf 100, kj 150 veh/km, k1 30 veh/km, k2 90 veh/km",
+      // Bare densities, per metre or per km, and the question writes no unit for them.
+      "Greenshields shockwave: vf 100 km/h, kj 150, k1 30, k2 90",
   };
   for (const char* question : questions) {
     const qv::JsonValue answer = ask(question);
@@ -192,19 +196,6 @@ TEST(ValuePlacement, AShortFormOrANameWordBeforeAValueNamesItsInput) {
        "u"},
   };
   expect_solved(cases);
-}
-
-TEST(ValuePlacement, ABareSpeedRateOrDensityNamedBySymbolIsAskedBack) {
-  const char* const questions[] = {
-      // 100 could be km/h as well as m/s.
-      "Greenshields shockwave: vf 100, kj 150 veh/km, k1 30 veh/km, k2 90 veh/km",
-      // A density per metre or per km, and the question writes none.
-      "Greenshields shockwave: vf 100 km/h, kj 150, k1 30, k2 90",
-  };
-  for (const char* question : questions) {
-    const qv::JsonValue answer = ask(question);
-    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
-  }
 }
 
 TEST(ValuePlacement, ASpeedLostOrGainedEverySecondIsAnAcceleration) {
