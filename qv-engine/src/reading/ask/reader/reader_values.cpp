@@ -1718,8 +1718,9 @@ std::optional<std::string> unplaced_count_word(const TokenList& tokens, const Re
 
 // "three servers", "twenty spaces", "exactly four cars": a number word
 // before a noun of an empty whole-number input (or after a word that
-// qualifies that input in a result) is a count, placed as any value is. The
-// question's tokens with those words read as numbers; none where there are none.
+// qualifies that input in a result) is a count, placed as any value is; two
+// such counts of one input are neither. The question's tokens with those
+// words read as numbers; none where there are none.
 std::optional<TokenList> with_counts_in_words(const ReaderContext& ctx, const ReaderState& state,
                                               const std::vector<const pack::InputSpec*>& inputs) {
   const TokenList& tokens = ctx.tokens;
@@ -1731,17 +1732,20 @@ std::optional<TokenList> with_counts_in_words(const ReaderContext& ctx, const Re
     for (const pack::OutputSpec& output : ctx.procedure.outputs) {
       for (const std::string& word : words_qualifying_symbol(output.meaning, input->symbol)) qualifying.insert(word);
     }
+    std::vector<std::pair<std::size_t, int>> counts;
     for (std::size_t p = 0; p < tokens.size(); ++p) {
       if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
       const std::optional<int> value = number_word_value(tokens[p].lower);
       if (!value) continue;
       const bool qualified = p > 0 && qualifying.count(normalize_word(tokens[p - 1].lower)) != 0;
-      if (!qualified && !counts_input_noun(tokens, p, words)) continue;
-      if (!counted) counted = tokens;
-      Token& number = (*counted)[p];
-      number.kind = TokenKind::Number;
-      number.number = *value;
+      if (qualified || counts_input_noun(tokens, p, words)) counts.emplace_back(p, *value);
     }
+    // Two counts of the input's noun ("two lanes then three lanes") leave it to the asker.
+    if (counts.size() != 1) continue;
+    if (!counted) counted = tokens;
+    Token& number = (*counted)[counts.front().first];
+    number.kind = TokenKind::Number;
+    number.number = counts.front().second;
   }
   return counted;
 }
