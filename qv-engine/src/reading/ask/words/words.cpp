@@ -153,8 +153,10 @@ std::vector<std::string> words_shortened(std::string_view cut, const std::vector
   for (const std::string& word : name) {
     if (word.size() > cut.size() && word.starts_with(cut)) return {word};
   }
-  // Real words have vowels; a form without one is no word of its own.
-  if (opening_only || has_vowel(cut) || utf8_char_count(cut) != cut.size()) return {};
+  // Real words have vowels; a short form without one is no word of its own,
+  // and short: a longer run of consonants ("ttdhcw") is made up.
+  constexpr std::size_t kLongestForm = 4;
+  if (opening_only || cut.size() > kLongestForm || has_vowel(cut) || utf8_char_count(cut) != cut.size()) return {};
   for (std::size_t k = 0; k + cut.size() <= name.size(); ++k) {
     bool initials = true;
     for (std::size_t n = 0; n < cut.size() && initials; ++n) initials = name[k + n].starts_with(cut[n]);

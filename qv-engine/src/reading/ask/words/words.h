@@ -23,7 +23,7 @@ std::string normalize_word(std::string_view word);
 std::vector<std::string> content_words(std::string_view text);
 
 // The words of a name a short form stands for, in the order written: the
-// word it opens ("cap" of "capacity"); for a form of three letters or more
+// word it opens ("cap" of "capacity"); for a form of three or four letters
 // without a vowel also the words in a row it gives the initials of ("prt" of
 // "perception reaction time"), or the word whose letters it keeps in order
 // from the first ("brk" of "braking"). Empty where it shortens none. A form
