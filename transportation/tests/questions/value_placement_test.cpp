@@ -43,6 +43,9 @@ TEST(ValuePlacement, ARateWrittenAsAPeriodAReciprocalOrInWordsIsARate) {
       {"M/M/1 with λ = 6 per min and 1/mu: 8 s. Time in system?", kMM1, R"({"lam":"6 1/min","mu":"0.125 1/s"})", "W"},
       {"Toll booth: cars arrive 70 an hour and it can serve 90 an hour. Utilisation?", kMM1,
        R"({"lam":"70 1/hour","mu":"90 1/hour"})", "rho"},
+      // "each" before a time divides as "per" does, after a verb alone too.
+      {"M/M/1 toll booth: it can serve 90 cars an hour while 60 arrive each hour. Utilisation?", kMM1,
+       R"({"lam":"60 1/hour","mu":"90 1/hour"})", "rho"},
   };
   expect_solved(cases);
 }
@@ -161,11 +164,59 @@ TEST(ValuePlacement, WhereNeitherWordsNorUnitsTellTheValueIsAskedBack) {
       "Running time: stops 1.2 km apart, top speed 70 km/h, 1.1 m/s² and 1.3 m/s²",
       // A cut name that opens two words of the inputs tells neither.
       "Lane closure: demand 2500 veh/h, ca 3600 veh/h, 1200 veh/h for 40 min. Longest queue?",
+      // A bare speed named by its symbol: 100 could be km/h as well as m/s.
+      "Greenshields shockwave: vf 100, kj 150 veh/km, k1 30 veh/km, k2 90 veh/km",
+      // Bare densities, per metre or per km, and the question writes no unit for them.
+      "Greenshields shockwave: vf 100 km/h, kj 150, k1 30, k2 90",
   };
   for (const char* question : questions) {
     const qv::JsonValue answer = ask(question);
     EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
   }
+}
+
+TEST(ValuePlacement, AShortFormOrANameWordBeforeAValueNamesItsInput) {
+  const Solved cases[] = {
+      // Initials of the input's name ("height of the centre of gravity"), and a
+      // bare value after its name word in the kind's unit.
+      {"Lateral load transfer: 1300 kg, a_y 5 m/s2, hcg 0.6 m, track 1.6", "transport_lateral_load_transfer",
+       R"({"m":"1300 kg","a_y":"5 m/s2","h":"0.6 m","t_w":"1.6 m"})", "dW"},
+      // The letters of "braking" kept in order, and a word cut short before a
+      // bare value, which takes the unit written for its dimension.
+      {"Station stop headway, moving block: line speed 70 km/h, acc 1.1, brk 1.0 m/s2, train 120 m, dwell 25 s",
+       "transport_rail_station_headway",
+       R"({"v":"70 km/h","a":"1.1 m/s2","b":"1.0 m/s2","L_t":"120 m","t_d":"25 s"})", "h"},
+      // Symbols written without their underscore before bare lengths.
+      {"Understeer gradient: m 1500 kg, L 2.7, lf 1.25, Cf 80 kN/rad, Cr 95 kN/rad", "transport_understeer_gradient",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.25 m","C_f":"80 kN/rad","C_r":"95 kN/rad"})", "K"},
+      // A bare value takes the one unit the question writes for its dimension.
+      {"Greenshields shockwave: free-flow speed 100 km/h, kj 150, upstream density 30 veh/km, downstream density 90 "
+       "veh/km",
+       "transport_greenshields_shockwave", R"({"vf":"100 km/h","kj":"150 veh/km","k1":"30 veh/km","k2":"90 veh/km"})",
+       "u"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ValuePlacement, ASpeedLostOrGainedEverySecondIsAnAcceleration) {
+  const Solved cases[] = {
+      {"Braking distance from 80 km/h if the car loses 5 metres per second of speed every second",
+       "transport_braking_distance", R"({"v":"80 km/h","a":"5 m/s/s"})", "d"},
+      {"Braking distance from 60 km/h when the brakes take off 4 meters per second every second",
+       "transport_braking_distance", R"({"v":"60 km/h","a":"4 m/s/s"})", "d"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ValuePlacement, ASpanOfOneUnitAndACountInWordsAreValues) {
+  const Solved cases[] = {
+      // "the next minute" is a span of 1 min, "no car" a count of zero.
+      {"Some 90 cars an hour pass the gate. What is the chance that no car turns up within the next minute?",
+       "transport_poisson_arrivals", R"({"q":"90 1/hour","t":"1 minute","n":0})", "P_n"},
+      {"Poisson arrivals at 240 veh/h: probability of exactly two vehicles in a minute?", "transport_poisson_arrivals",
+       R"({"q":"240 veh/h","t":"1 minute","n":2})", "P_n"},
+  };
+  expect_solved(cases);
 }
 
 }  // namespace

@@ -389,6 +389,30 @@ bool lasts_for_a_time(const TokenList& tokens, std::size_t after) {
 // "at all" after a count of zero says it again.
 bool at_all_after(const TokenList& tokens, std::size_t k) { return words_at(tokens, k, {"at", "all"}); }
 
+// "in a minute", "within the next hour", "over the following minute": one
+// unit of time a span is written as, without a number; not a count's time
+// ("500 cars in an hour"). The position of the
+// word that stands for the 1 ("a", "an", "next", "following"), or none.
+std::optional<std::size_t> one_time_span_at(const TokenList& tokens, std::size_t i) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  static constexpr std::array<std::string_view, 4> kSpanWords{"in", "within", "during", "over"};
+  constexpr std::size_t kCountReach = 3;
+  if (std::find(kSpanWords.begin(), kSpanWords.end(), tokens[i].lower) == kSpanWords.end()) return std::nullopt;
+  // "500 cars in an hour" is a rate, read as one elsewhere.
+  for (std::size_t k = i; k > 0 && i - k < kCountReach; --k) {
+    if (tokens[k - 1].kind == TokenKind::Number) return std::nullopt;
+  }
+  std::size_t one = i + 1;
+  if (words_at(tokens, one, {"the", "next"}) || words_at(tokens, one, {"the", "following"})) {
+    ++one;
+  } else if (!words_at(tokens, one, {"a"}) && !words_at(tokens, one, {"an"})) {
+    return std::nullopt;
+  }
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), one);
+  if (!unit || unit->used != 1 || !units::dimension_eq(unit->unit.dim, kTime)) return std::nullopt;
+  return one;
+}
+
 }  // namespace
 
 TokenList with_number_words_read(TokenList tokens) {
@@ -418,6 +442,13 @@ TokenList with_number_words_read(TokenList tokens) {
       zero.number = 0.0;
       zero.text = zero.lower = "0";
       tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(noun));
+      continue;
+    }
+    if (const std::optional<std::size_t> one = one_time_span_at(tokens, i)) {
+      Token& number = tokens[*one];
+      number.kind = TokenKind::Number;
+      number.number = 1.0;
+      number.text = number.lower = "1";
       continue;
     }
     const std::optional<WordedNumber> worded = worded_number_at(tokens, i);

@@ -186,6 +186,17 @@ std::optional<UnitFactor> unit_factor_at(const Token* tokens, std::size_t count,
   return UnitFactor{text, symbols->unit, at + symbols->used - 1, false};
 }
 
+// The position of "every" that divides a speed by the time after it ("per
+// second every second", "per second of speed every second"), or 0.
+std::size_t speed_change_joint(const Token* tokens, std::size_t count, std::size_t at, const std::string& text) {
+  static const units::Dimension kSpeed = units::parse_unit("m/s").value().dim;
+  std::size_t every = at;
+  if (every + 2 < count && tokens[every].lower == "of" && tokens[every + 1].lower == "speed") every += 2;
+  if (every + 1 >= count || tokens[every].lower != "every") return 0;
+  const TextResult<units::Unit> unit = units::parse_unit(text);
+  return unit.ok() && units::dimension_eq(unit.value().dim, kSpeed) ? every : 0;
+}
+
 // A unit in words composed as its symbols are: each unit word stands for its
 // symbol, "per" (or "a", "an" before a time) for "/", "square", "squared" for a
 // power, a space or a dot between factors for a product ("metres per second
@@ -207,8 +218,18 @@ std::optional<UnitReading> spelled_unit_after(const Token* tokens, std::size_t c
       per_time = mark.lower == "a" || mark.lower == "an";
       const bool dot = (mark.text == "." || mark.text == "*") && !mark.space_before && at + 1 < count &&
                        !tokens[at + 1].space_before;
-      by_space = mark.space_before && mark.kind == TokenKind::Word && mark.lower != "per" && !per_time;
-      if (mark.lower == "per" || per_time) {
+      // "3 metres per second every second", "2 m/s of speed every second":
+      // a speed gained or lost each time unit is an acceleration.
+      const std::size_t every = speed_change_joint(tokens, count, at, text);
+      if (every != 0) {
+        per_time = true;
+        at = every;
+      }
+      by_space = every == 0 && mark.space_before && mark.kind == TokenKind::Word && mark.lower != "per" && !per_time;
+      if (every != 0) {
+        joint = '/';
+        ++at;
+      } else if (mark.lower == "per" || per_time) {
         joint = '/';
         ++at;
       } else if (dot) {

@@ -116,6 +116,23 @@ void add_json_words(StringSet& set, const JsonValue& value) {
   }
 }
 
+// "prt", "hcg": the initials of words in a row of an input's name, where they
+// make a short form (the reader then places the value by those words).
+void add_name_initials(StringSet& words, const pack::InputSpec& input) {
+  constexpr std::size_t kFewest = 3;
+  constexpr std::size_t kMost = 4;
+  const std::vector<std::string> name = content_words(input.meaning);
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    std::string initials;
+    for (std::size_t n = k; n < name.size() && n - k < kMost; ++n) {
+      initials += name[n].front();
+      const std::vector<std::string> row(name.begin() + static_cast<std::ptrdiff_t>(k),
+                                         name.begin() + static_cast<std::ptrdiff_t>(n + 1));
+      if (initials.size() >= kFewest && words_shortened(initials, name) == row) words.insert(initials);
+    }
+  }
+}
+
 std::vector<std::string> vocabulary_of(const AskIndex& index, const pack::Pack& pack) {
   StringSet words;
   for (const IndexedCapability& cap : index.capabilities) {
@@ -126,7 +143,10 @@ std::vector<std::string> vocabulary_of(const AskIndex& index, const pack::Pack& 
   for (const auto& [phrase, target] : pack.labels) add_content_words(words, phrase);
   // "vmax 80 km/h": a symbol written without its "_".
   for (const pack::Procedure& procedure : pack.procedures) {
-    for (const pack::InputSpec& input : procedure.inputs) words.insert(joined_symbol(utf8_lower(input.symbol)));
+    for (const pack::InputSpec& input : procedure.inputs) {
+      words.insert(joined_symbol(utf8_lower(input.symbol)));
+      add_name_initials(words, input);
+    }
     for (const pack::OutputSpec& output : procedure.outputs) words.insert(joined_symbol(utf8_lower(output.symbol)));
   }
   std::vector<std::string> sorted(words.begin(), words.end());
@@ -145,8 +165,15 @@ constexpr std::size_t kShortestCutWord = 3;
 bool is_cut_vocabulary_word(const AskIndex& index, const std::string& word) {
   if (word.size() < kShortestCutWord) return false;
   const auto next = std::lower_bound(index.vocabulary.begin(), index.vocabulary.end(), word);
-  return next != index.vocabulary.end() && next->size() > word.size() && next->starts_with(word);
+  if (next != index.vocabulary.end() && next->size() > word.size() && next->starts_with(word)) return true;
+  // "brk": the letters of a word of the model kept in order from its first.
+  for (auto it = std::lower_bound(index.vocabulary.begin(), index.vocabulary.end(), word.substr(0, 1));
+       it != index.vocabulary.end() && it->starts_with(word.front()); ++it) {
+    if (!words_shortened(word, {*it}).empty()) return true;
+  }
+  return false;
 }
+
 
 void add_input_signatures(AskIndex& index, const pack::Procedure& procedure) {
   index.input_signatures[input_kind_pairs(procedure.inputs, true)].push_back(procedure.key);

@@ -65,6 +65,10 @@ void read_implied_speeds(const ReaderContext& ctx, ReaderState& state);
 void check_motion_stated(const ReaderContext& ctx, Reading& reading);
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// One scored placement of the values left: each value's words, before and
+// after it in its own clause ("a 35 s effective red", "-0.7 for car", "three
+// booths"), against every input's names, its unit against their kinds; the
+// assignment taken only where it is the one clear best.
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // The items a meaning says its value is of: the word after "per", "each" or
 // "every" ("service rate per server (..., each booth ...)": server, booth).
@@ -78,8 +82,6 @@ void read_written_counts(const ReaderContext& ctx, ReaderState& state, Reading& 
 // "Erlang B: 25 spaces": a symbol that ends two words of a capability's name
 // with the word before it names no input.
 bool symbol_written_in_a_name(const pack::Pack& pack, const TokenList& tokens, std::size_t i);
-// "three servers": a number word before a noun of a still empty whole-number input.
-void read_counted_number_words(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // "level grade", "on the flat", "the road is level": a grade of 0 on the
 // capability's one road grade, where no value was read for it.

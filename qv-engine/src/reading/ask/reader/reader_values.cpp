@@ -407,6 +407,47 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
   return bare_fraction_value(input, tokens[j].number, reading);
 }
 
+// The unit a bare value named by its input's symbol is read in ("L 2.8",
+// "tc 6.5", "kj 140, k2 100 veh/km"): the one unit the question writes for
+// values of its dimension; where it writes none, the kind's unit, except for
+// speeds, rates and densities, which are as often written per hour or per km
+// as per second or per metre: those are asked back.
+std::optional<std::string> unit_of_bare_named_value(const ReaderContext& ctx, const pack::InputSpec& input) {
+  const auto kind = ctx.pack.kinds.find(input.kind);
+  if (kind == ctx.pack.kinds.end() || units::is_dimensionless(kind->second.dim)) return std::nullopt;
+  const units::Dimension& dim = kind->second.dim;
+  std::optional<std::string> written;
+  for (std::size_t p = 0; p < ctx.tokens.size(); ++p) {
+    if (ctx.tokens[p].kind != TokenKind::Number) continue;
+    const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, p);
+    if (!unit || !units::dimension_eq(unit->unit.dim, dim)) continue;
+    if (written && *written != unit->text) return std::nullopt;
+    written = unit->text;
+  }
+  if (written) return written;
+  static const std::array<units::Dimension, 3> kWrittenOtherwise{units::parse_unit("m/s").value().dim,
+                                                                units::parse_unit("1/m").value().dim,
+                                                                units::parse_unit("1/s").value().dim};
+  for (const units::Dimension& other : kWrittenOtherwise) {
+    if (units::dimension_eq(dim, other)) return std::nullopt;
+  }
+  return kind->second.unit;
+}
+
+// Whether a bare value ends where it stands: at the end, before a mark that
+// ends a clause or before another name. "accel 30 -> 70 mph", "30 to 70"
+// run on to a value whose unit they share, and "2 x 3" to another factor.
+bool stands_alone(const TokenList& tokens, std::size_t j) {
+  if (j + 1 >= tokens.size()) return true;
+  const Token& next = tokens[j + 1];
+  // "5.0mss": a word joined to the number is a unit not read, never none.
+  if (next.kind == TokenKind::Word) {
+    return next.space_before && next.lower != "to" && next.lower != "and" && next.lower != "or" && next.lower != "x" &&
+           next.lower != "by";
+  }
+  return next.text == "," || next.text == ";" || next.text == "." || next.text == ")" || next.text == "?";
+}
+
 // A symbol written straight before its value, without "=" ("C_D 0.29",
 // "l_f 1.1 m"): the value only when its unit fits the input, and no doubt.
 std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
@@ -415,7 +456,14 @@ std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, co
   if (!is_number_type(input.type)) return std::nullopt;
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
-  if (dim && (!unit || !unit_fits_dimension(*unit, *dim))) return std::nullopt;
+  if (dim && !unit) {
+    if (!stands_alone(tokens, j)) return std::nullopt;
+    const std::optional<std::string> bare = unit_of_bare_named_value(ctx, input);
+    if (!bare) return std::nullopt;
+    reading.made_values.push_back(MadeValue{input.symbol, tokens[j].text});
+    return raw_text(tokens[j].text + " " + *bare);
+  }
+  if (dim && !unit_fits_dimension(*unit, *dim)) return std::nullopt;
   if (!dim && unit && !units::is_dimensionless(unit->unit.dim)) return std::nullopt;
   if (unit) {
     for (std::size_t k = 1; k <= unit->used && j + k < tokens.size(); ++k) state.used_tokens[j + k] = true;
@@ -512,6 +560,39 @@ const pack::InputSpec* input_listing_name(const pack::Procedure& procedure, cons
 const pack::InputSpec* input_aliased(const ReaderContext& ctx, const std::string& lower) {
   if (utf8_char_count(lower) < 2 || ctx.index.input_symbols.count(lower) == 0) return nullptr;
   return input_listing_name(ctx.procedure, lower);
+}
+
+// The one input a short form written before a value names ("hcg 0.55",
+// "brk 1.2 m/s2"): a word no capability uses, of three letters or more, that
+// shortens the name of that input and of no other.
+const pack::InputSpec* input_short_named(const ReaderContext& ctx, const Token& word, bool bare) {
+  const std::string& cut = word.lower;
+  // A word of the model names a value by a cut only where no unit does ("acc 1.0").
+  const bool known = ctx.index.term_weights.count(normalize_word(cut)) != 0;
+  if (is_stop_word(cut) || (known && !bare)) return nullptr;
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (words_shortened(cut, content_words(input.meaning), known).empty()) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+// "track 1.55", "wheelbase 2.6": the one input of a unit whose name holds
+// the word written straight before a value without one; such a value is
+// placed by that word alone, since no unit tells its input.
+const pack::InputSpec* input_of_name_word(const ReaderContext& ctx, const Token& word) {
+  const std::string normal = normalize_word(word.lower);
+  if (is_stop_word(normal) || is_generic_data_word(normal)) return nullptr;
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    const std::vector<std::string> name = content_words(input.meaning);
+    if (std::find(name.begin(), name.end(), normal) == name.end()) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found != nullptr && ctx.kind_dimension(*found) ? found : nullptr;
 }
 
 // The input a word written straight before a number names: a one-letter
@@ -869,6 +950,9 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
         !unit_text[i]) {
       const pack::InputSpec* input = input_symbol_before_value(ctx.procedure, tokens[i]);
       if (input == nullptr && !is_stop_word(tokens[i].lower)) input = input_aliased(ctx, tokens[i].lower);
+      const bool bare = !read_stated_unit(tokens, i + 1);
+      if (input == nullptr) input = input_short_named(ctx, tokens[i], bare);
+      if (input == nullptr && bare) input = input_of_name_word(ctx, tokens[i]);
       if (input == nullptr || state.read_inputs.count(input->symbol) != 0) continue;
       if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state, reading)) {
         put_input(state.read_inputs, input->symbol, std::move(*value));
@@ -1577,38 +1661,105 @@ void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, s
   }
 }
 
-// "cap 4000 veh/h", "acc 1.0": a word of three letters or more that opens
-// exactly one word of the inputs' names, and is none itself, is that word cut short.
-void complete_cut_words(const std::vector<StringSet>& words, std::vector<ContextWord>& context) {
-  constexpr std::size_t kShortestCut = 3;
+// "cap 4000 veh/h", "acc 1.0", "brk 1.2 m/s2", "prt 2.5 s": a word of three
+// letters or more that is no word of any capability, nor of the inputs'
+// names, and shortens the name of exactly one input, stands for the words it
+// shortens. Written right before or after the value, it names the value as
+// those words would.
+void complete_short_names(const std::vector<const pack::InputSpec*>& inputs, const std::vector<StringSet>& words,
+                          const AskIndex& index, std::vector<ContextWord>& context) {
   const std::size_t given = context.size();
   for (std::size_t k = 0; k < given; ++k) {
     const std::string cut = context[k].word;
-    if (utf8_char_count(cut) < kShortestCut || is_stop_word(cut)) continue;
-    std::optional<std::string> whole;
+    if (is_stop_word(cut)) continue;
+    const bool known = index.term_weights.count(cut) != 0;
+    std::optional<std::vector<std::string>> whole;
     bool several = false;
-    bool itself = false;
-    for (const StringSet& set : words) {
-      for (const std::string& word : set) {
-        itself |= word == cut;
-        if (word.size() <= cut.size() || !word.starts_with(cut)) continue;
-        several |= whole && *whole != word;
-        whole = word;
+    for (std::size_t c = 0; c < inputs.size() && !several; ++c) {
+      if (words[c].count(cut) != 0) {
+        several = true;
+        break;
       }
+      std::vector<std::string> shortened = words_shortened(cut, content_words(inputs[c]->meaning), known);
+      if (shortened.empty()) continue;
+      several = whole && *whole != shortened;
+      whole = std::move(shortened);
     }
-    if (whole && !several && !itself) context.push_back(ContextWord{*whole, context[k].weight});
+    if (!whole || several) continue;
+    for (const std::string& word : *whole) context.push_back(ContextWord{word, context[k].weight});
   }
+}
+
+
+constexpr std::size_t kCountedNounReach = 2;  // "three loading bays"
+
+// A word of the input among the next words after the number word, before any
+// value, symbol or unit.
+bool counts_input_noun(const TokenList& tokens, std::size_t p, const StringSet& words) {
+  for (std::size_t k = p + 1; k < tokens.size() && k <= p + kCountedNounReach; ++k) {
+    if (tokens[k].kind != TokenKind::Word || read_stated_unit(tokens, k - 1)) return false;
+    const std::string normal = normalize_word(tokens[k].lower);
+    if (!is_generic_data_word(normal) && words.count(normal) != 0) return true;
+  }
+  return false;
+}
+
+// A count written as a word ("two") that no input took, from two upwards:
+// "one" also reads as "a", and "zero" counts nothing.
+std::optional<std::string> unplaced_count_word(const TokenList& tokens, const ReaderState& state) {
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
+    const std::optional<int> value = number_word_value(tokens[p].lower);
+    if (value && *value >= 2) return tokens[p].text;
+  }
+  return std::nullopt;
+}
+
+
+// "three servers", "twenty spaces", "exactly four cars": a number word
+// before a noun of an empty whole-number input (or after a word that
+// qualifies that input in a result) is a count, placed as any value is; two
+// such counts of one input are neither. The question's tokens with those
+// words read as numbers; none where there are none.
+std::optional<TokenList> with_counts_in_words(const ReaderContext& ctx, const ReaderState& state,
+                                              const std::vector<const pack::InputSpec*>& inputs) {
+  const TokenList& tokens = ctx.tokens;
+  std::optional<TokenList> counted;
+  for (const pack::InputSpec* input : inputs) {
+    if (input->type != "integer" || ctx.kind_dimension(*input)) continue;
+    const StringSet& words = input_word_set(*input);
+    StringSet qualifying;
+    for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+      for (const std::string& word : words_qualifying_symbol(output.meaning, input->symbol)) qualifying.insert(word);
+    }
+    std::vector<std::pair<std::size_t, int>> counts;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
+      const std::optional<int> value = number_word_value(tokens[p].lower);
+      if (!value) continue;
+      const bool qualified = p > 0 && qualifying.count(normalize_word(tokens[p - 1].lower)) != 0;
+      if (qualified || counts_input_noun(tokens, p, words)) counts.emplace_back(p, *value);
+    }
+    // Two counts of the input's noun ("two lanes then three lanes") leave it to the asker.
+    if (counts.size() != 1) continue;
+    if (!counted) counted = tokens;
+    Token& number = (*counted)[counts.front().first];
+    number.kind = TokenKind::Number;
+    number.number = counts.front().second;
+  }
+  return counted;
 }
 
 }  // namespace
 
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
-  const TokenList& tokens = ctx.tokens;
+  std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
+  const std::optional<TokenList> counted = with_counts_in_words(ctx, state, inputs);
+  const TokenList& tokens = counted ? *counted : ctx.tokens;
   std::vector<std::size_t> numbers;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] && !follows_caret(tokens, p)) numbers.push_back(p);
   }
-  std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
   // One value for all needs the list of all it stands for ("arrivals at 0, 10 and 15 s").
   const bool list_read = std::any_of(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(), [&](const pack::InputSpec& input) {
     return input.type == "vector" && state.read_inputs.count(input.symbol) != 0;
@@ -1658,10 +1809,12 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         tokens[p + extra + 1].lower.ends_with("er")) {
       s.context.push_back(ContextWord{"difference", 1.5f});
     }
-    complete_cut_words(words, s.context);
+    complete_short_names(inputs, words, ctx.index, s.context);
     // "40 arrivals per hour": the thing counted says which rate.
     // "30 cars arrive per hour": so does what they do, written within the rate.
-    if (s.unit && s.unit->used >= 2 && is_counted_thing(tokens[p + 1].lower)) {
+    // "300 arrive each hour": or what they do alone, in a rate read from words.
+    const bool rate_in_words = s.unit && s.unit->text.starts_with("1/") && tokens[p + 1].kind == TokenKind::Word;
+    if (s.unit && s.unit->used >= 2 && (is_counted_thing(tokens[p + 1].lower) || rate_in_words)) {
       for (std::size_t k = p + 1; k < p + s.unit->used; ++k) {
         const std::string& word = tokens[k].lower;
         if (tokens[k].kind != TokenKind::Word || word == "per" || word == "a" || word == "an") continue;
@@ -1964,6 +2117,18 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   reading.unread += assignment.unassigned_rows.size();
   for (std::size_t r : assignment.unassigned_rows) state.unplaced_numbers.push_back(numbers[r]);
+  // An optional count left to its default while the question counts
+  // something in words ("two ticket windows") may be that count: ask.
+  for (const pack::InputSpec* input : inputs) {
+    if (input->required || input->type != "integer" || ctx.kind_dimension(*input) ||
+        state.read_inputs.count(input->symbol) != 0) {
+      continue;
+    }
+    if (const std::optional<std::string> word = unplaced_count_word(tokens, state)) {
+      reading.doubts.push_back("the count '" + *word + "' could not be placed; give " + input->symbol +
+                               " as a number");
+    }
+  }
 }
 
 namespace {
@@ -2159,78 +2324,6 @@ void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       put_input(state.read_inputs, input->symbol, raw_text(*named));
     } else if (matches.size() > 1) {
       reading.doubts.push_back("several values of " + input->symbol + " are written");
-    }
-  }
-}
-
-namespace {
-
-constexpr std::size_t kCountedNounReach = 2;  // "three loading bays"
-
-// A word of the input among the next words after the number word, before any
-// value, symbol or unit.
-bool counts_input_noun(const TokenList& tokens, std::size_t p, const StringSet& words) {
-  for (std::size_t k = p + 1; k < tokens.size() && k <= p + kCountedNounReach; ++k) {
-    if (tokens[k].kind != TokenKind::Word || read_stated_unit(tokens, k - 1)) return false;
-    const std::string normal = normalize_word(tokens[k].lower);
-    if (!is_generic_data_word(normal) && words.count(normal) != 0) return true;
-  }
-  return false;
-}
-
-// A count written as a word ("two") that no input took, from two upwards:
-// "one" also reads as "a", and "zero" counts nothing.
-std::optional<std::string> unplaced_count_word(const TokenList& tokens, const ReaderState& state) {
-  for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
-    const std::optional<int> value = number_word_value(tokens[p].lower);
-    if (value && *value >= 2) return tokens[p].text;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-void read_counted_number_words(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
-  const TokenList& tokens = ctx.tokens;
-  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
-    if (input->type != "integer" || ctx.kind_dimension(*input)) continue;
-    const StringSet words = input_word_set(*input);
-    std::optional<int> found;
-    std::vector<QualifiedValue> qualified;
-    std::size_t counted = 0;
-    for (std::size_t p = 0; p < tokens.size(); ++p) {
-      if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
-      const std::optional<int> value = number_word_value(tokens[p].lower);
-      if (!value) continue;
-      // "exactly four cars": the count of "P(exactly n arrivals)", for that result only.
-      std::vector<QualifiedValue> results;
-      if (p > 0) {
-        const std::string before = normalize_word(tokens[p - 1].lower);
-        for (const pack::OutputSpec& output : ctx.procedure.outputs) {
-          if (words_qualifying_symbol(output.meaning, input->symbol).count(before) == 0) continue;
-          results.push_back(QualifiedValue{output.symbol, input->symbol,
-                                           "the words before '" + tokens[p].text + "' describe a result, not " +
-                                               input->symbol});
-        }
-      }
-      if (results.empty() && !counts_input_noun(tokens, p, words)) continue;
-      found = value;
-      qualified = std::move(results);
-      ++counted;
-    }
-    // Two counts of the input's noun leave it to the asker.
-    if (counted == 1) {
-      put_input(state.read_inputs, input->symbol, raw_int(*found));
-      for (QualifiedValue& value : qualified) state.qualified_values.push_back(std::move(value));
-      continue;
-    }
-    // An optional count left to its default while the question counts
-    // something in words ("two ticket windows") may be that count: ask.
-    if (input->required) continue;
-    if (const std::optional<std::string> word = unplaced_count_word(tokens, state)) {
-      reading.doubts.push_back("the count '" + *word + "' could not be placed; give " + input->symbol +
-                               " as a number");
     }
   }
 }

@@ -568,10 +568,17 @@ std::optional<UnitReading> rate_over_time_after(const TokenList& tokens, std::si
   return UnitReading{text, unit.value(), 2};
 }
 
+// "per", or "a", "an", "each", "every" before a time: a rate's "per".
+bool divides_by_time(const Token& word) {
+  const std::string& w = word.lower;
+  return w == "per" || w == "a" || w == "an" || w == "each" || w == "every";
+}
+
 std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::size_t p) {
   if (std::optional<UnitReading> rate = rate_over_time_after(tokens, p)) return rate;
   std::size_t k = p + 1;
-  if (k < tokens.size() && tokens[k].kind == TokenKind::Word && is_counted_thing(tokens[k].lower)) {
+  const bool counted = k < tokens.size() && tokens[k].kind == TokenKind::Word && is_counted_thing(tokens[k].lower);
+  if (counted) {
     // "60 cars/h", "300 trucks/hr": what is counted, over a time ("veh/h" is a unit of its own).
     if (k + 2 < tokens.size() && tokens[k + 1].text == "/" && !tokens[k + 1].space_before &&
         !tokens[k + 2].space_before && tokens[k + 2].kind == TokenKind::Word &&
@@ -582,8 +589,10 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
       if (unit.ok() && units::dimension_eq(unit.value().dim, kFrequency)) return UnitReading{text, unit.value(), 3};
     }
     ++k;
-    // "30 cars arrive per hour", "10 cars turn up an hour": the verb of what
-    // is counted may stand before the rate's time.
+  }
+  {
+    // "30 cars arrive per hour", "10 cars turn up an hour", "300 arrive each
+    // hour": the verb of what is counted may stand before the rate's time.
     constexpr std::size_t kMostVerbWords = 2;
     auto verb_word = [&](std::size_t at) {
       if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return false;
@@ -593,14 +602,12 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
     };
     std::size_t verb_end = k;
     while (verb_end < k + kMostVerbWords && verb_word(verb_end)) ++verb_end;
-    const bool per_after = verb_end > k && verb_end + 1 < tokens.size() &&
-                           (tokens[verb_end].lower == "per" || tokens[verb_end].lower == "a" ||
-                            tokens[verb_end].lower == "an");
+    const bool per_after = verb_end > k && verb_end + 1 < tokens.size() && divides_by_time(tokens[verb_end]);
     if (per_after) k = verb_end;
   }
-  // "70 an hour", "40 cars a minute": an article before a time divides as "per" does.
-  const bool article = k < tokens.size() && (tokens[k].lower == "a" || tokens[k].lower == "an");
-  if (k + 1 >= tokens.size() || (tokens[k].lower != "per" && !article) || tokens[k + 1].kind != TokenKind::Word) {
+  // "70 an hour", "40 cars a minute", "300 each hour": an article or "each"
+  // before a time divides as "per" does.
+  if (k + 1 >= tokens.size() || !divides_by_time(tokens[k]) || tokens[k + 1].kind != TokenKind::Word) {
     return std::nullopt;
   }
   const std::string& per = tokens[k + 1].lower;

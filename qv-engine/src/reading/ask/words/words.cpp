@@ -140,4 +140,35 @@ std::string joined_symbol(std::string_view symbol) {
 
 bool string_set_insert(StringSet& set, std::string text) { return !set.insert(std::move(text)).second; }
 
+namespace {
+
+bool has_vowel(std::string_view word) { return word.find_first_of("aeiouy") != std::string_view::npos; }
+
+}  // namespace
+
+std::vector<std::string> words_shortened(std::string_view cut, const std::vector<std::string>& name,
+                                         bool opening_only) {
+  constexpr std::size_t kShortestForm = 3;
+  if (cut.size() < kShortestForm) return {};
+  for (const std::string& word : name) {
+    if (word.size() > cut.size() && word.starts_with(cut)) return {word};
+  }
+  // Real words have vowels; a short form without one is no word of its own,
+  // and short: a longer run of consonants ("ttdhcw") is made up.
+  constexpr std::size_t kLongestForm = 4;
+  if (opening_only || cut.size() > kLongestForm || has_vowel(cut) || utf8_char_count(cut) != cut.size()) return {};
+  for (std::size_t k = 0; k + cut.size() <= name.size(); ++k) {
+    bool initials = true;
+    for (std::size_t n = 0; n < cut.size() && initials; ++n) initials = name[k + n].starts_with(cut[n]);
+    if (initials) return {name.begin() + static_cast<std::ptrdiff_t>(k), name.begin() + static_cast<std::ptrdiff_t>(k + cut.size())};
+  }
+  for (const std::string& word : name) {
+    if (word.size() <= cut.size() || word.front() != cut.front()) continue;
+    std::size_t at = 0;
+    for (char c : word) at += at < cut.size() && c == cut[at];
+    if (at == cut.size()) return {word};
+  }
+  return {};
+}
+
 }  // namespace qv::ask

@@ -22,6 +22,16 @@ std::string normalize_word(std::string_view word);
 // hyphenated word also gives its parts right after itself.
 std::vector<std::string> content_words(std::string_view text);
 
+// The words of a name a short form stands for, in the order written: the
+// word it opens ("cap" of "capacity"); for a form of three or four letters
+// without a vowel also the words in a row it gives the initials of ("prt" of
+// "perception reaction time"), or the word whose letters it keeps in order
+// from the first ("brk" of "braking"). Empty where it shortens none. A form
+// that is itself a word of the model ("psd") is only ever a word cut short:
+// `opening_only`.
+std::vector<std::string> words_shortened(std::string_view cut, const std::vector<std::string>& name,
+                                         bool opening_only = false);
+
 // The content words of the text go into the set.
 void add_content_words(StringSet& set, std::string_view text);
 
