@@ -33,6 +33,7 @@ struct Link {
   LinkValue value;
   std::optional<LinkValue> speed;
   bool stopped = false;  // the value reader stopped its value: the run is in doubt
+  bool value_first = false;  // "800 trips from A to D"
 };
 
 struct LinkRun {
@@ -42,6 +43,7 @@ struct LinkRun {
   std::vector<std::string> words;  // the count nouns written after values ("500 trips")
   bool complete = true;            // false when some link has a speed and another none
   std::string doubt;               // why a bracketed run's values read no one value
+  bool journey = false;            // one link written value first beside a network
 };
 
 bool is_plain_name(std::string_view text) {
@@ -54,11 +56,36 @@ bool is_whole_number(const Token& token) {
   return token.kind == TokenKind::Number && token.text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// "A-B", "Home-Mall" (one word) or "1-2" (two numbers and a dash, unspaced):
-// the two places and the token after the name.
-std::optional<std::pair<std::pair<std::string, std::string>, std::size_t>> link_name_at(const TokenList& tokens,
-                                                                                       std::size_t p) {
+using LinkName = std::pair<std::pair<std::string, std::string>, std::size_t>;
+
+bool is_capitalised(const Token& token) { return token.text.front() >= 'A' && token.text.front() <= 'Z'; }
+
+// A place written as a name of its own: a word of letters and digits that is
+// no stop word unless written with a capital ("A", "Home", "Z3").
+bool is_place_word(const Token& token) {
+  return token.kind == TokenKind::Word && is_plain_name(token.text) &&
+         (is_capitalised(token) || !is_stop_word(token.lower));
+}
+
+// "Home to Mall": two places written with capitals, joined by "to"; "from A
+// to D": any two places after "from". Lower-case words joined by "to" are
+// prose ("speed to stop"), not a link.
+std::optional<LinkName> link_written_to_at(const TokenList& tokens, std::size_t p) {
+  const bool from = tokens[p].lower == "from";
+  const std::size_t first = p + (from ? 1 : 0);
+  if (first + 2 >= tokens.size() || tokens[first + 1].lower != "to") return std::nullopt;
+  const Token& a = tokens[first];
+  const Token& b = tokens[first + 2];
+  if (!is_place_word(a) || !is_place_word(b) || a.text == b.text) return std::nullopt;
+  if (!from && (!is_capitalised(a) || !is_capitalised(b))) return std::nullopt;
+  return std::make_pair(std::make_pair(a.text, b.text), first + 3);
+}
+
+// "A-B", "Home-Mall" (one word), "1-2" (two numbers and a dash, unspaced),
+// "Home to Mall" or "from A to D": the two places and the token after the name.
+std::optional<LinkName> link_name_at(const TokenList& tokens, std::size_t p) {
   if (p >= tokens.size()) return std::nullopt;  // a run that ends with its separator
+  if (std::optional<LinkName> written = link_written_to_at(tokens, p)) return written;
   const Token& token = tokens[p];
   if (token.kind == TokenKind::Word) {
     const std::size_t dash = token.text.find('-');
@@ -106,30 +133,84 @@ bool is_plain_word(const Token& token) {
   return token.kind == TokenKind::Word && token.text.find('-') == std::string::npos;
 }
 
-// Where a link's value would begin: after its name, an optional "of" and a
-// mark that parts a name from its value ("A-C: 3", "A-C = 3", "A-C → 3").
+// Words that join a link to its value as a verb does ("A-B is 10 km",
+// "B-C takes 7 min").
+bool is_link_verb(const Token& token) {
+  return token.lower == "of" || token.lower == "is" || token.lower == "are" || token.lower == "takes" ||
+         token.lower == "take";
+}
+
+// Where a link's value would begin: after its name, an optional "of" or
+// verb and a mark that parts a name from its value ("A-C: 3", "A-C = 3",
+// "A-C → 3").
 std::size_t link_value_start(const TokenList& tokens, std::size_t after_name) {
   std::size_t k = after_name;
-  if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  if (k < tokens.size() && is_link_verb(tokens[k])) ++k;
   return k + separator_mark_at(tokens, k);
+}
+
+// "A-B (5 min)": a value written in brackets after the link; `at` moves past
+// the closing bracket.
+std::optional<LinkValue> bracketed_value_at(const TokenList& tokens, std::size_t& at) {
+  if (at >= tokens.size() || tokens[at].text != "(") return std::nullopt;
+  std::size_t k = at + 1;
+  std::optional<LinkValue> value = value_at(tokens, k);
+  if (!value || k >= tokens.size() || tokens[k].text != ")") return std::nullopt;
+  at = k + 1;
+  return value;
+}
+
+// A count noun written after a value ("500 trips"), kept among the run's words.
+void take_count_noun(const TokenList& tokens, std::size_t& k, const std::optional<UnitReading>& unit,
+                     std::vector<std::string>& words) {
+  if (!unit && k < tokens.size() && is_plain_word(tokens[k]) && tokens[k].lower != "at" && tokens[k].lower != "and" &&
+      tokens[k].lower != "from" && !is_stop_word(tokens[k].lower)) {
+    words.push_back(normalize_word(tokens[k].lower));
+    ++k;
+  }
+}
+
+// "800 trips from A to D", "300 from B to D": a value written before the
+// link it is of, which then names it with "from".
+std::optional<Link> value_first_link_at(const TokenList& tokens, std::size_t& at, std::vector<std::string>& words) {
+  std::size_t k = at;
+  const bool stopped = k < tokens.size() && tokens[k].kind == TokenKind::Number && tokens[k].stopped;
+  std::optional<LinkValue> value = value_at(tokens, k);
+  if (!value) return std::nullopt;
+  std::vector<std::string> nouns;
+  take_count_noun(tokens, k, value->unit, nouns);
+  // "500 trips go from A to C": one verb may stand before "from".
+  if (k + 1 < tokens.size() && tokens[k + 1].lower == "from" && is_plain_word(tokens[k]) &&
+      !is_capitalised(tokens[k])) {
+    ++k;
+  }
+  if (k >= tokens.size() || tokens[k].lower != "from") return std::nullopt;
+  const std::optional<LinkName> name = link_written_to_at(tokens, k);
+  if (!name) return std::nullopt;
+  words.insert(words.end(), nouns.begin(), nouns.end());
+  at = name->second;
+  return Link{name->first.first, name->first.second, *value, std::nullopt, stopped, true};
 }
 
 // One link from `at`: its name, an optional "of" or separator, its value with
 // its unit, a count noun ("500 trips") and its speed.
 std::optional<Link> link_at(const TokenList& tokens, std::size_t& at, std::vector<std::string>& words) {
+  if (std::optional<Link> link = value_first_link_at(tokens, at, words)) return link;
   const auto name = link_name_at(tokens, at);
   if (!name) return std::nullopt;
-  std::size_t k = link_value_start(tokens, name->second);
+  std::size_t k = name->second;
+  if (std::optional<LinkValue> value = bracketed_value_at(tokens, k)) {
+    Link link{name->first.first, name->first.second, *value, speed_at(tokens, k), false};
+    at = k;
+    return link;
+  }
+  k = link_value_start(tokens, name->second);
   // "A-C about 3", "A-C ~ 3": the value as written.
   if (k < tokens.size() && is_approximation(tokens[k])) ++k;
   const bool stopped = k < tokens.size() && tokens[k].kind == TokenKind::Number && tokens[k].stopped;
   std::optional<LinkValue> value = value_at(tokens, k);
   if (!value) return std::nullopt;
-  if (!value->unit && k < tokens.size() && is_plain_word(tokens[k]) && tokens[k].lower != "at" &&
-      tokens[k].lower != "and" && !is_stop_word(tokens[k].lower)) {
-    words.push_back(normalize_word(tokens[k].lower));
-    ++k;
-  }
+  take_count_noun(tokens, k, value->unit, words);
   Link link{name->first.first, name->first.second, *value, speed_at(tokens, k), stopped};
   at = k;
   return link;
@@ -329,6 +410,32 @@ bool put_link_speeds(const ReaderContext& ctx, ReaderState& state, const LinkRun
   return true;
 }
 
+bool is_place_of(const std::string& place, const std::vector<LinkRun>& runs) {
+  return std::any_of(runs.begin(), runs.end(), [&](const LinkRun& run) {
+    return std::any_of(run.links.begin(), run.links.end(),
+                       [&](const Link& link) { return link.from == place || link.to == place; });
+  });
+}
+
+// "500 trips go from A to C" beside a network of A, B and C: one link written
+// value first is a run of its own where both its places are the network's.
+void add_single_journeys(const TokenList& tokens, std::vector<LinkRun>& runs) {
+  if (runs.empty()) return;
+  std::vector<LinkRun> journeys;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool inside = std::any_of(runs.begin(), runs.end(), [&](const LinkRun& run) { return i >= run.first && i < run.end; });
+    if (inside || tokens[i].kind != TokenKind::Number) continue;
+    LinkRun run = link_run_at(tokens, i);
+    if (run.links.size() != 1 || !run.doubt.empty() || !run.links.front().value_first) continue;
+    if (!is_place_of(run.links.front().from, runs) || !is_place_of(run.links.front().to, runs)) continue;
+    i = run.end - 1;
+    run.journey = true;
+    journeys.push_back(std::move(run));
+  }
+  runs.insert(runs.end(), journeys.begin(), journeys.end());
+  std::sort(runs.begin(), runs.end(), [](const LinkRun& a, const LinkRun& b) { return a.first < b.first; });
+}
+
 std::vector<LinkRun> find_link_runs(const TokenList& tokens, const std::vector<bool>& used, const KnownWord& known) {
   std::vector<LinkRun> runs;
   for (std::size_t i = 0; i < tokens.size();) {
@@ -348,6 +455,7 @@ std::vector<LinkRun> find_link_runs(const TokenList& tokens, const std::vector<b
     i = run->end;
     runs.push_back(std::move(*run));
   }
+  add_single_journeys(tokens, runs);
   return runs;
 }
 
@@ -442,13 +550,14 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       if (edges_text(*inputs[c], run)) fitting.push_back(c);
     }
-    if (fitting.size() > 1) {
+    // A lone journey may be any input's value: only its words say whose.
+    if (fitting.size() > 1 || run.journey) {
       const std::size_t floor = r == 0 ? 0 : runs[r - 1].end;
       std::vector<std::size_t> named;
       for (std::size_t c : fitting) {
         if (words_name(tokens, run, floor, words[c])) named.push_back(c);
       }
-      if (named.size() == 1 || inputs.size() > 1) fitting = named;
+      if (named.size() == 1 || inputs.size() > 1 || run.journey) fitting = named;
     }
     choices[r] = fitting;
   }
@@ -463,6 +572,8 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
   std::vector<bool> taken(inputs.size(), false);
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const LinkRun& run = runs[r];
+    // A journey no input's words name is left to the other readers ("from A to D").
+    if (run.journey && choices[r].empty()) continue;
     mark_used(state, run);
     if (!run.doubt.empty()) {
       ++reading.unread;
