@@ -1378,9 +1378,12 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
     bool any_score = false;
     for (std::size_t r = 0; r < state.found_lists.size(); ++r) {
       const FoundList& found = state.found_lists[r];
-      const auto context = context_words_around(ctx.tokens, found.first, 0);
+      // The words of the list's own clause, before its first value and after
+      // its last ("100, 200 and 300 households make 520, 980 and 1510 trips").
+      const auto context = context_words_around(ctx.tokens, found.first, found.last - found.first);
       for (std::size_t c = 0; c < inputs.size(); ++c) {
-        if (!fits(*inputs[c], found.values)) continue;
+        // A unit of another dimension than the input's rules it out.
+        if (!list_for_input(ctx.tokens, *inputs[c], found)) continue;
         matrix[r][c] = context_score(context, words[c], ctx.index.term_weights);
         any_score |= matrix[r][c] > 0.0f;
       }
