@@ -602,6 +602,167 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
 
 namespace {
 
+constexpr std::size_t kFewestMatrixRows = 2;
+constexpr std::size_t kShortestMatrixRow = 2;
+
+struct MatrixRow {
+  std::size_t label = 0;  // "from zone 2": 2
+  std::vector<LinkValue> values;
+};
+
+struct MatrixRows {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  std::vector<MatrixRow> rows;
+};
+
+bool is_row_joint(const Token& token) { return token.text == "," || token.text == ";" || token.lower == "and"; }
+
+// "from zone 2", "from origin 2", "from 2": the row an origin's values are;
+// `at` moves past the label.
+std::optional<std::size_t> row_label_at(const TokenList& tokens, std::size_t& at) {
+  std::size_t k = at;
+  if (k >= tokens.size() || tokens[k].lower != "from") return std::nullopt;
+  ++k;
+  if (k < tokens.size() && (tokens[k].lower == "zone" || tokens[k].lower == "origin")) ++k;
+  if (k >= tokens.size() || !is_whole_number(tokens[k]) || tokens[k].number < 1.0) return std::nullopt;
+  at = k + 1;
+  return static_cast<std::size_t>(tokens[k].number);
+}
+
+// "10, 15 and 20 min": values joined by commas or "and"; a unit written after
+// the last is each one's. `at` moves past the run.
+std::vector<LinkValue> row_values_at(const TokenList& tokens, std::size_t& at) {
+  std::vector<LinkValue> values;
+  std::size_t k = at;
+  while (true) {
+    std::size_t next = k;
+    std::optional<LinkValue> value = value_at(tokens, next);
+    if (!value) break;
+    values.push_back(*value);
+    k = next;
+    at = k;
+    if (k < tokens.size() && tokens[k].text == ",") ++k;
+    if (k < tokens.size() && tokens[k].lower == "and") ++k;
+    if (k == at) break;
+  }
+  if (!values.empty() && values.back().unit) {
+    for (LinkValue& value : values) {
+      if (!value.unit) value.unit = values.back().unit;
+    }
+  }
+  return values;
+}
+
+// One row from `at`: "10 and 20 min from zone 1" or "from 1: 5, 15, 20".
+std::optional<MatrixRow> matrix_row_at(const TokenList& tokens, std::size_t& at) {
+  std::size_t k = at;
+  if (std::optional<std::size_t> label = row_label_at(tokens, k)) {
+    if (k < tokens.size() && (tokens[k].text == ":" || is_link_verb(tokens[k]))) ++k;
+    std::vector<LinkValue> values = row_values_at(tokens, k);
+    if (values.empty()) return std::nullopt;
+    at = k;
+    return MatrixRow{*label, std::move(values)};
+  }
+  std::vector<LinkValue> values = row_values_at(tokens, k);
+  const std::optional<std::size_t> label = values.empty() ? std::nullopt : row_label_at(tokens, k);
+  if (!label) return std::nullopt;
+  at = k;
+  return MatrixRow{*label, std::move(values)};
+}
+
+// "to destinations 1 and 2", "to zones 1, 2 and 3" after the rows: the
+// columns, numbered 1 to the rows' length, are no values; the token past
+// them, or `end` where they are not so written.
+std::size_t past_column_labels(const TokenList& tokens, std::size_t end, std::size_t columns) {
+  std::size_t k = end;
+  if (k + 1 >= tokens.size() || tokens[k].lower != "to" || tokens[k + 1].kind != TokenKind::Word) return end;
+  k += 2;
+  std::vector<LinkValue> labels = row_values_at(tokens, k);
+  if (labels.size() != columns) return end;
+  for (std::size_t c = 0; c < columns; ++c) {
+    if (labels[c].unit || labels[c].number != static_cast<double>(c + 1)) return end;
+  }
+  return k;
+}
+
+// Rows of one length labelled 1, 2, ... in order, joined by commas,
+// semicolons or "and"; none where the labels or lengths do not agree.
+std::optional<MatrixRows> matrix_rows_at(const TokenList& tokens, std::size_t at) {
+  MatrixRows found;
+  found.first = at;
+  std::size_t k = at;
+  while (true) {
+    std::size_t next = k;
+    std::optional<MatrixRow> row = matrix_row_at(tokens, next);
+    if (!row) break;
+    found.rows.push_back(std::move(*row));
+    found.end = next;
+    k = next;
+    while (k < tokens.size() && is_row_joint(tokens[k])) ++k;
+  }
+  if (found.rows.size() < kFewestMatrixRows) return std::nullopt;
+  for (std::size_t r = 0; r < found.rows.size(); ++r) {
+    const MatrixRow& row = found.rows[r];
+    if (row.label != r + 1 || row.values.size() < kShortestMatrixRow ||
+        row.values.size() != found.rows.front().values.size()) {
+      return std::nullopt;
+    }
+  }
+  found.end = past_column_labels(tokens, found.end, found.rows.front().values.size());
+  return found;
+}
+
+// The one matrix input left whose rows are origins.
+const pack::InputSpec* origin_matrix_input(const ReaderContext& ctx, const ReaderState& state) {
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (input.type != "matrix" || state.read_inputs.count(input.symbol) != 0) continue;
+    if (input.meaning.find("rows origins") == std::string::npos) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+}  // namespace
+
+void read_origin_rows(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const pack::InputSpec* input = origin_matrix_input(ctx, state);
+  if (input == nullptr) return;
+  const TokenList& tokens = ctx.tokens;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (state.used_tokens[i]) continue;
+    const std::optional<MatrixRows> found = matrix_rows_at(tokens, i);
+    if (!found) continue;
+    const bool free = std::none_of(state.used_tokens.begin() + static_cast<std::ptrdiff_t>(found->first),
+                                   state.used_tokens.begin() + static_cast<std::ptrdiff_t>(found->end),
+                                   [](bool used) { return used; });
+    if (!free) continue;
+    for (std::size_t k = found->first; k < found->end; ++k) state.used_tokens[k] = true;
+    JsonArray matrix;
+    for (const MatrixRow& row : found->rows) {
+      JsonArray values;
+      for (const LinkValue& value : row.values) {
+        const std::optional<double> x = value_for(*input, value);
+        std::optional<JsonValue> number = x ? JsonValue::from_number_text(number_text(*x)) : std::nullopt;
+        if (!number) break;
+        values.push_back(std::move(*number));
+      }
+      if (values.size() != row.values.size()) {
+        ++reading.unread;
+        reading.doubts.push_back("the rows from each origin hold a value whose unit " + input->symbol + " does not take");
+        return;
+      }
+      matrix.push_back(JsonValue::array(std::move(values)));
+    }
+    put_input(state.read_inputs, input->symbol, raw_json(JsonValue::array(std::move(matrix))));
+    return;
+  }
+}
+
+namespace {
+
 constexpr std::size_t kFewestPairs = 3;
 constexpr std::size_t kHeaderReach = 16;
 
