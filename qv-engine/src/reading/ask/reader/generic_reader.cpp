@@ -81,6 +81,7 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   read_origin_rows(ctx, state, reading);
   read_observation_pairs(ctx, state, reading);
   read_written_lists(ctx, state, reading);
+  read_values_for_each(ctx, state);
   read_list_inputs(ctx, state, reading);
   read_number_inputs(ctx, state, reading);
   read_written_counts(ctx, state, reading);

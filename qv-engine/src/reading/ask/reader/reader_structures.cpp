@@ -12,6 +12,7 @@
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "values/bounds.h"
+#include "values/number_words.h"
 #include "values/value_reader.h"
 
 namespace qv::ask {
@@ -758,6 +759,58 @@ void read_origin_rows(const ReaderContext& ctx, ReaderState& state, Reading& rea
     }
     put_input(state.read_inputs, input->symbol, raw_json(JsonValue::array(std::move(matrix))));
     return;
+  }
+}
+
+namespace {
+
+constexpr double kMostCountedItems = 20.0;
+
+// "two destination zones attract 400 trips each": the count written last
+// before the value in its clause, in digits or words, where it counts the
+// words that follow it; none else.
+std::optional<std::pair<std::size_t, std::size_t>> count_of_clause(const TokenList& tokens, const std::vector<bool>& used,
+                                                                   std::size_t value) {
+  for (std::size_t k = value; k-- > 0;) {
+    const Token& token = tokens[k];
+    if (is_sentence_end(token) || token.text == "," || token.text == ":") break;
+    const std::optional<int> word = token.kind == TokenKind::Word ? number_word_value(token.lower) : std::nullopt;
+    if (token.kind != TokenKind::Number && !word) continue;
+    const double n = word ? static_cast<double>(*word) : token.number;
+    const bool whole = word || (is_whole_number(token) && !read_stated_unit(tokens, k));
+    const bool counts = whole && n >= 2.0 && n <= kMostCountedItems && k + 1 < tokens.size() &&
+                        tokens[k + 1].kind == TokenKind::Word && !used[k];
+    if (counts) return std::make_pair(k, static_cast<std::size_t>(n));
+    break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void read_values_for_each(const ReaderContext& ctx, ReaderState& state) {
+  const bool any_list = std::any_of(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    return input.type == "vector" && state.read_inputs.count(input.symbol) == 0;
+  });
+  if (!any_list) return;
+  const TokenList& tokens = ctx.tokens;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number || state.used_tokens[p] || !std::isfinite(tokens[p].number)) continue;
+    std::size_t k = p + 1;
+    if (std::optional<UnitReading> unit = read_stated_unit(tokens, p)) k += unit->used;
+    else if (k < tokens.size() && is_plain_word(tokens[k]) && tokens[k].lower != "each") ++k;  // "400 trips each"
+    if (k >= tokens.size() || tokens[k].lower != "each") continue;
+    const bool ends = k + 1 == tokens.size() || tokens[k + 1].kind == TokenKind::Symbol || tokens[k + 1].lower == "and";
+    const std::optional<std::size_t> count = ends ? count_of_clause(tokens, state.used_tokens, p) : std::nullopt;
+    if (!count) continue;
+    JsonArray values;
+    for (std::size_t n = 0; n < count->second; ++n) values.push_back(JsonValue::from_double(tokens[p].number));
+    state.used_tokens[p] = true;
+    state.used_tokens[count->first] = true;
+    FoundList found{p, p, std::move(values), {}};
+    const auto at = std::find_if(state.found_lists.begin(), state.found_lists.end(),
+                                 [&](const FoundList& other) { return other.first > p; });
+    state.found_lists.insert(at, std::move(found));
   }
 }
 
