@@ -801,7 +801,7 @@ void read_values_for_each(const ReaderContext& ctx, ReaderState& state) {
     else if (k < tokens.size() && is_plain_word(tokens[k]) && tokens[k].lower != "each") ++k;  // "400 trips each"
     if (k >= tokens.size() || tokens[k].lower != "each") continue;
     const bool ends = k + 1 == tokens.size() || tokens[k + 1].kind == TokenKind::Symbol || tokens[k + 1].lower == "and";
-    const std::optional<std::size_t> count = ends ? count_of_clause(tokens, state.used_tokens, p) : std::nullopt;
+    const auto count = ends ? count_of_clause(tokens, state.used_tokens, p) : std::nullopt;
     if (!count) continue;
     JsonArray values;
     for (std::size_t n = 0; n < count->second; ++n) values.push_back(JsonValue::from_double(tokens[p].number));
