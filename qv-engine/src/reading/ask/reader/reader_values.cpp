@@ -1395,6 +1395,38 @@ void take_last_list(const std::vector<const pack::InputSpec*>& inputs, const std
 
 namespace {
 void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, std::vector<ContextWord>& context);
+
+// "today the utilities are -0.6 and -1.8; afterwards they are -0.6 and
+// -1.2": a word of a state between a list and the value or sentence before it
+// says whether the list is of the state before a change or after it; none
+// where a state word also follows the list before the next value, as it may
+// be that word's ("-0.6 and -1.8 before the change and -0.6 and -1.2 after").
+std::optional<bool> state_word_in(const TokenList& tokens, std::size_t k) {
+  static const StringSet kBefore{"before", "today", "currently", "existing", "base"};
+  static const StringSet kAfter{"after", "afterwards", "afterward", "future"};
+  if (kBefore.count(tokens[k].lower) != 0) return true;
+  if (kAfter.count(tokens[k].lower) != 0) return false;
+  return std::nullopt;
+}
+
+bool ends_state_clause(const Token& token) {
+  return is_sentence_end(token) || token.kind == TokenKind::Number || token.kind == TokenKind::List;
+}
+
+void add_state_words(const TokenList& tokens, std::size_t first, std::size_t last, std::vector<ContextWord>& context) {
+  constexpr float kStateWeight = 1.5f;
+  for (std::size_t k = last + 1; k < tokens.size() && !ends_state_clause(tokens[k]); ++k) {
+    if (state_word_in(tokens, k)) return;
+  }
+  for (std::size_t k = first; k-- > 0 && !ends_state_clause(tokens[k]);) {
+    const std::optional<bool> before = state_word_in(tokens, k);
+    if (!before) continue;
+    const std::vector<const char*> words =
+        *before ? std::vector<const char*>{"initial", "base"} : std::vector<const char*>{"final", "new"};
+    for (const char* word : words) context.push_back(ContextWord{word, kStateWeight});
+    return;
+  }
+}
 }  // namespace
 
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -1412,6 +1444,7 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
       auto context = context_words_around(ctx.tokens, found.first, found.last - found.first);
       // "go from -1.0 and -2.0 to -1.0 and -1.5": the lists before and after a change.
       add_change_words(ctx.tokens, found.first, found.last, context);
+      add_state_words(ctx.tokens, found.first, found.last, context);
       for (std::size_t c = 0; c < inputs.size(); ++c) {
         // A unit of another dimension than the input's rules it out.
         if (!list_for_input(ctx.tokens, *inputs[c], found)) continue;
