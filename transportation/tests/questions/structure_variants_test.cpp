@@ -225,9 +225,23 @@ TEST(StructureVariants, StructuresWrittenInSentencesAreReadAsTheirPlainForm) {
       {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, attractions 300 and 300. "
        "Travel times (min): from 1: 4, 9; from 2: 7, 3. Trip matrix?",
        {gravity_plain.c_str(), nullptr}},
+      {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, attractions 300 and 300. "
+       "Travel times: 1→1 4 min, 1→2 9 min, 2→1 7 min, 2→2 3 min. Trip matrix?",
+       {gravity_plain.c_str(), nullptr}},
+      {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, attractions 300 and 300. "
+       "Travel times in min: 2-1 7, 1-1 4, 2-2 3 and 1-2 9. Trip matrix?",
+       {gravity_plain.c_str(), nullptr}},
+      {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, attractions 300 and 300. "
+       "Travel times: 1→1 4 min, 1→2 9 min, 2→2 3 min. Trip matrix?",
+       {nullptr, "costs"}},
       {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, and two destination zones "
        "attract 300 trips each. Travel times [[4, 9], [7, 3]] min. Trip matrix?",
        {gravity_plain.c_str(), nullptr}},
+      {"Furness balancing of a base-year trip matrix with rows [120, 80] and [60, 140] to productions 250 and 250 "
+       "and attractions 200 and 300: balanced trip matrix?",
+       {"Furness balancing of base = [[120, 80], [60, 140]] to productions [250, 250] and attractions [200, 300]: "
+        "balanced trip matrix?",
+        nullptr}},
       // A unit the input does not take rules it out, wherever the list stands.
       {"Fit the Underwood model: densities 12, 30, 48 and 66 veh/km with speeds 90, 70, 52 and 38 km/h. Free-flow "
        "speed?",

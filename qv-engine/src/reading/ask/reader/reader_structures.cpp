@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "ask/index/form_reader.h"
 #include "ask/index/index.h"
@@ -714,6 +715,87 @@ std::optional<MatrixRows> matrix_rows_at(const TokenList& tokens, std::size_t at
   return found;
 }
 
+// "1→2", "1->2", "1-2" (unspaced): an origin and a destination numbered
+// from 1; `at` moves past them.
+std::optional<std::pair<std::size_t, std::size_t>> cell_name_at(const TokenList& tokens, std::size_t& at) {
+  if (at >= tokens.size() || !is_whole_number(tokens[at]) || tokens[at].number < 1.0) return std::nullopt;
+  std::size_t k = at + 1;
+  const bool dash = k < tokens.size() && tokens[k].text == "-" && !tokens[k].space_before;
+  const std::size_t mark = dash && (k + 1 >= tokens.size() || tokens[k + 1].text != ">") ? 1 : separator_mark_at(tokens, k);
+  if (mark == 0 || tokens[k].text == ":" || tokens[k].text == "=") return std::nullopt;
+  k += mark;
+  if (k >= tokens.size() || !is_whole_number(tokens[k]) || tokens[k].number < 1.0) return std::nullopt;
+  const auto cell = std::make_pair(static_cast<std::size_t>(tokens[at].number), static_cast<std::size_t>(tokens[k].number));
+  at = k + 1;
+  return cell;
+}
+
+// "1→1 10 min, 1→2 20 min, 2→1 15 min, 2→2 8 min": each cell of the matrix
+// once, named by its origin and destination; the rows in origin order, or
+// none where a cell is missing or written twice.
+std::optional<MatrixRows> matrix_cells_at(const TokenList& tokens, std::size_t at) {
+  std::map<std::pair<std::size_t, std::size_t>, LinkValue> cells;
+  MatrixRows found;
+  found.first = at;
+  std::size_t k = at;
+  std::size_t origins = 0;
+  std::size_t destinations = 0;
+  while (true) {
+    std::size_t next = k;
+    const auto cell = cell_name_at(tokens, next);
+    if (!cell) break;
+    if (next < tokens.size() && is_link_verb(tokens[next])) ++next;
+    std::optional<LinkValue> value = value_at(tokens, next);
+    if (!value || !cells.emplace(*cell, *value).second) return std::nullopt;
+    origins = std::max(origins, cell->first);
+    destinations = std::max(destinations, cell->second);
+    found.end = next;
+    k = next;
+    while (k < tokens.size() && is_row_joint(tokens[k])) ++k;
+  }
+  if (origins < kFewestMatrixRows || destinations < kShortestMatrixRow || cells.size() != origins * destinations) {
+    return std::nullopt;
+  }
+  std::optional<UnitReading> unit;
+  for (const auto& [cell, value] : cells) {
+    if (value.unit) unit = value.unit;
+  }
+  for (std::size_t o = 1; o <= origins; ++o) {
+    MatrixRow row{o, {}};
+    for (std::size_t d = 1; d <= destinations; ++d) {
+      LinkValue value = cells.at({o, d});
+      if (!value.unit) value.unit = unit;
+      row.values.push_back(value);
+    }
+    found.rows.push_back(std::move(row));
+  }
+  return found;
+}
+
+// "rows [100, 200] and [150, 50]": written lists of one length after the word
+// "rows", each a row in the order written.
+std::optional<MatrixRows> listed_rows_at(const TokenList& tokens, std::size_t at) {
+  if (at >= tokens.size() || tokens[at].lower != "rows") return std::nullopt;
+  MatrixRows found;
+  found.first = at;
+  std::size_t k = at + 1;
+  while (k < tokens.size() && tokens[k].kind == TokenKind::List) {
+    const std::optional<JsonArray> list = parse_number_list(tokens[k].text);
+    if (!list || list->empty() || list->front().is_array()) return std::nullopt;
+    MatrixRow row{found.rows.size() + 1, {}};
+    for (const JsonValue& entry : *list) row.values.push_back(LinkValue{entry.as_double().value_or(NAN), std::nullopt});
+    found.rows.push_back(std::move(row));
+    found.end = ++k;
+    while (k < tokens.size() && is_row_joint(tokens[k])) ++k;
+  }
+  if (found.rows.size() < kFewestMatrixRows) return std::nullopt;
+  const bool one_length = std::all_of(found.rows.begin(), found.rows.end(), [&](const MatrixRow& row) {
+    return row.values.size() == found.rows.front().values.size();
+  });
+  if (!one_length) return std::nullopt;
+  return found;
+}
+
 // The one matrix input left whose rows are origins.
 const pack::InputSpec* origin_matrix_input(const ReaderContext& ctx, const ReaderState& state) {
   const pack::InputSpec* found = nullptr;
@@ -734,7 +816,9 @@ void read_origin_rows(const ReaderContext& ctx, ReaderState& state, Reading& rea
   const TokenList& tokens = ctx.tokens;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (state.used_tokens[i]) continue;
-    const std::optional<MatrixRows> found = matrix_rows_at(tokens, i);
+    std::optional<MatrixRows> found = matrix_rows_at(tokens, i);
+    if (!found) found = matrix_cells_at(tokens, i);
+    if (!found) found = listed_rows_at(tokens, i);
     if (!found) continue;
     const bool free = std::none_of(state.used_tokens.begin() + static_cast<std::ptrdiff_t>(found->first),
                                    state.used_tokens.begin() + static_cast<std::ptrdiff_t>(found->end),
