@@ -45,6 +45,24 @@ struct StructureCase {
   const char* named;  // a word the message names when not solved
 };
 
+// Each question solved as its plain form, or asked back with a message that
+// names the case's word.
+void expect_read_as_plain(const std::vector<std::pair<std::string, StructureCase>>& cases) {
+  for (const auto& [question, c] : cases) {
+    const JsonValue answer = ask(question);
+    if (c.plain != nullptr) {
+      const JsonValue meant = ask(c.plain);
+      ASSERT_TRUE(solved(meant)) << c.plain << "\n" << member(meant, "message");
+      EXPECT_TRUE(solved(answer)) << question << "\n" << member(answer, "message");
+      EXPECT_EQ(computed(answer), computed(meant)) << question;
+      continue;
+    }
+    EXPECT_FALSE(solved(answer)) << question << "\n" << computed(answer);
+    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos)
+        << question << "\n" << member(answer, "message");
+  }
+}
+
 constexpr const char* kNetwork = "All or nothing assignment with network = [";
 constexpr const char* kProseLinks =
     "All-or-nothing assignment. Links with times in min: A-B 10, B-C 8, A-C 20, C-D 5, B-D 15. Trips: ";
@@ -91,20 +109,10 @@ TEST(StructureVariants, WordsBesideWeightsAndEntriesAreReadByTheValueReader) {
       {"Webster optimum cycle with lost time = 12 s and flow ratios = [0,3, 0,25, 0,15].",
        {"Webster optimum cycle with lost time = 12 s and flow ratios = [0.3, 0.25, 0.15].", nullptr}},
   };
+  expect_read_as_plain(cases);
+  // A word that stood between a link and its number is no place.
   for (const auto& [question, c] : cases) {
-    const JsonValue answer = ask(question);
-    if (c.plain != nullptr) {
-      const JsonValue plain = ask(c.plain);
-      ASSERT_TRUE(solved(plain)) << c.plain << "\n" << member(plain, "message");
-      EXPECT_TRUE(solved(answer)) << question << "\n" << member(answer, "message");
-      EXPECT_EQ(computed(answer), computed(plain)) << question;
-      continue;
-    }
-    EXPECT_FALSE(solved(answer)) << question << "\n" << computed(answer);
-    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos)
-        << question << "\n" << member(answer, "message");
-    // A word that stood between a link and its number is no place.
-    EXPECT_EQ(member(answer, "message").find("node"), std::string::npos) << question;
+    if (c.plain == nullptr) EXPECT_EQ(member(ask(question), "message").find("node"), std::string::npos) << question;
   }
 }
 
@@ -155,19 +163,7 @@ TEST(StructureVariants, AMarkBetweenALinkAndItsWeightIsReadAsBesideAnyValue) {
       {"All-or-nothing assignment: links A-B: 10, B-C 8, A-C 20 (min); trips A-C 500, A-B 200. Link flows?",
        {prose.c_str(), nullptr}},
   };
-  for (const auto& [question, c] : cases) {
-    const JsonValue answer = ask(question);
-    if (c.plain != nullptr) {
-      const JsonValue meant = ask(c.plain);
-      ASSERT_TRUE(solved(meant)) << c.plain << "\n" << member(meant, "message");
-      EXPECT_TRUE(solved(answer)) << question << "\n" << member(answer, "message");
-      EXPECT_EQ(computed(answer), computed(meant)) << question;
-      continue;
-    }
-    EXPECT_FALSE(solved(answer)) << question << "\n" << computed(answer);
-    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos)
-        << question << "\n" << member(answer, "message");
-  }
+  expect_read_as_plain(cases);
 }
 
 // Structures written as people write them in a sentence: a link joined to its
@@ -258,19 +254,7 @@ TEST(StructureVariants, StructuresWrittenInSentencesAreReadAsTheirPlainForm) {
        "60 km/h and home to work 12 km at 50 km/h?",
        {nullptr, "roads"}},
   };
-  for (const auto& [question, c] : cases) {
-    const JsonValue answer = ask(question);
-    if (c.plain != nullptr) {
-      const JsonValue plain = ask(c.plain);
-      ASSERT_TRUE(solved(plain)) << c.plain << "\n" << member(plain, "message");
-      EXPECT_TRUE(solved(answer)) << question << "\n" << member(answer, "message");
-      EXPECT_EQ(computed(answer), computed(plain)) << question;
-      continue;
-    }
-    EXPECT_FALSE(solved(answer)) << question << "\n" << computed(answer);
-    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos)
-        << question << "\n" << member(answer, "message");
-  }
+  expect_read_as_plain(cases);
 }
 
 // The window's fields: a network typed into its field goes to the edges input
