@@ -112,7 +112,8 @@ TEST(StructureVariants, WordsBesideWeightsAndEntriesAreReadByTheValueReader) {
   expect_read_as_plain(cases);
   // A word that stood between a link and its number is no place.
   for (const auto& [question, c] : cases) {
-    if (c.plain == nullptr) EXPECT_EQ(member(ask(question), "message").find("node"), std::string::npos) << question;
+    if (c.plain != nullptr) continue;
+    EXPECT_EQ(member(ask(question), "message").find("node"), std::string::npos) << question;
   }
 }
 
