@@ -877,6 +877,8 @@ void read_values_for_each(const ReaderContext& ctx, ReaderState& state) {
     return input.type == "vector" && state.read_inputs.count(input.symbol) == 0;
   });
   if (!any_list) return;
+  const bool counts_an_input = std::any_of(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(),
+                                           [](const pack::InputSpec& input) { return input.type == "integer"; });
   const TokenList& tokens = ctx.tokens;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || state.used_tokens[p] || !std::isfinite(tokens[p].number)) continue;
@@ -890,7 +892,9 @@ void read_values_for_each(const ReaderContext& ctx, ReaderState& state) {
     JsonArray values;
     for (std::size_t n = 0; n < count->second; ++n) values.push_back(JsonValue::from_double(tokens[p].number));
     state.used_tokens[p] = true;
-    state.used_tokens[count->first] = true;
+    // A count that may be a whole-number input's ("two booths ... 12 s each")
+    // stays for it to read.
+    if (!counts_an_input) state.used_tokens[count->first] = true;
     FoundList found{p, p, std::move(values), {}};
     const auto at = std::find_if(state.found_lists.begin(), state.found_lists.end(),
                                  [&](const FoundList& other) { return other.first > p; });
