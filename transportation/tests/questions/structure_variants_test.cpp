@@ -212,6 +212,9 @@ TEST(StructureVariants, StructuresWrittenInSentencesAreReadAsTheirPlainForm) {
       {"Today the car and rail utilities are -0.6 and -1.8; afterwards they would be -0.6 and -1.2. With a cost "
        "coefficient of -0.1, what is the user benefit per trip?",
        {benefit_plain.c_str(), nullptr}},
+      {"After the upgrade the utilities go from car -0.6, rail -1.8 to car -0.6, rail -1.2, with a cost coefficient "
+       "of -0.1. What is the user benefit per trip?",
+       {benefit_plain.c_str(), nullptr}},
       // A state word after a list may be that list's: which list is which is asked.
       {"The car and rail utilities are -0.6 and -1.8 before the new line and -0.6 and -1.2 after it. With a cost "
        "coefficient of -0.1, what is the user benefit per trip?",

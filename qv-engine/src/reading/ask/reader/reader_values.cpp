@@ -1419,6 +1419,8 @@ void add_state_words(const TokenList& tokens, std::size_t first, std::size_t las
     if (state_word_in(tokens, k)) return;
   }
   for (std::size_t k = first; k-- > 0 && !ends_state_clause(tokens[k]);) {
+    // "after the upgrade they go from ... to ...": "from" and "to" tell the states themselves.
+    if (tokens[k].lower == "from" || tokens[k].lower == "to") return;
     const std::optional<bool> before = state_word_in(tokens, k);
     if (!before) continue;
     const std::vector<const char*> words =
