@@ -1409,8 +1409,10 @@ std::optional<bool> state_word_in(const TokenList& tokens, std::size_t k) {
   return std::nullopt;
 }
 
+// A comma ends it too: "after the change, V0 [...]" may name the list after it otherwise.
 bool ends_state_clause(const Token& token) {
-  return is_sentence_end(token) || token.kind == TokenKind::Number || token.kind == TokenKind::List;
+  return is_sentence_end(token) || token.text == "," || token.kind == TokenKind::Number ||
+         token.kind == TokenKind::List;
 }
 
 void add_state_words(const TokenList& tokens, std::size_t first, std::size_t last, std::vector<ContextWord>& context) {
