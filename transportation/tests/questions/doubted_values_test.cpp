@@ -63,8 +63,9 @@ TEST(DoubtedValues, AreLeftOutOfTheInputsAndNamedWithTheirReason) {
       {"What sight distance is available over a 400 m crest vertical curve joining grades of +2.5% and -1.5%?", "L",
        "g1", "describe a result"},
       // Lists the words do not tell apart, placed in order only for the checks.
-      {"Fit a Greenberg logarithmic model to these speed-density pairs: speeds 60, 45, 32, 20, 12 km/h at densities "
-       "20, 35, 55, 80, 110 veh/km. What capacity does it give?",
+      // (Named and with their units, "speeds 60, 45 km/h at densities 20, 35 veh/km", they are told apart.)
+      {"Fit a Greenberg logarithmic model to these speed-density pairs: 60, 45, 32, 20, 12 and 20, 35, 55, 80, "
+       "110. What capacity does it give?",
        "speeds", "", "which list is which"},
       // A value given twice.
       {"braking distance with v = 100 km/h, a = 3.4 m/s^2 and v = 80 km/h", "v", "a", "v is given twice"},

@@ -1483,9 +1483,10 @@ TEST(ReaderMends, TheOneListLeftTakesTheOneInputLeft) {
        R"({"speeds":[90,76,60,44,31],"densities":[12,27,44,68,98]})", "vf"},
   };
   expect_solved(cases);
+  // Two lists whose words name both inputs alike ("before" and "after" would tell them apart).
   const JsonValue answer =
-      ask("User benefit of a new tram: utilities before [-1.2, -1.9, -2.4], after [-1.2, -1.5, -2.4], cost "
-          "coefficient -0.3 per dollar");
+      ask("User benefit of a new tram: utilities [-1.2, -1.9, -2.4] and [-1.2, -1.5, -2.4], cost coefficient -0.3 "
+          "per dollar");
   EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
   EXPECT_NE(member(answer, "message").find("which list is which"), std::string::npos) << member(answer, "message");
 }

@@ -45,6 +45,24 @@ struct StructureCase {
   const char* named;  // a word the message names when not solved
 };
 
+// Each question solved as its plain form, or asked back with a message that
+// names the case's word.
+void expect_read_as_plain(const std::vector<std::pair<std::string, StructureCase>>& cases) {
+  for (const auto& [question, c] : cases) {
+    const JsonValue answer = ask(question);
+    if (c.plain != nullptr) {
+      const JsonValue meant = ask(c.plain);
+      ASSERT_TRUE(solved(meant)) << c.plain << "\n" << member(meant, "message");
+      EXPECT_TRUE(solved(answer)) << question << "\n" << member(answer, "message");
+      EXPECT_EQ(computed(answer), computed(meant)) << question;
+      continue;
+    }
+    EXPECT_FALSE(solved(answer)) << question << "\n" << computed(answer);
+    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos)
+        << question << "\n" << member(answer, "message");
+  }
+}
+
 constexpr const char* kNetwork = "All or nothing assignment with network = [";
 constexpr const char* kProseLinks =
     "All-or-nothing assignment. Links with times in min: A-B 10, B-C 8, A-C 20, C-D 5, B-D 15. Trips: ";
@@ -91,20 +109,11 @@ TEST(StructureVariants, WordsBesideWeightsAndEntriesAreReadByTheValueReader) {
       {"Webster optimum cycle with lost time = 12 s and flow ratios = [0,3, 0,25, 0,15].",
        {"Webster optimum cycle with lost time = 12 s and flow ratios = [0.3, 0.25, 0.15].", nullptr}},
   };
+  expect_read_as_plain(cases);
+  // A word that stood between a link and its number is no place.
   for (const auto& [question, c] : cases) {
-    const JsonValue answer = ask(question);
-    if (c.plain != nullptr) {
-      const JsonValue plain = ask(c.plain);
-      ASSERT_TRUE(solved(plain)) << c.plain << "\n" << member(plain, "message");
-      EXPECT_TRUE(solved(answer)) << question << "\n" << member(answer, "message");
-      EXPECT_EQ(computed(answer), computed(plain)) << question;
-      continue;
-    }
-    EXPECT_FALSE(solved(answer)) << question << "\n" << computed(answer);
-    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos)
-        << question << "\n" << member(answer, "message");
-    // A word that stood between a link and its number is no place.
-    EXPECT_EQ(member(answer, "message").find("node"), std::string::npos) << question;
+    if (c.plain != nullptr) continue;
+    EXPECT_EQ(member(ask(question), "message").find("node"), std::string::npos) << question;
   }
 }
 
@@ -155,19 +164,101 @@ TEST(StructureVariants, AMarkBetweenALinkAndItsWeightIsReadAsBesideAnyValue) {
       {"All-or-nothing assignment: links A-B: 10, B-C 8, A-C 20 (min); trips A-C 500, A-B 200. Link flows?",
        {prose.c_str(), nullptr}},
   };
-  for (const auto& [question, c] : cases) {
-    const JsonValue answer = ask(question);
-    if (c.plain != nullptr) {
-      const JsonValue meant = ask(c.plain);
-      ASSERT_TRUE(solved(meant)) << c.plain << "\n" << member(meant, "message");
-      EXPECT_TRUE(solved(answer)) << question << "\n" << member(answer, "message");
-      EXPECT_EQ(computed(answer), computed(meant)) << question;
-      continue;
-    }
-    EXPECT_FALSE(solved(answer)) << question << "\n" << computed(answer);
-    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos)
-        << question << "\n" << member(answer, "message");
-  }
+  expect_read_as_plain(cases);
+}
+
+// Structures written as people write them in a sentence: a link joined to its
+// value by a verb or written with it in brackets, places joined by "to", a
+// demand written before its journey, lists before and after a change, rows
+// of a matrix named by the origin they are from, and a value for each of a
+// counted set. Each is solved as its plain form, or asked back where the
+// words do not say whose the values are.
+TEST(StructureVariants, StructuresWrittenInSentencesAreReadAsTheirPlainForm) {
+  const std::string aon_plain =
+      "All-or-nothing assignment: links [P-Q 6, Q-R 4, P-R 12] (min); trips [P-R 900, Q-R 200]. Link flows?";
+  const std::string skim_plain =
+      "Travel time skim matrix with roads = [P-Q 12, Q-R 9, P-R 30] and speeds = [60, 45, 90]";
+  const std::string route_plain =
+      "Fastest route from Home to Work with roads = [Home-School 4, School-Work 6, Home-Work 12] and speeds = "
+      "[40, 60, 50]";
+  const std::string benefit_plain =
+      "Logsum user benefit with utilities before = [-0.6, -1.8], utilities after = [-0.6, -1.2] and cost coefficient "
+      "= -0.1.";
+  const std::string gravity_plain =
+      "Gravity model with exponential deterrence and beta 0.2: productions [200, 400], attractions [300, 300], travel "
+      "times [[4, 9], [7, 3]] min. Trip matrix?";
+  const std::string fit_plain = "Fit the Underwood model to speeds [90, 70, 52, 38] km/h at densities [12, 30, 48, 66] "
+                                "veh/km. Free-flow speed?";
+  const std::vector<std::pair<std::string, StructureCase>> cases = {
+      {"What is the travel time skim matrix if P-Q is 12 km at 60 km/h, Q-R is 9 km at 45 km/h and P-R is 30 km at "
+       "90 km/h?",
+       {skim_plain.c_str(), nullptr}},
+      {"A network has one-way links P-Q (6 min), Q-R (4 min) and P-R (12 min). There are 900 trips from P to R and "
+       "200 from Q to R. All-or-nothing assignment: link flows?",
+       {aon_plain.c_str(), nullptr}},
+      {"All-or-nothing assignment on one-way links P-Q 6 min, Q-R 4 min, P-R 12 min. Demand is 900 veh from P to R "
+       "and 200 veh from Q to R. Link flows?",
+       {aon_plain.c_str(), nullptr}},
+      // One journey alone is a run where both its places are the network's.
+      {"All-or-nothing assignment on one-way links P-Q 6 min, Q-R 4 min, P-R 12 min. 900 trips go from P to R. "
+       "Link flows?",
+       {"All-or-nothing assignment: links [P-Q 6, Q-R 4, P-R 12] (min); trips [P-R 900]. Link flows?", nullptr}},
+      {"What is the fastest route from Home to Work if Home to School is 4 km at 40 km/h, School to Work is 6 km at "
+       "60 km/h and Home to Work 12 km at 50 km/h?",
+       {route_plain.c_str(), nullptr}},
+      {"What is the user benefit per trip if the car and rail utilities go from -0.6 and -1.8 to -0.6 and -1.2, with "
+       "a cost coefficient of -0.1?",
+       {benefit_plain.c_str(), nullptr}},
+      {"Today the car and rail utilities are -0.6 and -1.8; afterwards they would be -0.6 and -1.2. With a cost "
+       "coefficient of -0.1, what is the user benefit per trip?",
+       {benefit_plain.c_str(), nullptr}},
+      {"After the upgrade the utilities go from car -0.6, rail -1.8 to car -0.6, rail -1.2, with a cost coefficient "
+       "of -0.1. What is the user benefit per trip?",
+       {benefit_plain.c_str(), nullptr}},
+      // A state word after a list may be that list's: which list is which is asked.
+      {"The car and rail utilities are -0.6 and -1.8 before the new line and -0.6 and -1.2 after it. With a cost "
+       "coefficient of -0.1, what is the user benefit per trip?",
+       {nullptr, "which list"}},
+      {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, attractions 300 and 300; the "
+       "travel times are 4 and 9 min from zone 1 and 7 and 3 min from zone 2. Trip matrix?",
+       {gravity_plain.c_str(), nullptr}},
+      {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, attractions 300 and 300. "
+       "Travel times (min): from 1: 4, 9; from 2: 7, 3. Trip matrix?",
+       {gravity_plain.c_str(), nullptr}},
+      {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, attractions 300 and 300. "
+       "Travel times: 1→1 4 min, 1→2 9 min, 2→1 7 min, 2→2 3 min. Trip matrix?",
+       {gravity_plain.c_str(), nullptr}},
+      {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, attractions 300 and 300. "
+       "Travel times in min: 2-1 7, 1-1 4, 2-2 3 and 1-2 9. Trip matrix?",
+       {gravity_plain.c_str(), nullptr}},
+      {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, attractions 300 and 300. "
+       "Travel times: 1→1 4 min, 1→2 9 min, 2→2 3 min. Trip matrix?",
+       {nullptr, "costs"}},
+      {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, and two destination zones "
+       "attract 300 trips each. Travel times [[4, 9], [7, 3]] min. Trip matrix?",
+       {gravity_plain.c_str(), nullptr}},
+      {"Furness balancing of a base-year trip matrix with rows [120, 80] and [60, 140] to productions 250 and 250 "
+       "and attractions 200 and 300: balanced trip matrix?",
+       {"Furness balancing of base = [[120, 80], [60, 140]] to productions [250, 250] and attractions [200, 300]: "
+        "balanced trip matrix?",
+        nullptr}},
+      // A unit the input does not take rules it out, wherever the list stands.
+      {"Fit the Underwood model: densities 12, 30, 48 and 66 veh/km with speeds 90, 70, 52 and 38 km/h. Free-flow "
+       "speed?",
+       {fit_plain.c_str(), nullptr}},
+      // Rows out of order, or of two lengths, are no matrix.
+      {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, attractions 300 and 300; the "
+       "travel times are 7 and 3 min from zone 2 and 4 and 9 min from zone 1. Trip matrix?",
+       {nullptr, "placed"}},
+      {"Gravity model with exponential deterrence and beta 0.2: productions 200 and 400, attractions 300 and 300; the "
+       "travel times are 4, 9 and 5 min from zone 1 and 7 and 3 min from zone 2. Trip matrix?",
+       {nullptr, "placed"}},
+      // Places in lower case joined by "to" are prose, not links.
+      {"What is the fastest route from home to work if home to school is 4 km at 40 km/h, school to work is 6 km at "
+       "60 km/h and home to work 12 km at 50 km/h?",
+       {nullptr, "roads"}},
+  };
+  expect_read_as_plain(cases);
 }
 
 // The window's fields: a network typed into its field goes to the edges input

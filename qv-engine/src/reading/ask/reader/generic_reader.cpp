@@ -78,8 +78,10 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   read_named_values(ctx, state, reading);
   read_implied_speeds(ctx, state);
   read_edge_lists(ctx, state, reading);
+  read_origin_rows(ctx, state, reading);
   read_observation_pairs(ctx, state, reading);
   read_written_lists(ctx, state, reading);
+  read_values_for_each(ctx, state);
   read_list_inputs(ctx, state, reading);
   read_number_inputs(ctx, state, reading);
   read_written_counts(ctx, state, reading);

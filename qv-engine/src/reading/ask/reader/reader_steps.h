@@ -46,6 +46,13 @@ RawInput bare_fraction_value(const pack::InputSpec& input, double x, Reading& re
 // links read only in part, or that the words cannot tell which input it is
 // for, stays unplaced.
 void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// "10 and 20 min from zone 1 and 15 and 8 min from zone 2", "from 1: 5, 15;
+// from 2: 15, 5": rows labelled 1, 2, ... by the origin they are from, of one
+// length, on the one matrix input left whose rows are origins.
+void read_origin_rows(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// "two destination zones attract 400 trips each": a value for each of the
+// items counted in its clause is a list of that many, for the list inputs.
+void read_values_for_each(const ReaderContext& ctx, ReaderState& state);
 // "88 km/h at 12 veh/km, 70 at 28, 52 at 46", "speed (km/h) vs density
 // (veh/km): 75@15, 60@35, 42@55": three or more pairs whose units tell the
 // list input of each side; pairs whose units do not are asked back.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "ask/index/form_reader.h"
 #include "ask/index/index.h"
@@ -12,6 +13,7 @@
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "values/bounds.h"
+#include "values/number_words.h"
 #include "values/value_reader.h"
 
 namespace qv::ask {
@@ -33,6 +35,7 @@ struct Link {
   LinkValue value;
   std::optional<LinkValue> speed;
   bool stopped = false;  // the value reader stopped its value: the run is in doubt
+  bool value_first = false;  // "800 trips from A to D"
 };
 
 struct LinkRun {
@@ -42,6 +45,7 @@ struct LinkRun {
   std::vector<std::string> words;  // the count nouns written after values ("500 trips")
   bool complete = true;            // false when some link has a speed and another none
   std::string doubt;               // why a bracketed run's values read no one value
+  bool journey = false;            // one link written value first beside a network
 };
 
 bool is_plain_name(std::string_view text) {
@@ -54,11 +58,36 @@ bool is_whole_number(const Token& token) {
   return token.kind == TokenKind::Number && token.text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// "A-B", "Home-Mall" (one word) or "1-2" (two numbers and a dash, unspaced):
-// the two places and the token after the name.
-std::optional<std::pair<std::pair<std::string, std::string>, std::size_t>> link_name_at(const TokenList& tokens,
-                                                                                       std::size_t p) {
+using LinkName = std::pair<std::pair<std::string, std::string>, std::size_t>;
+
+bool is_capitalised(const Token& token) { return token.text.front() >= 'A' && token.text.front() <= 'Z'; }
+
+// A place written as a name of its own: a word of letters and digits that is
+// no stop word unless written with a capital ("A", "Home", "Z3").
+bool is_place_word(const Token& token) {
+  return token.kind == TokenKind::Word && is_plain_name(token.text) &&
+         (is_capitalised(token) || !is_stop_word(token.lower));
+}
+
+// "Home to Mall": two places written with capitals, joined by "to"; "from A
+// to D": any two places after "from". Lower-case words joined by "to" are
+// prose ("speed to stop"), not a link.
+std::optional<LinkName> link_written_to_at(const TokenList& tokens, std::size_t p) {
+  const bool from = tokens[p].lower == "from";
+  const std::size_t first = p + (from ? 1 : 0);
+  if (first + 2 >= tokens.size() || tokens[first + 1].lower != "to") return std::nullopt;
+  const Token& a = tokens[first];
+  const Token& b = tokens[first + 2];
+  if (!is_place_word(a) || !is_place_word(b) || a.text == b.text) return std::nullopt;
+  if (!from && (!is_capitalised(a) || !is_capitalised(b))) return std::nullopt;
+  return std::make_pair(std::make_pair(a.text, b.text), first + 3);
+}
+
+// "A-B", "Home-Mall" (one word), "1-2" (two numbers and a dash, unspaced),
+// "Home to Mall" or "from A to D": the two places and the token after the name.
+std::optional<LinkName> link_name_at(const TokenList& tokens, std::size_t p) {
   if (p >= tokens.size()) return std::nullopt;  // a run that ends with its separator
+  if (std::optional<LinkName> written = link_written_to_at(tokens, p)) return written;
   const Token& token = tokens[p];
   if (token.kind == TokenKind::Word) {
     const std::size_t dash = token.text.find('-');
@@ -106,30 +135,84 @@ bool is_plain_word(const Token& token) {
   return token.kind == TokenKind::Word && token.text.find('-') == std::string::npos;
 }
 
-// Where a link's value would begin: after its name, an optional "of" and a
-// mark that parts a name from its value ("A-C: 3", "A-C = 3", "A-C → 3").
+// Words that join a link to its value as a verb does ("A-B is 10 km",
+// "B-C takes 7 min").
+bool is_link_verb(const Token& token) {
+  return token.lower == "of" || token.lower == "is" || token.lower == "are" || token.lower == "takes" ||
+         token.lower == "take";
+}
+
+// Where a link's value would begin: after its name, an optional "of" or
+// verb and a mark that parts a name from its value ("A-C: 3", "A-C = 3",
+// "A-C → 3").
 std::size_t link_value_start(const TokenList& tokens, std::size_t after_name) {
   std::size_t k = after_name;
-  if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  if (k < tokens.size() && is_link_verb(tokens[k])) ++k;
   return k + separator_mark_at(tokens, k);
+}
+
+// "A-B (5 min)": a value written in brackets after the link; `at` moves past
+// the closing bracket.
+std::optional<LinkValue> bracketed_value_at(const TokenList& tokens, std::size_t& at) {
+  if (at >= tokens.size() || tokens[at].text != "(") return std::nullopt;
+  std::size_t k = at + 1;
+  std::optional<LinkValue> value = value_at(tokens, k);
+  if (!value || k >= tokens.size() || tokens[k].text != ")") return std::nullopt;
+  at = k + 1;
+  return value;
+}
+
+// A count noun written after a value ("500 trips"), kept among the run's words.
+void take_count_noun(const TokenList& tokens, std::size_t& k, const std::optional<UnitReading>& unit,
+                     std::vector<std::string>& words) {
+  if (!unit && k < tokens.size() && is_plain_word(tokens[k]) && tokens[k].lower != "at" && tokens[k].lower != "and" &&
+      tokens[k].lower != "from" && !is_stop_word(tokens[k].lower)) {
+    words.push_back(normalize_word(tokens[k].lower));
+    ++k;
+  }
+}
+
+// "800 trips from A to D", "300 from B to D": a value written before the
+// link it is of, which then names it with "from".
+std::optional<Link> value_first_link_at(const TokenList& tokens, std::size_t& at, std::vector<std::string>& words) {
+  std::size_t k = at;
+  const bool stopped = k < tokens.size() && tokens[k].kind == TokenKind::Number && tokens[k].stopped;
+  std::optional<LinkValue> value = value_at(tokens, k);
+  if (!value) return std::nullopt;
+  std::vector<std::string> nouns;
+  take_count_noun(tokens, k, value->unit, nouns);
+  // "500 trips go from A to C": one verb may stand before "from".
+  if (k + 1 < tokens.size() && tokens[k + 1].lower == "from" && is_plain_word(tokens[k]) &&
+      !is_capitalised(tokens[k])) {
+    ++k;
+  }
+  if (k >= tokens.size() || tokens[k].lower != "from") return std::nullopt;
+  const std::optional<LinkName> name = link_written_to_at(tokens, k);
+  if (!name) return std::nullopt;
+  words.insert(words.end(), nouns.begin(), nouns.end());
+  at = name->second;
+  return Link{name->first.first, name->first.second, *value, std::nullopt, stopped, true};
 }
 
 // One link from `at`: its name, an optional "of" or separator, its value with
 // its unit, a count noun ("500 trips") and its speed.
 std::optional<Link> link_at(const TokenList& tokens, std::size_t& at, std::vector<std::string>& words) {
+  if (std::optional<Link> link = value_first_link_at(tokens, at, words)) return link;
   const auto name = link_name_at(tokens, at);
   if (!name) return std::nullopt;
-  std::size_t k = link_value_start(tokens, name->second);
+  std::size_t k = name->second;
+  if (std::optional<LinkValue> value = bracketed_value_at(tokens, k)) {
+    Link link{name->first.first, name->first.second, *value, speed_at(tokens, k), false};
+    at = k;
+    return link;
+  }
+  k = link_value_start(tokens, name->second);
   // "A-C about 3", "A-C ~ 3": the value as written.
   if (k < tokens.size() && is_approximation(tokens[k])) ++k;
   const bool stopped = k < tokens.size() && tokens[k].kind == TokenKind::Number && tokens[k].stopped;
   std::optional<LinkValue> value = value_at(tokens, k);
   if (!value) return std::nullopt;
-  if (!value->unit && k < tokens.size() && is_plain_word(tokens[k]) && tokens[k].lower != "at" &&
-      tokens[k].lower != "and" && !is_stop_word(tokens[k].lower)) {
-    words.push_back(normalize_word(tokens[k].lower));
-    ++k;
-  }
+  take_count_noun(tokens, k, value->unit, words);
   Link link{name->first.first, name->first.second, *value, speed_at(tokens, k), stopped};
   at = k;
   return link;
@@ -329,6 +412,32 @@ bool put_link_speeds(const ReaderContext& ctx, ReaderState& state, const LinkRun
   return true;
 }
 
+bool is_place_of(const std::string& place, const std::vector<LinkRun>& runs) {
+  return std::any_of(runs.begin(), runs.end(), [&](const LinkRun& run) {
+    return std::any_of(run.links.begin(), run.links.end(),
+                       [&](const Link& link) { return link.from == place || link.to == place; });
+  });
+}
+
+// "500 trips go from A to C" beside a network of A, B and C: one link written
+// value first is a run of its own where both its places are the network's.
+void add_single_journeys(const TokenList& tokens, std::vector<LinkRun>& runs) {
+  if (runs.empty()) return;
+  std::vector<LinkRun> journeys;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool inside = std::any_of(runs.begin(), runs.end(), [&](const LinkRun& run) { return i >= run.first && i < run.end; });
+    if (inside || tokens[i].kind != TokenKind::Number) continue;
+    LinkRun run = link_run_at(tokens, i);
+    if (run.links.size() != 1 || !run.doubt.empty() || !run.links.front().value_first) continue;
+    if (!is_place_of(run.links.front().from, runs) || !is_place_of(run.links.front().to, runs)) continue;
+    i = run.end - 1;
+    run.journey = true;
+    journeys.push_back(std::move(run));
+  }
+  runs.insert(runs.end(), journeys.begin(), journeys.end());
+  std::sort(runs.begin(), runs.end(), [](const LinkRun& a, const LinkRun& b) { return a.first < b.first; });
+}
+
 std::vector<LinkRun> find_link_runs(const TokenList& tokens, const std::vector<bool>& used, const KnownWord& known) {
   std::vector<LinkRun> runs;
   for (std::size_t i = 0; i < tokens.size();) {
@@ -348,6 +457,7 @@ std::vector<LinkRun> find_link_runs(const TokenList& tokens, const std::vector<b
     i = run->end;
     runs.push_back(std::move(*run));
   }
+  add_single_journeys(tokens, runs);
   return runs;
 }
 
@@ -442,13 +552,14 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       if (edges_text(*inputs[c], run)) fitting.push_back(c);
     }
-    if (fitting.size() > 1) {
+    // A lone journey may be any input's value: only its words say whose.
+    if (fitting.size() > 1 || run.journey) {
       const std::size_t floor = r == 0 ? 0 : runs[r - 1].end;
       std::vector<std::size_t> named;
       for (std::size_t c : fitting) {
         if (words_name(tokens, run, floor, words[c])) named.push_back(c);
       }
-      if (named.size() == 1 || inputs.size() > 1) fitting = named;
+      if (named.size() == 1 || inputs.size() > 1 || run.journey) fitting = named;
     }
     choices[r] = fitting;
   }
@@ -463,6 +574,8 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
   std::vector<bool> taken(inputs.size(), false);
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const LinkRun& run = runs[r];
+    // A journey no input's words name is left to the other readers ("from A to D").
+    if (run.journey && choices[r].empty()) continue;
     mark_used(state, run);
     if (!run.doubt.empty()) {
       ++reading.unread;
@@ -487,6 +600,306 @@ void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& read
   if (runs.empty()) return;
   read_origin_and_destination(ctx, state, runs);
   read_one_way(ctx, state);
+}
+
+namespace {
+
+constexpr std::size_t kFewestMatrixRows = 2;
+constexpr std::size_t kShortestMatrixRow = 2;
+
+struct MatrixRow {
+  std::size_t label = 0;  // "from zone 2": 2
+  std::vector<LinkValue> values;
+};
+
+struct MatrixRows {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  std::vector<MatrixRow> rows;
+};
+
+bool is_row_joint(const Token& token) { return token.text == "," || token.text == ";" || token.lower == "and"; }
+
+// "from zone 2", "from origin 2", "from 2": the row an origin's values are;
+// `at` moves past the label.
+std::optional<std::size_t> row_label_at(const TokenList& tokens, std::size_t& at) {
+  std::size_t k = at;
+  if (k >= tokens.size() || tokens[k].lower != "from") return std::nullopt;
+  ++k;
+  if (k < tokens.size() && (tokens[k].lower == "zone" || tokens[k].lower == "origin")) ++k;
+  if (k >= tokens.size() || !is_whole_number(tokens[k]) || tokens[k].number < 1.0) return std::nullopt;
+  at = k + 1;
+  return static_cast<std::size_t>(tokens[k].number);
+}
+
+// "10, 15 and 20 min": values joined by commas or "and"; a unit written after
+// the last is each one's. `at` moves past the run.
+std::vector<LinkValue> row_values_at(const TokenList& tokens, std::size_t& at) {
+  std::vector<LinkValue> values;
+  std::size_t k = at;
+  while (true) {
+    std::size_t next = k;
+    std::optional<LinkValue> value = value_at(tokens, next);
+    if (!value) break;
+    values.push_back(*value);
+    k = next;
+    at = k;
+    if (k < tokens.size() && tokens[k].text == ",") ++k;
+    if (k < tokens.size() && tokens[k].lower == "and") ++k;
+    if (k == at) break;
+  }
+  if (!values.empty() && values.back().unit) {
+    for (LinkValue& value : values) {
+      if (!value.unit) value.unit = values.back().unit;
+    }
+  }
+  return values;
+}
+
+// One row from `at`: "10 and 20 min from zone 1" or "from 1: 5, 15, 20".
+std::optional<MatrixRow> matrix_row_at(const TokenList& tokens, std::size_t& at) {
+  std::size_t k = at;
+  if (std::optional<std::size_t> label = row_label_at(tokens, k)) {
+    if (k < tokens.size() && (tokens[k].text == ":" || is_link_verb(tokens[k]))) ++k;
+    std::vector<LinkValue> values = row_values_at(tokens, k);
+    if (values.empty()) return std::nullopt;
+    at = k;
+    return MatrixRow{*label, std::move(values)};
+  }
+  std::vector<LinkValue> values = row_values_at(tokens, k);
+  const std::optional<std::size_t> label = values.empty() ? std::nullopt : row_label_at(tokens, k);
+  if (!label) return std::nullopt;
+  at = k;
+  return MatrixRow{*label, std::move(values)};
+}
+
+// "to destinations 1 and 2", "to zones 1, 2 and 3" after the rows: the
+// columns, numbered 1 to the rows' length, are no values; the token past
+// them, or `end` where they are not so written.
+std::size_t past_column_labels(const TokenList& tokens, std::size_t end, std::size_t columns) {
+  std::size_t k = end;
+  if (k + 1 >= tokens.size() || tokens[k].lower != "to" || tokens[k + 1].kind != TokenKind::Word) return end;
+  k += 2;
+  std::vector<LinkValue> labels = row_values_at(tokens, k);
+  if (labels.size() != columns) return end;
+  for (std::size_t c = 0; c < columns; ++c) {
+    if (labels[c].unit || labels[c].number != static_cast<double>(c + 1)) return end;
+  }
+  return k;
+}
+
+// Rows of one length labelled 1, 2, ... in order, joined by commas,
+// semicolons or "and"; none where the labels or lengths do not agree.
+std::optional<MatrixRows> matrix_rows_at(const TokenList& tokens, std::size_t at) {
+  MatrixRows found;
+  found.first = at;
+  std::size_t k = at;
+  while (true) {
+    std::size_t next = k;
+    std::optional<MatrixRow> row = matrix_row_at(tokens, next);
+    if (!row) break;
+    found.rows.push_back(std::move(*row));
+    found.end = next;
+    k = next;
+    while (k < tokens.size() && is_row_joint(tokens[k])) ++k;
+  }
+  if (found.rows.size() < kFewestMatrixRows) return std::nullopt;
+  for (std::size_t r = 0; r < found.rows.size(); ++r) {
+    const MatrixRow& row = found.rows[r];
+    if (row.label != r + 1 || row.values.size() < kShortestMatrixRow ||
+        row.values.size() != found.rows.front().values.size()) {
+      return std::nullopt;
+    }
+  }
+  found.end = past_column_labels(tokens, found.end, found.rows.front().values.size());
+  return found;
+}
+
+// "1→2", "1->2", "1-2" (unspaced): an origin and a destination numbered
+// from 1; `at` moves past them.
+std::optional<std::pair<std::size_t, std::size_t>> cell_name_at(const TokenList& tokens, std::size_t& at) {
+  if (at >= tokens.size() || !is_whole_number(tokens[at]) || tokens[at].number < 1.0) return std::nullopt;
+  std::size_t k = at + 1;
+  const bool dash = k < tokens.size() && tokens[k].text == "-" && !tokens[k].space_before;
+  const std::size_t mark = dash && (k + 1 >= tokens.size() || tokens[k + 1].text != ">") ? 1 : separator_mark_at(tokens, k);
+  if (mark == 0 || tokens[k].text == ":" || tokens[k].text == "=") return std::nullopt;
+  k += mark;
+  if (k >= tokens.size() || !is_whole_number(tokens[k]) || tokens[k].number < 1.0) return std::nullopt;
+  const auto cell = std::make_pair(static_cast<std::size_t>(tokens[at].number), static_cast<std::size_t>(tokens[k].number));
+  at = k + 1;
+  return cell;
+}
+
+// "1→1 10 min, 1→2 20 min, 2→1 15 min, 2→2 8 min": each cell of the matrix
+// once, named by its origin and destination; the rows in origin order, or
+// none where a cell is missing or written twice.
+std::optional<MatrixRows> matrix_cells_at(const TokenList& tokens, std::size_t at) {
+  std::map<std::pair<std::size_t, std::size_t>, LinkValue> cells;
+  MatrixRows found;
+  found.first = at;
+  std::size_t k = at;
+  std::size_t origins = 0;
+  std::size_t destinations = 0;
+  while (true) {
+    std::size_t next = k;
+    const auto cell = cell_name_at(tokens, next);
+    if (!cell) break;
+    if (next < tokens.size() && is_link_verb(tokens[next])) ++next;
+    std::optional<LinkValue> value = value_at(tokens, next);
+    if (!value || !cells.emplace(*cell, *value).second) return std::nullopt;
+    origins = std::max(origins, cell->first);
+    destinations = std::max(destinations, cell->second);
+    found.end = next;
+    k = next;
+    while (k < tokens.size() && is_row_joint(tokens[k])) ++k;
+  }
+  if (origins < kFewestMatrixRows || destinations < kShortestMatrixRow || cells.size() != origins * destinations) {
+    return std::nullopt;
+  }
+  std::optional<UnitReading> unit;
+  for (const auto& [cell, value] : cells) {
+    if (value.unit) unit = value.unit;
+  }
+  for (std::size_t o = 1; o <= origins; ++o) {
+    MatrixRow row{o, {}};
+    for (std::size_t d = 1; d <= destinations; ++d) {
+      LinkValue value = cells.at({o, d});
+      if (!value.unit) value.unit = unit;
+      row.values.push_back(value);
+    }
+    found.rows.push_back(std::move(row));
+  }
+  return found;
+}
+
+// "rows [100, 200] and [150, 50]": written lists of one length after the word
+// "rows", each a row in the order written.
+std::optional<MatrixRows> listed_rows_at(const TokenList& tokens, std::size_t at) {
+  if (at >= tokens.size() || tokens[at].lower != "rows") return std::nullopt;
+  MatrixRows found;
+  found.first = at;
+  std::size_t k = at + 1;
+  while (k < tokens.size() && tokens[k].kind == TokenKind::List) {
+    const std::optional<JsonArray> list = parse_number_list(tokens[k].text);
+    if (!list || list->empty() || list->front().is_array()) return std::nullopt;
+    MatrixRow row{found.rows.size() + 1, {}};
+    for (const JsonValue& entry : *list) row.values.push_back(LinkValue{entry.as_double().value_or(NAN), std::nullopt});
+    found.rows.push_back(std::move(row));
+    found.end = ++k;
+    while (k < tokens.size() && is_row_joint(tokens[k])) ++k;
+  }
+  if (found.rows.size() < kFewestMatrixRows) return std::nullopt;
+  const bool one_length = std::all_of(found.rows.begin(), found.rows.end(), [&](const MatrixRow& row) {
+    return row.values.size() == found.rows.front().values.size();
+  });
+  if (!one_length) return std::nullopt;
+  return found;
+}
+
+// The one matrix input left whose rows are origins.
+const pack::InputSpec* origin_matrix_input(const ReaderContext& ctx, const ReaderState& state) {
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (input.type != "matrix" || state.read_inputs.count(input.symbol) != 0) continue;
+    if (input.meaning.find("rows origins") == std::string::npos) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+}  // namespace
+
+void read_origin_rows(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const pack::InputSpec* input = origin_matrix_input(ctx, state);
+  if (input == nullptr) return;
+  const TokenList& tokens = ctx.tokens;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (state.used_tokens[i]) continue;
+    std::optional<MatrixRows> found = matrix_rows_at(tokens, i);
+    if (!found) found = matrix_cells_at(tokens, i);
+    if (!found) found = listed_rows_at(tokens, i);
+    if (!found) continue;
+    const bool free = std::none_of(state.used_tokens.begin() + static_cast<std::ptrdiff_t>(found->first),
+                                   state.used_tokens.begin() + static_cast<std::ptrdiff_t>(found->end),
+                                   [](bool used) { return used; });
+    if (!free) continue;
+    for (std::size_t k = found->first; k < found->end; ++k) state.used_tokens[k] = true;
+    JsonArray matrix;
+    for (const MatrixRow& row : found->rows) {
+      JsonArray values;
+      for (const LinkValue& value : row.values) {
+        const std::optional<double> x = value_for(*input, value);
+        std::optional<JsonValue> number = x ? JsonValue::from_number_text(number_text(*x)) : std::nullopt;
+        if (!number) break;
+        values.push_back(std::move(*number));
+      }
+      if (values.size() != row.values.size()) {
+        ++reading.unread;
+        reading.doubts.push_back("the rows from each origin hold a value whose unit " + input->symbol + " does not take");
+        return;
+      }
+      matrix.push_back(JsonValue::array(std::move(values)));
+    }
+    put_input(state.read_inputs, input->symbol, raw_json(JsonValue::array(std::move(matrix))));
+    return;
+  }
+}
+
+namespace {
+
+constexpr double kMostCountedItems = 20.0;
+
+// "two destination zones attract 400 trips each": the count written last
+// before the value in its clause, in digits or words, where it counts the
+// words that follow it; none else.
+std::optional<std::pair<std::size_t, std::size_t>> count_of_clause(const TokenList& tokens, const std::vector<bool>& used,
+                                                                   std::size_t value) {
+  for (std::size_t k = value; k-- > 0;) {
+    const Token& token = tokens[k];
+    if (is_sentence_end(token) || token.text == "," || token.text == ":") break;
+    const std::optional<int> word = token.kind == TokenKind::Word ? number_word_value(token.lower) : std::nullopt;
+    if (token.kind != TokenKind::Number && !word) continue;
+    const double n = word ? static_cast<double>(*word) : token.number;
+    const bool whole = word || (is_whole_number(token) && !read_stated_unit(tokens, k));
+    const bool counts = whole && n >= 2.0 && n <= kMostCountedItems && k + 1 < tokens.size() &&
+                        tokens[k + 1].kind == TokenKind::Word && !used[k];
+    if (counts) return std::make_pair(k, static_cast<std::size_t>(n));
+    break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void read_values_for_each(const ReaderContext& ctx, ReaderState& state) {
+  const bool any_list = std::any_of(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    return input.type == "vector" && state.read_inputs.count(input.symbol) == 0;
+  });
+  if (!any_list) return;
+  const bool counts_an_input = std::any_of(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(),
+                                           [](const pack::InputSpec& input) { return input.type == "integer"; });
+  const TokenList& tokens = ctx.tokens;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number || state.used_tokens[p] || !std::isfinite(tokens[p].number)) continue;
+    std::size_t k = p + 1;
+    if (std::optional<UnitReading> unit = read_stated_unit(tokens, p)) k += unit->used;
+    else if (k < tokens.size() && is_plain_word(tokens[k]) && tokens[k].lower != "each") ++k;  // "400 trips each"
+    if (k >= tokens.size() || tokens[k].lower != "each") continue;
+    const bool ends = k + 1 == tokens.size() || tokens[k + 1].kind == TokenKind::Symbol || tokens[k + 1].lower == "and";
+    const auto count = ends ? count_of_clause(tokens, state.used_tokens, p) : std::nullopt;
+    if (!count) continue;
+    JsonArray values;
+    for (std::size_t n = 0; n < count->second; ++n) values.push_back(JsonValue::from_double(tokens[p].number));
+    state.used_tokens[p] = true;
+    // A count that may be a whole-number input's ("two booths ... 12 s each")
+    // stays for it to read.
+    if (!counts_an_input) state.used_tokens[count->first] = true;
+    FoundList found{p, p, std::move(values), {}};
+    const auto at = std::find_if(state.found_lists.begin(), state.found_lists.end(),
+                                 [&](const FoundList& other) { return other.first > p; });
+    state.found_lists.insert(at, std::move(found));
+  }
 }
 
 namespace {

@@ -1341,6 +1341,27 @@ bool pair_names_list(const pack::Procedure& procedure, const TokenList& tokens, 
   return list_named;
 }
 
+// "-1.0 and -2.0 ... -1.0 and -1.5", "productions 400 and 600, attractions
+// 500 and 500": two or more bare pairs joined by "and", written alike, are
+// lists where the capability has a list input left for each; the first of
+// each pair, or none.
+std::vector<std::size_t> parallel_pairs(const pack::Procedure& procedure, const TokenList& tokens,
+                                        const std::vector<bool>& used) {
+  std::vector<std::size_t> pairs;
+  for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+    const bool pair = tokens[k].kind == TokenKind::Number && !used[k] && tokens[k + 1].lower == "and" &&
+                      tokens[k + 2].kind == TokenKind::Number && !used[k + 2] && !read_stated_unit(tokens, k);
+    const bool longer = (k > 0 && (tokens[k - 1].text == "," || tokens[k - 1].kind == TokenKind::Number)) ||
+                        (k + 3 < tokens.size() && (tokens[k + 3].text == "," && k + 4 < tokens.size() &&
+                                                   tokens[k + 4].kind == TokenKind::Number));
+    if (pair && !longer) pairs.push_back(k);
+  }
+  const auto lists = std::count_if(procedure.inputs.begin(), procedure.inputs.end(),
+                                   [](const pack::InputSpec& input) { return input.type == "vector"; });
+  if (pairs.size() < 2 || pairs.size() > static_cast<std::size_t>(lists)) pairs.clear();
+  return pairs;
+}
+
 }  // namespace
 
 namespace {
@@ -1382,6 +1403,10 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     for (const std::string& word : input_word_set(input)) input_words.insert(word);
   }
+  const std::vector<std::size_t> pairs_alike = parallel_pairs(ctx.procedure, tokens, state.used_tokens);
+  const auto is_pair_alike = [&](const std::vector<std::size_t>& run) {
+    return run.size() == 2 && std::find(pairs_alike.begin(), pairs_alike.end(), run.front()) != pairs_alike.end();
+  };
   for (std::size_t i = 0; i < tokens.size();) {
     const Token& token = tokens[i];
     if (token.kind == TokenKind::List && !state.used_tokens[i]) {
@@ -1409,9 +1434,9 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (run.size() == 1 && i + 2 < tokens.size() && tokens[i + 1].lower == "and" &&
           tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2]) {
         const std::vector<std::size_t> pair{i, i + 2};
-        if (pair_names_list(ctx.procedure, tokens, pair)) run = pair;
+        if (pair_names_list(ctx.procedure, tokens, pair) || is_pair_alike(pair)) run = pair;
       }
-      if (labelled || run.size() >= kShortestRun || pair_names_list(ctx.procedure, tokens, run)) {
+      if (labelled || run.size() >= kShortestRun || is_pair_alike(run) || pair_names_list(ctx.procedure, tokens, run)) {
         JsonArray values;
         for (std::size_t k : run) {
           values.push_back(JsonValue::from_double(tokens[k].number));
@@ -1452,6 +1477,46 @@ void take_last_list(const std::vector<const pack::InputSpec*>& inputs, const std
 
 }  // namespace
 
+namespace {
+void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, std::vector<ContextWord>& context);
+
+// "today the utilities are -0.6 and -1.8; afterwards they are -0.6 and
+// -1.2": a word of a state between a list and the value or sentence before it
+// says whether the list is of the state before a change or after it; none
+// where a state word also follows the list before the next value, as it may
+// be that word's ("-0.6 and -1.8 before the change and -0.6 and -1.2 after").
+std::optional<bool> state_word_in(const TokenList& tokens, std::size_t k) {
+  static const StringSet kBefore{"before", "today", "currently", "existing", "base"};
+  static const StringSet kAfter{"after", "afterwards", "afterward", "future"};
+  if (kBefore.count(tokens[k].lower) != 0) return true;
+  if (kAfter.count(tokens[k].lower) != 0) return false;
+  return std::nullopt;
+}
+
+// A comma ends it too: "after the change, V0 [...]" may name the list after it otherwise.
+bool ends_state_clause(const Token& token) {
+  return is_sentence_end(token) || token.text == "," || token.kind == TokenKind::Number ||
+         token.kind == TokenKind::List;
+}
+
+void add_state_words(const TokenList& tokens, std::size_t first, std::size_t last, std::vector<ContextWord>& context) {
+  constexpr float kStateWeight = 1.5f;
+  for (std::size_t k = last + 1; k < tokens.size() && !ends_state_clause(tokens[k]); ++k) {
+    if (state_word_in(tokens, k)) return;
+  }
+  for (std::size_t k = first; k-- > 0 && !ends_state_clause(tokens[k]);) {
+    // "after the upgrade they go from ... to ...": "from" and "to" tell the states themselves.
+    if (tokens[k].lower == "from" || tokens[k].lower == "to") return;
+    const std::optional<bool> before = state_word_in(tokens, k);
+    if (!before) continue;
+    const std::vector<const char*> words =
+        *before ? std::vector<const char*>{"initial", "base"} : std::vector<const char*>{"final", "new"};
+    for (const char* word : words) context.push_back(ContextWord{word, kStateWeight});
+    return;
+  }
+}
+}  // namespace
+
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   place_lists_from_to(ctx, state);
   const std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
@@ -1462,9 +1527,15 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
     bool any_score = false;
     for (std::size_t r = 0; r < state.found_lists.size(); ++r) {
       const FoundList& found = state.found_lists[r];
-      const auto context = context_words_around(ctx.tokens, found.first, 0);
+      // The words of the list's own clause, before its first value and after
+      // its last ("100, 200 and 300 households make 520, 980 and 1510 trips").
+      auto context = context_words_around(ctx.tokens, found.first, found.last - found.first);
+      // "go from -1.0 and -2.0 to -1.0 and -1.5": the lists before and after a change.
+      add_change_words(ctx.tokens, found.first, found.last, context);
+      add_state_words(ctx.tokens, found.first, found.last, context);
       for (std::size_t c = 0; c < inputs.size(); ++c) {
-        if (!fits(*inputs[c], found.values)) continue;
+        // A unit of another dimension than the input's rules it out.
+        if (!list_for_input(ctx.tokens, *inputs[c], found)) continue;
         matrix[r][c] = context_score(context, words[c], ctx.index.term_weights);
         any_score |= matrix[r][c] > 0.0f;
       }
