@@ -1074,6 +1074,14 @@ bool is_measure_word(const std::string& word) {
   return kMeasures.count(word) != 0;
 }
 
+// Prepositions no stop word or phrase opener holds.
+bool is_preposition(const std::string& word) {
+  static const StringSet kPrepositions{"around", "along",  "beyond", "behind", "near",  "within", "toward", "towards",
+                                       "onto",   "upon",   "past",   "via",    "beside", "below",  "above",  "against",
+                                       "among",  "across", "ahead",  "beneath", "throughout"};
+  return kPrepositions.count(word) != 0;
+}
+
 bool before_article(const TokenList& tokens, std::size_t k) {
   static const StringSet kArticles{"a", "an", "the"};
   return k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word && kArticles.count(tokens[k + 1].lower) != 0;
@@ -1108,8 +1116,9 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
         !modifies_name_after(tokens, k, quantities)) {
       break;
     }
-    // "spots a stalled car": a word before an article is a verb, and what follows is no name.
-    if (before_article(tokens, k)) break;
+    // "spots a stalled car": a word before an article is a verb, and what follows is no name;
+    // a preposition ("sight distance around it") opens what the name is of.
+    if (before_article(tokens, k) || is_preposition(token.lower)) break;
     if (is_result_qualifier(word) || is_measure_word(word)) continue;
     opens_with_verb = opens_with_verb || (words.empty() && is_clause_word(token.lower));
     for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
@@ -1461,8 +1470,8 @@ bool is_stranger_word(const std::string& word, const std::string& head, const Qu
 }
 
 // The words of a value that name another of the kind its input is: their
-// head is a head of the input's names, every name of the input needs a word
-// before its head, no word of the phrase or the clause gives it, and a word
+// head is a head of the input's names, every name of the input with that
+// head needs a word before it, no word of the phrase or the clause gives it, and a word
 // of the phrase is a stranger to the input and its capability ("arc length
 // 120 m" on the spiral length, "the density right now" is no jam density).
 // The stranger word, or none.
@@ -1470,7 +1479,8 @@ std::optional<std::string> names_another_of_its_kind(const std::vector<std::stri
                                                      const std::vector<std::string>& clause, const Quantity& own,
                                                      const WordFamily& capability) {
   if (phrase.empty() || own.names.empty() || !names_word(own.heads, head)) return std::nullopt;
-  if (std::any_of(own.names.begin(), own.names.end(), [](const QuantityName& name) { return name.bare; })) {
+  if (std::any_of(own.names.begin(), own.names.end(),
+                  [&](const QuantityName& name) { return name.bare && same_word(name.head, head); })) {
     return std::nullopt;
   }
   std::vector<std::string> words = phrase;
