@@ -1466,18 +1466,22 @@ bool is_stranger_word(const std::string& word, const std::string& head, const Qu
          std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }) && !same_word(word, head) &&
          !is_stop_word(word) && !is_result_qualifier(word) && !is_remark_word(word) && !is_clause_word(word) &&
          !is_measure_word(word) && !is_subject_or_unit_word(word) && !is_counted_subject(word) &&
-         !names_word(own.words, word) && !names_word(capability, word);
+         !names_word(own.words, word) && !names_word(capability, word) &&
+         std::none_of(own.words.words.begin(), own.words.words.end(),
+                      [&](const std::string& w) { return w.size() > word.size() && w.starts_with(word); });  // "eff"
 }
 
 // The words of a value that name another of the kind its input is: their
 // head is a head of the input's names, every name of the input with that
-// head needs a word before it, no word of the phrase or the clause gives it, and a word
-// of the phrase is a stranger to the input and its capability ("arc length
-// 120 m" on the spiral length, "the density right now" is no jam density).
-// The stranger word, or none.
+// head needs a word before it, no word of the phrase or the clause gives it,
+// and a word of the phrase is a stranger to the input and its capability
+// ("arc length 120 m" on the spiral length). A stranger word before the head
+// must be what its clause is about, said in it again ("Circular arc of radius
+// 250 m and arc length 120 m"): said once it may only say where ("freeway
+// capacity"). The stranger word, or none.
 std::optional<std::string> names_another_of_its_kind(const std::vector<std::string>& phrase, const std::string& head,
                                                      const std::vector<std::string>& clause, const Quantity& own,
-                                                     const WordFamily& capability) {
+                                                     const WordFamily& capability, bool measured) {
   if (phrase.empty() || own.names.empty() || !names_word(own.heads, head)) return std::nullopt;
   if (std::any_of(own.names.begin(), own.names.end(),
                   [&](const QuantityName& name) { return name.bare && same_word(name.head, head); })) {
@@ -1487,7 +1491,8 @@ std::optional<std::string> names_another_of_its_kind(const std::vector<std::stri
   words.insert(words.end(), clause.begin(), clause.end());
   if (gives_own_name(words, head, own)) return std::nullopt;
   for (const std::string& word : phrase) {
-    if (is_stranger_word(word, head, own, capability)) return word;
+    if (!is_stranger_word(word, head, own, capability)) continue;
+    if (measured || std::count(clause.begin(), clause.end(), word) >= 2) return word;
   }
   return std::nullopt;
 }
@@ -1684,14 +1689,16 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       const WordFamily capability = word_family(capability_words_all(procedure));
       std::vector<std::string> phrase = qualified;
       std::string head = qualified.empty() ? std::string() : qualified.front();
-      if (const std::optional<std::string> noun = noun_of_measure(tokens, in_unit, p); noun && !qualified.empty()) {
+      const std::optional<std::string> noun = noun_of_measure(tokens, in_unit, p);
+      if (noun && !qualified.empty()) {
         head = *noun;
         phrase.push_back(*noun);
       }
-      std::optional<std::string> stranger = names_another_of_its_kind(phrase, head, clause, own, capability);
+      std::optional<std::string> stranger =
+          names_another_of_its_kind(phrase, head, clause, own, capability, noun.has_value());
       if (!stranger && !after.empty()) {
         head = after.back();
-        stranger = names_another_of_its_kind(after, head, clause, own, capability);
+        stranger = names_another_of_its_kind(after, head, clause, own, capability, false);
       }
       if (stranger) {
         reason = "the word '" + typed_word(tokens, *stranger) + "' beside " + tokens[p].text + " names another " + head +
