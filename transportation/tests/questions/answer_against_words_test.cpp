@@ -121,7 +121,7 @@ TEST(AnswerAgainstWords, AValueNamedAsItsOwnInputIsStillAnswered) {
       // The capability's own symbol names its input, whatever other capabilities call the quantity.
       "λ = 540 veh/h, s = 1800 veh/h, r = 32 s, g = 38 s -> Q_max?",
       // A verb after the value is none of its names ("spots" is no spot speed).
-      "A driver at 80 km/h spots a fallen tree 50 m ahead. Reaction time 1.5 s, friction coefficient 0.6. At what "
+      "A motorist at 80 km/h spots a stopped car 50 m ahead. Reaction time 1.5 s, friction coefficient 0.6. At what "
       "speed does the car hit it?",
   };
   for (const char* question : questions) {

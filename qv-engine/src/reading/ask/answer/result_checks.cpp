@@ -1133,9 +1133,7 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
   const bool has_head = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
     return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q.heads, word); });
   });
-  // The end of the text asks as "?" does ("k0 40 veh/km capacity").
-  const bool asks_here = k >= tokens.size() || tokens[k].text == "?";
-  if (names_next || (asks_here && has_head)) words.clear();
+  if (names_next || (k < tokens.size() && tokens[k].text == "?" && has_head)) words.clear();
   return words;
 }
 
