@@ -1645,9 +1645,10 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         link ? subject_of_link(tokens, in_unit, *link, true) : naming_words_before(tokens, in_unit, p, nullptr, true);
     if (!before.empty() && is_clause_word(before.front())) before.clear();
     if (!qualified.empty() && is_clause_word(qualified.front())) qualified.clear();
+    // The input's own symbol is the name before the value; words after it may still name another.
     if (writes_symbol_of(tokens, p, *input)) {
-      named_own = true;
-      continue;
+      before.clear();
+      qualified.clear();
     }
     const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others);
     const Quantity* named = before.empty() ? nullptr : other_named(before, before.front(), own, others);
