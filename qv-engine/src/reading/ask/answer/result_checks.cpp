@@ -1646,7 +1646,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     if (!before.empty() && is_clause_word(before.front())) before.clear();
     if (!qualified.empty() && is_clause_word(qualified.front())) qualified.clear();
     // The input's own symbol is the name before the value; words after it may still name another.
-    if (writes_symbol_of(tokens, p, *input)) {
+    const bool own_symbol = writes_symbol_of(tokens, p, *input);
+    if (own_symbol) {
       before.clear();
       qualified.clear();
     }
@@ -1666,7 +1667,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     // The value written twice is the input's if any of its places names it so.
     // A name leading the words after the value is a head of the input's names ("300 ft radius curve"),
     // not a word it shares with another ("35 s of effective red" on the effective green).
-    named_own = (!before.empty() && names_word(own.words, before.front())) ||
+    named_own = own_symbol || (!before.empty() && names_word(own.words, before.front())) ||
                 (!after.empty() && !named_before &&
                  (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
     // Any quantity of the model may be the one the words name better than the input.
