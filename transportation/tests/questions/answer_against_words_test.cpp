@@ -82,6 +82,24 @@ TEST(AnswerAgainstWords, AValueIsWeighedAgainstEveryQuantityOfTheModel) {
       // The words after a value before their head, the head left to its unit, also before the "?".
       {"Underwood capacity at 100 km/h free flow and 130 veh/km jam.", "k0", "\"130 veh/km\"", ""},
       {"Underwood capacity at 100 km/h free flow and 130 veh/km jam?", "k0", "\"130 veh/km\"", ""},
+      // The subject of "is" is the noun before a phrase that places it, past words that say when.
+      {"Side street capacity: the major road flow is 720 veh/h, the critical gap is 5.5 s and the minimum headway on "
+       "the main road is 2.2 s.",
+       "t_f", "\"2.2 s\"", ""},
+      {"Free-flow speed 90 km/h; the density at the moment is 38 veh/km. Greenshields capacity?", "kj",
+       "\"38 veh/km\"", ""},
+      {"Greenshields: free-flow speed 90 km/h, and the density is currently 38 veh/km. Capacity?", "kj",
+       "\"38 veh/km\"", ""},
+      // A word of the input's head that neither its name nor its capability says: another of its kind.
+      {"A circular arc has radius 300 m and arc length 90 m. Give the x and y coordinates at the end of the spiral.",
+       "L_s", "\"90 m\"", ""},
+      {"Moving-block headway: line speed 70 km/h, acceleration 1.1 m/s², braking 1.0 m/s², dwell 25 s, platform "
+       "180 m long. Minimum headway?",
+       "L_t", "\"180 m\"", ""},
+      // A verb's "-ing" form before a word of a name is part of it; a preposition ends it.
+      {"Inside lane centreline radius 280 m, and we want 150 m of stopping sight distance near it. How far from the "
+       "inside lane centreline must the hedge be cut back?",
+       "M", "\"150 m\"", ""},
   };
   for (const NotAgainstWords& c : cases) expect_not_against_words(c);
 }
@@ -96,6 +114,15 @@ TEST(AnswerAgainstWords, AValueNamedAsItsOwnInputIsStillAnswered) {
       "Wheelbase 2.7 m, CG 1.2 m behind the front axle, mass 1400 kg, Cf 75 kN/rad, Cr 90 kN/rad. Understeer "
       "gradient?",
       "Greenshields capacity at 100 km/h free flow and 130 veh/km jam.",
+      // A measure word after the value names no other quantity ("long" is no longest queue).
+      "Skid marks 38 m long on a level road, drag factor 0.7. How fast was the car going?",
+      "A freight train 180 m long, line speed 70 km/h, acceleration 1.1 m/s², braking 1.0 m/s², dwell 25 s. Minimum "
+      "headway at the station?",
+      // The capability's own symbol names its input, whatever other capabilities call the quantity.
+      "λ = 540 veh/h, s = 1800 veh/h, r = 32 s, g = 38 s -> Q_max?",
+      // A verb after the value is none of its names ("spots" is no spot speed).
+      "A motorist at 80 km/h spots a stopped car 50 m ahead. Reaction time 1.5 s, friction coefficient 0.6. At what "
+      "speed does the car hit it?",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);
@@ -114,6 +141,11 @@ TEST(AnswerAgainstWords, TheWordsThatAskNameAResultOfTheCapabilityAnswered) {
     const std::string capability = member(answer, "capability");
     EXPECT_NE(capability.find("queue"), std::string::npos) << question << "\n" << qv::json_write(answer);
     EXPECT_EQ(capability.find("headway"), std::string::npos) << question << "\n" << qv::json_write(answer);
+  }
+  // A heading that holds every word of a result other than the main one asks that result.
+  const JsonValue buffer = ask("buffer index for travel times 30, 34, 41, 29 and 52 min, free flow 25 min");
+  if (member(buffer, "outcome") == "SOLVED") {
+    EXPECT_EQ(member(buffer, "target"), "buffer_index") << qv::json_write(buffer);
   }
   // How far one can see asks a sight distance: the sight distance given is no answer, nor the
   // sightline offset it gives.
@@ -175,6 +207,17 @@ TEST(AnswerAgainstWords, TheFormHoldsOnlyWhatTheTextSaysOfTheCaseAsked) {
       "Train braking distance with train mass = 400 t, initial speed = 120 km/h, brake force = 320 kN, Davis "
       "coefficient A = 6,5 kN, Davis coefficient B = 180 N*s/m and Davis coefficient C = 10,368 N·s²/m².");
   EXPECT_EQ(input_of(commas, "C").find("10368"), std::string::npos) << qv::json_write(commas);
+
+  // A count the question supposes in place of the stated one ("a fourth", "two more"): never today's.
+  const NotAgainstWords counts[] = {
+      {"Three booths work now. If a fourth were added, what would the mean wait in line be? 900 veh/h arrive and each "
+       "booth serves 400 veh/h.",
+       "c", "3", ""},
+      {"The plaza runs 2 booths. If two more booths were opened, how long would drivers wait in line? Arrivals 1100 "
+       "veh/h, each booth handles 450 veh/h.",
+       "c", "2", ""},
+  };
+  for (const NotAgainstWords& c : counts) expect_not_against_words(c);
 
   // The case the question asks replaces today's value: 90 km/h, never 70.
   const JsonValue replaced = ask(

@@ -110,7 +110,7 @@ inline const std::vector<std::string>& blind_working_tables() {
       "set_a.tsv", "set_b.tsv", "set_c.tsv", "d_work.tsv", "d_held.tsv", "set_e.tsv", "set_f.tsv", "set_g.tsv",
       "set_h.tsv", "set_i.tsv", "set_j.tsv", "set_k.tsv", "set_l.tsv", "set_m.tsv", "set_n.tsv", "set_o.tsv",
       "set_p.tsv", "set_q.tsv", "set_r.tsv", "set_s.tsv", "set_t.tsv", "set_u.tsv", "set_w.tsv", "set_y.tsv",
-      "set_aa.tsv", "set_aj.tsv", "set_ak.tsv"};
+      "set_aa.tsv", "set_aj.tsv", "set_ak.tsv", "set_ac.tsv", "set_zq.tsv", "set_ai.tsv", "set_am.tsv"};
   return tables;
 }
 

@@ -19,6 +19,7 @@
 #include "units/units.h"
 #include "values/bounds.h"
 #include "values/clause_words.h"
+#include "values/number_words.h"
 #include "values/units_after.h"
 
 namespace qv::ask {
@@ -1066,6 +1067,33 @@ bool names_any_quantity(const std::vector<Quantity>& quantities, const std::stri
   return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q.words, word); });
 }
 
+// "80 m long", "3.6 m wide", "1.5 m apart": a word that says which measure a
+// value is, not what it measures.
+bool is_measure_word(const std::string& word) {
+  static const StringSet kMeasures{"long", "high", "wide", "deep", "tall", "thick", "broad", "apart", "away", "across"};
+  return kMeasures.count(word) != 0;
+}
+
+// Prepositions no stop word or phrase opener holds.
+bool is_preposition(const std::string& word) {
+  static const StringSet kPrepositions{"around", "along",  "beyond", "behind", "near",  "within", "toward", "towards",
+                                       "onto",   "upon",   "past",   "via",    "beside", "below",  "above",  "against",
+                                       "among",  "across", "ahead",  "beneath", "throughout"};
+  return kPrepositions.count(word) != 0;
+}
+
+bool before_article(const TokenList& tokens, std::size_t k) {
+  static const StringSet kArticles{"a", "an", "the"};
+  return k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word && kArticles.count(tokens[k + 1].lower) != 0;
+}
+
+// "stopping sight distance", "passing lane": a verb's "-ing" form right before
+// a word of a quantity's name is a word of that name, not a verb.
+bool modifies_name_after(const TokenList& tokens, std::size_t k, const std::vector<Quantity>& quantities) {
+  return tokens[k].lower.ends_with("ing") && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+         names_any_quantity(quantities, normalize_word(tokens[k + 1].lower));
+}
+
 // The words that name the value at `p` after it and its unit, in its own
 // clause ("a 90 s cycle", "180 m sight dist", "35 s of effective red"), its
 // head noun last. None where they run into a value, whose name they are
@@ -1084,8 +1112,14 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
     if (token.kind != TokenKind::Word || in_unit[k] || (k > p + 1 && token.line_before)) break;
     const std::string word = normalize_word(token.lower);
     if (is_stop_word(word) || is_phrase_opener(token.lower) || opens_next_thought(token.lower)) break;
-    if (is_clause_word(token.lower) && !names_any_quantity(quantities, word)) break;
-    if (is_result_qualifier(word)) continue;
+    if (is_clause_word(token.lower) && !names_any_quantity(quantities, word) &&
+        !modifies_name_after(tokens, k, quantities)) {
+      break;
+    }
+    // "spots a stalled car": a word before an article is a verb, and what follows is no name;
+    // a preposition ("sight distance around it") opens what the name is of.
+    if (before_article(tokens, k) || is_preposition(token.lower)) break;
+    if (is_result_qualifier(word) || is_measure_word(word)) continue;
     opens_with_verb = opens_with_verb || (words.empty() && is_clause_word(token.lower));
     for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
   }
@@ -1155,6 +1189,17 @@ std::string written_phrase(const TokenList& tokens, const std::vector<std::strin
 }
 
 
+// "now", "right now", "currently": words before `end` that say when a value
+// holds, not what it is. Where they start (`end` where there are none).
+std::size_t past_time_words(const TokenList& tokens, std::size_t end) {
+  static const StringSet kNow{"now", "currently", "presently", "today", "nowadays", "tonight", "meanwhile"};
+  static const StringSet kLeadingNow{"right", "just"};  // "right now"
+  std::size_t k = end;
+  while (k > 0 && tokens[k - 1].kind == TokenKind::Word && kNow.count(tokens[k - 1].lower) != 0) --k;
+  if (k < end && k > 0 && tokens[k - 1].kind == TokenKind::Word && kLeadingNow.count(tokens[k - 1].lower) != 0) --k;
+  return k;
+}
+
 // "our cycle is 100 s", "density measured at 40 veh/km": a value after a
 // link, "is" or a participle with "at", "as" or "to", is named by the link's
 // subject. Where the link starts; none where the value follows no link.
@@ -1164,6 +1209,8 @@ std::optional<std::size_t> link_before(const TokenList& tokens, std::size_t p) {
   auto in = [&](std::size_t k, const StringSet& set) {
     return tokens[k].kind == TokenKind::Word && set.count(tokens[k].lower) != 0;
   };
+  // "the density is currently 45 veh/km": the link before the word that says when.
+  p = past_time_words(tokens, p);
   if (p >= 1 && in(p - 1, kBe)) return p - 1;
   // A participle ("measured at"), not a verb whose subject acts ("cars arrive at 30 an hour").
   if (p >= 2 && in(p - 1, kLinking) && tokens[p - 2].kind == TokenKind::Word && tokens[p - 2].lower.ends_with("ed") &&
@@ -1175,17 +1222,20 @@ std::optional<std::size_t> link_before(const TokenList& tokens, std::size_t p) {
   return std::nullopt;
 }
 
-// The words of the link's subject, its head first; none where they are the
-// object of a preposition ("the flow on a road is 600 veh/h" names no road).
+// The words of the link's subject, its head first. Where they are the object
+// of a preposition, the subject is the noun the preposition follows ("the flow
+// on a road is 600 veh/h" names the flow; "the minimum headway in the major
+// stream is 2 s", the minimum headway). Words that say when ("the density
+// right now is") are no part of it.
 std::vector<std::string> subject_of_link(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t link,
                                          bool qualifiers) {
   static const StringSet kDeterminers{"a", "an", "the", "our", "my", "their", "its", "this", "that", "your", "his", "her"};
-  std::size_t k = link;
-  std::vector<std::string> words = naming_words_before(tokens, in_unit, link, &k, qualifiers);
+  std::size_t k = past_time_words(tokens, link);
+  std::vector<std::string> words = naming_words_before(tokens, in_unit, k, &k, qualifiers);
   if (k > 0 && kDeterminers.count(tokens[k - 1].lower) != 0) --k;
   const bool object = k > 0 && tokens[k - 1].kind == TokenKind::Word && is_phrase_opener(tokens[k - 1].lower) &&
                       tokens[k - 1].lower != "and" && tokens[k - 1].lower != "or";
-  if (object) words.clear();
+  if (object) words = naming_words_before(tokens, in_unit, k - 1, nullptr, qualifiers);
   return words;
 }
 
@@ -1228,7 +1278,9 @@ std::vector<std::string> words_said_after(const TokenList& tokens, const std::ve
   // the value; a verb that is a word of a quantity's name ("rear") is.
   static const StringSet kNextThing{"and", "or", "then", "to", "but", "after", "before", "during", "until"};
   std::vector<std::string> words;
-  for (std::size_t k = p + 1; k < tokens.size() && !tokens[k].line_before; ++k) {
+  std::size_t own_words = 0;  // the words before the last small word ("from its normal 3600")
+  std::size_t k = p + 1;
+  for (; k < tokens.size() && !tokens[k].line_before; ++k) {
     if (in_unit[k]) continue;
     const Token& token = tokens[k];
     if (token.kind != TokenKind::Word || kNextThing.count(token.lower) != 0 || opens_next_thought(token.lower) ||
@@ -1238,9 +1290,15 @@ std::vector<std::string> words_said_after(const TokenList& tokens, const std::ve
     }
     for (const std::string& piece : hyphen_pieces(token.lower)) {
       const std::string word = normalize_word(piece);
-      if (!is_stop_word(word)) words.push_back(word);
+      if (is_stop_word(word)) {
+        own_words = words.size();
+      } else if (!is_measure_word(word)) {
+        words.push_back(word);
+      }
     }
   }
+  // Words that run into the next value are its name ("to 2000 veh/h from its normal 3600 veh/h").
+  if (k < tokens.size() && is_value(tokens, k)) words.resize(own_words);
   return words;
 }
 
@@ -1366,6 +1424,77 @@ const Quantity* named_by_qualifiers_alone(const std::vector<std::string>& phrase
   return nullptr;
 }
 
+// The words of a capability: its name, keywords, inputs and results, and
+// their symbols as written ("q_max").
+StringSet capability_words_all(const pack::Procedure& procedure) {
+  StringSet words;
+  add_content_words(words, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(words, keyword);
+  for (const pack::InputSpec& input : procedure.inputs) {
+    for (const std::string& word : words_of_input(input)) words.insert(word);
+    words.insert(utf8_lower(input.symbol));
+  }
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    words.insert(utf8_lower(output.symbol));
+    for (const std::string& word : output_words(output)) words.insert(word);
+  }
+  return words;
+}
+
+// "long" of "a platform 150 m long": the noun a measure word after a value
+// makes its words the name of, or none.
+std::optional<std::string> noun_of_measure(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  static const std::unordered_map<std::string, std::string> kNouns{
+      {"long", "length"}, {"high", "height"}, {"tall", "height"}, {"wide", "width"},
+      {"broad", "width"}, {"deep", "depth"},  {"thick", "thickness"}};
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  if (k == p + 1 || k >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
+  const auto found = kNouns.find(tokens[k].lower);
+  if (found == kNouns.end()) return std::nullopt;
+  return found->second;
+}
+
+// A word that says which of its head's kind a value is and that no name of
+// the input, nor the capability, says ("arc" of "arc length 120 m" on the
+// spiral length; "platform" of "a platform 150 m long" on the train length).
+bool is_stranger_word(const std::string& word, const std::string& head, const Quantity& own, const WordFamily& capability) {
+  constexpr std::size_t kShortest = 3;
+  return utf8_char_count(word) >= kShortest &&
+         std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }) && !same_word(word, head) &&
+         !is_stop_word(word) && !is_result_qualifier(word) && !is_remark_word(word) && !is_clause_word(word) &&
+         !is_measure_word(word) && !is_subject_or_unit_word(word) && !is_counted_subject(word) &&
+         !names_word(own.words, word) && !names_word(capability, word) &&
+         std::none_of(own.words.words.begin(), own.words.words.end(),
+                      [&](const std::string& w) { return w.size() > word.size() && w.starts_with(word); });  // "eff"
+}
+
+// The words of a value that name another of the kind its input is: their
+// head is a head of the input's names, every name of the input with that
+// head needs a word before it, no word of the phrase or the clause gives it,
+// and a word of the phrase is a stranger to the input and its capability
+// ("arc length 120 m" on the spiral length). A stranger word before the head
+// must be what its clause is about, said in it again ("Circular arc of radius
+// 250 m and arc length 120 m"): said once it may only say where ("freeway
+// capacity"). The stranger word, or none.
+std::optional<std::string> names_another_of_its_kind(const std::vector<std::string>& phrase, const std::string& head,
+                                                     const std::vector<std::string>& clause, const Quantity& own,
+                                                     const WordFamily& capability, bool measured) {
+  if (phrase.empty() || own.names.empty() || !names_word(own.heads, head)) return std::nullopt;
+  if (std::any_of(own.names.begin(), own.names.end(),
+                  [&](const QuantityName& name) { return name.bare && same_word(name.head, head); })) {
+    return std::nullopt;
+  }
+  std::vector<std::string> words = phrase;
+  words.insert(words.end(), clause.begin(), clause.end());
+  if (gives_own_name(words, head, own)) return std::nullopt;
+  for (const std::string& word : phrase) {
+    if (!is_stranger_word(word, head, own, capability)) continue;
+    if (measured || std::count(clause.begin(), clause.end(), word) >= 2) return word;
+  }
+  return std::nullopt;
+}
+
 // Two words that tell two quantities of one capability and one dimension
 // apart, their names the same but for that word before the head ("front" and
 // "rear" of the axle loads, "upstream" and "downstream", "red" and "green").
@@ -1477,6 +1606,21 @@ bool offset_named_otherwise(const TokenList& tokens, const std::vector<bool>& in
          });
 }
 
+// "λ = 720 veh/h" on lam: the value is written after the input's own symbol,
+// or after the Greek letter whose spelled name the symbol cuts short, which
+// names that input whatever other capabilities call it.
+bool writes_symbol_of(const TokenList& tokens, std::size_t p, const pack::InputSpec& input) {
+  constexpr std::size_t kShortestCut = 3;
+  std::size_t k = p;
+  while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol && (tokens[k - 1].text == "=" || tokens[k - 1].text == ":")) --k;
+  if (k == 0 || k == p || tokens[k - 1].kind != TokenKind::Word) return false;
+  const std::string written = utf8_lower(tokens[k - 1].text);
+  const std::string symbol = utf8_lower(input.symbol);
+  if (written == symbol) return true;
+  const std::string spelled = normalize_word(written);
+  return spelled != written && symbol.size() >= kShortestCut && spelled.starts_with(symbol);
+}
+
 // A value filled into an input whose own words, before or after it, name
 // another quantity of the capabilities weighed: the doubt, or none. A verb
 // next to the value ("each booth serves 300 veh/h") is no name of it.
@@ -1501,6 +1645,12 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         link ? subject_of_link(tokens, in_unit, *link, true) : naming_words_before(tokens, in_unit, p, nullptr, true);
     if (!before.empty() && is_clause_word(before.front())) before.clear();
     if (!qualified.empty() && is_clause_word(qualified.front())) qualified.clear();
+    // The input's own symbol is the name before the value; words after it may still name another.
+    const bool own_symbol = writes_symbol_of(tokens, p, *input);
+    if (own_symbol) {
+      before.clear();
+      qualified.clear();
+    }
     const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others);
     const Quantity* named = before.empty() ? nullptr : other_named(before, before.front(), own, others);
     // Words before the value that name another quantity are not undone by a word of the input after it
@@ -1517,7 +1667,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     // The value written twice is the input's if any of its places names it so.
     // A name leading the words after the value is a head of the input's names ("300 ft radius curve"),
     // not a word it shares with another ("35 s of effective red" on the effective green).
-    named_own = (!before.empty() && names_word(own.words, before.front())) ||
+    named_own = own_symbol || (!before.empty() && names_word(own.words, before.front())) ||
                 (!after.empty() && !named_before &&
                  (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
     // Any quantity of the model may be the one the words name better than the input.
@@ -1535,6 +1685,27 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       }
     }
     if (named == nullptr) {
+      const std::vector<std::string> clause = clause_words_of_value(tokens, in_unit, p);
+      const WordFamily capability = word_family(capability_words_all(procedure));
+      std::vector<std::string> phrase = qualified;
+      std::string head = qualified.empty() ? std::string() : qualified.front();
+      const std::optional<std::string> noun = noun_of_measure(tokens, in_unit, p);
+      if (noun && !qualified.empty()) {
+        head = *noun;
+        phrase.push_back(*noun);
+      }
+      std::optional<std::string> stranger =
+          names_another_of_its_kind(phrase, head, clause, own, capability, noun.has_value());
+      if (!stranger && !after.empty()) {
+        head = after.back();
+        stranger = names_another_of_its_kind(after, head, clause, own, capability, false);
+      }
+      if (stranger) {
+        reason = "the word '" + typed_word(tokens, *stranger) + "' beside " + tokens[p].text + " names another " + head +
+                 " than the " + own.meaning + " it would fill";
+      }
+    }
+    if (named == nullptr && reason.empty()) {
       // The words said of the value itself: its name before it, and what follows it.
       std::vector<std::string> said(qualified.begin(), qualified.end());
       for (std::string& word : words_said_after(tokens, in_unit, p, model)) said.push_back(std::move(word));
@@ -1561,23 +1732,6 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     }
   }
   return named_own ? std::nullopt : doubt;
-}
-
-// The words of a capability: its name, keywords, inputs and results, and
-// their symbols as written ("q_max").
-StringSet capability_words_all(const pack::Procedure& procedure) {
-  StringSet words;
-  add_content_words(words, procedure.name);
-  for (const std::string& keyword : procedure.keywords) add_content_words(words, keyword);
-  for (const pack::InputSpec& input : procedure.inputs) {
-    for (const std::string& word : words_of_input(input)) words.insert(word);
-    words.insert(utf8_lower(input.symbol));
-  }
-  for (const pack::OutputSpec& output : procedure.outputs) {
-    words.insert(utf8_lower(output.symbol));
-    for (const std::string& word : output_words(output)) words.insert(word);
-  }
-  return words;
 }
 
 // "see", "seen", "saw": the verb of a sight ("how far ahead can drivers see"); none for another word.
@@ -1702,10 +1856,16 @@ bool ends_clause(const Token& token) {
          token.text.size() == 1;
 }
 
-// "If P-R were upgraded to 90 km/h": the values of a clause that supposes a
-// case other than the one stated ("if ... were"), each with its dimension.
-std::vector<std::pair<std::size_t, units::Dimension>> supposed_values(const TokenList& tokens) {
-  std::vector<std::pair<std::size_t, units::Dimension>> values;
+// A clause that supposes a case other than the one stated ("if ... were"):
+// its "if", its "were" and the mark that ends it.
+struct Supposing {
+  std::size_t opens;
+  std::size_t were;
+  std::size_t ends;
+};
+
+std::vector<Supposing> supposing_clauses(const TokenList& tokens) {
+  std::vector<Supposing> clauses;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "if") continue;
     std::size_t were = i + 1;
@@ -1714,7 +1874,23 @@ std::vector<std::pair<std::size_t, units::Dimension>> supposed_values(const Toke
       ++were;
     }
     if (were >= tokens.size() || tokens[were].lower != "were") continue;
-    for (std::size_t k = were + 1; k < tokens.size() && !ends_clause(tokens[k]); ++k) {
+    std::size_t ends = were + 1;
+    while (ends < tokens.size() && !ends_clause(tokens[ends])) ++ends;
+    clauses.push_back(Supposing{i, were, ends});
+  }
+  return clauses;
+}
+
+bool in_supposing_clause(const std::vector<Supposing>& clauses, std::size_t k) {
+  return std::any_of(clauses.begin(), clauses.end(), [&](const Supposing& c) { return k > c.opens && k < c.ends; });
+}
+
+// "If P-R were upgraded to 90 km/h": the values of a supposing clause, each
+// with its dimension.
+std::vector<std::pair<std::size_t, units::Dimension>> supposed_values(const TokenList& tokens) {
+  std::vector<std::pair<std::size_t, units::Dimension>> values;
+  for (const Supposing& clause : supposing_clauses(tokens)) {
+    for (std::size_t k = clause.were + 1; k < clause.ends; ++k) {
       if (tokens[k].kind != TokenKind::Number || tokens[k].unreadable) continue;
       if (std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k)) {
         values.emplace_back(k, unit->unit.dim);
@@ -1722,6 +1898,64 @@ std::vector<std::pair<std::size_t, units::Dimension>> supposed_values(const Toke
     }
   }
   return values;
+}
+
+// A whole number with no unit, or a unit of no dimension ("2 booths", "two
+// booths"): the count as a number token, or none.
+std::optional<Token> count_at(const TokenList& tokens, std::size_t k) {
+  Token count = tokens[k];
+  if (count.kind == TokenKind::Word) {
+    const std::optional<int> value = number_word_value(count.lower);
+    if (!value) return std::nullopt;
+    count.kind = TokenKind::Number;
+    count.number = *value;
+    count.text = count.lower = std::to_string(*value);
+  }
+  if (count.kind != TokenKind::Number || count.unreadable || count.number != std::floor(count.number)) return std::nullopt;
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
+  if (unit && !units::is_dimensionless(unit->unit.dim)) return std::nullopt;
+  return count;
+}
+
+// "If a third were opened", "if two more booths were open", "if another lane
+// were added": the words of a supposing clause that change a count, or none.
+std::optional<std::string> supposed_count(const TokenList& tokens, const Supposing& clause) {
+  static const StringSet kOneMore{"second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth",
+                                  "tenth",  "another", "extra", "additional"};
+  static const StringSet kMore{"more", "extra", "additional", "fewer", "less"};
+  for (std::size_t k = clause.opens + 1; k < clause.ends; ++k) {
+    if (tokens[k].kind == TokenKind::Word && kOneMore.count(tokens[k].lower) != 0) return tokens[k].text;
+    if (count_at(tokens, k) && k + 1 < clause.ends && kMore.count(tokens[k + 1].lower) != 0) {
+      return tokens[k].text + " " + tokens[k + 1].text;
+    }
+  }
+  return std::nullopt;
+}
+
+// The counts stated outside any supposition that a supposing clause changes,
+// with the inputs that hold them ("Two booths are open today. If a third
+// were opened, ...": the 2 booths).
+std::vector<ValueDoubt> counts_replaced_by_supposition(const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts;
+  const std::vector<Supposing> clauses = supposing_clauses(tokens);
+  for (const Supposing& clause : clauses) {
+    const std::optional<std::string> written = supposed_count(tokens, clause);
+    if (!written) continue;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      if (in_supposing_clause(clauses, k)) continue;
+      const std::optional<Token> count = count_at(tokens, k);
+      if (!count) continue;
+      for (const std::string* symbol : inputs_holding_number(reading, *count)) {
+        const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == *symbol; });
+        if (said || is_doubted(reading, *symbol)) continue;
+        doubts.push_back(ValueDoubt{*symbol,
+                                    "the question supposes '" + *written + "' in place of the stated '" + tokens[k].text + "'" +
+                                        ": write the values of the case asked",
+                                    "'" + tokens[k].text + "' is of the case the question replaces with '" + *written + "'"});
+      }
+    }
+  }
+  return doubts;
 }
 
 }  // namespace
@@ -1773,6 +2007,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     }
   }
   for (ValueDoubt& doubt : values_replaced_by_supposition(reading, tokens)) {
+    doubts.push_back(std::move(doubt));
+  }
+  for (ValueDoubt& doubt : counts_replaced_by_supposition(reading, tokens)) {
     doubts.push_back(std::move(doubt));
   }
   for (const ValueDoubt& doubt : doubts) doubt_value(reading, doubt);

@@ -285,6 +285,27 @@ constexpr std::size_t kLeastHeadingWords = 2;
 // keywords that name none of its inputs, and says no other word than its
 // inputs' names and symbols, asks for the capability itself: its primary
 // result.
+// "buffer index for ...": the heading's words hold every word of a result's
+// meaning other than the main one (its words before any "(", the plain ones),
+// so they ask that result, not the capability's main one.
+bool names_other_result(const pack::Procedure& procedure, const StringSet& named) {
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (output.symbol == procedure.primary) continue;
+    std::vector<std::string> words;
+    for (const std::string& piece : split_text(output.meaning.substr(0, output.meaning.find('(')), ' ')) {
+      const std::string lower = utf8_lower(piece);
+      if (!lower.empty() && std::all_of(lower.begin(), lower.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; })) {
+        words.push_back(normalize_word(lower));
+      }
+    }
+    if (!words.empty() &&
+        std::all_of(words.begin(), words.end(), [&](const std::string& word) { return named.count(word) != 0; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool only_names_the_capability(const pack::Procedure& procedure, const TokenList& tokens) {
   if (procedure.primary.empty()) return false;
   StringSet own;
@@ -311,7 +332,7 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
       return false;
     }
   }
-  return named.size() >= kLeastHeadingWords;
+  return named.size() >= kLeastHeadingWords && !names_other_result(procedure, named);
 }
 
 }  // namespace
