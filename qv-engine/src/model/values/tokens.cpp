@@ -984,10 +984,7 @@ class PlainText {
   bool opens_remark(std::size_t k) const {
     static constexpr std::u32string_view kClauseEnds = U",;.?!:()\n";
     if (!spaced(k)) return false;
-    bool value_before = false;
-    for (std::size_t j = k; j > 0 && kClauseEnds.find(c_[j - 1]) == std::u32string_view::npos; --j) {
-      value_before = value_before || is_ascii_digit(c_[j - 1]);
-    }
+    const bool value_before = value_in_clause_before(k, kClauseEnds);
     std::size_t end = k + 1;
     while (end < c_.size() && kClauseEnds.find(c_[end]) == std::u32string_view::npos && !is_dash(c_[end])) ++end;
     // "(sorry, 120 veh/km — the loop was off)": a sentence inside a bracket is an
@@ -1022,6 +1019,23 @@ class PlainText {
   }
 
   static constexpr std::size_t kMostRemarkWordsInBracket = 3;
+
+  // A value written in its clause before the dash, in digits or in words
+  // ("eight hundred veh/h – all booths together"): the dash may open its remark.
+  bool value_in_clause_before(std::size_t k, std::u32string_view clause_ends) const {
+    std::string word;
+    for (std::size_t j = k; j > 0 && clause_ends.find(c_[j - 1]) == std::u32string_view::npos; --j) {
+      const char32_t ch = c_[j - 1];
+      if (is_ascii_digit(ch)) return true;
+      if (is_alphabetic(ch)) {
+        word.insert(word.begin(), static_cast<char>(ch < 0x80 ? std::tolower(static_cast<int>(ch)) : '?'));
+        continue;
+      }
+      if (number_word_value(word)) return true;
+      word.clear();
+    }
+    return number_word_value(word).has_value();
+  }
 
   std::size_t words_between(std::size_t from, std::size_t to) const {
     std::size_t words = 0;

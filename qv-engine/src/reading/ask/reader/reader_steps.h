@@ -39,24 +39,18 @@ std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::o
 // the input to those asked back about.
 RawInput bare_fraction_value(const pack::InputSpec& input, double x, Reading& reading);
 
-// "roads A-B 12 km at 60 km/h, B-C 8 km at 50 km/h", "trips [A-C 500, B-C
-// 300]": links written with their values on the capability's edges inputs
-// (speeds written with each link on its speed list), and "from A to D" on
-// its origin and destination when both are places of the network. A run of
-// links read only in part, or that the words cannot tell which input it is
-// for, stays unplaced.
-void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
-// "10 and 20 min from zone 1 and 15 and 8 min from zone 2", "from 1: 5, 15;
-// from 2: 15, 5": rows labelled 1, 2, ... by the origin they are from, of one
-// length, on the one matrix input left whose rows are origins.
-void read_origin_rows(const ReaderContext& ctx, ReaderState& state, Reading& reading);
+// Structures written in the text, in order: links with their values on the
+// capability's edges inputs ("roads A-B 12 km at 60 km/h, B-C 8 km at 50 km/h",
+// "trips [A-C 500, B-C 300]", "from A to D" on its origin and destination);
+// rows labelled by the origin they are from on the one matrix input left whose
+// rows are origins ("10 and 20 min from zone 1 and 15 and 8 min from zone 2");
+// three or more observation pairs whose units tell the list input of each side
+// ("88 km/h at 12 veh/km, 70 at 28, 52 at 46"). What the words cannot tell the
+// input of, or that is read only in part, stays unplaced or is asked back.
+void read_structures(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // "two destination zones attract 400 trips each": a value for each of the
 // items counted in its clause is a list of that many, for the list inputs.
 void read_values_for_each(const ReaderContext& ctx, ReaderState& state);
-// "88 km/h at 12 veh/km, 70 at 28, 52 at 46", "speed (km/h) vs density
-// (veh/km): 75@15, 60@35, 42@55": three or more pairs whose units tell the
-// list input of each side; pairs whose units do not are asked back.
-void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 
 // Numbers that are no input's value: labels ("Homework 5, Q1:", "85th"), a
 // number that reads no one value ("10,368"), a percentile naming the result,

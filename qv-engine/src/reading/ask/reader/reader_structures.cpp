@@ -516,7 +516,7 @@ void read_one_way(const ReaderContext& ctx, ReaderState& state) {
 
 }  // namespace
 
-void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+static void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   std::vector<const pack::InputSpec*> inputs;
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     if (input.type == "edges" && state.read_inputs.count(input.symbol) == 0) inputs.push_back(&input);
@@ -810,7 +810,7 @@ const pack::InputSpec* origin_matrix_input(const ReaderContext& ctx, const Reade
 
 }  // namespace
 
-void read_origin_rows(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+static void read_origin_rows(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const pack::InputSpec* input = origin_matrix_input(ctx, state);
   if (input == nullptr) return;
   const TokenList& tokens = ctx.tokens;
@@ -979,7 +979,7 @@ std::optional<JsonArray> values_for(const pack::InputSpec& input, const std::vec
 
 }  // namespace
 
-void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+static void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   std::size_t lists = 0;
   for (const pack::InputSpec& input : ctx.procedure.inputs) lists += input.type == "vector";
   if (lists < 2) return;
@@ -1010,6 +1010,12 @@ void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Readin
     }
     i = run.end;
   }
+}
+
+void read_structures(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  read_edge_lists(ctx, state, reading);
+  read_origin_rows(ctx, state, reading);
+  read_observation_pairs(ctx, state, reading);
 }
 
 }  // namespace qv::ask

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "ask/index/form_reader.h"
+#include "ask/index/index.h"
 #include "ask/reader/reader_sets.h"
 #include "ask/reader/reader_steps.h"
 #include "ask/reader/target.h"
@@ -437,13 +438,15 @@ std::optional<std::string> unit_of_bare_named_value(const ReaderContext& ctx, co
 // Whether a bare value ends where it stands: at the end, before a mark that
 // ends a clause or before another name. "accel 30 -> 70 mph", "30 to 70"
 // run on to a value whose unit they share, and "2 x 3" to another factor.
-bool stands_alone(const TokenList& tokens, std::size_t j) {
+bool stands_alone(const ReaderContext& ctx, std::size_t j) {
+  const TokenList& tokens = ctx.tokens;
   if (j + 1 >= tokens.size()) return true;
   const Token& next = tokens[j + 1];
-  // "5.0mss": a word joined to the number is a unit not read, never none.
+  // "5.0mss": a word joined to the number is a unit not read, never none;
+  // "1.2 nsiokm": nor is a word apart that this reader does not read.
   if (next.kind == TokenKind::Word) {
-    return next.space_before && next.lower != "to" && next.lower != "and" && next.lower != "or" && next.lower != "x" &&
-           next.lower != "by";
+    return next.space_before && reads_word(ctx.index, next) && next.lower != "to" && next.lower != "and" &&
+           next.lower != "or" && next.lower != "x" && next.lower != "by";
   }
   return next.text == "," || next.text == ";" || next.text == "." || next.text == ")" || next.text == "?";
 }
@@ -457,7 +460,7 @@ std::optional<RawInput> symbol_value(const ReaderContext& ctx, std::size_t j, co
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim && !unit) {
-    if (!stands_alone(tokens, j)) return std::nullopt;
+    if (!stands_alone(ctx, j)) return std::nullopt;
     const std::optional<std::string> bare = unit_of_bare_named_value(ctx, input);
     if (!bare) return std::nullopt;
     reading.made_values.push_back(MadeValue{input.symbol, tokens[j].text});
