@@ -164,6 +164,9 @@ TEST(AnswerAgainstWords, ARemarkAfterAMarkIsReadToItsEndThoughMoreValuesFollow) 
   const NotAgainstWords unapplied[] = {
       {"M/M/c: service 800 veh/h – all booths together at 3 booths, arrivals 600 veh/h. Wq?", "mu", "\"800 veh/h\"",
        ""},
+      // The value written in words opens its remark with the dash all the same.
+      {"M/M/c: service eight hundred veh/h – all booths together – at 3 booths, arrivals 600 veh/h. Wq?", "mu",
+       "\"800 veh/h\"", ""},
       {"Webster: lost time 4 s – per phase of the 3 phases, critical ratios 0.25, 0.3, 0.2", "L", "\"4 s\"", ""},
   };
   for (const NotAgainstWords& c : unapplied) expect_not_against_words(c);

@@ -168,6 +168,8 @@ TEST(ValuePlacement, WhereNeitherWordsNorUnitsTellTheValueIsAskedBack) {
       "Greenshields shockwave: vf 100, kj 150 veh/km, k1 30 veh/km, k2 90 veh/km",
       // Bare densities, per metre or per km, and the question writes no unit for them.
       "Greenshields shockwave: vf 100 km/h, kj 150, k1 30, k2 90",
+      // A bare value beside a word no reader reads: a unit not known, never the unit another value writes.
+      "Understeer gradient: m 1500 kg, L 2.7 qwvz, lf 1.2 m, Cf 80000 N/rad, Cr 90000 N/rad",
   };
   for (const char* question : questions) {
     const qv::JsonValue answer = ask(question);
