@@ -639,6 +639,12 @@ void WindowTest::expect_paste_answered_as_asked(const std::string& question) {
   const std::optional<std::string> display = start_server();
   if (!display) GTEST_SKIP() << "no X server can start here (Xvfb missing or failing): the window is not tested";
   const std::string shot = (dir_ / "shot.png").string();
+  // Two programs run one after the other here; the leak check's tracer at
+  // their exit has crashed on a loaded machine, and the first test keeps it.
+  struct NoLeakCheck {
+    NoLeakCheck() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
+    ~NoLeakCheck() { unsetenv("ASAN_OPTIONS"); }
+  } no_leak_check;
   {
     // Pasted into the box of a window opened on the home page, and asked with Enter.
     unsigned long window = start_program(*display, {});
