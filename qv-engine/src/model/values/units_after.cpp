@@ -225,11 +225,8 @@ std::optional<UnitReading> spelled_unit_after(const Token* tokens, std::size_t c
         per_time = true;
         at = every;
       }
-      by_space = every == 0 && mark.space_before && mark.kind == TokenKind::Word && mark.lower != "per" && !per_time;
-      if (every != 0) {
-        joint = '/';
-        ++at;
-      } else if (mark.lower == "per" || per_time) {
+      by_space = mark.space_before && mark.kind == TokenKind::Word && mark.lower != "per" && !per_time;
+      if (mark.lower == "per" || per_time) {
         joint = '/';
         ++at;
       } else if (dot) {

@@ -174,7 +174,6 @@ bool is_cut_vocabulary_word(const AskIndex& index, const std::string& word) {
   return false;
 }
 
-
 void add_input_signatures(AskIndex& index, const pack::Procedure& procedure) {
   index.input_signatures[input_kind_pairs(procedure.inputs, true)].push_back(procedure.key);
   InputSignature all = input_kind_pairs(procedure.inputs, false);

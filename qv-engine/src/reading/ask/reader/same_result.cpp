@@ -140,10 +140,6 @@ std::vector<NameWord> written_name_words(const std::string& name) {
   return words;
 }
 
-}  // namespace
-
-namespace {
-
 // The words of own's name, keywords and asked result that the other does not
 // use, the first of them as own's name writes it; no word when the name has none.
 struct OwnWords {
