@@ -1863,8 +1863,9 @@ std::optional<TokenList> with_counts_in_words(const ReaderContext& ctx, const Re
 namespace {
 
 // "gets 60 cars an hour", "a dozen trucks an hour at random": vehicles counted
-// over a time, named by no other input's words before them, are those that
-// arrive; "it can serve 90 cars an hour" names the service by its verb.
+// over a time in words, named by no other input's words before them, are those
+// that arrive; "it can serve 90 cars an hour" names the service by its verb,
+// and a flow in its unit ("6000 veh/h") is named by its words alone.
 bool counts_arrivals(const ReaderContext& ctx, const TokenList& tokens, std::size_t p, const units::Dimension& rate,
                      const std::vector<const pack::InputSpec*>& inputs, const std::vector<StringSet>& words,
                      const std::vector<bool>& unit_text) {
@@ -1891,8 +1892,18 @@ bool counts_arrivals(const ReaderContext& ctx, const TokenList& tokens, std::siz
 
 // "Cars arrive at random, sixty an hour": a value whose own clause names
 // nothing is said of the clause before it, where that clause states no value
-// of its own; its words, or none.
-std::vector<ContextWord> words_of_clause_before(const TokenList& tokens, std::size_t p) {
+// of its own, and a time "for" another value is said of that value's words;
+// those words, or none.
+std::vector<ContextWord> words_of_clause_before(const TokenList& tokens, std::size_t p,
+                                               const std::vector<bool>& unit_text) {
+  // "accelerates at 0.64 m/s² for 3.6 s": how long is said of the value just before.
+  if (p >= 3 && tokens[p - 1].lower == "for" && unit_text[p - 2]) {
+    std::size_t earlier = p - 2;
+    while (earlier > 0 && unit_text[earlier]) --earlier;
+    if (tokens[earlier].kind == TokenKind::Number) {
+      return context_words_around(tokens, earlier, tokens.size() - earlier, &unit_text);
+    }
+  }
   constexpr std::size_t kMostOwnWords = 2;  // "about", "roughly"
   std::size_t k = p;
   while (k > 0 && p - k < kMostOwnWords && tokens[k - 1].kind == TokenKind::Word) --k;
@@ -1976,7 +1987,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         if (tokens[k].kind != TokenKind::Word || word == "per" || word == "a" || word == "an") continue;
         s.context.push_back(ContextWord{normalize_word(word), 1.5f});
       }
-      if (counts_arrivals(ctx, tokens, p, s.dim, inputs, words, unit_text)) {
+      if (rate_in_words && counts_arrivals(ctx, tokens, p, s.dim, inputs, words, unit_text)) {
         s.context.push_back(ContextWord{normalize_word("arrivals"), 1.5f});
       }
     }
@@ -1984,7 +1995,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       return context_score(s.context, input_words, ctx.index.term_weights) > 0.0f;
     });
     if (names_nothing) {
-      for (ContextWord& word : words_of_clause_before(tokens, p)) s.context.push_back(std::move(word));
+      for (ContextWord& word : words_of_clause_before(tokens, p, unit_text)) s.context.push_back(std::move(word));
     }
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
