@@ -293,9 +293,15 @@ bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t la
       (is_number(last + 1) && is_number(last + 2)) || (i >= 2 && is_number(i - 1) && is_number(i - 2));
   if (number_before || number_after || in_spaced_run) return true;
   // "from zero to 60 mph": the first end of a range, whose second end may be
-  // in words too ("from twenty to eighty km/h"); "A-C twelve (min)": a link's value.
-  if (last + 2 < tokens.size() && tokens[last + 1].lower == "to" &&
-      (is_number(last + 2) || worded_number_at(tokens, last + 2))) {
+  // in words before a unit too ("from twenty to eighty km/h", not "two to
+  // three servers"); "A-C twelve (min)": a link's value.
+  auto measure_in_words = [&](std::size_t k) {
+    const std::optional<WordedNumber> worded = worded_number_at(tokens, k);
+    if (!worded) return false;
+    const std::optional<UnitReading> after = read_unit_after(tokens.data(), tokens.size(), k + worded->tokens - 1);
+    return after && !units::is_dimensionless(after->unit.dim);
+  };
+  if (last + 2 < tokens.size() && tokens[last + 1].lower == "to" && (is_number(last + 2) || measure_in_words(last + 2))) {
     return true;
   }
   if (i > 0 && is_link_name(tokens[i - 1])) return true;
