@@ -1112,18 +1112,13 @@ std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size
     add_context_word(token, taken < 2 ? 1.0f : 0.8f, words);
     ++taken;
   }
-  // After the value its name may follow a preposition and an article ("100 km/h
-  // for the free-flow speed"): those words take no place of a name word.
   taken = 0;
-  bool right_after = true;
   for (std::size_t i = position + extra + 1; i < tokens.size() && taken < kWordsAfter; ++i) {
     const Token& token = tokens[i];
     if (ends_context(token)) break;
     if (token.kind != TokenKind::Word) continue;
-    const std::size_t had = words.size();
-    add_context_word(token, right_after ? 1.5f : 0.5f, words);
-    right_after = false;
-    taken += words.size() != had;
+    add_context_word(token, taken == 0 ? 1.5f : 0.5f, words);
+    ++taken;
   }
   return words;
 }
