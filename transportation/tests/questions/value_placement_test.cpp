@@ -222,17 +222,8 @@ TEST(ValuePlacement, ASpanOfOneUnitAndACountInWordsAreValues) {
 }
 
 
-TEST(ValuePlacement, VehiclesCountedOverATimeInWordsArriveUnlessTheWordsSayTheyAreServed) {
+TEST(ValuePlacement, AValueWithNoWordsOfItsOwnIsSaidOfTheClauseBeforeIt) {
   const Solved cases[] = {
-      {"A car park with 50 spaces gets 60 cars an hour and each stays on average one hour; what fraction of drivers "
-       "find it full?",
-       "transport_erlang_b_blocking", R"({"lam":"60 1/hour","mu":"0.00027777777777777778 1/s","c":50})", "P_block"},
-      {"A depot with 20 bays takes 30 trucks an hour, each staying 30 minutes on average. Blocking probability?",
-       "transport_erlang_b_blocking", R"({"lam":"30 1/hour","mu":"0.00055555555555555556 1/s","c":20})", "P_block"},
-      {"Five loading bays, no waiting area; a dozen trucks an hour at random, each occupying a bay for twenty minutes "
-       "on average. Blocking probability?",
-       "transport_erlang_b_blocking", R"({"lam":"12 1/hour","mu":"0.00083333333333333339 1/s","c":5})", "P_block"},
-      // A value whose own clause names nothing is said of the clause before it.
       {"Trucks arrive at random, 70 an hour, at a weigh station that handles each one in exactly 45 s. Average queue "
        "length?",
        "transport_md1_queue", R"({"lam":"70 1/hour","mu":"0.022222222222222223 1/s"})", "Lq"},

@@ -1862,34 +1862,6 @@ std::optional<TokenList> with_counts_in_words(const ReaderContext& ctx, const Re
 
 namespace {
 
-// "gets 60 cars an hour", "a dozen trucks an hour at random": vehicles counted
-// over a time in words, named by no other input's words before them, are those
-// that arrive; "it can serve 90 cars an hour" names the service by its verb,
-// and a flow in its unit ("6000 veh/h") is named by its words alone.
-bool counts_arrivals(const ReaderContext& ctx, const TokenList& tokens, std::size_t p, const units::Dimension& rate,
-                     const std::vector<const pack::InputSpec*>& inputs, const std::vector<StringSet>& words,
-                     const std::vector<bool>& unit_text) {
-  if (p + 1 >= tokens.size() || !is_counted_thing(tokens[p + 1].lower) || tokens[p + 1].lower.starts_with("trip")) {
-    return false;
-  }
-  const std::vector<ContextWord> arrivals{ContextWord{normalize_word("arrivals"), 1.0f}};
-  // The words before it back to an earlier value's noun ("50 spaces gets 60 cars an hour").
-  std::size_t start = p;
-  while (start > 1 && tokens[start - 1].kind == TokenKind::Word && tokens[start - 2].kind != TokenKind::Number) --start;
-  std::vector<bool> stops = unit_text;
-  if (start > 0) stops[start - 1] = true;
-  const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &stops);
-  bool named_arrivals = false;
-  for (std::size_t c = 0; c < inputs.size(); ++c) {
-    const std::optional<units::Dimension> dim = ctx.kind_dimension(*inputs[c]);
-    if (!dim || !units::dimension_eq(*dim, rate)) continue;
-    const bool of_arrivals = context_score(arrivals, words[c], ctx.index.term_weights) > 0.0f;
-    named_arrivals |= of_arrivals;
-    if (!of_arrivals && context_score(before, words[c], ctx.index.term_weights) > 0.0f) return false;
-  }
-  return named_arrivals;
-}
-
 // "Cars arrive at random, sixty an hour": a value whose own clause names
 // nothing is said of the clause before it, where that clause states no value
 // of its own, and a time "for" another value is said of that value's words;
@@ -1986,9 +1958,6 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         const std::string& word = tokens[k].lower;
         if (tokens[k].kind != TokenKind::Word || word == "per" || word == "a" || word == "an") continue;
         s.context.push_back(ContextWord{normalize_word(word), 1.5f});
-      }
-      if (rate_in_words && counts_arrivals(ctx, tokens, p, s.dim, inputs, words, unit_text)) {
-        s.context.push_back(ContextWord{normalize_word("arrivals"), 1.5f});
       }
     }
     const bool names_nothing = std::none_of(words.begin(), words.end(), [&](const StringSet& input_words) {
