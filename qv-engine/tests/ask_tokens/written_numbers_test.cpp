@@ -63,6 +63,32 @@ TEST(NumberWords, CardinalsAndDecimalsAreReadWhole) {
   for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tokens) << c.text;
 }
 
+TEST(NumberWords, HundredsPastNineDozensAndRangesInWordsAreValues) {
+  struct Case {
+    const char* text;
+    Shape tokens;
+  };
+  const Case cases[] = {
+      // Hundreds counted past nine, as the first group of the number.
+      {"eighteen hundred an hour", {"N1800", "an", "hour"}},
+      {"twenty-five hundred veh", {"N2500", "veh"}},
+      {"fifteen hundred and fifty kg", {"N1550", "kg"}},
+      {"two thousand fifteen hundred", {"N?two thousand fifteen hundred"}},
+      // Counted by twelves.
+      {"a dozen trucks an hour", {"N12", "trucks", "an", "hour"}},
+      {"two dozen cars", {"N24", "cars"}},
+      // Both ends of a range in words, the unit written once after the second.
+      {"from twenty to eighty km/h", {"from", "N20", "to", "N80", "km", "/", "h"}},
+      {"from zero to sixty mph", {"from", "N0", "to", "N60", "mph"}},
+      // Words that only count stay words.
+      {"two to three servers", {"two", "to", "three", "servers"}},
+      // The next span of time is one unit after a count too.
+      {"no car comes in the next minute", {"N0", "car", "comes", "in", "the", "N1", "minute"}},
+      {"500 cars in an hour", {"N500", "cars", "in", "an", "hour"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tokens) << c.text;
+}
+
 TEST(NumberWords, WordsThatMakeNoOneNumberAreUnreadable) {
   struct Case {
     const char* text;

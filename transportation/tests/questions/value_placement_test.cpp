@@ -221,5 +221,73 @@ TEST(ValuePlacement, ASpanOfOneUnitAndACountInWordsAreValues) {
   expect_solved(cases);
 }
 
+
+TEST(ValuePlacement, AValueWithNoWordsOfItsOwnIsSaidOfTheClauseBeforeIt) {
+  const Solved cases[] = {
+      {"Trucks arrive at random, 70 an hour, at a weigh station that handles each one in exactly 45 s. Average queue "
+       "length?",
+       "transport_md1_queue", R"({"lam":"70 1/hour","mu":"0.022222222222222223 1/s"})", "Lq"},
+  };
+  expect_solved(cases);
+  // Served cars are no arrivals, and a flow with its unit is named by its words alone.
+  const qv::JsonValue served = ask("The booth serves 90 cars an hour. Utilisation?");
+  EXPECT_NE(member(served, "outcome"), "SOLVED") << member(served, "inputs");
+  EXPECT_EQ(input_of(served, "lam"), "<absent>") << member(served, "inputs");
+  const Solved flows[] = {
+      {"Demand 4000 veh/h; the road normally carries 6000 veh/h but an incident cuts that to 2000 veh/h for half an "
+       "hour. Longest queue?",
+       kBottleneck, R"({"lam":"4000 veh/h","mu":"6000 veh/h","mu_r":"2000 veh/h","t_r":"0.5 hour"})", "Q_max"},
+  };
+  expect_solved(flows);
+}
+
+TEST(ValuePlacement, NumbersInWordsAreReadInRangesRatesAndSpans) {
+  const Solved cases[] = {
+      {"on the on-ramp I go from twenty to eighty km/h picking up 2 m/s² — how many metres of ramp do I use?",
+       "transport_acceleration_distance", R"({"v1":"20 km/h","v2":"80 km/h","a":"2 m/s²"})", "d"},
+      {"A car speeds up from thirty to seventy km/h at 1.5 m/s². Distance needed?", "transport_acceleration_distance",
+       R"({"v1":"30 km/h","v2":"70 km/h","a":"1.5 m/s²"})", "d"},
+      {"M/M/1 queue: fifteen hundred cars an hour arrive and the booth can serve eighteen hundred an hour. "
+       "Utilisation?",
+       kMM1, R"({"lam":"1500 1/hour","mu":"1800 1/hour"})", "rho"},
+      // "the next minute" is a span of one minute after a count of zero too.
+      {"on my street about a hundred and twenty cars pass each hour. how likely is it that no car comes in the next "
+       "minute?",
+       "transport_poisson_arrivals", R"({"q":"120 1/hour","t":"1 minute","n":0})", "P_n"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ValuePlacement, AValueIsNamedBySymbolsAsWrittenAndByTheWordsOfItsClause) {
+  const Solved cases[] = {
+      // A symbol with an underscore or a subscript is the input's symbol without them.
+      {"Greenberg: u₀ = 30 km/h, k_j = 180 veh/km → q_max = ?", "transport_greenberg_capacity",
+       R"({"v0":"30 km/h","kj":"180 veh/km"})", "q_max"},
+      {"Passing sight distance with v = 90 km/h, m_diff = 15 km/h, a = 0.65 m/s², t₁ = 4 s, t₂ = 10 s, d₃ = 70 m",
+       "transport_passing_sight_distance",
+       R"({"v":"90 km/h","m_diff":"15 km/h","a":"0.65 m/s²","t1":"4 s","t2":"10 s","d3":"70 m"})", "PSD"},
+      // A time "for" another value is said of that value's words.
+      {"What passing sight distance is needed if the passing car averages 80 km/h, is 16 km/h faster than the slow "
+       "car, accelerates at 0.64 m/s² for 3.6 s, spends 9.3 s in the opposing lane and needs 50 m clearance?",
+       "transport_passing_sight_distance",
+       R"({"v":"80 km/h","m_diff":"16 km/h","a":"0.64 m/s²","t1":"3.6 s","t2":"9.3 s","d3":"50 m"})", "PSD"},
+      // "down to" is a change of speed without "from".
+      {"coastdown test, 3800 lb car, 65 mph down to 45 mph, Cd 0.32, frontal area 25 sq ft. how many seconds?",
+       "transport_coast_down", R"({"m":"3800 lb","v1":"65 mph","v2":"45 mph","C_D":0.32,"A":"25 ft^2"})", "t"},
+      // What people call the obstruction, the track and a sideways acceleration.
+      {"inside lane radius 750 ft, a wall 25 ft off the inside lane centerline. available sight distance?",
+       "transport_sight_distance_from_offset", R"({"R":"750 ft","M":"25 ft"})", "S"},
+      {"On a 300 m radius curve a fence stands 6 m from the centre of the inside lane. Available sight distance?",
+       "transport_sight_distance_from_offset", R"({"R":"300 m","M":"6 m"})", "S"},
+      {"my SUV has wheels 1.6 m apart and its centre of gravity is 0.9 m off the ground. how fast could I take a 60 m "
+       "radius turn before it tips over, in km/h?",
+       "transport_rollover_threshold", R"({"t_w":"1.6 m","h":"0.9 m","R":"60 m"})", "v_roll"},
+      {"A 1800 kg van corners at 3 m/s² sideways; its centre of gravity is 0.7 m up and its wheels 1.7 m apart. Load "
+       "on the outer wheels?",
+       "transport_lateral_load_transfer", R"({"m":"1800 kg","a_y":"3 m/s²","h":"0.7 m","t_w":"1.7 m"})", "W_out"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport::question_tests

@@ -53,6 +53,8 @@ std::optional<double> scale_word_value(std::string_view word) {
   if (word == "hundred") return 100.0;
   if (word == "thousand") return 1e3;
   if (word == "million") return 1e6;
+  // "a dozen trucks", "two dozen": counted by twelves.
+  if (word == "dozen") return 12.0;
   return std::nullopt;
 }
 
@@ -120,7 +122,12 @@ std::optional<double> cardinal_value(const std::vector<std::string>& parts) {
     }
     if (const std::optional<double> scale = scale_word_value(part)) {
       if (*scale == 100.0) {
-        if (place != Place::Units || group < 1.0 || group > 9.0) return std::nullopt;
+        // "eighteen hundred", "twenty-five hundred": hundreds counted past nine,
+        // only as the first group ("two thousand fifteen hundred" is no one number)
+        // and never from round tens ("twenty hundred").
+        const bool counted_past_nine = (place == Place::Teens || place == Place::TensAndUnits) && total == 0.0 &&
+                                       last_scale == 1e300;
+        if (!counted_past_nine && (place != Place::Units || group < 1.0 || group > 9.0)) return std::nullopt;
         group *= 100.0;
         place = Place::Hundred;
         continue;
@@ -285,8 +292,18 @@ bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t la
   const bool in_spaced_run =
       (is_number(last + 1) && is_number(last + 2)) || (i >= 2 && is_number(i - 1) && is_number(i - 2));
   if (number_before || number_after || in_spaced_run) return true;
-  // "from zero to 60 mph": the first end of a range; "A-C twelve (min)": a link's value.
-  if (last + 2 < tokens.size() && tokens[last + 1].lower == "to" && is_number(last + 2)) return true;
+  // "from zero to 60 mph": the first end of a range, whose second end may be
+  // in words before a unit too ("from twenty to eighty km/h", not "two to
+  // three servers"); "A-C twelve (min)": a link's value.
+  auto measure_in_words = [&](std::size_t k) {
+    const std::optional<WordedNumber> worded = worded_number_at(tokens, k);
+    if (!worded) return false;
+    const std::optional<UnitReading> after = read_unit_after(tokens.data(), tokens.size(), k + worded->tokens - 1);
+    return after && !units::is_dimensionless(after->unit.dim);
+  };
+  if (last + 2 < tokens.size() && tokens[last + 1].lower == "to" && (is_number(last + 2) || measure_in_words(last + 2))) {
+    return true;
+  }
   if (i > 0 && is_link_name(tokens[i - 1])) return true;
   // "about one a minute", "two per hour": a count over a time is a rate.
   if (last + 2 < tokens.size() &&
@@ -398,14 +415,16 @@ std::optional<std::size_t> one_time_span_at(const TokenList& tokens, std::size_t
   static constexpr std::array<std::string_view, 4> kSpanWords{"in", "within", "during", "over"};
   constexpr std::size_t kCountReach = 3;
   if (std::find(kSpanWords.begin(), kSpanWords.end(), tokens[i].lower) == kSpanWords.end()) return std::nullopt;
-  // "500 cars in an hour" is a rate, read as one elsewhere.
-  for (std::size_t k = i; k > 0 && i - k < kCountReach; --k) {
-    if (tokens[k - 1].kind == TokenKind::Number) return std::nullopt;
-  }
   std::size_t one = i + 1;
   if (words_at(tokens, one, {"the", "next"}) || words_at(tokens, one, {"the", "following"})) {
+    // "no car comes in the next minute": the next span is a span after any count.
     ++one;
-  } else if (!words_at(tokens, one, {"a"}) && !words_at(tokens, one, {"an"})) {
+  } else if (words_at(tokens, one, {"a"}) || words_at(tokens, one, {"an"})) {
+    // "500 cars in an hour" is a rate, read as one elsewhere.
+    for (std::size_t k = i; k > 0 && i - k < kCountReach; --k) {
+      if (tokens[k - 1].kind == TokenKind::Number) return std::nullopt;
+    }
+  } else {
     return std::nullopt;
   }
   const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), one);

@@ -511,10 +511,42 @@ const pack::InputSpec* input_of_joined_name(const pack::Procedure& procedure, co
   return found;
 }
 
+// A symbol as letters and digits alone: "k_j" and "kj", "t₁" and "t1" are one symbol.
+std::string plain_symbol(const std::string& lower) {
+  static constexpr std::string_view kSubscriptDigits[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
+  std::string plain;
+  for (std::size_t k = 0; k < lower.size();) {
+    const std::size_t length = utf8_char_length_at(lower, k);
+    const std::string_view piece(lower.data() + k, length);
+    const auto* digit = std::find(std::begin(kSubscriptDigits), std::end(kSubscriptDigits), piece);
+    if (digit != std::end(kSubscriptDigits)) {
+      plain += static_cast<char>('0' + (digit - std::begin(kSubscriptDigits)));
+    } else if (piece != "_") {
+      plain += piece;
+    }
+    k += length;
+  }
+  return plain;
+}
+
+// The one input whose symbol the written one is, underscores and subscripts aside.
+const pack::InputSpec* input_of_plain_symbol(const pack::Procedure& procedure, const std::string& lower) {
+  const std::string written = plain_symbol(lower);
+  if (written == lower) return nullptr;
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    if (plain_symbol(utf8_lower(input.symbol)) != written) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
 const pack::InputSpec* input_of_exact_name(const pack::Procedure& procedure, const std::string& lower) {
   for (const pack::InputSpec& input : procedure.inputs) {
     if (utf8_lower(input.symbol) == lower) return &input;
   }
+  if (const pack::InputSpec* input = input_of_plain_symbol(procedure, lower)) return input;
   return input_of_joined_name(procedure, lower);
 }
 
@@ -1103,6 +1135,8 @@ bool written_from_to(const TokenList& tokens, std::size_t first, std::size_t fir
     if (k < tokens.size() && (tokens[k].lower == "down" || tokens[k].lower == "up")) ++k;
     return k + 1 == second && tokens[k].lower == "to";
   }
+  // "65 mph down to 45 mph": a change written without "from".
+  if (k + 2 == second && tokens[k].lower == "down" && tokens[k + 1].lower == "to") return true;
   const std::size_t arrow = arrow_at(tokens, k);
   return arrow != 0 && k + arrow == second;
 }
@@ -1826,6 +1860,37 @@ std::optional<TokenList> with_counts_in_words(const ReaderContext& ctx, const Re
 
 }  // namespace
 
+namespace {
+
+// "Cars arrive at random, sixty an hour": a value whose own clause names
+// nothing is said of the clause before it, where that clause states no value
+// of its own, and a time "for" another value is said of that value's words;
+// those words, or none.
+std::vector<ContextWord> words_of_clause_before(const TokenList& tokens, std::size_t p,
+                                               const std::vector<bool>& unit_text) {
+  // "accelerates at 0.64 m/s² for 3.6 s": how long is said of the value just before.
+  if (p >= 3 && tokens[p - 1].lower == "for" && unit_text[p - 2]) {
+    std::size_t earlier = p - 2;
+    while (earlier > 0 && unit_text[earlier]) --earlier;
+    if (tokens[earlier].kind == TokenKind::Number) {
+      return context_words_around(tokens, earlier, tokens.size() - earlier, &unit_text);
+    }
+  }
+  constexpr std::size_t kMostOwnWords = 2;  // "about", "roughly"
+  std::size_t k = p;
+  while (k > 0 && p - k < kMostOwnWords && tokens[k - 1].kind == TokenKind::Word) --k;
+  if (k == 0 || tokens[k - 1].text != ",") return {};
+  const std::size_t comma = k - 1;
+  for (std::size_t i = comma; i > 0; --i) {
+    const Token& token = tokens[i - 1];
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::List) return {};
+    if (is_sentence_end(token) || token.text == "," || token.text == ";" || token.text == ":") break;
+  }
+  return context_words_around(tokens, comma, tokens.size() - comma);
+}
+
+}  // namespace
+
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
   const std::optional<TokenList> counted = with_counts_in_words(ctx, state, inputs);
@@ -1894,6 +1959,12 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         if (tokens[k].kind != TokenKind::Word || word == "per" || word == "a" || word == "an") continue;
         s.context.push_back(ContextWord{normalize_word(word), 1.5f});
       }
+    }
+    const bool names_nothing = std::none_of(words.begin(), words.end(), [&](const StringSet& input_words) {
+      return context_score(s.context, input_words, ctx.index.term_weights) > 0.0f;
+    });
+    if (names_nothing) {
+      for (ContextWord& word : words_of_clause_before(tokens, p, unit_text)) s.context.push_back(std::move(word));
     }
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
