@@ -610,6 +610,14 @@ const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedur
   return input_of_greek_name(procedure, word.lower);
 }
 
+// "and", or "&" written for it ("y 0.28 & 0.32").
+bool is_list_and(const Token& token) { return token.lower == "and" || token.text == "&"; }
+
+// "0.28 / 0.22 / 0.18": a slash set apart on both sides parts the entries of a run.
+bool is_spaced_slash(const TokenList& tokens, std::size_t k) {
+  return tokens[k].text == "/" && tokens[k].space_before && k + 1 < tokens.size() && tokens[k + 1].space_before;
+}
+
 // A run of bare numbers separated by commas or "and", or by spaces alone
 // ("speeds 52 58 61 km/h"), from position i. "and" ends a run of commas with
 // its last value ("0.3, 0.22, 0.18 and 0.1, lost time 14 s"); one value and
@@ -625,16 +633,18 @@ std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<b
     }
     bool comma = false;
     bool and_seen = false;
-    if (k < tokens.size() && tokens[k].text == ",") {
+    if (k < tokens.size() && (tokens[k].text == "," || is_spaced_slash(tokens, k))) {
       ++k;
       comma = true;
     }
-    if (k < tokens.size() && tokens[k].lower == "and") {
+    if (k < tokens.size() && is_list_and(tokens[k])) {
       ++k;
       and_seen = true;
       if (run.size() == 1 && k + 1 < tokens.size() && tokens[k + 1].text == ",") break;
     }
     if (!comma && !and_seen) break;
+    // "≈0.32 and ≈0.27", "0.3, about 0.25": each entry as written.
+    if (k + 1 < tokens.size() && is_approximation(tokens[k])) ++k;
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || used[k]) break;
     run.push_back(k);
     if (and_seen) break;
@@ -926,12 +936,16 @@ bool after_reciprocal_mark(const TokenList& tokens, std::size_t i) {
 // "spot speeds: v = 61, 55, 49 km/h": a run after a symbol that names no
 // input here, whose shared unit exactly one empty list input takes: the
 // symbol names what the list holds, and the list readers place it.
-bool run_unit_names_one_list(const ReaderContext& ctx, const ReaderState& state, const std::vector<std::size_t>& run) {
-  const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, run.back());
+// A written list of lists ("c = [[3, 10], [9, 4]] min") is a matrix's.
+bool run_unit_names_one_list(const ReaderContext& ctx, const ReaderState& state, std::size_t last) {
+  const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, last);
   if (!unit || units::is_dimensionless(unit->unit.dim)) return false;
+  const std::optional<JsonArray> written =
+      ctx.tokens[last].kind == TokenKind::List ? parse_number_list(ctx.tokens[last].text) : std::nullopt;
+  const char* type = written && !written->empty() && written->front().is_array() ? "matrix" : "vector";
   std::size_t taking = 0;
   for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
-    if (input->type != "vector") continue;
+    if (input->type != type) continue;
     const std::optional<units::Dimension> dim = ctx.kind_dimension(*input);
     taking += dim ? unit_fits_dimension(*unit, *dim) : in_meaning_unit(*input, unit, 1.0).has_value();
   }
@@ -994,7 +1008,7 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
       // "v: 62 55 71 48": a list after the name of one value, or of a value
       // of another capability, is placed nowhere, none of its entries either.
       const std::vector<std::size_t> run = number_run(tokens, state.used_tokens, i + 2);
-      if (run.size() >= kShortestRun && foreign && run_unit_names_one_list(ctx, state, run)) continue;
+      if (run.size() >= kShortestRun && foreign && run_unit_names_one_list(ctx, state, run.back())) continue;
       if (run.size() >= kShortestRun) {
         for (const std::size_t k : run) state.used_tokens[k] = true;
         ++reading.unread;
@@ -1004,8 +1018,9 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     if (input == nullptr) {
       // A symbol of another capability: its value is stated but cannot be placed here.
       const TokenKind kind = tokens[i + 2].kind;
-      if (foreign && (kind == TokenKind::Number || kind == TokenKind::List) &&
-          !state.used_tokens[i + 2]) {
+      const bool names_a_list = kind == TokenKind::List && run_unit_names_one_list(ctx, state, i + 2);
+      if (foreign && (kind == TokenKind::Number || kind == TokenKind::List) && !state.used_tokens[i + 2] &&
+          !names_a_list) {
         state.used_tokens[i + 2] = true;
         ++reading.unread;
       }
@@ -1352,7 +1367,7 @@ std::vector<std::size_t> parallel_pairs(const pack::Procedure& procedure, const 
                                         const std::vector<bool>& used) {
   std::vector<std::size_t> pairs;
   for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
-    const bool pair = tokens[k].kind == TokenKind::Number && !used[k] && tokens[k + 1].lower == "and" &&
+    const bool pair = tokens[k].kind == TokenKind::Number && !used[k] && is_list_and(tokens[k + 1]) &&
                       tokens[k + 2].kind == TokenKind::Number && !used[k + 2] && !read_stated_unit(tokens, k);
     const bool longer = (k > 0 && (tokens[k - 1].text == "," || tokens[k - 1].kind == TokenKind::Number)) ||
                         (k + 3 < tokens.size() && (tokens[k + 3].text == "," && k + 4 < tokens.size() &&
@@ -1382,6 +1397,15 @@ std::optional<std::string> bounded_entry_doubt(const std::string& list) {
   return std::nullopt;
 }
 
+// "(42, 35)": two values in round brackets that no "=" names, as a point
+// is written; "λ = (0.6, 0.8)" and "nests (1, 1, 2, 2)" are lists.
+bool is_written_point(const TokenList& tokens, std::size_t i) {
+  if (tokens[i].kind != TokenKind::List || tokens[i].text.front() != '(') return false;
+  if (i > 0 && tokens[i - 1].text == "=") return false;
+  const std::optional<JsonArray> entries = parse_number_list(tokens[i].text);
+  return entries && entries->size() == 2;
+}
+
 }  // namespace
 
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -1400,7 +1424,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       i += 2;
       continue;
     }
-    pairs += tokens[i].kind == TokenKind::List && tokens[i].text.front() == '(';
+    pairs += is_written_point(tokens, i);
   }
   StringSet input_words;
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
@@ -1414,7 +1438,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
     const Token& token = tokens[i];
     if (token.kind == TokenKind::List && !state.used_tokens[i]) {
       std::string doubt;
-      if (token.text.front() == '(' && pairs >= 2) {
+      if (is_written_point(tokens, i) && pairs >= 2) {
         doubt = "points written as pairs are read only by a documented form";
         reading.doubts.push_back(doubt);
       }
@@ -1434,7 +1458,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       const bool labelled = !run.empty();
       if (!labelled) run = number_run(tokens, state.used_tokens, i);
       // "productions 600 and 400, attractions ...": the run stops before the comma.
-      if (run.size() == 1 && i + 2 < tokens.size() && tokens[i + 1].lower == "and" &&
+      if (run.size() == 1 && i + 2 < tokens.size() && is_list_and(tokens[i + 1]) &&
           tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2]) {
         const std::vector<std::size_t> pair{i, i + 2};
         if (pair_names_list(ctx.procedure, tokens, pair) || is_pair_alike(pair)) run = pair;
@@ -1502,6 +1526,35 @@ bool ends_state_clause(const Token& token) {
          token.kind == TokenKind::List;
 }
 
+// "Arrival counts in six consecutive 15-min intervals are 120, 150, ...":
+// the subject that names a list may stand further back in its clause than
+// the words around it reach; every word of the clause before the list counts
+// at a lower weight, past the interval length its values are counted in.
+void add_clause_words(const TokenList& tokens, std::size_t first, std::vector<ContextWord>& context) {
+  constexpr float kClauseWeight = 0.5f;
+  for (std::size_t k = first; k-- > 0;) {
+    const Token& token = tokens[k];
+    if (is_sentence_end(token) || token.text == "," || token.text == ";" || token.kind == TokenKind::List) return;
+    if (token.kind == TokenKind::Number && !interval_length_unit(tokens, k)) return;
+    if (token.kind != TokenKind::Word || is_stop_word(token.lower)) continue;
+    context.push_back(ContextWord{normalize_word(token.lower), kClauseWeight});
+  }
+}
+
+// "arrival times ... service times": a word every input left has tells none
+// of them apart, so it names no list.
+void drop_words_of_every_input(std::vector<StringSet>& words) {
+  std::vector<std::string> shared;
+  for (const std::string& word : words.front()) {
+    if (std::all_of(words.begin(), words.end(), [&](const StringSet& set) { return set.count(word) != 0; })) {
+      shared.push_back(word);
+    }
+  }
+  for (StringSet& set : words) {
+    for (const std::string& word : shared) set.erase(word);
+  }
+}
+
 void add_state_words(const TokenList& tokens, std::size_t first, std::size_t last, std::vector<ContextWord>& context) {
   constexpr float kStateWeight = 1.5f;
   for (std::size_t k = last + 1; k < tokens.size() && !ends_state_clause(tokens[k]); ++k) {
@@ -1526,6 +1579,7 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
   if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
     std::vector<StringSet> words;
     for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
+    drop_words_of_every_input(words);
     ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), state.found_lists.size());
     bool any_score = false;
     for (std::size_t r = 0; r < state.found_lists.size(); ++r) {
@@ -1536,6 +1590,7 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
       // "go from -1.0 and -2.0 to -1.0 and -1.5": the lists before and after a change.
       add_change_words(ctx.tokens, found.first, found.last, context);
       add_state_words(ctx.tokens, found.first, found.last, context);
+      add_clause_words(ctx.tokens, found.first, context);
       for (std::size_t c = 0; c < inputs.size(); ++c) {
         // A unit of another dimension than the input's rules it out.
         if (!list_for_input(ctx.tokens, *inputs[c], found)) continue;
