@@ -652,6 +652,31 @@ std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<b
   return run;
 }
 
+// "25 min and 40 min", "60 km/h, 72 km/h, 55 km/h": values each written with
+// one unit, joined as a run of bare numbers is.
+std::vector<std::size_t> unit_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i) {
+  std::vector<std::size_t> run{i};
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, i);
+  if (!unit) return run;
+  std::size_t k = i + 1 + unit->used;
+  while (run.size() < kLongestRun) {
+    bool joined = false;
+    if (k < tokens.size() && tokens[k].text == ",") {
+      ++k;
+      joined = true;
+    }
+    const bool and_seen = k < tokens.size() && is_list_and(tokens[k]);
+    if (and_seen) ++k;
+    if ((!joined && !and_seen) || k >= tokens.size() || tokens[k].kind != TokenKind::Number || used[k]) break;
+    const std::optional<UnitReading> next = read_stated_unit(tokens, k);
+    if (!next || next->text != unit->text) break;
+    run.push_back(k);
+    k += 1 + next->used;
+    if (and_seen) break;
+  }
+  return run;
+}
+
 std::optional<JsonArray> converted_list(const pack::InputSpec& input, const UnitReading& unit, const JsonArray& values) {
   JsonArray converted;
   for (const JsonValue& value : values) {
@@ -802,6 +827,8 @@ std::optional<std::size_t> interval_length_unit(const TokenList& tokens, std::si
   if (!unit.ok() || !units::dimension_eq(unit.value().dim, kTime)) return std::nullopt;
   // "15-min arrivals" counts arrivals per interval; "20 s between arrivals" is a gap.
   if (joined && tokens[k + 1].lower == "arrivals") return k;
+  // "arrivals per 5 min 20 35 40": the counts follow the length they are counted per.
+  if (p > 0 && tokens[p - 1].lower == "per" && tokens[k + 1].kind == TokenKind::Number) return k;
   for (std::size_t n = k + 1; n < tokens.size() && n <= k + kNounReach && tokens[n].kind == TokenKind::Word; ++n) {
     if (kIntervalNouns.count(tokens[n].lower) != 0) return k;
   }
@@ -1277,6 +1304,15 @@ bool is_item_label(const Token& token, const StringSet& input_words) {
 std::optional<std::pair<std::string, std::size_t>> label_after(const TokenList& tokens, std::size_t value,
                                                                 const StringSet& input_words) {
   std::size_t k = value + 1;
+  // "0.5 (car)": the label alone in brackets.
+  if (k + 2 < tokens.size() && tokens[k].text == "(" && tokens[k + 2].text == ")" &&
+      is_item_label(tokens[k + 1], input_words)) {
+    const std::size_t after = k + 3;
+    const bool ends = after == tokens.size() || tokens[after].text == "," || tokens[after].text == ";" ||
+                      is_list_and(tokens[after]) || is_end_mark(tokens[after]);
+    if (!ends) return std::nullopt;
+    return std::make_pair(tokens[k + 1].lower, after);
+  }
   if (k >= tokens.size() || (tokens[k].lower != "for" && tokens[k].lower != "as")) return std::nullopt;
   if (++k < tokens.size() && tokens[k].lower == "the") ++k;
   if (k >= tokens.size()) return std::nullopt;
@@ -1345,8 +1381,12 @@ std::vector<std::size_t> labelled_run(const TokenList& tokens, const std::vector
 // bare values are a list only where the words written just before them name a
 // list input and no single-value input; elsewhere they stay two values.
 bool pair_names_list(const pack::Procedure& procedure, const TokenList& tokens, const std::vector<std::size_t>& run) {
-  if (run.size() != 2 || read_stated_unit(tokens, run.back())) return false;
-  std::vector<std::string> before = name_words_before(tokens, run.front());
+  // "40 and 60 km/h" may be two values of one unit; "25 min and 40 min" is written as a list.
+  const bool each_with_unit = run.size() == 2 && read_stated_unit(tokens, run.front());
+  if (run.size() != 2 || (read_stated_unit(tokens, run.back()) && !each_with_unit)) return false;
+  // "flow ratios ≈0.32 and ≈0.27": the name stands before the approximation.
+  const std::size_t first = run.front() > 0 && is_approximation(tokens[run.front() - 1]) ? run.front() - 1 : run.front();
+  std::vector<std::string> before = name_words_before(tokens, first);
   std::erase_if(before, [](const std::string& word) { return is_generic_data_word(word); });
   bool list_named = false;
   for (const pack::InputSpec& input : procedure.inputs) {
@@ -1367,12 +1407,22 @@ std::vector<std::size_t> parallel_pairs(const pack::Procedure& procedure, const 
                                         const std::vector<bool>& used) {
   std::vector<std::size_t> pairs;
   for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
-    const bool pair = tokens[k].kind == TokenKind::Number && !used[k] && is_list_and(tokens[k + 1]) &&
-                      tokens[k + 2].kind == TokenKind::Number && !used[k + 2] && !read_stated_unit(tokens, k);
+    if (tokens[k].kind != TokenKind::Number || used[k]) continue;
+    // "25 and 40", or "25 min and 40 min" with one unit written after each.
+    const std::optional<UnitReading> unit = read_stated_unit(tokens, k);
+    const std::size_t joint = k + 1 + (unit ? unit->used : 0);
+    const std::size_t second = joint + 1;
+    if (second >= tokens.size() || !is_list_and(tokens[joint]) || tokens[second].kind != TokenKind::Number ||
+        used[second]) {
+      continue;
+    }
+    const std::optional<UnitReading> second_unit = read_stated_unit(tokens, second);
+    if (unit && (!second_unit || second_unit->text != unit->text)) continue;
+    const std::size_t after = second + 1 + (unit ? second_unit->used : 0);
     const bool longer = (k > 0 && (tokens[k - 1].text == "," || tokens[k - 1].kind == TokenKind::Number)) ||
-                        (k + 3 < tokens.size() && (tokens[k + 3].text == "," && k + 4 < tokens.size() &&
-                                                   tokens[k + 4].kind == TokenKind::Number));
-    if (pair && !longer) pairs.push_back(k);
+                        (after + 1 < tokens.size() && tokens[after].text == "," &&
+                         tokens[after + 1].kind == TokenKind::Number);
+    if (!longer) pairs.push_back(k);
   }
   const auto lists = std::count_if(procedure.inputs.begin(), procedure.inputs.end(),
                                    [](const pack::InputSpec& input) { return input.type == "vector"; });
@@ -1457,6 +1507,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (run.empty()) run = run_labelled_after(tokens, state.used_tokens, i, input_words);
       const bool labelled = !run.empty();
       if (!labelled) run = number_run(tokens, state.used_tokens, i);
+      if (run.size() == 1) run = unit_run(tokens, state.used_tokens, i);
       // "productions 600 and 400, attractions ...": the run stops before the comma.
       if (run.size() == 1 && i + 2 < tokens.size() && is_list_and(tokens[i + 1]) &&
           tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2]) {
