@@ -273,9 +273,6 @@ TEST(StructureVariants, ListsPointsMatricesAndNetworksAreReadInTheirTypedShapes)
       "Nested logit with V = [0.3, -0.2, -0.1, -0.6], nests [1, 1, 2, 2] and λ = [0.6, 0.8]. Choice probabilities?";
   const std::string interval_plain = "Interval queue with arrivals [100, 160, 120, 40] and capacity [120, 120, 100, "
                                      "120]. What is the queue at the end of each interval?";
-  const std::string fifo_plain =
-      "First-come-first-served queue with arrivals [0, 5, 12, 20] s and service [14, 10, 16, 8] s: average waiting "
-      "time?";
   const std::string skim_plain =
       "Travel time skim matrix with roads = [P-Q 12, Q-R 9, P-R 30] and speeds = [60, 45, 90]";
   const std::string aon_plain =
@@ -305,13 +302,14 @@ TEST(StructureVariants, ListsPointsMatricesAndNetworksAreReadInTheirTypedShapes)
       // Lists in round brackets that a name or "=" heads are lists, not points.
       {"Nested logit with V = (0.3, -0.2, -0.1, -0.6), nests (1, 1, 2, 2) and λ = (0.6, 0.8). Choice probabilities?",
        {nested_plain.c_str(), nullptr}},
-      // The subject that names a list stands anywhere in its clause; a word both lists' inputs have tells neither.
+      // An interval length is no value: the subject before it names the list.
       {"Arrival counts in four consecutive 15-min intervals are 100, 160, 120 and 40 vehicles. The capacities in the "
        "same intervals are 120, 120, 100 and 120 vehicles. What is the queue at the end of each interval?",
        {interval_plain.c_str(), nullptr}},
+      // "times" names both lists' inputs, "arrive" neither: which is which is asked.
       {"Vehicles arrive at a single gate at times 0, 5, 12 and 20 s, requiring service times of 14, 10, 16 and 8 s. "
        "First-come-first-served queue: average waiting time?",
-       {fifo_plain.c_str(), nullptr}},
+       {nullptr, "which list"}},
       // A speed straight after a link's length, beside it in brackets, or its unit noted after the run.
       {"Travel time skim matrix of roads P-Q 12 km 60 km/h, Q-R 9 km 45 km/h, P-R 30 km 90 km/h",
        {skim_plain.c_str(), nullptr}},

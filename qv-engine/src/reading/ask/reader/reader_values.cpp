@@ -1577,32 +1577,25 @@ bool ends_state_clause(const Token& token) {
          token.kind == TokenKind::List;
 }
 
-// "Arrival counts in six consecutive 15-min intervals are 120, 150, ...":
-// the subject that names a list may stand further back in its clause than
-// the words around it reach; every word of the clause before the list counts
-// at a lower weight, past the interval length its values are counted in.
-void add_clause_words(const TokenList& tokens, std::size_t first, std::vector<ContextWord>& context) {
-  constexpr float kClauseWeight = 0.5f;
+// "Arrival counts in six consecutive 15-min intervals are 120, 150, ...": an
+// interval length is no value, so it does not end the words that name the
+// list; those past it, back to the start of its clause, count at a lower weight.
+void add_words_past_interval_length(const TokenList& tokens, std::size_t first, std::vector<ContextWord>& context) {
+  constexpr float kFarWeight = 0.5f;
+  bool past_length = false;
   for (std::size_t k = first; k-- > 0;) {
     const Token& token = tokens[k];
-    if (is_sentence_end(token) || token.text == "," || token.text == ";" || token.kind == TokenKind::List) return;
-    if (token.kind == TokenKind::Number && !interval_length_unit(tokens, k)) return;
-    if (token.kind != TokenKind::Word || is_stop_word(token.lower)) continue;
-    context.push_back(ContextWord{normalize_word(token.lower), kClauseWeight});
-  }
-}
-
-// "arrival times ... service times": a word every input left has tells none
-// of them apart, so it names no list.
-void drop_words_of_every_input(std::vector<StringSet>& words) {
-  std::vector<std::string> shared;
-  for (const std::string& word : words.front()) {
-    if (std::all_of(words.begin(), words.end(), [&](const StringSet& set) { return set.count(word) != 0; })) {
-      shared.push_back(word);
+    if (is_sentence_end(token) || token.text == "," || token.text == ";" || token.text == ":" ||
+        token.kind == TokenKind::List) {
+      return;
     }
-  }
-  for (StringSet& set : words) {
-    for (const std::string& word : shared) set.erase(word);
+    if (token.kind == TokenKind::Number) {
+      if (!interval_length_unit(tokens, k)) return;
+      past_length = true;
+      continue;
+    }
+    if (!past_length || token.kind != TokenKind::Word || is_stop_word(token.lower)) continue;
+    context.push_back(ContextWord{normalize_word(token.lower), kFarWeight});
   }
 }
 
@@ -1630,7 +1623,6 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
   if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
     std::vector<StringSet> words;
     for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
-    drop_words_of_every_input(words);
     ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), state.found_lists.size());
     bool any_score = false;
     for (std::size_t r = 0; r < state.found_lists.size(); ++r) {
@@ -1641,7 +1633,7 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
       // "go from -1.0 and -2.0 to -1.0 and -1.5": the lists before and after a change.
       add_change_words(ctx.tokens, found.first, found.last, context);
       add_state_words(ctx.tokens, found.first, found.last, context);
-      add_clause_words(ctx.tokens, found.first, context);
+      add_words_past_interval_length(ctx.tokens, found.first, context);
       for (std::size_t c = 0; c < inputs.size(); ++c) {
         // A unit of another dimension than the input's rules it out.
         if (!list_for_input(ctx.tokens, *inputs[c], found)) continue;
