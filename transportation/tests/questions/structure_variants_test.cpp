@@ -261,6 +261,104 @@ TEST(StructureVariants, StructuresWrittenInSentencesAreReadAsTheirPlainForm) {
   expect_read_as_plain(cases);
 }
 
+// Lists, points, matrices and networks written in the shapes people type
+// them: each kind read as its plain form, and a made-up word inside still
+// asks back.
+TEST(StructureVariants, ListsPointsMatricesAndNetworksAreReadInTheirTypedShapes) {
+  const std::string greenberg_plain =
+      "Fit the Greenberg model to speeds [60, 45, 30, 18] km/h at densities [25, 45, 70, 100] veh/km. Jam density?";
+  const std::string underwood_plain = "Fit the Underwood model to speeds [90, 70, 52, 38] km/h at densities [12, 30, 48, "
+                                      "66] veh/km. Free-flow speed?";
+  const std::string nested_plain =
+      "Nested logit with V = [0.3, -0.2, -0.1, -0.6], nests [1, 1, 2, 2] and λ = [0.6, 0.8]. Choice probabilities?";
+  const std::string interval_plain = "Interval queue with arrivals [100, 160, 120, 40] and capacity [120, 120, 100, "
+                                     "120]. What is the queue at the end of each interval?";
+  const std::string skim_plain =
+      "Travel time skim matrix with roads = [P-Q 12, Q-R 9, P-R 30] and speeds = [60, 45, 90]";
+  const std::string aon_plain =
+      "All-or-nothing assignment: links [P-Q 6, Q-R 4, P-R 12] (min); trips [P-R 900, Q-R 200]. Link flows?";
+  const std::string webster_two = "Webster optimum cycle: lost time 12 s, flow ratios [0.3, 0.25]";
+  const std::string webster_three = "Webster optimum cycle: lost time 12 s, flow ratios [0.3, 0.25, 0.15]";
+  const std::string elasticity_plain = "Logit elasticities with V = [0.5, -0.3], x = [25, 40] and beta = -0.03";
+  const std::string shares_plain = "Logit mode shares with utilities [-0.5, -1.1, -1.4]";
+  const std::string furness_plain = "Furness balancing of base = [[120, 80], [60, 140]] to productions [250, 250] and "
+                                    "attractions [200, 300]: balanced trip matrix?";
+  const std::string gravity_plain = "Gravity model with power deterrence and beta 2: productions [200, 400], "
+                                    "attractions [300, 300], travel times [[4, 9], [7, 3]] min. Trip matrix?";
+  const std::string counts_plain = "Interval queue with arrivals [20, 35, 40, 25, 10] and capacity 30 per interval";
+  const std::vector<std::pair<std::string, StructureCase>> cases = {
+      // Points in brackets: units on the first point, or noted in the heading in either order.
+      {"Fit the Greenberg model to the observations (60 km/h, 25 veh/km), (45, 45), (30, 70) and (18, 100). Jam "
+       "density?",
+       {greenberg_plain.c_str(), nullptr}},
+      {"Fit the Underwood model to these points (density veh/km, speed km/h): (12, 90); (30, 70); (48, 52); (66, 38). "
+       "Free-flow speed?",
+       {underwood_plain.c_str(), nullptr}},
+      {"Fit the Underwood model to the points (90, 12), (70, 30), (52, 48), (38, 66). Free-flow speed?",
+       {nullptr, "unit"}},
+      {"Fit the Underwood model to the points (90 zorp km/h, 12 veh/km), (70, 30), (52, 48), (38, 66). Free-flow "
+       "speed?",
+       {nullptr, "zorp"}},
+      // Lists in round brackets that a name or "=" heads are lists, not points.
+      {"Nested logit with V = (0.3, -0.2, -0.1, -0.6), nests (1, 1, 2, 2) and λ = (0.6, 0.8). Choice probabilities?",
+       {nested_plain.c_str(), nullptr}},
+      // An interval length is no value: the subject before it names the list.
+      {"Arrival counts in four consecutive 15-min intervals are 100, 160, 120 and 40 vehicles. The capacities in the "
+       "same intervals are 120, 120, 100 and 120 vehicles. What is the queue at the end of each interval?",
+       {interval_plain.c_str(), nullptr}},
+      // "times" names both lists' inputs, "arrive" neither: which is which is asked.
+      {"Vehicles arrive at a single gate at times 0, 5, 12 and 20 s, requiring service times of 14, 10, 16 and 8 s. "
+       "First-come-first-served queue: average waiting time?",
+       {nullptr, "which list"}},
+      // A speed straight after a link's length, beside it in brackets, or its unit noted after the run.
+      {"Travel time skim matrix of roads P-Q 12 km 60 km/h, Q-R 9 km 45 km/h, P-R 30 km 90 km/h",
+       {skim_plain.c_str(), nullptr}},
+      {"Travel time skim matrix for the road network: P-Q (12 km, 60 km/h), Q-R (9 km, 45 km/h) and P-R (30 km, 90 "
+       "km/h)",
+       {skim_plain.c_str(), nullptr}},
+      {"Travel time skim matrix of roads P-Q 12 km @60, Q-R 9 km @45, P-R 30 km @90 (km/h)",
+       {skim_plain.c_str(), nullptr}},
+      {"Travel time skim matrix for the road network: P-Q (12 km, 60 zorp km/h), Q-R (9 km, 45 km/h) and P-R (30 km, "
+       "90 km/h)",
+       {nullptr, "zorp"}},
+      {"Travel time skim matrix of roads P-Q 12 km 60 zorp km/h, Q-R 9 km 45 km/h, P-R 30 km 90 km/h",
+       {nullptr, "zorp"}},
+      // Demand written value first after its count noun, without "from".
+      {"All-or-nothing assignment of 900 trips P to R and 200 trips Q to R on one-way links P-Q 6 min, Q-R 4 min and "
+       "P-R 12 min. Link flows?",
+       {aon_plain.c_str(), nullptr}},
+      // Runs joined by "&" or spaced slashes, entries written approximately, each with one unit.
+      {"Webster optimum cycle: lost time 12 s, y 0.3 & 0.25", {webster_two.c_str(), nullptr}},
+      {"Webster optimum cycle: lost time 12 s, flow ratios ≈0.3 and ≈0.25", {webster_two.c_str(), nullptr}},
+      {"Webster optimum cycle: lost time 12 s, critical flow ratios 0.3 / 0.25 / 0.15", {webster_three.c_str(), nullptr}},
+      {"Logit elasticities: utilities 0.5 and -0.3. Travel times are 25 min and 40 min and the time coefficient is "
+       "-0.03",
+       {elasticity_plain.c_str(), nullptr}},
+      {"Logit elasticities: utilities 0.5 and -0.3. Travel times are 25 min and 40 s and the time coefficient is -0.03",
+       {nullptr, "x"}},
+      // A label in brackets after each value.
+      {"Logit mode shares: utilities -0.5 (car), -1.1 (bus) and -1.4 (rail)", {shares_plain.c_str(), nullptr}},
+      {"Logit mode shares: utilities -0.5 (car), -1.1 (zorp bus) and -1.4 (rail)", {nullptr, "zorp"}},
+      // Rows pasted after the matrix's name, parted by a spaced slash or a semicolon; rows of two lengths are none.
+      {"Furness balancing: base trip matrix (rows origins): 120 80 / 60 140; productions 250 and 250, attractions 200 "
+       "and 300. Balanced trip matrix?",
+       {furness_plain.c_str(), nullptr}},
+      {"Furness balancing: base trip matrix (rows origins): 120, 80; 60, 140. Productions 250 and 250, attractions 200 "
+       "and 300. Balanced trip matrix?",
+       {furness_plain.c_str(), nullptr}},
+      {"Furness balancing: base trip matrix (rows origins): 120 80 / 60 140 30; productions 250 and 250, attractions "
+       "200 and 300. Balanced trip matrix?",
+       {nullptr, "base"}},
+      // A written matrix after another capability's symbol, its unit taken by the one matrix left.
+      {"Gravity model with power deterrence and beta 2: O = (200, 400), D = (300, 300), c = [[4, 9], [7, 3]] min. "
+       "Trip matrix?",
+       {gravity_plain.c_str(), nullptr}},
+      // Counts after the interval length they are counted per.
+      {"Interval queue: arrivals per 5 min 20 35 40 25 10, capacity 30 per interval", {counts_plain.c_str(), nullptr}},
+  };
+  expect_read_as_plain(cases);
+}
+
 // The window's fields: a network typed into its field goes to the edges input
 // as typed, a list field through the field reader.
 TEST(StructureVariants, TheWindowsFieldsReadNetworksAndListsByTheSameRules) {

@@ -114,10 +114,22 @@ std::optional<LinkValue> value_at(const TokenList& tokens, std::size_t& at) {
   return value;
 }
 
-// "at 60 km/h", "@ 80", "(50 km/h)": the speed written with a link.
+bool is_speed(const LinkValue& value) {
+  static const units::Dimension kSpeed = units::parse_unit("m/s").value().dim;
+  return value.unit && units::dimension_eq(value.unit->unit.dim, kSpeed);
+}
+
+// "at 60 km/h", "@ 80", "(50 km/h)", or "60 km/h" straight after the link's
+// value: the speed written with a link.
 std::optional<LinkValue> speed_at(const TokenList& tokens, std::size_t& at) {
   if (at >= tokens.size()) return std::nullopt;
   std::size_t k = at;
+  if (tokens[k].kind == TokenKind::Number) {
+    std::optional<LinkValue> speed = value_at(tokens, k);
+    if (!speed || !is_speed(*speed)) return std::nullopt;
+    at = k;
+    return speed;
+  }
   const bool bracket = tokens[k].text == "(";
   if (!bracket && tokens[k].lower != "at" && tokens[k].text != "@") return std::nullopt;
   ++k;
@@ -151,14 +163,22 @@ std::size_t link_value_start(const TokenList& tokens, std::size_t after_name) {
   return k + separator_mark_at(tokens, k);
 }
 
-// "A-B (5 min)": a value written in brackets after the link; `at` moves past
-// the closing bracket.
-std::optional<LinkValue> bracketed_value_at(const TokenList& tokens, std::size_t& at) {
+// "A-B (5 min)", "A-B (4 km, 30 km/h)": a value written in brackets after
+// the link, with its speed after a comma; `at` moves past the closing bracket.
+std::optional<LinkValue> bracketed_value_at(const TokenList& tokens, std::size_t& at, std::optional<LinkValue>& speed) {
   if (at >= tokens.size() || tokens[at].text != "(") return std::nullopt;
   std::size_t k = at + 1;
   std::optional<LinkValue> value = value_at(tokens, k);
-  if (!value || k >= tokens.size() || tokens[k].text != ")") return std::nullopt;
+  if (!value || k >= tokens.size()) return std::nullopt;
+  std::optional<LinkValue> written_speed;
+  if (tokens[k].text == ",") {
+    ++k;
+    written_speed = value_at(tokens, k);
+    if (!written_speed || !is_speed(*written_speed) || k >= tokens.size()) return std::nullopt;
+  }
+  if (tokens[k].text != ")") return std::nullopt;
   at = k + 1;
+  if (written_speed) speed = written_speed;
   return value;
 }
 
@@ -172,8 +192,9 @@ void take_count_noun(const TokenList& tokens, std::size_t& k, const std::optiona
   }
 }
 
-// "800 trips from A to D", "300 from B to D": a value written before the
-// link it is of, which then names it with "from".
+// "800 trips from A to D", "300 from B to D", "1200 trips A to C": a value
+// written before the link it is of, which then names it with "from", or after
+// a count noun as two capitalised places joined by "to".
 std::optional<Link> value_first_link_at(const TokenList& tokens, std::size_t& at, std::vector<std::string>& words) {
   std::size_t k = at;
   const bool stopped = k < tokens.size() && tokens[k].kind == TokenKind::Number && tokens[k].stopped;
@@ -186,7 +207,8 @@ std::optional<Link> value_first_link_at(const TokenList& tokens, std::size_t& at
       !is_capitalised(tokens[k])) {
     ++k;
   }
-  if (k >= tokens.size() || tokens[k].lower != "from") return std::nullopt;
+  const bool counted = !nouns.empty() && k < tokens.size() && tokens[k].lower != "from";
+  if (k >= tokens.size() || (tokens[k].lower != "from" && !counted)) return std::nullopt;
   const std::optional<LinkName> name = link_written_to_at(tokens, k);
   if (!name) return std::nullopt;
   words.insert(words.end(), nouns.begin(), nouns.end());
@@ -201,8 +223,10 @@ std::optional<Link> link_at(const TokenList& tokens, std::size_t& at, std::vecto
   const auto name = link_name_at(tokens, at);
   if (!name) return std::nullopt;
   std::size_t k = name->second;
-  if (std::optional<LinkValue> value = bracketed_value_at(tokens, k)) {
-    Link link{name->first.first, name->first.second, *value, speed_at(tokens, k), false};
+  std::optional<LinkValue> bracketed_speed;
+  if (std::optional<LinkValue> value = bracketed_value_at(tokens, k, bracketed_speed)) {
+    if (!bracketed_speed) bracketed_speed = speed_at(tokens, k);
+    Link link{name->first.first, name->first.second, *value, bracketed_speed, false};
     at = k;
     return link;
   }
@@ -542,8 +566,11 @@ static void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Readin
     std::vector<std::optional<LinkValue>*> speed_refs;
     for (auto& v : values) value_refs.push_back(&v);
     for (auto& v : speeds) speed_refs.push_back(&v);
-    share_units(value_refs, run.links.front().speed ? std::nullopt : unit_note_after(tokens, run.end));
-    share_units(speed_refs, std::nullopt);
+    // A unit noted after the run is the speeds' where it is a speed and they are written.
+    const std::optional<UnitReading> note = unit_note_after(tokens, run.end);
+    const bool speed_note = note && run.links.front().speed && is_speed(LinkValue{0.0, note});
+    share_units(value_refs, run.links.front().speed ? std::nullopt : note);
+    share_units(speed_refs, speed_note ? note : std::nullopt);
     for (std::size_t k = 0; k < run.links.size(); ++k) {
       run.links[k].value = *values[k];
       run.links[k].speed = speeds[k];
@@ -796,6 +823,54 @@ std::optional<MatrixRows> listed_rows_at(const TokenList& tokens, std::size_t at
   return found;
 }
 
+// "Base trip matrix (rows origins): 100 50 / 60 90": rows of bare numbers
+// after a colon whose clause names the matrix, parted by a spaced slash, a
+// semicolon or a line break, the entries of a row by spaces or commas.
+std::optional<MatrixRows> pasted_rows_at(const TokenList& tokens, std::size_t at, const StringSet& matrix_words) {
+  if (at == 0 || at >= tokens.size() || tokens[at - 1].text != ":" || tokens[at].kind != TokenKind::Number) {
+    return std::nullopt;
+  }
+  bool named = false;
+  for (std::size_t k = at - 1; k-- > 0 && !is_sentence_end(tokens[k]) && tokens[k].kind != TokenKind::Number;) {
+    named |= tokens[k].kind == TokenKind::Word && matrix_words.count(normalize_word(tokens[k].lower)) != 0;
+  }
+  if (!named) return std::nullopt;
+  MatrixRows found;
+  found.first = at;
+  std::size_t k = at;
+  MatrixRow row{1, {}};
+  while (k < tokens.size()) {
+    const Token& token = tokens[k];
+    if (token.kind == TokenKind::Number && !row.values.empty() && token.line_before) {
+      found.rows.push_back(std::move(row));
+      row = MatrixRow{found.rows.size() + 1, {}};
+    }
+    if (token.kind == TokenKind::Number) {
+      if (token.stopped || !std::isfinite(token.number) || read_stated_unit(tokens, k)) return std::nullopt;
+      row.values.push_back(LinkValue{token.number, std::nullopt});
+      found.end = ++k;
+      continue;
+    }
+    const bool row_end = token.text == ";" || (token.text == "/" && token.space_before);
+    if ((!row_end && token.text != ",") || row.values.empty() || k + 1 >= tokens.size() ||
+        tokens[k + 1].kind != TokenKind::Number) {
+      break;
+    }
+    if (row_end) {
+      found.rows.push_back(std::move(row));
+      row = MatrixRow{found.rows.size() + 1, {}};
+    }
+    ++k;
+  }
+  if (!row.values.empty()) found.rows.push_back(std::move(row));
+  if (found.rows.size() < kFewestMatrixRows) return std::nullopt;
+  const bool one_length = std::all_of(found.rows.begin(), found.rows.end(), [&](const MatrixRow& r) {
+    return r.values.size() >= kShortestMatrixRow && r.values.size() == found.rows.front().values.size();
+  });
+  if (!one_length) return std::nullopt;
+  return found;
+}
+
 // The one matrix input left whose rows are origins.
 const pack::InputSpec* origin_matrix_input(const ReaderContext& ctx, const ReaderState& state) {
   const pack::InputSpec* found = nullptr;
@@ -814,11 +889,13 @@ static void read_origin_rows(const ReaderContext& ctx, ReaderState& state, Readi
   const pack::InputSpec* input = origin_matrix_input(ctx, state);
   if (input == nullptr) return;
   const TokenList& tokens = ctx.tokens;
+  const StringSet matrix_words = input_word_set(*input);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (state.used_tokens[i]) continue;
     std::optional<MatrixRows> found = matrix_rows_at(tokens, i);
     if (!found) found = matrix_cells_at(tokens, i);
     if (!found) found = listed_rows_at(tokens, i);
+    if (!found) found = pasted_rows_at(tokens, i, matrix_words);
     if (!found) continue;
     const bool free = std::none_of(state.used_tokens.begin() + static_cast<std::ptrdiff_t>(found->first),
                                    state.used_tokens.begin() + static_cast<std::ptrdiff_t>(found->end),
@@ -914,38 +991,99 @@ struct PairRun {
   std::vector<std::optional<LinkValue>> right;
 };
 
-// "88 km/h at 12 veh/km, 70 at 28", "75@15, 60@35": pairs joined by "at" or "@".
+using Point = std::pair<LinkValue, LinkValue>;
+
+// A value the value reader read whole: one it stopped keeps its doubt.
+std::optional<LinkValue> plain_value_at(const TokenList& tokens, std::size_t& at) {
+  if (at < tokens.size() && tokens[at].kind == TokenKind::Number && tokens[at].stopped) return std::nullopt;
+  return value_at(tokens, at);
+}
+
+// "(42, 35)", "(55 km/h, 20 veh/km)": a point in round brackets; `at` moves past it.
+std::optional<Point> bracketed_point_at(const TokenList& tokens, std::size_t& at) {
+  if (at >= tokens.size()) return std::nullopt;
+  if (tokens[at].kind == TokenKind::List && tokens[at].text.front() == '(') {
+    const std::optional<JsonArray> entries = parse_number_list(tokens[at].text);
+    if (!entries || entries->size() != 2 || !(*entries)[0].as_double() || !(*entries)[1].as_double()) {
+      return std::nullopt;
+    }
+    ++at;
+    return Point{LinkValue{*(*entries)[0].as_double(), std::nullopt}, LinkValue{*(*entries)[1].as_double(), std::nullopt}};
+  }
+  if (tokens[at].text != "(") return std::nullopt;
+  std::size_t k = at + 1;
+  const std::optional<LinkValue> left = plain_value_at(tokens, k);
+  if (!left || k >= tokens.size() || tokens[k].text != ",") return std::nullopt;
+  ++k;
+  const std::optional<LinkValue> right = plain_value_at(tokens, k);
+  if (!right || k >= tokens.size() || tokens[k].text != ")") return std::nullopt;
+  at = k + 1;
+  return Point{*left, *right};
+}
+
+// "88 km/h at 12 veh/km", "75@15": a pair joined by "at" or "@"; `at` moves past it.
+std::optional<Point> joined_point_at(const TokenList& tokens, std::size_t& at) {
+  std::size_t k = at;
+  const std::optional<LinkValue> left = plain_value_at(tokens, k);
+  if (!left || k >= tokens.size() || (tokens[k].lower != "at" && tokens[k].text != "@")) return std::nullopt;
+  ++k;
+  const std::optional<LinkValue> right = plain_value_at(tokens, k);
+  if (!right) return std::nullopt;
+  at = k;
+  return Point{*left, *right};
+}
+
+// Points joined by commas, semicolons or "and", each written in brackets or
+// joined by "at": "88 km/h at 12 veh/km, 70 at 28", "(55 km/h, 20 veh/km), (42, 35)".
 PairRun pair_run_at(const TokenList& tokens, std::size_t at) {
   PairRun run;
   run.first = at;
   std::size_t k = at;
   while (true) {
     std::size_t next = k;
-    std::optional<LinkValue> left = value_at(tokens, next);
-    if (!left || next >= tokens.size() || (tokens[next].lower != "at" && tokens[next].text != "@")) break;
-    ++next;
-    std::optional<LinkValue> right = value_at(tokens, next);
-    if (!right) break;
-    run.left.push_back(left);
-    run.right.push_back(right);
+    std::optional<Point> point = bracketed_point_at(tokens, next);
+    if (!point) point = joined_point_at(tokens, next);
+    if (!point) break;
+    run.left.emplace_back(point->first);
+    run.right.emplace_back(point->second);
     k = next;
     run.end = k;
-    if (k < tokens.size() && tokens[k].text == ",") ++k;
+    if (k < tokens.size() && (tokens[k].text == "," || tokens[k].text == ";")) ++k;
     if (k < tokens.size() && tokens[k].lower == "and") ++k;
     if (k == run.end) break;
   }
   return run;
 }
 
-// "speed (km/h) vs density (veh/km): ...": the units noted in brackets in the
-// clause before the run, in written order.
+// "(speed km/h, density veh/km)": the unit noted in each part of the bracket
+// at `open`, in written order.
+std::vector<UnitReading> bracket_units(const TokenList& tokens, std::size_t open) {
+  std::vector<UnitReading> units;
+  for (std::size_t part = open; part < tokens.size() && tokens[part].text != ")";) {
+    std::size_t end = part + 1;
+    while (end < tokens.size() && tokens[end].text != "," && tokens[end].text != ")") ++end;
+    for (std::size_t k = part + 1; k < end; ++k) {
+      if (tokens[k].kind != TokenKind::Word) continue;
+      const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k - 1);
+      if (!unit || units::is_dimensionless(unit->unit.dim)) continue;
+      units.push_back(UnitReading{unit->text, unit->unit, 0});
+      break;
+    }
+    part = end;
+  }
+  return units;
+}
+
+// "speed (km/h) vs density (veh/km): ...", "(speed km/h, density veh/km):":
+// the units noted in brackets in the clause before the run, in written order.
 std::vector<UnitReading> header_units(const TokenList& tokens, std::size_t first) {
   std::vector<UnitReading> units;
   for (std::size_t k = first; k > 0 && first - k < kHeaderReach;) {
     const Token& token = tokens[--k];
     if (token.kind == TokenKind::Number || token.text == "." || token.text == ";") break;
     if (token.text != "(") continue;
-    if (std::optional<UnitReading> unit = unit_note_after(tokens, k)) units.insert(units.begin(), *unit);
+    const std::vector<UnitReading> noted = bracket_units(tokens, k);
+    units.insert(units.begin(), noted.begin(), noted.end());
   }
   return units;
 }

@@ -642,6 +642,14 @@ const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedur
   return input_of_greek_name(procedure, word.lower);
 }
 
+// "and", or "&" written for it ("y 0.28 & 0.32").
+bool is_list_and(const Token& token) { return token.lower == "and" || token.text == "&"; }
+
+// "0.28 / 0.22 / 0.18": a slash set apart on both sides parts the entries of a run.
+bool is_spaced_slash(const TokenList& tokens, std::size_t k) {
+  return tokens[k].text == "/" && tokens[k].space_before && k + 1 < tokens.size() && tokens[k + 1].space_before;
+}
+
 // A run of bare numbers separated by commas or "and", or by spaces alone
 // ("speeds 52 58 61 km/h"), from position i. "and" ends a run of commas with
 // its last value ("0.3, 0.22, 0.18 and 0.1, lost time 14 s"); one value and
@@ -657,18 +665,45 @@ std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<b
     }
     bool comma = false;
     bool and_seen = false;
-    if (k < tokens.size() && tokens[k].text == ",") {
+    if (k < tokens.size() && (tokens[k].text == "," || is_spaced_slash(tokens, k))) {
       ++k;
       comma = true;
     }
-    if (k < tokens.size() && tokens[k].lower == "and") {
+    if (k < tokens.size() && is_list_and(tokens[k])) {
       ++k;
       and_seen = true;
       if (run.size() == 1 && k + 1 < tokens.size() && tokens[k + 1].text == ",") break;
     }
     if (!comma && !and_seen) break;
+    // "≈0.32 and ≈0.27", "0.3, about 0.25": each entry as written.
+    if (k + 1 < tokens.size() && is_approximation(tokens[k])) ++k;
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || used[k]) break;
     run.push_back(k);
+    if (and_seen) break;
+  }
+  return run;
+}
+
+// "25 min and 40 min", "60 km/h, 72 km/h, 55 km/h": values each written with
+// one unit, joined as a run of bare numbers is.
+std::vector<std::size_t> unit_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i) {
+  std::vector<std::size_t> run{i};
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, i);
+  if (!unit) return run;
+  std::size_t k = i + 1 + unit->used;
+  while (run.size() < kLongestRun) {
+    bool joined = false;
+    if (k < tokens.size() && tokens[k].text == ",") {
+      ++k;
+      joined = true;
+    }
+    const bool and_seen = k < tokens.size() && is_list_and(tokens[k]);
+    if (and_seen) ++k;
+    if ((!joined && !and_seen) || k >= tokens.size() || tokens[k].kind != TokenKind::Number || used[k]) break;
+    const std::optional<UnitReading> next = read_stated_unit(tokens, k);
+    if (!next || next->text != unit->text) break;
+    run.push_back(k);
+    k += 1 + next->used;
     if (and_seen) break;
   }
   return run;
@@ -824,6 +859,8 @@ std::optional<std::size_t> interval_length_unit(const TokenList& tokens, std::si
   if (!unit.ok() || !units::dimension_eq(unit.value().dim, kTime)) return std::nullopt;
   // "15-min arrivals" counts arrivals per interval; "20 s between arrivals" is a gap.
   if (joined && tokens[k + 1].lower == "arrivals") return k;
+  // "arrivals per 5 min 20 35 40": the counts follow the length they are counted per.
+  if (p > 0 && tokens[p - 1].lower == "per" && tokens[k + 1].kind == TokenKind::Number) return k;
   for (std::size_t n = k + 1; n < tokens.size() && n <= k + kNounReach && tokens[n].kind == TokenKind::Word; ++n) {
     if (kIntervalNouns.count(tokens[n].lower) != 0) return k;
   }
@@ -958,12 +995,16 @@ bool after_reciprocal_mark(const TokenList& tokens, std::size_t i) {
 // "spot speeds: v = 61, 55, 49 km/h": a run after a symbol that names no
 // input here, whose shared unit exactly one empty list input takes: the
 // symbol names what the list holds, and the list readers place it.
-bool run_unit_names_one_list(const ReaderContext& ctx, const ReaderState& state, const std::vector<std::size_t>& run) {
-  const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, run.back());
+// A written list of lists ("c = [[3, 10], [9, 4]] min") is a matrix's.
+bool run_unit_names_one_list(const ReaderContext& ctx, const ReaderState& state, std::size_t last) {
+  const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, last);
   if (!unit || units::is_dimensionless(unit->unit.dim)) return false;
+  const std::optional<JsonArray> written =
+      ctx.tokens[last].kind == TokenKind::List ? parse_number_list(ctx.tokens[last].text) : std::nullopt;
+  const char* type = written && !written->empty() && written->front().is_array() ? "matrix" : "vector";
   std::size_t taking = 0;
   for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
-    if (input->type != "vector") continue;
+    if (input->type != type) continue;
     const std::optional<units::Dimension> dim = ctx.kind_dimension(*input);
     taking += dim ? unit_fits_dimension(*unit, *dim) : in_meaning_unit(*input, unit, 1.0).has_value();
   }
@@ -1026,7 +1067,7 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
       // "v: 62 55 71 48": a list after the name of one value, or of a value
       // of another capability, is placed nowhere, none of its entries either.
       const std::vector<std::size_t> run = number_run(tokens, state.used_tokens, i + 2);
-      if (run.size() >= kShortestRun && foreign && run_unit_names_one_list(ctx, state, run)) continue;
+      if (run.size() >= kShortestRun && foreign && run_unit_names_one_list(ctx, state, run.back())) continue;
       if (run.size() >= kShortestRun) {
         for (const std::size_t k : run) state.used_tokens[k] = true;
         ++reading.unread;
@@ -1036,8 +1077,9 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
     if (input == nullptr) {
       // A symbol of another capability: its value is stated but cannot be placed here.
       const TokenKind kind = tokens[i + 2].kind;
-      if (foreign && (kind == TokenKind::Number || kind == TokenKind::List) &&
-          !state.used_tokens[i + 2]) {
+      const bool names_a_list = kind == TokenKind::List && run_unit_names_one_list(ctx, state, i + 2);
+      if (foreign && (kind == TokenKind::Number || kind == TokenKind::List) && !state.used_tokens[i + 2] &&
+          !names_a_list) {
         state.used_tokens[i + 2] = true;
         ++reading.unread;
       }
@@ -1296,6 +1338,15 @@ bool is_item_label(const Token& token, const StringSet& input_words) {
 std::optional<std::pair<std::string, std::size_t>> label_after(const TokenList& tokens, std::size_t value,
                                                                 const StringSet& input_words) {
   std::size_t k = value + 1;
+  // "0.5 (car)": the label alone in brackets.
+  if (k + 2 < tokens.size() && tokens[k].text == "(" && tokens[k + 2].text == ")" &&
+      is_item_label(tokens[k + 1], input_words)) {
+    const std::size_t after = k + 3;
+    const bool ends = after == tokens.size() || tokens[after].text == "," || tokens[after].text == ";" ||
+                      is_list_and(tokens[after]) || is_end_mark(tokens[after]);
+    if (!ends) return std::nullopt;
+    return std::make_pair(tokens[k + 1].lower, after);
+  }
   if (k >= tokens.size() || (tokens[k].lower != "for" && tokens[k].lower != "as")) return std::nullopt;
   if (++k < tokens.size() && tokens[k].lower == "the") ++k;
   if (k >= tokens.size()) return std::nullopt;
@@ -1364,8 +1415,12 @@ std::vector<std::size_t> labelled_run(const TokenList& tokens, const std::vector
 // bare values are a list only where the words written just before them name a
 // list input and no single-value input; elsewhere they stay two values.
 bool pair_names_list(const pack::Procedure& procedure, const TokenList& tokens, const std::vector<std::size_t>& run) {
-  if (run.size() != 2 || read_stated_unit(tokens, run.back())) return false;
-  std::vector<std::string> before = name_words_before(tokens, run.front());
+  // "40 and 60 km/h" may be two values of one unit; "25 min and 40 min" is written as a list.
+  const bool each_with_unit = run.size() == 2 && read_stated_unit(tokens, run.front());
+  if (run.size() != 2 || (read_stated_unit(tokens, run.back()) && !each_with_unit)) return false;
+  // "flow ratios ≈0.32 and ≈0.27": the name stands before the approximation.
+  const std::size_t first = run.front() > 0 && is_approximation(tokens[run.front() - 1]) ? run.front() - 1 : run.front();
+  std::vector<std::string> before = name_words_before(tokens, first);
   std::erase_if(before, [](const std::string& word) { return is_generic_data_word(word); });
   bool list_named = false;
   for (const pack::InputSpec& input : procedure.inputs) {
@@ -1386,12 +1441,22 @@ std::vector<std::size_t> parallel_pairs(const pack::Procedure& procedure, const 
                                         const std::vector<bool>& used) {
   std::vector<std::size_t> pairs;
   for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
-    const bool pair = tokens[k].kind == TokenKind::Number && !used[k] && tokens[k + 1].lower == "and" &&
-                      tokens[k + 2].kind == TokenKind::Number && !used[k + 2] && !read_stated_unit(tokens, k);
+    if (tokens[k].kind != TokenKind::Number || used[k]) continue;
+    // "25 and 40", or "25 min and 40 min" with one unit written after each.
+    const std::optional<UnitReading> unit = read_stated_unit(tokens, k);
+    const std::size_t joint = k + 1 + (unit ? unit->used : 0);
+    const std::size_t second = joint + 1;
+    if (second >= tokens.size() || !is_list_and(tokens[joint]) || tokens[second].kind != TokenKind::Number ||
+        used[second]) {
+      continue;
+    }
+    const std::optional<UnitReading> second_unit = read_stated_unit(tokens, second);
+    if (unit && (!second_unit || second_unit->text != unit->text)) continue;
+    const std::size_t after = second + 1 + (unit ? second_unit->used : 0);
     const bool longer = (k > 0 && (tokens[k - 1].text == "," || tokens[k - 1].kind == TokenKind::Number)) ||
-                        (k + 3 < tokens.size() && (tokens[k + 3].text == "," && k + 4 < tokens.size() &&
-                                                   tokens[k + 4].kind == TokenKind::Number));
-    if (pair && !longer) pairs.push_back(k);
+                        (after + 1 < tokens.size() && tokens[after].text == "," &&
+                         tokens[after + 1].kind == TokenKind::Number);
+    if (!longer) pairs.push_back(k);
   }
   const auto lists = std::count_if(procedure.inputs.begin(), procedure.inputs.end(),
                                    [](const pack::InputSpec& input) { return input.type == "vector"; });
@@ -1416,6 +1481,15 @@ std::optional<std::string> bounded_entry_doubt(const std::string& list) {
   return std::nullopt;
 }
 
+// "(42, 35)": two values in round brackets that no "=" names, as a point
+// is written; "λ = (0.6, 0.8)" and "nests (1, 1, 2, 2)" are lists.
+bool is_written_point(const TokenList& tokens, std::size_t i) {
+  if (tokens[i].kind != TokenKind::List || tokens[i].text.front() != '(') return false;
+  if (i > 0 && tokens[i - 1].text == "=") return false;
+  const std::optional<JsonArray> entries = parse_number_list(tokens[i].text);
+  return entries && entries->size() == 2;
+}
+
 }  // namespace
 
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -1434,7 +1508,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       i += 2;
       continue;
     }
-    pairs += tokens[i].kind == TokenKind::List && tokens[i].text.front() == '(';
+    pairs += is_written_point(tokens, i);
   }
   StringSet input_words;
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
@@ -1448,7 +1522,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
     const Token& token = tokens[i];
     if (token.kind == TokenKind::List && !state.used_tokens[i]) {
       std::string doubt;
-      if (token.text.front() == '(' && pairs >= 2) {
+      if (is_written_point(tokens, i) && pairs >= 2) {
         doubt = "points written as pairs are read only by a documented form";
         reading.doubts.push_back(doubt);
       }
@@ -1467,8 +1541,9 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (run.empty()) run = run_labelled_after(tokens, state.used_tokens, i, input_words);
       const bool labelled = !run.empty();
       if (!labelled) run = number_run(tokens, state.used_tokens, i);
+      if (run.size() == 1) run = unit_run(tokens, state.used_tokens, i);
       // "productions 600 and 400, attractions ...": the run stops before the comma.
-      if (run.size() == 1 && i + 2 < tokens.size() && tokens[i + 1].lower == "and" &&
+      if (run.size() == 1 && i + 2 < tokens.size() && is_list_and(tokens[i + 1]) &&
           tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2]) {
         const std::vector<std::size_t> pair{i, i + 2};
         if (pair_names_list(ctx.procedure, tokens, pair) || is_pair_alike(pair)) run = pair;
@@ -1536,6 +1611,28 @@ bool ends_state_clause(const Token& token) {
          token.kind == TokenKind::List;
 }
 
+// "Arrival counts in six consecutive 15-min intervals are 120, 150, ...": an
+// interval length is no value, so it does not end the words that name the
+// list; those past it, back to the start of its clause, count at a lower weight.
+void add_words_past_interval_length(const TokenList& tokens, std::size_t first, std::vector<ContextWord>& context) {
+  constexpr float kFarWeight = 0.5f;
+  bool past_length = false;
+  for (std::size_t k = first; k-- > 0;) {
+    const Token& token = tokens[k];
+    if (is_sentence_end(token) || token.text == "," || token.text == ";" || token.text == ":" ||
+        token.kind == TokenKind::List) {
+      return;
+    }
+    if (token.kind == TokenKind::Number) {
+      if (!interval_length_unit(tokens, k)) return;
+      past_length = true;
+      continue;
+    }
+    if (!past_length || token.kind != TokenKind::Word || is_stop_word(token.lower)) continue;
+    context.push_back(ContextWord{normalize_word(token.lower), kFarWeight});
+  }
+}
+
 void add_state_words(const TokenList& tokens, std::size_t first, std::size_t last, std::vector<ContextWord>& context) {
   constexpr float kStateWeight = 1.5f;
   for (std::size_t k = last + 1; k < tokens.size() && !ends_state_clause(tokens[k]); ++k) {
@@ -1570,6 +1667,7 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
       // "go from -1.0 and -2.0 to -1.0 and -1.5": the lists before and after a change.
       add_change_words(ctx.tokens, found.first, found.last, context);
       add_state_words(ctx.tokens, found.first, found.last, context);
+      add_words_past_interval_length(ctx.tokens, found.first, context);
       for (std::size_t c = 0; c < inputs.size(); ++c) {
         // A unit of another dimension than the input's rules it out.
         if (!list_for_input(ctx.tokens, *inputs[c], found)) continue;
