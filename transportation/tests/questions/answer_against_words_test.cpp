@@ -233,18 +233,32 @@ TEST(AnswerAgainstWords, TheFormHoldsOnlyWhatTheTextSaysOfTheCaseAsked) {
   }
 }
 
-// A value said only of a case the question supposes ("would have been ... if
-// ...", "had the road been dry, ... would") is not of the case asked: the
-// input is asked back, the message quoting the words.
-struct SupposedCase {
+// A question whose value the words say is not the input's: asked back, the
+// message quoting the words.
+struct AskedBack {
   const char* question;
   const char* input;
   const char* value;  // as JSON text in the answer's inputs
-  const char* word;   // a word of the supposing sentence the message quotes
+  const char* words;  // words of the question the message quotes
 };
 
+void expect_asked_back(const AskedBack& c) {
+  const JsonValue answer = ask(c.question);
+  EXPECT_NE(input_of(answer, c.input), c.value) << c.question << "\n" << qv::json_write(answer);
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+  EXPECT_NE(member(answer, "message").find(c.words), std::string::npos) << c.question << "\n" << member(answer, "message");
+}
+
+void expect_solved(const char* question) {
+  const JsonValue answer = ask(question);
+  EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+}
+
+// A value said only of a case the question supposes ("would have been ... if
+// ...", "had the road been dry, ... would") is not of the case asked.
+
 TEST(AnswerAgainstWords, AValueSaidOfASupposedCaseIsAskedBack) {
-  const SupposedCase cases[] = {
+  const AskedBack cases[] = {
       {"Skid marks 35 m long on a level road. The friction would have been 0.7 if the surface had been dry, but it was "
        "icy that night. How fast was the car going?",
        "f", "0.7", "dry"},
@@ -274,13 +288,9 @@ TEST(AnswerAgainstWords, AValueSaidOfASupposedCaseIsAskedBack) {
        "only; it is mostly buses.",
        "t_f", "\"3.1 s\"", "cars"},
   };
-  for (const SupposedCase& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_NE(input_of(answer, c.input), c.value) << c.question << "\n" << qv::json_write(answer);
-    EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
-    EXPECT_NE(member(answer, "message").find(c.word), std::string::npos) << c.question << "\n" << member(answer, "message");
-    EXPECT_NE(member(answer, "message").find("case asked"), std::string::npos) << c.question << "\n"
-                                                                                 << member(answer, "message");
+  for (const AskedBack& c : cases) {
+    expect_asked_back(c);
+    EXPECT_NE(member(ask(c.question), "message").find("value of the case asked"), std::string::npos) << c.question;
   }
 }
 
@@ -294,16 +304,13 @@ TEST(AnswerAgainstWords, AValueOfTheCaseAskedWithWouldOrIfIsStillAnswered) {
       "Skid marks 35 m long on a level road, drag factor 0.7. How fast would the car have been going?",
       "Skid marks 35 m long on a level road. If the drag factor were 0.7, how fast would the car have been going?",
   };
-  for (const char* question : questions) {
-    const JsonValue answer = ask(question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
-  }
+  for (const char* question : questions) expect_solved(question);
 }
 
 // "high", "tall" and "deep" make a value a height or depth; "long" and
 // "wide" a length: filled into an input of the other measure it is asked back.
 TEST(AnswerAgainstWords, AMeasureWordOfAnotherMeasureHoldsTheValueBack) {
-  const SupposedCase cases[] = {
+  const AskedBack cases[] = {
       {"Curve radius 250 m (inside lane centreline); a cut slope 6 m high lines the inside. Available sight distance?",
        "M", "\"6 m\"", "high"},
       {"Inside lane radius 300 m, obstruction 2.5 m high. Sight distance?", "M", "\"2.5 m\"", "high"},
@@ -312,14 +319,7 @@ TEST(AnswerAgainstWords, AMeasureWordOfAnotherMeasureHoldsTheValueBack) {
       {"Driver eye 1.08 m long, object 0.6 m, grades +2% and -2%, sight distance 200 m. Crest curve length?", "h1",
        "\"1.08 m\"", "long"},
   };
-  for (const SupposedCase& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_NE(input_of(answer, c.input), c.value) << c.question << "\n" << qv::json_write(answer);
-    if (member(answer, "outcome") == "NEEDS_INPUT" && input_of(answer, c.input) == "<absent>") {
-      EXPECT_NE(member(answer, "message").find(c.word), std::string::npos) << c.question << "\n"
-                                                                           << member(answer, "message");
-    }
-  }
+  for (const AskedBack& c : cases) expect_asked_back(c);
   const char* const measured_right[] = {
       "1200 kg, 5 m/s² cornering, CG 0.5 m high, track 1.5 m. Load transfer?",
       "Front-wheel drive, 1300 kg, wheelbase 2.6 m, CG 1.0 m behind the front axle and 0.5 m high, mu 0.9. Maximum "
@@ -327,10 +327,7 @@ TEST(AnswerAgainstWords, AMeasureWordOfAnotherMeasureHoldsTheValueBack) {
       "Curve radius 250 m (inside lane centreline); a wall stands 6 m from it on the inside. Available sight distance?",
       "Skid marks 38 m long on a level road, drag factor 0.7. How fast was the car going?",
   };
-  for (const char* question : measured_right) {
-    const JsonValue answer = ask(question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
-  }
+  for (const char* question : measured_right) expect_solved(question);
 }
 
 }  // namespace
