@@ -233,5 +233,102 @@ TEST(AnswerAgainstWords, TheFormHoldsOnlyWhatTheTextSaysOfTheCaseAsked) {
   }
 }
 
+// A question whose value the words say is not the input's: asked back, the
+// message quoting the words.
+struct AskedBack {
+  const char* question;
+  const char* input;
+  const char* value;  // as JSON text in the answer's inputs
+  const char* words;  // words of the question the message quotes
+};
+
+void expect_asked_back(const AskedBack& c) {
+  const JsonValue answer = ask(c.question);
+  EXPECT_NE(input_of(answer, c.input), c.value) << c.question << "\n" << qv::json_write(answer);
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+  EXPECT_NE(member(answer, "message").find(c.words), std::string::npos) << c.question << "\n" << member(answer, "message");
+}
+
+void expect_solved(const char* question) {
+  const JsonValue answer = ask(question);
+  EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+}
+
+// A value said only of a case the question supposes ("would have been ... if
+// ...", "had the road been dry, ... would") is not of the case asked.
+
+TEST(AnswerAgainstWords, AValueSaidOfASupposedCaseIsAskedBack) {
+  const AskedBack cases[] = {
+      {"Skid marks 35 m long on a level road. The friction would have been 0.7 if the surface had been dry, but it was "
+       "icy that night. How fast was the car going?",
+       "f", "0.7", "dry"},
+      {"A driver at 100 km/h sees a stopped truck 80 m ahead; friction 0.6. Her reaction time would have been 1.5 s if "
+       "she had been alert, but she was on the phone. Impact speed?",
+       "t_r", "\"1.5 s\"", "alert"},
+      {"A 400 m curve for 100 km/h: f would be 0.12 if the surface were new, but it has polished. What superelevation "
+       "is required?",
+       "f", "0.12", "new"},
+      {"Demand 2500 veh/h; an incident cuts capacity to 1500 veh/h for 20 min. Normal capacity would be 3600 veh/h if "
+       "it were dry, but it is snowing. Maximum queue?",
+       "mu", "\"3600 veh/h\"", "dry"},
+      {"Major flow 500 veh/h, critical gap 6.2 s; the follow-up time would be 3.3 s if it were a passenger-car stream, "
+       "but it is mostly trucks. Capacity?",
+       "t_f", "\"3.3 s\"", "passenger"},
+      // The supposition put first, or before its subject, or left to "otherwise".
+      {"Skid marks 42 m long on a level road. Had the pavement been dry, the drag factor would have been 0.75; it was "
+       "wet. Initial speed?",
+       "f", "0.75", "drag factor would have been 0.75"},
+      {"If the driver had not been tired, her reaction time would have been 1.2 s. She was driving at 90 km/h towards "
+       "a fallen tree 70 m ahead, friction 0.55. Impact speed?",
+       "t_r", "\"1.2 s\"", "reaction time would have been 1.2 s"},
+      {"Minor-road capacity: major flow 700 veh/h and critical gap 6.5 s; the follow-up time would otherwise be 3 s, "
+       "but buses dominate.",
+       "t_f", "\"3 s\"", "otherwise"},
+      {"Minor-road capacity: major flow 700 veh/h, critical gap 6.5 s. The follow-up time would be 3.1 s were it cars "
+       "only; it is mostly buses.",
+       "t_f", "\"3.1 s\"", "cars"},
+  };
+  for (const AskedBack& c : cases) {
+    expect_asked_back(c);
+    EXPECT_NE(member(ask(c.question), "message").find("value of the case asked"), std::string::npos) << c.question;
+  }
+}
+
+// "would" in the clause that asks, and an "if" that states the case, leave
+// the values to the case asked.
+TEST(AnswerAgainstWords, AValueOfTheCaseAskedWithWouldOrIfIsStillAnswered) {
+  const char* const questions[] = {
+      "If the speed is 80 km/h and the deceleration 3.4 m/s², what is the braking distance?",
+      "What would the braking distance be at 80 km/h with a deceleration of 3.4 m/s²?",
+      "How far would a car travel while braking from 80 km/h at 3.4 m/s²?",
+      "Skid marks 35 m long on a level road, drag factor 0.7. How fast would the car have been going?",
+      "Skid marks 35 m long on a level road. If the drag factor were 0.7, how fast would the car have been going?",
+  };
+  for (const char* question : questions) expect_solved(question);
+}
+
+// "high", "tall" and "deep" make a value a height or depth; "long" and
+// "wide" a length: filled into an input of the other measure it is asked back.
+TEST(AnswerAgainstWords, AMeasureWordOfAnotherMeasureHoldsTheValueBack) {
+  const AskedBack cases[] = {
+      {"Curve radius 250 m (inside lane centreline); a cut slope 6 m high lines the inside. Available sight distance?",
+       "M", "\"6 m\"", "high"},
+      {"Inside lane radius 300 m, obstruction 2.5 m high. Sight distance?", "M", "\"2.5 m\"", "high"},
+      {"Sight distance on a curve of inside lane radius 280 m past a cut slope 3 m high?", "M", "\"3 m\"", "high"},
+      {"1200 kg car cornering at 5 m/s², CG 0.55 m long, track 1.5 m. Load transfer?", "h", "\"0.55 m\"", "long"},
+      {"Driver eye 1.08 m long, object 0.6 m, grades +2% and -2%, sight distance 200 m. Crest curve length?", "h1",
+       "\"1.08 m\"", "long"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
+  const char* const measured_right[] = {
+      "1200 kg, 5 m/s² cornering, CG 0.5 m high, track 1.5 m. Load transfer?",
+      "Front-wheel drive, 1300 kg, wheelbase 2.6 m, CG 1.0 m behind the front axle and 0.5 m high, mu 0.9. Maximum "
+      "tractive force?",
+      "Curve radius 250 m (inside lane centreline); a wall stands 6 m from it on the inside. Available sight distance?",
+      "Skid marks 38 m long on a level road, drag factor 0.7. How fast was the car going?",
+  };
+  for (const char* question : measured_right) expect_solved(question);
+}
+
 }  // namespace
 }  // namespace transport

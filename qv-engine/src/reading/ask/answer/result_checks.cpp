@@ -1856,6 +1856,231 @@ bool ends_clause(const Token& token) {
          token.text.size() == 1;
 }
 
+// "The friction would have been 0.7 if the surface had been dry, but it was
+// icy": a value said with "would" is of a case the question supposes, not of
+// the one it states, where its sentence ties the "would" to that case.
+
+// A mark that ends a clause: also ":" and a dash set apart.
+bool ends_stated_clause(const Token& token) {
+  return ends_clause(token) ||
+         (token.kind == TokenKind::Symbol && (token.text == ":" || token.text == "\u2013" || token.text == "\u2014" ||
+                                              (token.text == "-" && token.space_before)));
+}
+
+// [first, last) of the clause, or with `sentence` of the sentence, around the token at `k`.
+std::pair<std::size_t, std::size_t> span_around(const TokenList& tokens, std::size_t k, bool sentence) {
+  auto ends = [&](const Token& token) { return sentence ? is_sentence_end(token) : ends_stated_clause(token); };
+  std::size_t first = k;
+  while (first > 0 && !ends(tokens[first - 1]) && !tokens[first].line_before) --first;
+  std::size_t last = k + 1;
+  while (last < tokens.size() && !ends(tokens[last]) && !tokens[last].line_before) ++last;
+  return {first, last};
+}
+
+bool word_in(const TokenList& tokens, std::size_t k, const StringSet& words) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Word && words.count(tokens[k].lower) != 0;
+}
+
+// "it", "the", "she": a word that opens the subject of a verb put before it ("would it stop", "had she been").
+const StringSet& subject_openers() {
+  static const StringSet kOpeners{"it",  "the", "a",    "an",   "she", "he",  "they", "we",    "you",
+                                  "i",   "there", "this", "that", "its", "her", "his",  "their", "our"};
+  return kOpeners;
+}
+
+// The clause of the "would" at `k` asks for the case it supposes ("what would
+// the braking distance be at 80 km/h", "how far would it travel", "would it
+// stop in time?").
+bool asks_with_would(const TokenList& tokens, std::size_t k) {
+  const auto [first, last] = span_around(tokens, k, false);
+  if (word_in(tokens, k + 1, subject_openers())) return true;
+  if (last < tokens.size() && tokens[last].text == "?") return true;
+  for (std::size_t i = first; i < last; ++i) {
+    if (asks_at(tokens, i)) return true;
+  }
+  return false;
+}
+
+// Where the "if" clause at `opens` ends: at its mark, or at the "would" it is
+// tied to ("if it were dry the friction would be 0.7").
+std::size_t if_clause_end(const TokenList& tokens, std::size_t opens) {
+  std::size_t k = opens + 1;
+  while (k < tokens.size() && !ends_stated_clause(tokens[k]) && !tokens[k].line_before && tokens[k].lower != "would") ++k;
+  return k;
+}
+
+// "if the surface were new", "if she had been alert", "if it had no roof
+// box": an "if" clause in the past tense, which supposes what is not so ("if
+// the speed is 80 km/h" states the case). Not one that asks.
+bool supposes_in_past(const TokenList& tokens, std::size_t opens) {
+  static const StringSet kPast{"were", "was",  "had",  "did",  "could", "might", "should", "went", "saw",
+                               "took", "got",  "drove", "ran", "came",  "knew",  "made",   "fell", "rose"};
+  static const StringSet kPassive{"is", "are", "be", "get", "gets"};
+  const std::size_t ends = if_clause_end(tokens, opens);
+  bool past = false;
+  for (std::size_t k = opens + 1; k < ends; ++k) {
+    if (asks_at(tokens, k)) return false;
+    const bool regular = tokens[k].kind == TokenKind::Word && tokens[k].lower.size() > 4 && tokens[k].lower.ends_with("ed") &&
+                         !word_in(tokens, k - 1, kPassive);
+    past = past || word_in(tokens, k, kPast) || regular;
+  }
+  return past;
+}
+
+// "had the surface been dry", "were it dry": a supposition put before its subject.
+bool inverted_supposition_at(const TokenList& tokens, std::size_t k) {
+  constexpr std::size_t kMostWordsBeforeBeen = 4;
+  static const StringSet kPronouns{"it", "she", "he", "they", "we", "you", "i", "there"};
+  if (tokens[k].lower == "were") return word_in(tokens, k + 1, kPronouns);
+  if (tokens[k].lower != "had" || !word_in(tokens, k + 1, subject_openers())) return false;
+  for (std::size_t j = k + 2; j < tokens.size() && j <= k + kMostWordsBeforeBeen && tokens[j].kind == TokenKind::Word; ++j) {
+    if (tokens[j].lower == "been") return true;
+  }
+  return false;
+}
+
+// A sentence that ties a "would" to a case that is not so: a past "if"
+// clause, "otherwise", or a supposition put before its subject.
+bool sentence_supposes(const TokenList& tokens, std::size_t first, std::size_t last) {
+  for (std::size_t k = first; k < last; ++k) {
+    if (tokens[k].kind != TokenKind::Word) continue;
+    if ((tokens[k].lower == "if" && supposes_in_past(tokens, k)) || tokens[k].lower == "otherwise" ||
+        inverted_supposition_at(tokens, k)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A "would" that states a value of a case the question supposes: its
+// sentence, and what it says from the "would" to the words that end it.
+struct SupposedStatement {
+  std::size_t sentence_first;
+  std::size_t sentence_last;
+  std::size_t said_first;
+  std::size_t said_last;
+};
+
+std::vector<SupposedStatement> supposed_statements(const TokenList& tokens) {
+  // Not "otherwise": "the follow-up time would otherwise be 3 s" says the value after it.
+  static const StringSet kEndsSaid{"if",     "unless", "but",   "had",     "were",  "though",
+                                   "although", "whereas", "yet", "while", "because", "since"};
+  std::vector<SupposedStatement> statements;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || tokens[k].lower != "would" || asks_with_would(tokens, k)) continue;
+    const auto [sentence_first, sentence_last] = span_around(tokens, k, true);
+    if (!sentence_supposes(tokens, sentence_first, sentence_last)) continue;
+    const std::size_t clause_last = span_around(tokens, k, false).second;
+    std::size_t said_last = k + 1;
+    while (said_last < clause_last && !word_in(tokens, said_last, kEndsSaid) && !asks_at(tokens, said_last)) ++said_last;
+    if (!states_a_value(tokens, k + 1, said_last)) continue;
+    statements.push_back(SupposedStatement{sentence_first, sentence_last, k + 1, said_last});
+  }
+  return statements;
+}
+
+bool in_supposed_sentence(const std::vector<SupposedStatement>& statements, std::size_t k) {
+  return std::any_of(statements.begin(), statements.end(),
+                     [&](const SupposedStatement& s) { return k >= s.sentence_first && k < s.sentence_last; });
+}
+
+// One flag per token: it is said of a supposed case, in what a "would" of a
+// supposed statement says or in a past "if" clause of its sentence.
+std::vector<bool> said_of_supposed_case(const TokenList& tokens) {
+  std::vector<bool> supposed(tokens.size(), false);
+  for (const SupposedStatement& statement : supposed_statements(tokens)) {
+    std::fill(supposed.begin() + static_cast<std::ptrdiff_t>(statement.said_first),
+              supposed.begin() + static_cast<std::ptrdiff_t>(statement.said_last), true);
+    for (std::size_t k = statement.sentence_first; k < statement.sentence_last; ++k) {
+      if (tokens[k].lower != "if" || !supposes_in_past(tokens, k)) continue;
+      const std::size_t ends = if_clause_end(tokens, k);
+      std::fill(supposed.begin() + static_cast<std::ptrdiff_t>(k), supposed.begin() + static_cast<std::ptrdiff_t>(ends),
+                true);
+    }
+  }
+  return supposed;
+}
+
+// The inputs that hold a value said only of a supposed case ("Her reaction
+// time would have been 1.5 s if she had been alert"), a doubt for each.
+std::vector<ValueDoubt> values_of_supposed_case(const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts;
+  const std::vector<bool> supposed = said_of_supposed_case(tokens);
+  auto is_number = [&](std::size_t k) { return tokens[k].kind == TokenKind::Number && !tokens[k].unreadable; };
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (!supposed[k] || !is_number(k)) continue;
+    // Stated of the case asked too, the same number gives the same answer.
+    bool stated_too = false;
+    for (std::size_t j = 0; j < tokens.size(); ++j) stated_too = stated_too || (!supposed[j] && is_number(j) && tokens[j].text == tokens[k].text);
+    if (stated_too) continue;
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
+    const std::string value = tokens[k].text + (unit ? " " + unit->text : std::string());
+    const auto [first, last] = span_around(tokens, k, false);
+    for (const std::string* symbol : inputs_holding_number(reading, tokens[k])) {
+      const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == *symbol; });
+      if (said || is_doubted(reading, *symbol)) continue;
+      doubts.push_back(ValueDoubt{*symbol,
+                                  "the words '" + written_tokens(tokens, first, last) + "' give " + value +
+                                      " for a case the question supposes, not the case asked: write the value of the "
+                                      "case asked",
+                                  value + " is of a case the question supposes, not of the one asked"});
+    }
+  }
+  return doubts;
+}
+
+// "6 m high", "0.5 m long": the measure word after the value at `p`, where
+// it stands, and the noun of the measure it says, or none.
+std::optional<std::pair<std::size_t, std::string>> measure_said_at(const TokenList& tokens, const std::vector<bool>& in_unit,
+                                                                   std::size_t p) {
+  const std::optional<std::string> noun = noun_of_measure(tokens, in_unit, p);
+  if (!noun) return std::nullopt;
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  return std::make_pair(k, *noun);
+}
+
+bool names_one_of(const Quantity& quantity, const StringSet& words) {
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return quantity.words.words.count(w) != 0; });
+}
+
+// A measure that contradicts what the input is: a height or depth filled
+// into an input none of whose words is vertical (an offset, a radius), or a
+// length or width into a height that none of its words makes a length too.
+bool measure_contradicts(const std::string& noun, const Quantity& own) {
+  static const StringSet kVertical{"height", "high", "tall", "depth", "deep", "elevation", "vertical", "thickness", "thick"};
+  static const StringSet kAlong{"length", "long", "width", "wide", "broad", "distance", "offset"};
+  const bool vertical_measure = noun == "height" || noun == "depth";
+  const bool along_measure = noun == "length" || noun == "width";
+  return (vertical_measure && !names_one_of(own, kVertical)) ||
+         (along_measure && names_one_of(own, kVertical) && !names_one_of(own, kAlong));
+}
+
+// "a cut slope 6 m high" filled as the sightline offset: where every place
+// the value is written says by its measure word that it is another measure
+// than the input's, the doubt, or none.
+std::optional<ValueDoubt> value_measured_otherwise(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                   const TokenList& tokens, const std::vector<bool>& in_unit,
+                                                   const std::string& symbol, const RawInput& value) {
+  const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+  if (input == nullptr) return std::nullopt;
+  const Quantity own = input_quantity(pack, *input);
+  std::optional<ValueDoubt> doubt;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+    const auto measure = measure_said_at(tokens, in_unit, p);
+    if (!measure || !measure_contradicts(measure->second, own)) return std::nullopt;
+    if (!doubt) {
+      doubt = ValueDoubt{symbol,
+                         "the word '" + tokens[measure->first].text + "' after " + written_tokens(tokens, p, measure->first) +
+                             " says it is a " + measure->second +
+                             ", not the " + own.meaning + " it would fill: write the " + own.meaning,
+                         raw_input_text(value) + " may not be the " + own.meaning};
+    }
+  }
+  return doubt;
+}
+
 // A clause that supposes a case other than the one stated ("if ... were"):
 // its "if", its "were" and the mark that ends it.
 struct Supposing {
@@ -1866,8 +2091,11 @@ struct Supposing {
 
 std::vector<Supposing> supposing_clauses(const TokenList& tokens) {
   std::vector<Supposing> clauses;
+  const std::vector<SupposedStatement> statements = supposed_statements(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "if") continue;
+    // A supposition said with a value of its own is not the case asked.
+    if (in_supposed_sentence(statements, i)) continue;
     std::size_t were = i + 1;
     while (were < tokens.size() && were - i <= kMostSupposingWords && !ends_clause(tokens[were]) &&
            tokens[were].lower != "were") {
@@ -1961,7 +2189,7 @@ std::vector<ValueDoubt> counts_replaced_by_supposition(const Reading& reading, c
 }  // namespace
 
 std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, const TokenList& tokens) {
-  std::vector<ValueDoubt> doubts;
+  std::vector<ValueDoubt> doubts = values_of_supposed_case(reading, tokens);
   const std::vector<std::pair<std::size_t, units::Dimension>> supposed = supposed_values(tokens);
   for (const auto& [at, dim] : supposed) {
     const std::vector<const std::string*> holding_supposed = inputs_holding_number(reading, tokens[at]);
@@ -2004,6 +2232,8 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     if (std::optional<ValueDoubt> doubt =
             value_named_otherwise(pack, *procedure, others, tokens, in_unit, symbol, value)) {
       doubts.push_back(std::move(*doubt));
+    } else if (std::optional<ValueDoubt> measured = value_measured_otherwise(pack, *procedure, tokens, in_unit, symbol, value)) {
+      doubts.push_back(std::move(*measured));
     }
   }
   for (ValueDoubt& doubt : values_replaced_by_supposition(reading, tokens)) {

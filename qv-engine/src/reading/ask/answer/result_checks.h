@@ -103,7 +103,9 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
 // "If P-R were upgraded to 90 km/h": the inputs that hold a stated value of
 // the dimension of a value the question supposes in place of one ("70 km/h"
 // stated before), and not the supposed one, are of the case the question
-// replaced, not of the one asked; a doubt for each.
+// replaced, not of the one asked; a doubt for each. So are the inputs that
+// hold a value said only of a case the question supposes and does not ask
+// ("the friction would have been 0.7 if the surface had been dry").
 std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, const TokenList& tokens);
 
 // The last check before any answer is given, whichever way the reading was
@@ -114,7 +116,8 @@ std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, c
 // the model better than the input ("lost time 4 s" as an effective red,
 // "density 40 veh/km" as the jam density), hold the other word of a pair of
 // names ("rear" for the distance to the front axle), or say a time as the
-// moment of something else ("3 s after stopping"). A complete reading whose
+// moment of something else ("3 s after stopping"), or whose measure word
+// says another measure ("a cut slope 6 m high" as an offset). A complete reading whose
 // asked words name no result of it is asked back. It only holds back, never
 // chooses.
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,

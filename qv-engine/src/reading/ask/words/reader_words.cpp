@@ -165,6 +165,10 @@ std::string motion_word_family(const std::string& word) {
 
 bool is_question_word(std::string_view lower) { return in(kQuestionWords, lower); }
 
+bool asks_at(const TokenList& tokens, std::size_t i) {
+  return tokens[i].kind == TokenKind::Word && is_question_word(tokens[i].lower) && asks_here(tokens, i);
+}
+
 std::vector<std::string> token_words(const TokenList& tokens) {
   std::vector<std::string> words;
   for (const Token& token : tokens) {

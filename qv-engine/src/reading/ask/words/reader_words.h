@@ -42,6 +42,10 @@ using TermWeights = std::unordered_map<std::string, float>;
 
 bool is_question_word(std::string_view lower);
 
+// The word at `i` asks for a result: "what", "which" or "how" wherever it
+// stands, a verb such as "find" where it opens a sentence or clause.
+bool asks_at(const TokenList& tokens, std::size_t i);
+
 // A word that opens a question without asking for a result ("is", "if", "given", "using", "we").
 bool is_opener(std::string_view word);
 
