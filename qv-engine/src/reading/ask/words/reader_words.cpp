@@ -103,8 +103,26 @@ bool is_clause_mark(const Token& token) {
 
 // "what", "which" and "how" ask wherever they stand; a verb such as "find" or
 // "state" asks only when it opens a sentence or clause ("steady state" does not).
+bool is_unit_symbol(const Token& token);
+
+// "32 m is how long the skid marks are", "8 m/s2 is what the leader brakes
+// at": a question word after a value and its copula says what the value is.
+bool names_a_stated_value(const TokenList& tokens, std::size_t i) {
+  static const std::unordered_set<std::string_view> kCopulas{"is", "was", "are", "were"};
+  if (i < 2 || kCopulas.count(tokens[i - 1].lower) == 0) return false;
+  constexpr std::size_t kLongestUnit = 4;
+  for (std::size_t k = i - 1; k > 0 && i - 1 - k < kLongestUnit; --k) {
+    const Token& before = tokens[k - 1];
+    if (before.kind == TokenKind::Number) return true;
+    if (before.kind != TokenKind::Word && !is_unit_symbol(before)) return false;
+    if (before.kind == TokenKind::Word && !units::parse_unit(before.text).ok()) return false;
+  }
+  return false;
+}
+
 bool asks_here(const TokenList& tokens, std::size_t i) {
   const std::string& word = tokens[i].lower;
+  if (names_a_stated_value(tokens, i)) return false;
   if (word == "what" || word == "what's" || word == "whats" || word == "which" || word == "how") return true;
   // An exam's "Required:" heads its asked section; "required sight distance 185 m" states a value.
   if (word == "required" && !(i + 1 < tokens.size() && tokens[i + 1].text == ":")) return false;
