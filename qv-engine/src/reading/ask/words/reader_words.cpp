@@ -32,8 +32,10 @@ const WordTable kVerbsAfterResult{"correspond", "corresponds", "allow",  "allows
                                   "exceed",     "exceeds",     "surpass", "surpasses", "fall",   "falls"};
 
 // Words that open the conditions of a result ("stopping distance including
-// drag", "axle load during braking", "time until it stops"): they end its name.
-const WordTable kConditionOpeners{"during", "including", "incl", "excluding", "ignoring", "neglecting", "without", "until"};
+// drag", "axle load during braking", "time until it stops", "stopping
+// distance taking drag into account"): they end its name.
+const WordTable kConditionOpeners{"during",  "including", "incl",   "excluding",   "ignoring",   "neglecting",
+                                  "without", "until",     "taking", "considering", "accounting", "allowing"};
 
 // A question without a question word that opens with one of these asks for nothing.
 const WordTable kOpeners{"verify", "check", "show",  "prove",  "decide", "test",   "confirm", "is",     "are",
