@@ -275,5 +275,23 @@ TEST(AskedWordsAndSymbols, AQuestionWordAfterAStatedValueAsksNothing) {
   for (const Asked& c : cases) expect_asked(c);
 }
 
+// "→ x_c = v t_r + v²/(2a) = ?": the formula between the asked symbol and
+// its blank is how the result is found, not values; the symbol asks. A unit's
+// name before it ("s = ...") may ask in that unit, and is never answered so.
+TEST(AskedWordsAndSymbols, AFormulaBeforeTheBlankIsNoValue) {
+  expect_asked({"v = 20 m/s, t_r = 1 s, a = 3 m/s² → x_c = v t_r + v²/(2a) = ?", "transport_yellow_change_interval",
+                "x_c", R"({"v":"20 m/s","t_r":"1 s","a":"3 m/s²"})"});
+  const JsonValue unit = ask("v1 = 8 m/s, v2 = 25 m/s, a = 1.5 m/s² → s = (v2² − v1²)/(2a) = ?");
+  EXPECT_NE(member(unit, "outcome"), "SOLVED") << qv::json_write(unit);
+}
+
+// "How far can a driver see" over a crest curve of a given length asks the
+// sight distance, which the rival of the same values (the curve length for a
+// sight distance) takes and does not give.
+TEST(AskedWordsAndSymbols, AResultTheRivalTakesTellsThemApart) {
+  expect_asked({"A crest curve 250 m long joins grades of +2 % and -3 %. How far can a driver see over it?",
+                "transport_crest_curve_sight_distance", "S", R"({"g1":0.02,"g2":-0.03,"L":"250 m"})"});
+}
+
 }  // namespace
 }  // namespace transport
