@@ -285,13 +285,5 @@ TEST(AskedWordsAndSymbols, AFormulaBeforeTheBlankIsNoValue) {
   EXPECT_NE(member(unit, "outcome"), "SOLVED") << qv::json_write(unit);
 }
 
-// "How far can a driver see" over a crest curve of a given length asks the
-// sight distance, which the rival of the same values (the curve length for a
-// sight distance) takes and does not give.
-TEST(AskedWordsAndSymbols, AResultTheRivalTakesTellsThemApart) {
-  expect_asked({"A crest curve 250 m long joins grades of +2 % and -3 %. How far can a driver see over it?",
-                "transport_crest_curve_sight_distance", "S", R"({"g1":0.02,"g2":-0.03,"L":"250 m"})"});
-}
-
 }  // namespace
 }  // namespace transport

@@ -603,24 +603,6 @@ bool values_tell_it_from(const pack::Procedure& own, const Reading& reading, con
 
 }  // namespace
 
-// "How far can the driver see over it?" of the sight distance over a crest:
-// the curve length of the same values takes a sight distance and gives none,
-// so the asked result tells the two apart. The names end alike in their last
-// two words ("available sight distance", "required sight distance").
-bool takes_asked_result(const pack::Procedure& other, const pack::OutputSpec& target) {
-  const std::vector<std::string> asked = normalised_head(target.meaning);
-  if (asked.size() < 2) return false;
-  auto ends_alike = [&](const std::string& meaning) {
-    const std::vector<std::string> head = normalised_head(meaning);
-    return head.size() >= 2 && std::equal(asked.end() - 2, asked.end(), head.end() - 2);
-  };
-  const bool takes = std::any_of(other.inputs.begin(), other.inputs.end(), [&](const pack::InputSpec& input) {
-    return input.required && input.kind == target.kind && ends_alike(input.meaning);
-  });
-  return takes && std::none_of(other.outputs.begin(), other.outputs.end(),
-                               [&](const pack::OutputSpec& output) { return ends_alike(output.meaning); });
-}
-
 void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
   InputSignature all = input_kind_pairs(ctx.procedure.inputs, false);
   all.emplace_back("*", "all");
@@ -663,9 +645,7 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
         })) {
       continue;
     }
-    const pack::OutputSpec* target = output_named(ctx.procedure, reading.target);
-    if (!gives_it && target != nullptr && takes_asked_result(*other, *target)) continue;
-    const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? target : nullptr);
+    const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? output_named(ctx.procedure, reading.target) : nullptr);
     if (told.word && !told.said && !values_tell_it_from(ctx.procedure, reading, *other, ctx.tokens)) {
       std::string doubt = "the question does not say '" + *told.word + "', which tells this capability from " + other->name;
       reading.doubts.push_back(doubt);
