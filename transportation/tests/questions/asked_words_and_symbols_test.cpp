@@ -239,6 +239,10 @@ TEST(AskedWordsAndSymbols, EverydayWordsOfAResultAreItsOwn) {
        "wheel hop?",
        "transport_quarter_car_frequencies", "f_wheel",
        R"({"m_s":"320 kg","m_u":"40 kg","k_s":"25 kN/m","k_t":"200 kN/m"})"},
+      // Where the result stands ("behind a bus") names no other result.
+      {"What is the safe following gap behind a bus at 90 km/h if the leader can brake at 7 m/s², I brake at 5 m/s² "
+       "and my reaction time is 1 s?",
+       "transport_safe_following_gap", "gap", R"({"v":"90 km/h","t_r":"1 s","a_l":"7 m/s²","a_f":"5 m/s²"})"},
       // "till" is "until", and "considering" opens a condition as "including" does.
       {"from 70 km/h braking at 5 m/s², how many seconds till standstill?", "transport_braking_distance", "t",
        R"({"v":"70 km/h","a":"5 m/s²"})"},

@@ -57,7 +57,7 @@ const WordTable kConnectives{"given", "with",  "when",  "if",     "where", "usin
                              "is",    "are",   "was",   "were",   "be",    "will",   "does",   "do",     "would",
                              "should", "shall", "can", "could",  "must",  "has",   "have",   "had",    "about",  "around",
                              "over",  "across", "among", "within", "per",  "versus", "vs",     "into",   "onto",
-                             "through"};
+                             "through", "behind"};
 
 const WordTable kQualifierTriggers{"of", "in", "for", "about", "around"};
 const WordTable kQualifierFillers{"a", "an", "of", "the", "its", "for", "this", "each", "these", "their"};
