@@ -222,8 +222,71 @@ TEST(AskedWordsAndSymbols, EverydayWordsOfAResultAreItsOwn) {
        R"({"m":"1400 kg","a":"6 m/s²","h":"0.5 m","L":"2.6 m","l_f":"1.2 m"})"},
       {"Radar speeds 52, 47, 60, 55 and 49 km/h: the middle speed?", "transport_spot_speed_percentiles", "p50",
        R"({"speeds":[52,47,60,55,49]})"},
+      // The odds of a count or a headway are its probability.
+      {"What are the odds of exactly 2 arrivals in 20 s at a flow of 300 veh/h?", "transport_poisson_arrivals", "P_n",
+       R"({"q":"300 veh/h","t":"20 s","n":2})"},
+      {"Flow 900 veh/h: what are the odds of a headway of 6 s or more?", "transport_headway_probability", "P_ge",
+       R"({"q":"900 veh/h","h":"6 s"})"},
+      {"curve radius 400 m, sight distance 180 m, mid ordinate?", "transport_horizontal_sight_offset", "M",
+       R"({"R":"400 m","S":"180 m"})"},
+      {"Capacity drops from 3600 veh/h to 2000 veh/h for 20 min while 2800 veh/h arrive. Maximum queue length?",
+       "transport_bottleneck_queue", "Q_max",
+       R"({"lam":"2800 veh/h","mu":"3600 veh/h","mu_r":"2000 veh/h","t_r":"20 min"})"},
+      {"arrivals 500 veh/h, saturation flow 1800 veh/h, red 35 s, green 45 s: fraction of vehicles stopped?",
+       "transport_signal_queue_uniform_delay", "P_stopped", R"({"lam":"500 veh/h","s":"1800 veh/h","r":"35 s","g":"45 s"})"},
+      // A frequency asked as a count of times a second.
+      {"sprung mass 320 kg, unsprung mass 40 kg, spring 25 kN/m, tyre 200 kN/m: how many times a second does the "
+       "wheel hop?",
+       "transport_quarter_car_frequencies", "f_wheel",
+       R"({"m_s":"320 kg","m_u":"40 kg","k_s":"25 kN/m","k_t":"200 kN/m"})"},
+      // Where the result stands ("behind a bus") names no other result.
+      {"What is the safe following gap behind a bus at 90 km/h if the leader can brake at 7 m/s², I brake at 5 m/s² "
+       "and my reaction time is 1 s?",
+       "transport_safe_following_gap", "gap", R"({"v":"90 km/h","t_r":"1 s","a_l":"7 m/s²","a_f":"5 m/s²"})"},
+      // "till" is "until", and "considering" opens a condition as "including" does.
+      {"from 70 km/h braking at 5 m/s², how many seconds till standstill?", "transport_braking_distance", "t",
+       R"({"v":"70 km/h","a":"5 m/s²"})"},
+      {"Find the braking distance considering air resistance: a 1200 kg car at 100 km/h, friction 0.6, drag "
+       "coefficient 0.3, frontal area 2.0 m².",
+       "transport_braking_with_air_resistance", "S",
+       R"({"m":"1200 kg","v1":"100 km/h","mu":0.6,"C_D":0.3,"A":"2.0 m²"})"},
   };
   for (const Asked& c : cases) expect_asked(c);
+}
+
+// A clause of names alone after the values asks for the result it names: by
+// a symbol written without "_", by a plural cut short that asks every result
+// of its noun (the first leading), before a courtesy.
+TEST(AskedWordsAndSymbols, ATerseClauseAfterTheValuesNamesItsResult) {
+  const Asked cases[] = {
+      {"underwood vf 90 km/h k0 40 veh/km qmax", "transport_underwood_capacity", "q_max",
+       R"({"vf":"90 km/h","k0":"40 veh/km"})"},
+      {"quarter car ms 300 kg mu 35 kg ks 20 kN/m kt 180 kN/m, natural freqs please", "transport_quarter_car_frequencies",
+       "f_body", R"({"m_s":"300 kg","m_u":"35 kg","k_s":"20 kN/m","k_t":"180 kN/m"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
+// "45 m is how long the skid is": a question word after a value and its
+// copula says what the value is; the question asks later.
+TEST(AskedWordsAndSymbols, AQuestionWordAfterAStatedValueAsksNothing) {
+  const Asked cases[] = {
+      {"45 m is how long the skid is and 0.6 is the drag factor on a level road. Initial speed?", "transport_skid_speed",
+       "v", R"({"d":"45 m","f":0.6,"G":0})"},
+      {"2 s is what the driver takes to react and 0.35 the friction; at 90 km/h, stopping sight distance?",
+       "transport_stopping_sight_distance", "SSD", R"({"v":"90 km/h","t_r":"2 s","f":0.35})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
+// "→ x_c = v t_r + v²/(2a) = ?": the formula between the asked symbol and
+// its blank is how the result is found, not values; the symbol asks. A unit's
+// name before it ("s = ...") may ask in that unit, and is never answered so.
+TEST(AskedWordsAndSymbols, AFormulaBeforeTheBlankIsNoValue) {
+  expect_asked({"v = 20 m/s, t_r = 1 s, a = 3 m/s² → x_c = v t_r + v²/(2a) = ?", "transport_yellow_change_interval",
+                "x_c", R"({"v":"20 m/s","t_r":"1 s","a":"3 m/s²"})"});
+  const JsonValue unit = ask("v1 = 8 m/s, v2 = 25 m/s, a = 1.5 m/s² → s = (v2² − v1²)/(2a) = ?");
+  EXPECT_NE(member(unit, "outcome"), "SOLVED") << qv::json_write(unit);
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ class Scanner {
   void push(TokenKind kind, std::string text, double number) {
     Token token;
     token.lower = utf8_lower(text);
+    // "how many seconds till it stops": every reader knows the word as "until".
+    if (kind == TokenKind::Word && (token.lower == "till" || token.lower == "til")) token.lower = "until";
     token.text = std::move(text);
     token.number = number;
     token.space_before = space_before_;

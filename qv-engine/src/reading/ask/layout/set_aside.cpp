@@ -1122,4 +1122,44 @@ std::string set_aside_note(const std::vector<std::string>& said) {
   return note;
 }
 
+namespace {
+
+bool is_equals(const Token& token) { return token.kind == TokenKind::Symbol && token.text == "="; }
+
+bool ends_a_formula_run(const Token& token) {
+  return is_equals(token) || is_sentence_end(token) || (token.kind == TokenKind::Symbol && token.text == ",");
+}
+
+// Where the formula after the "=" at `equals` ends: at the "=" of the blank
+// "= ?" that follows it, none where a comma or sentence comes first. A
+// formula opens with a name or a bracket, never with a value ("v = 30 m/s").
+std::optional<std::size_t> blank_after_formula(const TokenList& tokens, std::size_t equals) {
+  const std::size_t first = equals + 1;
+  if (first >= tokens.size() || tokens[first].kind == TokenKind::Number || tokens[first].kind == TokenKind::List) {
+    return std::nullopt;
+  }
+  std::size_t end = first;
+  while (end < tokens.size() && !ends_a_formula_run(tokens[end])) ++end;
+  if (end == first || end + 1 >= tokens.size() || !is_equals(tokens[end]) || tokens[end + 1].text != "?") {
+    return std::nullopt;
+  }
+  return end;
+}
+
+}  // namespace
+
+TokenList without_formulas_of_blanks(TokenList tokens, std::vector<std::string>& said) {
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    if (!is_equals(tokens[i]) || (tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text == "?")) continue;
+    // "s = (v2² - v1²)/2a = ?": a blank after a unit's name may ask in that
+    // unit; without the formula it would read as such, so the formula stays.
+    if (tokens[i - 1].kind == TokenKind::Word && units::parse_unit(tokens[i - 1].text).ok()) continue;
+    const std::optional<std::size_t> blank = blank_after_formula(tokens, i);
+    if (!blank) continue;
+    said.push_back("the formula '" + joined_text(tokens, i + 1, *blank) + "'");
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1), tokens.begin() + static_cast<std::ptrdiff_t>(*blank + 1));
+  }
+  return tokens;
+}
+
 }  // namespace qv::ask

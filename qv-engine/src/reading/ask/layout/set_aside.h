@@ -31,6 +31,11 @@ std::vector<SetAsideNumber> numbers_not_quantities(const TokenList& tokens);
 // The tokens without those numbers; how each is named is appended to `said`.
 TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::string>& said);
 
+// "x_c = vδ + v²/2a = ?", "PTI = T₉₅/T_ff = ?": the formula written between
+// an asked result and its blank is how the result is found, no value given;
+// the tokens without it ("x_c = ?"), each named in `said`.
+TokenList without_formulas_of_blanks(TokenList tokens, std::vector<std::string>& said);
+
 // The tokens without the values of a kind that no input of the model takes
 // and that are no data of a question ("8 °C" in a weather note): a temperature
 // where no input takes one. How each is named is appended to `said`.

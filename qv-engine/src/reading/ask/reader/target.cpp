@@ -66,8 +66,12 @@ const pack::InputSpec* input_of_symbol(const pack::Procedure& procedure, const s
 }
 
 bool is_plural_head(const TokenList& tokens, const std::string& head) {
+  const StringSet heads{head};
   for (const std::string& word : asked_words(tokens)) {
-    if (normalize_word(word) == head && word != head) return true;
+    const std::string singular = normalize_word(word);
+    if (word == head || word == singular) continue;
+    // "natural freqs": a plural cut short is a plural of the word it cuts.
+    if (singular == head || near_or_abbreviated_word(heads, singular) != nullptr) return true;
   }
   return false;
 }
@@ -109,6 +113,31 @@ bool names_head(const pack::OutputSpec& output, const std::string& head) {
     if (piece == head) return true;
   }
   return false;
+}
+
+// The head nouns of an output's names: its meaning's, and each bracketed
+// synonym's, as written and before a formula the name carries ("utilisation
+// lam / mu").
+StringSet name_heads(const pack::OutputSpec& output) {
+  StringSet heads;
+  std::vector<std::string> names = bracketed_synonyms(output.meaning);
+  names.push_back(short_meaning(output.meaning));
+  for (const std::string& name : names) {
+    for (const std::string& part : {name, name.substr(0, name.find(" / "))}) {
+      const std::vector<std::string> words = meaning_head_words(part);
+      if (!words.empty()) heads.insert(normalize_word(words.back()));
+      // "utilisation lam / mu": the name's own noun before the formula.
+      if (part.size() < name.size() && words.size() > 1) heads.insert(normalize_word(words[words.size() - 2]));
+    }
+  }
+  return heads;
+}
+
+// A terse clause's head names an output as a question's head does, also by
+// its symbol written without "_" ("qmax") or cut short ("blocking prob").
+bool terse_head_names(const pack::OutputSpec& output, const std::string& head) {
+  if (names_head(output, head) || head == joined_symbol(output.symbol)) return true;
+  return near_or_abbreviated_word(name_heads(output), head) != nullptr;
 }
 
 std::optional<std::string> primary_or_only(const pack::Procedure& procedure) {
@@ -1695,6 +1724,17 @@ std::optional<TokenList> clause_listed_after_name(const pack::Procedure& procedu
 // ("reaction 1 s", "median speed 58") or joined to it by "=" or "is" states
 // that value and asks nothing. Phrases that name different results leave
 // the question asked back.
+// A clause of names alone ("qmax", "blocking prob", "T95 and buffer index"):
+// the output its head names, the first of several joined by "and" leading.
+const pack::OutputSpec* result_named_tersely(const pack::Procedure& procedure, const TokenList& clause) {
+  const auto joined = std::find_if(clause.begin(), clause.end(), [](const Token& token) { return token.lower == "and"; });
+  TokenList first(clause.begin(), joined);
+  if (joined != clause.end()) first.push_back(clause.back());
+  const pack::OutputSpec* output = output_named(procedure, choose_target(procedure, first));
+  const std::optional<std::string> noun = asked_head_noun(first);
+  return output != nullptr && output->kind != "text" && noun && terse_head_names(*output, *noun) ? output : nullptr;
+}
+
 std::optional<TokenList> clause_naming_a_result(const pack::Procedure& procedure, const TokenList& question) {
   const std::vector<bool> unit_text = unit_text_tokens(question);
   // "85th" names a rank, not a value.
@@ -1718,6 +1758,7 @@ std::optional<TokenList> clause_naming_a_result(const pack::Procedure& procedure
     for (std::size_t m = 0; m < clause.size(); ++m) states_value |= is_value(clause, m);
     if (!asked_phrase_start(clause) || (states_value && !asks_for_something(clause))) continue;
     const pack::OutputSpec* output = result_named_by_opening(procedure, clause, true);
+    if (output == nullptr) output = result_named_tersely(procedure, clause);
     if (output == nullptr) continue;
     if (named != nullptr && output != named && !same_quantity(*output, *named)) return std::nullopt;
     if (named == nullptr) {

@@ -32,8 +32,10 @@ const WordTable kVerbsAfterResult{"correspond", "corresponds", "allow",  "allows
                                   "exceed",     "exceeds",     "surpass", "surpasses", "fall",   "falls"};
 
 // Words that open the conditions of a result ("stopping distance including
-// drag", "axle load during braking", "time until it stops"): they end its name.
-const WordTable kConditionOpeners{"during", "including", "incl", "excluding", "ignoring", "neglecting", "without", "until"};
+// drag", "axle load during braking", "time until it stops", "stopping
+// distance taking drag into account"): they end its name.
+const WordTable kConditionOpeners{"during",  "including", "incl",   "excluding",   "ignoring",   "neglecting",
+                                  "without", "until",     "taking", "considering", "accounting", "allowing"};
 
 // A question without a question word that opens with one of these asks for nothing.
 const WordTable kOpeners{"verify", "check", "show",  "prove",  "decide", "test",   "confirm", "is",     "are",
@@ -55,7 +57,7 @@ const WordTable kConnectives{"given", "with",  "when",  "if",     "where", "usin
                              "is",    "are",   "was",   "were",   "be",    "will",   "does",   "do",     "would",
                              "should", "shall", "can", "could",  "must",  "has",   "have",   "had",    "about",  "around",
                              "over",  "across", "among", "within", "per",  "versus", "vs",     "into",   "onto",
-                             "through"};
+                             "through", "behind"};
 
 const WordTable kQualifierTriggers{"of", "in", "for", "about", "around"};
 const WordTable kQualifierFillers{"a", "an", "of", "the", "its", "for", "this", "each", "these", "their"};
@@ -103,8 +105,26 @@ bool is_clause_mark(const Token& token) {
 
 // "what", "which" and "how" ask wherever they stand; a verb such as "find" or
 // "state" asks only when it opens a sentence or clause ("steady state" does not).
+bool is_unit_symbol(const Token& token);
+
+// "32 m is how long the skid marks are", "8 m/s2 is what the leader brakes
+// at": a question word after a value and its copula says what the value is.
+bool names_a_stated_value(const TokenList& tokens, std::size_t i) {
+  static const std::unordered_set<std::string_view> kCopulas{"is", "was", "are", "were"};
+  if (i < 2 || kCopulas.count(tokens[i - 1].lower) == 0) return false;
+  constexpr std::size_t kLongestUnit = 4;
+  for (std::size_t k = i - 1; k > 0 && i - 1 - k < kLongestUnit; --k) {
+    const Token& before = tokens[k - 1];
+    if (before.kind == TokenKind::Number) return true;
+    if (before.kind != TokenKind::Word && !is_unit_symbol(before)) return false;
+    if (before.kind == TokenKind::Word && !units::parse_unit(before.text).ok()) return false;
+  }
+  return false;
+}
+
 bool asks_here(const TokenList& tokens, std::size_t i) {
   const std::string& word = tokens[i].lower;
+  if (names_a_stated_value(tokens, i)) return false;
   if (word == "what" || word == "what's" || word == "whats" || word == "which" || word == "how") return true;
   // An exam's "Required:" heads its asked section; "required sight distance 185 m" states a value.
   if (word == "required" && !(i + 1 < tokens.size() && tokens[i + 1].text == ":")) return false;
