@@ -638,6 +638,14 @@ bool took_value(const RawInput& value, const Token& number) {
   return x && *x == number.number;
 }
 
+// "3 s on each phase" read as 9 s for 3 phases: the value was made from the
+// number by its count, and the number's words still name it.
+bool counted_from(const std::vector<MadeValue>& made, const std::string& symbol, const Token& number) {
+  return std::any_of(made.begin(), made.end(), [&](const MadeValue& m) {
+    return m.counted && m.symbol == symbol && m.number == number.text;
+  });
+}
+
 StringSet words_of_input(const pack::InputSpec& input) {
   StringSet words = input_word_set(input);
   words.insert(normalize_word(utf8_lower(input.symbol)));
@@ -1212,6 +1220,9 @@ std::optional<std::size_t> link_before(const TokenList& tokens, std::size_t p) {
   // "the density is currently 45 veh/km": the link before the word that says when.
   p = past_time_words(tokens, p);
   if (p >= 1 && in(p - 1, kBe)) return p - 1;
+  // "the braking itself takes 4 s": what takes or lasts the time is what the time is of.
+  static const StringSet kLasting{"takes", "took", "lasts", "lasted"};
+  if (p >= 2 && in(p - 1, kLasting)) return p - 1;
   // A participle ("measured at"), not a verb whose subject acts ("cars arrive at 30 an hour").
   if (p >= 2 && in(p - 1, kLinking) && tokens[p - 2].kind == TokenKind::Word && tokens[p - 2].lower.ends_with("ed") &&
       is_clause_word(tokens[p - 2].lower)) {
@@ -1230,7 +1241,9 @@ std::optional<std::size_t> link_before(const TokenList& tokens, std::size_t p) {
 std::vector<std::string> subject_of_link(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t link,
                                          bool qualifiers) {
   static const StringSet kDeterminers{"a", "an", "the", "our", "my", "their", "its", "this", "that", "your", "his", "her"};
+  static const StringSet kReflexive{"itself", "themselves", "alone"};  // "the braking itself"
   std::size_t k = past_time_words(tokens, link);
+  while (k > 0 && tokens[k - 1].kind == TokenKind::Word && kReflexive.count(tokens[k - 1].lower) != 0) --k;
   std::vector<std::string> words = naming_words_before(tokens, in_unit, k, &k, qualifiers);
   if (k > 0 && kDeterminers.count(tokens[k - 1].lower) != 0) --k;
   const bool object = k > 0 && tokens[k - 1].kind == TokenKind::Word && is_phrase_opener(tokens[k - 1].lower) &&
@@ -1422,6 +1435,61 @@ const Quantity* named_by_qualifiers_alone(const std::vector<std::string>& phrase
     }
   }
   return nullptr;
+}
+
+// Whether a phrase gives a name word for word as the name writes it
+// ("braking" is no word of "brake reaction time"): it shares a word with the
+// name besides its head, and holds every word of the name but its head, or
+// every word of it that names a quantity of the model is the name's.
+bool gives_name_as_written(const std::vector<std::string>& phrase, const QuantityName& name,
+                           const std::vector<Quantity>& model) {
+  const StringSet& words = name.words.words;
+  auto of_name = [&](const std::string& word) { return word != name.head && words.count(word) != 0; };
+  if (std::none_of(phrase.begin(), phrase.end(), of_name)) return false;
+  const bool holds_name = std::all_of(words.begin(), words.end(), [&](const std::string& word) {
+    return word == name.head || std::find(phrase.begin(), phrase.end(), word) != phrase.end();
+  });
+  return holds_name || std::all_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
+           return words.count(word) != 0 || !names_any_quantity(model, word);
+         });
+}
+
+// The quantity of the model, other than the one the value fills and of its
+// measure, whose name the value's words give with a word no name of the input
+// holds: "the braking itself takes 4 s" on the perception-reaction time (the
+// braking time), "amber 3 s" on the lost time (the amber time), "longitudinal
+// braking friction 0.35" on the side friction factor. None where a word of
+// theirs heads a name of the input, or they give a name of the input too.
+const Quantity* named_by_a_word_the_input_lacks(const std::vector<std::string>& phrase, const Quantity& own,
+                                                const std::vector<Quantity>& model) {
+  if (phrase.empty() || !own.dim) return nullptr;
+  if (std::any_of(phrase.begin(), phrase.end(), [&](const std::string& word) { return names_word(own.heads, word); })) {
+    return nullptr;
+  }
+  for (const QuantityName& name : own.names) {
+    if (gives_name_as_written(phrase, name, model)) return nullptr;
+  }
+  // Of several, the one that shares the most words with them ("longitudinal friction", not "braking efficiency").
+  const Quantity* named = nullptr;
+  std::size_t most_shared = 0;
+  for (const Quantity& other : model) {
+    if (other.meaning == own.meaning || !same_measure(other, own)) continue;
+    for (const QuantityName& name : other.names) {
+      if (!gives_name_as_written(phrase, name, model)) continue;
+      const bool lacked = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
+        return word != name.head && name.words.words.count(word) != 0 &&
+               std::none_of(own.names.begin(), own.names.end(),
+                            [&](const QuantityName& its) { return its.words.words.count(word) != 0; });
+      });
+      const auto shared = static_cast<std::size_t>(std::count_if(
+          phrase.begin(), phrase.end(), [&](const std::string& word) { return name.words.words.count(word) != 0; }));
+      if (lacked && shared > most_shared) {
+        named = &other;
+        most_shared = shared;
+      }
+    }
+  }
+  return named;
 }
 
 // The words of a capability: its name, keywords, inputs and results, and
@@ -1627,7 +1695,7 @@ bool writes_symbol_of(const TokenList& tokens, std::size_t p, const pack::InputS
 std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pack::Procedure& procedure,
                                                 const std::vector<Quantity>& others, const TokenList& tokens,
                                                 const std::vector<bool>& in_unit, const std::string& symbol,
-                                                const RawInput& value) {
+                                                const RawInput& value, const std::vector<MadeValue>& made) {
   const pack::InputSpec* input = input_of_symbol(procedure, symbol);
   if (input == nullptr) return std::nullopt;
   const Quantity own = input_quantity(pack, *input);
@@ -1637,12 +1705,16 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
   std::optional<ValueDoubt> doubt;
   bool named_own = false;
   for (std::size_t p = 0; p < tokens.size() && !named_own; ++p) {
-    if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+    if (tokens[p].kind != TokenKind::Number || !(took_value(value, tokens[p]) || counted_from(made, symbol, tokens[p]))) {
+      continue;
+    }
     const std::optional<std::size_t> link = link_before(tokens, p);
     // The words before it, and the same with the words that qualify a result ("minimum").
     std::vector<std::string> before = link ? subject_of_link(tokens, in_unit, *link, false) : naming_words_before(tokens, in_unit, p);
     std::vector<std::string> qualified =
         link ? subject_of_link(tokens, in_unit, *link, true) : naming_words_before(tokens, in_unit, p, nullptr, true);
+    // The subject of a link is a noun phrase even where its head is a verb's "-ing" form ("the braking takes 4 s").
+    const std::vector<std::string> subject = link ? qualified : std::vector<std::string>{};
     if (!before.empty() && is_clause_word(before.front())) before.clear();
     if (!qualified.empty() && is_clause_word(qualified.front())) qualified.clear();
     // The input's own symbol is the name before the value; words after it may still name another.
@@ -1681,6 +1753,15 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       if (named == nullptr && !after.empty()) {
         named = named_better_elsewhere(after, after.back(), clause, own, model, results);
         if (named == nullptr) named = named_by_qualifiers_alone(after, own, model);
+        if (named != nullptr) words = after;
+      }
+      const std::vector<std::string>& own_words_before = link ? subject : qualified;
+      if (named == nullptr && !own_symbol) {
+        named = named_by_a_word_the_input_lacks(own_words_before, own, model);
+        if (named != nullptr) words.assign(own_words_before.rbegin(), own_words_before.rend());
+      }
+      if (named == nullptr && !after.empty()) {
+        named = named_by_a_word_the_input_lacks(after, own, model);
         if (named != nullptr) words = after;
       }
     }
@@ -2002,7 +2083,7 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   for (const auto& [symbol, value] : reading.inputs) {
     if (is_doubted(reading, symbol)) continue;
     if (std::optional<ValueDoubt> doubt =
-            value_named_otherwise(pack, *procedure, others, tokens, in_unit, symbol, value)) {
+            value_named_otherwise(pack, *procedure, others, tokens, in_unit, symbol, value, reading.made_values)) {
       doubts.push_back(std::move(*doubt));
     }
   }

@@ -47,9 +47,10 @@ std::string item_name(const std::string& word) {
 
 bool same_item(const std::string& a, const std::string& b) { return item_name(a) == item_name(b); }
 
-bool made_from(const Reading& reading, const std::string& symbol, const Token& number) {
-  return std::any_of(reading.made_values.begin(), reading.made_values.end(),
-                     [&](const MadeValue& made) { return made.symbol == symbol && made.number == number.text; });
+bool made_from(const Reading& reading, const std::string& symbol, const Token& number, bool counted = false) {
+  return std::any_of(reading.made_values.begin(), reading.made_values.end(), [&](const MadeValue& made) {
+    return made.symbol == symbol && made.number == number.text && (made.counted || !counted);
+  });
 }
 
 // The words of a meaning in order, lower case.
@@ -253,6 +254,8 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
         is_counted_thing(qualifier->noun)) {
       continue;
     }
+    // A value scaled once by its count is not scaled again by a later look at the same reading.
+    if (made_from(reading, *symbol, tokens[p], true)) continue;
     const std::string written =
         before ? written_tokens(tokens, qualifier->first, after) : written_tokens(tokens, p, qualifier->last);
     const Verdict verdict = judge(procedure, reading, tokens, *input, *qualifier, written, before);
@@ -269,6 +272,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
       continue;
     }
     placed->second = std::move(*value);
+    reading.made_values.push_back(MadeValue{*symbol, tokens[p].text, true});
     reading.notes.push_back(input->symbol + " = " + shown + " read from '" + written + "' " +
                             (verdict.factor >= 1.0 ? "\u00D7 " : "\u00F7 ") + complex_part_text(verdict.count->count) +
                             " " + verdict.count->items);
