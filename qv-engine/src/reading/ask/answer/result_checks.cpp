@@ -1437,52 +1437,92 @@ const Quantity* named_by_qualifiers_alone(const std::vector<std::string>& phrase
   return nullptr;
 }
 
-// Whether a phrase gives a name word for word as the name writes it
-// ("braking" is no word of "brake reaction time"): it shares a word with the
-// name besides its head, and holds every word of the name but its head, or
-// every word of it that names a quantity of the model is the name's.
-bool gives_name_as_written(const std::vector<std::string>& phrase, const QuantityName& name,
-                           const std::vector<Quantity>& model) {
+// One word as written, or one cut short from the other ("decel",
+// "deceleration"), but not two words of a family ("brake", "braking").
+bool written_alike(const std::string& a, const std::string& b) {
+  constexpr std::size_t kShortestCut = 4;
+  if (a == b) return true;
+  const std::string& shorter = a.size() < b.size() ? a : b;
+  const std::string& longer = a.size() < b.size() ? b : a;
+  if (is_consonant_cut(shorter)) return cut_from(shorter, longer);
+  return utf8_char_count(shorter) >= kShortestCut && longer.starts_with(shorter);
+}
+
+bool has_word_written(const StringSet& words, const std::string& word) {
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return written_alike(w, word); });
+}
+
+// The words right before the value at `p` that may name it, from the value
+// outwards, past "=" and an article: a word that qualifies a result
+// ("minimum") is left out, and a verb ends them ("how much sight distance
+// does a 200 m ...") unless it is an "-ing" form, which may be a word of a
+// name ("braking friction").
+std::vector<std::string> name_words_before(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  static const StringSet kArticles{"a", "an", "the", "of"};
+  std::size_t k = p;
+  while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol && (tokens[k - 1].text == "=" || tokens[k - 1].text == ":")) --k;
+  if (k > 0 && tokens[k - 1].kind == TokenKind::Word && kArticles.count(tokens[k - 1].lower) != 0) --k;
+  std::vector<std::string> phrase;
+  for (; k > 0 && phrase.size() < kMostNameWords && tokens[k - 1].kind == TokenKind::Word && !in_unit[k - 1]; --k) {
+    const std::string& lower = tokens[k - 1].lower;
+    if (is_stop_word(lower) || opens_next_thought(lower) || (is_clause_word(lower) && !lower.ends_with("ing"))) break;
+    for (const std::string& piece : hyphen_pieces(normalize_word(lower))) {
+      const std::string word = normalize_word(piece);
+      if (!is_result_qualifier(word)) phrase.push_back(word);
+    }
+  }
+  return phrase;
+}
+
+// Whether a phrase holds every word of a name but its head, as written
+// ("braking" of "braking time", not "brake" of "brake reaction time"), the
+// head left to the value's unit or written too; a name of its head alone is
+// given by no such words.
+bool gives_name_as_written(const std::vector<std::string>& phrase, const QuantityName& name) {
   const StringSet& words = name.words.words;
-  auto of_name = [&](const std::string& word) { return word != name.head && words.count(word) != 0; };
-  if (std::none_of(phrase.begin(), phrase.end(), of_name)) return false;
-  const bool holds_name = std::all_of(words.begin(), words.end(), [&](const std::string& word) {
-    return word == name.head || std::find(phrase.begin(), phrase.end(), word) != phrase.end();
-  });
-  return holds_name || std::all_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
-           return words.count(word) != 0 || !names_any_quantity(model, word);
-         });
+  bool qualified = false;
+  for (const std::string& word : words) {
+    if (word == name.head || is_result_qualifier(word)) continue;
+    const bool written = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return written_alike(w, word); });
+    if (!written) return false;
+    qualified = true;
+  }
+  return qualified;
 }
 
 // The quantity of the model, other than the one the value fills and of its
-// measure, whose name the value's words give with a word no name of the input
-// holds: "the braking itself takes 4 s" on the perception-reaction time (the
-// braking time), "amber 3 s" on the lost time (the amber time), "longitudinal
-// braking friction 0.35" on the side friction factor. None where a word of
-// theirs heads a name of the input, or they give a name of the input too.
+// measure, whose name the words before the value give with a word that no
+// name of the input holds: "the braking itself takes 4 s" on the
+// perception-reaction time (the braking time), "amber 3 s" on the lost time
+// (the amber time), "longitudinal braking friction 0.35" on the side friction
+// factor. None where a word of theirs is the input's symbol or heads one of
+// its names, or they give a name of the input too.
 const Quantity* named_by_a_word_the_input_lacks(const std::vector<std::string>& phrase, const Quantity& own,
-                                                const std::vector<Quantity>& model) {
+                                                const std::string& own_symbol, const std::vector<Quantity>& model) {
   if (phrase.empty() || !own.dim) return nullptr;
-  if (std::any_of(phrase.begin(), phrase.end(), [&](const std::string& word) { return names_word(own.heads, word); })) {
-    return nullptr;
+  const std::string symbol = normalize_word(utf8_lower(own_symbol));
+  for (const std::string& word : phrase) {
+    if (word == symbol || has_word_written(own.heads.words, word)) return nullptr;
   }
   for (const QuantityName& name : own.names) {
-    if (gives_name_as_written(phrase, name, model)) return nullptr;
+    if (gives_name_as_written(phrase, name)) return nullptr;
   }
+  auto in_own_names = [&](const std::string& word) {
+    return std::any_of(own.names.begin(), own.names.end(),
+                       [&](const QuantityName& its) { return has_word_written(its.words.words, word); });
+  };
   // Of several, the one that shares the most words with them ("longitudinal friction", not "braking efficiency").
   const Quantity* named = nullptr;
   std::size_t most_shared = 0;
   for (const Quantity& other : model) {
     if (other.meaning == own.meaning || !same_measure(other, own)) continue;
     for (const QuantityName& name : other.names) {
-      if (!gives_name_as_written(phrase, name, model)) continue;
+      if (!gives_name_as_written(phrase, name)) continue;
       const bool lacked = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
-        return word != name.head && name.words.words.count(word) != 0 &&
-               std::none_of(own.names.begin(), own.names.end(),
-                            [&](const QuantityName& its) { return its.words.words.count(word) != 0; });
+        return word != name.head && has_word_written(name.words.words, word) && !in_own_names(word);
       });
       const auto shared = static_cast<std::size_t>(std::count_if(
-          phrase.begin(), phrase.end(), [&](const std::string& word) { return name.words.words.count(word) != 0; }));
+          phrase.begin(), phrase.end(), [&](const std::string& word) { return has_word_written(name.words.words, word); }));
       if (lacked && shared > most_shared) {
         named = &other;
         most_shared = shared;
@@ -1755,14 +1795,10 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         if (named == nullptr) named = named_by_qualifiers_alone(after, own, model);
         if (named != nullptr) words = after;
       }
-      const std::vector<std::string>& own_words_before = link ? subject : qualified;
+      const std::vector<std::string> name_before = link ? subject : name_words_before(tokens, in_unit, p);
       if (named == nullptr && !own_symbol) {
-        named = named_by_a_word_the_input_lacks(own_words_before, own, model);
-        if (named != nullptr) words.assign(own_words_before.rbegin(), own_words_before.rend());
-      }
-      if (named == nullptr && !after.empty()) {
-        named = named_by_a_word_the_input_lacks(after, own, model);
-        if (named != nullptr) words = after;
+        named = named_by_a_word_the_input_lacks(name_before, own, symbol, model);
+        if (named != nullptr) words.assign(name_before.rbegin(), name_before.rend());
       }
     }
     if (named == nullptr) {
