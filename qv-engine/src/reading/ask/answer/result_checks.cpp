@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -244,6 +245,9 @@ std::optional<std::string> asked_words_name_another_result(const pack::Procedure
                                                            const TokenList& question) {
   const pack::OutputSpec* chosen = target_output(procedure, reading);
   if (chosen == nullptr) return std::nullopt;
+  // "Does it understeer or oversteer, and what is its critical speed?": the result asked first leads, the later
+  // one named by the asked words is given beside it.
+  if (alternatives_asked_first(procedure, question) == chosen->symbol) return std::nullopt;
   const std::optional<AskedClause> clause = asked_clause(procedure, question);
   if (!clause) return std::nullopt;
   const TokenList& tokens = clause->tokens;
@@ -977,6 +981,7 @@ struct QuantityName {
   WordFamily words;
   std::string head;
   bool bare = false;  // no word before its head ("headway", "density at capacity")
+  StringSet before_head;  // the words before its head but those that qualify a result ("braking" of "braking time")
 };
 
 struct Quantity {
@@ -1008,7 +1013,17 @@ std::vector<QuantityName> read_names_of_quantity(const std::string& meaning) {
     for (const std::string& word : content_words(name)) {
       for (const std::string& piece : hyphen_pieces(word)) words.insert(normalize_word(piece));
     }
-    names.push_back(QuantityName{word_family(std::move(words)), normalize_word(head.back()), head.size() == 1});
+    // The head's words may leave out a verb's form before it ("braking time"): the name's own words are read.
+    StringSet before_head;
+    for (const std::string& word : content_words(name)) {
+      if (normalize_word(word) == normalize_word(head.back())) break;
+      for (const std::string& piece : hyphen_pieces(word)) {
+        const std::string w = normalize_word(piece);
+        if (!is_stop_word(w) && !is_result_qualifier(w)) before_head.insert(w);
+      }
+    }
+    names.push_back(QuantityName{word_family(std::move(words)), normalize_word(head.back()), head.size() == 1,
+                                 std::move(before_head)});
   }
   return names;
 }
@@ -1437,19 +1452,21 @@ const Quantity* named_by_qualifiers_alone(const std::vector<std::string>& phrase
   return nullptr;
 }
 
-// One word as written, or one cut short from the other ("decel",
-// "deceleration"), but not two words of a family ("brake", "braking").
-bool written_alike(const std::string& a, const std::string& b) {
+// A word written as a name's word: the same, one cut short from the other
+// ("decel", "deceleration"), or the written word cut to its consonants ("ht"
+// of height; a name's "CG" is no cut of "cutting"), but not two words of a
+// family ("brake", "braking").
+bool written_alike(const std::string& written, const std::string& name_word) {
   constexpr std::size_t kShortestCut = 4;
-  if (a == b) return true;
-  const std::string& shorter = a.size() < b.size() ? a : b;
-  const std::string& longer = a.size() < b.size() ? b : a;
-  if (is_consonant_cut(shorter)) return cut_from(shorter, longer);
-  return utf8_char_count(shorter) >= kShortestCut && longer.starts_with(shorter);
+  if (written == name_word) return true;
+  if (is_consonant_cut(written)) return cut_from(written, name_word);
+  const std::string& shorter = written.size() < name_word.size() ? written : name_word;
+  const std::string& longer = written.size() < name_word.size() ? name_word : written;
+  return !is_consonant_cut(shorter) && utf8_char_count(shorter) >= kShortestCut && longer.starts_with(shorter);
 }
 
 bool has_word_written(const StringSet& words, const std::string& word) {
-  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return written_alike(w, word); });
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return written_alike(word, w); });
 }
 
 // The words right before the value at `p` that may name it, from the value
@@ -1474,20 +1491,20 @@ std::vector<std::string> name_words_before(const TokenList& tokens, const std::v
   return phrase;
 }
 
-// Whether a phrase holds every word of a name but its head, as written
+// Whether a phrase holds every word of a name before its head, as written
 // ("braking" of "braking time", not "brake" of "brake reaction time"), the
 // head left to the value's unit or written too; a name of its head alone is
 // given by no such words.
 bool gives_name_as_written(const std::vector<std::string>& phrase, const QuantityName& name) {
-  const StringSet& words = name.words.words;
-  bool qualified = false;
-  for (const std::string& word : words) {
-    if (word == name.head || is_result_qualifier(word)) continue;
-    const bool written = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return written_alike(w, word); });
-    if (!written) return false;
-    qualified = true;
-  }
-  return qualified;
+  return !name.before_head.empty() &&
+         std::all_of(name.before_head.begin(), name.before_head.end(), [&](const std::string& word) {
+           return std::any_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return written_alike(w, word); });
+         });
+}
+
+bool in_names(const std::vector<QuantityName>& names, const std::string& word) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const QuantityName& name) { return has_word_written(name.words.words, word); });
 }
 
 // The quantity of the model, other than the one the value fills and of its
@@ -1495,22 +1512,29 @@ bool gives_name_as_written(const std::vector<std::string>& phrase, const Quantit
 // name of the input holds: "the braking itself takes 4 s" on the
 // perception-reaction time (the braking time), "amber 3 s" on the lost time
 // (the amber time), "longitudinal braking friction 0.35" on the side friction
-// factor. None where a word of theirs is the input's symbol or heads one of
-// its names, or they give a name of the input too.
-const Quantity* named_by_a_word_the_input_lacks(const std::vector<std::string>& phrase, const Quantity& own,
+// factor. None where a word of theirs is the input's symbol, heads one of its
+// names or a name of another measure ("amber time 60 km/h" is a heading), or
+// they give a name of the input too; nor a name that lacks a word of theirs
+// the input's names hold ("comfortable braking" on the comfortable deceleration).
+const Quantity* named_by_a_word_the_input_lacks(const std::vector<std::string>& words, const Quantity& own,
                                                 const std::string& own_symbol, const std::vector<Quantity>& model) {
+  std::vector<std::string> phrase;
+  for (const std::string& word : words) {
+    if (!is_subject_or_unit_word(word) && !is_counted_subject(word)) phrase.push_back(word);
+  }
   if (phrase.empty() || !own.dim) return nullptr;
   const std::string symbol = normalize_word(utf8_lower(own_symbol));
+  // "amber time 60 km/h": the word next to the value heads the main name of a quantity of another measure.
+  const bool heads_other_measure = std::any_of(model.begin(), model.end(), [&](const Quantity& q) {
+    return !same_measure(q, own) && !q.names.empty() && written_alike(phrase.front(), q.names.front().head);
+  });
+  if (heads_other_measure) return nullptr;
   for (const std::string& word : phrase) {
     if (word == symbol || has_word_written(own.heads.words, word)) return nullptr;
   }
   for (const QuantityName& name : own.names) {
     if (gives_name_as_written(phrase, name)) return nullptr;
   }
-  auto in_own_names = [&](const std::string& word) {
-    return std::any_of(own.names.begin(), own.names.end(),
-                       [&](const QuantityName& its) { return has_word_written(its.words.words, word); });
-  };
   // Of several, the one that shares the most words with them ("longitudinal friction", not "braking efficiency").
   const Quantity* named = nullptr;
   std::size_t most_shared = 0;
@@ -1518,12 +1542,15 @@ const Quantity* named_by_a_word_the_input_lacks(const std::vector<std::string>& 
     if (other.meaning == own.meaning || !same_measure(other, own)) continue;
     for (const QuantityName& name : other.names) {
       if (!gives_name_as_written(phrase, name)) continue;
+      auto of_name = [&](const std::string& word) { return has_word_written(name.words.words, word); };
       const bool lacked = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
-        return word != name.head && has_word_written(name.words.words, word) && !in_own_names(word);
+        return of_name(word) && !in_names(own.names, word);
       });
-      const auto shared = static_cast<std::size_t>(std::count_if(
-          phrase.begin(), phrase.end(), [&](const std::string& word) { return has_word_written(name.words.words, word); }));
-      if (lacked && shared > most_shared) {
+      const bool holds_own_word = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
+        return !of_name(word) && in_names(own.names, word);
+      });
+      const auto shared = static_cast<std::size_t>(std::count_if(phrase.begin(), phrase.end(), of_name));
+      if (lacked && !holds_own_word && shared > most_shared) {
         named = &other;
         most_shared = shared;
       }
@@ -2105,6 +2132,49 @@ std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, c
   return doubts;
 }
 
+namespace {
+
+// The places a value names ("A-B 2, B-C 3": A, B, C): its runs of letters and digits.
+StringSet places_of(const std::string& text) {
+  StringSet places;
+  std::string place;
+  for (char c : text + ' ') {
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+      place += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!place.empty()) {
+      places.insert(std::exchange(place, std::string()));
+    }
+  }
+  return places;
+}
+
+bool is_place_of(const Reading& reading, const std::string& place) {
+  return std::any_of(reading.inputs.begin(), reading.inputs.end(), [&](const auto& input) {
+    return places_of(raw_input_text(input.second)).count(place) != 0;
+  });
+}
+
+}  // namespace
+
+std::optional<std::string> one_pair_of_a_matrix(const pack::Procedure& procedure, const Reading& reading,
+                                                const TokenList& tokens) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const std::vector<std::string> words = content_words(short_meaning(chosen->meaning));
+  if (std::find(words.begin(), words.end(), "matrix") == words.end()) return std::nullopt;
+  for (std::size_t k = 0; k + 3 < tokens.size(); ++k) {
+    if (tokens[k].lower != "from" || tokens[k + 2].lower != "to") continue;
+    const Token& origin = tokens[k + 1];
+    const Token& destination = tokens[k + 3];
+    if (origin.kind != TokenKind::Word || destination.kind != TokenKind::Word || origin.lower == destination.lower) continue;
+    if (is_place_of(reading, origin.lower) && is_place_of(reading, destination.lower)) {
+      return "the question asks for one pair of places ('" + written_tokens(tokens, k, k + 4) + "'), and " +
+             chosen->symbol + " is the whole " + short_meaning(chosen->meaning) + ": ask for that pair's result";
+    }
+  }
+  return std::nullopt;
+}
+
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
                              const TokenList& tokens) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
@@ -2132,6 +2202,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   for (const ValueDoubt& doubt : doubts) doubt_value(reading, doubt);
   if (!reading.complete()) return;
   if (std::optional<std::string> doubt = asked_words_name_no_result(pack, *procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = one_pair_of_a_matrix(*procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }

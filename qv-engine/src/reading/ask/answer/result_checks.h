@@ -100,6 +100,12 @@ std::optional<std::string> choice_named_but_unread(const pack::Procedure& proced
 std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, const pack::Procedure& procedure,
                                                       const Reading& reading, const TokenList& tokens);
 
+// A doubt when the asked result is a matrix over places ("travel time
+// matrix") and the question asks for one pair of them ("travel time from C
+// to B"): that pair's result is asked, not the whole matrix.
+std::optional<std::string> one_pair_of_a_matrix(const pack::Procedure& procedure, const Reading& reading,
+                                                const TokenList& tokens);
+
 // "If P-R were upgraded to 90 km/h": the inputs that hold a stated value of
 // the dimension of a value the question supposes in place of one ("70 km/h"
 // stated before), and not the supposed one, are of the case the question
