@@ -195,8 +195,9 @@ TEST(AnswerAgainstWords, TheWordsThatAskNameAResultOfTheCapabilityAnswered) {
 }
 
 // The answer gives the result asked: a verb after the asked noun that a
-// result's own words hold ("load shifts": the load transfer), the result asked
-// first of several, and one pair of places rather than a whole matrix.
+// result's own words hold ("load shifts": the load transfer), never the later
+// of two results where a verdict is asked first, and one pair of places rather
+// than a whole matrix.
 TEST(AnswerAgainstWords, TheAnswerGivesTheResultAsked) {
   struct Asked {
     const char* question;

@@ -245,9 +245,6 @@ std::optional<std::string> asked_words_name_another_result(const pack::Procedure
                                                            const TokenList& question) {
   const pack::OutputSpec* chosen = target_output(procedure, reading);
   if (chosen == nullptr) return std::nullopt;
-  // "Does it understeer or oversteer, and what is its critical speed?": the result asked first leads, the later
-  // one named by the asked words is given beside it.
-  if (alternatives_asked_first(procedure, question) == chosen->symbol) return std::nullopt;
   const std::optional<AskedClause> clause = asked_clause(procedure, question);
   if (!clause) return std::nullopt;
   const TokenList& tokens = clause->tokens;

@@ -352,22 +352,18 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     reading.doubts.push_back(unnamed_result_doubt(ctx.procedure, tokens));
     return;
   }
-  // "Does it move upstream or downstream, and how fast?": two results asked
-  // in turn, the later one by no name of its own: whichever leads is a guess.
-  // Where the later one is named by its noun ("..., what is its critical
-  // speed?"), the one the question asks first leads.
+  // "Does it move upstream or downstream, and how fast?", "Does it
+  // understeer or oversteer, and what is its critical speed?": a verdict asked
+  // first and another result after it. Writers lead with either, the one
+  // asked first or the one named by its noun: whichever leads is a guess.
   const std::optional<std::string> alternatives = alternatives_asked_first(ctx.procedure, ctx.tokens);
   const pack::OutputSpec* verdict = output_named(ctx.procedure, alternatives);
   const pack::OutputSpec* asked = output_named(ctx.procedure, reading.target);
   if (verdict != nullptr && asked != nullptr && verdict != asked) {
-    if (question_names_output(tokens, *asked)) {
-      reading.target = verdict->symbol;
-    } else {
-      reading.doubts.push_back("the question asks for the " + short_meaning(verdict->meaning) + " (" + verdict->symbol +
-                               ") and the " + short_meaning(asked->meaning) + " (" + asked->symbol +
-                               "): ask for one of them, and the answer gives both");
-      return;
-    }
+    reading.doubts.push_back("the question asks for the " + short_meaning(verdict->meaning) + " (" + verdict->symbol +
+                             ") and the " + short_meaning(asked->meaning) + " (" + asked->symbol +
+                             "): ask for one of them, and the answer gives both");
+    return;
   }
   if (const pack::OutputSpec* chosen = output_named(ctx.procedure, reading.target)) {
     if (const pack::InputSpec* stated = stated_input_asked(ctx.procedure, reading, *chosen)) {

@@ -1422,6 +1422,10 @@ std::optional<std::string> named_by_verb_after_noun(const pack::Procedure& proce
   if (at == sentence.end() || at + 1 == sentence.end()) return std::nullopt;
   const std::string& verb = *(at + 1);
   if (is_stop_word(verb) || is_phrase_opener(verb) || !is_clause_word(verb)) return std::nullopt;
+  // A word that heads a result is its noun ("capacity + speed at capacity"), not a verb.
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (names_head(output, verb)) return std::nullopt;
+  }
   std::optional<std::string> named;
   for (const pack::OutputSpec& output : procedure.outputs) {
     const StringSet words = head_branch_words(output);
