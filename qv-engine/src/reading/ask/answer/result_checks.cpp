@@ -130,6 +130,13 @@ std::vector<const std::string*> inputs_holding_number(const Reading& reading, co
   return symbols;
 }
 
+bool made_from_number(const std::vector<MadeValue>& made, const std::string& symbol, const Token& number,
+                      bool counted_only) {
+  return std::any_of(made.begin(), made.end(), [&](const MadeValue& m) {
+    return m.symbol == symbol && m.number == number.text && (m.counted || !counted_only);
+  });
+}
+
 const std::string* input_of_number(const Reading& reading, const Token& number) {
   const std::vector<const std::string*> symbols = inputs_of_number(reading, number);
   return symbols.empty() ? nullptr : symbols.front();
@@ -637,14 +644,6 @@ bool took_value(const RawInput& value, const Token& number) {
   }
   const std::optional<double> x = json.as_double();
   return x && *x == number.number;
-}
-
-// "3 s on each phase" read as 9 s for 3 phases: the value was made from the
-// number by its count, and the number's words still name it.
-bool counted_from(const std::vector<MadeValue>& made, const std::string& symbol, const Token& number) {
-  return std::any_of(made.begin(), made.end(), [&](const MadeValue& m) {
-    return m.counted && m.symbol == symbol && m.number == number.text;
-  });
 }
 
 StringSet words_of_input(const pack::InputSpec& input) {
@@ -1769,9 +1768,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
   std::optional<ValueDoubt> doubt;
   bool named_own = false;
   for (std::size_t p = 0; p < tokens.size() && !named_own; ++p) {
-    if (tokens[p].kind != TokenKind::Number || !(took_value(value, tokens[p]) || counted_from(made, symbol, tokens[p]))) {
-      continue;
-    }
+    if (tokens[p].kind != TokenKind::Number) continue;
+    if (!took_value(value, tokens[p]) && !made_from_number(made, symbol, tokens[p], true)) continue;
     const std::optional<std::size_t> link = link_before(tokens, p);
     // The words before it, and the same with the words that qualify a result ("minimum").
     std::vector<std::string> before = link ? subject_of_link(tokens, in_unit, *link, false) : naming_words_before(tokens, in_unit, p);

@@ -16,6 +16,11 @@ namespace qv::ask {
 // The input that took the number token: a value with a unit is its text
 // ("100 km/h"), a bare one its number or its percentage; none where no input did.
 const std::string* input_of_number(const Reading& reading, const Token& number);
+// Whether the input's value was made from the number ("service time 6 s" as
+// a rate); `counted_only`: scaled by a count the question gives ("3 s on each
+// phase" for 3 phases), the same quantity named by the number's words.
+bool made_from_number(const std::vector<MadeValue>& made, const std::string& symbol, const Token& number,
+                      bool counted_only);
 // Every input that may have taken it (two inputs of the same value).
 std::vector<const std::string*> inputs_of_number(const Reading& reading, const Token& number);
 // The inputs that hold the number as a value of their own, as a value made

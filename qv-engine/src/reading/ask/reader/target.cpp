@@ -1417,14 +1417,21 @@ std::optional<std::string> head_before_kind_word(const pack::Procedure& procedur
 // weight that moves, shifts or transfers forward") names that result, where
 // no result the noun heads holds it (the front axle load).
 std::optional<std::string> named_by_verb_after_noun(const pack::Procedure& procedure, const std::string& head,
-                                                    const std::vector<std::string>& sentence) {
+                                                    const std::vector<std::string>& sentence, const TokenList& tokens) {
   const auto at = std::find(sentence.begin(), sentence.end(), head);
   if (at == sentence.end() || at + 1 == sentence.end()) return std::nullopt;
   const std::string& verb = *(at + 1);
+  // Written right after the noun, no mark between ("give the capacity: speeds 60, 45 ..." names values).
+  bool adjacent = false;
+  for (std::size_t i = 0; i + 1 < tokens.size() && !adjacent; ++i) {
+    adjacent = tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word &&
+               normalize_word(tokens[i].lower) == head && normalize_word(tokens[i + 1].lower) == verb;
+  }
+  if (!adjacent) return std::nullopt;
   if (is_stop_word(verb) || is_phrase_opener(verb) || !is_clause_word(verb)) return std::nullopt;
-  // A word that heads a result is its noun ("capacity + speed at capacity"), not a verb.
+  // A word that heads a result's main name is its noun ("capacity + speed at capacity"), not a verb.
   for (const pack::OutputSpec& output : procedure.outputs) {
-    if (names_head(output, verb)) return std::nullopt;
+    if (ends_with_head(output.meaning, verb)) return std::nullopt;
   }
   std::optional<std::string> named;
   for (const pack::OutputSpec& output : procedure.outputs) {
@@ -1458,7 +1465,7 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
       }
       const std::vector<std::string> sentence = sentence_of_first_result(tokens, *head);
       if (std::optional<std::string> named = named_with_verb_form(procedure, *head, sentence)) return named;
-      if (std::optional<std::string> named = named_by_verb_after_noun(procedure, *head, sentence)) return named;
+      if (std::optional<std::string> named = named_by_verb_after_noun(procedure, *head, sentence, tokens)) return named;
       return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head), asks_per_item(tokens), sentence);
     }
   }
