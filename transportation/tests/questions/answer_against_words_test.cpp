@@ -104,6 +104,40 @@ TEST(AnswerAgainstWords, AValueIsWeighedAgainstEveryQuantityOfTheModel) {
   for (const NotAgainstWords& c : cases) expect_not_against_words(c);
 }
 
+// A word before the value that a name of another quantity of its measure
+// holds, and no name of the input it fills: braking is no reaction, amber no
+// lost time, longitudinal friction no side friction.
+TEST(AnswerAgainstWords, AValueNamedByAWordItsInputLacksIsAskedBack) {
+  const NotAgainstWords cases[] = {
+      {"Design speed 100 km/h, friction 0.35, and the braking itself takes 4 s. Stopping sight distance?", "t_r",
+       "\"4 s\"", ""},
+      {"Speed 80 km/h, deceleration 3.4 m/s2; the braking alone lasts 5 s. Stopping sight distance?", "t_r",
+       "\"5 s\"", ""},
+      // The value made from "3 s on each phase" for 3 phases is still named by its words.
+      {"Cycle 100 s, flow ratios 0.35, 0.25, 0.20, amber 3 s on each phase. Effective green of each phase?", "L",
+       "\"9 s\"", ""},
+      {"Cycle 90 s, critical flow ratios 0.3 and 0.28, amber 4 s. Effective greens?", "L", "\"4 s\"", ""},
+      {"Design speed 90 km/h, superelevation 6 %, longitudinal braking friction 0.35 measured in stopping tests. "
+       "Minimum radius?",
+       "f", "0.35", ""},
+      {"Minimum curve radius for 100 km/h with 8 % superelevation and a longitudinal friction of 0.3?", "f", "0.3",
+       ""},
+  };
+  for (const NotAgainstWords& c : cases) expect_not_against_words(c);
+  // The input's own words, its symbol, and a heading of another measure before the value leave it as read.
+  const char* const answered[] = {
+      "Speed 100 km/h, brake reaction time 2.5 s, deceleration 3.4 m/s2. Stopping sight distance?",
+      "Cycle 100 s, lost time 3 s on each phase, flow ratios 0.35, 0.25, 0.20. Effective green of each phase?",
+      "Design speed 100 km/h, side friction 0.14, superelevation 6 %. Minimum radius?",
+      "green splits C 90 s, L 12 s, y 0.30 0.25 0.20",
+      "amber time 60 km/h prt 1 s decel 3 m/s2 level",
+  };
+  for (const char* question : answered) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+  }
+}
+
 // The same values named as their inputs are still answered.
 TEST(AnswerAgainstWords, AValueNamedAsItsOwnInputIsStillAnswered) {
   const char* const questions[] = {
@@ -158,6 +192,48 @@ TEST(AnswerAgainstWords, TheWordsThatAskNameAResultOfTheCapabilityAnswered) {
     if (member(answer, "outcome") != "SOLVED") continue;
     EXPECT_NE(member(answer, "target"), "M") << question << "\n" << qv::json_write(answer);
   }
+}
+
+// The answer gives the result asked: a verb after the asked noun that a
+// result's own words hold ("load shifts": the load transfer), never the later
+// of two results where a verdict is asked first, and one pair of places rather
+// than a whole matrix.
+TEST(AnswerAgainstWords, TheAnswerGivesTheResultAsked) {
+  struct Asked {
+    const char* question;
+    const char* capability;
+    const char* target;
+  };
+  const Asked cases[] = {
+      {"How much load shifts onto the front axle when a 1400 kg car brakes at 8 m/s2? CG 0.5 m high, wheelbase 2.6 "
+       "m, CG 1.1 m behind the front axle.",
+       "transport_braking_weight_transfer", "dW"},
+      {"How much weight moves forward when a 1500 kg car brakes at 7 m/s2? CG height 0.55 m, wheelbase 2.7 m, CG 1.2 "
+       "m behind the front axle.",
+       "transport_braking_weight_transfer", "dW"},
+      {"Does a 1700 kg car with a 2.9 m wheelbase, CG 1.6 m behind the front axle, Cf 90000 N/rad and Cr 70000 N/rad "
+       "understeer or oversteer, and what is its critical speed?",
+       "transport_understeer_gradient", "behaviour"},
+      {"Will a 1600 kg car with wheelbase 2.7 m, CG 1.3 m behind the front axle, Cf 80000 N/rad and Cr 95000 N/rad "
+       "understeer or oversteer, and what is its characteristic speed?",
+       "transport_understeer_gradient", "behaviour"},
+      {"One-way streets, each only in the direction written: A-B 2 km at 30 km/h, B-C 3 km at 40 km/h, C-A 1 km at "
+       "30 km/h, A-C 6 km at 50 km/h. Travel time from C to B?",
+       "transport_fastest_route", "time"},
+      {"Roads A-B 4 km at 50 km/h, B-C 3 km at 40 km/h, A-C 8 km at 60 km/h. Driving time from A to C?",
+       "transport_fastest_route", "time"},
+  };
+  for (const Asked& c : cases) {
+    const JsonValue answer = ask(c.question);
+    if (member(answer, "outcome") != "SOLVED") continue;
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question << "\n" << qv::json_write(answer);
+  }
+  // The whole matrix asked is still the matrix.
+  const JsonValue matrix =
+      ask("Roads A-B 4 km at 50 km/h, B-C 3 km at 40 km/h, A-C 8 km at 60 km/h. Travel time matrix between all "
+          "places?");
+  EXPECT_EQ(member(matrix, "outcome"), "SOLVED") << member(matrix, "message");
 }
 
 TEST(AnswerAgainstWords, ARemarkAfterAMarkIsReadToItsEndThoughMoreValuesFollow) {

@@ -100,10 +100,12 @@ TEST(AskedWordsAndSymbols, AVerdictAskedBeforeAnotherResultIsAskedBack) {
       "upstream or downstream, and how fast?");
   EXPECT_EQ(member(both, "outcome"), "NEEDS_INPUT") << qv::json_write(both);
   EXPECT_NE(member(both, "message").find("ask for one of them"), std::string::npos) << member(both, "message");
-  expect_asked({"A 1300 kg car with a 2.6 m wheelbase, CG 1.1 m behind the front axle, cornering stiffness 70000 N/rad "
-                "front and 80000 N/rad rear. Does it understeer or oversteer, and what is its characteristic speed?",
-                "transport_understeer_gradient", "v_c",
-                R"({"m":"1300 kg","L":"2.6 m","l_f":"1.1 m","C_f":"70000 N/rad","C_r":"80000 N/rad"})"});
+  // The later result named by its noun leads no more than the verdict asked first: writers lead with either.
+  const JsonValue named = ask(
+      "A 1300 kg car with a 2.6 m wheelbase, CG 1.1 m behind the front axle, cornering stiffness 70000 N/rad front and "
+      "80000 N/rad rear. Does it understeer or oversteer, and what is its characteristic speed?");
+  EXPECT_EQ(member(named, "outcome"), "NEEDS_INPUT") << qv::json_write(named);
+  EXPECT_NE(member(named, "message").find("ask for one of them"), std::string::npos) << member(named, "message");
   expect_asked({"Upstream 900 veh/h at 12 veh/km, downstream 1700 veh/h at 45 veh/km: how fast does the shock move, "
                 "upstream or downstream?",
                 "transport_shockwave_speed", "u_ms",

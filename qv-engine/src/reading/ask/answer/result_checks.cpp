@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -127,6 +128,13 @@ std::vector<const std::string*> inputs_holding_number(const Reading& reading, co
     }
   }
   return symbols;
+}
+
+bool made_from_number(const std::vector<MadeValue>& made, const std::string& symbol, const Token& number,
+                      bool counted_only) {
+  return std::any_of(made.begin(), made.end(), [&](const MadeValue& m) {
+    return m.symbol == symbol && m.number == number.text && (m.counted || !counted_only);
+  });
 }
 
 const std::string* input_of_number(const Reading& reading, const Token& number) {
@@ -969,6 +977,7 @@ struct QuantityName {
   WordFamily words;
   std::string head;
   bool bare = false;  // no word before its head ("headway", "density at capacity")
+  StringSet before_head;  // the words before its head but those that qualify a result ("braking" of "braking time")
 };
 
 struct Quantity {
@@ -1000,7 +1009,17 @@ std::vector<QuantityName> read_names_of_quantity(const std::string& meaning) {
     for (const std::string& word : content_words(name)) {
       for (const std::string& piece : hyphen_pieces(word)) words.insert(normalize_word(piece));
     }
-    names.push_back(QuantityName{word_family(std::move(words)), normalize_word(head.back()), head.size() == 1});
+    // The head's words may leave out a verb's form before it ("braking time"): the name's own words are read.
+    StringSet before_head;
+    for (const std::string& word : content_words(name)) {
+      if (normalize_word(word) == normalize_word(head.back())) break;
+      for (const std::string& piece : hyphen_pieces(word)) {
+        const std::string w = normalize_word(piece);
+        if (!is_stop_word(w) && !is_result_qualifier(w)) before_head.insert(w);
+      }
+    }
+    names.push_back(QuantityName{word_family(std::move(words)), normalize_word(head.back()), head.size() == 1,
+                                 std::move(before_head)});
   }
   return names;
 }
@@ -1212,6 +1231,9 @@ std::optional<std::size_t> link_before(const TokenList& tokens, std::size_t p) {
   // "the density is currently 45 veh/km": the link before the word that says when.
   p = past_time_words(tokens, p);
   if (p >= 1 && in(p - 1, kBe)) return p - 1;
+  // "the braking itself takes 4 s": what takes or lasts the time is what the time is of.
+  static const StringSet kLasting{"takes", "took", "lasts", "lasted"};
+  if (p >= 2 && in(p - 1, kLasting)) return p - 1;
   // A participle ("measured at"), not a verb whose subject acts ("cars arrive at 30 an hour").
   if (p >= 2 && in(p - 1, kLinking) && tokens[p - 2].kind == TokenKind::Word && tokens[p - 2].lower.ends_with("ed") &&
       is_clause_word(tokens[p - 2].lower)) {
@@ -1230,7 +1252,9 @@ std::optional<std::size_t> link_before(const TokenList& tokens, std::size_t p) {
 std::vector<std::string> subject_of_link(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t link,
                                          bool qualifiers) {
   static const StringSet kDeterminers{"a", "an", "the", "our", "my", "their", "its", "this", "that", "your", "his", "her"};
+  static const StringSet kReflexive{"itself", "themselves", "alone"};  // "the braking itself"
   std::size_t k = past_time_words(tokens, link);
+  while (k > 0 && tokens[k - 1].kind == TokenKind::Word && kReflexive.count(tokens[k - 1].lower) != 0) --k;
   std::vector<std::string> words = naming_words_before(tokens, in_unit, k, &k, qualifiers);
   if (k > 0 && kDeterminers.count(tokens[k - 1].lower) != 0) --k;
   const bool object = k > 0 && tokens[k - 1].kind == TokenKind::Word && is_phrase_opener(tokens[k - 1].lower) &&
@@ -1422,6 +1446,113 @@ const Quantity* named_by_qualifiers_alone(const std::vector<std::string>& phrase
     }
   }
   return nullptr;
+}
+
+// A word written as a name's word: the same, one cut short from the other
+// ("decel", "deceleration"), or the written word cut to its consonants ("ht"
+// of height; a name's "CG" is no cut of "cutting"), but not two words of a
+// family ("brake", "braking").
+bool written_alike(const std::string& written, const std::string& name_word) {
+  constexpr std::size_t kShortestCut = 4;
+  if (written == name_word) return true;
+  if (is_consonant_cut(written)) return cut_from(written, name_word);
+  const std::string& shorter = written.size() < name_word.size() ? written : name_word;
+  const std::string& longer = written.size() < name_word.size() ? name_word : written;
+  return !is_consonant_cut(shorter) && utf8_char_count(shorter) >= kShortestCut && longer.starts_with(shorter);
+}
+
+bool has_word_written(const StringSet& words, const std::string& word) {
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return written_alike(word, w); });
+}
+
+// The words right before the value at `p` that may name it, from the value
+// outwards, past "=" and an article: a word that qualifies a result
+// ("minimum") is left out, and a verb ends them ("how much sight distance
+// does a 200 m ...") unless it is an "-ing" form, which may be a word of a
+// name ("braking friction").
+std::vector<std::string> name_words_before(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  static const StringSet kArticles{"a", "an", "the", "of"};
+  std::size_t k = p;
+  while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol && (tokens[k - 1].text == "=" || tokens[k - 1].text == ":")) --k;
+  if (k > 0 && tokens[k - 1].kind == TokenKind::Word && kArticles.count(tokens[k - 1].lower) != 0) --k;
+  std::vector<std::string> phrase;
+  for (; k > 0 && phrase.size() < kMostNameWords && tokens[k - 1].kind == TokenKind::Word && !in_unit[k - 1]; --k) {
+    const std::string& lower = tokens[k - 1].lower;
+    if (is_stop_word(lower) || opens_next_thought(lower) || (is_clause_word(lower) && !lower.ends_with("ing"))) break;
+    for (const std::string& piece : hyphen_pieces(normalize_word(lower))) {
+      const std::string word = normalize_word(piece);
+      if (!is_result_qualifier(word)) phrase.push_back(word);
+    }
+  }
+  return phrase;
+}
+
+// Whether a phrase holds every word of a name before its head, as written
+// ("braking" of "braking time", not "brake" of "brake reaction time"), the
+// head left to the value's unit or written too; a name of its head alone is
+// given by no such words.
+bool gives_name_as_written(const std::vector<std::string>& phrase, const QuantityName& name) {
+  return !name.before_head.empty() &&
+         std::all_of(name.before_head.begin(), name.before_head.end(), [&](const std::string& word) {
+           return std::any_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return written_alike(w, word); });
+         });
+}
+
+bool in_names(const std::vector<QuantityName>& names, const std::string& word) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const QuantityName& name) { return has_word_written(name.words.words, word); });
+}
+
+// The quantity of the model, other than the one the value fills and of its
+// measure, whose name the words before the value give with a word that no
+// name of the input holds: "the braking itself takes 4 s" on the
+// perception-reaction time (the braking time), "amber 3 s" on the lost time
+// (the amber time), "longitudinal braking friction 0.35" on the side friction
+// factor. None where a word of theirs is the input's symbol, heads one of its
+// names or a name of another measure ("amber time 60 km/h" is a heading), or
+// they give a name of the input too; nor a name that lacks a word of theirs
+// the input's names hold ("comfortable braking" on the comfortable deceleration).
+const Quantity* named_by_a_word_the_input_lacks(const std::vector<std::string>& words, const Quantity& own,
+                                                const std::string& own_symbol, const std::vector<Quantity>& model) {
+  std::vector<std::string> phrase;
+  for (const std::string& word : words) {
+    if (!is_subject_or_unit_word(word) && !is_counted_subject(word)) phrase.push_back(word);
+  }
+  if (phrase.empty() || !own.dim) return nullptr;
+  const std::string symbol = normalize_word(utf8_lower(own_symbol));
+  // "amber time 60 km/h": the word next to the value heads the main name of a quantity of another measure.
+  const bool heads_other_measure = std::any_of(model.begin(), model.end(), [&](const Quantity& q) {
+    return !same_measure(q, own) && !q.names.empty() && written_alike(phrase.front(), q.names.front().head);
+  });
+  if (heads_other_measure) return nullptr;
+  for (const std::string& word : phrase) {
+    if (word == symbol || has_word_written(own.heads.words, word)) return nullptr;
+  }
+  for (const QuantityName& name : own.names) {
+    if (gives_name_as_written(phrase, name)) return nullptr;
+  }
+  // Of several, the one that shares the most words with them ("longitudinal friction", not "braking efficiency").
+  const Quantity* named = nullptr;
+  std::size_t most_shared = 0;
+  for (const Quantity& other : model) {
+    if (other.meaning == own.meaning || !same_measure(other, own)) continue;
+    for (const QuantityName& name : other.names) {
+      if (!gives_name_as_written(phrase, name)) continue;
+      auto of_name = [&](const std::string& word) { return has_word_written(name.words.words, word); };
+      const bool lacked = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
+        return of_name(word) && !in_names(own.names, word);
+      });
+      const bool holds_own_word = std::any_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
+        return !of_name(word) && in_names(own.names, word);
+      });
+      const auto shared = static_cast<std::size_t>(std::count_if(phrase.begin(), phrase.end(), of_name));
+      if (lacked && !holds_own_word && shared > most_shared) {
+        named = &other;
+        most_shared = shared;
+      }
+    }
+  }
+  return named;
 }
 
 // The words of a capability: its name, keywords, inputs and results, and
@@ -1627,7 +1758,7 @@ bool writes_symbol_of(const TokenList& tokens, std::size_t p, const pack::InputS
 std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pack::Procedure& procedure,
                                                 const std::vector<Quantity>& others, const TokenList& tokens,
                                                 const std::vector<bool>& in_unit, const std::string& symbol,
-                                                const RawInput& value) {
+                                                const RawInput& value, const std::vector<MadeValue>& made) {
   const pack::InputSpec* input = input_of_symbol(procedure, symbol);
   if (input == nullptr) return std::nullopt;
   const Quantity own = input_quantity(pack, *input);
@@ -1637,12 +1768,15 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
   std::optional<ValueDoubt> doubt;
   bool named_own = false;
   for (std::size_t p = 0; p < tokens.size() && !named_own; ++p) {
-    if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+    if (tokens[p].kind != TokenKind::Number) continue;
+    if (!took_value(value, tokens[p]) && !made_from_number(made, symbol, tokens[p], true)) continue;
     const std::optional<std::size_t> link = link_before(tokens, p);
     // The words before it, and the same with the words that qualify a result ("minimum").
     std::vector<std::string> before = link ? subject_of_link(tokens, in_unit, *link, false) : naming_words_before(tokens, in_unit, p);
     std::vector<std::string> qualified =
         link ? subject_of_link(tokens, in_unit, *link, true) : naming_words_before(tokens, in_unit, p, nullptr, true);
+    // The subject of a link is a noun phrase even where its head is a verb's "-ing" form ("the braking takes 4 s").
+    const std::vector<std::string> subject = link ? qualified : std::vector<std::string>{};
     if (!before.empty() && is_clause_word(before.front())) before.clear();
     if (!qualified.empty() && is_clause_word(qualified.front())) qualified.clear();
     // The input's own symbol is the name before the value; words after it may still name another.
@@ -1682,6 +1816,11 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         named = named_better_elsewhere(after, after.back(), clause, own, model, results);
         if (named == nullptr) named = named_by_qualifiers_alone(after, own, model);
         if (named != nullptr) words = after;
+      }
+      const std::vector<std::string> name_before = link ? subject : name_words_before(tokens, in_unit, p);
+      if (named == nullptr && !own_symbol) {
+        named = named_by_a_word_the_input_lacks(name_before, own, symbol, model);
+        if (named != nullptr) words.assign(name_before.rbegin(), name_before.rend());
       }
     }
     if (named == nullptr) {
@@ -2216,6 +2355,49 @@ std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, c
   return doubts;
 }
 
+namespace {
+
+// The places a value names ("A-B 2, B-C 3": A, B, C): its runs of letters and digits.
+StringSet places_of(const std::string& text) {
+  StringSet places;
+  std::string place;
+  for (char c : text + ' ') {
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+      place += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!place.empty()) {
+      places.insert(std::exchange(place, std::string()));
+    }
+  }
+  return places;
+}
+
+bool is_place_of(const Reading& reading, const std::string& place) {
+  return std::any_of(reading.inputs.begin(), reading.inputs.end(), [&](const auto& input) {
+    return places_of(raw_input_text(input.second)).count(place) != 0;
+  });
+}
+
+}  // namespace
+
+std::optional<std::string> one_pair_of_a_matrix(const pack::Procedure& procedure, const Reading& reading,
+                                                const TokenList& tokens) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const std::vector<std::string> words = content_words(short_meaning(chosen->meaning));
+  if (std::find(words.begin(), words.end(), "matrix") == words.end()) return std::nullopt;
+  for (std::size_t k = 0; k + 3 < tokens.size(); ++k) {
+    if (tokens[k].lower != "from" || tokens[k + 2].lower != "to") continue;
+    const Token& origin = tokens[k + 1];
+    const Token& destination = tokens[k + 3];
+    if (origin.kind != TokenKind::Word || destination.kind != TokenKind::Word || origin.lower == destination.lower) continue;
+    if (is_place_of(reading, origin.lower) && is_place_of(reading, destination.lower)) {
+      return "the question asks for one pair of places ('" + written_tokens(tokens, k, k + 4) + "'), and " +
+             chosen->symbol + " is the whole " + short_meaning(chosen->meaning) + ": ask for that pair's result";
+    }
+  }
+  return std::nullopt;
+}
+
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
                              const TokenList& tokens) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
@@ -2230,7 +2412,7 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   for (const auto& [symbol, value] : reading.inputs) {
     if (is_doubted(reading, symbol)) continue;
     if (std::optional<ValueDoubt> doubt =
-            value_named_otherwise(pack, *procedure, others, tokens, in_unit, symbol, value)) {
+            value_named_otherwise(pack, *procedure, others, tokens, in_unit, symbol, value, reading.made_values)) {
       doubts.push_back(std::move(*doubt));
     } else if (std::optional<ValueDoubt> measured = value_measured_otherwise(pack, *procedure, tokens, in_unit, symbol, value)) {
       doubts.push_back(std::move(*measured));
@@ -2245,6 +2427,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   for (const ValueDoubt& doubt : doubts) doubt_value(reading, doubt);
   if (!reading.complete()) return;
   if (std::optional<std::string> doubt = asked_words_name_no_result(pack, *procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = one_pair_of_a_matrix(*procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }

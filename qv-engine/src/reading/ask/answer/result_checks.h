@@ -16,6 +16,11 @@ namespace qv::ask {
 // The input that took the number token: a value with a unit is its text
 // ("100 km/h"), a bare one its number or its percentage; none where no input did.
 const std::string* input_of_number(const Reading& reading, const Token& number);
+// Whether the input's value was made from the number ("service time 6 s" as
+// a rate); `counted_only`: scaled by a count the question gives ("3 s on each
+// phase" for 3 phases), the same quantity named by the number's words.
+bool made_from_number(const std::vector<MadeValue>& made, const std::string& symbol, const Token& number,
+                      bool counted_only);
 // Every input that may have taken it (two inputs of the same value).
 std::vector<const std::string*> inputs_of_number(const Reading& reading, const Token& number);
 // The inputs that hold the number as a value of their own, as a value made
@@ -99,6 +104,12 @@ std::optional<std::string> choice_named_but_unread(const pack::Procedure& proced
 // with the probability of a headway).
 std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, const pack::Procedure& procedure,
                                                       const Reading& reading, const TokenList& tokens);
+
+// A doubt when the asked result is a matrix over places ("travel time
+// matrix") and the question asks for one pair of them ("travel time from C
+// to B"): that pair's result is asked, not the whole matrix.
+std::optional<std::string> one_pair_of_a_matrix(const pack::Procedure& procedure, const Reading& reading,
+                                                const TokenList& tokens);
 
 // "If P-R were upgraded to 90 km/h": the inputs that hold a stated value of
 // the dimension of a value the question supposes in place of one ("70 km/h"

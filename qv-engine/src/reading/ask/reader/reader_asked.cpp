@@ -352,14 +352,14 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     reading.doubts.push_back(unnamed_result_doubt(ctx.procedure, tokens));
     return;
   }
-  // "Does it move upstream or downstream, and how fast?": two results asked
-  // in turn, the later one by no name of its own: whichever leads is a guess.
-  // A later result named by its noun ("..., what is its characteristic
-  // speed?") leads.
+  // "Does it move upstream or downstream, and how fast?", "Does it
+  // understeer or oversteer, and what is its critical speed?": a verdict asked
+  // first and another result after it. Writers lead with either, the one
+  // asked first or the one named by its noun: whichever leads is a guess.
   const std::optional<std::string> alternatives = alternatives_asked_first(ctx.procedure, ctx.tokens);
   const pack::OutputSpec* verdict = output_named(ctx.procedure, alternatives);
   const pack::OutputSpec* asked = output_named(ctx.procedure, reading.target);
-  if (verdict != nullptr && asked != nullptr && verdict != asked && !question_names_output(tokens, *asked)) {
+  if (verdict != nullptr && asked != nullptr && verdict != asked) {
     reading.doubts.push_back("the question asks for the " + short_meaning(verdict->meaning) + " (" + verdict->symbol +
                              ") and the " + short_meaning(asked->meaning) + " (" + asked->symbol +
                              "): ask for one of them, and the answer gives both");

@@ -42,6 +42,9 @@ struct UntoldFrom {
 struct MadeValue {
   std::string symbol;
   std::string number;  // the number as written
+  // Scaled by a count the question gives ("3 s on each phase" × 3 phases):
+  // the same quantity, named by the words of the number it was made from.
+  bool counted = false;
 };
 
 struct Reading {

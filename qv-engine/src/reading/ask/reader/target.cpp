@@ -10,6 +10,7 @@
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
 #include "text/unicode.h"
+#include "values/clause_words.h"
 #include "text/utf8.h"
 #include "units/dimension.h"
 #include "units/units.h"
@@ -1440,6 +1441,38 @@ std::optional<std::string> head_before_kind_word(const pack::Procedure& procedur
   return before_names_a_result ? before : *head;
 }
 
+// "how much load shifts onto the front axle": a verb right after the asked
+// noun that the words of one result hold with that noun ("load transfer ...,
+// weight that moves, shifts or transfers forward") names that result, where
+// no result the noun heads holds it (the front axle load).
+std::optional<std::string> named_by_verb_after_noun(const pack::Procedure& procedure, const std::string& head,
+                                                    const std::vector<std::string>& sentence, const TokenList& tokens) {
+  const auto at = std::find(sentence.begin(), sentence.end(), head);
+  if (at == sentence.end() || at + 1 == sentence.end()) return std::nullopt;
+  const std::string& verb = *(at + 1);
+  // Written right after the noun, no mark between ("give the capacity: speeds 60, 45 ..." names values).
+  bool adjacent = false;
+  for (std::size_t i = 0; i + 1 < tokens.size() && !adjacent; ++i) {
+    adjacent = tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word &&
+               normalize_word(tokens[i].lower) == head && normalize_word(tokens[i + 1].lower) == verb;
+  }
+  if (!adjacent) return std::nullopt;
+  if (is_stop_word(verb) || is_phrase_opener(verb) || !is_clause_word(verb)) return std::nullopt;
+  // A word that heads a result's main name is its noun ("capacity + speed at capacity"), not a verb.
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (ends_with_head(output.meaning, verb)) return std::nullopt;
+  }
+  std::optional<std::string> named;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    const StringSet words = head_branch_words(output);
+    if (words.count(verb) == 0) continue;
+    if (names_head(output, head) || words.count(head) == 0) return std::nullopt;
+    if (named) return std::nullopt;
+    named = output.symbol;
+  }
+  return named;
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
@@ -1461,6 +1494,7 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
       }
       const std::vector<std::string> sentence = sentence_of_first_result(tokens, *head);
       if (std::optional<std::string> named = named_with_verb_form(procedure, *head, sentence)) return named;
+      if (std::optional<std::string> named = named_by_verb_after_noun(procedure, *head, sentence, tokens)) return named;
       return by_head_word(procedure, scored, *head, is_plural_head(tokens, *head), asks_per_item(tokens), sentence);
     }
   }
