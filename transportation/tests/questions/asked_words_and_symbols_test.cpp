@@ -106,6 +106,11 @@ TEST(AskedWordsAndSymbols, AVerdictAskedBeforeAnotherResultIsAskedBack) {
       "80000 N/rad rear. Does it understeer or oversteer, and what is its characteristic speed?");
   EXPECT_EQ(member(named, "outcome"), "NEEDS_INPUT") << qv::json_write(named);
   EXPECT_NE(member(named, "message").find("ask for one of them"), std::string::npos) << member(named, "message");
+  // The later result asked in a question of its own after the verdict's.
+  const JsonValue apart = ask(
+      "Does a 1250 kg car understeer or oversteer: wheelbase 2.55 m, 1.3 m from front axle to CG, cornering stiffness "
+      "65 kN/rad front and 55 kN/rad rear? Critical speed if any?");
+  EXPECT_EQ(member(apart, "outcome"), "NEEDS_INPUT") << qv::json_write(apart);
   expect_asked({"Upstream 900 veh/h at 12 veh/km, downstream 1700 veh/h at 45 veh/km: how fast does the shock move, "
                 "upstream or downstream?",
                 "transport_shockwave_speed", "u_ms",
@@ -174,6 +179,9 @@ TEST(AskedWordsAndSymbols, OfSeveralBlanksTheFirstNamedIsAsked) {
        R"({"v":"20 m/s","a":"1.0 m/s²","s":"30 m"})"},
   };
   for (const Asked& c : cases) expect_asked(c);
+  // A subscript in brackets after the symbol names that output: never answered with the plain P.
+  const JsonValue nest = ask("nested logit: V = [0.2, -0.4, 0.1, -0.5], nest = [1, 1, 2, 2], λ = [0.7, 0.9] → P(nest), P(i)?");
+  EXPECT_EQ(member(nest, "target"), "P_nest") << qv::json_write(nest);
 }
 
 // A symbol typed with its subscript marked otherwise than the model writes

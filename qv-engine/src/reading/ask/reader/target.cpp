@@ -1178,6 +1178,13 @@ std::string in_asked_unit(const pack::Procedure& procedure, const pack::OutputSp
 std::optional<std::string> output_written_after_values(const pack::Procedure& procedure, const TokenList& tokens) {
   const std::optional<std::size_t> at = symbol_asked_after_values(tokens);
   if (!at || tokens[*at].kind != TokenKind::Word) return std::nullopt;
+  // "P(nest)": a subscript written in brackets after the symbol, where it names an output.
+  const bool bracketed = *at + 3 < tokens.size() && tokens[*at + 1].text == "(" && !tokens[*at + 1].space_before &&
+                         tokens[*at + 2].kind == TokenKind::Word && tokens[*at + 3].text == ")";
+  if (bracketed) {
+    const std::string subscripted = tokens[*at].text + "_" + tokens[*at + 2].text;
+    if (std::optional<std::string> typed = output_of_typed_symbol(procedure, subscripted)) return typed;
+  }
   const std::optional<std::string> typed = output_of_typed_symbol(procedure, tokens[*at].text);
   if (const pack::OutputSpec* output = output_named(procedure, typed)) return in_asked_unit(procedure, *output, tokens, *at + 1);
   return typed;
@@ -1337,10 +1344,17 @@ std::optional<std::string> alternatives_asked_first(const pack::Procedure& proce
   auto names = [&](const Token& token) {
     return std::find(words.begin(), words.end(), normalize_word(token.lower)) != words.end();
   };
-  const std::size_t question = find_question_word(tokens).first;
-  if (question >= tokens.size() || !is_question_word(tokens[question].lower)) return std::nullopt;
-  for (std::size_t i = 1; i + 1 < question; ++i) {
-    if (tokens[i].lower == "or" && names(tokens[i - 1]) && names(tokens[i + 1])) return named;
+  // Another result is asked after the alternatives: by a question word, or
+  // by a question of its own after theirs ("understeer or oversteer? Critical speed if any?").
+  auto asks_later = [&](std::size_t from) {
+    for (std::size_t k = from; k < tokens.size(); ++k) {
+      if (tokens[k].kind == TokenKind::Word && is_question_word(tokens[k].lower)) return true;
+      if (tokens[k].text == "?" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word) return true;
+    }
+    return false;
+  };
+  for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].lower == "or" && names(tokens[i - 1]) && names(tokens[i + 1])) return asks_later(i + 2) ? named : std::nullopt;
   }
   return std::nullopt;
 }
