@@ -1805,9 +1805,9 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
                 (!after.empty() && !named_before &&
                  (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
     // Any quantity of the model may be the one the words name better than the input.
+    const std::vector<std::string> clause = clause_words_of_value(tokens, in_unit, p);
     std::string reason;
     if (named == nullptr) {
-      const std::vector<std::string> clause = clause_words_of_value(tokens, in_unit, p);
       if (!qualified.empty()) {
         named = named_better_elsewhere(qualified, qualified.front(), clause, own, model, results);
         if (named != nullptr) words.assign(qualified.rbegin(), qualified.rend());
@@ -1824,7 +1824,6 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       }
     }
     if (named == nullptr) {
-      const std::vector<std::string> clause = clause_words_of_value(tokens, in_unit, p);
       const WordFamily capability = word_family(capability_words_all(procedure));
       std::vector<std::string> phrase = qualified;
       std::string head = qualified.empty() ? std::string() : qualified.front();
@@ -1848,7 +1847,6 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       // The words said of the value itself: its name before it, and what follows it.
       std::vector<std::string> said(qualified.begin(), qualified.end());
       for (std::string& word : words_said_after(tokens, in_unit, p, model)) said.push_back(std::move(word));
-      const std::vector<std::string> clause = clause_words_of_value(tokens, in_unit, p);
       if (const auto pair = opposite_word_written(said, clause, own, opposite_words(pack))) {
         reason = "the word '" + typed_word(tokens, pair->second) + "' beside " + tokens[p].text + " names the " +
                  pair->second + " one, and the " + own.meaning + " it would fill is the " + pair->first + " one";

@@ -279,12 +279,6 @@ const pack::InputSpec* stated_input_asked(const pack::Procedure& procedure, cons
 
 constexpr std::size_t kLeastHeadingWords = 2;
 
-// "sag curve headlight S 150 m, g1 -4%, g2 +2%", "fit greenshields: speeds
-// ..., densities ...": a question that asks nothing (no question word, no
-// question mark), names the capability by at least two words of its name or
-// keywords that name none of its inputs, and says no other word than its
-// inputs' names and symbols, asks for the capability itself: its primary
-// result.
 // "buffer index for ...": the heading's words hold every word of a result's
 // meaning other than the main one (its words before any "(", the plain ones),
 // so they ask that result, not the capability's main one.
@@ -306,6 +300,12 @@ bool names_other_result(const pack::Procedure& procedure, const StringSet& named
   return false;
 }
 
+// "sag curve headlight S 150 m, g1 -4%, g2 +2%", "fit greenshields: speeds
+// ..., densities ...": a question that asks nothing (no question word, no
+// question mark), names the capability by at least two words of its name or
+// keywords that name none of its inputs, and says no other word than its
+// inputs' names and symbols, asks for the capability itself: its primary
+// result.
 bool only_names_the_capability(const pack::Procedure& procedure, const TokenList& tokens) {
   if (procedure.primary.empty()) return false;
   StringSet own;

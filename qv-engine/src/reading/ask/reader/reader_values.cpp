@@ -44,7 +44,6 @@ std::vector<std::string> words_shared_by_dimension(const std::vector<StringSet>&
 }
 
 
-
 constexpr float kNumberMargin = 1.5f;
 constexpr float kOnlyFittingInputBonus = 1.0f;
 constexpr float kListMargin = 1.25f;
@@ -1590,7 +1589,29 @@ void take_last_list(const std::vector<const pack::InputSpec*>& inputs, const std
 }  // namespace
 
 namespace {
-void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, std::vector<ContextWord>& context);
+
+// "from 40 km/h", "reach 90 km/h", "drops it to 2000 vph": the word right
+// before a value names the state it is of, before or after a change, wherever
+// the two values stand; the words are those the inputs of such pairs are named by.
+void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, std::vector<ContextWord>& context) {
+  static const StringSet kReaching{"reach", "reaches", "reaching", "reached", "to"};
+  constexpr float kChangeWeight = 1.5f;
+  // "-2% to +3%", "40 to 100 km/h": the value written before "to" and another value is the first state.
+  const bool before_to = end + 2 < tokens.size() && tokens[end + 1].lower == "to" &&
+                         tokens[end + 2].kind == TokenKind::Number;
+  if (before_to && !(p > 0 && tokens[p - 1].lower == "from")) {
+    for (const char* word : {"initial", "normal", "original"}) context.push_back(ContextWord{word, kChangeWeight});
+  }
+  if (p == 0 || tokens[p - 1].kind != TokenKind::Word) return;
+  const std::string& before = tokens[p - 1].lower;
+  // "up to 7 %" bounds the value; it is no end of a change.
+  if (before == "to" && p >= 2 && tokens[p - 2].lower == "up") return;
+  if (before == "from") {
+    for (const char* word : {"initial", "normal", "original"}) context.push_back(ContextWord{word, kChangeWeight});
+  } else if (kReaching.count(before) != 0) {
+    for (const char* word : {"final", "reduced"}) context.push_back(ContextWord{word, kChangeWeight});
+  }
+}
 
 // "today the utilities are -0.6 and -1.8; afterwards they are -0.6 and
 // -1.2": a word of a state between a list and the value or sentence before it
@@ -1844,29 +1865,6 @@ std::optional<std::pair<std::size_t, std::size_t>> inputs_named_in_order(const T
   return std::nullopt;
 }
 
-// "from 40 km/h", "reach 90 km/h", "drops it to 2000 vph": the word right
-// before a value names the state it is of, before or after a change, wherever
-// the two values stand; the words are those the inputs of such pairs are named by.
-void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, std::vector<ContextWord>& context) {
-  static const StringSet kReaching{"reach", "reaches", "reaching", "reached", "to"};
-  constexpr float kChangeWeight = 1.5f;
-  // "-2% to +3%", "40 to 100 km/h": the value written before "to" and another value is the first state.
-  const bool before_to = end + 2 < tokens.size() && tokens[end + 1].lower == "to" &&
-                         tokens[end + 2].kind == TokenKind::Number;
-  if (before_to && !(p > 0 && tokens[p - 1].lower == "from")) {
-    for (const char* word : {"initial", "normal", "original"}) context.push_back(ContextWord{word, kChangeWeight});
-  }
-  if (p == 0 || tokens[p - 1].kind != TokenKind::Word) return;
-  const std::string& before = tokens[p - 1].lower;
-  // "up to 7 %" bounds the value; it is no end of a change.
-  if (before == "to" && p >= 2 && tokens[p - 2].lower == "up") return;
-  if (before == "from") {
-    for (const char* word : {"initial", "normal", "original"}) context.push_back(ContextWord{word, kChangeWeight});
-  } else if (kReaching.count(before) != 0) {
-    for (const char* word : {"final", "reduced"}) context.push_back(ContextWord{word, kChangeWeight});
-  }
-}
-
 // "cap 4000 veh/h", "acc 1.0", "brk 1.2 m/s2", "prt 2.5 s": a word of three
 // letters or more that is no word of any capability, nor of the inputs'
 // names, and shortens the name of exactly one input, stands for the words it
@@ -1896,7 +1894,6 @@ void complete_short_names(const std::vector<const pack::InputSpec*>& inputs, con
   }
 }
 
-
 constexpr std::size_t kCountedNounReach = 2;  // "three loading bays"
 
 // A word of the input among the next words after the number word, before any
@@ -1920,7 +1917,6 @@ std::optional<std::string> unplaced_count_word(const TokenList& tokens, const Re
   }
   return std::nullopt;
 }
-
 
 // "three servers", "twenty spaces", "exactly four cars": a number word
 // before a noun of an empty whole-number input (or after a word that
