@@ -176,7 +176,7 @@ TEST(BundledDocument, MembersStandInReadingOrder) {
 // lower case and split at hyphens: a phrase must be written the same way.
 TEST(BundledDocument, LabelsNameKindsAndRoles) {
   const Pack& pack = bundled();
-  ASSERT_EQ(pack.labels.size(), 318u);
+  ASSERT_EQ(pack.labels.size(), 320u);
   std::set<std::string> kinds, roles;
   std::size_t plain = 0;
   for (const auto& [phrase, target] : pack.labels) {

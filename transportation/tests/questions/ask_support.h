@@ -223,14 +223,28 @@ inline std::vector<WrittenNumber> stated_numbers(const std::string& text, bool w
       while (k < text.size() && is_digit(text[k])) number.fraction += text[k++];
     }
     number.length = k - i;
-    // "1 800 veh/h": digits grouped by a space are one number, neither part alone.
+    // "1 800 veh/h": digits grouped by a space (plain, no-break or thin) are
+    // one number, neither part alone.
+    auto space_length_at = [&](std::size_t at) -> std::size_t {
+      for (std::string_view space : {" ", "\u00A0", "\u2009", "\u202F"}) {
+        if (text.compare(at, space.size(), space) == 0) return space.size();
+      }
+      return 0;
+    };
     auto space_group_at = [&](std::size_t at) {
-      return at + 3 < text.size() && text[at] == ' ' && is_digit(text[at + 1]) && is_digit(text[at + 2]) &&
-             is_digit(text[at + 3]) && (at + 4 >= text.size() || !is_digit(text[at + 4]));
+      const std::size_t space = space_length_at(at);
+      const std::size_t d = at + space;
+      return space != 0 && d + 2 < text.size() && is_digit(text[d]) && is_digit(text[d + 1]) && is_digit(text[d + 2]) &&
+             (d + 3 >= text.size() || !is_digit(text[d + 3]));
+    };
+    auto grouped_before = [&]() {
+      for (std::size_t space = 1; space <= 3 && space < i; ++space) {
+        if (space_length_at(i - space) == space && is_digit(text[i - space - 1]) && space_group_at(i - space)) return true;
+      }
+      return false;
     };
     const bool grouped = number.whole.size() <= 3 && number.fraction.empty() &&
-                         (space_group_at(k) || (number.whole.size() == 3 && i >= 2 && text[i - 1] == ' ' &&
-                                                is_digit(text[i - 2]) && space_group_at(i - 1)));
+                         (space_group_at(k) || (number.whole.size() == 3 && grouped_before()));
     const bool joined = grouped || (k + 1 < text.size() && text[k] == ',' && is_digit(text[k + 1]));
     if (!joined && (k >= text.size() || !is_name_char(text[k]))) out.push_back(number);
     i = k;
