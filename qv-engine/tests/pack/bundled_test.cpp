@@ -191,7 +191,7 @@ TEST(BundledDocument, LabelsNameKindsAndRoles) {
   }
   EXPECT_EQ(kinds.size(), 45u);
   EXPECT_EQ(roles.size(), 72u);
-  EXPECT_EQ(plain, 92u);
+  EXPECT_EQ(plain, 93u);
 
   const std::tuple<const char*, const char*, const char*> examples[] = {
       {"initial speed", "speed", "initial"},
