@@ -182,6 +182,11 @@ TEST(SignsBoundsHedges, ASignReachesItsNumberThroughHedgesAndBounds) {
   const JsonValue answer = ask(sag("minus n. 3"));
   EXPECT_NE(member(answer, "outcome"), "SOLVED");
   EXPECT_NE(member(answer, "message").find("'minus n. 3'"), std::string::npos) << member(answer, "message");
+  // A minus joined to a bracket after a name reaches no number through it: never read without its sign.
+  for (const char* grade : {"grade -(~)3 %", "grade -(~) 3 %", "grade -(?)3 %"}) {
+    const std::string question = "Stopping sight distance at 80 km/h, reaction 2.5 s, f 0.35, " + std::string(grade);
+    EXPECT_EQ(member(ask(question), "outcome"), "NEEDS_INPUT") << question;
+  }
 }
 
 TEST(SignsBoundsHedges, AHedgeIsAnApproximation) {

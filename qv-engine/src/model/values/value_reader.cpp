@@ -241,7 +241,10 @@ bool reaches_no_value(const TokenList& tokens, std::size_t i, const SignRun& run
   if (shortened_word_before_number(tokens, run)) return is_word(tokens[i]) || apart_sign(tokens, i) == ApartSign::Sign;
   const bool through_mark = run.number > run.signs.back() + 1;
   const bool at_mark = run.number < tokens.size() && tokens[run.number].kind == TokenKind::Symbol;
-  if (through_mark) return is_word(tokens[i]) || apart_sign(tokens, i) == ApartSign::Sign;
+  // "grade -(~)3 %": a minus set apart from the name before it and joined to
+  // the mark after it is a sign, whatever stands before it.
+  const bool joined_to_mark = tokens[i].space_before && !tokens[i + 1].space_before;
+  if (through_mark) return is_word(tokens[i]) || joined_to_mark || apart_sign(tokens, i) == ApartSign::Sign;
   return at_mark && !is_word(tokens[i]) && apart_sign(tokens, i) == ApartSign::Sign;
 }
 
