@@ -243,7 +243,7 @@ bool reaches_no_value(const TokenList& tokens, std::size_t i, const SignRun& run
   const bool at_mark = run.number < tokens.size() && tokens[run.number].kind == TokenKind::Symbol;
   // "grade -(~)3 %": a minus set apart from the name before it and joined to
   // the mark after it is a sign, whatever stands before it.
-  const bool joined_to_mark = tokens[i].space_before && !tokens[i + 1].space_before;
+  const bool joined_to_mark = tokens[i].space_before && i + 1 < tokens.size() && !tokens[i + 1].space_before;
   if (through_mark) return is_word(tokens[i]) || joined_to_mark || apart_sign(tokens, i) == ApartSign::Sign;
   return at_mark && !is_word(tokens[i]) && apart_sign(tokens, i) == ApartSign::Sign;
 }
