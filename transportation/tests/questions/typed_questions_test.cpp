@@ -219,6 +219,11 @@ TEST(TypedQuestions, BlindWorkingTablesAreNeverSolvedWrong) {
     EXPECT_GE(rows.size(), shorter != kShorter.end() ? shorter->second : 100u) << table;
     read_table(rows, table);
   }
+  // Later working tables are held to no misread here only: expanding them in
+  // every generated table as well would lengthen the test run by a third.
+  for (const char* table : {"set_ad.tsv", "set_al.tsv", "set_an.tsv", "set_ao.tsv"}) {
+    read_table(load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table), table);
+  }
   // Questions of other fields in transport words, numbers and units: each is refused.
   const std::vector<TypedQuestion> off_topic = load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/offtopic_p.tsv");
   EXPECT_EQ(off_topic.size(), 25u);
