@@ -295,16 +295,20 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     remark.words = plain_words(tokens, mark + 1, *close);
   } else if (is_spaced_dash(tokens, mark) || (is_symbol(t, "/") && t.space_before)) {
     // The tail ends with the clause, or where a word opens the next thought ("- zorp with 4 % ...").
-    std::size_t end = mark + 1;
-    while (!ends_tail(tokens, end)) ++end;
-    // "55 mph / obstacle at 300 ft / PRT 2.5 s": a slash set apart on both
-    // sides parts the entries of a run; joined to its word ("/zorp") it remarks.
-    const bool parts_entries = t.text == "/" && mark + 1 < tokens.size() && tokens[mark + 1].space_before;
-    if (!parts_entries) end = before_phrase_of_value(tokens, mark + 1, end);
+    std::size_t tail_end = mark + 1;
+    while (!ends_tail(tokens, tail_end)) ++tail_end;
+    const std::size_t end = before_phrase_of_value(tokens, mark + 1, tail_end);
     remark.last = end;
     remark.words = plain_words(tokens, mark + 1, end);
-    // "4 s / lane": the slash says per, as joined to the unit ("4 s/lane").
-    if (t.text == "/") {
+    // "55 mph / obstacle at 300 ft / PRT 2.5 s": a slash set apart on both
+    // sides before the phrase of another value parts the entries of a run, so
+    // the words up to that phrase may name the next entry as well as remark
+    // on this value: they say no "per", and any of them the reader does not
+    // know still doubts this value. Joined to its word ("/zorp"), or where
+    // no value follows ("4 s / lane"), the slash says per, as joined to the
+    // unit ("4 s/lane").
+    const bool parts_entries = t.text == "/" && mark + 1 < tokens.size() && tokens[mark + 1].space_before;
+    if (t.text == "/" && !(parts_entries && end != tail_end)) {
       Token slash = t;
       slash.space_before = false;
       if (!remark.words.empty()) remark.words.front().space_before = false;
