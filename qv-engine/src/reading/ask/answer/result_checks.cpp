@@ -53,14 +53,23 @@ StringSet bounded_inputs(const pack::Procedure& procedure, const std::string& me
   return symbols;
 }
 
-// The bounds of a result that bounds one way; none for one that bounds
-// nothing or both ways ("S < L or S > L").
-std::vector<Bound> one_way_bounds(const std::string& meaning) {
+std::vector<Bound> read_one_way_bounds(const std::string& meaning) {
   std::vector<Bound> stated = bounds_of_meaning(meaning);
   const bool lower = std::any_of(stated.begin(), stated.end(), is_lower);
   const bool upper = std::any_of(stated.begin(), stated.end(), is_upper);
   if (lower && upper) stated.clear();
   return stated;
+}
+
+// The bounds of a result that bounds one way; none for one that bounds
+// nothing or both ways ("S < L or S > L"). The checks ask of every result's
+// meaning for each answer: each thread reads a meaning once.
+const std::vector<Bound>& one_way_bounds(const std::string& meaning) {
+  constexpr std::size_t kMostRemembered = 4096;
+  thread_local std::unordered_map<std::string, std::vector<Bound>> remembered;
+  if (auto found = remembered.find(meaning); found != remembered.end()) return found->second;
+  if (remembered.size() >= kMostRemembered) remembered.clear();
+  return remembered.emplace(meaning, read_one_way_bounds(meaning)).first->second;
 }
 
 }  // namespace
