@@ -1241,7 +1241,6 @@ void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
   const JsonValue* implied = ctx.pack.terms.find("implied");
   const JsonArray* entries = implied ? implied->as_array() : nullptr;
   if (entries == nullptr) return;
-  const std::vector<std::string> words = token_words(ctx.tokens);
   static const units::Dimension kSpeed = units::parse_unit("m/s").value().dim;
   std::vector<const pack::InputSpec*> speeds;
   for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
@@ -1250,6 +1249,7 @@ void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
   }
   const std::optional<InitialAndFinal> pair = initial_and_final(speeds);
   if (!pair) return;
+  const std::vector<std::string> words = token_words(ctx.tokens);
   const pack::InputSpec* found = nullptr;
   for (const JsonValue& entry : *entries) {
     if (pack::member_text(entry, "kind") != "speed" || !phrase_occurs(words, pack::member_text(entry, "phrase"))) continue;
@@ -1310,6 +1310,16 @@ void check_braking_stated(const ReaderContext& ctx, Reading& reading) {
 }
 
 void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
+  std::optional<std::string> stated_start;
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* input = input_of_symbol(ctx.procedure, symbol);
+    if (input == nullptr || !input->meaning.starts_with("initial speed")) continue;
+    const std::string* text = std::get_if<std::string>(&value);
+    if (text != nullptr && *text == "0 m/s") return;  // the start from rest is read
+    stated_start = symbol;
+  }
+  // Only a stated starting speed can be at odds with the words: they are read for it alone.
+  if (!stated_start) return;
   const JsonValue* implied = ctx.pack.terms.find("implied");
   const JsonArray* entries = implied ? implied->as_array() : nullptr;
   if (entries == nullptr) return;
@@ -1319,19 +1329,9 @@ void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
            phrase_occurs(words, pack::member_text(entry, "phrase"));
   });
   if (!starts_at_rest) return;
-  std::optional<std::string> stated_start;
-  for (const auto& [symbol, value] : reading.inputs) {
-    const pack::InputSpec* input = input_of_symbol(ctx.procedure, symbol);
-    if (input == nullptr || !input->meaning.starts_with("initial speed")) continue;
-    const std::string* text = std::get_if<std::string>(&value);
-    if (text != nullptr && *text == "0 m/s") return;  // the start from rest is read
-    stated_start = symbol;
-  }
-  if (stated_start) {
-    doubt_value(reading, ValueDoubt{*stated_start,
-                                    "the question starts from rest, where this capability starts at the speed " + *stated_start,
-                                    {}});
-  }
+  doubt_value(reading, ValueDoubt{*stated_start,
+                                  "the question starts from rest, where this capability starts at the speed " + *stated_start,
+                                  {}});
 }
 
 }  // namespace
