@@ -263,6 +263,27 @@ bool ends_tail(const TokenList& tokens, std::size_t k) {
   return is_word_at(tokens, k) && opens_next_thought(tokens[k].lower);
 }
 
+// The first value in [first, end), or `end`.
+std::size_t first_value_in(const TokenList& tokens, std::size_t first, std::size_t end) {
+  std::size_t value = first;
+  while (value < end && tokens[value].kind != TokenKind::Number && tokens[value].kind != TokenKind::List) ++value;
+  return value;
+}
+
+// "phase" and "phases": the same noun, one or more.
+bool same_noun(std::string_view one, std::string_view other) {
+  if (one.size() > other.size()) std::swap(one, other);
+  return other == one || (other.starts_with(one) && (other.substr(one.size()) == "s" || other.substr(one.size()) == "es"));
+}
+
+// "/ phase of the 3 phases": the words before the phrase [first, end) end on
+// the noun that the value after them, before `tail`, counts.
+bool item_counted_after(const TokenList& tokens, std::size_t first, std::size_t end, std::size_t tail) {
+  const std::size_t value = first_value_in(tokens, end, tail);
+  return end > first && value + 1 < tail && is_word_at(tokens, end - 1) && is_word_at(tokens, value + 1) &&
+         same_noun(tokens[end - 1].lower, tokens[value + 1].lower);
+}
+
 // The end of a remark's tail that starts at `first`: the first token that ends it.
 std::size_t tail_end(const TokenList& tokens, std::size_t first) {
   std::size_t end = first;
@@ -278,8 +299,7 @@ std::size_t tail_end(const TokenList& tokens, std::size_t first) {
 // tail whose words run straight into the value ("- deceleration 3.4 m/s2")
 // names that value, and stays whole.
 std::size_t before_phrase_of_value(const TokenList& tokens, std::size_t first, std::size_t end) {
-  std::size_t value = first;
-  while (value < end && tokens[value].kind != TokenKind::Number && tokens[value].kind != TokenKind::List) ++value;
+  const std::size_t value = first_value_in(tokens, first, end);
   if (value == end) return end;
   std::size_t cut = value;
   while (cut > first && is_word_at(tokens, cut - 1) && !is_phrase_opener(tokens[cut - 1].lower)) --cut;
@@ -316,11 +336,13 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     // sides before the phrase of another value parts the entries of a run, so
     // the words up to that phrase may name the next entry as well as remark
     // on this value: they say no "per", and any of them the reader does not
-    // know still doubts this value. Joined to its word ("/zorp"), or where
-    // no value follows ("4 s / lane"), the slash says per, as joined to the
-    // unit ("4 s/lane").
-    const bool parts_entries = t.text == "/" && mark + 1 < tokens.size() && tokens[mark + 1].space_before;
-    if (t.text == "/" && !(parts_entries && end != tail)) {
+    // know still doubts this value. Joined to its word ("/zorp"), where no
+    // value follows ("4 s / lane"), or before a count of its item ("4 s /
+    // phase of the 3 phases"), the slash says per, as joined to the unit
+    // ("4 s/lane").
+    const bool parts_entries = t.text == "/" && mark + 1 < tokens.size() && tokens[mark + 1].space_before &&
+                               end != tail && !item_counted_after(tokens, mark + 1, end, tail);
+    if (t.text == "/" && !parts_entries) {
       Token slash = t;
       slash.space_before = false;
       if (!remark.words.empty()) remark.words.front().space_before = false;
