@@ -1,6 +1,7 @@
 #pragma once
 // Unicode white space and case for the readers of inputs.
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -33,5 +34,12 @@ inline bool same_short_text(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+// Hashes a text as a view: a map keyed by strings with this hash and
+// std::equal_to<> looks a text up without making a string of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "values/chars.h"
@@ -1121,7 +1122,15 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 }
 
 bool phrase_occurs(const std::vector<std::string>& words, std::string_view phrase) {
-  return contains_run(words, phrase_words(phrase));
+  // The phrases are the model's few terms, looked for in every reading: each thread keeps their words.
+  thread_local std::unordered_map<std::string, std::vector<std::string>> remembered;
+  std::string key(phrase);
+  auto found = remembered.find(key);
+  if (found == remembered.end()) {
+    if (remembered.size() >= 4096) remembered.clear();
+    found = remembered.emplace(std::move(key), phrase_words(phrase)).first;
+  }
+  return contains_run(words, found->second);
 }
 
 std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "values/tokens.h"
+#include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
@@ -109,19 +112,26 @@ std::vector<std::string> read_content_words(std::string_view text) {
 constexpr std::size_t kRememberedTexts = 4096;
 constexpr std::size_t kLongestRememberedText = 1000;
 
-}  // namespace
 
-std::vector<std::string> content_words(std::string_view text) {
-  if (text.size() > kLongestRememberedText) return read_content_words(text);
-  thread_local std::unordered_map<std::string, std::vector<std::string>> remembered;
-  std::string key(text);
-  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+// The words of `text` as read last: valid until the next text is read.
+const std::vector<std::string>& remembered_content_words(std::string_view text) {
+  if (text.size() > kLongestRememberedText) {
+    thread_local std::vector<std::string> long_text;
+    long_text = read_content_words(text);
+    return long_text;
+  }
+  thread_local std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>> remembered;
+  if (auto found = remembered.find(text); found != remembered.end()) return found->second;
   if (remembered.size() >= kRememberedTexts) remembered.clear();
-  return remembered.emplace(std::move(key), read_content_words(text)).first->second;
+  return remembered.emplace(std::string(text), read_content_words(text)).first->second;
 }
 
+}  // namespace
+
+std::vector<std::string> content_words(std::string_view text) { return remembered_content_words(text); }
+
 void add_content_words(StringSet& set, std::string_view text) {
-  for (std::string& word : content_words(text)) set.insert(std::move(word));
+  for (const std::string& word : remembered_content_words(text)) set.insert(word);
 }
 
 std::vector<std::string> symbol_pieces(std::string_view symbol) {
