@@ -16,6 +16,7 @@
 #include "ask/reader/target.h"
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
+#include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "units/units.h"
@@ -65,11 +66,8 @@ std::vector<Bound> read_one_way_bounds(const std::string& meaning) {
 // nothing or both ways ("S < L or S > L"). The checks ask of every result's
 // meaning for each answer: each thread reads a meaning once.
 const std::vector<Bound>& one_way_bounds(const std::string& meaning) {
-  constexpr std::size_t kMostRemembered = 4096;
-  thread_local std::unordered_map<std::string, std::vector<Bound>> remembered;
-  if (auto found = remembered.find(meaning); found != remembered.end()) return found->second;
-  if (remembered.size() >= kMostRemembered) remembered.clear();
-  return remembered.emplace(meaning, read_one_way_bounds(meaning)).first->second;
+  thread_local TextMemo<std::vector<Bound>> memo;
+  return remembered(memo, meaning, read_one_way_bounds);
 }
 
 }  // namespace
@@ -1036,11 +1034,8 @@ std::vector<QuantityName> read_names_of_quantity(const std::string& meaning) {
 
 // Meanings are few and read for every answer: each thread keeps their names.
 const std::vector<QuantityName>& names_of_quantity(const std::string& meaning) {
-  constexpr std::size_t kMostRemembered = 4096;
-  thread_local std::unordered_map<std::string, std::vector<QuantityName>> remembered;
-  if (auto found = remembered.find(meaning); found != remembered.end()) return found->second;
-  if (remembered.size() >= kMostRemembered) remembered.clear();
-  return remembered.emplace(meaning, read_names_of_quantity(meaning)).first->second;
+  thread_local TextMemo<std::vector<QuantityName>> memo;
+  return remembered(memo, meaning, read_names_of_quantity);
 }
 
 Quantity quantity(const pack::Pack& pack, const std::string& meaning, StringSet words, const std::string& kind) {

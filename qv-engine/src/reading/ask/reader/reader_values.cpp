@@ -137,11 +137,8 @@ std::vector<MeaningUnit> read_units_of_meaning(const std::string& meaning) {
 // "spot speeds in km/h": the units an input's meaning names after "in", in
 // order. Meanings are few and asked of for every value: each thread keeps them.
 const std::vector<MeaningUnit>& units_of_meaning(const std::string& meaning) {
-  constexpr std::size_t kMostRemembered = 4096;
-  thread_local std::unordered_map<std::string, std::vector<MeaningUnit>> remembered;
-  if (auto found = remembered.find(meaning); found != remembered.end()) return found->second;
-  if (remembered.size() >= kMostRemembered) remembered.clear();
-  return remembered.emplace(meaning, read_units_of_meaning(meaning)).first->second;
+  thread_local TextMemo<std::vector<MeaningUnit>> memo;
+  return remembered(memo, meaning, read_units_of_meaning);
 }
 
 }  // namespace

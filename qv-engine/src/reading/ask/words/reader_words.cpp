@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "values/chars.h"
+#include "text/text_util.h"
 #include "text/utf8.h"
 #include "units/units.h"
 
@@ -1123,14 +1124,8 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 
 bool phrase_occurs(const std::vector<std::string>& words, std::string_view phrase) {
   // The phrases are the model's few terms, looked for in every reading: each thread keeps their words.
-  thread_local std::unordered_map<std::string, std::vector<std::string>> remembered;
-  std::string key(phrase);
-  auto found = remembered.find(key);
-  if (found == remembered.end()) {
-    if (remembered.size() >= 4096) remembered.clear();
-    found = remembered.emplace(std::move(key), phrase_words(phrase)).first;
-  }
-  return contains_run(words, found->second);
+  thread_local TextMemo<std::vector<std::string>> memo;
+  return contains_run(words, remembered(memo, phrase, phrase_words));
 }
 
 std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,

@@ -109,7 +109,6 @@ std::vector<std::string> read_content_words(std::string_view text) {
 
 // The readers ask for the words of the same names, meanings and keywords
 // many times per question, so each thread keeps the short texts it has read.
-constexpr std::size_t kRememberedTexts = 4096;
 constexpr std::size_t kLongestRememberedText = 1000;
 
 
@@ -120,10 +119,8 @@ const std::vector<std::string>& remembered_content_words(std::string_view text) 
     long_text = read_content_words(text);
     return long_text;
   }
-  thread_local std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>> remembered;
-  if (auto found = remembered.find(text); found != remembered.end()) return found->second;
-  if (remembered.size() >= kRememberedTexts) remembered.clear();
-  return remembered.emplace(std::string(text), read_content_words(text)).first->second;
+  thread_local TextMemo<std::vector<std::string>> memo;
+  return remembered(memo, text, read_content_words);
 }
 
 }  // namespace
