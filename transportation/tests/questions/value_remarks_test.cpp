@@ -104,6 +104,57 @@ TEST(ValueRemarks, RemarksInBracketsAfterDashesAndSlashesAreAppliedOrAskedBack) 
   }
 }
 
+// A remark after a mark that runs on to another value is read to its own end
+// as at the end of a clause, whatever mark opens it and whatever kind of value
+// stands on either side: a word no reader reads is asked back naming it. A
+// slash set apart between named entries, and the slashes of units, still read.
+TEST(ValueRemarks, ARemarkRunningOnToAnotherValueIsReadToItsEnd) {
+  struct Case {
+    const char* question;
+    const char* input;    // the input the remark stands beside
+    double read = kAskedOnly;  // its value in SI where the question reads; NaN where it is asked back naming zorp
+  };
+  const Case cases[] = {
+      // A spaced slash, before a phrase of the next value (time, speed, flow, grade, list entry, link, count).
+      {"Webster: lost time 4 s / zorp of the 3 phases, critical ratios 0.25, 0.3, 0.2", "L"},
+      {"Superelevation for 90 km/h / zorp on a 300 m radius with side friction 0.14", "v"},
+      {"M/M/c: service 800 veh/h / zorp of the 3 booths, arrivals 600 veh/h. Wq?", "mu"},
+      {"Crest vertical curve length: g1 = +3 %, g2 = -2 % / zorp at 180 m sight distance", "g2"},
+      {"Webster Co, critical flow ratios 0.28, 0.20 / zorp at 0.15, L 16 s", "y"},
+      {"fastest route A to D? links A-B 5 km @ 50 km/h, B-D 8 km / zorp at 80, A-C 4 km @ 40, C-D 12 km @ 100",
+       "roads"},
+      {"speed 55 mph / zorp at 300 ft / PRT 2.5 s / f = 0.35 / grade -3% -> impact speed?", "v"},
+      {"Braking distance: speed 80 km/h/ zorp at a deceleration of 5 m/s2", "v"},
+      // The next value's phrase opened by an article, or by the mark again.
+      {"Braking distance at 80 km/h - zorp the deceleration 5 m/s2", "v"},
+      {"Braking distance at 80 km/h / zorp / deceleration 5 m/s2", "v"},
+      {"Braking distance at 80 km/h - zorp - deceleration 5 m/s2", "v"},
+      // A pair or a bracket left open runs on as a dash does.
+      {"Braking distance at 80 km/h <zorp at a deceleration of 5 m/s2", "v"},
+      {"Braking distance at 80 km/h \u00ABzorp at a deceleration of 5 m/s2", "v"},
+      {"Braking distance: speed 80 km/h (zorp at a deceleration of 5 m/s2", "v"},
+      {"Braking distance: speed 80 km/h [zorp at a deceleration of 5 m/s2", "v"},
+      // Read: a slash set apart between named entries, before a count of its item, and in units.
+      {"speed 55 mph / obstacle at 300 ft / PRT 2.5 s / f = 0.35 / grade -3% -> impact speed?", "v", 55 * 0.44704},
+      {"Webster: lost time 4 s / phase of the 3 phases, critical ratios 0.25, 0.3, 0.2", "L", 12.0},
+      {"M/M/c: 3 booths, arrivals 600 veh/h, service 800 veh/h / booth. Wq?", "mu", 800.0 / 3600.0},
+      {"Braking distance at 80 km/h / measured at a deceleration of 5 m/s\u00B2", "v", 80.0 / 3.6},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    if (std::isnan(c.read)) {
+      EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+      EXPECT_TRUE(holds(member(answer, "message"), "zorp")) << c.question << "\n" << qv::json_write(answer);
+      EXPECT_EQ(question_tests::input_of(answer, c.input), "<absent>") << c.question << "\n" << qv::json_write(answer);
+      continue;
+    }
+    ASSERT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    const std::optional<double> si = solved_si_value(answer, c.input);
+    ASSERT_TRUE(si.has_value()) << c.question << "\n" << qv::json_write(answer);
+    EXPECT_TRUE(close(*si, c.read)) << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
 // "per tyre" of an axle's stiffness, "per km" of a grade: an item the input
 // is not of; and a made-up item beside a link weight, a count, a table cell.
 TEST(ValueRemarks, AnItemNoInputIsOfIsAskedBackBesideEveryKindOfValue) {

@@ -1,9 +1,12 @@
 #pragma once
 // Unicode white space and case for the readers of inputs.
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace qv {
 
@@ -32,6 +35,30 @@ inline bool same_short_text(std::string_view a, std::string_view b) {
     if (a[i] != b[i]) return false;
   }
   return true;
+}
+
+// Hashes a text as a view: a map keyed by strings with this hash and
+// std::equal_to<> looks a text up without making a string of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
+// What was read of short texts asked for again and again (the model's
+// meanings, names and phrases), kept by text.
+template <typename Value>
+using TextMemo = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+// What `read` makes of `text`, read once and kept in `memo` (a thread's own),
+// which is emptied when full. The reference holds until the next call on `memo`.
+template <typename Value, typename Read>
+const Value& remembered(TextMemo<Value>& memo, std::string_view text, Read&& read) {
+  constexpr std::size_t kMostRemembered = 4096;
+  if (auto found = memo.find(text); found != memo.end()) return found->second;
+  if (memo.size() >= kMostRemembered) memo.clear();
+  std::string key(text);
+  Value value = read(key);
+  return memo.emplace(std::move(key), std::move(value)).first->second;
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "pymath/kernels.h"
+#include "text/text_util.h"
 #include "text/utf8.h"
 #include "units/unit_lexer.h"
 #include "units/unit_table.h"
@@ -140,12 +141,6 @@ TextResult<Unit> parse_unit_text(std::string_view text) {
 // Bounded: emptied when full; texts longer than any unit are not kept.
 constexpr std::size_t kRememberedUnits = 256;
 constexpr std::size_t kLongestRememberedText = 4 * kMaxUnitChars;
-
-// Looks a text up without making a string of it.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-};
 
 }  // namespace
 

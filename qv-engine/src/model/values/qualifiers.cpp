@@ -263,19 +263,50 @@ bool ends_tail(const TokenList& tokens, std::size_t k) {
   return is_word_at(tokens, k) && opens_next_thought(tokens[k].lower);
 }
 
-// "- all booths together at 3 booths", "- zorp on a 300 m radius": a tail
-// that runs on to another value ends before the phrase that opens it (its
-// preposition or article), so the remark is read to its own end as at the
-// end of a clause. A tail whose words run straight into the value ("-
-// deceleration 3.4 m/s2") names that value, and stays whole.
-std::size_t before_phrase_of_value(const TokenList& tokens, std::size_t first, std::size_t end) {
+// The first value in [first, end), or `end`.
+std::size_t first_value_in(const TokenList& tokens, std::size_t first, std::size_t end) {
   std::size_t value = first;
   while (value < end && tokens[value].kind != TokenKind::Number && tokens[value].kind != TokenKind::List) ++value;
+  return value;
+}
+
+// "phase" and "phases": the same noun, one or more.
+bool same_noun(std::string_view one, std::string_view other) {
+  if (one.size() > other.size()) std::swap(one, other);
+  return other == one || (other.starts_with(one) && (other.substr(one.size()) == "s" || other.substr(one.size()) == "es"));
+}
+
+// "/ phase of the 3 phases": the words before the phrase [first, end) end on
+// the noun that the value after them, before `tail`, counts.
+bool item_counted_after(const TokenList& tokens, std::size_t first, std::size_t end, std::size_t tail) {
+  const std::size_t value = first_value_in(tokens, end, tail);
+  return end > first && value + 1 < tail && is_word_at(tokens, end - 1) && is_word_at(tokens, value + 1) &&
+         same_noun(tokens[end - 1].lower, tokens[value + 1].lower);
+}
+
+// The end of a remark's tail that starts at `first`: the first token that ends it.
+std::size_t tail_end(const TokenList& tokens, std::size_t first) {
+  std::size_t end = first;
+  while (!ends_tail(tokens, end)) ++end;
+  return end;
+}
+
+// "- all booths together at 3 booths", "- zorp on a 300 m radius", "- zorp
+// the deceleration 5 m/s2", "- zorp - deceleration 5 m/s2": a tail that runs
+// on to another value ends before the phrase that opens it (its preposition
+// or article, or a mark of its own, back over the words that name the
+// value), so the remark is read to its own end as at the end of a clause. A
+// tail whose words run straight into the value ("- deceleration 3.4 m/s2")
+// names that value, and stays whole.
+std::size_t before_phrase_of_value(const TokenList& tokens, std::size_t first, std::size_t end) {
+  const std::size_t value = first_value_in(tokens, first, end);
   if (value == end) return end;
   std::size_t cut = value;
+  while (cut > first && is_word_at(tokens, cut - 1) && !is_phrase_opener(tokens[cut - 1].lower)) --cut;
+  if (cut == first) return end;
+  if (tokens[cut - 1].kind == TokenKind::Symbol) return cut - 1 > first ? cut - 1 : end;
   while (cut > first && is_word_at(tokens, cut - 1) && is_phrase_opener(tokens[cut - 1].lower)) --cut;
-  const bool words_before = cut > first && cut < value;
-  return words_before ? cut : end;
+  return cut > first ? cut : end;
 }
 
 // Where the remark that starts at `mark` ends, and its words.
@@ -289,22 +320,29 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     remark.last = mark + 1;
     remark.words = tokenize_list_entries(t.text);
   } else if (is_symbol(t, "(") || is_symbol(t, "[") || is_symbol(t, "{")) {
+    // A bracket left open ("(zorp at 300 m") runs on as a dash does.
     const std::optional<std::size_t> close = closing_bracket(tokens, mark);
-    if (!close) return std::nullopt;
-    remark.last = *close + 1;
-    remark.words = plain_words(tokens, mark + 1, *close);
-  } else if (is_spaced_dash(tokens, mark) || (is_symbol(t, "/") && t.space_before)) {
-    // The tail ends with the clause, or where a word opens the next thought ("- zorp with 4 % ...").
-    std::size_t end = mark + 1;
-    while (!ends_tail(tokens, end)) ++end;
-    // "55 mph / obstacle at 300 ft / PRT 2.5 s": a slash set apart on both
-    // sides parts the entries of a run; joined to its word ("/zorp") it remarks.
-    const bool parts_entries = t.text == "/" && mark + 1 < tokens.size() && tokens[mark + 1].space_before;
-    if (!parts_entries) end = before_phrase_of_value(tokens, mark + 1, end);
+    remark.last = close ? *close + 1 : before_phrase_of_value(tokens, mark + 1, tail_end(tokens, mark + 1));
+    remark.words = plain_words(tokens, mark + 1, close ? *close : remark.last);
+  } else if (is_spaced_dash(tokens, mark) || is_symbol(t, "/")) {
+    // A slash joined on both sides is the unit's or says per ("kg/wheel"): the readers of units and qualifiers take it.
+    const bool set_apart = t.space_before || (mark + 1 < tokens.size() && tokens[mark + 1].space_before);
+    if (!set_apart) return std::nullopt;
+    const std::size_t tail = tail_end(tokens, mark + 1);
+    const std::size_t end = before_phrase_of_value(tokens, mark + 1, tail);
     remark.last = end;
     remark.words = plain_words(tokens, mark + 1, end);
-    // "4 s / lane": the slash says per, as joined to the unit ("4 s/lane").
-    if (t.text == "/") {
+    // "55 mph / obstacle at 300 ft / PRT 2.5 s": a slash set apart on both
+    // sides before the phrase of another value parts the entries of a run, so
+    // the words up to that phrase may name the next entry as well as remark
+    // on this value: they say no "per", and any of them the reader does not
+    // know still doubts this value. Joined to its word ("/zorp"), where no
+    // value follows ("4 s / lane"), or before a count of its item ("4 s /
+    // phase of the 3 phases"), the slash says per, as joined to the unit
+    // ("4 s/lane").
+    const bool parts_entries = t.text == "/" && mark + 1 < tokens.size() && tokens[mark + 1].space_before &&
+                               end != tail && !item_counted_after(tokens, mark + 1, end, tail);
+    if (t.text == "/" && !parts_entries) {
       Token slash = t;
       slash.space_before = false;
       if (!remark.words.empty()) remark.words.front().space_before = false;
@@ -323,9 +361,10 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     while (first_word < tokens.size() && is_symbol(tokens[first_word], t.text)) ++first_word;  // "::"
     std::size_t end = first_word;
     while (!ends_tail(tokens, end) && !is_symbol(tokens[end], partner.value_or(t.text))) ++end;
-    if (!partner) end = before_phrase_of_value(tokens, first_word, end);
-    const bool closed = end < tokens.size() && is_symbol(tokens[end], partner.value_or(t.text));
-    remark.last = closed && partner ? end + 1 : end;
+    // A pair left open ("<zorp at 300 m") runs on as a single mark does.
+    const bool closed = partner && end < tokens.size() && is_symbol(tokens[end], *partner);
+    if (!closed) end = before_phrase_of_value(tokens, first_word, end);
+    remark.last = closed ? end + 1 : end;
     remark.words = plain_words(tokens, first_word, end);
   } else {
     return std::nullopt;

@@ -496,8 +496,8 @@ std::vector<Reading> sibling_readings(const pack::Pack& pack, const AskIndex& in
   for (const pack::Procedure& procedure : pack.procedures) {
     const bool read = std::any_of(readings.begin(), readings.end(),
                                   [&](const Reading& r) { return r.capability == procedure.key; });
-    if (read || procedure.inputs.empty() || output_saying(procedure, asked) == nullptr) continue;
-    if (!std::all_of(procedure.inputs.begin(), procedure.inputs.end(), filled)) continue;
+    if (read || procedure.inputs.empty() || !std::all_of(procedure.inputs.begin(), procedure.inputs.end(), filled)) continue;
+    if (output_saying(procedure, asked) == nullptr) continue;
     siblings.push_back(read_with_capability(pack, index, procedure, tokens));
   }
   return siblings;

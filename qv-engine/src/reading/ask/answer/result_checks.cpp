@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "ask/reader/target.h"
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
+#include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "units/units.h"
@@ -52,14 +54,20 @@ StringSet bounded_inputs(const pack::Procedure& procedure, const std::string& me
   return symbols;
 }
 
-// The bounds of a result that bounds one way; none for one that bounds
-// nothing or both ways ("S < L or S > L").
-std::vector<Bound> one_way_bounds(const std::string& meaning) {
+std::vector<Bound> read_one_way_bounds(const std::string& meaning) {
   std::vector<Bound> stated = bounds_of_meaning(meaning);
   const bool lower = std::any_of(stated.begin(), stated.end(), is_lower);
   const bool upper = std::any_of(stated.begin(), stated.end(), is_upper);
   if (lower && upper) stated.clear();
   return stated;
+}
+
+// The bounds of a result that bounds one way; none for one that bounds
+// nothing or both ways ("S < L or S > L"). The checks ask of every result's
+// meaning for each answer: each thread reads a meaning once.
+const std::vector<Bound>& one_way_bounds(const std::string& meaning) {
+  thread_local TextMemo<std::vector<Bound>> memo;
+  return remembered(memo, meaning, read_one_way_bounds);
 }
 
 }  // namespace
@@ -1026,11 +1034,8 @@ std::vector<QuantityName> read_names_of_quantity(const std::string& meaning) {
 
 // Meanings are few and read for every answer: each thread keeps their names.
 const std::vector<QuantityName>& names_of_quantity(const std::string& meaning) {
-  constexpr std::size_t kMostRemembered = 4096;
-  thread_local std::unordered_map<std::string, std::vector<QuantityName>> remembered;
-  if (auto found = remembered.find(meaning); found != remembered.end()) return found->second;
-  if (remembered.size() >= kMostRemembered) remembered.clear();
-  return remembered.emplace(meaning, read_names_of_quantity(meaning)).first->second;
+  thread_local TextMemo<std::vector<QuantityName>> memo;
+  return remembered(memo, meaning, read_names_of_quantity);
 }
 
 Quantity quantity(const pack::Pack& pack, const std::string& meaning, StringSet words, const std::string& kind) {
@@ -1049,6 +1054,40 @@ Quantity output_quantity(const pack::Pack& pack, const pack::OutputSpec& output)
   StringSet words = output_word_set(output);
   words.insert(normalize_word(utf8_lower(output.symbol)));
   return quantity(pack, output.meaning, std::move(words), output.kind);
+}
+
+using QuantityRefs = std::vector<std::reference_wrapper<const Quantity>>;
+
+StringSet capability_words_all(const pack::Procedure& procedure);
+
+// The quantities of one capability and all its words, in its inputs' and
+// outputs' order.
+struct CapabilityQuantities {
+  std::vector<Quantity> inputs;
+  std::vector<Quantity> outputs;
+  WordFamily words;
+};
+
+// Every answer weighs the quantities of the capabilities it was read
+// against: each thread reads a capability's once.
+const CapabilityQuantities& capability_quantities(const pack::Pack& pack, const pack::Procedure& procedure) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local std::unordered_map<const pack::Procedure*, CapabilityQuantities> remembered;
+  if (read != &pack) {
+    remembered.clear();
+    read = &pack;
+  }
+  if (auto found = remembered.find(&procedure); found != remembered.end()) return found->second;
+  CapabilityQuantities quantities;
+  for (const pack::InputSpec& input : procedure.inputs) quantities.inputs.push_back(input_quantity(pack, input));
+  for (const pack::OutputSpec& output : procedure.outputs) quantities.outputs.push_back(output_quantity(pack, output));
+  quantities.words = word_family(capability_words_all(procedure));
+  return remembered.emplace(&procedure, std::move(quantities)).first->second;
+}
+
+// The quantity of an input of the capability.
+const Quantity& own_quantity(const pack::Pack& pack, const pack::Procedure& procedure, const pack::InputSpec& input) {
+  return capability_quantities(pack, procedure).inputs[static_cast<std::size_t>(&input - procedure.inputs.data())];
 }
 
 // "ht", "spd", "wt": a word cut to its consonants.
@@ -1082,7 +1121,8 @@ bool names_word(const WordFamily& family, const std::string& word) {
                      [&](const std::string& w) { return w.size() > word.size() && w.compare(0, word.size(), word) == 0; });
 }
 
-bool names_any_quantity(const std::vector<Quantity>& quantities, const std::string& word) {
+template <typename Quantities>
+bool names_any_quantity(const Quantities& quantities, const std::string& word) {
   return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q.words, word); });
 }
 
@@ -1108,7 +1148,7 @@ bool before_article(const TokenList& tokens, std::size_t k) {
 
 // "stopping sight distance", "passing lane": a verb's "-ing" form right before
 // a word of a quantity's name is a word of that name, not a verb.
-bool modifies_name_after(const TokenList& tokens, std::size_t k, const std::vector<Quantity>& quantities) {
+bool modifies_name_after(const TokenList& tokens, std::size_t k, const QuantityRefs& quantities) {
   return tokens[k].lower.ends_with("ing") && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
          names_any_quantity(quantities, normalize_word(tokens[k + 1].lower));
 }
@@ -1120,7 +1160,7 @@ bool modifies_name_after(const TokenList& tokens, std::size_t k, const std::vect
 // length?"). A verb or joining word ends them ("... then 45 s"), unless it is
 // a word of a quantity's name ("passing sight distance", "arrival flow").
 std::vector<std::string> naming_words_after(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
-                                            const std::vector<Quantity>& quantities) {
+                                            const QuantityRefs& quantities) {
   std::size_t k = p + 1;
   while (k < tokens.size() && (in_unit[k] || (tokens[k].kind == TokenKind::Symbol && tokens[k].text == "%"))) ++k;
   if (k < tokens.size() && tokens[k].lower == "of") ++k;
@@ -1160,7 +1200,7 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
 // ("cycle" of "Webster cycle", "ht" of "eye height"), and each other word is
 // the name's or of no quantity weighed.
 bool phrase_gives_name(const std::vector<std::string>& phrase, const std::string& head, const QuantityName& name,
-                       const std::vector<Quantity>& weighed) {
+                       const QuantityRefs& weighed) {
   return names_word(word_family({name.head}), head) && std::all_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
            return names_word(name.words, word) || !names_any_quantity(weighed, word);
          });
@@ -1173,7 +1213,7 @@ bool phrase_gives_name(const std::vector<std::string>& phrase, const std::string
 // ramp" on the curve radius), or the other is a kind of it ("SSD" on the
 // required sight distance: both are distances).
 const Quantity* other_named(const std::vector<std::string>& phrase, const std::string& head, const Quantity& own,
-                            const std::vector<Quantity>& others) {
+                            const QuantityRefs& others) {
   if (phrase.empty() || names_word(own.words, head)) return nullptr;
   for (const std::string& word : phrase) {
     if (names_word(own.heads, word)) return nullptr;
@@ -1189,13 +1229,14 @@ const Quantity* other_named(const std::vector<std::string>& phrase, const std::s
 }
 
 // The inputs and outputs of the capabilities: the answer's and those it was weighed against.
-std::vector<Quantity> quantities_of(const pack::Pack& pack, const std::vector<std::string>& keys) {
-  std::vector<Quantity> quantities;
+QuantityRefs quantities_of(const pack::Pack& pack, const std::vector<std::string>& keys) {
+  QuantityRefs quantities;
   for (const std::string& key : keys) {
     const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key);
     if (procedure == nullptr) continue;
-    for (const pack::InputSpec& input : procedure->inputs) quantities.push_back(input_quantity(pack, input));
-    for (const pack::OutputSpec& output : procedure->outputs) quantities.push_back(output_quantity(pack, output));
+    const CapabilityQuantities& capability = capability_quantities(pack, *procedure);
+    quantities.insert(quantities.end(), capability.inputs.begin(), capability.inputs.end());
+    quantities.insert(quantities.end(), capability.outputs.begin(), capability.outputs.end());
   }
   return quantities;
 }
@@ -1756,15 +1797,14 @@ bool writes_symbol_of(const TokenList& tokens, std::size_t p, const pack::InputS
 // another quantity of the capabilities weighed: the doubt, or none. A verb
 // next to the value ("each booth serves 300 veh/h") is no name of it.
 std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pack::Procedure& procedure,
-                                                const std::vector<Quantity>& others, const TokenList& tokens,
+                                                const QuantityRefs& others, const TokenList& tokens,
                                                 const std::vector<bool>& in_unit, const std::string& symbol,
                                                 const RawInput& value, const std::vector<MadeValue>& made) {
   const pack::InputSpec* input = input_of_symbol(procedure, symbol);
   if (input == nullptr) return std::nullopt;
-  const Quantity own = input_quantity(pack, *input);
+  const Quantity& own = own_quantity(pack, procedure, *input);
   const std::vector<Quantity>& model = model_quantities(pack);
-  std::vector<Quantity> results;
-  for (const pack::OutputSpec& output : procedure.outputs) results.push_back(output_quantity(pack, output));
+  const std::vector<Quantity>& results = capability_quantities(pack, procedure).outputs;
   std::optional<ValueDoubt> doubt;
   bool named_own = false;
   for (std::size_t p = 0; p < tokens.size() && !named_own; ++p) {
@@ -1824,7 +1864,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       }
     }
     if (named == nullptr) {
-      const WordFamily capability = word_family(capability_words_all(procedure));
+      const WordFamily& capability = capability_quantities(pack, procedure).words;
       std::vector<std::string> phrase = qualified;
       std::string head = qualified.empty() ? std::string() : qualified.front();
       const std::optional<std::string> noun = noun_of_measure(tokens, in_unit, p);
@@ -1956,7 +1996,7 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
     }
   }
   if (asked.empty()) return std::nullopt;
-  const WordFamily own = word_family(capability_words_all(procedure));
+  const WordFamily& own = capability_quantities(pack, procedure).words;
   if (std::any_of(asked.begin(), asked.end(), [&](const std::string& word) {
         return names_word(own, word) || holds_word_or_verb(own.words, word);
       })) {
@@ -2201,7 +2241,7 @@ std::optional<ValueDoubt> value_measured_otherwise(const pack::Pack& pack, const
                                                    const std::string& symbol, const RawInput& value) {
   const pack::InputSpec* input = input_of_symbol(procedure, symbol);
   if (input == nullptr) return std::nullopt;
-  const Quantity own = input_quantity(pack, *input);
+  const Quantity& own = own_quantity(pack, procedure, *input);
   std::optional<ValueDoubt> doubt;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
@@ -2404,7 +2444,7 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   for (const std::string& key : weighed) {
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
   }
-  const std::vector<Quantity> others = quantities_of(pack, keys);
+  const QuantityRefs others = quantities_of(pack, keys);
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   std::vector<ValueDoubt> doubts;
   for (const auto& [symbol, value] : reading.inputs) {

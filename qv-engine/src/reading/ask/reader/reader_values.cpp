@@ -115,15 +115,40 @@ RawInput bare_fraction_value(const pack::InputSpec& input, double x, Reading& re
   return raw_float(percent->fraction);
 }
 
+namespace {
+
+struct MeaningUnit {
+  units::Unit unit;
+  bool in_words = false;  // written with letters ("in km/h"), not a mark alone ("in %")
+};
+
+std::vector<MeaningUnit> read_units_of_meaning(const std::string& meaning) {
+  const TokenList tokens = tokenize_question(meaning);
+  std::vector<MeaningUnit> named;
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].lower != "in") continue;
+    if (const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), i)) {
+      named.push_back(MeaningUnit{unit->unit, tokens[i + 1].kind == TokenKind::Word});
+    }
+  }
+  return named;
+}
+
+// "spot speeds in km/h": the units an input's meaning names after "in", in
+// order. Meanings are few and asked of for every value: each thread keeps them.
+const std::vector<MeaningUnit>& units_of_meaning(const std::string& meaning) {
+  thread_local TextMemo<std::vector<MeaningUnit>> memo;
+  return remembered(memo, meaning, read_units_of_meaning);
+}
+
+}  // namespace
+
 std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::optional<UnitReading>& written, double x) {
   if (!written || units::is_dimensionless(written->unit.dim)) return std::nullopt;
-  const TokenList meaning = tokenize_question(input.meaning);
-  for (std::size_t i = 0; i + 1 < meaning.size(); ++i) {
-    if (meaning[i].lower != "in" || meaning[i + 1].kind != TokenKind::Word) continue;
-    const std::optional<UnitReading> unit = read_unit_after(meaning.data(), meaning.size(), i);  // "km/h"
-    if (unit && unit->unit.offset == 0.0 && units::dimension_eq(unit->unit.dim, written->unit.dim)) {
-      if (written->unit.scale == unit->unit.scale) return x;  // "kmh" for km/h: the value as written
-      return x * written->unit.scale / unit->unit.scale;
+  for (const auto& [unit, in_words] : units_of_meaning(input.meaning)) {
+    if (in_words && unit.offset == 0.0 && units::dimension_eq(unit.dim, written->unit.dim)) {
+      if (written->unit.scale == unit.scale) return x;  // "kmh" for km/h: the value as written
+      return x * written->unit.scale / unit.scale;
     }
   }
   return std::nullopt;
@@ -132,13 +157,7 @@ std::optional<double> in_meaning_unit(const pack::InputSpec& input, const std::o
 namespace {
 
 // Whether the input's meaning names a unit ("spot speeds in km/h").
-bool meaning_names_unit(const pack::InputSpec& input) {
-  const TokenList meaning = tokenize_question(input.meaning);
-  for (std::size_t i = 0; i + 1 < meaning.size(); ++i) {
-    if (meaning[i].lower == "in" && read_unit_after(meaning.data(), meaning.size(), i)) return true;
-  }
-  return false;
-}
+bool meaning_names_unit(const pack::InputSpec& input) { return !units_of_meaning(input.meaning).empty(); }
 
 // A list input whose meaning lets one value stand for all ("service times in
 // s: one per customer, or one for all", "capacity of each interval, or one
@@ -1219,7 +1238,6 @@ void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
   const JsonValue* implied = ctx.pack.terms.find("implied");
   const JsonArray* entries = implied ? implied->as_array() : nullptr;
   if (entries == nullptr) return;
-  const std::vector<std::string> words = token_words(ctx.tokens);
   static const units::Dimension kSpeed = units::parse_unit("m/s").value().dim;
   std::vector<const pack::InputSpec*> speeds;
   for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number)) {
@@ -1228,6 +1246,7 @@ void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
   }
   const std::optional<InitialAndFinal> pair = initial_and_final(speeds);
   if (!pair) return;
+  const std::vector<std::string> words = token_words(ctx.tokens);
   const pack::InputSpec* found = nullptr;
   for (const JsonValue& entry : *entries) {
     if (pack::member_text(entry, "kind") != "speed" || !phrase_occurs(words, pack::member_text(entry, "phrase"))) continue;
@@ -1288,6 +1307,16 @@ void check_braking_stated(const ReaderContext& ctx, Reading& reading) {
 }
 
 void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
+  std::optional<std::string> stated_start;
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* input = input_of_symbol(ctx.procedure, symbol);
+    if (input == nullptr || !input->meaning.starts_with("initial speed")) continue;
+    const std::string* text = std::get_if<std::string>(&value);
+    if (text != nullptr && *text == "0 m/s") return;  // the start from rest is read
+    stated_start = symbol;
+  }
+  // Only a stated starting speed can be at odds with the words: they are read for it alone.
+  if (!stated_start) return;
   const JsonValue* implied = ctx.pack.terms.find("implied");
   const JsonArray* entries = implied ? implied->as_array() : nullptr;
   if (entries == nullptr) return;
@@ -1297,19 +1326,9 @@ void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
            phrase_occurs(words, pack::member_text(entry, "phrase"));
   });
   if (!starts_at_rest) return;
-  std::optional<std::string> stated_start;
-  for (const auto& [symbol, value] : reading.inputs) {
-    const pack::InputSpec* input = input_of_symbol(ctx.procedure, symbol);
-    if (input == nullptr || !input->meaning.starts_with("initial speed")) continue;
-    const std::string* text = std::get_if<std::string>(&value);
-    if (text != nullptr && *text == "0 m/s") return;  // the start from rest is read
-    stated_start = symbol;
-  }
-  if (stated_start) {
-    doubt_value(reading, ValueDoubt{*stated_start,
-                                    "the question starts from rest, where this capability starts at the speed " + *stated_start,
-                                    {}});
-  }
+  doubt_value(reading, ValueDoubt{*stated_start,
+                                  "the question starts from rest, where this capability starts at the speed " + *stated_start,
+                                  {}});
 }
 
 }  // namespace
@@ -1870,7 +1889,7 @@ std::optional<std::pair<std::size_t, std::size_t>> inputs_named_in_order(const T
 // names, and shortens the name of exactly one input, stands for the words it
 // shortens. Written right before or after the value, it names the value as
 // those words would.
-void complete_short_names(const std::vector<const pack::InputSpec*>& inputs, const std::vector<StringSet>& words,
+void complete_short_names(const std::vector<std::vector<std::string>>& names, const std::vector<StringSet>& words,
                           const AskIndex& index, std::vector<ContextWord>& context) {
   const std::size_t given = context.size();
   for (std::size_t k = 0; k < given; ++k) {
@@ -1879,12 +1898,12 @@ void complete_short_names(const std::vector<const pack::InputSpec*>& inputs, con
     const bool known = index.term_weights.count(cut) != 0;
     std::optional<std::vector<std::string>> whole;
     bool several = false;
-    for (std::size_t c = 0; c < inputs.size() && !several; ++c) {
+    for (std::size_t c = 0; c < names.size() && !several; ++c) {
       if (words[c].count(cut) != 0) {
         several = true;
         break;
       }
-      std::vector<std::string> shortened = words_shortened(cut, content_words(inputs[c]->meaning), known);
+      std::vector<std::string> shortened = words_shortened(cut, names[c], known);
       if (shortened.empty()) continue;
       several = whole && *whole != shortened;
       whole = std::move(shortened);
@@ -2008,6 +2027,9 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       for (const std::string& word : words_qualifying_symbol(output.meaning, input->symbol)) words.back().insert(word);
     }
   }
+  // The words of each input's meaning, which a short name may cut ("acc" of acceleration).
+  std::vector<std::vector<std::string>> names;
+  for (const pack::InputSpec* input : inputs) names.push_back(content_words(input->meaning));
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
 
   struct Stated {
@@ -2042,7 +2064,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         tokens[p + extra + 1].lower.ends_with("er")) {
       s.context.push_back(ContextWord{"difference", 1.5f});
     }
-    complete_short_names(inputs, words, ctx.index, s.context);
+    complete_short_names(names, words, ctx.index, s.context);
     // "40 arrivals per hour": the thing counted says which rate.
     // "30 cars arrive per hour": so does what they do, written within the rate.
     // "300 arrive each hour": or what they do alone, in a rate read from words.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "values/chars.h"
+#include "text/text_util.h"
 #include "text/utf8.h"
 #include "units/units.h"
 
@@ -1121,7 +1123,9 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 }
 
 bool phrase_occurs(const std::vector<std::string>& words, std::string_view phrase) {
-  return contains_run(words, phrase_words(phrase));
+  // The phrases are the model's few terms, looked for in every reading: each thread keeps their words.
+  thread_local TextMemo<std::vector<std::string>> memo;
+  return contains_run(words, remembered(memo, phrase, phrase_words));
 }
 
 std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,

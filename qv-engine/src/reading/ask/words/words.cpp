@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "values/tokens.h"
+#include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
@@ -106,22 +109,26 @@ std::vector<std::string> read_content_words(std::string_view text) {
 
 // The readers ask for the words of the same names, meanings and keywords
 // many times per question, so each thread keeps the short texts it has read.
-constexpr std::size_t kRememberedTexts = 4096;
 constexpr std::size_t kLongestRememberedText = 1000;
+
+
+// The words of `text` as read last: valid until the next text is read.
+const std::vector<std::string>& remembered_content_words(std::string_view text) {
+  if (text.size() > kLongestRememberedText) {
+    thread_local std::vector<std::string> long_text;
+    long_text = read_content_words(text);
+    return long_text;
+  }
+  thread_local TextMemo<std::vector<std::string>> memo;
+  return remembered(memo, text, read_content_words);
+}
 
 }  // namespace
 
-std::vector<std::string> content_words(std::string_view text) {
-  if (text.size() > kLongestRememberedText) return read_content_words(text);
-  thread_local std::unordered_map<std::string, std::vector<std::string>> remembered;
-  std::string key(text);
-  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
-  if (remembered.size() >= kRememberedTexts) remembered.clear();
-  return remembered.emplace(std::move(key), read_content_words(text)).first->second;
-}
+std::vector<std::string> content_words(std::string_view text) { return remembered_content_words(text); }
 
 void add_content_words(StringSet& set, std::string_view text) {
-  for (std::string& word : content_words(text)) set.insert(std::move(word));
+  for (const std::string& word : remembered_content_words(text)) set.insert(word);
 }
 
 std::vector<std::string> symbol_pieces(std::string_view symbol) {
