@@ -119,6 +119,24 @@ TEST(EverydayQuestions, InputsInEverydayWordsReachTheirCapability) {
   for (const Everyday& c : cases) expect_everyday(c);
 }
 
+// A capability named in a driver's or a surveyor's words ("slip road", "a
+// speed drop", "pick up speed", "85th %ile") is found by those words.
+TEST(EverydayQuestions, CapabilitiesInEverydayWordsAreFound) {
+  const Everyday cases[] = {
+      {"85th %ile: 52 61 58 47 66 55 70 49 63 57 km/h", "transport_spot_speed_percentiles", "p85", {}, "speeds",
+       "[52,61,58,47,66,55,70,49,63,57]"},
+      {"how long a slip road (metres) do I need to get from 50 to 100 km/h at 3 m/s²?",
+       "transport_acceleration_distance", "d", {{"v1", 50 / 3.6}, {"v2", 100 / 3.6}, {"a", 3.0}}},
+      {"coming off the motorway I have to drop from 130 to 90 km/h. with grip of 0.3 on a flat road, how many "
+       "metres does that take?",
+       "transport_speed_reduction_distance", "d", {{"v1", 130 / 3.6}, {"v2", 90 / 3.6}, {"f", 0.3}, {"G", 0.0}}},
+      {"how many seconds does it take to get from a standstill to a hundred km/h if the car picks up 2.5 m/s² the "
+       "whole way?",
+       "transport_acceleration_distance", "t", {{"v1", 0.0}, {"v2", 100 / 3.6}, {"a", 2.5}}},
+  };
+  for (const Everyday& c : cases) expect_everyday(c);
+}
+
 // Of the capabilities the words fit, the one whose inputs take every value
 // given, by the names written with them, is the answer; where two take them
 // all, the question is asked back.
