@@ -144,6 +144,11 @@ TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
       {"sag curve length, g1 = -2%, g2 = +3%, headlight sight distance 160 m", "transport_sag_curve_headlight"},
       {"Greenberg fit: speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km: capacity?", "transport_greenberg_fit"},
       {"Underwood fit: speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km: capacity?", "transport_underwood_fit"},
+      // Greenshields' model is the linear one.
+      {"Linear speed-density fit: speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km: capacity?",
+       "transport_greenshields_fit"},
+      {"Fit a straight line to speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km. Free-flow speed?",
+       "transport_greenshields_fit"},
   };
   for (const auto& c : named) {
     const JsonValue answer = ask(c.question);
