@@ -100,6 +100,43 @@ TEST(EverydayQuestions, ResultsInEverydayWordsReachTheirCapability) {
   for (const Everyday& c : cases) expect_everyday(c);
 }
 
+// The words a driver uses for an input ("grip", "tilt", "sideways grip") and
+// a shortened "req'd" reach the capability as its own words do.
+TEST(EverydayQuestions, InputsInEverydayWordsReachTheirCapability) {
+  const Everyday cases[] = {
+      {"e req'd in %: 90 km/h, R 300 m, f 0.13", "transport_superelevation_required", "e_percent",
+       {{"v", 25.0}, {"R", 300.0}, {"f", 0.13}}},
+      {"at 40 km/h round a 50 m radius corner with 3% tilt, how much sideways grip do my tyres have to give?",
+       "transport_side_friction_demand", "f", {{"v", 40 / 3.6}, {"R", 50.0}, {"e", 0.03}}},
+      {"How fast in km/h can I safely take a bend with a 150 metre radius if the road is tilted 5% and the tyres' "
+       "sideways grip is 0.15?",
+       "transport_curve_safe_speed", "v", {{"R", 150.0}, {"e", 0.05}, {"f", 0.15}}},
+      {"on snow with grip 0.4, how quickly can my front-wheel-drive 1000 kg hatchback speed up? wheelbase 2.4 m, "
+       "centre of mass 0.9 m behind the front wheels and 0.5 m high",
+       "transport_traction_limited_acceleration", "a_max",
+       {{"mu", 0.4}, {"m", 1000.0}, {"L", 2.4}, {"l_f", 0.9}, {"h", 0.5}}, "drive", "\"front\""},
+  };
+  for (const Everyday& c : cases) expect_everyday(c);
+}
+
+// A capability named in a driver's or a surveyor's words ("slip road", "a
+// speed drop", "pick up speed", "85th %ile") is found by those words.
+TEST(EverydayQuestions, CapabilitiesInEverydayWordsAreFound) {
+  const Everyday cases[] = {
+      {"85th %ile: 52 61 58 47 66 55 70 49 63 57 km/h", "transport_spot_speed_percentiles", "p85", {}, "speeds",
+       "[52,61,58,47,66,55,70,49,63,57]"},
+      {"how long a slip road (metres) do I need to get from 50 to 100 km/h at 3 m/s²?",
+       "transport_acceleration_distance", "d", {{"v1", 50 / 3.6}, {"v2", 100 / 3.6}, {"a", 3.0}}},
+      {"coming off the motorway I have to drop from 130 to 90 km/h. with grip of 0.3 on a flat road, how many "
+       "metres does that take?",
+       "transport_speed_reduction_distance", "d", {{"v1", 130 / 3.6}, {"v2", 90 / 3.6}, {"f", 0.3}, {"G", 0.0}}},
+      {"how many seconds does it take to get from a standstill to a hundred km/h if the car picks up 2.5 m/s² the "
+       "whole way?",
+       "transport_acceleration_distance", "t", {{"v1", 0.0}, {"v2", 100 / 3.6}, {"a", 2.5}}},
+  };
+  for (const Everyday& c : cases) expect_everyday(c);
+}
+
 // Of the capabilities the words fit, the one whose inputs take every value
 // given, by the names written with them, is the answer; where two take them
 // all, the question is asked back.
@@ -109,13 +146,42 @@ TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
        {{"vf", 95 / 3.6}, {"kj", 0.13}}},
       {"Smallest curve radius at 90 km/h with 6 % superelevation and 0.13 side friction: radius of curvature?",
        "transport_minimum_curve_radius", "R_min", {{"v", 25.0}, {"e", 0.06}, {"f", 0.13}}},
+      // A symbol written with its subscript ("v_f") is the input's symbol ("vf").
+      {"v_f = 88 km/h, k_j = 125 veh/km, k_m = ?", "transport_greenshields_capacity", "k_m",
+       {{"vf", 88 / 3.6}, {"kj", 0.125}}},
+      {"v_0 = 35 km/h, k_j = 180 veh/km → q_max = ?", "transport_greenberg_capacity", "q_max",
+       {{"v0", 35 / 3.6}, {"kj", 0.18}}},
+      {"v_f = 100 km/h, k_0 = 40 veh/km → k_m = ?", "transport_underwood_capacity", "k_m",
+       {{"vf", 100 / 3.6}, {"k0", 0.04}}},
   };
   for (const Everyday& c : cases) expect_everyday(c);
+  // Names that fit a crest and a sag curve alike, told by the values: a
+  // crest needs the grade to fall, a sag to rise. The answer says why the
+  // other was not read.
+  const struct {
+    Everyday solved;
+    const char* other;
+  } told_by_values[] = {
+      {{"G1 = +5%, G2 = -4%, S = 120 m; L_min = ?", "transport_crest_curve_length", "L",
+        {{"g1", 0.05}, {"g2", -0.04}, {"S", 120.0}}},
+       "Sag vertical curve length"},
+      {{"G1=-2%, G2=+1.5%, S=200 m: S<L or S>L?", "transport_sag_curve_headlight", "case",
+        {{"g1", -0.02}, {"g2", 0.015}, {"S", 200.0}}},
+       "Minimum length of a crest vertical curve"},
+  };
+  for (const auto& c : told_by_values) {
+    expect_everyday(c.solved);
+    const std::string message = member(ask(c.solved.question), "message");
+    EXPECT_NE(message.find(std::string("the values do not fit ") + c.other), std::string::npos)
+        << c.solved.question << "\n" << message;
+  }
   // No input's name, or words every such input's meaning holds ("random
   // arrivals" describes the arrival rate of both random queues): asked back.
   for (const char* question : {"Max flow at 95 km/h and 130 veh/km?",
                                "Capacity for a speed of 95 km/h and a density of 130 veh/km",
-                               "random arrivals 300 veh/h, service rate 400 veh/h, mean wait?"}) {
+                               "random arrivals 300 veh/h, service rate 400 veh/h, mean wait?",
+                               // The exact and the simplified curve formula both take these values.
+                               "R=80 m, e=0.10, f=0.20, v_max=?"}) {
     const JsonValue answer = ask(question);
     EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
   }

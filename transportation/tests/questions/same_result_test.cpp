@@ -93,9 +93,6 @@ TEST(SameResult, APhrasingThatDoesNotSayWhichIsAmbiguousBetweenThem) {
       {"Given: arrival rate 300 veh/h, service rate 400 veh/h. Find: the mean waiting time.", kMd1, kMm1},
       {"Wq? lam = 300 veh/h, mu = 400 veh/h", kMd1, kMm1},
       {"L? lam = 300 veh/h, mu = 400 veh/h", kMd1, kMm1},
-      {"vertical curve length, g1 = +2%, g2 = -3%, S = 160 m", kCrest, kSag},
-      {"Given: grades +2% and -3%, sight distance 160 m. Find: the curve length.", kCrest, kSag},
-      {"L? g1 = 2%, g2 = -3%, S = 160 m", kCrest, kSag},
       {"speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km: capacity?", kGreenshields, kGreenberg},
       {"Given: observed speeds 80, 60, 40 km/h and densities 20, 40, 60 veh/km. Find: the capacity of the road.",
        kGreenshields, kUnderwood},
@@ -112,6 +109,21 @@ TEST(SameResult, APhrasingThatDoesNotSayWhichIsAmbiguousBetweenThem) {
     EXPECT_NE(message.find(c.second), std::string::npos) << c.question << "\n" << message;
   }
   std::cout << "same-result phrasings asked back: " << std::size(cases) << "\n";
+  // A crest curve needs the grade to fall and a sag curve to rise: grades
+  // that fall tell the crest, and the answer says why it is not the sag.
+  for (const char* question : {"vertical curve length, g1 = +2%, g2 = -3%, S = 160 m",
+                               "Given: grades +2% and -3%, sight distance 160 m. Find: the curve length.",
+                               "L? g1 = 2%, g2 = -3%, S = 160 m"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), kCrest) << question;
+    EXPECT_NE(member(answer, "message").find("the values do not fit Sag vertical curve length"), std::string::npos)
+        << question << "\n" << member(answer, "message");
+  }
+  // Rising grades ask the same of the sag curve, which reads S as its headlight sight distance.
+  const JsonValue rising = ask("vertical curve length, g1 = -2%, g2 = +3%, S = 160 m");
+  EXPECT_EQ(member(rising, "outcome"), "SOLVED") << qv::json_write(rising);
+  EXPECT_EQ(member(rising, "capability"), kSag) << qv::json_write(rising);
 }
 
 TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
@@ -132,6 +144,11 @@ TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
       {"sag curve length, g1 = -2%, g2 = +3%, headlight sight distance 160 m", "transport_sag_curve_headlight"},
       {"Greenberg fit: speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km: capacity?", "transport_greenberg_fit"},
       {"Underwood fit: speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km: capacity?", "transport_underwood_fit"},
+      // Greenshields' model is the linear one.
+      {"Linear speed-density fit: speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km: capacity?",
+       "transport_greenshields_fit"},
+      {"Fit a straight line to speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km. Free-flow speed?",
+       "transport_greenshields_fit"},
   };
   for (const auto& c : named) {
     const JsonValue answer = ask(c.question);
@@ -144,25 +161,34 @@ TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
   EXPECT_NE(member(both, "message").find("transport_simplified_curve_formula"), std::string::npos);
 }
 
-// Stated values that complete both capabilities of a pair and name neither.
-const char* untold_values(const std::string& key, const std::string& rival) {
+// Stated values that complete both capabilities of a pair and name neither,
+// and the capability they tell where only one of the two takes them (a crest
+// curve needs the grade to fall, a sag curve to rise).
+struct StatedValues {
+  const char* values = nullptr;
+  const char* told = nullptr;
+};
+
+StatedValues untold_values(const std::string& key, const std::string& rival) {
   const struct {
     const char* one;
     const char* other;
     const char* values;
+    const char* told = nullptr;
   } stated[] = {
       {"transport_curve_safe_speed", "transport_simplified_curve_formula", "R = 180 m, e = 0.07, f = 0.14"},
       {"transport_minimum_curve_radius", "transport_simplified_curve_formula", "v = 100 km/h, e = 0.06, f = 0.12"},
       {"transport_md1_queue", "transport_mm1_queue", "lam = 300 veh/h, mu = 400 veh/h"},
-      {"transport_crest_curve_length", "transport_sag_curve_headlight", "g1 = +2%, g2 = -3%, S = 160 m"},
+      {"transport_crest_curve_length", "transport_sag_curve_headlight", "g1 = +2%, g2 = -3%, S = 160 m",
+       "transport_crest_curve_length"},
       {"transport_greenberg_fit", "transport_greenshields_fit", "speeds [80, 60, 40] km/h, densities [20, 40, 60] veh/km"},
       {"transport_greenberg_fit", "transport_underwood_fit", "speeds [80, 60, 40] km/h, densities [20, 40, 60] veh/km"},
       {"transport_greenshields_fit", "transport_underwood_fit", "speeds [80, 60, 40] km/h, densities [20, 40, 60] veh/km"},
   };
   for (const auto& s : stated) {
-    if ((key == s.one && rival == s.other) || (key == s.other && rival == s.one)) return s.values;
+    if ((key == s.one && rival == s.other) || (key == s.other && rival == s.one)) return {s.values, s.told};
   }
-  return nullptr;
+  return {};
 }
 
 // The units a question may ask a result in, each read by the unit parser:
@@ -199,7 +225,8 @@ TEST(SameResult, AnAskedSymbolOrUnitNeverChoosesASide) {
   std::size_t asked = 0;
   std::size_t between_them = 0;
   for (const qv::ask::SameResult& pair : pairs) {
-    const char* values = untold_values(pair.key, pair.rival);
+    const StatedValues stated = untold_values(pair.key, pair.rival);
+    const char* values = stated.values;
     ASSERT_NE(values, nullptr) << "no stated values for " << pair.key << " ~ " << pair.rival;
     std::vector<std::string> questions;
     for (const std::string& symbol : {pair.output, pair.rival_output}) {
@@ -216,6 +243,13 @@ TEST(SameResult, AnAskedSymbolOrUnitNeverChoosesASide) {
     for (const std::string& question : questions) {
       const JsonValue answer = ask(question);
       ++asked;
+      if (stated.told != nullptr) {
+        // The values choose the side, whichever side's symbol asks.
+        if (member(answer, "outcome") == "SOLVED") {
+          EXPECT_EQ(member(answer, "capability"), stated.told) << question << "\n" << qv::json_write(answer);
+        }
+        continue;
+      }
       EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
       if (member(answer, "outcome") != "AMBIGUOUS") continue;
       ++between_them;

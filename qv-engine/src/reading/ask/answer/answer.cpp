@@ -568,24 +568,76 @@ bool complete_but_untold(const Reading& reading) {
          reading.doubts.size() == reading.untold_from.size();
 }
 
+// The reading of a capability for the question: the one weighed, else read now.
+Reading reading_of(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                   const std::vector<Reading>& readings, const std::string& key) {
+  const auto read = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.capability == key; });
+  if (read != readings.end()) return *read;
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key);
+  return procedure == nullptr ? Reading{} : read_with_capability(pack, index, *procedure, tokens);
+}
+
 // The capabilities a reading complete but untold from them could be, each
 // read as completely: the question reads as any of them.
 std::vector<std::string> untold_alike(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                                       const std::vector<Reading>& readings, const Reading& reading) {
   std::vector<std::string> alike;
   if (!complete_but_untold(reading)) return alike;
-  for (const auto& [key, doubt] : reading.untold_from) {
-    const auto read = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.capability == key; });
-    if (read != readings.end()) {
-      if (complete_but_untold(*read)) alike.push_back(key);
-      continue;
-    }
-    const pack::Procedure* procedure = pack::find_procedure(pack.procedures, key);
-    if (procedure != nullptr && complete_but_untold(read_with_capability(pack, index, *procedure, tokens))) {
-      alike.push_back(key);
-    }
+  for (const UntoldFrom& untold : reading.untold_from) {
+    if (complete_but_untold(reading_of(pack, index, tokens, readings, untold.key))) alike.push_back(untold.key);
   }
   return alike;
+}
+
+// What a capability's computation says of a reading's values: its outcome and message.
+SolveResponse solved(const pack::Pack& pack, const Reading& reading) {
+  const std::vector<NamedInput> named(reading.inputs.begin(), reading.inputs.end());
+  return solve(pack, reading.capability, named, std::nullopt);
+}
+
+// Why a capability's computation refuses values, without its name before
+// it and the full stop after it ("a sag curve needs g2 > g1").
+std::string refusal_reason(const pack::Pack& pack, const std::string& key, std::string message) {
+  const std::string opening = capability_title(pack, key).name + ": ";
+  if (message.rfind(opening, 0) == 0) message.erase(0, opening.size());
+  while (!message.empty() && message.back() == '.') message.pop_back();
+  return message;
+}
+
+// Where the words fit several capabilities alike, the values may still tell
+// them: a crest curve needs the grade to fall, a sag curve to rise. A
+// reading complete but for rivals that read the very values too and whose
+// computation refuses them, while its own takes them, is told from them: the
+// answer says why each rival was not read, and the rivals are no readings
+// of the question. Where a rival takes the values too, nothing changes: the
+// question is asked back as before.
+void tell_apart_by_values(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
+                          std::vector<Reading>& readings) {
+  std::vector<std::string> refused;
+  for (Reading& reading : readings) {
+    if (!complete_but_untold(reading) || solved(pack, reading).outcome != "SOLVED") continue;
+    std::vector<std::string> notes;
+    for (const UntoldFrom& untold : reading.untold_from) {
+      const Reading rival = reading_of(pack, index, tokens, readings, untold.key);
+      // The rival read the very values, each where its own inputs take it.
+      if (rival.capability.empty() || !placed_everything(rival) || !reads_no_other_values(rival, reading) ||
+          !reads_no_other_values(reading, rival)) {
+        break;
+      }
+      const SolveResponse theirs = solved(pack, rival);
+      if (theirs.outcome != "INVALID_INPUT") break;
+      notes.push_back("the values do not fit " + capability_title(pack, rival.capability).name + ": " +
+                      refusal_reason(pack, rival.capability, theirs.message));
+    }
+    if (notes.size() != reading.untold_from.size()) continue;
+    for (const UntoldFrom& untold : reading.untold_from) {
+      std::erase(reading.doubts, untold.doubt);
+      refused.push_back(untold.key);
+    }
+    reading.untold_from.clear();
+    reading.notes.insert(reading.notes.end(), notes.begin(), notes.end());
+  }
+  std::erase_if(readings, [&](const Reading& r) { return contains_text(refused, r.capability); });
 }
 
 // A reading ranked well above the complete one that placed every stated
@@ -1090,6 +1142,7 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   }
   for (Reading& reading : readings) check_read_values(pack, prepared, reading);
   for (Reading& reading : readings) check_bare_numbers(pack, prepared, reading);
+  tell_apart_by_values(pack, index, tokens, readings);
   write_diagnostics(readings);
   if (readings.empty()) {
     std::string detail;

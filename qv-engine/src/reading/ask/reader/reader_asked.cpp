@@ -555,7 +555,7 @@ std::vector<std::string> value_name_before(const TokenList& tokens, std::size_t 
 }
 
 // Whether an input of the capability is named so: by its symbol or a name
-// joined from its meaning ("vf"), or by every word of the name being a word of
+// joined from its meaning ("vf", "v_f"), or by every word of the name being a word of
 // its meaning before its brackets ("jam density"); the brackets' words
 // ("arriving at random") describe, and tell no input from another.
 bool takes_value_named(const pack::Procedure& procedure, const std::vector<std::string>& name,
@@ -566,7 +566,9 @@ bool takes_value_named(const pack::Procedure& procedure, const std::vector<std::
       return false;
     }
     const std::vector<std::string> joined = joined_names(input);
-    if (utf8_lower(input.symbol) == name.back() || std::find(joined.begin(), joined.end(), name.back()) != joined.end()) {
+    // "v_f" is the symbol "vf" written with its subscript.
+    const std::string written = joined_symbol(name.back());
+    if (utf8_lower(input.symbol) == name.back() || std::find(joined.begin(), joined.end(), written) != joined.end()) {
       return true;
     }
     const std::vector<std::string> meaning = content_words(short_meaning(input.meaning));

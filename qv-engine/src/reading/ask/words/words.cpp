@@ -75,6 +75,9 @@ std::string normalize_word(std::string_view word) {
   // Abbreviations engineers write for the words results are named by.
   if (word == "avg") return "average";
   if (word == "max") return "maximum";
+  if (word == "reqd") return "required";
+  // "85th %ile": the percent sign and "ile" write "percentile".
+  if (word == "ile") return "percentile";
   const std::size_t chars = utf8_char_count(word);
   if (chars > 4 && ends_with(word, "ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
   if (chars >= 4 && ends_with(word, "s") && !ends_with(word, "ss") && !ends_with(word, "us") &&
