@@ -418,7 +418,8 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
   }
   if (!shared || question_words.count(normalize_word(utf8_lower(output->symbol))) != 0 ||
       is_plural_head(tokens, noun) || !question_names_output(tokens, *output) ||
-      asked_comparison(ctx.procedure, tokens).output == output->symbol) {
+      asked_comparison(ctx.procedure, tokens).output == output->symbol ||
+      output_of_written_rank(ctx.procedure, tokens) == output->symbol) {
     return;
   }
   // "Quarter-car transmissibility", "spot speed percentiles": a question that

@@ -355,6 +355,28 @@ std::optional<std::size_t> results_named_after_arrow(const TokenList& tokens) {
   return *arrow_end + 1;
 }
 
+// "Greenberg fit -> capacity: v 55 42 ... km/h": a heading that states no
+// value, an arrow, and value-free words up to the colon the values follow:
+// those words name the asked result, the heading only the capability. The
+// clause [start, end), or none.
+std::optional<std::pair<std::size_t, std::size_t>> result_named_after_heading_arrow(const TokenList& tokens) {
+  std::size_t k = 0;
+  for (; k < tokens.size() && arrow_length_ending_at(tokens, k) == 0; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List || is_sentence_end(tokens[k])) {
+      return std::nullopt;
+    }
+  }
+  const std::size_t start = k + 1;
+  if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return std::nullopt;
+  std::size_t colon = start;
+  while (colon < tokens.size() && tokens[colon].kind == TokenKind::Word) ++colon;
+  if (colon >= tokens.size() || tokens[colon].text != ":") return std::nullopt;
+  for (std::size_t v = colon + 1; v < tokens.size(); ++v) {
+    if (tokens[v].kind == TokenKind::Number || tokens[v].kind == TokenKind::List) return std::make_pair(start, colon);
+  }
+  return std::nullopt;
+}
+
 constexpr std::size_t kMostNameWordsAfterValues = 3;
 
 // "curve R=180m e=7% f=0.15 safe speed km/h?": a short name right after the
@@ -530,6 +552,7 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
     if (tokens[i].kind == TokenKind::Symbol && tokens[i].text == "?") last_question_mark = i;
   }
   if (!found) {
+    if (const auto clause = result_named_after_heading_arrow(tokens)) return *clause;
     if (const std::optional<std::size_t> start = results_named_after_arrow(tokens)) {
       std::size_t end = tokens.size();
       while (end > *start && is_sentence_end(tokens[end - 1])) --end;
@@ -828,7 +851,8 @@ namespace {
 bool names_a_value(const TokenList& tokens, std::size_t i) {
   if (i + 1 >= tokens.size()) return false;
   const Token& next = tokens[i + 1];
-  if (next.text == "=") return true;
+  // "max queue = ?": a name before a blank asks for its value.
+  if (next.text == "=") return !(i + 2 < tokens.size() && tokens[i + 2].text == "?");
   if (next.kind != TokenKind::Number) return false;
   // Before a bare number only a symbol names a value ("lf 1.1 m"); a word
   // ("braking distance 25 m/s") still belongs to the asked phrase.
