@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "values/chars.h"
+#include "text/unicode.h"
 #include "text/utf8.h"
 #include "units/units.h"
 
@@ -848,11 +849,18 @@ namespace {
 
 // "v = 25 m/s", "l_f 1.1 m": a name written before its value starts a stated
 // value, not more of the asked phrase.
+// Letters only, three or more: a word, not a symbol.
+bool is_plain_word(const Token& token) {
+  const std::vector<char32_t> chars = decode_chars(token.text);
+  return chars.size() >= 3 && std::all_of(chars.begin(), chars.end(), [](char32_t c) { return is_alphabetic(c); });
+}
+
 bool names_a_value(const TokenList& tokens, std::size_t i) {
   if (i + 1 >= tokens.size()) return false;
   const Token& next = tokens[i + 1];
-  // "max queue = ?": a name before a blank asks for its value.
-  if (next.text == "=") return !(i + 2 < tokens.size() && tokens[i + 2].text == "?");
+  // "max queue = ?": a word before a blank is the asked phrase's own; a
+  // symbol there ("v₂ = ?") is read as the symbol asked.
+  if (next.text == "=") return !(i + 2 < tokens.size() && tokens[i + 2].text == "?" && is_plain_word(tokens[i]));
   if (next.kind != TokenKind::Number) return false;
   // Before a bare number only a symbol names a value ("lf 1.1 m"); a word
   // ("braking distance 25 m/s") still belongs to the asked phrase.
