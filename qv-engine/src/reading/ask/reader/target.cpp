@@ -766,6 +766,12 @@ std::optional<pack::LabelTarget> copula_label(const pack::Pack& pack, const pack
   return found->second;
 }
 
+bool copula_follows_unit(const TokenList& tokens, std::size_t in) {
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), in);
+  const std::size_t next = in + 1 + (unit ? unit->used : 0);
+  return unit && next < tokens.size() && (tokens[next].lower == "is" || tokens[next].lower == "was");
+}
+
 // "How long does the queue get (m)?", "how long in km is the route": a unit
 // written in brackets, or after "in" right after the "how" label, says which
 // quantity it asks: "how long is", a length, here.
@@ -780,7 +786,9 @@ std::optional<pack::LabelTarget> bracketed_unit_label(const pack::Pack& pack, co
   if (!own || !asked || units::dimension_eq(*own, *asked)) return std::nullopt;
   const std::size_t question = find_question_word(tokens).first;
   for (std::size_t k = question; k < clause_end(tokens, question); ++k) {
-    const bool in_after_label = k == question + label.words.size() && tokens[k].lower == "in";
+    // "how long in km is the route": the unit, then the copula of "how long is".
+    const bool in_after_label = k == question + label.words.size() && tokens[k].lower == "in" &&
+                                copula_follows_unit(tokens, k);
     if (tokens[k].text != "(" && !in_after_label) continue;
     const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
     const std::size_t close = k + 1 + (unit ? unit->used : 0);
@@ -1247,9 +1255,12 @@ std::optional<std::string> output_of_share_on_a_side(const pack::Procedure& proc
   static const std::unordered_set<std::string_view> kBelow{"below", "under", "beneath", "slower", "lower"};
   static const std::unordered_set<std::string_view> kAbove{"above", "over", "exceed", "exceeds", "faster", "higher"};
   const auto [question, end] = find_question_word(tokens);
+  // "Below what speed do 15% drive": the side may open the sentence.
+  std::size_t from = std::min(question, tokens.size());
+  while (from > 0 && !is_sentence_end(tokens[from - 1])) --from;
   std::optional<double> share;
   std::optional<bool> below;
-  for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
+  for (std::size_t i = from; i < end && i < tokens.size(); ++i) {
     const bool percent = i + 1 < tokens.size() && (tokens[i + 1].text == "%" || tokens[i + 1].lower == "percent");
     if (tokens[i].kind == TokenKind::Number && percent && !tokens[i].unreadable) {
       if (share) return std::nullopt;
