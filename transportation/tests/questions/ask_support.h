@@ -79,6 +79,24 @@ void expect_solved(const Solved (&cases)[N]) {
   for (const Solved& c : cases) expect_solved(c);
 }
 
+// A question, the capability it is read by, and the result it asks for,
+// whatever values it reads.
+struct AskedResult {
+  const char* question;
+  const char* capability;
+  const char* target;
+};
+
+template <std::size_t N>
+void expect_asked_results(const AskedResult (&cases)[N]) {
+  for (const AskedResult& c : cases) {
+    const qv::JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+}
+
 // A stated SI value in the unit the input's kind reads a bare number in.
 inline qv::RawInput raw_from_si(const qv::pack::Procedure& procedure, const std::string& name, const std::string& text) {
   const qv::JsonReadResult parsed = qv::json_read(text);

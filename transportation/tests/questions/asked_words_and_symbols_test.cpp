@@ -299,5 +299,47 @@ TEST(AskedWordsAndSymbols, AFormulaBeforeTheBlankIsNoValue) {
   EXPECT_NE(member(unit, "outcome"), "SOLVED") << qv::json_write(unit);
 }
 
+// The words that ask name the result, never left to the capability's main
+// one: a result named after a heading's arrow or after "for" following the
+// capability's name, a symbol with its digit as a superscript or marked
+// "only", a name before "= ?", a unit after "how long in", a share with the
+// side of the value it lies on, everyday words of the result's own meaning.
+TEST(AskedWordsAndSymbols, TheAskingWordsReachTheResultTheyName) {
+  const question_tests::AskedResult cases[] = {
+      {"Greenberg fit -> jam density: v 55 42 33 24 15 km/h, k 25 40 55 80 115 veh/km", "transport_greenberg_fit", "kj"},
+      {"Underwood fit for max flow: speeds 100, 84, 70, 52, 40 km/h at densities 8, 20, 32, 50, 66 veh/km",
+       "transport_underwood_fit", "q_max"},
+      {"How closely (R²) does the Greenshields model fit speeds of 58, 50, 41, 30 and 20 mph at densities of 20, 45, "
+       "70, 100 and 130 veh/mi?",
+       "transport_greenshields_fit", "r2"},
+      {"PSD, d2 only: passing speed 80 km/h, speed diff 15 km/h, accel 2.3 km/h/s, t1 4 s, t2 10 s, clearance 60 m",
+       "transport_passing_sight_distance", "d2"},
+      {"Links S-A 4 mi at 40 mph, A-T 6 mi at 60 mph, S-T 12 mi at 50 mph. How long in km is the fastest route from S "
+       "to T?",
+       "transport_fastest_route", "distance"},
+      {"t_arr = 0, 4, 8, 20 s; t_s = 10 s each; c = 1; max queue = ?", "transport_fifo_queue_simulation", "max_queue"},
+      {"I clocked cars on my street at 44, 39, 47, 52, 41, 50 and 46 km/h. what is the speed only 15% of them go "
+       "below?",
+       "transport_spot_speed_percentiles", "p15"},
+      {"I clocked cars on my street at 44, 39, 47, 52, 41, 50 and 46 km/h. what is the speed only 15% of them go "
+       "above?",
+       "transport_spot_speed_percentiles", "p85"},
+      {"A 1500 kg car corners at 4 m/s², its centre of gravity 0.55 m high and its track 1.6 m. How much weight is "
+       "left on the inside wheels?",
+       "transport_lateral_load_transfer", "W_in"},
+  };
+  question_tests::expect_asked_results(cases);
+}
+
+// "Is S greater or less than L": the words of the signs a verdict is written
+// with ask for it; asked before another result, which leads is asked back.
+TEST(AskedWordsAndSymbols, AVerdictWrittenWithSignsIsAskedByTheirWords) {
+  const JsonValue both = ask(
+      "Crest from +2 % to -1 %: sight distance 200 m, eye 1.08 m, object 0.6 m. Is S greater or less than L, and "
+      "what length is needed?");
+  EXPECT_EQ(member(both, "outcome"), "NEEDS_INPUT") << qv::json_write(both);
+  EXPECT_NE(member(both, "message").find("ask for one of them"), std::string::npos) << member(both, "message");
+}
+
 }  // namespace
 }  // namespace transport

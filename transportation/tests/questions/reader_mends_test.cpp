@@ -25,22 +25,8 @@ using question_tests::expect_solved;
 using question_tests::member;
 using question_tests::Solved;
 
-// A question, the capability it is read by, and the result it asks for.
-struct AskedResult {
-  const char* question;
-  const char* capability;
-  const char* target;
-};
-
-template <std::size_t N>
-void expect_asked_results(const AskedResult (&cases)[N]) {
-  for (const AskedResult& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
-}
+using question_tests::AskedResult;
+using question_tests::expect_asked_results;
 
 TEST(ReaderMends, QuestionsWrittenTheWayEngineersWriteThemAreSolved) {
   const Solved cases[] = {
@@ -869,10 +855,11 @@ TEST(ReaderMends, AValueOrResultNamedAsAnotherIsAskedBack) {
 
 // An ordinal in the leading asked phrase ("15th percentile") that the chosen
 // result does not write is asked back, never answered with the 85th; one
-// asked after the leading result ("the median and the 15th") leaves it be.
+// asked after the leading result ("the median and the 15th") leaves it be,
+// and one a result's meaning writes ("median speed (50th percentile)") asks it.
 TEST(ReaderMends, AnAskedOrdinalTheResultDoesNotWriteIsAskedBack) {
   for (const char* question : {"spot speeds 52, 58, 61, 49, 66, 70, 55, 63, 59, 57 km/h: 95th percentile?",
-                               "What is the 50th percentile of the spot speeds 52, 58, 61, 49 and 66 km/h?"}) {
+                               "What is the 60th percentile of the spot speeds 52, 58, 61, 49 and 66 km/h?"}) {
     const JsonValue answer = ask(question);
     EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
   }
@@ -883,6 +870,8 @@ TEST(ReaderMends, AnAskedOrdinalTheResultDoesNotWriteIsAskedBack) {
        "transport_spot_speed_percentiles", R"({"speeds":[52,58,61,49,66,70,55,63,59,57]})", "p15"},
       {"Spot speeds 58 62 55 71 64 60 67 59 63 57 km/h. Give me the median and the 15th percentile speed.",
        "transport_spot_speed_percentiles", R"({"speeds":[58,62,55,71,64,60,67,59,63,57]})", "p50"},
+      {"What is the 50th percentile of the spot speeds 52, 58, 61, 49 and 66 km/h?",
+       "transport_spot_speed_percentiles", R"({"speeds":[52,58,61,49,66]})", "p50"},
   };
   expect_solved(cases);
 }

@@ -254,14 +254,45 @@ bool holds_all(const StringSet& words, const StringSet& asked) {
   return std::all_of(asked.begin(), asked.end(), [&](const std::string& word) { return words.count(word) != 0; });
 }
 
+// "PSD, d1 only": the question writes the output's symbol as the only result
+// asked, whatever other words name.
+bool asks_only_output(const pack::Procedure& procedure, const TokenList& question, const pack::OutputSpec& output) {
+  for (std::size_t i = 0; i + 1 < question.size(); ++i) {
+    if (question[i].kind == TokenKind::Word && question[i + 1].lower == "only" &&
+        output_of_typed_symbol(procedure, question[i].text) == output.symbol) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::optional<std::string> asked_head_names_another_result(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                           const Reading& reading, const TokenList& question) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr || chosen->symbol != procedure.primary) return std::nullopt;
+  const std::optional<AskedClause> clause = asked_clause(procedure, question);
+  if (!clause || how_label(pack, clause->tokens) || asks_only_output(procedure, question, *chosen) ||
+      output_of_written_rank(procedure, clause->tokens) == chosen->symbol) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> head = asked_head_noun(clause->tokens);
+  if (!head || head_names_output(*chosen, *head)) return std::nullopt;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (&output == chosen || same_quantity(output, *chosen) || !head_names_output(output, *head)) continue;
+    return "the asked '" + typed_word(clause->tokens, *head) + "' names the result '" + short_meaning(output.meaning) +
+           "', not '" + short_meaning(chosen->meaning) + "'";
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> asked_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
                                                            const TokenList& question) {
   const pack::OutputSpec* chosen = target_output(procedure, reading);
   if (chosen == nullptr) return std::nullopt;
   const std::optional<AskedClause> clause = asked_clause(procedure, question);
-  if (!clause) return std::nullopt;
+  if (!clause || asks_only_output(procedure, question, *chosen)) return std::nullopt;
   const TokenList& tokens = clause->tokens;
   const AskedPhrase phrase =
       asked_phrase_words(tokens, clause->start, find_question_word(tokens).second, &clause->in_unit);

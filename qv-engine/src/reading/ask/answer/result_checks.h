@@ -61,6 +61,15 @@ std::optional<std::string> asked_unit_not_of_result(const pack::Pack& pack, cons
 std::optional<std::string> asked_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
                                                            const TokenList& tokens);
 
+// A doubt when the head noun of the asked phrase heads the name of another
+// result and not the one answered, the capability's main one ("capacity"
+// answered with the "speed at capacity"): the main result is no default for
+// words that name another. Unless the question asks for it alone by its
+// symbol ("PSD only"), by its rank ("85th percentile"), or by a "how" label,
+// whose kind chose it.
+std::optional<std::string> asked_head_names_another_result(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                           const Reading& reading, const TokenList& tokens);
+
 // A doubt when the words that describe the asked result, past its head noun
 // and before any value, name another result or an input of the capability and
 // none of the chosen one's ("probability a customer has to wait" answered with

@@ -335,6 +335,20 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
   return named.size() >= kLeastHeadingWords && !names_other_result(procedure, named);
 }
 
+// "How well (R²) does the model fit": the asked result's symbol written in
+// brackets names it.
+bool brackets_result_symbol(const pack::Procedure& procedure, const TokenList& tokens,
+                            const std::optional<std::string>& target) {
+  if (!target) return false;
+  for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+    if (tokens[i - 1].text == "(" && tokens[i + 1].text == ")" && tokens[i].kind == TokenKind::Word &&
+        output_of_typed_symbol(procedure, tokens[i].text) == target) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
@@ -418,7 +432,8 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
   }
   if (!shared || question_words.count(normalize_word(utf8_lower(output->symbol))) != 0 ||
       is_plural_head(tokens, noun) || !question_names_output(tokens, *output) ||
-      asked_comparison(ctx.procedure, tokens).output == output->symbol) {
+      asked_comparison(ctx.procedure, tokens).output == output->symbol ||
+      output_of_written_rank(ctx.procedure, tokens) == output->symbol) {
     return;
   }
   // "Quarter-car transmissibility", "spot speed percentiles": a question that
@@ -709,7 +724,8 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     }
   }
 
-  // Step: the head words must be words of this capability.
+  // Step: the head words must be words of this capability; a symbol of the
+  // result in brackets names it whatever words describe it.
   StringSet vocabulary;
   add_content_words(vocabulary, procedure.name);
   add_content_words(vocabulary, procedure.topic);
@@ -724,7 +740,8 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     return utf8_char_count(piece) < 3 || is_stop_word(piece) || is_generic_data_word(piece) || vocabulary.count(piece);
   };
   const StringSet label_words = how_label_words(ctx, tokens);
-  for (const std::string& head : phrase.head) {
+  const std::vector<std::string> heads = brackets_result_symbol(procedure, tokens, reading.target) ? std::vector<std::string>{} : phrase.head;
+  for (const std::string& head : heads) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
     if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names

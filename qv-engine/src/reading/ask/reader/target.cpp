@@ -1,6 +1,7 @@
 #include "ask/reader/target.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <tuple>
 #include <unordered_map>
@@ -531,6 +532,8 @@ bool names_the_capability(const pack::Procedure& procedure, const std::string& h
   return names_capability(procedure, head);
 }
 
+bool head_names_output(const pack::OutputSpec& output, const std::string& head) { return names_head(output, head); }
+
 namespace {
 
 // The head noun of the asked words: the only one, else the last of more than
@@ -763,8 +766,15 @@ std::optional<pack::LabelTarget> copula_label(const pack::Pack& pack, const pack
   return found->second;
 }
 
-// "How long does the queue get (m)?": a unit written in brackets after the
-// "how" label says which quantity it asks: "how long is", a length, here.
+bool copula_follows_unit(const TokenList& tokens, std::size_t in) {
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), in);
+  const std::size_t next = in + 1 + (unit ? unit->used : 0);
+  return unit && next < tokens.size() && (tokens[next].lower == "is" || tokens[next].lower == "was");
+}
+
+// "How long does the queue get (m)?", "how long in km is the route": a unit
+// written in brackets, or after "in" right after the "how" label, says which
+// quantity it asks: "how long is", a length, here.
 std::optional<pack::LabelTarget> bracketed_unit_label(const pack::Pack& pack, const TokenList& tokens,
                                                       const HowLabel& label) {
   std::string phrase;
@@ -776,12 +786,14 @@ std::optional<pack::LabelTarget> bracketed_unit_label(const pack::Pack& pack, co
   if (!own || !asked || units::dimension_eq(*own, *asked)) return std::nullopt;
   const std::size_t question = find_question_word(tokens).first;
   for (std::size_t k = question; k < clause_end(tokens, question); ++k) {
-    if (tokens[k].text != "(") continue;
+    // "how long in km is the route": the unit, then the copula of "how long is".
+    const bool in_after_label = k == question + label.words.size() && tokens[k].lower == "in" &&
+                                copula_follows_unit(tokens, k);
+    if (tokens[k].text != "(" && !in_after_label) continue;
     const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
     const std::size_t close = k + 1 + (unit ? unit->used : 0);
-    if (unit && close < tokens.size() && tokens[close].text == ")" && units::dimension_eq(unit->unit.dim, *asked)) {
-      return found->second;
-    }
+    const bool closed = in_after_label || (close < tokens.size() && tokens[close].text == ")");
+    if (unit && closed && units::dimension_eq(unit->unit.dim, *asked)) return found->second;
   }
   return std::nullopt;
 }
@@ -999,8 +1011,35 @@ bool owns_asked_results(const pack::Procedure& procedure, const pack::OutputSpec
   return false;
 }
 
+std::optional<char> superscript_digit(char32_t c) {
+  if (c == U'\u00B2') return '2';
+  if (c == U'\u00B3') return '3';
+  if (c == U'\u00B9') return '1';
+  if (c == U'\u2070') return '0';
+  if (c >= U'\u2074' && c <= U'\u2079') return static_cast<char>('4' + (c - U'\u2074'));
+  return std::nullopt;
+}
+
+// "k₂", "R²", "W_q", "C₀": the symbol with its sub- or superscript digits written as digits
+// and without its "_", as it is typed as often one way as the other.
+std::string symbol_without_marks(std::string_view symbol) {
+  std::string plain;
+  for (std::size_t at = 0; at < symbol.size();) {
+    const char32_t c = utf8_decode_next(symbol, at);
+    if (c >= U'\u2080' && c <= U'\u2089') plain.push_back(static_cast<char>('0' + (c - U'\u2080')));
+    else if (std::optional<char> digit = superscript_digit(c)) plain.push_back(*digit);
+    else if (c != U'_') utf8_append(plain, c);
+  }
+  return plain;
+}
+
 // The symbol as written, or with the letter O written for its zero ("Co" for C0).
 bool writes_symbol(std::string_view text, std::string_view symbol) {
+  // "R²" of r2, "k₂" of k2: digits written as marks, in either case.
+  const std::string plain = symbol_without_marks(text);
+  if (plain != text && text.find('_') == std::string_view::npos) {
+    return utf8_lower(plain) == utf8_lower(symbol_without_marks(symbol));
+  }
   if (text.size() != symbol.size()) return false;
   for (std::size_t k = 0; k < text.size(); ++k) {
     if (text[k] != symbol[k] && !(symbol[k] == '0' && (text[k] == 'o' || text[k] == 'O'))) return false;
@@ -1013,6 +1052,8 @@ bool writes_symbol(std::string_view text, std::string_view symbol) {
 // nor as what other asked results belong to: the question names it.
 std::optional<std::string> written_output_symbol(const pack::Procedure& procedure, const TokenList& tokens) {
   std::optional<std::string> found;
+  std::optional<std::string> only;  // "PSD, d1 only": the one symbol said to be the only one asked
+  bool several_only = false;
   for (const pack::OutputSpec& output : procedure.outputs) {
     // A symbol in lower-case letters only ("queue") is also an ordinary word.
     const bool word_like = std::all_of(output.symbol.begin(), output.symbol.end(), [](char c) { return c >= 'a' && c <= 'z'; });
@@ -1036,9 +1077,15 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
       symbol_at = i;
     }
     if (!written || owns_asked_results(procedure, output, tokens, symbol_at)) continue;
-    if (found || follows_worded_clause(tokens, symbol_at)) return std::nullopt;
-    found = output.symbol;
+    if (symbol_at + 1 < tokens.size() && tokens[symbol_at + 1].lower == "only") {
+      several_only |= only.has_value();
+      only = output.symbol;
+    }
+    if (found || follows_worded_clause(tokens, symbol_at)) found = "";
+    else found = output.symbol;
   }
+  if (only && !several_only) return only;
+  if (found && found->empty()) return std::nullopt;
   return found;
 }
 
@@ -1064,18 +1111,6 @@ std::vector<std::string> spellings_of_typed_symbol(const std::string& text) {
     }
   }
   return spellings;
-}
-
-// "k₂", "W_q", "C₀": the symbol with its subscript digits written as digits
-// and without its "_", as it is typed as often one way as the other.
-std::string symbol_without_marks(std::string_view symbol) {
-  std::string plain;
-  for (std::size_t at = 0; at < symbol.size();) {
-    const char32_t c = utf8_decode_next(symbol, at);
-    if (c >= U'\u2080' && c <= U'\u2089') plain.push_back(static_cast<char>('0' + (c - U'\u2080')));
-    else if (c != U'_') utf8_append(plain, c);
-  }
-  return plain;
 }
 
 // The subscript abbreviates the output's meaning: a word of it starts with
@@ -1199,6 +1234,50 @@ std::vector<std::string> ranks_in(const TokenList& tokens, std::size_t from, std
   return ranks;
 }
 
+// The one output whose meaning writes the rank ("15th"), or none.
+const pack::OutputSpec* output_of_rank(const pack::Procedure& procedure, const std::string& rank) {
+  const pack::OutputSpec* named = nullptr;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    const TokenList meaning = tokenize_question(output.meaning);
+    const std::vector<std::string> own = ranks_in(meaning, 0, meaning.size());
+    if (std::find(own.begin(), own.end(), rank) == own.end()) continue;
+    if (named != nullptr) return nullptr;
+    named = &output;
+  }
+  return named;
+}
+
+// "what is the speed only 15% of them go below?", "the speed 15% drive
+// faster than": a share in the asking sentence, with the side of the value
+// it lies on, names a percentile: the share itself below it, the rest above.
+// Without a side the share says no rank.
+std::optional<std::string> output_of_share_on_a_side(const pack::Procedure& procedure, const TokenList& tokens) {
+  static const std::unordered_set<std::string_view> kBelow{"below", "under", "beneath", "slower", "lower"};
+  static const std::unordered_set<std::string_view> kAbove{"above", "over", "exceed", "exceeds", "faster", "higher"};
+  const auto [question, end] = find_question_word(tokens);
+  // "Below what speed do 15% drive": the side may open the sentence.
+  std::size_t from = std::min(question, tokens.size());
+  while (from > 0 && !is_sentence_end(tokens[from - 1])) --from;
+  std::optional<double> share;
+  std::optional<bool> below;
+  for (std::size_t i = from; i < end && i < tokens.size(); ++i) {
+    const bool percent = i + 1 < tokens.size() && (tokens[i + 1].text == "%" || tokens[i + 1].lower == "percent");
+    if (tokens[i].kind == TokenKind::Number && percent && !tokens[i].unreadable) {
+      if (share) return std::nullopt;
+      share = tokens[i].number;
+    }
+    if (kBelow.count(tokens[i].lower) != 0 || kAbove.count(tokens[i].lower) != 0) {
+      const bool side = kBelow.count(tokens[i].lower) != 0;
+      if (below && *below != side) return std::nullopt;
+      below = side;
+    }
+  }
+  if (!share || !below || *share <= 0 || *share >= 100 || *share != std::floor(*share)) return std::nullopt;
+  const auto rank = static_cast<int>(*below ? *share : 100 - *share);
+  const pack::OutputSpec* named = output_of_rank(procedure, std::to_string(rank) + "th");
+  return named != nullptr ? std::optional<std::string>(named->symbol) : std::nullopt;
+}
+
 // "the 15th percentile", "85th percentile speed": a rank written in the asked
 // phrase names the one output whose meaning writes that rank. Outputs that
 // share a head noun ("percentile") differ only in it.
@@ -1208,18 +1287,9 @@ std::optional<std::string> output_of_asked_rank(const pack::Procedure& procedure
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
   const std::size_t end = asked_phrase_end(tokens, *start, find_question_word(tokens).second, &unit_text);
   for (const std::string& rank : ranks_in(tokens, *start, end)) {
-    const pack::OutputSpec* named = nullptr;
-    std::size_t count = 0;
-    for (const pack::OutputSpec& output : procedure.outputs) {
-      const TokenList meaning = tokenize_question(output.meaning);
-      const std::vector<std::string> own = ranks_in(meaning, 0, meaning.size());
-      if (std::find(own.begin(), own.end(), rank) == own.end()) continue;
-      named = &output;
-      ++count;
-    }
-    if (count == 1) return named->symbol;
+    if (const pack::OutputSpec* named = output_of_rank(procedure, rank)) return named->symbol;
   }
-  return std::nullopt;
+  return output_of_share_on_a_side(procedure, tokens);
 }
 
 // How a count or a length compares with a stated bound.
@@ -1336,14 +1406,25 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
   return result;
 }
 
+namespace {
+
+// "S < L, S > L": a meaning that writes the signs names their words too ("is S
+// greater or less than L").
+bool meaning_holds_word(const pack::OutputSpec& output, const std::vector<std::string>& words, const std::string& word) {
+  if (std::find(words.begin(), words.end(), word) != words.end()) return true;
+  if (is_more_word(word)) return output.meaning.find(" > ") != std::string::npos;
+  if (is_less_word(word)) return output.meaning.find(" < ") != std::string::npos;
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::string> alternatives_asked_first(const pack::Procedure& procedure, const TokenList& tokens) {
   const std::optional<std::string> named = output_of_named_alternatives(procedure, tokens);
   const pack::OutputSpec* output = output_named(procedure, named);
   if (output == nullptr) return std::nullopt;
   const std::vector<std::string> words = content_words(output->meaning);
-  auto names = [&](const Token& token) {
-    return std::find(words.begin(), words.end(), normalize_word(token.lower)) != words.end();
-  };
+  auto names = [&](const Token& token) { return meaning_holds_word(*output, words, normalize_word(token.lower)); };
   // Another result is asked after the alternatives: by a question word, or
   // by a question of its own after theirs ("understeer or oversteer? Critical speed if any?").
   auto asks_later = [&](std::size_t from) {
@@ -1369,9 +1450,7 @@ std::optional<std::string> output_of_named_alternatives(const pack::Procedure& p
     for (const pack::OutputSpec& output : procedure.outputs) {
       if (output.kind != "text") continue;
       const std::vector<std::string> words = content_words(output.meaning);
-      if (std::find(words.begin(), words.end(), a) == words.end() || std::find(words.begin(), words.end(), b) == words.end()) {
-        continue;
-      }
+      if (!meaning_holds_word(output, words, a) || !meaning_holds_word(output, words, b)) continue;
       if (named && *named != output.symbol) return std::nullopt;
       named = output.symbol;
     }
@@ -1487,6 +1566,39 @@ std::optional<std::string> named_by_verb_after_noun(const pack::Procedure& proce
   return named;
 }
 
+// "Greenshields fit for max flow: speeds ...": after an asked noun that names
+// the capability, "for" and words up to the values that name one result by
+// its head noun, and hold no word of another result's alone, ask for that
+// result.
+std::optional<std::string> result_named_after_capability(const pack::Procedure& procedure, const TokenList& tokens,
+                                                         const std::string& head) {
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  std::size_t at = start.value_or(tokens.size());
+  while (at < tokens.size() && !(tokens[at].kind == TokenKind::Word && normalize_word(tokens[at].lower) == head)) ++at;
+  if (at + 2 >= tokens.size() || tokens[at + 1].lower != "for") return std::nullopt;
+  std::vector<std::string> words;
+  std::size_t k = at + 2;
+  for (; k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
+    // "for m = 1500 kg", "for v = 70 km/h": the name of a stated value.
+    if (input_of_symbol(procedure, tokens[k].text) != nullptr || utf8_char_count(tokens[k].text) < 2) return std::nullopt;
+    const std::string word = normalize_word(without_apostrophes(tokens[k].lower));
+    if (!is_stop_word(word)) words.push_back(word);
+  }
+  // The words end the clause before the values: at a colon or the question mark.
+  if (words.empty() || k >= tokens.size() || (tokens[k].text != ":" && tokens[k].text != "?")) return std::nullopt;
+  words = spelled_as_outputs(procedure, words);
+  if (words.empty()) return std::nullopt;
+  std::optional<std::string> named;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    const StringSet own = head_branch_words(output);
+    const bool holds = std::all_of(words.begin(), words.end(), [&](const std::string& w) { return own.count(w) != 0; });
+    if (!holds || !names_head(output, words.back())) continue;
+    if (named && !same_quantity(*output_named(procedure, named), output)) return std::nullopt;
+    if (!named) named = output.symbol;
+  }
+  return named;
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
@@ -1505,6 +1617,9 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
           return head_branch_words(o).count(word) != 0;
         });
         if (describes && counts_as_asked(word)) scored.push_back(word);
+      }
+      if (names_capability(procedure, *head)) {
+        if (std::optional<std::string> named = result_named_after_capability(procedure, tokens, *head)) return named;
       }
       const std::vector<std::string> sentence = sentence_of_first_result(tokens, *head);
       if (std::optional<std::string> named = named_with_verb_form(procedure, *head, sentence)) return named;
@@ -1870,6 +1985,10 @@ ResultClause read_result_clause(const pack::Procedure& procedure, const TokenLis
 
 TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList& question) {
   return read_result_clause(procedure, question).tokens;
+}
+
+std::optional<std::string> output_of_written_rank(const pack::Procedure& procedure, const TokenList& tokens) {
+  return output_of_asked_rank(procedure, tokens);
 }
 
 }  // namespace qv::ask

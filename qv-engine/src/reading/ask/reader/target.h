@@ -110,6 +110,14 @@ bool question_names_output(const TokenList& tokens, const pack::OutputSpec& outp
 // one of its keywords: the question asks for the capability itself.
 bool names_the_capability(const pack::Procedure& procedure, const std::string& head);
 
+// Whether the head noun heads one of the output's names ("capacity" of
+// "capacity (veh/h)", not of "speed at capacity") or is a piece of its symbol.
+bool head_names_output(const pack::OutputSpec& output, const std::string& head);
+
+// "the 15th percentile", "the speed only 15% go below": the output whose
+// rank the asked words write or say by a share and its side, or none.
+std::optional<std::string> output_of_written_rank(const pack::Procedure& procedure, const TokenList& tokens);
+
 // Whether the asked head noun is written in the plural ("frequencies"): the
 // question asks for several results.
 bool is_plural_head(const TokenList& tokens, const std::string& head);

@@ -8,6 +8,7 @@
 
 #include "values/chars.h"
 #include "text/text_util.h"
+#include "text/unicode.h"
 #include "text/utf8.h"
 #include "units/units.h"
 
@@ -357,6 +358,28 @@ std::optional<std::size_t> results_named_after_arrow(const TokenList& tokens) {
   return *arrow_end + 1;
 }
 
+// "Greenberg fit -> capacity: v 55 42 ... km/h": a heading that states no
+// value, an arrow, and value-free words up to the colon the values follow:
+// those words name the asked result, the heading only the capability. The
+// clause [start, end), or none.
+std::optional<std::pair<std::size_t, std::size_t>> result_named_after_heading_arrow(const TokenList& tokens) {
+  std::size_t k = 0;
+  for (; k < tokens.size() && arrow_length_ending_at(tokens, k) == 0; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List || is_sentence_end(tokens[k])) {
+      return std::nullopt;
+    }
+  }
+  const std::size_t start = k + 1;
+  if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return std::nullopt;
+  std::size_t colon = start;
+  while (colon < tokens.size() && tokens[colon].kind == TokenKind::Word) ++colon;
+  if (colon >= tokens.size() || tokens[colon].text != ":") return std::nullopt;
+  for (std::size_t v = colon + 1; v < tokens.size(); ++v) {
+    if (tokens[v].kind == TokenKind::Number || tokens[v].kind == TokenKind::List) return std::make_pair(start, colon);
+  }
+  return std::nullopt;
+}
+
 constexpr std::size_t kMostNameWordsAfterValues = 3;
 
 // "curve R=180m e=7% f=0.15 safe speed km/h?": a short name right after the
@@ -532,6 +555,7 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
     if (tokens[i].kind == TokenKind::Symbol && tokens[i].text == "?") last_question_mark = i;
   }
   if (!found) {
+    if (const auto clause = result_named_after_heading_arrow(tokens)) return *clause;
     if (const std::optional<std::size_t> start = results_named_after_arrow(tokens)) {
       std::size_t end = tokens.size();
       while (end > *start && is_sentence_end(tokens[end - 1])) --end;
@@ -827,10 +851,18 @@ namespace {
 
 // "v = 25 m/s", "l_f 1.1 m": a name written before its value starts a stated
 // value, not more of the asked phrase.
+// Letters only, three or more: a word, not a symbol.
+bool is_plain_word(const Token& token) {
+  const std::vector<char32_t> chars = decode_chars(token.text);
+  return chars.size() >= 3 && std::all_of(chars.begin(), chars.end(), [](char32_t c) { return is_alphabetic(c); });
+}
+
 bool names_a_value(const TokenList& tokens, std::size_t i) {
   if (i + 1 >= tokens.size()) return false;
   const Token& next = tokens[i + 1];
-  if (next.text == "=") return true;
+  // "max queue = ?": a word before a blank is the asked phrase's own; a
+  // symbol there ("v₂ = ?") is read as the symbol asked.
+  if (next.text == "=") return !(i + 2 < tokens.size() && tokens[i + 2].text == "?" && is_plain_word(tokens[i]));
   if (next.kind != TokenKind::Number) return false;
   // Before a bare number only a symbol names a value ("lf 1.1 m"); a word
   // ("braking distance 25 m/s") still belongs to the asked phrase.
