@@ -47,6 +47,7 @@ std::vector<std::string> words_shared_by_dimension(const std::vector<StringSet>&
 constexpr float kNumberMargin = 1.5f;
 constexpr float kOnlyFittingInputBonus = 1.0f;
 constexpr float kListMargin = 1.25f;
+constexpr float kListUnitFit = 1.0f;
 constexpr std::size_t kShortestRun = 3;
 constexpr std::size_t kLongestRun = 2000;
 
@@ -743,11 +744,18 @@ std::optional<UnitReading> unit_heading_list(const TokenList& tokens, std::size_
   return UnitReading{text, unit.value(), 0};
 }
 
-std::optional<JsonArray> list_for_input(const TokenList& tokens, const pack::InputSpec& input, const FoundList& found) {
-  if (!fits(input, found.values)) return std::nullopt;
+// The unit written after the list or heading it; none for a unit without dimension.
+std::optional<UnitReading> list_unit(const TokenList& tokens, const FoundList& found) {
   std::optional<UnitReading> unit = read_stated_unit(tokens, found.last);
   if (!unit) unit = unit_heading_list(tokens, found.first);
-  if (!unit || units::is_dimensionless(unit->unit.dim) || !meaning_names_unit(input)) return found.values;
+  if (!unit || units::is_dimensionless(unit->unit.dim)) return std::nullopt;
+  return unit;
+}
+
+std::optional<JsonArray> list_for_input(const TokenList& tokens, const pack::InputSpec& input, const FoundList& found) {
+  if (!fits(input, found.values)) return std::nullopt;
+  const std::optional<UnitReading> unit = list_unit(tokens, found);
+  if (!unit || !meaning_names_unit(input)) return found.values;
   return converted_list(input, *unit, found.values);
 }
 
@@ -1564,6 +1572,43 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
 
 namespace {
 
+// "utilities -1.2, -0.8 and -1.5 ... with respect to cost ..., costs of 4, 2.5
+// and 6": a list whose words fit an input another list took by a clear margin
+// goes to the input left that its words name, where that one leads every
+// other input left, and no other list left names it as well.
+void place_lists_named_once_others_taken(const ScoreMatrix& scores, float margin, Assignment& assignment) {
+  for (bool placed = true; placed;) {
+    placed = false;
+    for (const std::size_t r : assignment.unassigned_rows) {
+      std::optional<std::size_t> best;
+      float best_score = 0.0f;
+      float runner_up = 0.0f;
+      for (const std::size_t c : assignment.unassigned_columns) {
+        if (scores[r][c] > best_score) {
+          runner_up = best_score;
+          best_score = scores[r][c];
+          best = c;
+        } else {
+          runner_up = std::max(runner_up, scores[r][c]);
+        }
+      }
+      if (!best || runner_up * margin > best_score) continue;
+      // A taken input this list fits as well must have gone to a list its words name more.
+      const bool taken_clearly = std::all_of(assignment.pairs.begin(), assignment.pairs.end(), [&](const auto& pair) {
+        return scores[r][pair.second] * margin <= best_score || scores[pair.first][pair.second] > scores[r][pair.second] * margin;
+      });
+      const bool named_once = std::all_of(assignment.unassigned_rows.begin(), assignment.unassigned_rows.end(),
+                                          [&](std::size_t other) { return other == r || scores[other][*best] * margin <= best_score; });
+      if (!taken_clearly || !named_once) continue;
+      assignment.pairs.emplace_back(r, *best);
+      std::erase(assignment.unassigned_rows, r);
+      std::erase(assignment.unassigned_columns, *best);
+      placed = true;
+      break;
+    }
+  }
+}
+
 // "cars arrive at 0, 3, 5 s, service times 8, 6, 9 s": once the words have
 // placed every other list, the one list left takes the one required input
 // left, when it fits it and no words before it named any input ("arrive" is
@@ -1584,6 +1629,90 @@ void take_last_list(const std::vector<const pack::InputSpec*>& inputs, const std
   assignment.pairs.emplace_back(r, c);
   assignment.unassigned_rows.clear();
   assignment.unassigned_columns.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The words a list input is named by: its symbol, the head of its meaning
+// before any description (up to ":" or a comma outside brackets) and the names
+// in its brackets. "service times in s: one per customer, or one for all
+// (service)" is named "service times", never "customer". Unit symbols name no
+// list: the unit tells the dimension, which `list_for_input` checks.
+StringSet list_name_words(const pack::InputSpec& input) {
+  std::string named;
+  int depth = 0;
+  bool in_head = true;
+  for (const char c : input.meaning) {
+    if (c == '(' || c == '[') ++depth;
+    if (depth == 0 && (c == ':' || c == ',' || c == ';')) in_head = false;
+    if (in_head || depth > 0) named += c;
+    if ((c == ')' || c == ']') && depth > 0) {
+      --depth;
+      named += ' ';
+    }
+  }
+  StringSet words = input_word_set(named, input.symbol);
+  std::erase_if(words, [](const std::string& word) { return units::parse_unit(word).ok(); });
+  return words;
+}
+
+// "produce" of "productions", "arrive" of "arrival", "attract" of "attractions":
+// the noun a verb of the list's clause names, where a name word is that verb's
+// stem with a noun's ending.
+std::optional<std::string> noun_of_verb(const std::string& verb, const StringSet& names) {
+  static constexpr std::array<std::string_view, 4> kNounEndings{"al", "ion", "tion", "ation"};
+  constexpr std::size_t kShortestStem = 5;
+  std::string stem = verb;
+  for (const std::string_view ending : {"ing", "ed", "es", "e", "s"}) {
+    if (stem.size() >= ending.size() + kShortestStem && stem.ends_with(ending)) {
+      stem.resize(stem.size() - ending.size());
+      break;
+    }
+  }
+  if (stem.size() < kShortestStem) return std::nullopt;
+  for (const std::string& name : names) {
+    if (!name.starts_with(stem)) continue;
+    const std::string_view ending = std::string_view(name).substr(stem.size());
+    if (std::find(kNounEndings.begin(), kNounEndings.end(), ending) != kNounEndings.end()) return name;
+  }
+  return std::nullopt;
+}
+
+// The words of a list's own clause, before its first value back to a mark and
+// after its last and its unit ("customers arrive at 0, 10 and 15 s and need
+// ..."), with the nouns its verbs name; no unit symbol among them. A colon
+// right before the list heads it ("speeds (km/h): 60, 45"); an earlier one ends
+// its words ("elasticities wrt cost: V 0.2, ..."), and so does a preposition
+// after the list, which opens the next value's words ("60, 45 km/h at
+// densities of 20, 35"), or a line of its own ("arrivals (s): 0 / 8" over
+// "service (s): 12 / 10").
+std::vector<ContextWord> list_context_words(const TokenList& tokens, const FoundList& found,
+                                            const std::vector<StringSet>& names) {
+  static const StringSet kOpensNextValue{"at", "with", "on", "against", "vs", "versus", "whereas", "while"};
+  std::size_t start = found.first;
+  if (start > 0 && tokens[start - 1].text == ":") --start;
+  while (start > 0 && tokens[start - 1].text != ":") --start;
+  const TokenList before(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                         tokens.begin() + static_cast<std::ptrdiff_t>(found.first) + 1);
+  std::vector<ContextWord> context = context_words_around(before, before.size() - 1, 0);
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, found.last);
+  const std::size_t end = found.last + (unit ? unit->used : 0);
+  std::size_t stop = end + 1;
+  while (stop < tokens.size() && kOpensNextValue.count(tokens[stop].lower) == 0 && !tokens[stop].line_before) ++stop;
+  const TokenList after(tokens.begin() + static_cast<std::ptrdiff_t>(end), tokens.begin() + static_cast<std::ptrdiff_t>(stop));
+  for (ContextWord& word : context_words_around(after, 0, 0)) context.push_back(std::move(word));
+  std::erase_if(context, [](const ContextWord& word) { return units::parse_unit(word.word).ok(); });
+  const std::size_t written = context.size();
+  for (std::size_t k = 0; k < written; ++k) {
+    for (const StringSet& input_names : names) {
+      if (std::optional<std::string> noun = noun_of_verb(context[k].word, input_names)) {
+        context.push_back(ContextWord{std::move(*noun), context[k].weight});
+      }
+    }
+  }
+  return context;
 }
 
 }  // namespace
@@ -1677,14 +1806,13 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
   const std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
   if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
     std::vector<StringSet> words;
-    for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
+    for (const pack::InputSpec* input : inputs) words.push_back(list_name_words(*input));
     ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), state.found_lists.size());
     bool any_score = false;
     for (std::size_t r = 0; r < state.found_lists.size(); ++r) {
       const FoundList& found = state.found_lists[r];
-      // The words of the list's own clause, before its first value and after
-      // its last ("100, 200 and 300 households make 520, 980 and 1510 trips").
-      auto context = context_words_around(ctx.tokens, found.first, found.last - found.first);
+      // "100, 200 and 300 households make 520, 980 and 1510 trips".
+      auto context = list_context_words(ctx.tokens, found, words);
       // "go from -1.0 and -2.0 to -1.0 and -1.5": the lists before and after a change.
       add_change_words(ctx.tokens, found.first, found.last, context);
       add_state_words(ctx.tokens, found.first, found.last, context);
@@ -1693,10 +1821,13 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
         // A unit of another dimension than the input's rules it out.
         if (!list_for_input(ctx.tokens, *inputs[c], found)) continue;
         matrix[r][c] = context_score(context, words[c], ctx.index.term_weights);
+        // "k = 15, 30 veh/km": a written unit of the input's own dimension counts as a word naming it.
+        if (meaning_names_unit(*inputs[c]) && list_unit(ctx.tokens, found)) matrix[r][c] += kListUnitFit;
         any_score |= matrix[r][c] > 0.0f;
       }
     }
     Assignment assignment = assign_by_margin(matrix, kListMargin);
+    place_lists_named_once_others_taken(matrix, kListMargin, assignment);
     take_last_list(inputs, state.found_lists, matrix, assignment);
     if (assignment.unassigned_rows.empty() && assignment.pairs.size() == state.found_lists.size()) {
       for (const auto& [r, c] : assignment.pairs) {
