@@ -1119,8 +1119,13 @@ std::optional<JsonArray> values_for(const pack::InputSpec& input, const std::vec
 
 static void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   std::size_t lists = 0;
-  for (const pack::InputSpec& input : ctx.procedure.inputs) lists += input.type == "vector";
-  if (lists < 2) return;
+  bool matrix_left = false;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    lists += input.type == "vector";
+    matrix_left |= input.type == "matrix" && state.read_inputs.count(input.symbol) == 0;
+  }
+  // "zones (households, cars): (200, 150), (350, 300)": where a matrix is left, pairs are its rows.
+  if (lists < 2 || matrix_left) return;
   const TokenList& tokens = ctx.tokens;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (state.used_tokens[i]) continue;

@@ -1497,6 +1497,33 @@ bool is_written_point(const TokenList& tokens, std::size_t i) {
   return entries && entries->size() == 2;
 }
 
+// "(200, 150), (350, 300) and (120, 80)", "car [20, 6], bus [35, 2]": written
+// lists of one length, two entries or more each, one after another (apart by
+// a comma, a semicolon or "and", each after a label where the first is) are
+// the rows of one matrix; the last token of the run, or none.
+std::optional<std::size_t> written_rows_at(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
+                                          const StringSet& input_words, JsonArray& rows) {
+  constexpr std::size_t kFewestRows = 2;
+  constexpr std::size_t kShortestRow = 2;
+  const bool labelled = i > 0 && is_item_label(tokens[i - 1], input_words);
+  std::size_t last = i;
+  rows.clear();
+  for (std::size_t k = i; k < tokens.size() && tokens[k].kind == TokenKind::List && !used[k];) {
+    std::optional<JsonArray> row = parse_number_list(tokens[k].text);
+    if (!row || row->size() < kShortestRow || row->front().is_array() ||
+        (!rows.empty() && row->size() != rows.front().as_array()->size())) {
+      break;
+    }
+    rows.push_back(JsonValue::array(std::move(*row)));
+    last = k++;
+    if (k < tokens.size() && (tokens[k].text == "," || tokens[k].text == ";")) ++k;
+    if (k < tokens.size() && is_list_and(tokens[k])) ++k;
+    if (labelled && k < tokens.size() && is_item_label(tokens[k], input_words)) ++k;
+  }
+  if (rows.size() < kFewestRows) return std::nullopt;
+  return last;
+}
+
 }  // namespace
 
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -1507,19 +1534,30 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   // Two bracketed lists written from one to another, where initial and final
   // lists are taken, are no points.
-  const bool from_to_taken =
-      initial_and_final(unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)).has_value();
+  const std::vector<const pack::InputSpec*> lists_left = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
+  const bool from_to_taken = initial_and_final(lists_left).has_value();
+  const bool matrix_left = std::any_of(lists_left.begin(), lists_left.end(),
+                                       [](const pack::InputSpec* input) { return input->type == "matrix"; });
+  StringSet input_words;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    for (const std::string& word : input_word_set(input)) input_words.insert(word);
+  }
+  // Rows of a matrix the capability takes are no points.
+  JsonArray rows;
+  const auto rows_at = [&](std::size_t i) {
+    return matrix_left ? written_rows_at(tokens, state.used_tokens, i, input_words, rows) : std::nullopt;
+  };
   std::size_t pairs = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (from_to_taken && opens_lists_from_to(tokens, i)) {
       i += 2;
       continue;
     }
+    if (const std::optional<std::size_t> last = rows_at(i)) {
+      i = *last;
+      continue;
+    }
     pairs += is_written_point(tokens, i);
-  }
-  StringSet input_words;
-  for (const pack::InputSpec& input : ctx.procedure.inputs) {
-    for (const std::string& word : input_word_set(input)) input_words.insert(word);
   }
   const std::vector<std::size_t> pairs_alike = parallel_pairs(ctx.procedure, tokens, state.used_tokens);
   const auto is_pair_alike = [&](const std::vector<std::size_t>& run) {
@@ -1528,6 +1566,14 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (std::size_t i = 0; i < tokens.size();) {
     const Token& token = tokens[i];
     if (token.kind == TokenKind::List && !state.used_tokens[i]) {
+      if (const std::optional<std::size_t> last = rows_at(i)) {
+        const std::size_t first = i > 0 && is_item_label(tokens[i - 1], input_words) ? i - 1 : i;
+        std::fill(state.used_tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                  state.used_tokens.begin() + static_cast<std::ptrdiff_t>(*last) + 1, true);
+        state.found_lists.push_back(FoundList{first, *last, std::move(rows), {}});
+        i = *last + 1;
+        continue;
+      }
       std::string doubt;
       if (is_written_point(tokens, i) && pairs >= 2) {
         doubt = "points written as pairs are read only by a documented form";
@@ -1609,26 +1655,29 @@ void place_lists_named_once_others_taken(const ScoreMatrix& scores, float margin
   }
 }
 
-// "cars arrive at 0, 3, 5 s, service times 8, 6, 9 s": once the words have
-// placed every other list, the one list left takes the one required input
-// left, when it fits it and no words before it named any input ("arrive" is
-// no word of the arrival times). A list whose words named inputs alike was
-// left for a reason and stays unplaced.
+// "trucks are due at 0, 3, 5 s, service times 8, 6, 9 s", "zones (200, 150),
+// (350, 300) ..., trips 900, 1600 ...": once the words have placed every
+// other list, the one list left takes the one required input left of its
+// shape (a list or a matrix), when no words around it named any input. A
+// list whose words named inputs alike was left for a reason and stays
+// unplaced.
 void take_last_list(const std::vector<const pack::InputSpec*>& inputs, const std::vector<FoundList>& found,
                     const ScoreMatrix& scores, Assignment& assignment) {
-  if (assignment.pairs.empty() || assignment.unassigned_rows.size() != 1 ||
-      assignment.unassigned_columns.size() != 1) {
-    return;
-  }
+  if (assignment.pairs.empty() || assignment.unassigned_rows.size() != 1) return;
   const std::size_t r = assignment.unassigned_rows.front();
-  const std::size_t c = assignment.unassigned_columns.front();
-  if (!inputs[c]->required || !fits(*inputs[c], found[r].values)) return;
+  std::vector<std::size_t> of_its_shape;
+  for (const std::size_t c : assignment.unassigned_columns) {
+    if (fits(*inputs[c], found[r].values)) of_its_shape.push_back(c);
+  }
+  if (of_its_shape.size() != 1) return;
+  const std::size_t c = of_its_shape.front();
+  if (!inputs[c]->required) return;
   if (std::any_of(scores[r].begin(), scores[r].end(), [](float score) { return score > 0.0f; })) return;
   // Another list's words that named the input left as well leave the placing in doubt.
   if (std::any_of(scores.begin(), scores.end(), [&](const std::vector<float>& row) { return row[c] > 0.0f; })) return;
   assignment.pairs.emplace_back(r, c);
   assignment.unassigned_rows.clear();
-  assignment.unassigned_columns.clear();
+  std::erase(assignment.unassigned_columns, c);
 }
 
 }  // namespace
