@@ -1418,6 +1418,86 @@ std::vector<std::size_t> labelled_run(const TokenList& tokens, const std::vector
   return run;
 }
 
+// The words a list input is named by: its symbol, the head of its meaning
+// before any description (up to ":" or a comma outside brackets) and the names
+// in its brackets. "service times in s: one per customer, or one for all
+// (service)" is named "service times", never "customer". Unit symbols name no
+// list: the unit tells the dimension, which `list_for_input` checks.
+StringSet list_name_words(const pack::InputSpec& input) {
+  std::string named;
+  int depth = 0;
+  bool in_head = true;
+  for (const char c : input.meaning) {
+    if (c == '(' || c == '[') ++depth;
+    if (depth == 0 && (c == ':' || c == ',' || c == ';')) in_head = false;
+    if (in_head || depth > 0) named += c;
+    if ((c == ')' || c == ']') && depth > 0) {
+      --depth;
+      named += ' ';
+    }
+  }
+  StringSet words = input_word_set(named, input.symbol);
+  std::erase_if(words, [](const std::string& word) { return units::parse_unit(word).ok(); });
+  return words;
+}
+
+// "produce" of "productions", "arrive" of "arrival", "attract" of "attractions":
+// the noun a verb of the list's clause names, where a name word is that verb's
+// stem with a noun's ending.
+std::optional<std::string> noun_of_verb(const std::string& verb, const StringSet& names) {
+  static constexpr std::array<std::string_view, 4> kNounEndings{"al", "ion", "tion", "ation"};
+  constexpr std::size_t kShortestStem = 5;
+  std::string stem = verb;
+  for (const std::string_view ending : {"ing", "ed", "es", "e", "s"}) {
+    if (stem.size() >= ending.size() + kShortestStem && stem.ends_with(ending)) {
+      stem.resize(stem.size() - ending.size());
+      break;
+    }
+  }
+  if (stem.size() < kShortestStem) return std::nullopt;
+  for (const std::string& name : names) {
+    if (!name.starts_with(stem)) continue;
+    const std::string_view ending = std::string_view(name).substr(stem.size());
+    if (std::find(kNounEndings.begin(), kNounEndings.end(), ending) != kNounEndings.end()) return name;
+  }
+  return std::nullopt;
+}
+
+// The words of a list's own clause, before its first value back to a mark and
+// after its last and its unit ("customers arrive at 0, 10 and 15 s and need
+// ..."), with the nouns its verbs name; no unit symbol among them. A colon
+// right before the list heads it ("speeds (km/h): 60, 45"); an earlier one ends
+// its words ("elasticities wrt cost: V 0.2, ..."), and so does a preposition
+// after the list, which opens the next value's words ("60, 45 km/h at
+// densities of 20, 35"), or a line of its own ("arrivals (s): 0 / 8" over
+// "service (s): 12 / 10").
+std::vector<ContextWord> list_context_words(const TokenList& tokens, const FoundList& found,
+                                            const std::vector<StringSet>& names) {
+  static const StringSet kOpensNextValue{"at", "with", "on", "against", "vs", "versus", "whereas", "while"};
+  std::size_t start = found.first;
+  if (start > 0 && tokens[start - 1].text == ":") --start;
+  while (start > 0 && tokens[start - 1].text != ":") --start;
+  const TokenList before(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                         tokens.begin() + static_cast<std::ptrdiff_t>(found.first) + 1);
+  std::vector<ContextWord> context = context_words_around(before, before.size() - 1, 0);
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, found.last);
+  const std::size_t end = found.last + (unit ? unit->used : 0);
+  std::size_t stop = end + 1;
+  while (stop < tokens.size() && kOpensNextValue.count(tokens[stop].lower) == 0 && !tokens[stop].line_before) ++stop;
+  const TokenList after(tokens.begin() + static_cast<std::ptrdiff_t>(end), tokens.begin() + static_cast<std::ptrdiff_t>(stop));
+  for (ContextWord& word : context_words_around(after, 0, 0)) context.push_back(std::move(word));
+  std::erase_if(context, [](const ContextWord& word) { return units::parse_unit(word.word).ok(); });
+  const std::size_t written = context.size();
+  for (std::size_t k = 0; k < written; ++k) {
+    for (const StringSet& input_names : names) {
+      if (std::optional<std::string> noun = noun_of_verb(context[k].word, input_names)) {
+        context.push_back(ContextWord{std::move(*noun), context[k].weight});
+      }
+    }
+  }
+  return context;
+}
+
 // "productions 500 and 300", "critical flow ratios of 0.35 and 0.40": two
 // bare values are a list only where the words written just before them name a
 // list input and no single-value input; elsewhere they stay two values.
@@ -1428,6 +1508,22 @@ bool pair_names_list(const pack::Procedure& procedure, const TokenList& tokens, 
   // "flow ratios ≈0.32 and ≈0.27": the name stands before the approximation.
   const std::size_t first = run.front() > 0 && is_approximation(tokens[run.front() - 1]) ? run.front() - 1 : run.front();
   std::vector<std::string> before = name_words_before(tokens, first);
+  const auto names_input = [&](const std::vector<std::string>& words) {
+    return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+      const StringSet& input_words = input_word_set(input);
+      return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return input_words.count(w) != 0; });
+    });
+  };
+  // "the utilities of car and transit are -2.1 and -2.6 respectively": where the
+  // words right before name nothing, the words of the pair's own clause do.
+  if (!names_input(before)) {
+    std::vector<StringSet> names;
+    for (const pack::InputSpec& input : procedure.inputs) names.push_back(input_word_set(input));
+    before.clear();
+    for (const ContextWord& word : list_context_words(tokens, FoundList{first, run.back(), {}, {}}, names)) {
+      before.push_back(word.word);
+    }
+  }
   std::erase_if(before, [](const std::string& word) { return is_generic_data_word(word); });
   bool list_named = false;
   for (const pack::InputSpec& input : procedure.inputs) {
@@ -1678,90 +1774,6 @@ void take_last_list(const std::vector<const pack::InputSpec*>& inputs, const std
   assignment.pairs.emplace_back(r, c);
   assignment.unassigned_rows.clear();
   std::erase(assignment.unassigned_columns, c);
-}
-
-}  // namespace
-
-namespace {
-
-// The words a list input is named by: its symbol, the head of its meaning
-// before any description (up to ":" or a comma outside brackets) and the names
-// in its brackets. "service times in s: one per customer, or one for all
-// (service)" is named "service times", never "customer". Unit symbols name no
-// list: the unit tells the dimension, which `list_for_input` checks.
-StringSet list_name_words(const pack::InputSpec& input) {
-  std::string named;
-  int depth = 0;
-  bool in_head = true;
-  for (const char c : input.meaning) {
-    if (c == '(' || c == '[') ++depth;
-    if (depth == 0 && (c == ':' || c == ',' || c == ';')) in_head = false;
-    if (in_head || depth > 0) named += c;
-    if ((c == ')' || c == ']') && depth > 0) {
-      --depth;
-      named += ' ';
-    }
-  }
-  StringSet words = input_word_set(named, input.symbol);
-  std::erase_if(words, [](const std::string& word) { return units::parse_unit(word).ok(); });
-  return words;
-}
-
-// "produce" of "productions", "arrive" of "arrival", "attract" of "attractions":
-// the noun a verb of the list's clause names, where a name word is that verb's
-// stem with a noun's ending.
-std::optional<std::string> noun_of_verb(const std::string& verb, const StringSet& names) {
-  static constexpr std::array<std::string_view, 4> kNounEndings{"al", "ion", "tion", "ation"};
-  constexpr std::size_t kShortestStem = 5;
-  std::string stem = verb;
-  for (const std::string_view ending : {"ing", "ed", "es", "e", "s"}) {
-    if (stem.size() >= ending.size() + kShortestStem && stem.ends_with(ending)) {
-      stem.resize(stem.size() - ending.size());
-      break;
-    }
-  }
-  if (stem.size() < kShortestStem) return std::nullopt;
-  for (const std::string& name : names) {
-    if (!name.starts_with(stem)) continue;
-    const std::string_view ending = std::string_view(name).substr(stem.size());
-    if (std::find(kNounEndings.begin(), kNounEndings.end(), ending) != kNounEndings.end()) return name;
-  }
-  return std::nullopt;
-}
-
-// The words of a list's own clause, before its first value back to a mark and
-// after its last and its unit ("customers arrive at 0, 10 and 15 s and need
-// ..."), with the nouns its verbs name; no unit symbol among them. A colon
-// right before the list heads it ("speeds (km/h): 60, 45"); an earlier one ends
-// its words ("elasticities wrt cost: V 0.2, ..."), and so does a preposition
-// after the list, which opens the next value's words ("60, 45 km/h at
-// densities of 20, 35"), or a line of its own ("arrivals (s): 0 / 8" over
-// "service (s): 12 / 10").
-std::vector<ContextWord> list_context_words(const TokenList& tokens, const FoundList& found,
-                                            const std::vector<StringSet>& names) {
-  static const StringSet kOpensNextValue{"at", "with", "on", "against", "vs", "versus", "whereas", "while"};
-  std::size_t start = found.first;
-  if (start > 0 && tokens[start - 1].text == ":") --start;
-  while (start > 0 && tokens[start - 1].text != ":") --start;
-  const TokenList before(tokens.begin() + static_cast<std::ptrdiff_t>(start),
-                         tokens.begin() + static_cast<std::ptrdiff_t>(found.first) + 1);
-  std::vector<ContextWord> context = context_words_around(before, before.size() - 1, 0);
-  const std::optional<UnitReading> unit = read_stated_unit(tokens, found.last);
-  const std::size_t end = found.last + (unit ? unit->used : 0);
-  std::size_t stop = end + 1;
-  while (stop < tokens.size() && kOpensNextValue.count(tokens[stop].lower) == 0 && !tokens[stop].line_before) ++stop;
-  const TokenList after(tokens.begin() + static_cast<std::ptrdiff_t>(end), tokens.begin() + static_cast<std::ptrdiff_t>(stop));
-  for (ContextWord& word : context_words_around(after, 0, 0)) context.push_back(std::move(word));
-  std::erase_if(context, [](const ContextWord& word) { return units::parse_unit(word.word).ok(); });
-  const std::size_t written = context.size();
-  for (std::size_t k = 0; k < written; ++k) {
-    for (const StringSet& input_names : names) {
-      if (std::optional<std::string> noun = noun_of_verb(context[k].word, input_names)) {
-        context.push_back(ContextWord{std::move(*noun), context[k].weight});
-      }
-    }
-  }
-  return context;
 }
 
 }  // namespace
