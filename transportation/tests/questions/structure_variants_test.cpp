@@ -286,6 +286,8 @@ TEST(StructureVariants, ListsPointsMatricesAndNetworksAreReadInTheirTypedShapes)
   const std::string gravity_plain = "Gravity model with power deterrence and beta 2: productions [200, 400], "
                                     "attractions [300, 300], travel times [[4, 9], [7, 3]] min. Trip matrix?";
   const std::string counts_plain = "Interval queue with arrivals [20, 35, 40, 25, 10] and capacity 30 per interval";
+  const std::string gate_plain = "First come first served queue with arrivals [0, 5, 12, 20] s and service [14, 10, 16, "
+                                 "8] s at one server. Average waiting time?";
   const std::vector<std::pair<std::string, StructureCase>> cases = {
       // Points in brackets: units on the first point, or noted in the heading in either order.
       {"Fit the Greenberg model to the observations (60 km/h, 25 veh/km), (45, 45), (30, 70) and (18, 100). Jam "
@@ -306,10 +308,10 @@ TEST(StructureVariants, ListsPointsMatricesAndNetworksAreReadInTheirTypedShapes)
       {"Arrival counts in four consecutive 15-min intervals are 100, 160, 120 and 40 vehicles. The capacities in the "
        "same intervals are 120, 120, 100 and 120 vehicles. What is the queue at the end of each interval?",
        {interval_plain.c_str(), nullptr}},
-      // "times" names both lists' inputs, "arrive" neither: which is which is asked.
+      // "times" names both lists' inputs and "service" one of them; "arrive" names the other, left to the first list.
       {"Vehicles arrive at a single gate at times 0, 5, 12 and 20 s, requiring service times of 14, 10, 16 and 8 s. "
        "First-come-first-served queue: average waiting time?",
-       {nullptr, "which list"}},
+       {gate_plain.c_str(), nullptr}},
       // A speed straight after a link's length, beside it in brackets, or its unit noted after the run.
       {"Travel time skim matrix of roads P-Q 12 km 60 km/h, Q-R 9 km 45 km/h, P-R 30 km 90 km/h",
        {skim_plain.c_str(), nullptr}},
