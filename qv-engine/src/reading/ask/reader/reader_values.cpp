@@ -378,6 +378,16 @@ bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim) {
   return units::dimension_eq(unit.unit.dim, dim) || units::gravity_in_place_of_grams(unit.text, dim).has_value();
 }
 
+// A zero written without a unit on an input of a kind whose unit adds no
+// offset, in that unit ("0 m/s"); none for a temperature or an unknown kind.
+std::optional<std::string> zero_in_kind_unit(const ReaderContext& ctx, const pack::InputSpec& input) {
+  const auto kind = ctx.pack.kinds.find(input.kind);
+  if (kind == ctx.pack.kinds.end() || kind->second.unit.empty()) return std::nullopt;
+  const auto unit = units::parse_unit(kind->second.unit);
+  if (!unit.ok() || unit.value().offset != 0.0) return std::nullopt;
+  return "0 " + kind->second.unit;
+}
+
 // The value a named number gives, or none after raising its doubt.
 std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
                                      ReaderState& state, Reading& reading) {
@@ -385,6 +395,10 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim) {
+    // "v2 = 0": nothing is the same in every unit of a kind without an offset.
+    if (!unit && tokens[j].number == 0.0) {
+      if (std::optional<std::string> zero = zero_in_kind_unit(ctx, input)) return raw_text(*zero);
+    }
     if (!unit || !unit_fits_dimension(*unit, *dim)) {
       doubt_value(reading, ValueDoubt{input.symbol, input.symbol + " needs a unit of its kind", {}});
       return std::nullopt;
@@ -2160,10 +2174,13 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   std::vector<bool> named_in_order(numbers.size(), false);
   for (std::size_t r = 0; r + 1 < numbers.size(); ++r) {
-    // One unit written after both: each value with a unit of its own may
-    // be named by the words nearest it instead.
+    // One unit written after both, or each its own unit where the words
+    // after the second name nothing ("80000 N/rad and 90000 N/rad"): a value
+    // whose nearest words name an input is named by them instead.
     const std::size_t joint = stated[r].end + 1;
-    if (numbers[r + 1] != joint + 1 || tokens[joint].lower != "and" || joint != numbers[r] + 1) continue;
+    if (numbers[r + 1] != joint + 1 || tokens[joint].lower != "and") continue;
+    const bool second_names_nothing = std::all_of(matrix[r + 1].begin(), matrix[r + 1].end(), [](float cell) { return cell == 0.0f; });
+    if (joint != numbers[r] + 1 && !second_names_nothing) continue;
     std::vector<std::size_t> columns;
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       if (can_take(r, c) && can_take(r + 1, c)) columns.push_back(c);
@@ -2225,13 +2242,25 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },
                                    assignment);
   {
-    // A rate is an arrival or a service rate by the words alone: the two
-    // sides of a queue are never told apart by what is left.
+    // A rate left alone with one rate input goes there only once the other
+    // side of the queue was placed by words that name it ("10 s service
+    // each" of mu leaves "900 veh/h in" to lam); two rates left, or one left
+    // beside a side taken by its unit alone, are never told apart by order.
     static const units::Dimension kRate = units::parse_unit("1/s").value().dim;
+    auto other_side_told = [&](std::size_t r) {
+      bool told = false;
+      for (const auto& [placed, c] : assignment.pairs) {
+        if (!can_take(r, c)) continue;
+        if (context_score(stated[placed].context, words[c], ctx.index.term_weights) <= 0.0f) return false;
+        told = true;
+      }
+      return told;
+    };
     std::vector<bool> said;
-    for (const Stated& s : stated) {
-      said.push_back(s.unit && !units::is_dimensionless(s.dim) && !units::dimension_eq(s.dim, kRate) &&
-                     !s.context.empty());
+    for (std::size_t r = 0; r < stated.size(); ++r) {
+      const Stated& s = stated[r];
+      const bool rate = s.unit && units::dimension_eq(s.dim, kRate);
+      said.push_back(s.unit && !units::is_dimensionless(s.dim) && !s.context.empty() && (!rate || other_side_told(r)));
     }
     place_last_by_unit(inputs, said, matrix, [&](std::size_t r, std::size_t c) { return can_take(r, c); },
                        assignment);
