@@ -341,5 +341,20 @@ TEST(AskedWordsAndSymbols, AVerdictWrittenWithSignsIsAskedByTheirWords) {
   EXPECT_NE(member(both, "message").find("ask for one of them"), std::string::npos) << member(both, "message");
 }
 
+// "queued or being served" asks for both states together: a result that is
+// only one of them is held back, the one that is both is answered, and the
+// values of a verdict ("understeer or oversteer") stay the verdict's.
+TEST(AskedWordsAndSymbols, AlternativesAskedTogetherAreNoResultThatIsOneOfThem) {
+  const JsonValue one = ask(
+      "700 cars an hour at random reach 4 booths each handling 220 an hour. On average how many cars are at the "
+      "plaza, queued or being served?");
+  const bool asked_back = member(one, "outcome") == "NEEDS_INPUT";
+  EXPECT_TRUE(asked_back || member(one, "target") == "L") << qv::json_write(one);
+  expect_asked({"m = 1300 kg, L = 2.6 m, lf = 1.1 m, Cf = 70000 N/rad, Cr = 80000 N/rad. Calculate the understeer "
+                "gradient. Is the car understeering or oversteering?",
+                "transport_understeer_gradient", "K",
+                R"({"m":"1300 kg","L":"2.6 m","l_f":"1.1 m","C_f":"70000 N/rad","C_r":"80000 N/rad"})"});
+}
+
 }  // namespace
 }  // namespace transport

@@ -423,6 +423,17 @@ StringSet output_words(const pack::OutputSpec& output) {
   return words;
 }
 
+// The chosen result's words and those of the outputs that are it in another unit.
+StringSet own_result_words(const pack::Procedure& procedure, const pack::OutputSpec& chosen) {
+  StringSet own;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (&output == &chosen || same_quantity(output, chosen)) {
+      for (const std::string& word : output_words(output)) own.insert(word);
+    }
+  }
+  return own;
+}
+
 }  // namespace
 
 std::optional<std::string> asked_words_contradict_result(const pack::Procedure& procedure, const Reading& reading,
@@ -432,12 +443,7 @@ std::optional<std::string> asked_words_contradict_result(const pack::Procedure& 
   const std::optional<AskedClause> clause = asked_clause(procedure, question);
   if (!clause) return std::nullopt;
   // The chosen result's words, in each of its units ("v", "v_kmh").
-  StringSet own;
-  for (const pack::OutputSpec& output : procedure.outputs) {
-    if (&output == chosen || same_quantity(output, *chosen)) {
-      for (const std::string& word : output_words(output)) own.insert(word);
-    }
-  }
+  const StringSet own = own_result_words(procedure, *chosen);
   // The words the result is asked by ("probability", "number") name it no more than its neighbours.
   StringSet asked_by;
   for (const std::string& word : meaning_head_words(chosen->meaning)) asked_by.insert(normalize_word(word));
@@ -497,6 +503,75 @@ std::string family_stem(std::string word) {
   }
   return word;
 }
+
+// The token of the word an "or" joins on its right, past "being", articles
+// and other stop words ("queued or being served"); none where another
+// question or a value follows.
+std::optional<std::size_t> word_after_or(const TokenList& tokens, std::size_t at) {
+  for (std::size_t k = at + 1; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+    const std::string word = normalize_word(tokens[k].lower);
+    if (is_question_word(word)) return std::nullopt;
+    if (word != "being" && !is_stop_word(word)) return k;
+  }
+  return std::nullopt;
+}
+
+// The word or one of its family begins a word of the set ("served": service).
+bool holds_word_of_family(const StringSet& words, const std::string& word) {
+  if (holds_word_or_verb(words, word)) return true;
+  const std::string stem = family_stem(word);
+  return stem.size() >= 4 &&
+         std::any_of(words.begin(), words.end(), [&](const std::string& own) { return own.starts_with(stem); });
+}
+
+// Both alternatives are the values of a verdict ("understeer or oversteer",
+// "upstream or downstream"): the question asks that verdict, which the checks
+// of verdicts weigh.
+bool alternatives_of_verdict(const pack::Procedure& procedure, const std::string& left, const std::string& right) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& output) {
+    if (output.kind != "text") return false;
+    const StringSet words = output_words(output);
+    return holds_word_of_family(words, left) && holds_word_of_family(words, right);
+  });
+}
+
+}  // namespace
+
+std::optional<std::string> asked_alternative_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+                                                           const TokenList& question) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const std::optional<AskedClause> clause = asked_clause(procedure, question);
+  if (!clause) return std::nullopt;
+  const TokenList& tokens = clause->tokens;
+  const StringSet own = own_result_words(procedure, *chosen);
+  StringSet others;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (own.count(joined_symbol(output.symbol)) == 0) add_meaning_words(others, output.meaning);
+  }
+  for (const pack::InputSpec& input : procedure.inputs) add_meaning_words(others, input.meaning);
+  for (std::size_t i = clause->start + 1; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].lower != "or" || tokens[i - 1].kind != TokenKind::Word || clause->in_unit[i - 1]) continue;
+    const std::string left = normalize_word(tokens[i - 1].lower);
+    const std::optional<std::size_t> right_at = word_after_or(tokens, i);
+    if (!right_at || is_stop_word(left)) continue;
+    const std::string right = normalize_word(tokens[*right_at].lower);
+    const bool left_own = holds_word_of_family(own, left);
+    if (left_own == holds_word_of_family(own, right)) continue;
+    if (!holds_word_or_verb(others, left_own ? right : left) ||
+        alternatives_of_verdict(procedure, left, right)) {
+      continue;
+    }
+    std::string asked = tokens[i - 1].text;
+    for (std::size_t k = i; k <= *right_at; ++k) asked += " " + tokens[k].text;
+    return "the asked '" + asked + "' names more than the result '" + short_meaning(chosen->meaning) +
+           "': say which result is meant";
+  }
+  return std::nullopt;
+}
+
+namespace {
 
 // The names a meaning gives one quantity: its words up to the brackets and
 // each phrase in or after them ("perception-reaction time (reaction time,

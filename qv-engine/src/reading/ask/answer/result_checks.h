@@ -79,6 +79,12 @@ std::optional<std::string> asked_head_names_another_result(const pack::Pack& pac
 std::optional<std::string> asked_words_contradict_result(const pack::Procedure& procedure, const Reading& reading,
                                                          const TokenList& tokens);
 
+// A doubt when the asked words join two states by "or" of which the chosen
+// result is only one ("how many are at the plaza, queued or being served"
+// answered with the number queued): they ask for another result, or both.
+std::optional<std::string> asked_alternative_not_of_result(const pack::Procedure& procedure, const Reading& reading,
+                                                           const TokenList& tokens);
+
 // A doubt when the last word that describes the asked result names, with the
 // asked noun, a quantity of the model that the chosen result is not ("how
 // much time does the driver need to react": a reaction time, not the braking
