@@ -461,16 +461,6 @@ class Scanner {
     return k;
   }
 
-  // "\u2070", "\u00B9" ... "\u2079": the digit a superscript writes, or none.
-  static std::optional<int> superscript_digit(char32_t c) {
-    if (c == U'\u2070') return 0;
-    if (c == U'\u00B9') return 1;
-    if (c == U'\u00B2') return 2;
-    if (c == U'\u00B3') return 3;
-    if (c >= U'\u2074' && c <= U'\u2079') return static_cast<int>(c - U'\u2070');
-    return std::nullopt;
-  }
-
   // The exponent after "10^" from k: digits with an optional sign, in
   // brackets or not ("3", "-2", "(+2)").
   PowerOfTen caret_exponent(std::size_t k) const {

@@ -1011,15 +1011,6 @@ bool owns_asked_results(const pack::Procedure& procedure, const pack::OutputSpec
   return false;
 }
 
-std::optional<char> superscript_digit(char32_t c) {
-  if (c == U'\u00B2') return '2';
-  if (c == U'\u00B3') return '3';
-  if (c == U'\u00B9') return '1';
-  if (c == U'\u2070') return '0';
-  if (c >= U'\u2074' && c <= U'\u2079') return static_cast<char>('4' + (c - U'\u2074'));
-  return std::nullopt;
-}
-
 // "k₂", "R²", "W_q", "C₀": the symbol with its sub- or superscript digits written as digits
 // and without its "_", as it is typed as often one way as the other.
 std::string symbol_without_marks(std::string_view symbol) {
@@ -1027,7 +1018,7 @@ std::string symbol_without_marks(std::string_view symbol) {
   for (std::size_t at = 0; at < symbol.size();) {
     const char32_t c = utf8_decode_next(symbol, at);
     if (c >= U'\u2080' && c <= U'\u2089') plain.push_back(static_cast<char>('0' + (c - U'\u2080')));
-    else if (std::optional<char> digit = superscript_digit(c)) plain.push_back(*digit);
+    else if (std::optional<int> digit = superscript_digit(c)) plain.push_back(static_cast<char>('0' + *digit));
     else if (c != U'_') utf8_append(plain, c);
   }
   return plain;
