@@ -394,7 +394,7 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       // Two stiffnesses whose words name both axles are not told apart.
       {"Characteristic speed of a 1600 kg car, 2.8 m wheelbase, CG 1.2 m behind the front axle, front and rear "
        "cornering stiffness 80000 N/rad and 90000 N/rad?",
-       "NEEDS_INPUT", "could not be placed"},
+       "NEEDS_INPUT", "the words before 80000 name the cornering stiffness of the rear axle"},
       // "in" before the rest of its clause is a word, not the inch.
       {"probability of 3 in the queue, arrivals 300 veh/h, service 400 veh/h, single random server", "NEEDS_INPUT",
        "1 stated value(s) could not be placed"},

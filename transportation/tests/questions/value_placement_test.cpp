@@ -289,5 +289,71 @@ TEST(ValuePlacement, AValueIsNamedBySymbolsAsWrittenAndByTheWordsOfItsClause) {
   expect_solved(cases);
 }
 
+
+// The placement reads whole groups of plain questions that it asked back
+// before: a rate left once the other side of a queue is placed, a zero speed
+// without a unit, values each with its unit named in order, one value after
+// two names, and the everyday words of an input's meaning.
+TEST(ValuePlacement, ARateLeftGoesToTheOneRateInputLeftOnceTheOtherSideIsPlaced) {
+  const Solved cases[] = {
+      {"M/M/c toll plaza: 4 booths, 1000 veh/h in, 12 s service each. Probability of waiting?", "transport_mmc_queue",
+       R"({"lam":"1000 veh/h","mu":"0.083333333333333329 1/s","c":4})", "P_wait"},
+      // "arr/h" counts arrivals as "veh/h" counts vehicles.
+      {"Car park with 30 bays: 25 arr/h, mean stay 2 h. Probability that a car is turned away?",
+       "transport_erlang_b_blocking", R"({"lam":"25 1/h","mu":"0.00013888888888888889 1/s","c":30})", "P_block"},
+      {"Cars come to a single toll booth at 200 veh/h, and service is exponential at a mean rate of 260 veh/h. Mean "
+       "number in the system?",
+       "transport_mm1_queue", R"({"lam":"200 veh/h","mu":"260 veh/h"})", "L"},
+  };
+  expect_solved(cases);
+  // Two rates and no word for either side: never placed by the order written.
+  const qv::JsonValue two = ask("M/M/1 queue: 200 veh/h and 260 veh/h. Utilisation?");
+  EXPECT_NE(member(two, "outcome"), "SOLVED") << member(two, "inputs");
+}
+
+TEST(ValuePlacement, AZeroSpeedNeedsNoUnit) {
+  const Solved cases[] = {
+      {"v1 = 0, v2 = 90 km/h, a = 2 m/s² → d = ?", "transport_acceleration_distance",
+       R"({"v1":"0 m/s","v2":"90 km/h","a":"2 m/s²"})", "d"},
+  };
+  expect_solved(cases);
+  // Any other bare number on a speed still needs its unit.
+  const qv::JsonValue bare = ask("v1 = 10, v2 = 90 km/h, a = 2 m/s² → d = ?");
+  EXPECT_NE(member(bare, "outcome"), "SOLVED") << member(bare, "inputs");
+}
+
+TEST(ValuePlacement, ValuesEachWithItsUnitTakeTheNamesWrittenInOrder) {
+  const Solved cases[] = {
+      {"A 1400 kg car has a wheelbase of 2.6 m with its CG 1.1 m behind the front axle. The front and rear cornering "
+       "stiffnesses are 70000 N/rad and 85000 N/rad. At 22 m/s with a steer angle of 2 deg, what is the yaw rate?",
+       "transport_steady_state_cornering",
+       R"({"m":"1400 kg","L":"2.6 m","l_f":"1.1 m","C_f":"70000 N/rad","C_r":"85000 N/rad","u":"22 m/s","delta":"2 deg"})",
+       "r"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ValuePlacement, OneValueAfterTwoNamesIsTheValueOfBoth) {
+  const Solved cases[] = {
+      {"Trains accelerate and brake at 1.1 m/s²; stations 1000 m apart, line speed 80 km/h. Running time?",
+       "transport_train_running_time", R"({"D":"1000 m","v_max":"80 km/h","a":"1.1 m/s²","b":"1.1 m/s²"})", "T"},
+  };
+  expect_solved(cases);
+  // Two values after the two names, the second named by nothing: the first is
+  // not both, and the second is placed nowhere.
+  const qv::JsonValue two = ask(
+      "A 1400 kg car: wheelbase 2.6 m, CG 1.1 m behind the front axle, front and rear cornering stiffness 70000 "
+      "N/rad, 85000 N/rad. Yaw rate at 22 m/s, steer 2 deg?");
+  EXPECT_NE(member(two, "outcome"), "SOLVED") << member(two, "inputs");
+}
+
+TEST(ValuePlacement, TheEverydayWordsOfAnInputsMeaningNameIt) {
+  const Solved cases[] = {
+      {"Skid marks 25 m long on a level road where the grip is 0.65. Speed in km/h?", "transport_skid_speed",
+       R"({"d":"25 m","f":0.65,"G":0})", "v_kmh"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport::question_tests

@@ -11,7 +11,8 @@ namespace qv::ask {
 // and the tens with a unit after a hyphen ("twenty-five").
 std::optional<int> number_word_value(std::string_view word);
 
-// What a traffic count or a queue counts ("vehicles", "cars", "customers"):
+// What a traffic count or a queue counts ("vehicles", "cars", "customers",
+// "arr" of "8 arr/min"):
 // "400 vehicles per hour" is a flow like "400 per hour".
 bool is_counted_thing(std::string_view lower);
 

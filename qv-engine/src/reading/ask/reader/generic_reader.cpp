@@ -76,7 +76,6 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
 
   skip_numbers_of_no_value(ctx, state);
   read_named_values(ctx, state, reading);
-  read_implied_speeds(ctx, state);
   read_structures(ctx, state, reading);
   read_written_lists(ctx, state, reading);
   read_values_for_each(ctx, state);

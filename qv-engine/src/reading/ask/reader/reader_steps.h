@@ -57,9 +57,6 @@ void read_values_for_each(const ReaderContext& ctx, ReaderState& state);
 // and where no input takes a time an interval length ("15-min counts").
 void skip_numbers_of_no_value(const ReaderContext& ctx, ReaderState& state);
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading);
-// "from rest to 100 km/h", "brakes to a stop": a speed of zero the words
-// imply, on the initial or final speed input they name.
-void read_implied_speeds(const ReaderContext& ctx, ReaderState& state);
 // A stated motion the capability does not take is a doubt: a start from rest
 // where it starts at a stated speed ("pulls away ... reaches 50 km/h"), or
 // gaining speed only where it takes a deceleration ("leaves the stop at 1 m/s2").
@@ -69,7 +66,8 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
 // One scored placement of the values left: each value's words, before and
 // after it in its own clause ("a 35 s effective red", "-0.7 for car", "three
 // booths"), against every input's names, its unit against their kinds; the
-// assignment taken only where it is the one clear best.
+// assignment taken only where it is the one clear best. A speed of zero the
+// words state ("from rest", "to a stop") is one of those values.
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // The items a meaning says its value is of: the word after "per", "each" or
 // "every" ("service rate per server (..., each booth ...)": server, booth).

@@ -397,6 +397,16 @@ bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim) {
   return units::dimension_eq(unit.unit.dim, dim) || units::gravity_in_place_of_grams(unit.text, dim).has_value();
 }
 
+// A zero written without a unit on an input of a kind whose unit adds no
+// offset, in that unit ("0 m/s"); none for a temperature or an unknown kind.
+std::optional<std::string> zero_in_kind_unit(const ReaderContext& ctx, const pack::InputSpec& input) {
+  const auto kind = ctx.pack.kinds.find(input.kind);
+  if (kind == ctx.pack.kinds.end() || kind->second.unit.empty()) return std::nullopt;
+  const auto unit = units::parse_unit(kind->second.unit);
+  if (!unit.ok() || unit.value().offset != 0.0) return std::nullopt;
+  return "0 " + kind->second.unit;
+}
+
 // The value a named number gives, or none after raising its doubt.
 std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
                                      ReaderState& state, Reading& reading) {
@@ -404,6 +414,10 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim) {
+    // "v2 = 0": nothing is the same in every unit of a kind without an offset.
+    if (!unit && tokens[j].number == 0.0) {
+      if (std::optional<std::string> zero = zero_in_kind_unit(ctx, input)) return raw_text(*zero);
+    }
     if (!unit || !unit_fits_dimension(*unit, *dim)) {
       doubt_value(reading, ValueDoubt{input.symbol, input.symbol + " needs a unit of its kind", {}});
       return std::nullopt;
@@ -1232,8 +1246,8 @@ void place_initial_and_final_in_order(const std::vector<const pack::InputSpec*>&
   drop(assignment.unassigned_columns, initial, final);
 }
 
-}  // namespace
-
+// "from rest to 100 km/h", "brakes to a stop": a speed of zero the words
+// state, on the initial or final speed input they name.
 void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
   const JsonValue* implied = ctx.pack.terms.find("implied");
   const JsonArray* entries = implied ? implied->as_array() : nullptr;
@@ -1258,6 +1272,8 @@ void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
   // An optional speed keeps its default, which the words only repeat.
   if (found != nullptr && found->required) put_input(state.read_inputs, found->symbol, raw_text("0 m/s"));
 }
+
+}  // namespace
 
 namespace {
 
@@ -1861,7 +1877,8 @@ std::optional<std::pair<std::size_t, std::size_t>> inputs_named_in_order(const T
                                                                          const std::vector<std::size_t>& columns) {
   auto only_input_of = [&](const Token& name) -> std::optional<std::size_t> {
     if (name.kind != TokenKind::Word || is_stop_word(name.lower)) return std::nullopt;
-    const std::string word = normalize_word(name.lower);
+    // "accelerates and brakes": a verb names its input as its noun does.
+    const std::string word = motion_word_family(normalize_word(name.lower));
     std::optional<std::size_t> found;
     for (std::size_t c : columns) {
       if (words[c].count(word) == 0) continue;
@@ -2005,6 +2022,7 @@ std::vector<ContextWord> words_of_clause_before(const TokenList& tokens, std::si
 }  // namespace
 
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  read_implied_speeds(ctx, state);
   std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
   const std::optional<TokenList> counted = with_counts_in_words(ctx, state, inputs);
   const TokenList& tokens = counted ? *counted : ctx.tokens;
@@ -2182,10 +2200,14 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   std::vector<bool> named_in_order(numbers.size(), false);
   for (std::size_t r = 0; r + 1 < numbers.size(); ++r) {
-    // One unit written after both: each value with a unit of its own may
-    // be named by the words nearest it instead.
+    // One unit written after both, or each its own unit where the words
+    // after the second name nothing ("80000 N/rad and 90000 N/rad"): a value
+    // whose nearest words name an input is named by them instead.
     const std::size_t joint = stated[r].end + 1;
-    if (numbers[r + 1] != joint + 1 || tokens[joint].lower != "and" || joint != numbers[r] + 1) continue;
+    if (numbers[r + 1] != joint + 1 || tokens[joint].lower != "and") continue;
+    const bool second_names_nothing =
+        std::all_of(matrix[r + 1].begin(), matrix[r + 1].end(), [](float cell) { return cell == 0.0f; });
+    if (joint != numbers[r] + 1 && !second_names_nothing) continue;
     std::vector<std::size_t> columns;
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       if (can_take(r, c) && can_take(r + 1, c)) columns.push_back(c);
@@ -2247,16 +2269,43 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },
                                    assignment);
   {
-    // A rate is an arrival or a service rate by the words alone: the two
-    // sides of a queue are never told apart by what is left.
-    static const units::Dimension kRate = units::parse_unit("1/s").value().dim;
+    // A rate left alone with one rate input goes there once the other side
+    // of a queue was placed ("10 s service each" of mu leaves "900 veh/h in"
+    // to lam); two rates left are never told apart by order.
     std::vector<bool> said;
-    for (const Stated& s : stated) {
-      said.push_back(s.unit && !units::is_dimensionless(s.dim) && !units::dimension_eq(s.dim, kRate) &&
-                     !s.context.empty());
-    }
+    for (const Stated& s : stated) said.push_back(s.unit && !units::is_dimensionless(s.dim) && !s.context.empty());
     place_last_by_unit(inputs, said, matrix, [&](std::size_t r, std::size_t c) { return can_take(r, c); },
                        assignment);
+  }
+
+  // "accelerates and brakes at 1.2 m/s²", "front and rear cornering
+  // stiffness 80000 N/rad": one value after two names joined by "and", each
+  // the name of one input alone, is the value of both. Not where a second
+  // value follows it in the same way, as the names are then said in order.
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    if (named_in_order[r] || named_by_from_to[r]) continue;
+    if (r + 1 < numbers.size() && named_in_order[r + 1]) continue;
+    const auto placed = std::find_if(assignment.pairs.begin(), assignment.pairs.end(),
+                                     [&](const auto& pair) { return pair.first == r; });
+    const bool left = std::find(assignment.unassigned_rows.begin(), assignment.unassigned_rows.end(), r) !=
+                      assignment.unassigned_rows.end();
+    if (placed == assignment.pairs.end() && !left) continue;
+    std::vector<std::size_t> columns;
+    for (std::size_t c : assignment.unassigned_columns) {
+      if (can_take(r, c)) columns.push_back(c);
+    }
+    if (placed != assignment.pairs.end()) columns.push_back(placed->second);
+    const auto both = columns.size() >= 2 ? inputs_named_in_order(tokens, numbers[r], words, columns) : std::nullopt;
+    if (!both) continue;
+    const std::size_t own = placed != assignment.pairs.end() ? placed->second : both->first;
+    if (own != both->first && own != both->second) continue;
+    for (const std::size_t c : {both->first, both->second}) {
+      const auto open = std::find(assignment.unassigned_columns.begin(), assignment.unassigned_columns.end(), c);
+      if (open == assignment.unassigned_columns.end()) continue;
+      assignment.pairs.emplace_back(r, c);
+      assignment.unassigned_columns.erase(open);
+    }
+    drop_index(assignment.unassigned_rows, r);
   }
 
   // One number with no words left for the one required input that says nothing of its own.
