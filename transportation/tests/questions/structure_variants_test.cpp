@@ -286,6 +286,8 @@ TEST(StructureVariants, ListsPointsMatricesAndNetworksAreReadInTheirTypedShapes)
   const std::string gravity_plain = "Gravity model with power deterrence and beta 2: productions [200, 400], "
                                     "attractions [300, 300], travel times [[4, 9], [7, 3]] min. Trip matrix?";
   const std::string counts_plain = "Interval queue with arrivals [20, 35, 40, 25, 10] and capacity 30 per interval";
+  const std::string gate_plain = "First come first served queue with arrivals [0, 5, 12, 20] s and service [14, 10, 16, "
+                                 "8] s at one server. Average waiting time?";
   const std::vector<std::pair<std::string, StructureCase>> cases = {
       // Points in brackets: units on the first point, or noted in the heading in either order.
       {"Fit the Greenberg model to the observations (60 km/h, 25 veh/km), (45, 45), (30, 70) and (18, 100). Jam "
@@ -306,10 +308,10 @@ TEST(StructureVariants, ListsPointsMatricesAndNetworksAreReadInTheirTypedShapes)
       {"Arrival counts in four consecutive 15-min intervals are 100, 160, 120 and 40 vehicles. The capacities in the "
        "same intervals are 120, 120, 100 and 120 vehicles. What is the queue at the end of each interval?",
        {interval_plain.c_str(), nullptr}},
-      // "times" names both lists' inputs, "arrive" neither: which is which is asked.
+      // "times" names both lists' inputs and "service" one of them; "arrive" names the other, left to the first list.
       {"Vehicles arrive at a single gate at times 0, 5, 12 and 20 s, requiring service times of 14, 10, 16 and 8 s. "
        "First-come-first-served queue: average waiting time?",
-       {nullptr, "which list"}},
+       {gate_plain.c_str(), nullptr}},
       // A speed straight after a link's length, beside it in brackets, or its unit noted after the run.
       {"Travel time skim matrix of roads P-Q 12 km 60 km/h, Q-R 9 km 45 km/h, P-R 30 km 90 km/h",
        {skim_plain.c_str(), nullptr}},
@@ -355,6 +357,64 @@ TEST(StructureVariants, ListsPointsMatricesAndNetworksAreReadInTheirTypedShapes)
        {gravity_plain.c_str(), nullptr}},
       // Counts after the interval length they are counted per.
       {"Interval queue: arrivals per 5 min 20 35 40 25 10, capacity 30 per interval", {counts_plain.c_str(), nullptr}},
+  };
+  expect_read_as_plain(cases);
+}
+
+// A list is placed by the words of its own clause on either side of it, scored
+// against every list input's names: its unit tells no input apart, a verb
+// names its noun ("arrive", "produce"), a preposition or a line of its own
+// opens the next list's words, and rows of one length are one matrix. What
+// the words do not tell apart is asked back.
+TEST(StructureVariants, ListsArePlacedByTheWordsOnEitherSideOfThem) {
+  const std::string fifo_plain =
+      "First come first served queue with arrivals [0, 8, 20, 31] s and service [15, 9, 12, 6] s at one server. "
+      "Longest wait?";
+  const std::string underwood_plain = "Fit the Underwood model to speeds [90, 70, 52, 38] km/h at densities [12, 30, 48, "
+                                      "66] veh/km. Free-flow speed?";
+  const std::string gravity_plain =
+      "Gravity model with exponential deterrence and beta 0.2: productions [200, 400], attractions [300, 300], travel "
+      "times [[4, 9], [7, 3]] min. Trip matrix?";
+  const std::string benefit_plain =
+      "Logsum user benefit with utilities before = [-0.6, -1.8, -2.0], utilities after = [-0.6, -1.2, -2.0] and cost "
+      "coefficient = -0.1.";
+  const std::string webster_plain = "Webster optimum cycle: lost time 12 s, flow ratios [0.3, 0.25]";
+  const std::string regression_plain =
+      "Trip generation regression with zonal data X = [[120, 80], [200, 150], [90, 40], [310, 260], [180, 90]] and "
+      "trips [600, 1050, 420, 1600, 880]. Regression coefficients?";
+  const std::vector<std::pair<std::string, StructureCase>> cases = {
+      // Words after the list and its unit; a verb names its noun.
+      {"Customers arrive at 0, 8, 20 and 31 s and need 15, 9, 12 and 6 s of service at one server, first come first "
+       "served. Longest wait?",
+       {fifo_plain.c_str(), nullptr}},
+      // A line of its own opens the next list's words.
+      {"arrivals (s): 0 / 8 / 20 / 31\nservice (s): 15 / 9 / 12 / 6\none server, first come first served. Longest "
+       "wait?",
+       {fifo_plain.c_str(), nullptr}},
+      // A preposition after a list opens the next one; units in brackets before each.
+      {"Observations: speeds (km/h) 90, 70, 52, 38 at densities (veh/km) 12, 30, 48, 66. Fit the Underwood model. "
+       "Free-flow speed?",
+       {underwood_plain.c_str(), nullptr}},
+      {"Two zones produce 200 and 400 trips and attract 300 and 300 trips; travel times [[4, 9], [7, 3]] min; gravity "
+       "model with exponential deterrence, beta 0.2. Trip matrix?",
+       {gravity_plain.c_str(), nullptr}},
+      // A list the words name as well as a list already taken goes to the one left.
+      {"Before the new tram the utilities are -0.6, -1.8, -2.0 and after it they are -0.6, -1.2, -2.0; cost "
+       "coefficient -0.1. Logsum user benefit?",
+       {benefit_plain.c_str(), nullptr}},
+      // A pair named by its clause, not by the word right before it.
+      {"Webster optimum cycle: lost time 12 s, y = 0.3, 0.25", {webster_plain.c_str(), nullptr}},
+      // Points of one length are the rows of the one matrix.
+      {"Regress trips on households and cars: zones (120, 80), (200, 150), (90, 40), (310, 260) and (180, 90) produce "
+       "600, 1050, 420, 1600 and 880 trips. Regression coefficients?",
+       {regression_plain.c_str(), nullptr}},
+      // A forecast without the zone to forecast is asked back, never answered with the coefficients.
+      {"Regress trips on households and cars: zones (120, 80), (200, 150), (90, 40), (310, 260) and (180, 90) produce "
+       "600, 1050, 420, 1600 and 880 trips. Forecast trips of the new zone?",
+       {nullptr, "x_new"}},
+      // Words that name both lists alike tell neither.
+      {"First come first served at one server: times 0, 8, 20, 31 s and times 15, 9, 12, 6 s. Longest wait?",
+       {nullptr, "which list"}},
   };
   expect_read_as_plain(cases);
 }

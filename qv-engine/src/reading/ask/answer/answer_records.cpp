@@ -63,6 +63,25 @@ void set_incomplete(JsonObject& record, const Reading& reading, const std::strin
                                         joined(parts, "; ") + "). Check the inputs and solve it from the form."));
 }
 
+bool gives_result(const SolveResponse& response, const std::string& symbol) {
+  return std::any_of(response.values.begin(), response.values.end(),
+                     [&](const OutputValue& value) { return value.name == symbol; });
+}
+
+// "forecast ... y_new" without the zone to forecast: the procedure computes
+// that result only from an optional input the question did not give.
+std::string result_not_given(const pack::Procedure& procedure, const Reading& reading) {
+  std::vector<std::string> optional_unread;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    const bool read = std::any_of(reading.inputs.begin(), reading.inputs.end(),
+                                  [&](const auto& named) { return named.first == input.symbol; });
+    if (!input.required && !read) optional_unread.push_back(input.symbol);
+  }
+  std::string doubt = "the asked result " + *reading.target + " is not computed from the values given";
+  if (!optional_unread.empty()) doubt += ": give " + joined(optional_unread, " or ") + ", or ask for another result";
+  return doubt;
+}
+
 }  // namespace
 
 CapabilityTitle capability_title(const pack::Pack& pack, std::string_view key) {
@@ -126,6 +145,12 @@ JsonObject answer_json(const pack::Pack& pack, const Reading& reading, std::stri
   // A procedure computes all its outputs; the one the question asked for leads.
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   if (procedure && reading.target) lead_with_output(response, *procedure, *reading.target);
+  if (response.outcome == "SOLVED" && procedure && reading.target && !gives_result(response, *reading.target)) {
+    Reading asked_back = reading;
+    asked_back.doubts.push_back(result_not_given(*procedure, reading));
+    set_incomplete(record, asked_back, title.name);
+    return record;
+  }
   record.set("outcome", JsonValue::text(response.outcome));
   // How a value the question leaves open was read, and what it set aside,
   // said after the name.

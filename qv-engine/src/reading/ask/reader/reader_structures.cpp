@@ -799,30 +799,6 @@ std::optional<MatrixRows> matrix_cells_at(const TokenList& tokens, std::size_t a
   return found;
 }
 
-// "rows [100, 200] and [150, 50]": written lists of one length after the word
-// "rows", each a row in the order written.
-std::optional<MatrixRows> listed_rows_at(const TokenList& tokens, std::size_t at) {
-  if (at >= tokens.size() || tokens[at].lower != "rows") return std::nullopt;
-  MatrixRows found;
-  found.first = at;
-  std::size_t k = at + 1;
-  while (k < tokens.size() && tokens[k].kind == TokenKind::List) {
-    const std::optional<JsonArray> list = parse_number_list(tokens[k].text);
-    if (!list || list->empty() || list->front().is_array()) return std::nullopt;
-    MatrixRow row{found.rows.size() + 1, {}};
-    for (const JsonValue& entry : *list) row.values.push_back(LinkValue{entry.as_double().value_or(NAN), std::nullopt});
-    found.rows.push_back(std::move(row));
-    found.end = ++k;
-    while (k < tokens.size() && is_row_joint(tokens[k])) ++k;
-  }
-  if (found.rows.size() < kFewestMatrixRows) return std::nullopt;
-  const bool one_length = std::all_of(found.rows.begin(), found.rows.end(), [&](const MatrixRow& row) {
-    return row.values.size() == found.rows.front().values.size();
-  });
-  if (!one_length) return std::nullopt;
-  return found;
-}
-
 // "Base trip matrix (rows origins): 100 50 / 60 90": rows of bare numbers
 // after a colon whose clause names the matrix, parted by a spaced slash, a
 // semicolon or a line break, the entries of a row by spaces or commas.
@@ -894,7 +870,6 @@ static void read_origin_rows(const ReaderContext& ctx, ReaderState& state, Readi
     if (state.used_tokens[i]) continue;
     std::optional<MatrixRows> found = matrix_rows_at(tokens, i);
     if (!found) found = matrix_cells_at(tokens, i);
-    if (!found) found = listed_rows_at(tokens, i);
     if (!found) found = pasted_rows_at(tokens, i, matrix_words);
     if (!found) continue;
     const bool free = std::none_of(state.used_tokens.begin() + static_cast<std::ptrdiff_t>(found->first),
@@ -1119,8 +1094,13 @@ std::optional<JsonArray> values_for(const pack::InputSpec& input, const std::vec
 
 static void read_observation_pairs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   std::size_t lists = 0;
-  for (const pack::InputSpec& input : ctx.procedure.inputs) lists += input.type == "vector";
-  if (lists < 2) return;
+  bool matrix_left = false;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    lists += input.type == "vector";
+    matrix_left |= input.type == "matrix" && state.read_inputs.count(input.symbol) == 0;
+  }
+  // "zones (households, cars): (200, 150), (350, 300)": where a matrix is left, pairs are its rows.
+  if (lists < 2 || matrix_left) return;
   const TokenList& tokens = ctx.tokens;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (state.used_tokens[i]) continue;

@@ -47,6 +47,7 @@ std::vector<std::string> words_shared_by_dimension(const std::vector<StringSet>&
 constexpr float kNumberMargin = 1.5f;
 constexpr float kOnlyFittingInputBonus = 1.0f;
 constexpr float kListMargin = 1.25f;
+constexpr float kListUnitFit = 1.0f;
 constexpr std::size_t kShortestRun = 3;
 constexpr std::size_t kLongestRun = 2000;
 
@@ -776,11 +777,18 @@ std::optional<UnitReading> unit_heading_list(const TokenList& tokens, std::size_
   return UnitReading{text, unit.value(), 0};
 }
 
-std::optional<JsonArray> list_for_input(const TokenList& tokens, const pack::InputSpec& input, const FoundList& found) {
-  if (!fits(input, found.values)) return std::nullopt;
+// The unit written after the list or heading it; none for a unit without dimension.
+std::optional<UnitReading> list_unit(const TokenList& tokens, const FoundList& found) {
   std::optional<UnitReading> unit = read_stated_unit(tokens, found.last);
   if (!unit) unit = unit_heading_list(tokens, found.first);
-  if (!unit || units::is_dimensionless(unit->unit.dim) || !meaning_names_unit(input)) return found.values;
+  if (!unit || units::is_dimensionless(unit->unit.dim)) return std::nullopt;
+  return unit;
+}
+
+std::optional<JsonArray> list_for_input(const TokenList& tokens, const pack::InputSpec& input, const FoundList& found) {
+  if (!fits(input, found.values)) return std::nullopt;
+  const std::optional<UnitReading> unit = list_unit(tokens, found);
+  if (!unit || !meaning_names_unit(input)) return found.values;
   return converted_list(input, *unit, found.values);
 }
 
@@ -1445,6 +1453,86 @@ std::vector<std::size_t> labelled_run(const TokenList& tokens, const std::vector
   return run;
 }
 
+// The words a list input is named by: its symbol, the head of its meaning
+// before any description (up to ":" or a comma outside brackets) and the names
+// in its brackets. "service times in s: one per customer, or one for all
+// (service)" is named "service times", never "customer". Unit symbols name no
+// list: the unit tells the dimension, which `list_for_input` checks.
+StringSet list_name_words(const pack::InputSpec& input) {
+  std::string named;
+  int depth = 0;
+  bool in_head = true;
+  for (const char c : input.meaning) {
+    if (c == '(' || c == '[') ++depth;
+    if (depth == 0 && (c == ':' || c == ',' || c == ';')) in_head = false;
+    if (in_head || depth > 0) named += c;
+    if ((c == ')' || c == ']') && depth > 0) {
+      --depth;
+      named += ' ';
+    }
+  }
+  StringSet words = input_word_set(named, input.symbol);
+  std::erase_if(words, [](const std::string& word) { return units::parse_unit(word).ok(); });
+  return words;
+}
+
+// "produce" of "productions", "arrive" of "arrival", "attract" of "attractions":
+// the noun a verb of the list's clause names, where a name word is that verb's
+// stem with a noun's ending.
+std::optional<std::string> noun_of_verb(const std::string& verb, const StringSet& names) {
+  static constexpr std::array<std::string_view, 4> kNounEndings{"al", "ion", "tion", "ation"};
+  constexpr std::size_t kShortestStem = 5;
+  std::string stem = verb;
+  for (const std::string_view ending : {"ing", "ed", "es", "e", "s"}) {
+    if (stem.size() >= ending.size() + kShortestStem && stem.ends_with(ending)) {
+      stem.resize(stem.size() - ending.size());
+      break;
+    }
+  }
+  if (stem.size() < kShortestStem) return std::nullopt;
+  for (const std::string& name : names) {
+    if (!name.starts_with(stem)) continue;
+    const std::string_view ending = std::string_view(name).substr(stem.size());
+    if (std::find(kNounEndings.begin(), kNounEndings.end(), ending) != kNounEndings.end()) return name;
+  }
+  return std::nullopt;
+}
+
+// The words of a list's own clause, before its first value back to a mark and
+// after its last and its unit ("customers arrive at 0, 10 and 15 s and need
+// ..."), with the nouns its verbs name; no unit symbol among them. A colon
+// right before the list heads it ("speeds (km/h): 60, 45"); an earlier one ends
+// its words ("elasticities wrt cost: V 0.2, ..."), and so does a preposition
+// after the list, which opens the next value's words ("60, 45 km/h at
+// densities of 20, 35"), or a line of its own ("arrivals (s): 0 / 8" over
+// "service (s): 12 / 10").
+std::vector<ContextWord> list_context_words(const TokenList& tokens, const FoundList& found,
+                                            const std::vector<StringSet>& names) {
+  static const StringSet kOpensNextValue{"at", "with", "on", "against", "vs", "versus", "whereas", "while"};
+  std::size_t start = found.first;
+  if (start > 0 && tokens[start - 1].text == ":") --start;
+  while (start > 0 && tokens[start - 1].text != ":") --start;
+  const TokenList before(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                         tokens.begin() + static_cast<std::ptrdiff_t>(found.first) + 1);
+  std::vector<ContextWord> context = context_words_around(before, before.size() - 1, 0);
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, found.last);
+  const std::size_t end = found.last + (unit ? unit->used : 0);
+  std::size_t stop = end + 1;
+  while (stop < tokens.size() && kOpensNextValue.count(tokens[stop].lower) == 0 && !tokens[stop].line_before) ++stop;
+  const TokenList after(tokens.begin() + static_cast<std::ptrdiff_t>(end), tokens.begin() + static_cast<std::ptrdiff_t>(stop));
+  for (ContextWord& word : context_words_around(after, 0, 0)) context.push_back(std::move(word));
+  std::erase_if(context, [](const ContextWord& word) { return units::parse_unit(word.word).ok(); });
+  const std::size_t written = context.size();
+  for (std::size_t k = 0; k < written; ++k) {
+    for (const StringSet& input_names : names) {
+      if (std::optional<std::string> noun = noun_of_verb(context[k].word, input_names)) {
+        context.push_back(ContextWord{std::move(*noun), context[k].weight});
+      }
+    }
+  }
+  return context;
+}
+
 // "productions 500 and 300", "critical flow ratios of 0.35 and 0.40": two
 // bare values are a list only where the words written just before them name a
 // list input and no single-value input; elsewhere they stay two values.
@@ -1455,6 +1543,22 @@ bool pair_names_list(const pack::Procedure& procedure, const TokenList& tokens, 
   // "flow ratios ≈0.32 and ≈0.27": the name stands before the approximation.
   const std::size_t first = run.front() > 0 && is_approximation(tokens[run.front() - 1]) ? run.front() - 1 : run.front();
   std::vector<std::string> before = name_words_before(tokens, first);
+  const auto names_input = [&](const std::vector<std::string>& words) {
+    return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+      const StringSet& input_words = input_word_set(input);
+      return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return input_words.count(w) != 0; });
+    });
+  };
+  // "the utilities of car and transit are -2.1 and -2.6 respectively": where the
+  // words right before name nothing, the words of the pair's own clause do.
+  if (!names_input(before)) {
+    std::vector<StringSet> names;
+    for (const pack::InputSpec& input : procedure.inputs) names.push_back(input_word_set(input));
+    before.clear();
+    for (const ContextWord& word : list_context_words(tokens, FoundList{first, run.back(), {}, {}}, names)) {
+      before.push_back(word.word);
+    }
+  }
   std::erase_if(before, [](const std::string& word) { return is_generic_data_word(word); });
   bool list_named = false;
   for (const pack::InputSpec& input : procedure.inputs) {
@@ -1524,6 +1628,33 @@ bool is_written_point(const TokenList& tokens, std::size_t i) {
   return entries && entries->size() == 2;
 }
 
+// "(200, 150), (350, 300) and (120, 80)", "car [20, 6], bus [35, 2]": written
+// lists of one length, two entries or more each, one after another (apart by
+// a comma, a semicolon or "and", each after a label where the first is) are
+// the rows of one matrix; the last token of the run, or none.
+std::optional<std::size_t> written_rows_at(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
+                                          const StringSet& input_words, JsonArray& rows) {
+  constexpr std::size_t kFewestRows = 2;
+  constexpr std::size_t kShortestRow = 2;
+  const bool labelled = i > 0 && is_item_label(tokens[i - 1], input_words);
+  std::size_t last = i;
+  rows.clear();
+  for (std::size_t k = i; k < tokens.size() && tokens[k].kind == TokenKind::List && !used[k];) {
+    std::optional<JsonArray> row = parse_number_list(tokens[k].text);
+    if (!row || row->size() < kShortestRow || row->front().is_array() ||
+        (!rows.empty() && row->size() != rows.front().as_array()->size())) {
+      break;
+    }
+    rows.push_back(JsonValue::array(std::move(*row)));
+    last = k++;
+    if (k < tokens.size() && (tokens[k].text == "," || tokens[k].text == ";")) ++k;
+    if (k < tokens.size() && is_list_and(tokens[k])) ++k;
+    if (labelled && k < tokens.size() && is_item_label(tokens[k], input_words)) ++k;
+  }
+  if (rows.size() < kFewestRows) return std::nullopt;
+  return last;
+}
+
 }  // namespace
 
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -1534,19 +1665,30 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   // Two bracketed lists written from one to another, where initial and final
   // lists are taken, are no points.
-  const bool from_to_taken =
-      initial_and_final(unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)).has_value();
+  const std::vector<const pack::InputSpec*> lists_left = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
+  const bool from_to_taken = initial_and_final(lists_left).has_value();
+  const bool matrix_left = std::any_of(lists_left.begin(), lists_left.end(),
+                                       [](const pack::InputSpec* input) { return input->type == "matrix"; });
+  StringSet input_words;
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    for (const std::string& word : input_word_set(input)) input_words.insert(word);
+  }
+  // Rows of a matrix the capability takes are no points.
+  JsonArray rows;
+  const auto rows_at = [&](std::size_t i) {
+    return matrix_left ? written_rows_at(tokens, state.used_tokens, i, input_words, rows) : std::nullopt;
+  };
   std::size_t pairs = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (from_to_taken && opens_lists_from_to(tokens, i)) {
       i += 2;
       continue;
     }
+    if (const std::optional<std::size_t> last = rows_at(i)) {
+      i = *last;
+      continue;
+    }
     pairs += is_written_point(tokens, i);
-  }
-  StringSet input_words;
-  for (const pack::InputSpec& input : ctx.procedure.inputs) {
-    for (const std::string& word : input_word_set(input)) input_words.insert(word);
   }
   const std::vector<std::size_t> pairs_alike = parallel_pairs(ctx.procedure, tokens, state.used_tokens);
   const auto is_pair_alike = [&](const std::vector<std::size_t>& run) {
@@ -1555,6 +1697,14 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (std::size_t i = 0; i < tokens.size();) {
     const Token& token = tokens[i];
     if (token.kind == TokenKind::List && !state.used_tokens[i]) {
+      if (const std::optional<std::size_t> last = rows_at(i)) {
+        const std::size_t first = i > 0 && is_item_label(tokens[i - 1], input_words) ? i - 1 : i;
+        std::fill(state.used_tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                  state.used_tokens.begin() + static_cast<std::ptrdiff_t>(*last) + 1, true);
+        state.found_lists.push_back(FoundList{first, *last, std::move(rows), {}});
+        i = *last + 1;
+        continue;
+      }
       std::string doubt;
       if (is_written_point(tokens, i) && pairs >= 2) {
         doubt = "points written as pairs are read only by a documented form";
@@ -1599,26 +1749,66 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
 
 namespace {
 
-// "cars arrive at 0, 3, 5 s, service times 8, 6, 9 s": once the words have
-// placed every other list, the one list left takes the one required input
-// left, when it fits it and no words before it named any input ("arrive" is
-// no word of the arrival times). A list whose words named inputs alike was
-// left for a reason and stays unplaced.
+// "utilities -1.2, -0.8 and -1.5 ... with respect to cost ..., costs of 4, 2.5
+// and 6": a list whose words fit an input another list took by a clear margin
+// goes to the input left that its words name, where that one leads every
+// other input left, and no other list left names it as well.
+void place_lists_named_once_others_taken(const ScoreMatrix& scores, float margin, Assignment& assignment) {
+  for (bool placed = true; placed;) {
+    placed = false;
+    for (const std::size_t r : assignment.unassigned_rows) {
+      std::optional<std::size_t> best;
+      float best_score = 0.0f;
+      float runner_up = 0.0f;
+      for (const std::size_t c : assignment.unassigned_columns) {
+        if (scores[r][c] > best_score) {
+          runner_up = best_score;
+          best_score = scores[r][c];
+          best = c;
+        } else {
+          runner_up = std::max(runner_up, scores[r][c]);
+        }
+      }
+      if (!best || runner_up * margin > best_score) continue;
+      // A taken input this list fits as well must have gone to a list its words name more.
+      const bool taken_clearly = std::all_of(assignment.pairs.begin(), assignment.pairs.end(), [&](const auto& pair) {
+        return scores[r][pair.second] * margin <= best_score || scores[pair.first][pair.second] > scores[r][pair.second] * margin;
+      });
+      const bool named_once = std::all_of(assignment.unassigned_rows.begin(), assignment.unassigned_rows.end(),
+                                          [&](std::size_t other) { return other == r || scores[other][*best] * margin <= best_score; });
+      if (!taken_clearly || !named_once) continue;
+      assignment.pairs.emplace_back(r, *best);
+      std::erase(assignment.unassigned_rows, r);
+      std::erase(assignment.unassigned_columns, *best);
+      placed = true;
+      break;
+    }
+  }
+}
+
+// "trucks are due at 0, 3, 5 s, service times 8, 6, 9 s", "zones (200, 150),
+// (350, 300) ..., trips 900, 1600 ...": once the words have placed every
+// other list, the one list left takes the one required input left of its
+// shape (a list or a matrix), when no words around it named any input. A
+// list whose words named inputs alike was left for a reason and stays
+// unplaced.
 void take_last_list(const std::vector<const pack::InputSpec*>& inputs, const std::vector<FoundList>& found,
                     const ScoreMatrix& scores, Assignment& assignment) {
-  if (assignment.pairs.empty() || assignment.unassigned_rows.size() != 1 ||
-      assignment.unassigned_columns.size() != 1) {
-    return;
-  }
+  if (assignment.pairs.empty() || assignment.unassigned_rows.size() != 1) return;
   const std::size_t r = assignment.unassigned_rows.front();
-  const std::size_t c = assignment.unassigned_columns.front();
-  if (!inputs[c]->required || !fits(*inputs[c], found[r].values)) return;
+  std::vector<std::size_t> of_its_shape;
+  for (const std::size_t c : assignment.unassigned_columns) {
+    if (fits(*inputs[c], found[r].values)) of_its_shape.push_back(c);
+  }
+  if (of_its_shape.size() != 1) return;
+  const std::size_t c = of_its_shape.front();
+  if (!inputs[c]->required) return;
   if (std::any_of(scores[r].begin(), scores[r].end(), [](float score) { return score > 0.0f; })) return;
   // Another list's words that named the input left as well leave the placing in doubt.
   if (std::any_of(scores.begin(), scores.end(), [&](const std::vector<float>& row) { return row[c] > 0.0f; })) return;
   assignment.pairs.emplace_back(r, c);
   assignment.unassigned_rows.clear();
-  assignment.unassigned_columns.clear();
+  std::erase(assignment.unassigned_columns, c);
 }
 
 }  // namespace
@@ -1712,14 +1902,13 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
   const std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
   if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
     std::vector<StringSet> words;
-    for (const pack::InputSpec* input : inputs) words.push_back(input_word_set(*input));
+    for (const pack::InputSpec* input : inputs) words.push_back(list_name_words(*input));
     ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), state.found_lists.size());
     bool any_score = false;
     for (std::size_t r = 0; r < state.found_lists.size(); ++r) {
       const FoundList& found = state.found_lists[r];
-      // The words of the list's own clause, before its first value and after
-      // its last ("100, 200 and 300 households make 520, 980 and 1510 trips").
-      auto context = context_words_around(ctx.tokens, found.first, found.last - found.first);
+      // "100, 200 and 300 households make 520, 980 and 1510 trips".
+      auto context = list_context_words(ctx.tokens, found, words);
       // "go from -1.0 and -2.0 to -1.0 and -1.5": the lists before and after a change.
       add_change_words(ctx.tokens, found.first, found.last, context);
       add_state_words(ctx.tokens, found.first, found.last, context);
@@ -1728,10 +1917,13 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
         // A unit of another dimension than the input's rules it out.
         if (!list_for_input(ctx.tokens, *inputs[c], found)) continue;
         matrix[r][c] = context_score(context, words[c], ctx.index.term_weights);
+        // "k = 15, 30 veh/km": a written unit of the input's own dimension counts as a word naming it.
+        if (meaning_names_unit(*inputs[c]) && list_unit(ctx.tokens, found)) matrix[r][c] += kListUnitFit;
         any_score |= matrix[r][c] > 0.0f;
       }
     }
     Assignment assignment = assign_by_margin(matrix, kListMargin);
+    place_lists_named_once_others_taken(matrix, kListMargin, assignment);
     take_last_list(inputs, state.found_lists, matrix, assignment);
     if (assignment.unassigned_rows.empty() && assignment.pairs.size() == state.found_lists.size()) {
       for (const auto& [r, c] : assignment.pairs) {
