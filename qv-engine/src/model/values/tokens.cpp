@@ -146,9 +146,24 @@ class Scanner {
     token.space_before = space_before_;
     token.line_before = line_before_;
     token.kind = TokenKind::List;
+    token.unreadable = parts_two_ways(i_ + 1, j);
     tokens_.push_back(std::move(token));
     i_ = j + 1;
     return true;
+  }
+
+  // "(120, 2,1)": commas set apart and a comma joined between digits in one
+  // pair of brackets; the joined one may be a decimal comma or part two
+  // entries, so the list reads no value.
+  bool parts_two_ways(std::size_t first, std::size_t end) const {
+    bool spaced = false;
+    bool joined = false;
+    for (std::size_t k = first; k < end; ++k) {
+      if (c_[k] != U',') continue;
+      spaced |= is_white_space(at(k + 1));
+      joined |= k > first && is_ascii_digit(c_[k - 1]) && is_ascii_digit(at(k + 1));
+    }
+    return spaced && joined;
   }
 
   static bool is_plain_number_text(const std::string& part) {

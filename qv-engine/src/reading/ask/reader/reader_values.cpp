@@ -17,6 +17,7 @@
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "values/bounds.h"
+#include "values/number_words.h"
 #include "values/value_reader.h"
 
 namespace qv::ask {
@@ -2081,8 +2082,9 @@ std::optional<std::pair<std::size_t, std::size_t>> inputs_named_in_order(const T
   };
   for (std::size_t k = first; k-- > 1;) {
     const Token& token = tokens[k];
-    if (token.kind == TokenKind::Number || is_sentence_end(token) || token.text == "," || token.text == ";" ||
-        token.text == ":") {
+    // "seventy and 80 kN/rad": a number left in words is a value of its own.
+    if (token.kind == TokenKind::Number || number_word_value(token.lower) || is_sentence_end(token) ||
+        token.text == "," || token.text == ";" || token.text == ":") {
       return std::nullopt;
     }
     if (token.lower != "and" || k + 1 >= first) continue;
