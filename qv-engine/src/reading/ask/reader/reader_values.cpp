@@ -2306,7 +2306,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const bool timed = s.unit && !units::is_dimensionless(s.dim);
     s.period = p > 0 && tokens[p - 1].lower == "every" && timed;
     s.period_of_things = s.period && names_things_arriving(tokens, p - 1);
-    s.gap = timed && names_mean_gap(name_words_before(tokens, p));
+    // "a headway exceeds 6.5 s": a gap a bound compares is a threshold, no mean gap.
+    s.gap = timed && names_mean_gap(name_words_before(tokens, p)) && !bound_before(tokens, p);
     s.any_gap = timed && names_gap(name_words_before(tokens, p));
     stated.push_back(std::move(s));
   }
