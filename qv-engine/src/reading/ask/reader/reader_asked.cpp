@@ -94,6 +94,16 @@ bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::stri
   return names_by_initials(ctx.procedure, word) || spells_output_symbol(ctx.procedure, word);
 }
 
+// "delay/veh", "benefit/trip", "trains/h": a slash written tight between a
+// word and what is counted or a unit is "per", no division.
+bool slash_reads_per(const TokenList& tokens, std::size_t slash) {
+  if (slash == 0 || slash + 1 >= tokens.size() || tokens[slash].space_before || tokens[slash + 1].space_before) return false;
+  const Token& before = tokens[slash - 1];
+  const Token& after = tokens[slash + 1];
+  return before.kind == TokenKind::Word && utf8_char_count(before.text) >= 2 && after.kind == TokenKind::Word &&
+         is_subject_or_unit_word(normalize_word(after.lower));
+}
+
 // "M/D/1", "M/M/c": queue notation, three or more single letters or numbers
 // joined by "/" without spaces, is no division.
 bool in_queue_notation(const TokenList& tokens, std::size_t slash) {
@@ -512,7 +522,7 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
     const Token& token = tokens[i];
     if (in_unit[i]) continue;  // the slash of km/h is no division
     if (is_operator_sign(token)) {
-      if (token.text == "/" && in_queue_notation(tokens, i)) continue;
+      if (token.text == "/" && (in_queue_notation(tokens, i) || slash_reads_per(tokens, i))) continue;
       if (joins_two_results(tokens, i)) continue;
       raise(token.text);
       return;

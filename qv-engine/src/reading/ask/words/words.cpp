@@ -76,6 +76,13 @@ std::string normalize_word(std::string_view word) {
   if (word == "avg") return "average";
   if (word == "max") return "maximum";
   if (word == "reqd") return "required";
+  // Cut to three letters or to their consonants, too short to read as a cut word.
+  if (word == "cap") return "capacity";
+  if (word == "spd") return "speed";
+  if (word == "lat") return "lateral";
+  if (word == "nat") return "natural";
+  if (word == "stn") return "station";
+  if (word == "gen") return "generation";
   // "85th %ile": the percent sign and "ile" write "percentile".
   if (word == "ile") return "percentile";
   const std::size_t chars = utf8_char_count(word);
