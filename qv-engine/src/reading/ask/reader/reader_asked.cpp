@@ -15,6 +15,7 @@
 #include "text/ascii.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "units/units.h"
 
 namespace qv::ask {
 
@@ -101,7 +102,7 @@ bool slash_reads_per(const TokenList& tokens, std::size_t slash) {
   const Token& before = tokens[slash - 1];
   const Token& after = tokens[slash + 1];
   return before.kind == TokenKind::Word && utf8_char_count(before.text) >= 2 && after.kind == TokenKind::Word &&
-         is_subject_or_unit_word(normalize_word(after.lower));
+         (is_subject_or_unit_word(normalize_word(after.lower)) || units::parse_unit(after.text).ok());
 }
 
 // "M/D/1", "M/M/c": queue notation, three or more single letters or numbers
@@ -336,6 +337,10 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
     const std::string word = normalize_word(without_apostrophes(token.lower));
     if (is_stop_word(word)) continue;
     const bool input_word = inputs.count(word) != 0 || inputs.count(token.lower) != 0;
+    // "avg stay 30 min": a qualifier of an input's name is part of that name.
+    const bool qualifies_input = is_result_qualifier(word) && i + 1 < tokens.size() &&
+                                 inputs.count(normalize_word(tokens[i + 1].lower)) != 0;
+    if (qualifies_input) continue;
     if (own.count(word) != 0 && !input_word) {
       named.insert(word);
     } else if (!input_word) {

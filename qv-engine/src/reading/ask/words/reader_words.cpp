@@ -293,7 +293,17 @@ bool is_value_sign(const Token& token) {
 // would follow, asks for that result.
 std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std::size_t mark) {
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
-  while (mark > 0 && is_value_sign(tokens[mark - 1])) --mark;
+  bool blank = false;  // "P_B = ?": the symbol and its sign
+  while (mark > 0 && is_value_sign(tokens[mark - 1])) {
+    --mark;
+    blank = true;
+  }
+  // "u_w (m/s) = ?": the unit the blank is asked in, in brackets before its sign.
+  if (blank && mark >= 3 && tokens[mark - 1].text == ")") {
+    std::size_t open = mark - 1;
+    while (open > 0 && in_unit[open - 1]) --open;
+    if (open > 0 && open < mark - 1 && tokens[open - 1].text == "(") mark = open - 1;
+  }
   while (mark > 2 && in_unit[mark - 1] && tokens[mark - 2].kind != TokenKind::Number) --mark;
   if (mark < 2 || tokens[mark - 1].kind != TokenKind::Word) return std::nullopt;
   const Token& symbol = tokens[mark - 1];
@@ -305,6 +315,8 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
   if (in_unit[mark - 1]) return std::nullopt;
   std::size_t before = mark - 2;
   before -= std::min(before, arrow_length_ending_at(tokens, before));
+  // "..., c = 60; P_B = ?": a blank is listed after the last value like one more value.
+  if (blank && before > 0 && (tokens[before].text == ";" || tokens[before].text == ",")) --before;
   if (tokens[before].kind != TokenKind::Number && tokens[before].kind != TokenKind::List && !in_unit[before]) {
     return std::nullopt;
   }
