@@ -162,4 +162,54 @@ TEST(AskedResultNamed, ARequestOrANameThatIsAResultKeepsTheResultItNames) {
 }
 
 }  // namespace
+// The words a newcomer asks a result by are words of its meaning or short
+// forms of them: the count or the time in line, the green times of phases, a
+// part of the stopping distance, "cap", "lat", "stn", a slash for "per", a
+// blank listed after the last value.
+TEST(AskedResultNamed, EverydayAndShortWordsNameTheResultTheyDescribe) {
+  const Led cases[] = {
+      {"the car wash always takes exactly 5 minutes per car and 9 cars an hour turn up at random. how many cars are "
+       "waiting in line?",
+       "transport_md1_queue", "Lq"},
+      {"a barrier takes exactly 10 s per vehicle and 200 vehicles per hour arrive at random. what is the mean time "
+       "each vehicle spends in the system?",
+       "transport_md1_queue", "W"},
+      {"What green times go to phases with v/s ratios of 0.30 and 0.25 in a 90 s cycle with 12 s lost time?",
+       "transport_signal_green_splits", "g"},
+      {"What is the braking part of the stopping sight distance for a 90 km/h design speed, 2 s reaction time and "
+       "friction coefficient 0.35?",
+       "transport_stopping_sight_distance", "d_b"},
+      {"lat load transfer 1300 kg, ay 4 m/s2, cg ht 0.5 m, track 1.5 m", "transport_lateral_load_transfer", "dW"},
+      {"minor stream cap, major 700 veh/h, tc 6.0 s, tf 3.2 s", "transport_gap_acceptance_capacity", "c"},
+      {"stn headway: 70 km/h line, acc 1.0 m/s2, brake 1.1 m/s2, train 120 m, dwell 25 s, margin 40 m -> trains/h",
+       "transport_rail_station_headway", "trains_per_h"},
+      {"Erlang B: λ = 80 /h, μ = 2 /h per space, c = 50; P_B = ?", "transport_erlang_b_blocking", "P_block"},
+      {"m=1500 kg, Iz=2600 kg m^2, L=2.7 m, lf=1.2 m, Cf=80000 N/rad, Cr=90000 N/rad, u=25 m/s; ωn=?",
+       "transport_yaw_natural_frequency", "wn"},
+      {"erlang B: 30 spaces, 40 arrivals/h, avg stay 40 min", "transport_erlang_b_blocking", "P_block"},
+  };
+  for (const Led& c : cases) expect_led(c);
+}
+
+// Values written after the names of inputs, lists too, tell a capability from
+// one of other inputs that the words alone do not tell it from.
+TEST(AskedResultNamed, ValuesNamedByTheInputsOfOneCapabilityChooseIt) {
+  expect_led({"V0 = [-1.0, -1.8], V1 = [-1.0, -1.3], β_cost = -0.3 → ΔCS = ?", "transport_logsum_user_benefit", "dCS"});
+}
+
+// Where the words fit capabilities that compute the result alike, or a word
+// says a server count another capability reads too, the question is still
+// asked back, never answered by a guess.
+TEST(AskedResultNamed, WordsThatFitTwoCapabilitiesAreStillAskedBack) {
+  const char* const questions[] = {
+      "single toll booth, 300 vph arriving, service rate 400 vph: average wait in line?",
+      "one toll booth, cars turn up at random, 3 a minute, and each one takes 15 seconds to pay. how many cars are "
+      "waiting in line on average?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 }  // namespace transport

@@ -611,6 +611,32 @@ std::string refusal_reason(const pack::Pack& pack, const std::string& key, std::
 // answer says why each rival was not read, and the rivals are no readings
 // of the question. Where a rival takes the values too, nothing changes: the
 // question is asked back as before.
+// Whether the rival's inputs could hold every value the reading placed: an
+// input of the same kind, or of the kind's dimension, for each, one apiece.
+bool inputs_hold_values_of(const pack::Pack& pack, const pack::Procedure& rival, const Reading& reading) {
+  const pack::Procedure* own = pack::find_procedure(pack.procedures, reading.capability);
+  if (own == nullptr) return true;
+  auto alike = [&](const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    const auto first = pack.kinds.find(a);
+    const auto second = pack.kinds.find(b);
+    return first != pack.kinds.end() && second != pack.kinds.end() && units::dimension_eq(first->second.dim, second->second.dim);
+  };
+  std::vector<bool> used(rival.inputs.size(), false);
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* placed = input_of_symbol(*own, symbol);
+    if (placed == nullptr) return true;
+    bool held = false;
+    for (std::size_t k = 0; k < rival.inputs.size() && !held; ++k) {
+      if (used[k] || rival.inputs[k].type != placed->type || !alike(rival.inputs[k].kind, placed->kind)) continue;
+      used[k] = true;
+      held = true;
+    }
+    if (!held) return false;
+  }
+  return true;
+}
+
 void tell_apart_by_values(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                           std::vector<Reading>& readings) {
   std::vector<std::string> refused;
@@ -619,6 +645,14 @@ void tell_apart_by_values(const pack::Pack& pack, const AskIndex& index, const T
     std::vector<std::string> notes;
     for (const UntoldFrom& untold : reading.untold_from) {
       const Reading rival = reading_of(pack, index, tokens, readings, untold.key);
+      // Of the two the words fit, only this one's inputs take every value given.
+      const pack::Procedure* other = pack::find_procedure(pack.procedures, untold.key);
+      if (!rival.capability.empty() && rival.unread > 0 && other != nullptr &&
+          !inputs_hold_values_of(pack, *other, reading)) {
+        notes.push_back("the values do not fit " + capability_title(pack, rival.capability).name +
+                        ": it has no input for every value given");
+        continue;
+      }
       // The rival read the very values, each where its own inputs take it.
       if (rival.capability.empty() || !placed_everything(rival) || !reads_no_other_values(rival, reading) ||
           !reads_no_other_values(reading, rival)) {

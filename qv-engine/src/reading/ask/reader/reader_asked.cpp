@@ -596,10 +596,12 @@ bool takes_value_named(const pack::Procedure& procedure, const std::vector<std::
       return false;
     }
     const std::vector<std::string> joined = joined_names(input);
-    // "v_f" is the symbol "vf" written with its subscript.
-    const std::string written = joined_symbol(name.back());
-    if (utf8_lower(input.symbol) == name.back() || std::find(joined.begin(), joined.end(), written) != joined.end()) {
-      return true;
+    // "v_f" is the symbol "vf" written with its subscript; "β_cost" is beta_cost.
+    for (const std::string& spelled : spellings_of_typed_symbol(name.back())) {
+      const std::string written = joined_symbol(spelled);
+      if (utf8_lower(input.symbol) == spelled || std::find(joined.begin(), joined.end(), written) != joined.end()) {
+        return true;
+      }
     }
     const std::vector<std::string> meaning = content_words(short_meaning(input.meaning));
     return std::all_of(name.begin(), name.end(), [&](const std::string& word) {
@@ -622,7 +624,8 @@ bool values_tell_it_from(const pack::Procedure& own, const Reading& reading, con
   bool own_only = false;
   bool other_only = false;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable) continue;
+    const bool value = tokens[p].kind == TokenKind::List || (tokens[p].kind == TokenKind::Number && !tokens[p].unreadable);
+    if (!value) continue;
     const std::vector<std::string> name = value_name_before(tokens, p);
     if (name.empty()) continue;
     const bool own_takes = takes_value_named(own, name, &reading);

@@ -1080,8 +1080,8 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
   return found;
 }
 
-// "ωn" of wn, "ΔW" of dW, "ζ" of zeta, "g_i" of g: a symbol typed with a
-// Greek letter spelled as the model spells it, or with the index of each item.
+}  // namespace
+
 std::vector<std::string> spellings_of_typed_symbol(const std::string& text) {
   static const std::unordered_map<char32_t, std::vector<std::string>> kLatin{
       {U'\u03C9', {"w", "omega"}}, {U'\u0394', {"d", "delta"}}, {U'\u03B4', {"d", "delta"}},
@@ -1103,6 +1103,8 @@ std::vector<std::string> spellings_of_typed_symbol(const std::string& text) {
   }
   return spellings;
 }
+
+namespace {
 
 // The subscript abbreviates the output's meaning: a word of it starts with
 // the subscript ("min" of minimum, "ch" of characteristic), or the

@@ -134,6 +134,9 @@ bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b);
 // The output a typed symbol names: as the model writes it, spelled out
 // ("ωn"), with its subscript marked otherwise ("W_q", "k₂") or abbreviating
 // the output's meaning ("L_min", "v_ch").
+// "ωn" of wn, "ΔW" of dW, "ζ" of zeta, "g_i" of g: a symbol typed with a
+// Greek letter spelled as the model spells it, or with the index of each item.
+std::vector<std::string> spellings_of_typed_symbol(const std::string& text);
 std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed);
 bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed);
 
