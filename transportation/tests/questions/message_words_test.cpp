@@ -125,8 +125,8 @@ TEST(MessageWords, AMessageQuotesTheQuestionsWordsAsTyped) {
        "there isn't enough room, at what speed would the car still hit the lorry?",
        "the word 'isn't' changes the meaning"},
       {"A toll booth serves 300 veh/h on average and 240 veh/h arrive, both random. What is the average time a driver "
-       "spends in the system?",
-       "a result of 'spends'"},
+       "idles in the system?",
+       "a result of 'idles'"},
   };
   for (const auto& c : cases) {
     const std::string message = member(ask(c.question), "message");
