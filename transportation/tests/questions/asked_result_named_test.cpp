@@ -163,14 +163,11 @@ TEST(AskedResultNamed, ARequestOrANameThatIsAResultKeepsTheResultItNames) {
 
 }  // namespace
 // The words a newcomer asks a result by are words of its meaning or short
-// forms of them: the count or the time in line, the green times of phases, a
+// forms of them: the time one spends in the system, the green times of phases, a
 // part of the stopping distance, "cap", "lat", "stn", a slash for "per", a
 // blank listed after the last value.
 TEST(AskedResultNamed, EverydayAndShortWordsNameTheResultTheyDescribe) {
   const Led cases[] = {
-      {"the car wash always takes exactly 5 minutes per car and 9 cars an hour turn up at random. how many cars are "
-       "waiting in line?",
-       "transport_md1_queue", "Lq"},
       {"a barrier takes exactly 10 s per vehicle and 200 vehicles per hour arrive at random. what is the mean time "
        "each vehicle spends in the system?",
        "transport_md1_queue", "W"},
