@@ -330,7 +330,15 @@ class Scanner {
   // Unclear, and asked back.
   enum class CommaShape : std::uint8_t { None, Decimal, Group, Unclear };
 
+  // The comma's shape in this question: a decimal comma in a question that
+  // writes its decimals with a point elsewhere ("arrivals 4,5 per minute"
+  // beside "10.5 s") is another convention or two entries: Unclear.
   CommaShape comma_shape(std::size_t first, std::size_t end) const {
+    const CommaShape shape = comma_shape_alone(first, end);
+    return shape == CommaShape::Decimal && writes_decimal_point_ ? CommaShape::Unclear : shape;
+  }
+
+  CommaShape comma_shape_alone(std::size_t first, std::size_t end) const {
     if (at(end) != U',' || !is_ascii_digit(at(end + 1)) || end == first || follows_joining_dash_at(first)) {
       return CommaShape::None;
     }
@@ -390,7 +398,7 @@ class Scanner {
         if (!commas && at(end) == U'.' && is_ascii_digit(at(end + 1)) && !dot_group_shape(k, end)) {
           writes_decimal_point_ = true;
         }
-        if (commas && comma_shape(k, end) == CommaShape::Decimal) writes_decimal_comma_ = true;
+        if (commas && comma_shape_alone(k, end) == CommaShape::Decimal) writes_decimal_comma_ = true;
       }
     }
   }
@@ -414,10 +422,11 @@ class Scanner {
   bool dot_grouped_number(std::size_t first_digit, std::size_t k) {
     if (!dot_group_shape(first_digit, k)) return false;
     if (!writes_decimal_comma_) {
-      // "1.500 veh/h" in a text that shows no decimal mark of its own: a
-      // decimal written with a trailing zero is as rare as a round thousand is
-      // common, so that one cannot be told; "10.368" stays a decimal.
-      if (writes_decimal_point_ || at(k + 3) != U'0') return false;
+      // "1.500 veh/h", "mass 1.450 kg" in a text of no decimal mark or of
+      // decimal points: a decimal written with a trailing zero is as rare as
+      // a round thousand is common, so that one cannot be told; "10.368"
+      // stays a decimal.
+      if (at(k + 3) != U'0') return false;
       push_unreadable_run(k);
       return true;
     }
