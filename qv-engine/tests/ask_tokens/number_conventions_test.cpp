@@ -35,9 +35,10 @@ TEST(NumberConventions, EachNumberIsReadByItsTextsConventionOrNotAtAll) {
       {"92.000 N/rad front and 88.000 N/rad rear, wheelbase 2,6 m", {"N92000", "N88000", "N2.6"}},
       {"1.500.000 veh and 0,5", {"N1500000", "N0.5"}},
       {"2.150,5 kg and 0,31", {"N2150.5", "N0.31"}},
-      // Both ways: neither mark can be told.
-      {"mass 2.150 kg, Cd 0,31, area 2.4 m2", {"N?2.150", "N?0,31", "N2.4"}},
-      {"0.310 and 0,5", {"N0.31", "N?0,5"}},
+      // Both ways: the point cannot be told, nor a comma after more than a lone zero.
+      {"mass 2.150 kg, Cd 0,31, area 2.4 m2", {"N?2.150", "N0.31", "N2.4"}},
+      {"0.310 and 0,5", {"N0.31", "N0.5"}},
+      {"mass 1450 kg, Cd 0.31, area 2,2 m2", {"N1450", "N0.31", "N?2,2"}},
       // Decimal points, or nothing that tells: a round group may be thousands,
       // any other is a decimal; a leading zero is never a group.
       {"mass 1.450 kg, Cd 0.31, area 2.2 m2", {"N?1.450", "N0.31", "N2.2"}},

@@ -332,10 +332,12 @@ class Scanner {
 
   // The comma's shape in this question: a decimal comma in a question that
   // writes its decimals with a point elsewhere ("arrivals 4,5 per minute"
-  // beside "10.5 s") is another convention or two entries: Unclear.
+  // beside "10.5 s") is another convention or two entries: Unclear. After a
+  // lone zero ("mu 0,7") it can be nothing but a decimal.
   CommaShape comma_shape(std::size_t first, std::size_t end) const {
     const CommaShape shape = comma_shape_alone(first, end);
-    return shape == CommaShape::Decimal && writes_decimal_point_ ? CommaShape::Unclear : shape;
+    const bool lone_zero = end == first + 1 && c_[first] == U'0';
+    return shape == CommaShape::Decimal && writes_decimal_point_ && !lone_zero ? CommaShape::Unclear : shape;
   }
 
   CommaShape comma_shape_alone(std::size_t first, std::size_t end) const {
