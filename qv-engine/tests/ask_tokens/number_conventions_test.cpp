@@ -35,14 +35,17 @@ TEST(NumberConventions, EachNumberIsReadByItsTextsConventionOrNotAtAll) {
       {"92.000 N/rad front and 88.000 N/rad rear, wheelbase 2,6 m", {"N92000", "N88000", "N2.6"}},
       {"1.500.000 veh and 0,5", {"N1500000", "N0.5"}},
       {"2.150,5 kg and 0,31", {"N2150.5", "N0.31"}},
-      // Both ways: the point cannot be told.
+      // Both ways: the point cannot be told, nor a comma after more than a lone zero.
       {"mass 2.150 kg, Cd 0,31, area 2.4 m2", {"N?2.150", "N0.31", "N2.4"}},
-      // Decimal points: the point is a decimal point; a leading zero is never a group.
-      {"mass 2.150 kg, area 2.4 m2", {"N2.15", "N2.4"}},
-      // Nothing that tells: a round group may be thousands, any other is a decimal.
+      {"0.310 and 0,5", {"N0.31", "N0.5"}},
+      {"mass 1450 kg, Cd 0.31, area 2,2 m2", {"N1450", "N0.31", "N?2,2"}},
+      // Decimal points, or nothing that tells: a round group may be thousands,
+      // any other is a decimal; a leading zero is never a group.
+      {"mass 1.450 kg, Cd 0.31, area 2.2 m2", {"N?1.450", "N0.31", "N2.2"}},
+      {"mass 2.153 kg, area 2.4 m2", {"N2.153", "N2.4"}},
       {"booths clear 1.500 veh/h; demand 1.230 veh/h", {"N?1.500", "N?1.230"}},
       {"C = 10.368 N", {"N10.368"}},
-      {"0.310 and 0,5", {"N0.31", "N0.5"}},
+      {"C = 10.368 N, 2.5 m", {"N10.368", "N2.5"}},
       // A single digit and a group before a unit, whatever the decimals.
       {"flow 1 350 veh/h and 6,5 s", {"N1350", "N6.5"}},
       {"car 1 420 kg, 4.8 m/s2", {"N1420", "N4.8"}},

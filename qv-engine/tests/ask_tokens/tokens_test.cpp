@@ -117,11 +117,18 @@ TEST(Tokenizer, DecimalCommasAndThousandsGroups) {
       // A signed entry is an entry: the commas beside it stay a list's.
       {"speeds 38,42,+45,41,50 km/h", {{"38", "38"}, {"42", "42"}, {"+45", "45"}, {"41", "41"}, {"50", "50"}}},
       {"speeds 38,-42", {{"38", "38"}, {"-42", "-42"}}},
-      // An entry of a list set apart by ", " in a question that writes decimal
-      // points may be a decimal or two entries.
+      // A decimal comma in a question that writes decimal points elsewhere,
+      // as often or more, may be another convention or two entries, in a list
+      // after a lone zero too; alone after a lone zero it can only be a
+      // decimal, and where commas write most decimals they are the text's.
       {"utilities 0,2, -0.4, -1.1", {{"0,2", "?"}, {"-0.4", "-0.4"}, {"-1.1", "-1.1"}}},
       {"utilities -0.4, 0,2", {{"-0.4", "-0.4"}, {"0,2", "?"}}},
+      {"service 10.5 s per car, arrivals 4,5 per minute", {{"10.5", "10.5"}, {"4,5", "?"}}},
+      {"green 12,5 s, cycle 90.5 s", {{"12,5", "?"}, {"90.5", "90.5"}}},
       {"f 0,35 and v 100.5", {{"0.35", "0.35"}, {"100.5", "100.5"}}},
+      {"arrivals 0,008 per s and 2.5 s", {{"0.008", "0.008"}, {"2.5", "2.5"}}},
+      {"cW 0,31, area 2,1 m2, f_r 0,012, eta 0.9", {{"0.31", "0.31"}, {"2.1", "2.1"}, {"0.012", "0.012"}, {"0.9", "0.9"}}},
+      {"green 12,5 s and 30,5 s, cycle 90.5 s, lost 4.5 s", {{"12,5", "?"}, {"30,5", "?"}, {"90.5", "90.5"}, {"4.5", "4.5"}}},
       // A question that parts entries by a comma with no space cannot also
       // write decimal commas in its lists.
       {"speeds 56,61, 49,+58 ,63,70,52", {{"56,61", "?"}, {"49", "49"}, {"+58", "58"}, {"63", "63"}, {"70", "70"}, {"52", "52"}}},

@@ -370,6 +370,41 @@ TEST(AnswerAgainstWords, AValueSaidOfASupposedCaseIsAskedBack) {
   }
 }
 
+// A value inside a supposition that says what is not so ("if ... were",
+// "had ... been", "if ... had") fills no input where the question does not ask
+// of the supposed case: its sentence says what that case would give, or that
+// the case is otherwise ("but ...").
+TEST(AnswerAgainstWords, AValueOfASuppositionTheQuestionDoesNotAskFillsNoInput) {
+  const AskedBack cases[] = {
+      {"if the design speed were 80 km/h the SSD would be easy, but the road was upgraded to a higher speed. PRT "
+       "2.5 s, a 3.4 m/s\u00B2. SSD?",
+       "v", "\"80 km/h\"", "were 80 km/h"},
+      {"if the marks had been 30 m we would be done, but they are longer - nobody measured them. f 0.7, level. speed?",
+       "d", "\"30 m\"", "had been 30 m"},
+      {"Had the skid been 25 m long we could stop here, but it was longer. Drag factor 0.7, level road. Initial "
+       "speed?",
+       "d", "\"25 m\"", "25 m"},
+      {"Supposing the friction were 0.6, the car would stop in time, but the road was wet. Skid 30 m, level. Speed?",
+       "f", "0.6", "0.6"},
+      {"Stations 1.8 km apart, acceleration 1.0 m/s\u00B2, braking 1.2 m/s\u00B2. If the line speed were 90 km/h. "
+       "But it is being raised. Running time?",
+       "v", "\"90 km/h\"", "90 km/h"},
+  };
+  for (const AskedBack& c : cases) {
+    expect_asked_back(c);
+    EXPECT_NE(member(ask(c.question), "message").find("case the question supposes"), std::string::npos) << c.question;
+  }
+  // The supposed case asked, in the same sentence or with "would" after it,
+  // and an "if" that states the case.
+  const char* const asked[] = {
+      "If the speed were 80 km/h, what would the SSD be? PRT 2.5 s, a 3.4 m/s\u00B2.",
+      "Suppose the road were upgraded to 100 km/h. What SSD would be needed with PRT 2.5 s and a 3.4 m/s\u00B2?",
+      "if the speed is 80 km/h, PRT 2.5 s, a 3.4 m/s\u00B2, what is the SSD?",
+      "Skid marks 30 m, level road. If the drag factor were 0.7, what was the speed?",
+  };
+  for (const char* question : asked) expect_solved(question);
+}
+
 // "would" in the clause that asks, and an "if" that states the case, leave
 // the values to the case asked.
 TEST(AnswerAgainstWords, AValueOfTheCaseAskedWithWouldOrIfIsStillAnswered) {

@@ -155,6 +155,36 @@ TEST(ValueRemarks, ARemarkRunningOnToAnotherValueIsReadToItsEnd) {
   }
 }
 
+// A word no reader reads right after a value without a unit, or after a
+// count, is no item it counts: it doubts the value wherever its clause ends,
+// before a dash, a slash, a bracket or a comma as at the end.
+TEST(ValueRemarks, AnUnknownWordAfterAValueDoubtsItWhereverItsClauseEnds) {
+  struct Case {
+    const char* question;
+    const char* input;
+  };
+  std::vector<std::string> texts;
+  for (const char* mark : {" - ", " \u2013 ", " / ", " (", ", ", ". ", " | ", "; "}) {
+    texts.push_back(std::string("skid 28 m, level road, friction 0.7 zorp") + mark + "initial speed?");
+  }
+  std::vector<Case> cases;
+  for (const std::string& text : texts) cases.push_back({text.c_str(), "f"});
+  cases.push_back({"mass 1450 kg, Cd 0.31 zorp - A 2.2 m\u00B2, power 85 kW, top speed?", "C_D"});
+  cases.push_back({"M/M/c: 3 zorps - all open, arrivals 600 veh/h, service 250 veh/h each. Wq?", "c"});
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_TRUE(holds(member(answer, "message"), "zorp")) << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(question_tests::input_of(answer, c.input), "<absent>") << c.question << "\n" << qv::json_write(answer);
+  }
+  // A word the reader knows there, a remark it reads, and the item a count counts still read.
+  for (const char* question : {"skid 28 m, level road, friction 0.7 - initial speed?",
+                               "skid 28 m, level road, friction 0.7 (measured) - initial speed?",
+                               "M/M/c: 3 booths - all open, arrivals 600 veh/h, service 250 veh/h each. Wq?"}) {
+    EXPECT_EQ(member(ask(question), "outcome"), "SOLVED") << question << "\n" << member(ask(question), "message");
+  }
+}
+
 // "per tyre" of an axle's stiffness, "per km" of a grade: an item the input
 // is not of; and a made-up item beside a link weight, a count, a table cell.
 TEST(ValueRemarks, AnItemNoInputIsOfIsAskedBackBesideEveryKindOfValue) {

@@ -330,7 +330,19 @@ class Scanner {
   // Unclear, and asked back.
   enum class CommaShape : std::uint8_t { None, Decimal, Group, Unclear };
 
+  // The comma's shape in this question: a decimal comma in a question that
+  // writes its decimals with a point, at least as often as with a comma
+  // ("arrivals 4,5 per minute" beside "10.5 s"), is another convention or two
+  // entries: Unclear. After a lone zero ("mu 0,7") it can be nothing but a
+  // decimal.
   CommaShape comma_shape(std::size_t first, std::size_t end) const {
+    const CommaShape shape = comma_shape_alone(first, end);
+    const bool lone_zero = end == first + 1 && c_[first] == U'0';
+    const bool points_rule = decimal_points_ > 0 && decimal_points_ >= decimal_commas_;
+    return shape == CommaShape::Decimal && points_rule && !lone_zero ? CommaShape::Unclear : shape;
+  }
+
+  CommaShape comma_shape_alone(std::size_t first, std::size_t end) const {
     if (at(end) != U',' || !is_ascii_digit(at(end + 1)) || end == first || follows_joining_dash_at(first)) {
       return CommaShape::None;
     }
@@ -389,8 +401,12 @@ class Scanner {
         // "2.150" may group thousands in a text of decimal commas: no sign of a decimal point.
         if (!commas && at(end) == U'.' && is_ascii_digit(at(end + 1)) && !dot_group_shape(k, end)) {
           writes_decimal_point_ = true;
+          ++decimal_points_;
         }
-        if (commas && comma_shape(k, end) == CommaShape::Decimal) writes_decimal_comma_ = true;
+        if (commas && comma_shape_alone(k, end) == CommaShape::Decimal) {
+          writes_decimal_comma_ = true;
+          ++decimal_commas_;
+        }
       }
     }
   }
@@ -414,10 +430,11 @@ class Scanner {
   bool dot_grouped_number(std::size_t first_digit, std::size_t k) {
     if (!dot_group_shape(first_digit, k)) return false;
     if (!writes_decimal_comma_) {
-      // "1.500 veh/h" in a text that shows no decimal mark of its own: a
-      // decimal written with a trailing zero is as rare as a round thousand is
-      // common, so that one cannot be told; "10.368" stays a decimal.
-      if (writes_decimal_point_ || at(k + 3) != U'0') return false;
+      // "1.500 veh/h", "mass 1.450 kg" in a text of no decimal mark or of
+      // decimal points: a decimal written with a trailing zero is as rare as
+      // a round thousand is common, so that one cannot be told; "10.368"
+      // stays a decimal.
+      if (at(k + 3) != U'0') return false;
       push_unreadable_run(k);
       return true;
     }
@@ -796,6 +813,9 @@ class Scanner {
   bool writes_decimal_point_ = false;
   bool writes_decimal_comma_ = false;
   bool writes_tight_list_comma_ = false;
+  // How many decimals the question writes with a point and with a comma.
+  std::size_t decimal_points_ = 0;
+  std::size_t decimal_commas_ = 0;
   TokenList tokens_;
 };
 

@@ -505,14 +505,16 @@ bool marked_with_doubt(const TokenList& tokens, std::size_t k) {
 
 // The remark of the value at p: after its unit or rate in words, or after
 // what a count counts ("4 booths (all open)"). A heading's number ("Problem 4
-// (from the notes)") is no value to remark on.
+// (from the notes)") is no value to remark on. A word no reader knows is no
+// item counted ("0.7 zorp - speed?"): it is read as a word beside the value,
+// wherever its clause ends.
 std::optional<ValueRemark> remark_of_value(const TokenList& tokens, std::size_t p, std::size_t after,
-                                           std::size_t rate_end, bool has_unit) {
+                                           std::size_t rate_end, bool has_unit, const KnownWord& known) {
   if (p > 0 && is_heading(tokens, p - 1)) return std::nullopt;
   if (std::optional<ValueRemark> remark = remark_after(tokens, rate_end)) return remark;
   const bool counted_word = !has_unit && rate_end == after && after < tokens.size() && is_word(tokens[after]) &&
                             !is_clause_word(tokens[after].lower) && !is_own_word(tokens[after]) &&
-                            !is_remark_word(tokens[after].lower);
+                            !is_remark_word(tokens[after].lower) && knows(tokens[after], known);
   return counted_word ? remark_after(tokens, after + 1) : std::nullopt;
 }
 
@@ -630,7 +632,7 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   // against the unit they take with the value.
   tokens[p].qualified =
       qualifier_of_value(tokens, p, rate_end, unit || rate_end != after).has_value() || (unit && rate_end != after);
-  if (const std::optional<ValueRemark> remark = remark_of_value(tokens, p, after, rate_end, unit.has_value())) {
+  if (const std::optional<ValueRemark> remark = remark_of_value(tokens, p, after, rate_end, unit.has_value(), known)) {
     read_remark(tokens, p, *remark, known, doubts);
     return;
   }

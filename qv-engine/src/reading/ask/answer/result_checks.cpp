@@ -2267,10 +2267,107 @@ bool in_supposed_sentence(const std::vector<SupposedStatement>& statements, std:
                      [&](const SupposedStatement& s) { return k >= s.sentence_first && k < s.sentence_last; });
 }
 
+// A clause that supposes what is not so ("if the marks had been 30 m",
+// "suppose it were 80 km/h", "had it been 30 m"): [opens, ends).
+struct Counterfactual {
+  std::size_t opens;
+  std::size_t ends;
+};
+
+bool opens_supposition(const Token& token) {
+  return token.kind == TokenKind::Word && (token.lower == "if" || token.lower == "suppose" || token.lower == "supposing");
+}
+
+bool is_modal_at(const TokenList& tokens, std::size_t k) {
+  static const StringSet kModals{"would", "could", "might"};
+  return word_in(tokens, k, kModals);
+}
+
+// "what would the SSD be", "could it stop in time?": a modal that asks of a supposed case.
+bool asks_with_modal(const TokenList& tokens, std::size_t k) { return is_modal_at(tokens, k) && asks_with_would(tokens, k); }
+
+// "we would be done", "it could stop": a modal in [first, last) that says
+// what a case would give, not one that asks.
+bool states_with_modal(const TokenList& tokens, std::size_t first, std::size_t last) {
+  for (std::size_t k = first; k < last; ++k) {
+    if (is_modal_at(tokens, k) && !asks_with_would(tokens, k)) return true;
+  }
+  return false;
+}
+
+// Whether [first, last) asks: a question word, a modal that asks, or the "?" that ends it.
+bool asks_in(const TokenList& tokens, std::size_t first, std::size_t last) {
+  if (last < tokens.size() && tokens[last].text == "?") return true;
+  for (std::size_t k = first; k < last; ++k) {
+    if (asks_at(tokens, k) || asks_with_modal(tokens, k)) return true;
+  }
+  return false;
+}
+
+// "but", "however": a word that says the case is not the one supposed before
+// it, in [first, last) or opening the sentence after it ("... were 80 km/h.
+// But it was raised").
+bool contrast_follows(const TokenList& tokens, std::size_t first, std::size_t last) {
+  static const StringSet kContrast{"but", "however", "yet", "though", "although", "whereas", "instead", "actually"};
+  for (std::size_t k = first; k < last; ++k) {
+    if (word_in(tokens, k, kContrast)) return true;
+  }
+  std::size_t next = last;
+  while (next < tokens.size() && is_sentence_end(tokens[next])) ++next;
+  return word_in(tokens, next, kContrast);
+}
+
+// The clause a supposing word at `k` opens where its shape says it is not so:
+// a "were" or a "had" in it ("if it were", "if they had been"), a past tense
+// tied to a stating "would" of its sentence, or a verb put before its subject.
+std::optional<Counterfactual> counterfactual_at(const TokenList& tokens, std::size_t k) {
+  static const StringSet kNotSo{"were", "had"};
+  if (inverted_supposition_at(tokens, k)) return Counterfactual{k, if_clause_end(tokens, k)};
+  if (!opens_supposition(tokens[k])) return std::nullopt;
+  const std::size_t ends = if_clause_end(tokens, k);
+  if (asks_in(tokens, k + 1, ends)) return std::nullopt;
+  bool not_so = false;
+  for (std::size_t j = k + 1; j < ends; ++j) not_so = not_so || word_in(tokens, j, kNotSo);
+  const auto [first, last] = span_around(tokens, k, true);
+  if (!not_so && !(supposes_in_past(tokens, k) && states_with_modal(tokens, first, last))) return std::nullopt;
+  return Counterfactual{k, ends};
+}
+
+// The suppositions whose case the question does not ask: nothing in their
+// sentence asks, no "what would ..." asks of a supposed case anywhere, and
+// the sentence says what the supposed case would give ("we would be done")
+// or that the case is otherwise ("but the road was upgraded").
+std::vector<Counterfactual> suppositions_not_asked(const TokenList& tokens) {
+  std::vector<Counterfactual> found;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (asks_with_modal(tokens, k)) return found;
+  }
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const std::optional<Counterfactual> clause = counterfactual_at(tokens, k);
+    if (!clause) continue;
+    const auto [first, last] = span_around(tokens, k, true);
+    if (asks_in(tokens, first, last)) continue;
+    if (contrast_follows(tokens, clause->ends, last) || states_with_modal(tokens, first, clause->opens) ||
+        states_with_modal(tokens, clause->ends, last)) {
+      found.push_back(*clause);
+    }
+  }
+  return found;
+}
+
+bool opens_one_of(const std::vector<Counterfactual>& clauses, std::size_t k) {
+  return std::any_of(clauses.begin(), clauses.end(), [&](const Counterfactual& c) { return c.opens == k; });
+}
+
 // One flag per token: it is said of a supposed case, in what a "would" of a
-// supposed statement says or in a past "if" clause of its sentence.
+// supposed statement says, in a past "if" clause of its sentence, or in a
+// supposition whose case the question does not ask.
 std::vector<bool> said_of_supposed_case(const TokenList& tokens) {
   std::vector<bool> supposed(tokens.size(), false);
+  for (const Counterfactual& clause : suppositions_not_asked(tokens)) {
+    std::fill(supposed.begin() + static_cast<std::ptrdiff_t>(clause.opens),
+              supposed.begin() + static_cast<std::ptrdiff_t>(clause.ends), true);
+  }
   for (const SupposedStatement& statement : supposed_statements(tokens)) {
     std::fill(supposed.begin() + static_cast<std::ptrdiff_t>(statement.said_first),
               supposed.begin() + static_cast<std::ptrdiff_t>(statement.said_last), true);
@@ -2375,10 +2472,12 @@ struct Supposing {
 std::vector<Supposing> supposing_clauses(const TokenList& tokens) {
   std::vector<Supposing> clauses;
   const std::vector<SupposedStatement> statements = supposed_statements(tokens);
+  const std::vector<Counterfactual> not_asked = suppositions_not_asked(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "if") continue;
-    // A supposition said with a value of its own is not the case asked.
-    if (in_supposed_sentence(statements, i)) continue;
+    // A supposition said with a value of its own, or whose case is not
+    // asked, replaces no value of the case asked.
+    if (in_supposed_sentence(statements, i) || opens_one_of(not_asked, i)) continue;
     std::size_t were = i + 1;
     while (were < tokens.size() && were - i <= kMostSupposingWords && !ends_clause(tokens[were]) &&
            tokens[were].lower != "were") {
