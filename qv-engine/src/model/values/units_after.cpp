@@ -56,7 +56,9 @@ std::optional<UnitReading> unspaced_unit(const Token* tokens, std::size_t count,
       break;
     }
     if (per_unit) buffer += '1';
-    buffer += token.text;
+    // "lb/in": after a slash "in" is the inch, never the word.
+    const bool inch = token.kind == TokenKind::Word && token.text == "in" && !buffer.empty() && buffer.back() == '/';
+    buffer += inch ? "inch" : token.text;
     if (ends_open(buffer)) continue;
     TextResult<units::Unit> unit = units::parse_unit(buffer);
     if (unit.ok()) best = UnitReading{buffer, unit.value(), i};

@@ -396,7 +396,7 @@ bool written_name_of(const pack::InputSpec& input, const std::vector<std::string
 // A unit read after a number fits a quantity of dimension `dim`; "0.7 g"
 // fits an acceleration as standard gravity.
 bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim) {
-  return units::dimension_eq(unit.unit.dim, dim) || units::gravity_in_place_of_grams(unit.text, dim).has_value();
+  return units::dimension_eq(unit.unit.dim, dim) || units::gravity_in_place_of_mass(unit.text, dim).has_value();
 }
 
 // A zero written without a unit on an input of a kind whose unit adds no
