@@ -296,14 +296,14 @@ TEST(UnitForQuantity, APoundOrAGramWrittenForAWeightIsReadAsOne) {
     double scale;          // 0 where the unit is not read at all
   };
   const Case cases[] = {
-      {"lb/in", "N/m", kPoundForce / 0.0254},
-      {"lbs/in", "N/m", kPoundForce / 0.0254},
+      {"lb/inch", "N/m", kPoundForce / 0.0254},
+      {"lbs/ft", "N/m", kPoundForce / 0.3048},
       {"lb/deg", "N/rad", kPoundForce / (3.141592653589793 / 180.0)},
       {"lb", "N", kPoundForce},
       {"g", "m/s^2", 9.80665},
       // A mass is a mass, and a pound that would still not fit is not read as a force.
       {"lb", "kg", 0.45359237},
-      {"lb/in", "N", 0.0},
+      {"lb/inch", "N", 0.0},
       {"g", "kg", 0.001},
   };
   for (const Case& c : cases) {
