@@ -285,5 +285,40 @@ TEST(MapUnitChar, Normalisations) {
   EXPECT_EQ(map_unit_char(U'x'), "x");
 }
 
+// A mass unit written where a weight is meant reads as that weight: "g" of an
+// acceleration, a pound in a spring rate or a stiffness; anywhere else the
+// unit is read as written.
+TEST(UnitForQuantity, APoundOrAGramWrittenForAWeightIsReadAsOne) {
+  constexpr double kPoundForce = 0.45359237 * 9.80665;
+  struct Case {
+    const char* text;
+    const char* expected;  // the dimension of the quantity read
+    double scale;          // 0 where the unit is not read at all
+  };
+  const Case cases[] = {
+      {"lb/inch", "N/m", kPoundForce / 0.0254},
+      {"lbs/ft", "N/m", kPoundForce / 0.3048},
+      {"lb/deg", "N/rad", kPoundForce / (3.141592653589793 / 180.0)},
+      {"lb", "N", kPoundForce},
+      {"g", "m/s^2", 9.80665},
+      // A mass is a mass, and a pound that would still not fit is not read as a force.
+      {"lb", "kg", 0.45359237},
+      {"lb/inch", "N", 0.0},
+      {"g", "kg", 0.001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " as " + c.expected);
+    const Dimension expected = parse_unit(c.expected).value().dim;
+    const Unit* unit = unit_for_quantity(c.text, expected);
+    ASSERT_NE(unit, nullptr);
+    if (c.scale == 0.0) {
+      EXPECT_FALSE(dimension_eq(unit->dim, expected));
+      continue;
+    }
+    EXPECT_TRUE(dimension_eq(unit->dim, expected));
+    EXPECT_NEAR(unit->scale, c.scale, 1e-9 * c.scale);
+  }
+}
+
 }  // namespace
 }  // namespace qv::units

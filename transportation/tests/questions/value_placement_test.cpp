@@ -355,5 +355,41 @@ TEST(ValuePlacement, TheEverydayWordsOfAnInputsMeaningNameIt) {
   expect_solved(cases);
 }
 
+// A symbol with a subscript is named by its pieces ("h_cg" is h), a Greek
+// letter in it is only the quantity's mark ("C_αf" is C_f), a symbol of other
+// capabilities that opens the symbol of an input here names that input
+// ("m" of m_diff), a Greek letter reads by its name, a verb names the input
+// its noun does, and a pound written in a stiffness is a pound-force.
+TEST(ValuePlacement, SymbolsVerbsAndUnitsAsWrittenNameTheirInputs) {
+  const Solved cases[] = {
+      {"Understeer gradient: m = 1500 kg, L = 2.7 m, l_f = 1.2 m, C_αf = 70000 N/rad, C_αr = 80000 N/rad",
+       "transport_understeer_gradient",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.2 m","C_f":"70000 N/rad","C_r":"80000 N/rad"})", "K"},
+      {"Load transfer in a turn: m = 1400 kg, a_y = 4 m/s², h_cg = 0.6 m, track 1.5 m",
+       "transport_lateral_load_transfer", R"({"m":"1400 kg","a_y":"4 m/s²","h":"0.6 m","t_w":"1.5 m"})", "dW"},
+      {"Passing sight distance: v = 80 km/h, m = 15 km/h, a = 0.6 m/s², t1 = 4 s, t2 = 10 s, d3 = 60 m",
+       "transport_passing_sight_distance",
+       R"({"v":"80 km/h","m_diff":"15 km/h","a":"0.6 m/s²","t1":"4 s","t2":"10 s","d3":"60 m"})", "PSD"},
+      {"m = 1200 kg, v1 = 100 km/h, μ = 0.7, C_D = 0.3, A = 2 m², γ = 1.05 → braking distance S?",
+       "transport_braking_with_air_resistance",
+       R"({"m":"1200 kg","v1":"100 km/h","mu":0.7,"C_D":0.3,"A":"2 m²","gamma":1.05})", "S"},
+      {"A metro train runs 1.5 km between stations, tops out at 80 km/h, speeds up at 1.1 m/s² and slows at 1.2 "
+       "m/s². Running time?",
+       "transport_train_running_time", R"({"D":"1.5 km","v_max":"80 km/h","a":"1.1 m/s²","b":"1.2 m/s²"})", "T"},
+      {"A curve of 250 m radius is superelevated at 6% with a side friction factor of 0.14. Maximum safe speed?",
+       "transport_curve_safe_speed", R"({"R":"250 m","e":0.06,"f":0.14})", "v"},
+      {"Quarter car: sprung mass 900 lb, unsprung 110 lb, spring rate 140 lb/in, tire rate 1300 lb/in. Body "
+       "frequency?",
+       "transport_quarter_car_frequencies",
+       R"({"m_s":"900 lb","m_u":"110 lb","k_s":"140 lb/inch","k_t":"1300 lb/inch"})", "f_body"},
+  };
+  expect_solved(cases);
+  // A symbol that opens an input's symbol names it only where the value's unit fits it.
+  const qv::JsonValue mass = ask("Passing sight distance: v = 80 km/h, m = 1200 kg, a = 0.6 m/s², t1 = 4 s, t2 = 10 "
+                                 "s, d3 = 60 m");
+  EXPECT_NE(member(mass, "outcome"), "SOLVED") << member(mass, "inputs");
+  EXPECT_EQ(input_of(mass, "m_diff"), "<absent>") << member(mass, "inputs");
+}
+
 }  // namespace
 }  // namespace transport::question_tests

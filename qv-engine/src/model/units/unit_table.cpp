@@ -140,14 +140,44 @@ std::optional<Unit> special_unit(std::string_view word) {
   return std::nullopt;
 }
 
-std::optional<Unit> gravity_in_place_of_grams(std::string_view text, const Dimension& expected) {
-  if (text != "g" || !dimension_eq(expected, unit_of(kAcceleration, 1, 0).dim)) return std::nullopt;
-  return unit_of(kAcceleration, 9.80665, 0);
+namespace {
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether "lb" or "lbs" is one factor of the unit text ("lb/in", "lbs·s/ft").
+bool writes_pound(std::string_view text) {
+  for (std::size_t at = text.find("lb"); at != std::string_view::npos; at = text.find("lb", at + 1)) {
+    std::size_t end = at + 2;
+    if (end < text.size() && text[end] == 's') ++end;
+    if ((at == 0 || !is_ascii_letter(text[at - 1])) && (end == text.size() || !is_ascii_letter(text[end]))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Unit> gravity_in_place_of_mass(std::string_view text, const Dimension& expected) {
+  const Unit gravity = unit_of(kAcceleration, 9.80665, 0);
+  if (text == "g") {
+    if (!dimension_eq(expected, gravity.dim)) return std::nullopt;
+    return gravity;
+  }
+  if (!writes_pound(text)) return std::nullopt;
+  const Unit* written = remembered_unit(text);
+  if (written == nullptr) return std::nullopt;
+  const double scale = written->scale;
+  const std::optional<Dimension> as_force = dimension_add(written->dim, gravity.dim);
+  if (!as_force || !dimension_eq(*as_force, expected)) return std::nullopt;
+  return Unit{expected, scale * gravity.scale, 0.0};
 }
 
 const Unit* unit_for_quantity(std::string_view text, const Dimension& expected) {
-  static const Unit kStandardGravity = unit_of(kAcceleration, 9.80665, 0);
-  if (gravity_in_place_of_grams(text, expected)) return &kStandardGravity;
+  // The unit read in place of the one written, kept as remembered_unit keeps its own.
+  thread_local Unit in_place;
+  if (std::optional<Unit> unit = gravity_in_place_of_mass(text, expected)) {
+    in_place = *unit;
+    return &in_place;
+  }
   return remembered_unit(text);
 }
 

@@ -38,14 +38,17 @@ TextResult<Unit> parse_unit(std::string_view text);
 // than hashing one. The unit is good until this thread's next call.
 const Unit* remembered_unit(std::string_view text);
 
-// "0.7 g" where an acceleration is meant: standard gravity, not grams. Where
-// a quantity of dimension `expected` is read, the text "g" names standard
-// gravity if `expected` is an acceleration; none for any other text or kind.
-std::optional<Unit> gravity_in_place_of_grams(std::string_view text, const Dimension& expected);
+// A mass unit written where its weight is meant. Where a quantity of
+// dimension `expected` is read, the text "g" names standard gravity if
+// `expected` is an acceleration ("0.7 g", not grams), and a pound in a unit
+// whose dimension falls short of `expected` by an acceleration is a
+// pound-force ("120 lb/in" of a spring rate, "180 lb/deg" of a cornering
+// stiffness); none for any other text or kind.
+std::optional<Unit> gravity_in_place_of_mass(std::string_view text, const Dimension& expected);
 
 // The unit a text names for a quantity of dimension `expected`, as
-// remembered_unit reads it but with "g" as standard gravity for an
-// acceleration; null where the text names no unit.
+// remembered_unit reads it but with a weight read in place of a mass as
+// gravity_in_place_of_mass says; null where the text names no unit.
 const Unit* unit_for_quantity(std::string_view text, const Dimension& expected);
 
 // "3/-6" -> (-1, 2); "0.125" -> (1, 8); none for anything else, including

@@ -56,7 +56,10 @@ std::optional<UnitReading> unspaced_unit(const Token* tokens, std::size_t count,
       break;
     }
     if (per_unit) buffer += '1';
-    buffer += token.text;
+    // "lb/in": after a unit and a slash "in" is the inch, never the word; a
+    // slash alone before it ("90 /in total") is a remark's.
+    const bool inch = token.kind == TokenKind::Word && token.text == "in" && i >= first + 2 && buffer.back() == '/';
+    buffer += inch ? "inch" : token.text;
     if (ends_open(buffer)) continue;
     TextResult<units::Unit> unit = units::parse_unit(buffer);
     if (unit.ok()) best = UnitReading{buffer, unit.value(), i};

@@ -396,7 +396,7 @@ bool written_name_of(const pack::InputSpec& input, const std::vector<std::string
 // A unit read after a number fits a quantity of dimension `dim`; "0.7 g"
 // fits an acceleration as standard gravity.
 bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim) {
-  return units::dimension_eq(unit.unit.dim, dim) || units::gravity_in_place_of_grams(unit.text, dim).has_value();
+  return units::dimension_eq(unit.unit.dim, dim) || units::gravity_in_place_of_mass(unit.text, dim).has_value();
 }
 
 // A zero written without a unit on an input of a kind whose unit adds no
@@ -1052,6 +1052,26 @@ bool run_unit_names_one_list(const ReaderContext& ctx, const ReaderState& state,
   return taking == 1;
 }
 
+// "m = 16 km/h" of m_diff, "t = 1.45 m" of t_w: a symbol of other
+// capabilities that opens the symbol of an empty input here, before a value
+// whose unit fits that input, is no other capability's: the placement weighs
+// it among the value's names.
+bool opens_symbol_of_empty_input(const ReaderContext& ctx, const ReaderState& state, std::size_t name,
+                                 std::size_t value) {
+  const TokenList& tokens = ctx.tokens;
+  if (tokens[value].kind != TokenKind::Number) return false;
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, value);
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (!is_number_type(input.type) || state.read_inputs.count(input.symbol) != 0) continue;
+    const std::vector<std::string> pieces = symbol_pieces(input.symbol);
+    if (pieces.size() < 2 || pieces.front() != tokens[name].lower) continue;
+    const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
+    const bool fits = dim ? unit && unit_fits_dimension(*unit, *dim) : !unit || units::is_dimensionless(unit->unit.dim);
+    if (fits) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -1102,7 +1122,8 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
       continue;
     }
     const bool foreign = input == nullptr && ctx.index.input_symbols.count(tokens[i].lower) != 0 &&
-                         !symbol_written_in_a_name(ctx.pack, tokens, i);
+                         !symbol_written_in_a_name(ctx.pack, tokens, i) &&
+                         !opens_symbol_of_empty_input(ctx, state, i, i + 2);
     if (tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2] &&
         (foreign || (input != nullptr && is_number_type(input->type)))) {
       // "v: 62 55 71 48": a list after the name of one value, or of a value
@@ -2124,6 +2145,27 @@ void complete_short_names(const std::vector<std::vector<std::string>>& names, co
   }
 }
 
+// "C_αf = 60000 N/rad", "h_cg = 0.5 m": a symbol written with a subscript
+// names its value as its pieces and its joined form do ("c", "cf"; "h",
+// "cg"); a Greek letter within is the quantity's usual mark ("α" of a slip
+// angle), not a name of its own.
+void add_symbol_forms(std::vector<ContextWord>& context) {
+  const std::size_t given = context.size();
+  for (std::size_t k = 0; k < given; ++k) {
+    const std::string written = context[k].word;
+    if (written.find('_') == std::string::npos) continue;
+    const float weight = context[k].weight;
+    for (std::string& piece : symbol_pieces(written)) context.push_back(ContextWord{std::move(piece), weight});
+    const std::string joined = joined_symbol(written);
+    std::string latin;
+    for (const char ch : joined) {
+      if (static_cast<unsigned char>(ch) < 0x80) latin += ch;
+    }
+    context.push_back(ContextWord{joined, weight});
+    if (!latin.empty() && latin != joined) context.push_back(ContextWord{latin, weight});
+  }
+}
+
 constexpr std::size_t kCountedNounReach = 2;  // "three loading bays"
 
 // A word of the input among the next words after the number word, before any
@@ -2277,6 +2319,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       s.context.push_back(ContextWord{"difference", 1.5f});
     }
     complete_short_names(names, words, ctx.index, s.context);
+    add_symbol_forms(s.context);
     // "40 arrivals per hour": the thing counted says which rate.
     // "30 cars arrive per hour": so does what they do, written within the rate.
     // "300 arrive each hour": or what they do alone, in a rate read from words.

@@ -171,7 +171,10 @@ bool ends_context(const Token& token) {
 // The normalised pieces of a context word that are not stop words.
 void add_context_word(const Token& token, float weight, std::vector<ContextWord>& out) {
   for (const std::string& piece : split_text(token.lower, '-')) {
-    std::string word = motion_word_family(normalize_word(without_apostrophes(piece)));
+    const std::string plain = without_apostrophes(piece);
+    // A verb's family is read from its written form: "slows" before it is cut to "slow".
+    std::string word = motion_word_family(plain);
+    if (word == plain) word = motion_word_family(normalize_word(plain));
     if (!is_stop_word(word)) out.push_back(ContextWord{std::move(word), weight});
   }
 }
@@ -183,6 +186,11 @@ std::string motion_word_family(const std::string& word) {
   if (word.starts_with("decel")) return "deceleration";
   if (word.starts_with("accel")) return "acceleration";
   if (word == "brake" || word == "braked" || word == "braking") return "braking";
+  // "slows at 1.0 m/s2" is a deceleration; "slow" alone describes ("the slow car").
+  if (word == "slows" || word == "slowed" || word == "slowing") return "deceleration";
+  // "superelevated at 8%" names the "superelevation" (the verb's noun in -ation).
+  constexpr std::size_t kShortestVerbOfNoun = 8;
+  if (word.size() >= kShortestVerbOfNoun && word.ends_with("ated")) return word.substr(0, word.size() - 2) + "ion";
   return word;
 }
 

@@ -142,8 +142,9 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 // Whether the words of the phrase (phrase_words) stand together in the words.
 bool phrase_occurs(const std::vector<std::string>& words, std::string_view phrase);
 
-// The one word the forms of a motion verb and its noun are matched as
-// ("decelerates", "decel" -> "deceleration"; "brakes" -> "braking").
+// The one word the forms of a verb and its noun are matched as
+// ("decelerates", "decel", "slows" -> "deceleration"; "brakes" -> "braking";
+// "superelevated" -> "superelevation").
 std::string motion_word_family(const std::string& word);
 
 // Up to six words before the value and three after it (after its `extra`

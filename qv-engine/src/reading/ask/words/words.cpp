@@ -49,10 +49,11 @@ struct GreekName {
   std::string_view name;
 };
 
-constexpr std::array<GreekName, 12> kGreekNames{{
+constexpr std::array<GreekName, 18> kGreekNames{{
     {"\u03C3", "sigma"}, {"\u03BC", "mu"},    {"\u00B5", "mu"},    {"\u03BB", "lambda"}, {"\u03B1", "alpha"},
     {"\u03B2", "beta"},  {"\u03C1", "rho"},   {"\u03B8", "theta"}, {"\u03C9", "omega"},  {"\u03B4", "delta"},
-    {"\u0394", "delta"}, {"\u03C0", "pi"},
+    {"\u0394", "delta"}, {"\u03C0", "pi"},    {"\u03B3", "gamma"}, {"\u03B7", "eta"},    {"\u03C4", "tau"},
+    {"\u03B5", "epsilon"}, {"\u03BA", "kappa"}, {"\u03C6", "phi"},
 }};
 
 bool ends_with(std::string_view text, std::string_view tail) {
