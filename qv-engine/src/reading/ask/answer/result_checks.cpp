@@ -1367,8 +1367,8 @@ std::size_t past_time_words(const TokenList& tokens, std::size_t end) {
 }
 
 // "our cycle is 100 s", "density measured at 40 veh/km": a value after a
-// link, "is" or a participle with "at", "as" or "to", is named by the link's
-// subject. Where the link starts; none where the value follows no link.
+// link, "is", a participle with "at", "as" or "to", or one that says how it
+// was had ("speed observed 60 km/h"), is named by the link's subject. Where the link starts; none where the value follows no link.
 std::optional<std::size_t> link_before(const TokenList& tokens, std::size_t p) {
   static const StringSet kBe{"is", "are", "was", "were", "be"};
   static const StringSet kLinking{"at", "as", "to"};
@@ -1387,6 +1387,12 @@ std::optional<std::size_t> link_before(const TokenList& tokens, std::size_t p) {
     std::size_t at = p - 2;
     if (at >= 1 && in(at - 1, kBe)) --at;
     return at;
+  }
+  // "mean speed observed 60 km/h": a participle that says how the value was
+  // had, right after a noun, leaves the noun before it to name the value.
+  if (p >= 2 && tokens[p - 1].kind == TokenKind::Word && is_remark_word(tokens[p - 1].lower) &&
+      is_clause_word(tokens[p - 1].lower) && tokens[p - 2].kind == TokenKind::Word && !is_stop_word(tokens[p - 2].lower)) {
+    return p - 1;
   }
   return std::nullopt;
 }
@@ -1866,6 +1872,62 @@ std::optional<std::pair<std::string, std::string>> opposite_word_written(const s
   return std::nullopt;
 }
 
+// A weight is written as a mass ("axle load 18 t") as often as a force: where
+// a value's words are matched to a name, the two measures are one.
+bool weighs_alike(const pack::Pack& pack, const Quantity& a, const Quantity& b) {
+  const std::optional<units::Dimension> mass = dimension_of(pack, "mass");
+  const std::optional<units::Dimension> force = dimension_of(pack, "force");
+  if (!a.dim || !b.dim || !mass || !force) return false;
+  auto is = [](const units::Dimension& x, const units::Dimension& y) { return units::dimension_eq(x, y); };
+  return (is(*a.dim, *mass) && is(*b.dim, *force)) || (is(*a.dim, *force) && is(*b.dim, *mass));
+}
+
+// Whether the phrase, head first, is the whole of a name: its head next to
+// the value, every word of the name and no other, but for a word that tells
+// the name from its pair ("axle load" of "front axle load" and "rear axle load").
+bool phrase_is_whole_name(const std::vector<std::string>& phrase, const QuantityName& name, const WordPairs& pairs) {
+  if (!written_alike(phrase.front(), name.head) || !std::all_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
+        return has_word_written(name.words.words, word);
+      })) {
+    return false;
+  }
+  std::size_t left_out = 0;
+  for (const std::string& word : name.words.words) {
+    if (std::any_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return written_alike(w, word); })) continue;
+    const bool of_a_pair = std::any_of(pairs.begin(), pairs.end(), [&](const WordPair& pair) { return pair.its == word; });
+    if (!of_a_pair || ++left_out > 1) return false;
+  }
+  return true;
+}
+
+// The quantity of the model, other than the one the value fills, whose whole
+// name the words right before the value are ("time gap 2 s" on a reaction
+// time: the headway; "axle load 18 t" on a train's mass), of the value's
+// measure. Two words at least, and none where they give a name of the input
+// or write its symbol: a word of the input among them ("time") does not make
+// them its name.
+const Quantity* named_whole_elsewhere(const pack::Pack& pack, const std::vector<std::string>& words, const Quantity& own,
+                                      const std::string& own_symbol, const std::vector<Quantity>& model) {
+  std::vector<std::string> phrase;
+  for (const std::string& word : words) {
+    if (!is_subject_or_unit_word(word) && !is_counted_subject(word)) phrase.push_back(word);
+  }
+  if (phrase.size() < 2 || !own.dim || gives_own_name(phrase, phrase.front(), own)) return nullptr;
+  const std::string symbol = normalize_word(utf8_lower(own_symbol));
+  if (std::find(phrase.begin(), phrase.end(), symbol) != phrase.end()) return nullptr;
+  for (const QuantityName& name : own.names) {
+    if (gives_name_as_written(phrase, name)) return nullptr;
+  }
+  const WordPairs& pairs = opposite_words(pack);
+  for (const Quantity& other : model) {
+    if (other.meaning == own.meaning || !(same_measure(other, own) || weighs_alike(pack, other, own))) continue;
+    for (const QuantityName& name : other.names) {
+      if (phrase_is_whole_name(phrase, name, pairs)) return &other;
+    }
+  }
+  return nullptr;
+}
+
 // "doors open 3 s after stopping": a time written after or before another
 // moment is the time between the two, named by the clause's own words, and
 // none of them is a word of the input it would fill.
@@ -1923,8 +1985,15 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         link ? subject_of_link(tokens, in_unit, *link, true) : naming_words_before(tokens, in_unit, p, nullptr, true);
     // The subject of a link is a noun phrase even where its head is a verb's "-ing" form ("the braking takes 4 s").
     const std::vector<std::string> subject = link ? qualified : std::vector<std::string>{};
-    if (!before.empty() && is_clause_word(before.front())) before.clear();
-    if (!qualified.empty() && is_clause_word(qualified.front())) qualified.clear();
+    // A verb next to the value names nothing, unless it heads a name of the value's measure ("mean speed", "axle load").
+    auto a_verb = [&](const std::vector<std::string>& words) {
+      return !words.empty() && is_clause_word(words.front()) &&
+             std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
+               return (same_measure(q, own) || weighs_alike(pack, q, own)) && names_word(q.heads, words.front());
+             });
+    };
+    if (a_verb(before)) before.clear();
+    if (a_verb(qualified)) qualified.clear();
     // The input's own symbol is the name before the value; words after it may still name another.
     const bool own_symbol = writes_symbol_of(tokens, p, *input);
     if (own_symbol) {
@@ -1967,6 +2036,12 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       if (named == nullptr && !own_symbol) {
         named = named_by_a_word_the_input_lacks(name_before, own, symbol, model);
         if (named != nullptr) words.assign(name_before.rbegin(), name_before.rend());
+      }
+      // A verb may head the name ("axle load"): all the words before the value are read.
+      const std::vector<std::string> whole = link ? subject : naming_words_before(tokens, in_unit, p, nullptr, true);
+      if (named == nullptr && !own_symbol) {
+        named = named_whole_elsewhere(pack, whole, own, symbol, model);
+        if (named != nullptr) words.assign(whole.rbegin(), whole.rend());
       }
     }
     if (named == nullptr) {
