@@ -1760,10 +1760,12 @@ bool is_stranger_word(const std::string& word, const std::string& head, const Qu
 // ("arc length 120 m" on the spiral length). A stranger word before the head
 // must be what its clause is about, said in it again ("Circular arc of radius
 // 250 m and arc length 120 m"): said once it may only say where ("freeway
-// capacity"). The stranger word, or none.
+// capacity"), unless the input's names hold in its place a word the
+// capability is named by ("pitch inertia" where "yaw" would be). The stranger
+// word, or none.
 std::optional<std::string> names_another_of_its_kind(const std::vector<std::string>& phrase, const std::string& head,
                                                      const std::vector<std::string>& clause, const Quantity& own,
-                                                     const WordFamily& capability, bool measured) {
+                                                     const WordFamily& capability, const StringSet& title, bool measured) {
   if (phrase.empty() || own.names.empty() || !names_word(own.heads, head)) return std::nullopt;
   if (std::any_of(own.names.begin(), own.names.end(),
                   [&](const QuantityName& name) { return name.bare && same_word(name.head, head); })) {
@@ -1772,9 +1774,17 @@ std::optional<std::string> names_another_of_its_kind(const std::vector<std::stri
   std::vector<std::string> words = phrase;
   words.insert(words.end(), clause.begin(), clause.end());
   if (gives_own_name(words, head, own)) return std::nullopt;
+  // Where every name of the input with that head is qualified by what the
+  // capability is of ("yaw inertia" of the yaw natural frequency), a stranger
+  // in that word's place says which of its kind, not where ("pitch inertia").
+  const bool qualified_by_title = std::all_of(own.names.begin(), own.names.end(), [&](const QuantityName& name) {
+    return !same_word(name.head, head) ||
+           std::any_of(name.before_head.begin(), name.before_head.end(),
+                       [&](const std::string& word) { return title.count(word) != 0; });
+  });
   for (const std::string& word : phrase) {
     if (!is_stranger_word(word, head, own, capability)) continue;
-    if (measured || std::count(clause.begin(), clause.end(), word) >= 2) return word;
+    if (measured || qualified_by_title || std::count(clause.begin(), clause.end(), word) >= 2) return word;
   }
   return std::nullopt;
 }
@@ -2046,6 +2056,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     }
     if (named == nullptr) {
       const WordFamily& capability = capability_quantities(pack, procedure).words;
+      StringSet title;
+      add_content_words(title, procedure.name);
       std::vector<std::string> phrase = qualified;
       std::string head = qualified.empty() ? std::string() : qualified.front();
       const std::optional<std::string> noun = noun_of_measure(tokens, in_unit, p);
@@ -2054,10 +2066,10 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         phrase.push_back(*noun);
       }
       std::optional<std::string> stranger =
-          names_another_of_its_kind(phrase, head, clause, own, capability, noun.has_value());
+          names_another_of_its_kind(phrase, head, clause, own, capability, title, noun.has_value());
       if (!stranger && !after.empty()) {
         head = after.back();
-        stranger = names_another_of_its_kind(after, head, clause, own, capability, false);
+        stranger = names_another_of_its_kind(after, head, clause, own, capability, title, false);
       }
       if (stranger) {
         reason = "the word '" + typed_word(tokens, *stranger) + "' beside " + tokens[p].text + " names another " + head +
@@ -2131,7 +2143,75 @@ std::optional<std::pair<std::string, std::string>> asked_verb_names_input(const 
   return std::nullopt;
 }
 
+// The words that ask, in order, as names are matched: from the asked
+// phrase's start to the end of the asked clause, up to a value or a word
+// that opens a condition ("if", "given", "with"), which says of what.
+std::vector<std::string> asking_words(const AskedClause& clause) {
+  static const StringSet kConditions{"if", "when", "given", "assuming", "with", "for", "where", "whose", "which"};
+  const TokenList& tokens = clause.tokens;
+  const std::size_t end = std::min(find_question_word(tokens).second, tokens.size());
+  std::vector<std::string> words;
+  for (std::size_t k = clause.start; k < end; ++k) {
+    if (is_value(tokens, k) || (tokens[k].kind == TokenKind::Word && kConditions.count(tokens[k].lower) != 0)) break;
+    if (tokens[k].kind != TokenKind::Word || clause.in_unit[k]) continue;
+    for (const std::string& piece : hyphen_pieces(tokens[k].lower)) {
+      const std::string word = normalize_word(piece);
+      if (!is_stop_word(word)) words.push_back(word);
+    }
+  }
+  return words;
+}
+
 }  // namespace
+
+std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack& pack,
+                                                                const std::vector<std::string>& weighed,
+                                                                const Reading& reading, const TokenList& question) {
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  const pack::OutputSpec* chosen = procedure == nullptr ? nullptr : target_output(*procedure, reading);
+  if (chosen == nullptr || asks_only_output(*procedure, question, *chosen)) return std::nullopt;
+  const std::optional<AskedClause> clause = asked_clause(*procedure, question);
+  if (!clause) return std::nullopt;
+  const std::vector<std::string> asked = asking_words(*clause);
+  if (asked.empty()) return std::nullopt;
+  // The chosen result's names, in each of its units.
+  std::vector<QuantityName> own;
+  for (const pack::OutputSpec& output : procedure->outputs) {
+    if (&output != chosen && !same_quantity(output, *chosen)) continue;
+    const std::vector<QuantityName>& names = names_of_quantity(output.meaning);
+    own.insert(own.end(), names.begin(), names.end());
+  }
+  if (std::any_of(own.begin(), own.end(), [&](const QuantityName& name) { return gives_name_as_written(asked, name); })) {
+    return std::nullopt;
+  }
+  const Quantity& result = output_quantity(pack, *chosen);
+  auto written = [&](const std::string& word) {
+    return std::any_of(asked.begin(), asked.end(), [&](const std::string& w) { return written_alike(w, word); });
+  };
+  std::vector<std::string> keys{procedure->key};
+  keys.insert(keys.end(), weighed.begin(), weighed.end());
+  for (const std::string& key : keys) {
+    const pack::Procedure* capability = pack::find_procedure(pack.procedures, key);
+    if (capability == nullptr) continue;
+    for (const pack::OutputSpec& output : capability->outputs) {
+      if (short_meaning(output.meaning) == short_meaning(chosen->meaning) || (capability == procedure && same_quantity(output, *chosen)) ||
+          !same_measure(output_quantity(pack, output), result)) {
+        continue;
+      }
+      for (const QuantityName& name : names_of_quantity(output.meaning)) {
+        // Its head asked, and every word before it, one of which no name of the chosen result holds.
+        if (!gives_name_as_written(asked, name) || !written(name.head)) continue;
+        for (const std::string& word : name.before_head) {
+          if (in_names(own, word)) continue;
+          return "the asked '" + typed_word(clause->tokens, word) + "' names the " + short_meaning(output.meaning) +
+                 ", not the " + short_meaning(chosen->meaning) + ": say which result is meant, e.g. " +
+                 results_to_choose(*procedure, *chosen);
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, const pack::Procedure& procedure,
                                                       const Reading& reading, const TokenList& question) {
@@ -2649,6 +2729,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     reading.doubts.push_back(std::move(*doubt));
   }
   if (std::optional<std::string> doubt = one_pair_of_a_matrix(*procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = asked_qualifier_names_another_result(pack, weighed, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }
