@@ -1971,6 +1971,27 @@ bool writes_symbol_of(const TokenList& tokens, std::size_t p, const pack::InputS
   return spelled != written && symbol.size() >= kShortestCut && spelled.starts_with(symbol);
 }
 
+// The role the model's labels give a name written in these words ("approach
+// speed": an initial speed), or none; a plain one tells nothing apart.
+std::optional<std::string> label_role(const pack::Pack& pack, const std::vector<std::string>& words) {
+  std::string phrase;
+  for (const std::string& word : words) phrase += (phrase.empty() ? "" : " ") + word;
+  const auto found = pack.labels.find(phrase);
+  if (found == pack.labels.end() || found->second.role == "plain") return std::nullopt;
+  return found->second.role;
+}
+
+// Whether the labels give the words the role of a name of the input
+// ("approach speed" and "initial speed"; "mean speed" is no free-flow speed).
+bool labelled_as_own(const pack::Pack& pack, const std::vector<std::string>& words, const std::string& meaning) {
+  const std::optional<std::string> role = label_role(pack, words);
+  if (!role) return false;
+  for (const std::string& name : quantity_names(meaning)) {
+    if (label_role(pack, name_word_list(name)) == role) return true;
+  }
+  return false;
+}
+
 // A value filled into an input whose own words, before or after it, name
 // another quantity of the capabilities weighed: the doubt, or none. A verb
 // next to the value ("each booth serves 300 veh/h") is no name of it.
@@ -1995,12 +2016,13 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         link ? subject_of_link(tokens, in_unit, *link, true) : naming_words_before(tokens, in_unit, p, nullptr, true);
     // The subject of a link is a noun phrase even where its head is a verb's "-ing" form ("the braking takes 4 s").
     const std::vector<std::string> subject = link ? qualified : std::vector<std::string>{};
-    // A verb next to the value names nothing, unless it heads a name of the value's measure ("mean speed", "axle load").
+    // A verb next to the value names nothing; the subject of a link is a noun
+    // where it heads a name of the value's measure ("the mean speed observed 60 km/h").
     auto a_verb = [&](const std::vector<std::string>& words) {
       return !words.empty() && is_clause_word(words.front()) &&
-             std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
+             (!link || std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
                return (same_measure(q, own) || weighs_alike(pack, q, own)) && names_word(q.heads, words.front());
-             });
+             }));
     };
     if (a_verb(before)) before.clear();
     if (a_verb(qualified)) qualified.clear();
@@ -2088,6 +2110,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
                  " say when something happens, and do not name the " + own.meaning + " it would fill";
       }
     }
+    // Words the model's labels give the input's own role name it, whatever other quantity they name too.
+    if (named != nullptr && labelled_as_own(pack, words, input->meaning)) named = nullptr;
     if (named != nullptr && reason.empty()) {
       reason = "the words '" + written_phrase(tokens, words) + "' beside " + tokens[p].text + " name the " + named->meaning +
                ", not the " + own.meaning + " it would fill";
