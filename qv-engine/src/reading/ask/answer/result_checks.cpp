@@ -1893,17 +1893,19 @@ bool weighs_alike(const pack::Pack& pack, const Quantity& a, const Quantity& b) 
 }
 
 // Whether the phrase, head first, is the whole of a name: its head next to
-// the value, every word of the name and no other, but for a word that tells
+// the value, every word of the name as written and no other, but for a word that tells
 // the name from its pair ("axle load" of "front axle load" and "rear axle load").
 bool phrase_is_whole_name(const std::vector<std::string>& phrase, const QuantityName& name, const WordPairs& pairs) {
-  if (!written_alike(phrase.front(), name.head) || !std::all_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
-        return has_word_written(name.words.words, word);
+  // Word for word: a verb ("take") is no cut of a name's word ("taken").
+  auto in_phrase = [&](const std::string& word) { return std::find(phrase.begin(), phrase.end(), word) != phrase.end(); };
+  if (phrase.front() != name.head || !std::all_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
+        return name.words.words.count(word) != 0;
       })) {
     return false;
   }
   std::size_t left_out = 0;
   for (const std::string& word : name.words.words) {
-    if (std::any_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return written_alike(w, word); })) continue;
+    if (in_phrase(word)) continue;
     const bool of_a_pair = std::any_of(pairs.begin(), pairs.end(), [&](const WordPair& pair) { return pair.its == word; });
     if (!of_a_pair || ++left_out > 1) return false;
   }
@@ -1913,16 +1915,21 @@ bool phrase_is_whole_name(const std::vector<std::string>& phrase, const Quantity
 // The quantity of the model, other than the one the value fills, whose whole
 // name the words right before the value are ("time gap 2 s" on a reaction
 // time: the headway; "axle load 18 t" on a train's mass), of the value's
-// measure. Two words at least, and none where they give a name of the input
-// or write its symbol: a word of the input among them ("time") does not make
-// them its name.
+// measure, under a head none of the input's names has. Two words at least,
+// and none where they give a name of the input or write its symbol: a word
+// of the input among them ("time") does not make them its name.
 const Quantity* named_whole_elsewhere(const pack::Pack& pack, const std::vector<std::string>& words, const Quantity& own,
                                       const std::string& own_symbol, const std::vector<Quantity>& model) {
   std::vector<std::string> phrase;
   for (const std::string& word : words) {
     if (!is_subject_or_unit_word(word) && !is_counted_subject(word)) phrase.push_back(word);
   }
-  if (phrase.size() < 2 || !own.dim || gives_own_name(phrase, phrase.front(), own)) return nullptr;
+  // Under a head of the input's own names ("design speed" on an initial
+  // speed) a qualifier is weighed against those names, not here.
+  if (phrase.size() < 2 || !own.dim || has_word_written(own.heads.words, phrase.front()) ||
+      gives_own_name(phrase, phrase.front(), own)) {
+    return nullptr;
+  }
   const std::string symbol = normalize_word(utf8_lower(own_symbol));
   if (std::find(phrase.begin(), phrase.end(), symbol) != phrase.end()) return nullptr;
   for (const QuantityName& name : own.names) {
@@ -2188,9 +2195,8 @@ std::vector<std::string> asking_words(const AskedClause& clause) {
 
 }  // namespace
 
-std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack& pack,
-                                                                const std::vector<std::string>& weighed,
-                                                                const Reading& reading, const TokenList& question) {
+std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack& pack, const Reading& reading,
+                                                                const TokenList& question) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   const pack::OutputSpec* chosen = procedure == nullptr ? nullptr : target_output(*procedure, reading);
   if (chosen == nullptr || asks_only_output(*procedure, question, *chosen)) return std::nullopt;
@@ -2212,25 +2218,16 @@ std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack
   auto written = [&](const std::string& word) {
     return std::any_of(asked.begin(), asked.end(), [&](const std::string& w) { return written_alike(w, word); });
   };
-  std::vector<std::string> keys{procedure->key};
-  keys.insert(keys.end(), weighed.begin(), weighed.end());
-  for (const std::string& key : keys) {
-    const pack::Procedure* capability = pack::find_procedure(pack.procedures, key);
-    if (capability == nullptr) continue;
-    for (const pack::OutputSpec& output : capability->outputs) {
-      if (short_meaning(output.meaning) == short_meaning(chosen->meaning) || (capability == procedure && same_quantity(output, *chosen)) ||
-          !same_measure(output_quantity(pack, output), result)) {
-        continue;
-      }
-      for (const QuantityName& name : names_of_quantity(output.meaning)) {
-        // Its head asked, and every word before it, one of which no name of the chosen result holds.
-        if (!gives_name_as_written(asked, name) || !written(name.head)) continue;
-        for (const std::string& word : name.before_head) {
-          if (in_names(own, word)) continue;
-          return "the asked '" + typed_word(clause->tokens, word) + "' names the " + short_meaning(output.meaning) +
-                 ", not the " + short_meaning(chosen->meaning) + ": say which result is meant, e.g. " +
-                 results_to_choose(*procedure, *chosen);
-        }
+  for (const pack::OutputSpec& output : procedure->outputs) {
+    if (&output == chosen || same_quantity(output, *chosen) || !same_measure(output_quantity(pack, output), result)) continue;
+    for (const QuantityName& name : names_of_quantity(output.meaning)) {
+      // Its head asked, and every word before it, one of which no name of the chosen result holds.
+      if (!gives_name_as_written(asked, name) || !written(name.head)) continue;
+      for (const std::string& word : name.before_head) {
+        if (in_names(own, word)) continue;
+        return "the asked '" + typed_word(clause->tokens, word) + "' names the " + short_meaning(output.meaning) +
+               ", not the " + short_meaning(chosen->meaning) + ": say which result is meant, e.g. " +
+               results_to_choose(*procedure, *chosen);
       }
     }
   }
@@ -2755,7 +2752,7 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   if (std::optional<std::string> doubt = one_pair_of_a_matrix(*procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
-  if (std::optional<std::string> doubt = asked_qualifier_names_another_result(pack, weighed, reading, tokens)) {
+  if (std::optional<std::string> doubt = asked_qualifier_names_another_result(pack, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }
