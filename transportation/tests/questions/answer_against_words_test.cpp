@@ -409,7 +409,7 @@ TEST(AnswerAgainstWords, AMeasureWordOfAnotherMeasureHoldsTheValueBack) {
 // A word that qualifies the value's noun otherwise than the input's own
 // names do, where with that noun it names another quantity of the model:
 // a mean speed is no free-flow speed, a time gap no reaction time, an axle
-// load (written as a mass) no train's mass, a pitch inertia no yaw inertia.
+// load (written as a mass) no train's mass.
 TEST(AnswerAgainstWords, AQualifierThatNamesAnotherQuantityHoldsTheValueBack) {
   const AskedBack cases[] = {
       {"Greenshields model: mean speed observed 70 km/h, jam density 110 veh/km. Capacity?", "vf", "\"70 km/h\"",
@@ -419,9 +419,6 @@ TEST(AnswerAgainstWords, AQualifierThatNamesAnotherQuantityHoldsTheValueBack) {
       {"Freight train from 80 km/h, braking force 250 kN, axle load 22.5 t, Davis A 5 kN, B 120 N s/m, C 8 N s²/m². "
        "Braking distance?",
        "m", "\"22.5 t\"", "axle load"},
-      {"Bicycle model at 25 m/s: mass 1600 kg, pitch inertia 2200 kg m², wheelbase 2.7 m, lf 1.2 m, Cf 75 kN/rad, Cr "
-       "85 kN/rad. Yaw natural frequency?",
-       "Iz", "\"2200 kg*m²\"", "pitch"},
   };
   for (const AskedBack& c : cases) expect_asked_back(c);
   // The input's own names, a remark on how it was had, and a name the labels give its role leave it as read.
@@ -436,6 +433,8 @@ TEST(AnswerAgainstWords, AQualifierThatNamesAnotherQuantityHoldsTheValueBack) {
       "Flow 600 veh/h. Probability of a time gap longer than 4 s?",
       "Approach speed 100 km/h, deceleration 3.4 m/s². Braking distance?",
       "Design speed 100 km/h, deceleration 3.4 m/s². Braking distance?",
+      // A name of what the value is of, before an article, is none of the value's.
+      "Total resistance of a 1500 kg car at 90 km/h, Cd 0.32, A 2.2 m², Crr 0.013 on a 3% grade",
   };
   for (const char* question : named_right) expect_solved(question);
 }
@@ -458,6 +457,10 @@ TEST(AnswerAgainstWords, AskedWordsThatNameAnotherResultWholeHoldTheAnswerBack) 
           "regime?");
   EXPECT_EQ(member(uncongested, "outcome"), "SOLVED") << member(uncongested, "message");
   EXPECT_EQ(member(uncongested, "target"), "k_1") << qv::json_write(uncongested);
+  // Words of both results asked ask for both: the first is answered.
+  expect_solved(
+      "Body and wheel-hop natural frequencies of a quarter car: sprung mass 320 kg, unsprung mass 45 kg, spring 22 "
+      "kN/m, tyre 190 kN/m?");
 }
 
 }  // namespace

@@ -1760,12 +1760,10 @@ bool is_stranger_word(const std::string& word, const std::string& head, const Qu
 // ("arc length 120 m" on the spiral length). A stranger word before the head
 // must be what its clause is about, said in it again ("Circular arc of radius
 // 250 m and arc length 120 m"): said once it may only say where ("freeway
-// capacity"), unless the input's names hold in its place a word the
-// capability is named by ("pitch inertia" where "yaw" would be). The stranger
-// word, or none.
+// capacity"). The stranger word, or none.
 std::optional<std::string> names_another_of_its_kind(const std::vector<std::string>& phrase, const std::string& head,
                                                      const std::vector<std::string>& clause, const Quantity& own,
-                                                     const WordFamily& capability, const StringSet& title, bool measured) {
+                                                     const WordFamily& capability, bool measured) {
   if (phrase.empty() || own.names.empty() || !names_word(own.heads, head)) return std::nullopt;
   if (std::any_of(own.names.begin(), own.names.end(),
                   [&](const QuantityName& name) { return name.bare && same_word(name.head, head); })) {
@@ -1774,17 +1772,9 @@ std::optional<std::string> names_another_of_its_kind(const std::vector<std::stri
   std::vector<std::string> words = phrase;
   words.insert(words.end(), clause.begin(), clause.end());
   if (gives_own_name(words, head, own)) return std::nullopt;
-  // Where every name of the input with that head is qualified by what the
-  // capability is of ("yaw inertia" of the yaw natural frequency), a stranger
-  // in that word's place says which of its kind, not where ("pitch inertia").
-  const bool qualified_by_title = std::all_of(own.names.begin(), own.names.end(), [&](const QuantityName& name) {
-    return !same_word(name.head, head) ||
-           std::any_of(name.before_head.begin(), name.before_head.end(),
-                       [&](const std::string& word) { return title.count(word) != 0; });
-  });
   for (const std::string& word : phrase) {
     if (!is_stranger_word(word, head, own, capability)) continue;
-    if (measured || qualified_by_title || std::count(clause.begin(), clause.end(), word) >= 2) return word;
+    if (measured || std::count(clause.begin(), clause.end(), word) >= 2) return word;
   }
   return std::nullopt;
 }
@@ -2023,11 +2013,13 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         link ? subject_of_link(tokens, in_unit, *link, true) : naming_words_before(tokens, in_unit, p, nullptr, true);
     // The subject of a link is a noun phrase even where its head is a verb's "-ing" form ("the braking takes 4 s").
     const std::vector<std::string> subject = link ? qualified : std::vector<std::string>{};
-    // A verb next to the value names nothing; the subject of a link is a noun
-    // where it heads a name of the value's measure ("the mean speed observed 60 km/h").
+    // A verb next to the value names nothing; before a remark on how the
+    // value was had, a noun may be a verb's form where it heads a name of the
+    // value's measure ("mean speed observed 60 km/h").
+    const bool remarked = link && is_remark_word(tokens[*link].lower);
     auto a_verb = [&](const std::vector<std::string>& words) {
       return !words.empty() && is_clause_word(words.front()) &&
-             (!link || std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
+             (!remarked || std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
                return (same_measure(q, own) || weighs_alike(pack, q, own)) && names_word(q.heads, words.front());
              }));
     };
@@ -2076,8 +2068,12 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         named = named_by_a_word_the_input_lacks(name_before, own, symbol, model);
         if (named != nullptr) words.assign(name_before.rbegin(), name_before.rend());
       }
-      // A verb may head the name ("axle load"): all the words before the value are read.
-      const std::vector<std::string> whole = link ? subject : naming_words_before(tokens, in_unit, p, nullptr, true);
+      // A verb may head the name ("axle load"): all the words before the value are read,
+      // but none before an article, which opens a noun of the value's own ("resistance of a 1500 kg car").
+      const bool after_article = p > 0 && (tokens[p - 1].lower == "a" || tokens[p - 1].lower == "an");
+      const std::vector<std::string> whole = link ? subject
+                                             : after_article ? std::vector<std::string>{}
+                                                             : naming_words_before(tokens, in_unit, p, nullptr, true);
       if (named == nullptr && !own_symbol) {
         named = named_whole_elsewhere(pack, whole, own, symbol, model);
         if (named != nullptr) words.assign(whole.rbegin(), whole.rend());
@@ -2085,8 +2081,6 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     }
     if (named == nullptr) {
       const WordFamily& capability = capability_quantities(pack, procedure).words;
-      StringSet title;
-      add_content_words(title, procedure.name);
       std::vector<std::string> phrase = qualified;
       std::string head = qualified.empty() ? std::string() : qualified.front();
       const std::optional<std::string> noun = noun_of_measure(tokens, in_unit, p);
@@ -2095,10 +2089,10 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         phrase.push_back(*noun);
       }
       std::optional<std::string> stranger =
-          names_another_of_its_kind(phrase, head, clause, own, capability, title, noun.has_value());
+          names_another_of_its_kind(phrase, head, clause, own, capability, noun.has_value());
       if (!stranger && !after.empty()) {
         head = after.back();
-        stranger = names_another_of_its_kind(after, head, clause, own, capability, title, false);
+        stranger = names_another_of_its_kind(after, head, clause, own, capability, false);
       }
       if (stranger) {
         reason = "the word '" + typed_word(tokens, *stranger) + "' beside " + tokens[p].text + " names another " + head +
@@ -2220,7 +2214,14 @@ std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack
   };
   for (const pack::OutputSpec& output : procedure->outputs) {
     if (&output == chosen || same_quantity(output, *chosen) || !same_measure(output_quantity(pack, output), result)) continue;
-    for (const QuantityName& name : names_of_quantity(output.meaning)) {
+    const std::vector<QuantityName>& names = names_of_quantity(output.meaning);
+    // A word of the chosen result's names that the other's lack, asked too, asks for both ("body and wheel-hop").
+    const bool chosen_asked_too = std::any_of(own.begin(), own.end(), [&](const QuantityName& name) {
+      return std::any_of(name.before_head.begin(), name.before_head.end(),
+                         [&](const std::string& word) { return written(word) && !in_names(names, word); });
+    });
+    if (chosen_asked_too) continue;
+    for (const QuantityName& name : names) {
       // Its head asked, and every word before it, one of which no name of the chosen result holds.
       if (!gives_name_as_written(asked, name) || !written(name.head)) continue;
       for (const std::string& word : name.before_head) {
