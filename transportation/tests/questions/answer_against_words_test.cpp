@@ -441,5 +441,62 @@ TEST(AnswerAgainstWords, AMeasureWordOfAnotherMeasureHoldsTheValueBack) {
   for (const char* question : measured_right) expect_solved(question);
 }
 
+// A word that qualifies the value's noun otherwise than the input's own
+// names do, where with that noun it names another quantity of the model:
+// a mean speed is no free-flow speed, a time gap no reaction time, an axle
+// load (written as a mass) no train's mass.
+TEST(AnswerAgainstWords, AQualifierThatNamesAnotherQuantityHoldsTheValueBack) {
+  const AskedBack cases[] = {
+      {"Greenshields model: mean speed observed 70 km/h, jam density 110 veh/km. Capacity?", "vf", "\"70 km/h\"",
+       "mean speed"},
+      {"Time gap 1.8 s, both cars at 90 km/h, the leader brakes at 7 m/s², the follower at 5 m/s². Minimum safe gap?",
+       "t_r", "\"1.8 s\"", "time gap"},
+      {"Freight train from 80 km/h, braking force 250 kN, axle load 22.5 t, Davis A 5 kN, B 120 N s/m, C 8 N s²/m². "
+       "Braking distance?",
+       "m", "\"22.5 t\"", "axle load"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
+  // The input's own names, a remark on how it was had, and a name the labels give its role leave it as read.
+  const char* const named_right[] = {
+      "Greenshields model: free-flow speed observed 95 km/h, jam density 140 veh/km. Capacity?",
+      "Both cars at 90 km/h, reaction time 1.8 s, the leader brakes at 7 m/s², the follower at 5 m/s². Minimum safe "
+      "gap?",
+      "Train braking from 100 km/h, train mass 400 t, brake force 300 kN, Davis A 6 kN, B 150 N s/m, C 10 N s²/m². "
+      "Braking distance?",
+      "yaw natural frequency: m 1500 kg, yaw inertia 2500 kg m², L 2.6 m, lf 1.1 m, Cf 80 kN/rad, Cr 90 kN/rad, 90 "
+      "km/h",
+      "Flow 600 veh/h. Probability of a time gap longer than 4 s?",
+      "Approach speed 100 km/h, deceleration 3.4 m/s². Braking distance?",
+      "Design speed 100 km/h, deceleration 3.4 m/s². Braking distance?",
+      // A name of what the value is of, before an article, is none of the value's.
+      "Total resistance of a 1500 kg car at 90 km/h, Cd 0.32, A 2.2 m², Crr 0.013 on a 3% grade",
+  };
+  for (const char* question : named_right) expect_solved(question);
+}
+
+// The words that ask may qualify the result's noun after it ("in the
+// congested regime"): a whole name of another result of its measure with a
+// word the chosen result's names lack is asked back, never answered with the
+// neighbour; the chosen result's own words are answered.
+TEST(AnswerAgainstWords, AskedWordsThatNameAnotherResultWholeHoldTheAnswerBack) {
+  const JsonValue congested = ask(
+      "Greenshields with vf 90 km/h and kj 130 veh/km carries 2000 veh/h. What are the density and the speed in the "
+      "congested regime?");
+  if (member(congested, "outcome") == "SOLVED") {
+    EXPECT_NE(member(congested, "target"), "k_1") << qv::json_write(congested);
+  } else {
+    EXPECT_NE(member(congested, "message").find("congested"), std::string::npos) << member(congested, "message");
+  }
+  const JsonValue uncongested =
+      ask("Greenshields with vf 90 km/h and kj 130 veh/km carries 2000 veh/h. What is the density in the uncongested "
+          "regime?");
+  EXPECT_EQ(member(uncongested, "outcome"), "SOLVED") << member(uncongested, "message");
+  EXPECT_EQ(member(uncongested, "target"), "k_1") << qv::json_write(uncongested);
+  // Words of both results asked ask for both: the first is answered.
+  expect_solved(
+      "Body and wheel-hop natural frequencies of a quarter car: sprung mass 320 kg, unsprung mass 45 kg, spring 22 "
+      "kN/m, tyre 190 kN/m?");
+}
+
 }  // namespace
 }  // namespace transport

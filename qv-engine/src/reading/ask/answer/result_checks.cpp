@@ -1367,8 +1367,8 @@ std::size_t past_time_words(const TokenList& tokens, std::size_t end) {
 }
 
 // "our cycle is 100 s", "density measured at 40 veh/km": a value after a
-// link, "is" or a participle with "at", "as" or "to", is named by the link's
-// subject. Where the link starts; none where the value follows no link.
+// link, "is", a participle with "at", "as" or "to", or one that says how it
+// was had ("speed observed 60 km/h"), is named by the link's subject. Where the link starts; none where the value follows no link.
 std::optional<std::size_t> link_before(const TokenList& tokens, std::size_t p) {
   static const StringSet kBe{"is", "are", "was", "were", "be"};
   static const StringSet kLinking{"at", "as", "to"};
@@ -1387,6 +1387,12 @@ std::optional<std::size_t> link_before(const TokenList& tokens, std::size_t p) {
     std::size_t at = p - 2;
     if (at >= 1 && in(at - 1, kBe)) --at;
     return at;
+  }
+  // "mean speed observed 60 km/h": a participle that says how the value was
+  // had, right after a noun, leaves the noun before it to name the value.
+  if (p >= 2 && tokens[p - 1].kind == TokenKind::Word && is_remark_word(tokens[p - 1].lower) &&
+      is_clause_word(tokens[p - 1].lower) && tokens[p - 2].kind == TokenKind::Word && !is_stop_word(tokens[p - 2].lower)) {
+    return p - 1;
   }
   return std::nullopt;
 }
@@ -1866,6 +1872,69 @@ std::optional<std::pair<std::string, std::string>> opposite_word_written(const s
   return std::nullopt;
 }
 
+// A weight is written as a mass ("axle load 18 t") as often as a force: where
+// a value's words are matched to a name, the two measures are one.
+bool weighs_alike(const pack::Pack& pack, const Quantity& a, const Quantity& b) {
+  const std::optional<units::Dimension> mass = dimension_of(pack, "mass");
+  const std::optional<units::Dimension> force = dimension_of(pack, "force");
+  if (!a.dim || !b.dim || !mass || !force) return false;
+  auto is = [](const units::Dimension& x, const units::Dimension& y) { return units::dimension_eq(x, y); };
+  return (is(*a.dim, *mass) && is(*b.dim, *force)) || (is(*a.dim, *force) && is(*b.dim, *mass));
+}
+
+// Whether the phrase, head first, is the whole of a name: its head next to
+// the value, every word of the name as written and no other, but for a word that tells
+// the name from its pair ("axle load" of "front axle load" and "rear axle load").
+bool phrase_is_whole_name(const std::vector<std::string>& phrase, const QuantityName& name, const WordPairs& pairs) {
+  // Word for word: a verb ("take") is no cut of a name's word ("taken").
+  auto in_phrase = [&](const std::string& word) { return std::find(phrase.begin(), phrase.end(), word) != phrase.end(); };
+  if (phrase.front() != name.head || !std::all_of(phrase.begin(), phrase.end(), [&](const std::string& word) {
+        return name.words.words.count(word) != 0;
+      })) {
+    return false;
+  }
+  std::size_t left_out = 0;
+  for (const std::string& word : name.words.words) {
+    if (in_phrase(word)) continue;
+    const bool of_a_pair = std::any_of(pairs.begin(), pairs.end(), [&](const WordPair& pair) { return pair.its == word; });
+    if (!of_a_pair || ++left_out > 1) return false;
+  }
+  return true;
+}
+
+// The quantity of the model, other than the one the value fills, whose whole
+// name the words right before the value are ("time gap 2 s" on a reaction
+// time: the headway; "axle load 18 t" on a train's mass), of the value's
+// measure, under a head none of the input's names has. Two words at least,
+// and none where they give a name of the input or write its symbol: a word
+// of the input among them ("time") does not make them its name.
+const Quantity* named_whole_elsewhere(const pack::Pack& pack, const std::vector<std::string>& words, const Quantity& own,
+                                      const std::string& own_symbol, const std::vector<Quantity>& model) {
+  std::vector<std::string> phrase;
+  for (const std::string& word : words) {
+    if (!is_subject_or_unit_word(word) && !is_counted_subject(word)) phrase.push_back(word);
+  }
+  // Under a head of the input's own names ("design speed" on an initial
+  // speed) a qualifier is weighed against those names, not here.
+  if (phrase.size() < 2 || !own.dim || has_word_written(own.heads.words, phrase.front()) ||
+      gives_own_name(phrase, phrase.front(), own)) {
+    return nullptr;
+  }
+  const std::string symbol = normalize_word(utf8_lower(own_symbol));
+  if (std::find(phrase.begin(), phrase.end(), symbol) != phrase.end()) return nullptr;
+  for (const QuantityName& name : own.names) {
+    if (gives_name_as_written(phrase, name)) return nullptr;
+  }
+  const WordPairs& pairs = opposite_words(pack);
+  for (const Quantity& other : model) {
+    if (other.meaning == own.meaning || !(same_measure(other, own) || weighs_alike(pack, other, own))) continue;
+    for (const QuantityName& name : other.names) {
+      if (phrase_is_whole_name(phrase, name, pairs)) return &other;
+    }
+  }
+  return nullptr;
+}
+
 // "doors open 3 s after stopping": a time written after or before another
 // moment is the time between the two, named by the clause's own words, and
 // none of them is a word of the input it would fill.
@@ -1899,6 +1968,27 @@ bool writes_symbol_of(const TokenList& tokens, std::size_t p, const pack::InputS
   return spelled != written && symbol.size() >= kShortestCut && spelled.starts_with(symbol);
 }
 
+// The role the model's labels give a name written in these words ("approach
+// speed": an initial speed), or none; a plain one tells nothing apart.
+std::optional<std::string> label_role(const pack::Pack& pack, const std::vector<std::string>& words) {
+  std::string phrase;
+  for (const std::string& word : words) phrase += (phrase.empty() ? "" : " ") + word;
+  const auto found = pack.labels.find(phrase);
+  if (found == pack.labels.end() || found->second.role == "plain") return std::nullopt;
+  return found->second.role;
+}
+
+// Whether the labels give the words the role of a name of the input
+// ("approach speed" and "initial speed"; "mean speed" is no free-flow speed).
+bool labelled_as_own(const pack::Pack& pack, const std::vector<std::string>& words, const std::string& meaning) {
+  const std::optional<std::string> role = label_role(pack, words);
+  if (!role) return false;
+  for (const std::string& name : quantity_names(meaning)) {
+    if (label_role(pack, name_word_list(name)) == role) return true;
+  }
+  return false;
+}
+
 // A value filled into an input whose own words, before or after it, name
 // another quantity of the capabilities weighed: the doubt, or none. A verb
 // next to the value ("each booth serves 300 veh/h") is no name of it.
@@ -1923,8 +2013,18 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         link ? subject_of_link(tokens, in_unit, *link, true) : naming_words_before(tokens, in_unit, p, nullptr, true);
     // The subject of a link is a noun phrase even where its head is a verb's "-ing" form ("the braking takes 4 s").
     const std::vector<std::string> subject = link ? qualified : std::vector<std::string>{};
-    if (!before.empty() && is_clause_word(before.front())) before.clear();
-    if (!qualified.empty() && is_clause_word(qualified.front())) qualified.clear();
+    // A verb next to the value names nothing; before a remark on how the
+    // value was had, a noun may be a verb's form where it heads a name of the
+    // value's measure ("mean speed observed 60 km/h").
+    const bool remarked = link && is_remark_word(tokens[*link].lower);
+    auto a_verb = [&](const std::vector<std::string>& words) {
+      return !words.empty() && is_clause_word(words.front()) &&
+             (!remarked || std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
+               return (same_measure(q, own) || weighs_alike(pack, q, own)) && names_word(q.heads, words.front());
+             }));
+    };
+    if (a_verb(before)) before.clear();
+    if (a_verb(qualified)) qualified.clear();
     // The input's own symbol is the name before the value; words after it may still name another.
     const bool own_symbol = writes_symbol_of(tokens, p, *input);
     if (own_symbol) {
@@ -1968,6 +2068,16 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         named = named_by_a_word_the_input_lacks(name_before, own, symbol, model);
         if (named != nullptr) words.assign(name_before.rbegin(), name_before.rend());
       }
+      // A verb may head the name ("axle load"): all the words before the value are read,
+      // but none before an article, which opens a noun of the value's own ("resistance of a 1500 kg car").
+      const bool after_article = p > 0 && (tokens[p - 1].lower == "a" || tokens[p - 1].lower == "an");
+      const std::vector<std::string> whole = link ? subject
+                                             : after_article ? std::vector<std::string>{}
+                                                             : naming_words_before(tokens, in_unit, p, nullptr, true);
+      if (named == nullptr && !own_symbol) {
+        named = named_whole_elsewhere(pack, whole, own, symbol, model);
+        if (named != nullptr) words.assign(whole.rbegin(), whole.rend());
+      }
     }
     if (named == nullptr) {
       const WordFamily& capability = capability_quantities(pack, procedure).words;
@@ -2001,6 +2111,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
                  " say when something happens, and do not name the " + own.meaning + " it would fill";
       }
     }
+    // Words the model's labels give the input's own role name it, whatever other quantity they name too.
+    if (named != nullptr && labelled_as_own(pack, words, input->meaning)) named = nullptr;
     if (named != nullptr && reason.empty()) {
       reason = "the words '" + written_phrase(tokens, words) + "' beside " + tokens[p].text + " name the " + named->meaning +
                ", not the " + own.meaning + " it would fill";
@@ -2056,7 +2168,72 @@ std::optional<std::pair<std::string, std::string>> asked_verb_names_input(const 
   return std::nullopt;
 }
 
+// The words that ask, in order, as names are matched: from the asked
+// phrase's start to the end of the asked clause, up to a value or a word
+// that opens a condition ("if", "given", "with"), which says of what.
+std::vector<std::string> asking_words(const AskedClause& clause) {
+  static const StringSet kConditions{"if", "when", "given", "assuming", "with", "for", "where", "whose", "which"};
+  const TokenList& tokens = clause.tokens;
+  const std::size_t end = std::min(find_question_word(tokens).second, tokens.size());
+  std::vector<std::string> words;
+  for (std::size_t k = clause.start; k < end; ++k) {
+    if (is_value(tokens, k) || (tokens[k].kind == TokenKind::Word && kConditions.count(tokens[k].lower) != 0)) break;
+    if (tokens[k].kind != TokenKind::Word || clause.in_unit[k]) continue;
+    for (const std::string& piece : hyphen_pieces(tokens[k].lower)) {
+      const std::string word = normalize_word(piece);
+      if (!is_stop_word(word)) words.push_back(word);
+    }
+  }
+  return words;
+}
+
 }  // namespace
+
+std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack& pack, const Reading& reading,
+                                                                const TokenList& question) {
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
+  const pack::OutputSpec* chosen = procedure == nullptr ? nullptr : target_output(*procedure, reading);
+  if (chosen == nullptr || asks_only_output(*procedure, question, *chosen)) return std::nullopt;
+  const std::optional<AskedClause> clause = asked_clause(*procedure, question);
+  if (!clause) return std::nullopt;
+  const std::vector<std::string> asked = asking_words(*clause);
+  if (asked.empty()) return std::nullopt;
+  // The chosen result's names, in each of its units.
+  std::vector<QuantityName> own;
+  for (const pack::OutputSpec& output : procedure->outputs) {
+    if (&output != chosen && !same_quantity(output, *chosen)) continue;
+    const std::vector<QuantityName>& names = names_of_quantity(output.meaning);
+    own.insert(own.end(), names.begin(), names.end());
+  }
+  if (std::any_of(own.begin(), own.end(), [&](const QuantityName& name) { return gives_name_as_written(asked, name); })) {
+    return std::nullopt;
+  }
+  const Quantity& result = output_quantity(pack, *chosen);
+  auto written = [&](const std::string& word) {
+    return std::any_of(asked.begin(), asked.end(), [&](const std::string& w) { return written_alike(w, word); });
+  };
+  for (const pack::OutputSpec& output : procedure->outputs) {
+    if (&output == chosen || same_quantity(output, *chosen) || !same_measure(output_quantity(pack, output), result)) continue;
+    const std::vector<QuantityName>& names = names_of_quantity(output.meaning);
+    // A word of the chosen result's names that the other's lack, asked too, asks for both ("body and wheel-hop").
+    const bool chosen_asked_too = std::any_of(own.begin(), own.end(), [&](const QuantityName& name) {
+      return std::any_of(name.before_head.begin(), name.before_head.end(),
+                         [&](const std::string& word) { return written(word) && !in_names(names, word); });
+    });
+    if (chosen_asked_too) continue;
+    for (const QuantityName& name : names) {
+      // Its head asked, and every word before it, one of which no name of the chosen result holds.
+      if (!gives_name_as_written(asked, name) || !written(name.head)) continue;
+      for (const std::string& word : name.before_head) {
+        if (in_names(own, word)) continue;
+        return "the asked '" + typed_word(clause->tokens, word) + "' names the " + short_meaning(output.meaning) +
+               ", not the " + short_meaning(chosen->meaning) + ": say which result is meant, e.g. " +
+               results_to_choose(*procedure, *chosen);
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, const pack::Procedure& procedure,
                                                       const Reading& reading, const TokenList& question) {
@@ -2673,6 +2850,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     reading.doubts.push_back(std::move(*doubt));
   }
   if (std::optional<std::string> doubt = one_pair_of_a_matrix(*procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = asked_qualifier_names_another_result(pack, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }

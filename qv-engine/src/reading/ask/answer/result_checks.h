@@ -134,6 +134,14 @@ std::optional<std::string> one_pair_of_a_matrix(const pack::Procedure& procedure
 // ("the friction would have been 0.7 if the surface had been dry").
 std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, const TokenList& tokens);
 
+// A doubt when the words that ask hold a whole name of another result of
+// the capability, of the chosen one's measure, with a word before its head
+// that no name of the chosen result holds ("density in the congested regime"
+// answered with the uncongested density). None where they give a name of the
+// chosen result too.
+std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack& pack, const Reading& reading,
+                                                                const TokenList& tokens);
+
 // The last check before any answer is given, whichever way the reading was
 // made: a value filled into an input whose own words, before or after it,
 // name another input or an output of the capability or of one it was
