@@ -338,7 +338,7 @@ class Scanner {
   CommaShape comma_shape(std::size_t first, std::size_t end) const {
     const CommaShape shape = comma_shape_alone(first, end);
     const bool lone_zero = end == first + 1 && c_[first] == U'0';
-    const bool points_rule = decimal_points_ > 0 && decimal_points_ >= decimal_commas_;
+    const bool points_rule = writes_decimal_point() && decimal_points_ >= decimal_commas_;
     return shape == CommaShape::Decimal && points_rule && !lone_zero ? CommaShape::Unclear : shape;
   }
 
@@ -356,7 +356,7 @@ class Scanner {
     const std::size_t leading = end - first;
     const bool decimal = (leading == 1 && c_[first] == U'0') || k - end - 1 != 3 || leading > 3;
     const bool entry = follows_list_comma_at(first) || spaced_entry_at(k);
-    if (entry && decimal && writes_decimal_point_) return CommaShape::Unclear;
+    if (entry && decimal && writes_decimal_point()) return CommaShape::Unclear;
     // Where other entries are parted by a comma with no space, an entry set
     // apart by ", " may be a decimal or two entries; one inside such a run
     // ("60,70,80") is the run's.
@@ -364,7 +364,7 @@ class Scanner {
     if (entry && decimal && writes_tight_list_comma_ && !in_tight_run) return CommaShape::Unclear;
     // "1,2, 0,4": after a list's comma only a question that writes decimal
     // commas elsewhere tells a decimal from two entries.
-    if (follows_list_comma_at(first) && !writes_decimal_comma_) return CommaShape::None;
+    if (follows_list_comma_at(first) && !writes_decimal_comma()) return CommaShape::None;
     return decimal ? CommaShape::Decimal : CommaShape::Group;
   }
 
@@ -400,13 +400,9 @@ class Scanner {
         if (inside_number) continue;
         // "2.150" may group thousands in a text of decimal commas: no sign of a decimal point.
         if (!commas && at(end) == U'.' && is_ascii_digit(at(end + 1)) && !dot_group_shape(k, end)) {
-          writes_decimal_point_ = true;
           ++decimal_points_;
         }
-        if (commas && comma_shape_alone(k, end) == CommaShape::Decimal) {
-          writes_decimal_comma_ = true;
-          ++decimal_commas_;
-        }
+        if (commas && comma_shape_alone(k, end) == CommaShape::Decimal) ++decimal_commas_;
       }
     }
   }
@@ -429,7 +425,7 @@ class Scanner {
   // is cannot be told: one Number that reads no value.
   bool dot_grouped_number(std::size_t first_digit, std::size_t k) {
     if (!dot_group_shape(first_digit, k)) return false;
-    if (!writes_decimal_comma_) {
+    if (!writes_decimal_comma()) {
       // "1.500 veh/h", "mass 1.450 kg" in a text of no decimal mark or of
       // decimal points: a decimal written with a trailing zero is as rare as
       // a round thousand is common, so that one cannot be told; "10.368"
@@ -438,7 +434,7 @@ class Scanner {
       push_unreadable_run(k);
       return true;
     }
-    if (writes_decimal_point_) {
+    if (writes_decimal_point()) {
       push_unreadable_run(k);
       return true;
     }
@@ -462,8 +458,8 @@ class Scanner {
   // decimals with a point, or where a decimal would end in two zeros;
   // otherwise nothing tells the readings apart.
   bool group_is_thousands(std::size_t comma) const {
-    if (writes_decimal_comma_) return false;
-    return writes_decimal_point_ || (at(comma + 2) == U'0' && at(comma + 3) == U'0');
+    if (writes_decimal_comma()) return false;
+    return writes_decimal_point() || (at(comma + 2) == U'0' && at(comma + 3) == U'0');
   }
 
   // "0,008", "2,75": the number with its decimal comma read as a point.
@@ -805,13 +801,14 @@ class Scanner {
     return true;
   }
 
+  bool writes_decimal_point() const { return decimal_points_ > 0; }
+  bool writes_decimal_comma() const { return decimal_commas_ > 0; }
+
   Chars c_;
   bool brackets_as_lists_ = true;
   std::size_t i_ = 0;
   bool space_before_ = false;
   bool line_before_ = false;
-  bool writes_decimal_point_ = false;
-  bool writes_decimal_comma_ = false;
   bool writes_tight_list_comma_ = false;
   // How many decimals the question writes with a point and with a comma.
   std::size_t decimal_points_ = 0;
