@@ -24,7 +24,7 @@ bool known(const Token& word) {
                                                "mass",  "g1",    "g2",       "beta", "the",         "a",
                                                "of",    "is",    "and",      "on",   "slope",       "percentile",
                                                "km",    "h",     "kg",       "m",    "upstream",    "to",
-                                               "point", "vehicles", "per",    "hour"};
+                                               "point", "vehicles", "per",    "hour",   "booths", "lane", "off"};
   for (const std::string& w : kWords) {
     if (w == word.lower) return true;
   }
@@ -185,6 +185,32 @@ TEST(ValueReader, InProseTheWordsOnEitherSideOfAValueMustBeKnown) {
       {"Homework 8, grade 3 %", {"Homework", "N8", ",", "grade", "N3", "%"}},
       // A heading word labels a number only where it opens a clause.
       {"friction = problem 0.6", {"friction", "=", "problem", "N?0.6"}},
+  };
+  expect_read(cases);
+}
+
+// A word the model does not know may name the thing a value is of: the head
+// of the noun phrase the measure describes, a thing that stands a length
+// from a place, a word before a noun a whole count counts. Anywhere else it
+// stops the value, and so does a minus set apart that may be a dash, except
+// before a mass, which is never negative.
+TEST(ValueReader, AWordNamingTheThingAValueIsOfLetsItStand) {
+  const Case cases[] = {
+      {"top speed of a 2800 lb coupe, 150 kW", {"top", "speed", "of", "a", "N2800", "lb", "coupe", ",", "N150", "kW"}},
+      {"billboard 20 ft off the lane", {"billboard", "N20", "ft", "off", "the", "lane"}},
+      {"speed 50 km/h, a deer 60 m ahead", {"speed", "N50", "km", "/", "h", ",", "a", "deer", "N60", "m", "ahead"}},
+      {"a lane of 3 cashier booths", {"a", "lane", "of", "N3", "cashier", "booths"}},
+      {"top speed - 1300 kg, 85 kW", {"top", "speed", "-", "N1300", "kg", ",", "N85", "kW"}},
+      // Not the thing: after a value whose noun phrase no article opens, before
+      // a value that is no length from a place, before no noun a count counts.
+      {"a car at 100 km/h zorp", {"a", "car", "at", "N?100", "km", "/", "h", "zorp"}},
+      {"speed = zorp 20 m off the lane", {"speed", "=", "zorp", "N?20", "m", "off", "the", "lane"}},
+      {"billboard 20 s off the lane", {"billboard", "N?20", "s", "off", "the", "lane"}},
+      {"billboard 20 ft in the lane", {"billboard", "N?20", "ft", "in", "the", "lane"}},
+      {"friction 0.7 blarf booths", {"friction", "N?0.7", "blarf", "booths"}},
+      {"a lane of 3 zorps per hour", {"a", "lane", "of", "N?3", "zorps", "per", "hour"}},
+      {"a lane of 3 zorp blarf", {"a", "lane", "of", "N?3", "zorp", "blarf"}},
+      {"top speed - 100 km/h", {"top", "speed", "-", "N?100", "km", "/", "h"}},
   };
   expect_read(cases);
 }

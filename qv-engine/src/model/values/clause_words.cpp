@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view kVerbs[] = {
     "accelerate", "accept",  "assume",    "calculate", "compute",   "consider",  "determine", "evaluate",
     "find",       "give",      "obtain",    "post",      "suppose",
+    // where a thing is and what it gets ("is located 8 m from", "gained 40 m on")
+    "appear",     "gain",      "get",       "locate",    "situate",   "position",  "mount",     "install",
     "achieve",   "act",       "add",       "allow",     "apply",     "approach",
     "arrive",     "ask",       "assign",    "attract",   "average",   "avoid",     "become",    "begin",
     "block",      "board",     "brake",     "break",     "bring",     "build",     "buy",       "call",

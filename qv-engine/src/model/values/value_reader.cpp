@@ -119,6 +119,12 @@ bool is_sign_symbol(const Token& token) {
 
 bool is_sign(const Token& token) { return is_sign_symbol(token) || (is_word(token) && in(kSignWords, token.lower)); }
 
+// The unit written after the number at p is of the dimension of `unit_text`.
+bool unit_after_is(const TokenList& tokens, std::size_t p, std::string_view unit_text) {
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+  return unit && units::dimension_eq(unit->unit.dim, units::parse_unit(unit_text).value().dim);
+}
+
 // "±", "∓": two signs in one.
 bool is_two_signs(const Token& token) { return is_sign_symbol(token) && token.text != "-" && token.text != "+"; }
 
@@ -319,7 +325,11 @@ void fold_signs(TokenList& tokens, Doubts& doubts) {
       i = run.number;
       continue;
     }
-    switch (single_sign(tokens, run)) {
+    // "top speed - 1300 kg, 85 kW": no mass is negative, so a minus set
+    // apart before one is a dash.
+    const ApartSign sign = single_sign(tokens, run);
+    if (sign == ApartSign::Unclear && is_minus(tokens[i]) && unit_after_is(tokens, run.number, "kg")) continue;
+    switch (sign) {
       case ApartSign::Dash: continue;
       case ApartSign::Unclear:
         stop(number, "'" + written + "' may be " + (is_minus(tokens[i]) ? "a minus sign or a dash" : "a plus sign or a sum") +
@@ -598,6 +608,46 @@ bool is_comparison(const TokenList& tokens, std::size_t k) {
   return k + 1 < tokens.size() && tokens[k + 1].lower == "than" && word.size() > 4 && word.ends_with("er");
 }
 
+// Words that open a noun phrase a measure describes ("a 2800 lb coupe").
+constexpr std::array<std::string_view, 12> kDeterminers{"a",    "an",   "the",   "my",   "our",  "your",
+                                                        "his",  "her",  "their", "its",  "this", "each"};
+// Words after a length that say where a thing stands from a place
+// ("billboard 20 ft off the centerline", "deer 180 ft ahead").
+constexpr std::array<std::string_view, 8> kStandoffWords{"off", "from", "ahead", "behind", "away", "clear", "beyond", "back"};
+
+// The word at k opens its clause or follows an article there.
+bool opens_noun_phrase(const TokenList& tokens, std::size_t k) {
+  if (k > 0 && is_word(tokens[k - 1]) && in(kDeterminers, tokens[k - 1].lower)) --k;
+  if (k == 0 || tokens[k].line_before) return true;
+  const Token& before = tokens[k - 1];
+  return before.kind == TokenKind::Symbol && (before.text == "," || before.text == ";" || before.text == "." ||
+                                              before.text == "(" || before.text == "?" || before.text == "!");
+}
+
+// A word the model does not know that names the thing a value is of, not what
+// the value is: the head of a noun phrase the measure describes ("a 2800 lb
+// coupe"), a thing standing a length from a place ("billboard 20 ft off the
+// centerline"), or a word before a noun the model knows that a whole count
+// counts ("3 cashier booths"). The value's unit or the known noun places it;
+// a word written anywhere else ("100 km/h zorp", "= zorp 100") may change the
+// value and stops it.
+bool names_thing_of_value(const TokenList& tokens, std::size_t p, std::size_t k,
+                          const std::optional<UnitReading>& unit, const KnownWord& known) {
+  const bool before = k + 1 == p;
+  if (before) {
+    const std::size_t after = p + 1 + (unit ? unit->used : 0);
+    return unit && unit_after_is(tokens, p, "m") && after < tokens.size() && in(kStandoffWords, tokens[after].lower) &&
+           opens_noun_phrase(tokens, k);
+  }
+  if (unit) return p > 0 && is_word(tokens[p - 1]) && in(kDeterminers, tokens[p - 1].lower);
+  const Token& count = tokens[p];
+  const bool whole = count.number >= 0.0 && count.number == std::floor(count.number);
+  if (!whole || k + 1 >= tokens.size()) return false;
+  const Token& noun = tokens[k + 1];
+  return is_word(noun) && noun.lower.size() > 2 && known(noun) && !is_unit_word(noun) && !is_own_word(noun) &&
+         !is_clause_word(noun.lower) && !is_phrase_opener(noun.lower) && !opens_next_thought(noun.lower);
+}
+
 void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Doubts& doubts) {
   read_per_cent_word(tokens, p);
   std::optional<UnitReading> unit;
@@ -613,7 +663,7 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   // A bound before the value ("exceeding 100 km/h") is read by the readers,
   // which say so with the answer.
   if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !is_heading(tokens, p - 1) &&
-      !bound_before(tokens, p)) {
+      !bound_before(tokens, p) && !names_thing_of_value(tokens, p, p - 1, unit, known)) {
     stop_at_word(tokens[p], tokens[p - 1], doubts);
     return;
   }
@@ -650,7 +700,7 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   for (const std::size_t k : {after, rate_end}) {
     if (k >= tokens.size() || !is_word(tokens[k]) || is_suffix(tokens, k)) return;
     const Token& word = tokens[k];
-    if (!knows(word, known) && !is_comparison(tokens, k)) {
+    if (!knows(word, known) && !is_comparison(tokens, k) && !(k == after && names_thing_of_value(tokens, p, k, unit, known))) {
       stop_at_word(tokens[p], word, doubts);
       return;
     }
