@@ -432,6 +432,38 @@ std::optional<std::size_t> one_time_span_at(const TokenList& tokens, std::size_t
   return one;
 }
 
+// "people stay an hour", "each takes about a minute", "I need a second to
+// react": "a" or "an" before a unit of time is one of it, a length of time,
+// where no count stands before it in its clause ("10 cars turn up an hour",
+// "4 a minute" and "once an hour" are rates) and no noun after it ("a second
+// car" orders).
+std::optional<std::size_t> one_time_length_at(const TokenList& tokens, std::size_t i) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  static constexpr std::array<std::string_view, 6> kRateLeads{"per", "each", "every", "once", "twice", "times"};
+  static constexpr std::array<std::string_view, 14> kAfterLength{"to",     "and",  "or",    "on",    "in",
+                                                                 "at",     "for",  "of",    "before", "after",
+                                                                 "until",  "while", "then", "each"};
+  if (tokens[i].lower != "a" && tokens[i].lower != "an") return std::nullopt;
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), i);
+  if (!unit || unit->used != 1 || !units::dimension_eq(unit->unit.dim, kTime)) return std::nullopt;
+  const std::size_t after = i + 2;
+  if (after < tokens.size() && tokens[after].kind == TokenKind::Word &&
+      std::find(kAfterLength.begin(), kAfterLength.end(), tokens[after].lower) == kAfterLength.end()) {
+    return std::nullopt;
+  }
+  if (i > 0 && std::find(kRateLeads.begin(), kRateLeads.end(), tokens[i - 1].lower) != kRateLeads.end()) {
+    return std::nullopt;
+  }
+  for (std::size_t k = i; k > 0; --k) {
+    const Token& before = tokens[k - 1];
+    if (is_clause_mark(before) || before.lower == "and") break;
+    // "each one stays an hour": "one" there is no count.
+    if (before.kind == TokenKind::Number || (number_word_value(before.lower) && before.lower != "one")) return std::nullopt;
+    if (before.line_before) break;
+  }
+  return i;
+}
+
 }  // namespace
 
 TokenList with_number_words_read(TokenList tokens) {
@@ -463,7 +495,9 @@ TokenList with_number_words_read(TokenList tokens) {
       tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(noun));
       continue;
     }
-    if (const std::optional<std::size_t> one = one_time_span_at(tokens, i)) {
+    std::optional<std::size_t> one = one_time_span_at(tokens, i);
+    if (!one) one = one_time_length_at(tokens, i);
+    if (one) {
       Token& number = tokens[*one];
       number.kind = TokenKind::Number;
       number.number = 1.0;
