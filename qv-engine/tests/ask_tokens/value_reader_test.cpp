@@ -204,6 +204,7 @@ TEST(ValueReader, AWordNamingTheThingAValueIsOfLetsItStand) {
       // Not the thing: after a value whose noun phrase no article opens, before
       // a value that is no length from a place, before no noun a count counts.
       {"a car at 100 km/h zorp", {"a", "car", "at", "N?100", "km", "/", "h", "zorp"}},
+      {"a 1.8 m roof", {"a", "N?1.8", "m", "roof"}},
       {"speed = zorp 20 m off the lane", {"speed", "=", "zorp", "N?20", "m", "off", "the", "lane"}},
       {"billboard 20 s off the lane", {"billboard", "N?20", "s", "off", "the", "lane"}},
       {"billboard 20 ft in the lane", {"billboard", "N?20", "ft", "in", "the", "lane"}},

@@ -269,6 +269,11 @@ bool is_clause_mark(const Token& token) {
   return token.text == "," || token.text == ";" || token.text == "." || token.text == "?" || token.text == "!";
 }
 
+// "per", or "a", "an", "each", "every" before a time: a rate's "per".
+bool divides_by_time(std::string_view lower) {
+  return lower == "per" || lower == "a" || lower == "an" || lower == "each" || lower == "every";
+}
+
 // A single number word is a value where a unit of measure or a percent sign
 // follows it ("twenty minutes", "a four % upgrade"), where it is written as a
 // named value ("n = three"), as an entry of a run of numbers ("sixty, 72, 55",
@@ -305,12 +310,22 @@ bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t la
     return true;
   }
   if (i > 0 && is_link_name(tokens[i - 1])) return true;
-  // "about one a minute", "two per hour": a count over a time is a rate.
-  if (last + 2 < tokens.size() &&
-      (tokens[last + 1].lower == "a" || tokens[last + 1].lower == "an" || tokens[last + 1].lower == "per") &&
-      tokens[last + 2].kind == TokenKind::Word) {
+  // "about one a minute", "two per hour", "ninety cars an hour", "twenty
+  // cars show up every hour": a count over a time is a rate; what is counted
+  // and its verb may stand between them.
+  std::size_t per = last + 1;
+  if (per < tokens.size() && is_counted_thing(tokens[per].lower)) {
+    constexpr std::size_t kMostVerbWords = 2;
+    const std::size_t counted = ++per;
+    while (per < counted + kMostVerbWords && per + 1 < tokens.size() && tokens[per].kind == TokenKind::Word &&
+           !divides_by_time(tokens[per].lower) && !units::parse_unit(tokens[per].text).ok()) {
+      ++per;
+    }
+    if (!(per + 1 < tokens.size() && divides_by_time(tokens[per].lower))) per = counted;
+  }
+  if (per + 1 < tokens.size() && divides_by_time(tokens[per].lower) && tokens[per + 1].kind == TokenKind::Word) {
     static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
-    const TextResult<units::Unit> rate = units::parse_unit("1/" + tokens[last + 2].lower);
+    const TextResult<units::Unit> rate = units::parse_unit("1/" + tokens[per + 1].lower);
     if (rate.ok() && units::dimension_eq(rate.value().dim, kFrequency)) return true;
   }
   return tokens[i].lower != "one" && (last + 1 == tokens.size() || is_clause_mark(tokens[last + 1]));

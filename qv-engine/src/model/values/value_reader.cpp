@@ -625,7 +625,7 @@ bool opens_noun_phrase(const TokenList& tokens, std::size_t k) {
 }
 
 // A word the model does not know that names the thing a value is of, not what
-// the value is: the head of a noun phrase the measure describes ("a 2800 lb
+// the value is: the head of a noun phrase a mass describes ("a 2800 lb
 // coupe"), a thing standing a length from a place ("billboard 20 ft off the
 // centerline"), or a word before a noun the model knows that a whole count
 // counts ("3 cashier booths"). The value's unit or the known noun places it;
@@ -639,7 +639,9 @@ bool names_thing_of_value(const TokenList& tokens, std::size_t p, std::size_t k,
     return unit && unit_after_is(tokens, p, "m") && after < tokens.size() && in(kStandoffWords, tokens[after].lower) &&
            opens_noun_phrase(tokens, k);
   }
-  if (unit) return p > 0 && is_word(tokens[p - 1]) && in(kDeterminers, tokens[p - 1].lower);
+  // A thing's mass is all it weighs; its length may be any of its lengths
+  // ("a 1.8 m roof" is no height of the centre of gravity).
+  if (unit) return p > 0 && is_word(tokens[p - 1]) && in(kDeterminers, tokens[p - 1].lower) && unit_after_is(tokens, p, "kg");
   const Token& count = tokens[p];
   const bool whole = count.number >= 0.0 && count.number == std::floor(count.number);
   if (!whole || k + 1 >= tokens.size()) return false;
