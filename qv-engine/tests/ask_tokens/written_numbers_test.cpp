@@ -89,6 +89,33 @@ TEST(NumberWords, HundredsPastNineDozensAndRangesInWordsAreValues) {
   for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tokens) << c.text;
 }
 
+// A count over a time is a rate with what it counts and its verb between
+// them; "a" or "an" before a unit of time is one of it where no count in its
+// clause makes it a rate's "per", and no noun after it makes it an order.
+TEST(NumberWords, RatesAndLengthsOfTimeWrittenInPlainWords) {
+  struct Case {
+    const char* text;
+    Shape tokens;
+  };
+  const Case cases[] = {
+      {"ninety cars an hour", {"N90", "cars", "an", "hour"}},
+      {"twenty cars show up every hour", {"N20", "cars", "show", "up", "every", "hour"}},
+      {"people stay an hour", {"people", "stay", "N1", "hour"}},
+      {"each stays about an hour, and", {"each", "stays", "about", "N1", "hour", ",", "and"}},
+      {"I need a second to react", {"I", "need", "N1", "second", "to", "react"}},
+      {"10 cars turn up an hour and people stay an hour",
+       {"N10", "cars", "turn", "up", "an", "hour", "and", "people", "stay", "N1", "hour"}},
+      // Rates, orders and counts stay as written.
+      {"10 cars turn up an hour", {"N10", "cars", "turn", "up", "an", "hour"}},
+      {"4 a minute", {"N4", "a", "minute"}},
+      {"once an hour", {"once", "an", "hour"}},
+      {"a second car", {"a", "second", "car"}},
+      {"twelve cars wait", {"twelve", "cars", "wait"}},
+      {"two cars turn up and leave", {"two", "cars", "turn", "up", "and", "leave"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tokens) << c.text;
+}
+
 TEST(NumberWords, WordsThatMakeNoOneNumberAreUnreadable) {
   struct Case {
     const char* text;

@@ -65,6 +65,48 @@ TEST(ValueWords, AWordOrAValueTheReaderDoesNotReadIsAskedBackByName) {
   for (const auto& [question, named] : cases) expect_asked_back(question, named);
 }
 
+// A word of no capability beside a value that names the thing the value is
+// of lets it stand: the value's unit and the words beside it place it. A
+// verb of where a thing is or what it gained begins what follows the value.
+TEST(ValueWords, AWordNamingTheThingAValueIsOfIsNoRemark) {
+  const Solved cases[] = {
+      {"Top speed of a 1200 kg hatchback with 70 kW, Cd 0.32 and A 2.0 m2?", "transport_top_speed",
+       R"({"m":"1200 kg","P":"70 kW","C_D":0.32,"A":"2.0 m2"})", "v_max"},
+      {"hedge 6 m off the inside lane centreline, curve radius 250 m. available sight distance?",
+       "transport_sight_distance_from_offset", R"({"R":"250 m","M":"6 m"})", "S"},
+      {"A wall is located 7 m from the centreline of the inside lane of a 280 m radius curve. Available sight "
+       "distance?",
+       "transport_sight_distance_from_offset", R"({"R":"280 m","M":"7 m"})", "S"},
+      {"A plaza has 4 kiosk booths; cars arrive at 600 veh/h and each booth serves 200 veh/h. Mean queue length?",
+       "transport_mmc_queue", R"({"lam":"600 veh/h","mu":"200 veh/h","c":4})", "Lq"},
+      // No mass is negative: a minus set apart before one is a dash.
+      {"Top speed - 1500 kg, 90 kW, Cd 0.3, A 2.2 m2", "transport_top_speed",
+       R"({"m":"1500 kg","P":"90 kW","C_D":0.3,"A":"2.2 m2"})", "v_max"},
+  };
+  expect_solved(cases);
+  const std::pair<const char*, const char*> asked_back[] = {
+      // A length is any of a thing's lengths: a roof's is no centre of gravity's.
+      {"SUV with a 1.6 m track and a 1.7 m roof on a 120 m curve. Rollover speed?", "'roof'"},
+      {"Top speed with 1200 kg zorp, 70 kW, Cd 0.32, A 2.0 m2", "'zorp'"},
+      {"Top speed with mass = 1200 kg, speed - 100 km/h, drag coefficient = 0.3 and frontal area = 2.2 m^2.",
+       "a minus sign or a dash"},
+  };
+  for (const auto& [question, named] : asked_back) expect_asked_back(question, named);
+}
+
+// Counts and lengths of time as people write them: a count word before what
+// it counts over a time is a rate, "an hour" after a stay is one hour.
+TEST(ValueWords, RatesAndStaysInPlainWordsAreRead) {
+  const Solved cases[] = {
+      {"A car park has 30 spaces, about 25 cars turn up an hour and people stay an hour on average. Blocking "
+       "probability?",
+       "transport_erlang_b_blocking", R"({"lam":"25 1/hour","mu":"0.00027777777777777778 1/s","c":30})", "P_block"},
+      {"Car park with twelve spaces, twenty cars an hour, each stays half an hour. Blocking probability?",
+       "transport_erlang_b_blocking", R"({"lam":"20 1/hour","mu":"0.00055555555555555556 1/s","c":12})", "P_block"},
+  };
+  expect_solved(cases);
+}
+
 TEST(ValueWords, UnitsBesideAValueAreReadOrStopIt) {
   // "an hour" divides as "per hour" does: a speed, not a distance of 100 km.
   expect_solved(Solved{"Acceleration distance with initial speed = 40 km/h, final speed = 100 kilometres an hour and "
