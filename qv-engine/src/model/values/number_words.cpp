@@ -46,6 +46,10 @@ bool is_counted_thing(std::string_view lower) {
   return std::find(kCountedThings.begin(), kCountedThings.end(), lower) != kCountedThings.end();
 }
 
+bool divides_by_time(std::string_view lower) {
+  return lower == "per" || lower == "a" || lower == "an" || lower == "each" || lower == "every";
+}
+
 namespace {
 
 // The words a cardinal is built of, beyond the ones `number_word_value` reads alone.
@@ -269,10 +273,6 @@ bool is_clause_mark(const Token& token) {
   return token.text == "," || token.text == ";" || token.text == "." || token.text == "?" || token.text == "!";
 }
 
-// "per", or "a", "an", "each", "every" before a time: a rate's "per".
-bool divides_by_time(std::string_view lower) {
-  return lower == "per" || lower == "a" || lower == "an" || lower == "each" || lower == "every";
-}
 
 // A single number word is a value where a unit of measure or a percent sign
 // follows it ("twenty minutes", "a four % upgrade"), where it is written as a

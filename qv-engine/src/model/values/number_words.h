@@ -16,6 +16,9 @@ std::optional<int> number_word_value(std::string_view word);
 // "400 vehicles per hour" is a flow like "400 per hour".
 bool is_counted_thing(std::string_view lower);
 
+// "per", or "a", "an", "each", "every" before a time: a rate's "per".
+bool divides_by_time(std::string_view lower);
+
 // Numbers written in words become Number tokens, read whole or not at all:
 // "one hundred and ten", "three hundred fifty", "a hundred", "two thousand
 // five hundred", "three point four", "point seven", "one and a half". A

@@ -638,12 +638,6 @@ std::optional<UnitReading> rate_over_time_after(const TokenList& tokens, std::si
   return UnitReading{text, unit.value(), 2};
 }
 
-// "per", or "a", "an", "each", "every" before a time: a rate's "per".
-bool divides_by_time(const Token& word) {
-  const std::string& w = word.lower;
-  return w == "per" || w == "a" || w == "an" || w == "each" || w == "every";
-}
-
 std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::size_t p) {
   if (std::optional<UnitReading> rate = rate_over_time_after(tokens, p)) return rate;
   std::size_t k = p + 1;
@@ -672,12 +666,12 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
     };
     std::size_t verb_end = k;
     while (verb_end < k + kMostVerbWords && verb_word(verb_end)) ++verb_end;
-    const bool per_after = verb_end > k && verb_end + 1 < tokens.size() && divides_by_time(tokens[verb_end]);
+    const bool per_after = verb_end > k && verb_end + 1 < tokens.size() && divides_by_time(tokens[verb_end].lower);
     if (per_after) k = verb_end;
   }
   // "70 an hour", "40 cars a minute", "300 each hour": an article or "each"
   // before a time divides as "per" does.
-  if (k + 1 >= tokens.size() || !divides_by_time(tokens[k]) || tokens[k + 1].kind != TokenKind::Word) {
+  if (k + 1 >= tokens.size() || !divides_by_time(tokens[k].lower) || tokens[k + 1].kind != TokenKind::Word) {
     return std::nullopt;
   }
   const std::string& per = tokens[k + 1].lower;
