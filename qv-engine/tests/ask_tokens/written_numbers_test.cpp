@@ -112,6 +112,7 @@ TEST(NumberWords, RatesAndLengthsOfTimeWrittenInPlainWords) {
       {"a second car", {"a", "second", "car"}},
       {"twelve cars wait", {"twelve", "cars", "wait"}},
       {"two cars turn up and leave", {"two", "cars", "turn", "up", "and", "leave"}},
+      {"two vehicles in a minute", {"two", "vehicles", "in", "N1", "minute"}},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tokens) << c.text;
 }

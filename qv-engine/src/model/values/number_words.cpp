@@ -313,12 +313,16 @@ bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t la
   // "about one a minute", "two per hour", "ninety cars an hour", "twenty
   // cars show up every hour": a count over a time is a rate; what is counted
   // and its verb may stand between them.
+  // A span after the count ("two vehicles in a minute") is no rate's time.
+  static constexpr std::array<std::string_view, 10> kNoVerbWords{"in", "within", "during", "over", "for",
+                                                                "and", "or",     "at",     "to",   "of"};
   std::size_t per = last + 1;
   if (per < tokens.size() && is_counted_thing(tokens[per].lower)) {
     constexpr std::size_t kMostVerbWords = 2;
     const std::size_t counted = ++per;
     while (per < counted + kMostVerbWords && per + 1 < tokens.size() && tokens[per].kind == TokenKind::Word &&
-           !divides_by_time(tokens[per].lower) && !units::parse_unit(tokens[per].text).ok()) {
+           !divides_by_time(tokens[per].lower) && !units::parse_unit(tokens[per].text).ok() &&
+           std::find(kNoVerbWords.begin(), kNoVerbWords.end(), tokens[per].lower) == kNoVerbWords.end()) {
       ++per;
     }
     if (!(per + 1 < tokens.size() && divides_by_time(tokens[per].lower))) per = counted;
