@@ -1133,7 +1133,9 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
 
   std::vector<RankedCapability> candidates = rank_capabilities(index, ranking_words(tokens, prepared.start, prepared.end));
   // A queue named by its notation ("M/D/1") is the capability read.
-  const std::optional<std::size_t> named = capability_named_by_notation(index, tokens);
+  std::optional<std::size_t> named = capability_named_by_notation(index, tokens);
+  // So is the one capability whose symbols the question writes ("lf = 1.05 m ... → Wf").
+  if (!named) named = capability_of_written_symbols(pack, index, tokens);
   if (named) candidates = {RankedCapability{*named, candidates.empty() ? 1.0f : candidates.front().score}};
   if (candidates.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT",
