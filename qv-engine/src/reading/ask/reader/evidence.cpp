@@ -336,14 +336,6 @@ bool covers(const pack::Procedure& procedure, const std::vector<WrittenSymbol>& 
   });
 }
 
-bool gives_every_required_input(const pack::Procedure& procedure, const std::vector<WrittenSymbol>& written) {
-  return std::all_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
-    if (!input.required) return true;
-    return std::any_of(written.begin(), written.end(),
-                       [&](const WrittenSymbol& symbol) { return !symbol.asked && names_input(input, symbol.text); });
-  });
-}
-
 }  // namespace
 
 bool asks_in_foreign_words(const Reading& reading) {
@@ -477,9 +469,6 @@ std::optional<std::size_t> capability_of_written_symbols(const pack::Pack& pack,
   std::vector<const pack::Procedure*> covering;
   for (const pack::Procedure& procedure : pack.procedures) {
     if (covers(procedure, written)) covering.push_back(&procedure);
-  }
-  if (covering.size() > 1) {
-    std::erase_if(covering, [&](const pack::Procedure* procedure) { return !gives_every_required_input(*procedure, written); });
   }
   if (covering.size() != 1) return std::nullopt;
   return capability_position(index, covering.front()->key);

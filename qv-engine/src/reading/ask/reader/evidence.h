@@ -48,8 +48,7 @@ bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const
 // of its outputs.
 bool written_symbols_tell(const pack::Procedure& procedure, const TokenList& tokens);
 
-// The one capability the written symbols tell; of several, the one that has
-// a value for each of its required inputs, when it is the only one.
+// The one capability the written symbols tell, where no other covers them.
 std::optional<std::size_t> capability_of_written_symbols(const pack::Pack& pack, const AskIndex& index,
                                                          const TokenList& tokens);
 
