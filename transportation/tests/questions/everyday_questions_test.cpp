@@ -187,5 +187,90 @@ TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
   }
 }
 
+// Symbols written before "=" and a value, or asked ("→ Wf", "V_i = ?"), tell
+// the one capability whose inputs and outputs they all are, though no word
+// of its name is written; where several capabilities have them all, or none,
+// nothing is chosen by them.
+TEST(EverydayQuestions, WrittenSymbolsTellTheCapabilityThatHasThemAll) {
+  const Everyday solved[] = {
+      {"m=1350 kg, a=8 m/s², h=0.52 m, L=2.55 m, lf=1.05 m → Wf", "transport_braking_weight_transfer", "W_f",
+       {{"m", 1350.0}, {"a", 8.0}, {"h", 0.52}, {"L", 2.55}, {"l_f", 1.05}}},
+      {"V = [0.2, -0.1, -0.4], nest = [1, 2, 2], λ = [1, 0.7]; P = ?", "transport_nested_logit", "P", {}, "", ""},
+      {"X = [[25, 3], [40, 1.5]], β = [-0.06, -0.5], ASC = [0.3, 0]; V = ?", "transport_logit_from_attributes", "V", {},
+       "", ""},
+      {"X = [[25, 6], [35, 3]] (time min, cost $), β = [-0.04, -0.2]; V_i = ?", "transport_logit_from_attributes", "V",
+       {}, "", ""},
+  };
+  for (const Everyday& c : solved) {
+    const JsonValue answer = ask(c.question);
+    const std::string shown = qv::json_write(answer);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << shown;
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << shown;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question << "\n" << shown;
+    for (const auto& [symbol, si] : c.si) {
+      const std::optional<double> value = solved_si_value(answer, symbol);
+      ASSERT_TRUE(value.has_value()) << c.question << ": " << symbol << "\n" << shown;
+      EXPECT_NEAR(*value, si, std::fabs(si) * 1e-6) << c.question << ": " << symbol << "\n" << shown;
+    }
+  }
+  // A required input not written: asked back as the capability the symbols tell.
+  const JsonValue asked_back = ask("m=1500 kg, L=2.6 m, lf=1.15 m, Cf=75 kN/rad, Cr=85 kN/rad, u=100 km/h → ωn?");
+  EXPECT_EQ(member(asked_back, "outcome"), "NEEDS_INPUT") << qv::json_write(asked_back);
+  EXPECT_NE(member(asked_back, "message").find("Yaw natural frequency"), std::string::npos)
+      << member(asked_back, "message");
+  for (const char* question : {// Every bicycle-model capability takes these: the words choose, not the symbols.
+                               "steer angle needed for a 100 m radius turn at 72 km/h; m=1300 kg, L=2.5 m, lf=1.0 m, "
+                               "Cf=70000 N/rad, Cr=75000 N/rad",
+                               // Symbols of no capability of this model.
+                               "m = 2 kg, a = 3 m/s², F = ?", "R = 8.314, T = 300 K, n = 2, P = ?"}) {
+    const JsonValue answer = ask(question);
+    const std::string capability = member(answer, "capability");
+    EXPECT_TRUE(member(answer, "outcome") != "SOLVED" || capability == "transport_steer_angle_for_radius")
+        << question << "\n" << qv::json_write(answer);
+  }
+}
+
+// Results asked in everyday words ("which way is quickest", "how often is
+// there a gap", "how far back should I stay", "until the jam is gone") reach
+// the capability whose result they describe: answered where every value is
+// placed, else asked back as that capability, never refused as out of scope.
+TEST(EverydayQuestions, ResultsAskedInEverydayWordsAreNotRefused) {
+  const struct {
+    const char* question;
+    const char* key;
+    const char* target;
+  } solved[] = {
+      {"Quickest way from Home to Work? Home-Park is 5 km at 50 km/h, Park-Work 7 km at 80 km/h, Home-Ring 12 km at "
+       "100 km/h and Ring-Work 3 km at 60 km/h.",
+       "transport_fastest_route", "route"},
+      {"500 cars an hour pass on the main road. How often is there a gap of at least 6 seconds for me to pull out?",
+       "transport_headway_probability", "P_ge"},
+  };
+  for (const auto& c : solved) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
+  }
+  const struct {
+    const char* question;
+    const char* looks_like;
+  } not_refused[] = {
+      {"We're both doing 100 km/h. The car in front can stop at 8 m/s², I can only manage 6 m/s², and it takes me "
+       "1.5 s to react. How far back should I stay?",
+       "Minimum safe following gap"},
+      {"Roadworks shut one of the two lanes for half an hour. 1600 cars an hour want through, the road normally "
+       "takes 2000 an hour but only 1000 an hour with the lane shut. How long until the jam is gone?",
+       "Queue and delay at a temporary bottleneck"},
+  };
+  for (const auto& c : not_refused) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_NE(member(answer, "outcome"), "OUT_OF_SCOPE") << c.question << "\n" << qv::json_write(answer);
+    const bool answered = member(answer, "outcome") == "SOLVED" && member(answer, "name").find(c.looks_like) == 0;
+    EXPECT_TRUE(answered || member(answer, "message").find(c.looks_like) != std::string::npos)
+        << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
 }  // namespace
 }  // namespace transport
