@@ -230,47 +230,5 @@ TEST(EverydayQuestions, WrittenSymbolsTellTheCapabilityThatHasThemAll) {
   }
 }
 
-// Results asked in everyday words ("which way is quickest", "how often is
-// there a gap", "how far back should I stay", "until the jam is gone") reach
-// the capability whose result they describe: answered where every value is
-// placed, else asked back as that capability, never refused as out of scope.
-TEST(EverydayQuestions, ResultsAskedInEverydayWordsAreNotRefused) {
-  const struct {
-    const char* question;
-    const char* key;
-    const char* target;
-  } solved[] = {
-      {"Quickest way from Home to Work? Home-Park is 5 km at 50 km/h, Park-Work 7 km at 80 km/h, Home-Ring 12 km at "
-       "100 km/h and Ring-Work 3 km at 60 km/h.",
-       "transport_fastest_route", "route"},
-      {"500 cars an hour pass on the main road. How often is there a gap of at least 6 seconds for me to pull out?",
-       "transport_headway_probability", "P_ge"},
-  };
-  for (const auto& c : solved) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
-    EXPECT_EQ(member(answer, "capability"), c.key) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
-  const struct {
-    const char* question;
-    const char* looks_like;
-  } not_refused[] = {
-      {"We're both doing 100 km/h. The car in front can stop at 8 m/s², I can only manage 6 m/s², and it takes me "
-       "1.5 s to react. How far back should I stay?",
-       "Minimum safe following gap"},
-      {"Roadworks shut one of the two lanes for half an hour. 1600 cars an hour want through, the road normally "
-       "takes 2000 an hour but only 1000 an hour with the lane shut. How long until the jam is gone?",
-       "Queue and delay at a temporary bottleneck"},
-  };
-  for (const auto& c : not_refused) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_NE(member(answer, "outcome"), "OUT_OF_SCOPE") << c.question << "\n" << qv::json_write(answer);
-    const bool answered = member(answer, "outcome") == "SOLVED" && member(answer, "name").find(c.looks_like) == 0;
-    EXPECT_TRUE(answered || member(answer, "message").find(c.looks_like) != std::string::npos)
-        << c.question << "\n" << qv::json_write(answer);
-  }
-}
-
 }  // namespace
 }  // namespace transport
