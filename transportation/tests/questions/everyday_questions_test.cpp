@@ -187,5 +187,48 @@ TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
   }
 }
 
+// Symbols written before "=" and a value, or asked ("→ Wf", "V_i = ?"), tell
+// the one capability whose inputs and outputs they all are, though no word
+// of its name is written; where several capabilities have them all, or none,
+// nothing is chosen by them.
+TEST(EverydayQuestions, WrittenSymbolsTellTheCapabilityThatHasThemAll) {
+  const Everyday solved[] = {
+      {"m=1350 kg, a=8 m/s², h=0.52 m, L=2.55 m, lf=1.05 m → Wf", "transport_braking_weight_transfer", "W_f",
+       {{"m", 1350.0}, {"a", 8.0}, {"h", 0.52}, {"L", 2.55}, {"l_f", 1.05}}},
+      {"V = [0.2, -0.1, -0.4], nest = [1, 2, 2], λ = [1, 0.7]; P = ?", "transport_nested_logit", "P", {}, "", ""},
+      {"X = [[25, 3], [40, 1.5]], β = [-0.06, -0.5], ASC = [0.3, 0]; V = ?", "transport_logit_from_attributes", "V", {},
+       "", ""},
+      {"X = [[25, 6], [35, 3]] (time min, cost $), β = [-0.04, -0.2]; V_i = ?", "transport_logit_from_attributes", "V",
+       {}, "", ""},
+  };
+  for (const Everyday& c : solved) {
+    const JsonValue answer = ask(c.question);
+    const std::string shown = qv::json_write(answer);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << shown;
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << shown;
+    EXPECT_EQ(member(answer, "target"), c.target) << c.question << "\n" << shown;
+    for (const auto& [symbol, si] : c.si) {
+      const std::optional<double> value = solved_si_value(answer, symbol);
+      ASSERT_TRUE(value.has_value()) << c.question << ": " << symbol << "\n" << shown;
+      EXPECT_NEAR(*value, si, std::fabs(si) * 1e-6) << c.question << ": " << symbol << "\n" << shown;
+    }
+  }
+  // A required input not written: asked back as the capability the symbols tell.
+  const JsonValue asked_back = ask("m=1500 kg, L=2.6 m, lf=1.15 m, Cf=75 kN/rad, Cr=85 kN/rad, u=100 km/h → ωn?");
+  EXPECT_EQ(member(asked_back, "outcome"), "NEEDS_INPUT") << qv::json_write(asked_back);
+  EXPECT_NE(member(asked_back, "message").find("Yaw natural frequency"), std::string::npos)
+      << member(asked_back, "message");
+  for (const char* question : {// Every bicycle-model capability takes these: the words choose, not the symbols.
+                               "steer angle needed for a 100 m radius turn at 72 km/h; m=1300 kg, L=2.5 m, lf=1.0 m, "
+                               "Cf=70000 N/rad, Cr=75000 N/rad",
+                               // Symbols of no capability of this model.
+                               "m = 2 kg, a = 3 m/s², F = ?", "R = 8.314, T = 300 K, n = 2, P = ?"}) {
+    const JsonValue answer = ask(question);
+    const std::string capability = member(answer, "capability");
+    EXPECT_TRUE(member(answer, "outcome") != "SOLVED" || capability == "transport_steer_angle_for_radius")
+        << question << "\n" << qv::json_write(answer);
+  }
+}
+
 }  // namespace
 }  // namespace transport

@@ -1118,6 +1118,20 @@ void check_bare_numbers(const pack::Pack& pack, const PreparedQuestion& prepared
 
 }  // namespace
 
+// A capability the words rank too low to be read is read last of those read.
+void read_among_candidates(std::size_t capability, std::vector<RankedCapability>& candidates) {
+  std::size_t read = 0;
+  while (read < candidates.size() && read < kMostCandidatesRead &&
+         candidates[read].score >= candidates.front().score * kCandidateShare) {
+    if (candidates[read].index == capability) return;
+    ++read;
+  }
+  std::erase_if(candidates, [&](const RankedCapability& candidate) { return candidate.index == capability; });
+  const std::size_t at = std::min(read, kMostCandidatesRead - 1);
+  const float score = at == 0 ? 1.0f : candidates[at - 1].score;
+  candidates.insert(candidates.begin() + static_cast<std::ptrdiff_t>(at), RankedCapability{capability, score});
+}
+
 JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   const PreparedQuestion prepared = prepare_question(pack, question);
   if (prepared.refused) return *prepared.refused;
@@ -1135,6 +1149,10 @@ JsonValue answer_question(const pack::Pack& pack, std::string_view question) {
   // A queue named by its notation ("M/D/1") is the capability read.
   const std::optional<std::size_t> named = capability_named_by_notation(index, tokens);
   if (named) candidates = {RankedCapability{*named, candidates.empty() ? 1.0f : candidates.front().score}};
+  // The one capability whose symbols the question writes ("lf = 1.05 m ... → Wf") is read, whatever its words.
+  if (const std::optional<std::size_t> symbols = capability_of_written_symbols(pack, index, tokens); symbols && !named) {
+    read_among_candidates(*symbols, candidates);
+  }
   if (candidates.empty()) {
     return record(outcome_json("UNRECOGNIZED_FORMAT",
                                "No capability of this model matches these words. Search the capabilities or use one "

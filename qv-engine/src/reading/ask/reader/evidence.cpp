@@ -6,6 +6,7 @@
 
 #include "values/chars.h"
 #include "ask/reader/reader_sets.h"
+#include "ask/reader/target.h"
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
 #include "text/text_util.h"
@@ -247,6 +248,94 @@ bool names_with_letter(const std::string& name, const std::string& word, const s
   return false;
 }
 
+// Fewer written symbols fit too many capabilities by chance ("q = 720 veh/h, t = 5 s").
+constexpr std::size_t kLeastTellingSymbols = 3;
+
+// A symbol rather than a word: short, or written with "_", a digit, a letter
+// other than a-z, or a capital after its first letter ("lf", "C_D", "y₁",
+// "τ", "Cmin"); "Speeds" and "flow" are words however they are followed.
+bool written_like_a_symbol(const std::string& text) {
+  if (utf8_char_count(text) <= 3) return true;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    if (c == '_' || std::isdigit(c) || c >= 0x80 || (k > 0 && std::isupper(c))) return true;
+  }
+  return false;
+}
+
+struct WrittenSymbol {
+  std::string text;
+  bool asked = false;
+};
+
+bool is_symbol_text(const Token& token, std::string_view text) { return token.kind == TokenKind::Symbol && token.text == text; }
+
+// "P(nest)": a subscript written in brackets right after the symbol.
+std::string with_bracketed_subscript(const TokenList& tokens, std::size_t at) {
+  const bool bracketed = at + 3 < tokens.size() && is_symbol_text(tokens[at + 1], "(") && !tokens[at + 1].space_before &&
+                         tokens[at + 2].kind == TokenKind::Word && is_symbol_text(tokens[at + 3], ")");
+  return bracketed ? tokens[at].text + "_" + tokens[at + 2].text : tokens[at].text;
+}
+
+// The symbols written before "=" or ":" and a value (given) or "= ?" (asked),
+// and those asked in a row after the values ("→ K and v_ch", "Cmin?").
+std::vector<WrittenSymbol> written_symbols(const TokenList& tokens) {
+  std::vector<WrittenSymbol> written;
+  auto add = [&](std::string text, bool asked) {
+    if (!written_like_a_symbol(text)) return;
+    for (const WrittenSymbol& symbol : written) {
+      if (symbol.text == text) return;
+    }
+    written.push_back(WrittenSymbol{std::move(text), asked});
+  };
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || !(is_symbol_text(tokens[i + 1], "=") || is_symbol_text(tokens[i + 1], ":"))) continue;
+    const Token& value = tokens[i + 2];
+    if (value.kind == TokenKind::Number || value.kind == TokenKind::List) add(tokens[i].text, false);
+    if (is_symbol_text(tokens[i + 1], "=") && is_symbol_text(value, "?")) add(tokens[i].text, true);
+  }
+  if (const std::optional<std::size_t> start = symbol_asked_after_values(tokens)) {
+    for (std::size_t k = *start; k < tokens.size() && !is_sentence_end(tokens[k]); ++k) {
+      const bool listed = k == *start || tokens[k - 1].lower == "and" || is_symbol_text(tokens[k - 1], ",");
+      if (tokens[k].kind == TokenKind::Word && tokens[k].lower != "and" && listed) {
+        add(with_bracketed_subscript(tokens, k), true);
+      }
+    }
+  }
+  return written;
+}
+
+bool is_digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "lf" of l_f, "CD" of C_D, "β" of beta, "y1" or "V_car" of an entry of the
+// list y or V, "v" of v1 and v2.
+bool names_input(const pack::InputSpec& input, const std::string& typed) {
+  const std::string own = symbol_without_marks(input.symbol);
+  const bool list = input.type != "number";
+  for (const std::string& spelled : spellings_of_typed_symbol(typed)) {
+    const std::string plain = symbol_without_marks(spelled);
+    if (plain == own || (utf8_char_count(own) > 1 && utf8_lower(plain) == utf8_lower(own))) return true;
+    if (list && plain.starts_with(own) && is_digits(std::string_view(plain).substr(own.size()))) return true;
+    if (list && spelled.starts_with(input.symbol + "_")) return true;
+    if (own.starts_with(plain) && is_digits(std::string_view(own).substr(plain.size()))) return true;
+  }
+  return false;
+}
+
+bool names_an_input(const pack::Procedure& procedure, const std::string& typed) {
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                     [&](const pack::InputSpec& input) { return names_input(input, typed); });
+}
+
+bool covers(const pack::Procedure& procedure, const std::vector<WrittenSymbol>& written) {
+  return std::all_of(written.begin(), written.end(), [&](const WrittenSymbol& symbol) {
+    return symbol.asked ? output_of_typed_symbol(procedure, symbol.text).has_value()
+                        : names_an_input(procedure, symbol.text);
+  });
+}
+
 }  // namespace
 
 bool asks_in_foreign_words(const Reading& reading) {
@@ -266,7 +355,7 @@ bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const Token
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   const std::optional<std::size_t> position = capability_position(index, reading.capability);
   if (procedure == nullptr || !position) return true;  // a relation: its own reader judged it
-  if (writes_a_symbol(*procedure, tokens)) return true;
+  if (writes_a_symbol(*procedure, tokens) || written_symbols_tell(*procedure, tokens)) return true;
   const EvidenceContext c = evidence_context(index, *procedure, *position, tokens);
   return values_tell(c, tokens, reading) || name_tells(c) || keywords_tell(c, reading, true);
 }
@@ -331,7 +420,7 @@ bool is_about_another_field(const pack::Pack& pack, const AskIndex& index, const
   const std::optional<std::size_t> position = capability_position(index, reading.capability);
   if (procedure == nullptr || !position || !asks_what_it_does_not_give(reading)) return false;
   // Its symbols ("kj", "qmax") are its own words however short.
-  if (writes_a_symbol(*procedure, tokens)) return false;
+  if (writes_a_symbol(*procedure, tokens) || written_symbols_tell(*procedure, tokens)) return false;
   if (asks_of_no_capability(pack, index, tokens, reading)) return true;
   // Without a value, only the words say what is asked: asked in words the
   // capability lacks ("what time does the last train leave"), it is not asked of it.
@@ -358,7 +447,7 @@ bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   const std::optional<std::size_t> position = capability_position(index, reading.capability);
   if (procedure == nullptr || !position) return false;
-  if (writes_a_symbol(*procedure, tokens)) return false;
+  if (writes_a_symbol(*procedure, tokens) || written_symbols_tell(*procedure, tokens)) return false;
   const EvidenceContext c = evidence_context(index, *procedure, *position, tokens);
   // An output named by its symbol that few capabilities give ("logsum").
   for (const pack::OutputSpec& output : procedure->outputs) {
@@ -366,6 +455,23 @@ bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const
     if (c.question.count(symbol) != 0 && c.telling(symbol)) return false;
   }
   return !name_tells(c) && !keywords_tell(c, reading, false);
+}
+
+bool written_symbols_tell(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::vector<WrittenSymbol> written = written_symbols(tokens);
+  return written.size() >= kLeastTellingSymbols && covers(procedure, written);
+}
+
+std::optional<std::size_t> capability_of_written_symbols(const pack::Pack& pack, const AskIndex& index,
+                                                         const TokenList& tokens) {
+  const std::vector<WrittenSymbol> written = written_symbols(tokens);
+  if (written.size() < kLeastTellingSymbols) return std::nullopt;
+  std::vector<const pack::Procedure*> covering;
+  for (const pack::Procedure& procedure : pack.procedures) {
+    if (covers(procedure, written)) covering.push_back(&procedure);
+  }
+  if (covering.size() != 1) return std::nullopt;
+  return capability_position(index, covering.front()->key);
 }
 
 std::optional<std::size_t> capability_named_by_notation(const AskIndex& index, const TokenList& tokens) {

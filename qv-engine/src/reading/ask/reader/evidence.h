@@ -4,6 +4,7 @@
 // its Kendall notation.
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "ask/index/index.h"
 #include "ask/reader/reading.h"
@@ -39,6 +40,17 @@ bool is_about_another_field(const pack::Pack& pack, const AskIndex& index, const
 // capability ("the mean of 4, 8 and 15" is no spot speed study).
 bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                             const Reading& reading);
+
+// "m=1350 kg, lf=1.05 m, L=2.55 m → Wf": the symbols a question writes as
+// such, before "=" or ":" and a value, or asked ("→ Wf", "d = ?"), name their
+// quantities as plainly as words do. They tell a capability where there are
+// at least three and each given one is one of its inputs, each asked one one
+// of its outputs.
+bool written_symbols_tell(const pack::Procedure& procedure, const TokenList& tokens);
+
+// The one capability the written symbols tell, where no other covers them.
+std::optional<std::size_t> capability_of_written_symbols(const pack::Pack& pack, const AskIndex& index,
+                                                         const TokenList& tokens);
 
 // The capability whose name writes the queue notation of the question
 // ("M/D/1"), when the question names exactly one.

@@ -364,6 +364,13 @@ bool brackets_result_symbol(const pack::Procedure& procedure, const TokenList& t
   return false;
 }
 
+// "→ Wf", "Cmin?": the asked words type the output's symbol.
+bool asks_by_typed_symbol(const pack::Procedure& procedure, const TokenList& tokens, const pack::OutputSpec& output) {
+  return std::any_of(tokens.begin(), tokens.end(), [&](const Token& token) {
+    return token.kind == TokenKind::Word && output_of_typed_symbol(procedure, token.text) == output.symbol;
+  });
+}
+
 }  // namespace
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
@@ -446,6 +453,7 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     add_content_words(others, other.meaning);
   }
   if (!shared || question_words.count(normalize_word(utf8_lower(output->symbol))) != 0 ||
+      asks_by_typed_symbol(ctx.procedure, tokens, *output) ||
       is_plural_head(tokens, noun) || !question_names_output(tokens, *output) ||
       asked_comparison(ctx.procedure, tokens).output == output->symbol ||
       output_of_written_rank(ctx.procedure, tokens) == output->symbol) {
@@ -532,7 +540,8 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
       raise(token.text);
       return;
     }
-    if (token.kind != TokenKind::Word) continue;
+    // "V_i = ?": an output's symbol as typed is its own.
+    if (token.kind != TokenKind::Word || spells_output_symbol(ctx.procedure, token.text)) continue;
     // "the time until it stops": the phase after the result is no word of it.
     if (token.lower == "until" || token.lower == "before") return;
     if (is_capitalised(token, true)) {
@@ -764,6 +773,12 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
     if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
     if (qualified_output_symbol(procedure, word) || spells_output_symbol(procedure, head)) continue;  // "v_max", "ωn"
+    // "V_i": the symbol as typed, in its case.
+    if (std::any_of(tokens.begin(), tokens.end(), [&](const Token& token) {
+          return token.kind == TokenKind::Word && normalize_word(token.lower) == word && spells_output_symbol(procedure, token.text);
+        })) {
+      continue;
+    }
     if (is_result_qualifier(word) || is_subject_or_unit_word(word) || has_near_or_abbreviated_word(vocabulary, word)) {
       continue;
     }

@@ -1011,8 +1011,8 @@ bool owns_asked_results(const pack::Procedure& procedure, const pack::OutputSpec
   return false;
 }
 
-// "k₂", "R²", "W_q", "C₀": the symbol with its sub- or superscript digits written as digits
-// and without its "_", as it is typed as often one way as the other.
+}  // namespace
+
 std::string symbol_without_marks(std::string_view symbol) {
   std::string plain;
   for (std::size_t at = 0; at < symbol.size();) {
@@ -1023,6 +1023,8 @@ std::string symbol_without_marks(std::string_view symbol) {
   }
   return plain;
 }
+
+namespace {
 
 // The symbol as written, or with the letter O written for its zero ("Co" for C0).
 bool writes_symbol(std::string_view text, std::string_view symbol) {

@@ -140,6 +140,11 @@ std::vector<std::string> spellings_of_typed_symbol(const std::string& text);
 std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed);
 bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed);
 
+// "k₂", "R²", "W_q", "C₀": the symbol with its sub- or superscript digits
+// written as digits and without its "_", as it is typed as often one way as
+// the other.
+std::string symbol_without_marks(std::string_view symbol);
+
 // The output of the symbol, or none.
 const pack::OutputSpec* output_named(const pack::Procedure& procedure, const std::optional<std::string>& symbol);
 
