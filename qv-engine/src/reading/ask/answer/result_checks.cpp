@@ -2745,6 +2745,191 @@ std::vector<ValueDoubt> counts_replaced_by_supposition(const Reading& reading, c
   return doubts;
 }
 
+// The number at `k` as a token an input may hold: a numeral, or a count
+// written as a word ("two booths"); none for another token.
+std::optional<Token> number_at(const TokenList& tokens, std::size_t k) {
+  if (tokens[k].kind == TokenKind::Number) {
+    if (tokens[k].unreadable) return std::nullopt;
+    return tokens[k];
+  }
+  return count_at(tokens, k);
+}
+
+// The inputs that hold a number of [first, last) that is written nowhere
+// else, each doubted once with the reason and the note the callers word.
+template <typename Reason>
+void doubt_numbers_in(const Reading& reading, const TokenList& tokens, std::size_t first, std::size_t last,
+                      const Reason& reason, std::vector<ValueDoubt>& doubts) {
+  for (std::size_t k = first; k < last; ++k) {
+    const std::optional<Token> number = number_at(tokens, k);
+    if (!number) continue;
+    // Written again outside, the same number is of the case asked too.
+    bool stated_too = false;
+    for (std::size_t j = 0; j < tokens.size() && !stated_too; ++j) {
+      const std::optional<Token> other = (j >= first && j < last) ? std::nullopt : number_at(tokens, j);
+      stated_too = other && other->text == number->text;
+    }
+    if (stated_too) continue;
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
+    const std::string value = number->text + (unit ? " " + unit->text : std::string());
+    for (const std::string* symbol : inputs_holding_number(reading, *number)) {
+      const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == *symbol; });
+      if (said || is_doubted(reading, *symbol)) continue;
+      const auto [message, note] = reason(value, k, unit);
+      doubts.push_back(ValueDoubt{*symbol, message, note});
+    }
+  }
+}
+
+// "raised", "expanding", "upgraded": a verb that says a quantity is made other than it was.
+bool is_change_verb(const std::string& word) {
+  static const StringSet kChange{
+      "raise",    "raised",    "raising",   "lower",     "lowered",    "lowering",  "increase",  "increased",
+      "increasing", "decrease", "decreased", "decreasing", "reduce",   "reduced",   "reducing",  "expand",
+      "expanded", "expanding", "expansion", "extend",    "extended",   "extending", "widen",     "widened",
+      "widening", "narrowed",  "narrowing", "upgrade",   "upgraded",   "upgrading", "downgrade", "downgraded",
+      "change",   "changed",   "changing",  "replace",   "replaced",   "replacing", "rebuilt",   "rebuild",
+      "realigned", "shortened", "lengthened", "steepened", "tightened", "add",      "added",     "adding",
+      "remove",   "removed",   "removing",  "cut",       "halved",     "doubled",   "resurfaced", "relaxed"};
+  return kChange.count(word) != 0;
+}
+
+// "more", "tighter", "slower": a comparison that says a quantity is other
+// than one stated; a word in "-er" only where "than" or a word of degree
+// ("much slower", "far heavier") makes it one.
+bool is_comparison_at(const TokenList& tokens, std::size_t k) {
+  static const StringSet kComparisons{"more",    "fewer",   "less",   "tighter", "sharper", "gentler", "flatter",
+                                      "steeper", "slower",  "faster", "quicker", "higher",  "larger",  "smaller",
+                                      "bigger",  "longer",  "shorter", "wider",  "narrower", "heavier", "lighter",
+                                      "busier",  "greater", "lower"};
+  static const StringSet kDegree{"much", "far", "even", "lot", "bit", "way", "considerably", "somewhat", "slightly"};
+  if (tokens[k].kind != TokenKind::Word) return false;
+  const std::string& word = tokens[k].lower;
+  if (kComparisons.count(word) != 0) return true;
+  return word.size() > 4 && word.ends_with("er") && (word_in(tokens, k + 1, StringSet{"than"}) || (k > 0 && word_in(tokens, k - 1, kDegree)));
+}
+
+// A clause opened by a word that sets it against what was said before it:
+// "but", "however", "so" ("so they will open more").
+bool opens_contrast(const Token& token) {
+  static const StringSet kContrast{"but", "however", "yet", "though", "although", "whereas", "instead", "so"};
+  return token.kind == TokenKind::Word && kContrast.count(token.lower) != 0;
+}
+
+// Where the clause opened at `k` says, with no value of its own and
+// without asking, that the case said before it is changed ("but the limit
+// was raised last month"): the word that says so, or none.
+std::optional<std::size_t> change_said_in(const TokenList& tokens, std::size_t k) {
+  const std::size_t last = span_around(tokens, k, false).second;
+  if (asks_in(tokens, k + 1, last)) return std::nullopt;
+  std::optional<std::size_t> change;
+  for (std::size_t j = k + 1; j < last; ++j) {
+    if (number_at(tokens, j)) return std::nullopt;
+    if (!change && (is_comparison_at(tokens, j) || (tokens[j].kind == TokenKind::Word && is_change_verb(tokens[j].lower)))) {
+      change = j;
+    }
+  }
+  return change;
+}
+
+// "today the lot has 10 spaces, but they are expanding it", "R = 250 m, but
+// the curve was built tighter than that": a value said before a clause that
+// says its case is changed, and gives no new value, is of a case the
+// question does not ask. The values from the sentence's start, or of the
+// sentence before one the contrast opens; a doubt for each input that holds one.
+std::vector<ValueDoubt> values_of_changed_case(const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (!opens_contrast(tokens[k])) continue;
+    const std::optional<std::size_t> change = change_said_in(tokens, k);
+    if (!change) continue;
+    std::size_t first = span_around(tokens, k, true).first;
+    std::size_t last = k;
+    if (first == k && k > 0) {
+      last = k - 1;
+      first = span_around(tokens, last > 0 ? last - 1 : 0, true).first;
+    }
+    const std::size_t said_last = span_around(tokens, k, false).second;
+    const std::string change_words = written_tokens(tokens, k, said_last);
+    doubt_numbers_in(reading, tokens, first, last,
+                     [&](const std::string& value, std::size_t, const std::optional<UnitReading>&) {
+                       return std::make_pair("the words '" + change_words + "' say the case of " + value +
+                                                 " is changed: write the value of the case asked",
+                                             value + " is of a case the question says is changed");
+                     },
+                     doubts);
+  }
+  return doubts;
+}
+
+// A road user other than the one asked about ("the car in front", "the
+// lead truck", "behind a car that ..."): where the words that say so start
+// and end, or none at `k`.
+std::optional<std::pair<std::size_t, std::size_t>> other_road_user_at(const TokenList& tokens, std::size_t k) {
+  static const StringSet kUsers{"car",   "vehicle", "truck",    "lorry",  "bus",     "van",    "train",
+                                "tram",  "driver",  "motorist", "cyclist", "motorcycle", "coach", "cars",
+                                "vehicles", "trucks"};
+  static const StringSet kBefore{"lead", "leading", "preceding", "front", "other"};
+  static const StringSet kBehind{"behind", "following", "tailing", "tailgating"};
+  static const StringSet kArticles{"a", "an", "the", "that", "this"};
+  if (word_in(tokens, k, StringSet{"leader"})) return std::make_pair(k, k + 1);
+  if (!word_in(tokens, k, kUsers)) return std::nullopt;
+  if (k > 0 && word_in(tokens, k - 1, kBefore)) return std::make_pair(k - 1, k + 1);
+  if (word_in(tokens, k + 1, StringSet{"ahead"})) return std::make_pair(k, k + 2);
+  if (word_in(tokens, k + 1, StringSet{"in"}) && word_in(tokens, k + 2, StringSet{"front"})) return std::make_pair(k, k + 3);
+  // "behind a loaded truck": the user the driver follows, past an article and a word or two.
+  constexpr std::size_t kMostWordsBetween = 3;
+  for (std::size_t j = k; j > 0 && k - j < kMostWordsBetween && tokens[j - 1].kind == TokenKind::Word; --j) {
+    if (word_in(tokens, j - 1, kBehind) && word_in(tokens, j, kArticles)) return std::make_pair(j - 1, k + 1);
+  }
+  return std::nullopt;
+}
+
+// Whether the input is said of another road user than the one asked ("the
+// deceleration of the leader").
+bool input_of_other_user(const pack::InputSpec& input) {
+  static const StringSet kOther{"lead", "leader", "leading", "ahead", "preceding"};
+  for (const std::string& word : content_words(input.meaning)) {
+    if (kOther.count(word) != 0) return true;
+  }
+  return false;
+}
+
+// "the car in front slammed on its brakes at 7 m/s2", "behind a car that
+// can brake at 8 m/s2": a value said after words of another road user in
+// their clause is that user's, and fills only an input said of it. A length
+// there is the distance between the two, not one user's.
+std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                    const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts;
+  const std::optional<units::Dimension> length = dimension_of(pack, "length");
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const auto user = other_road_user_at(tokens, k);
+    if (!user) continue;
+    const std::size_t last = span_around(tokens, k, false).second;
+    const std::string words = written_tokens(tokens, user->first, user->second);
+    std::vector<ValueDoubt> found;
+    doubt_numbers_in(reading, tokens, user->second, last,
+                     [&](const std::string& value, std::size_t, const std::optional<UnitReading>&) {
+                       return std::make_pair("the words '" + words + "' say " + value +
+                                                 " is of another road user than the one asked: write the value of "
+                                                 "the one asked",
+                                             value + " is of another road user");
+                     },
+                     found);
+    for (ValueDoubt& doubt : found) {
+      const pack::InputSpec* input = input_of_symbol(procedure, doubt.symbol);
+      if (input == nullptr || input_of_other_user(*input)) continue;
+      const std::optional<units::Dimension> dim = dimension_of(pack, input->kind);
+      if (dim && length && units::dimension_eq(*dim, *length)) continue;
+      const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });
+      if (!said) doubts.push_back(std::move(doubt));
+    }
+    k = user->second - 1;
+  }
+  return doubts;
+}
+
 }  // namespace
 
 std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, const TokenList& tokens) {
@@ -2844,6 +3029,8 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   for (ValueDoubt& doubt : counts_replaced_by_supposition(reading, tokens)) {
     doubts.push_back(std::move(doubt));
   }
+  for (ValueDoubt& doubt : values_of_changed_case(reading, tokens)) doubts.push_back(std::move(doubt));
+  for (ValueDoubt& doubt : values_of_another_road_user(pack, *procedure, reading, tokens)) doubts.push_back(std::move(doubt));
   for (const ValueDoubt& doubt : doubts) doubt_value(reading, doubt);
   if (!reading.complete()) return;
   if (std::optional<std::string> doubt = asked_words_name_no_result(pack, *procedure, reading, tokens)) {
