@@ -575,7 +575,11 @@ TEST(AnswerAgainstWords, AskedWordsOfAnotherResultAreNotAnsweredWithTheMainOne) 
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);
-    if (member(answer, "outcome") == "SOLVED") EXPECT_NE(member(answer, "target"), "x") << question;
+    if (member(answer, "outcome") == "SOLVED") {
+      EXPECT_NE(member(answer, "target"), "x") << question;
+    } else {
+      EXPECT_NE(member(answer, "message").find("off"), std::string::npos) << question << "\n" << member(answer, "message");
+    }
   }
 }
 

@@ -1847,6 +1847,22 @@ const WordPairs& opposite_words(const pack::Pack& pack) {
       }
     }
   }
+  // Words the model's terms say tell quantities apart though it names only one of them ("yaw", "pitch", "roll").
+  if (const JsonValue* groups = pack.terms.find("contrasting_words"); groups != nullptr && groups->as_array() != nullptr) {
+    for (const JsonValue& group : *groups->as_array()) {
+      std::vector<std::string> words;
+      if (const JsonArray* items = group.as_array()) {
+        for (const JsonValue& item : *items) {
+          if (const std::string* word = item.as_string()) words.push_back(*word);
+        }
+      }
+      for (const std::string& its : words) {
+        for (const std::string& other : words) {
+          if (its != other) pairs.push_back(WordPair{its, other});
+        }
+      }
+    }
+  }
   read = &pack;
   return pairs;
 }
@@ -1989,6 +2005,74 @@ bool labelled_as_own(const pack::Pack& pack, const std::vector<std::string>& wor
   return false;
 }
 
+// "mean speed on the section 62 km/h", "speed over the link 55 km/h": the
+// words right before the value are a place it was had at, which names no
+// quantity of its measure; the name before that place names the value. The
+// words before the place, or the words as read where there is no such place.
+std::vector<std::string> name_past_place(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                         bool qualifiers, const Quantity& own, const std::vector<Quantity>& model) {
+  static const StringSet kDeterminers{"a", "an", "the", "this", "that", "each", "every"};
+  static const StringSet kPlaces{"on", "over", "along", "at", "in", "during", "across", "through", "within", "near"};
+  std::size_t k = p;
+  std::vector<std::string> words = naming_words_before(tokens, in_unit, p, &k, qualifiers);
+  const bool names_its_measure = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+    return std::any_of(model.begin(), model.end(), [&](const Quantity& q) { return same_measure(q, own) && names_word(q.words, word); });
+  });
+  if (words.empty() || names_its_measure) return words;
+  auto in = [&](std::size_t at, const StringSet& set) { return tokens[at].kind == TokenKind::Word && set.count(tokens[at].lower) != 0; };
+  while (k > 0 && in(k - 1, kDeterminers)) --k;
+  if (k == 0 || !in(k - 1, kPlaces)) return words;
+  std::vector<std::string> named = naming_words_before(tokens, in_unit, k - 1, nullptr, qualifiers);
+  return named.empty() ? words : named;
+}
+
+// The words that name the value before it, past a place it was had at, and
+// without a remark on how it was had ("observed mean speed": a mean speed).
+std::vector<std::string> name_before_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                           bool qualifiers, const Quantity& own, const std::vector<Quantity>& model) {
+  std::vector<std::string> words = name_past_place(tokens, in_unit, p, qualifiers, own, model);
+  std::erase_if(words, [](const std::string& word) { return is_remark_word(word); });
+  return words;
+}
+
+// The words of the value's clause before it, back to its start or to
+// another value ("pitch moment of inertia 2400 kg m2"): a word that tells
+// quantities apart may stand apart from the value.
+std::vector<std::string> clause_words_before(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  std::vector<std::string> words;
+  for (std::size_t k = p; k > 0 && !ends_clause_here(tokens[k - 1]) && !tokens[k].line_before; --k) {
+    const Token& token = tokens[k - 1];
+    if (token.kind == TokenKind::Number) break;
+    if (token.kind != TokenKind::Word || in_unit[k - 1]) continue;
+    for (const std::string& piece : hyphen_pieces(token.lower)) {
+      const std::string word = normalize_word(piece);
+      if (!is_stop_word(word)) words.push_back(word);
+    }
+  }
+  return words;
+}
+
+// "shoulder width 2.5 m" filled as the sightline offset: the words before
+// the value head a name of its measure ("width", "distance") and none of
+// them is a word of the input or of its capability, so they name something
+// this input is not.
+bool names_nothing_of_input(const std::vector<std::string>& phrase, const Quantity& own, const WordFamily& capability,
+                            const std::vector<Quantity>& model) {
+  static const StringSet kMeasureNouns{"length", "width", "height", "depth", "thickness", "breadth"};
+  std::vector<std::string> words;
+  for (const std::string& word : phrase) {
+    if (!is_subject_or_unit_word(word) && !is_counted_subject(word)) words.push_back(word);
+  }
+  if (words.empty() || !own.dim) return false;
+  const std::string& head = words.front();
+  const bool heads_its_measure = kMeasureNouns.count(head) != 0 || std::any_of(model.begin(), model.end(), [&](const Quantity& q) {
+                                   return same_measure(q, own) && names_word(q.heads, head);
+                                 });
+  return heads_its_measure && std::none_of(words.begin(), words.end(), [&](const std::string& word) {
+           return names_word(own.words, word) || names_word(capability, word);
+         });
+}
+
 // A value filled into an input whose own words, before or after it, name
 // another quantity of the capabilities weighed: the doubt, or none. A verb
 // next to the value ("each booth serves 300 veh/h") is no name of it.
@@ -2014,15 +2098,20 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     // The subject of a link is a noun phrase even where its head is a verb's "-ing" form ("the braking takes 4 s").
     const std::vector<std::string> subject = link ? qualified : std::vector<std::string>{};
     // A verb next to the value names nothing; before a remark on how the
-    // value was had, a noun may be a verb's form where it heads a name of the
+    // value was had, or after a word that qualifies it ("mean speed 60
+    // km/h"), a noun may be a verb's form where it heads a name of the
     // value's measure ("mean speed observed 60 km/h").
     const bool remarked = link && is_remark_word(tokens[*link].lower);
     auto a_verb = [&](const std::vector<std::string>& words) {
       return !words.empty() && is_clause_word(words.front()) &&
-             (!remarked || std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
+             (!(remarked || words.size() > 1) || std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
                return (same_measure(q, own) || weighs_alike(pack, q, own)) && names_word(q.heads, words.front());
              }));
     };
+    if (!link) {
+      before = name_before_value(tokens, in_unit, p, false, own, model);
+      qualified = name_before_value(tokens, in_unit, p, true, own, model);
+    }
     if (a_verb(before)) before.clear();
     if (a_verb(qualified)) qualified.clear();
     // The input's own symbol is the name before the value; words after it may still name another.
@@ -2078,6 +2167,11 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         named = named_whole_elsewhere(pack, whole, own, symbol, model);
         if (named != nullptr) words.assign(whole.rbegin(), whole.rend());
       }
+      // The whole name may follow the value ("keep a 1.5 s time gap").
+      if (named == nullptr && !own_symbol && !after.empty()) {
+        named = named_whole_elsewhere(pack, std::vector<std::string>(after.rbegin(), after.rend()), own, symbol, model);
+        if (named != nullptr) words = after;
+      }
     }
     if (named == nullptr) {
       const WordFamily& capability = capability_quantities(pack, procedure).words;
@@ -2103,12 +2197,18 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       // The words said of the value itself: its name before it, and what follows it.
       std::vector<std::string> said(qualified.begin(), qualified.end());
       for (std::string& word : words_said_after(tokens, in_unit, p, model)) said.push_back(std::move(word));
+      if (!link) {
+        for (std::string& word : clause_words_before(tokens, in_unit, p)) said.push_back(std::move(word));
+      }
       if (const auto pair = opposite_word_written(said, clause, own, opposite_words(pack))) {
         reason = "the word '" + typed_word(tokens, pair->second) + "' beside " + tokens[p].text + " names the " +
                  pair->second + " one, and the " + own.meaning + " it would fill is the " + pair->first + " one";
       } else if (offset_named_otherwise(tokens, in_unit, p, clause, own)) {
         reason = "the words '" + written_clause(tokens, p) + "' beside " + tokens[p].text +
                  " say when something happens, and do not name the " + own.meaning + " it would fill";
+      } else if (!own_symbol && names_nothing_of_input(qualified, own, capability_quantities(pack, procedure).words, model)) {
+        reason = "the words '" + written_phrase(tokens, std::vector<std::string>(qualified.rbegin(), qualified.rend())) +
+                 "' beside " + tokens[p].text + " name nothing of the " + own.meaning + " it would fill";
       }
     }
     // Words the model's labels give the input's own role name it, whatever other quantity they name too.
@@ -2231,6 +2331,33 @@ std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack
                results_to_choose(*procedure, *chosen);
       }
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> asked_word_contrasts_result(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                       const Reading& reading, const TokenList& question) {
+  static const StringSet kConditions{"if", "when", "given", "assuming", "with", "for", "where", "whose", "which"};
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  // Every word from a word that asks to the end of its sentence, short of its
+  // values and conditions, small ones too ("off").
+  StringSet asked;
+  const TokenList& tokens = question;
+  for (std::size_t at = 0; at < tokens.size(); ++at) {
+    if (!asks_at(tokens, at)) continue;
+    for (std::size_t k = at; k < tokens.size() && !is_sentence_end(tokens[k]); ++k) {
+      if (is_value(tokens, k) || (tokens[k].kind == TokenKind::Word && kConditions.count(tokens[k].lower) != 0)) break;
+      if (tokens[k].kind == TokenKind::Word) asked.insert(normalize_word(tokens[k].lower));
+    }
+  }
+  const StringSet& own = output_quantity(pack, *chosen).words.words;
+  for (const WordPair& pair : opposite_words(pack)) {
+    if (own.count(pair.its) == 0 || own.count(pair.other) != 0) continue;
+    if (asked.count(pair.other) == 0 || asked.count(pair.its) != 0) continue;
+    return "the asked '" + typed_word(tokens, pair.other) + "' names another result than the " +
+           short_meaning(chosen->meaning) + " (" + pair.its + "): say which result is meant, e.g. " +
+           results_to_choose(procedure, *chosen);
   }
   return std::nullopt;
 }
@@ -3040,6 +3167,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     reading.doubts.push_back(std::move(*doubt));
   }
   if (std::optional<std::string> doubt = asked_qualifier_names_another_result(pack, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = asked_word_contrasts_result(pack, *procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }
