@@ -570,7 +570,7 @@ TEST(AnswerAgainstWords, AValueNamedByWordsOfNothingOfItsInputIsAskedBack) {
 // along it.
 TEST(AnswerAgainstWords, AskedWordsOfAnotherResultAreNotAnsweredWithTheMainOne) {
   const char* const questions[] = {
-      "A 100 m clothoid runs into a curve of 500 m radius. How far off the tangent does it end?",
+      "transition spiral 100 m long into a 500 m radius curve. how far off the tangent is its end?",
       "spiral 60 m long into a 250 m radius: how far is the spiral's end off the tangent?",
   };
   for (const char* question : questions) {

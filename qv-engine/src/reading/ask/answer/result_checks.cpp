@@ -1820,6 +1820,33 @@ void add_pairs_of_names(WordPairs& pairs, const std::string& a, const std::strin
   }
 }
 
+// Words the model's terms say tell quantities apart though it names only
+// one of them ("yaw", "pitch", "roll"; "along", "off"): unlike words of
+// two names, they tell apart wherever they stand in the value's clause.
+const WordPairs& contrasting_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local WordPairs pairs;
+  if (read == &pack) return pairs;
+  pairs.clear();
+  if (const JsonValue* groups = pack.terms.find("contrasting_words"); groups != nullptr && groups->as_array() != nullptr) {
+    for (const JsonValue& group : *groups->as_array()) {
+      std::vector<std::string> words;
+      if (const JsonArray* items = group.as_array()) {
+        for (const JsonValue& item : *items) {
+          if (const std::string* word = item.as_string()) words.push_back(*word);
+        }
+      }
+      for (const std::string& its : words) {
+        for (const std::string& other : words) {
+          if (its != other) pairs.push_back(WordPair{its, other});
+        }
+      }
+    }
+  }
+  read = &pack;
+  return pairs;
+}
+
 const WordPairs& opposite_words(const pack::Pack& pack) {
   thread_local const pack::Pack* read = nullptr;
   thread_local WordPairs pairs;
@@ -1847,22 +1874,8 @@ const WordPairs& opposite_words(const pack::Pack& pack) {
       }
     }
   }
-  // Words the model's terms say tell quantities apart though it names only one of them ("yaw", "pitch", "roll").
-  if (const JsonValue* groups = pack.terms.find("contrasting_words"); groups != nullptr && groups->as_array() != nullptr) {
-    for (const JsonValue& group : *groups->as_array()) {
-      std::vector<std::string> words;
-      if (const JsonArray* items = group.as_array()) {
-        for (const JsonValue& item : *items) {
-          if (const std::string* word = item.as_string()) words.push_back(*word);
-        }
-      }
-      for (const std::string& its : words) {
-        for (const std::string& other : words) {
-          if (its != other) pairs.push_back(WordPair{its, other});
-        }
-      }
-    }
-  }
+  const WordPairs& contrasted = contrasting_words(pack);
+  pairs.insert(pairs.end(), contrasted.begin(), contrasted.end());
   read = &pack;
   return pairs;
 }
@@ -2053,22 +2066,17 @@ std::vector<std::string> clause_words_before(const TokenList& tokens, const std:
 }
 
 // "shoulder width 2.5 m" filled as the sightline offset: the words before
-// the value head a name of its measure ("width", "distance") and none of
+// the value are headed by a measure noun ("width", "length") and none of
 // them is a word of the input or of its capability, so they name something
 // this input is not.
-bool names_nothing_of_input(const std::vector<std::string>& phrase, const Quantity& own, const WordFamily& capability,
-                            const std::vector<Quantity>& model) {
+bool names_nothing_of_input(const std::vector<std::string>& phrase, const Quantity& own, const WordFamily& capability) {
   static const StringSet kMeasureNouns{"length", "width", "height", "depth", "thickness", "breadth"};
   std::vector<std::string> words;
   for (const std::string& word : phrase) {
     if (!is_subject_or_unit_word(word) && !is_counted_subject(word)) words.push_back(word);
   }
   if (words.empty() || !own.dim) return false;
-  const std::string& head = words.front();
-  const bool heads_its_measure = kMeasureNouns.count(head) != 0 || std::any_of(model.begin(), model.end(), [&](const Quantity& q) {
-                                   return same_measure(q, own) && names_word(q.heads, head);
-                                 });
-  return heads_its_measure && std::none_of(words.begin(), words.end(), [&](const std::string& word) {
+  return kMeasureNouns.count(words.front()) != 0 && std::none_of(words.begin(), words.end(), [&](const std::string& word) {
            return names_word(own.words, word) || names_word(capability, word);
          });
 }
@@ -2197,16 +2205,15 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       // The words said of the value itself: its name before it, and what follows it.
       std::vector<std::string> said(qualified.begin(), qualified.end());
       for (std::string& word : words_said_after(tokens, in_unit, p, model)) said.push_back(std::move(word));
-      if (!link) {
-        for (std::string& word : clause_words_before(tokens, in_unit, p)) said.push_back(std::move(word));
-      }
-      if (const auto pair = opposite_word_written(said, clause, own, opposite_words(pack))) {
+      std::optional<std::pair<std::string, std::string>> pair = opposite_word_written(said, clause, own, opposite_words(pack));
+      if (!pair && !link) pair = opposite_word_written(clause_words_before(tokens, in_unit, p), clause, own, contrasting_words(pack));
+      if (pair) {
         reason = "the word '" + typed_word(tokens, pair->second) + "' beside " + tokens[p].text + " names the " +
                  pair->second + " one, and the " + own.meaning + " it would fill is the " + pair->first + " one";
       } else if (offset_named_otherwise(tokens, in_unit, p, clause, own)) {
         reason = "the words '" + written_clause(tokens, p) + "' beside " + tokens[p].text +
                  " say when something happens, and do not name the " + own.meaning + " it would fill";
-      } else if (!own_symbol && names_nothing_of_input(qualified, own, capability_quantities(pack, procedure).words, model)) {
+      } else if (!own_symbol && names_nothing_of_input(qualified, own, capability_quantities(pack, procedure).words)) {
         reason = "the words '" + written_phrase(tokens, std::vector<std::string>(qualified.rbegin(), qualified.rend())) +
                  "' beside " + tokens[p].text + " name nothing of the " + own.meaning + " it would fill";
       }
@@ -2352,7 +2359,7 @@ std::optional<std::string> asked_word_contrasts_result(const pack::Pack& pack, c
     }
   }
   const StringSet& own = output_quantity(pack, *chosen).words.words;
-  for (const WordPair& pair : opposite_words(pack)) {
+  for (const WordPair& pair : contrasting_words(pack)) {
     if (own.count(pair.its) == 0 || own.count(pair.other) != 0) continue;
     if (asked.count(pair.other) == 0 || asked.count(pair.its) != 0) continue;
     return "the asked '" + typed_word(tokens, pair.other) + "' names another result than the " +
@@ -3024,16 +3031,25 @@ bool input_of_other_user(const pack::InputSpec& input) {
 
 // "the car in front slammed on its brakes at 7 m/s2", "behind a car that
 // can brake at 8 m/s2": a value said after words of another road user in
-// their clause is that user's, and fills only an input said of it. A length
-// there is the distance between the two, not one user's.
+// their clause, before "and", "but" or the asker's own words, is that
+// user's, and fills no input of a capability that has none said of it.
 std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, const pack::Procedure& procedure,
                                                     const Reading& reading, const TokenList& tokens) {
+  static const StringSet kEndsSaid{"and", "but", "while", "whereas", "i", "my", "me", "we", "our", "mine"};
   std::vector<ValueDoubt> doubts;
-  const std::optional<units::Dimension> length = dimension_of(pack, "length");
+  // A capability with inputs of the other user reads whose each value is.
+  if (std::any_of(procedure.inputs.begin(), procedure.inputs.end(), input_of_other_user)) return doubts;
+  // A distance there is the one between the two; a speed the one both keep while one follows the other.
+  std::vector<units::Dimension> shared;
+  for (const char* kind : {"length", "speed"}) {
+    if (const std::optional<units::Dimension> dim = dimension_of(pack, kind)) shared.push_back(*dim);
+  }
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     const auto user = other_road_user_at(tokens, k);
     if (!user) continue;
-    const std::size_t last = span_around(tokens, k, false).second;
+    std::size_t last = user->second;
+    const std::size_t clause_last = span_around(tokens, k, false).second;
+    while (last < clause_last && !word_in(tokens, last, kEndsSaid)) ++last;
     const std::string words = written_tokens(tokens, user->first, user->second);
     std::vector<ValueDoubt> found;
     doubt_numbers_in(reading, tokens, user->second, last,
@@ -3048,7 +3064,9 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
       const pack::InputSpec* input = input_of_symbol(procedure, doubt.symbol);
       if (input == nullptr || input_of_other_user(*input)) continue;
       const std::optional<units::Dimension> dim = dimension_of(pack, input->kind);
-      if (dim && length && units::dimension_eq(*dim, *length)) continue;
+      if (dim && std::any_of(shared.begin(), shared.end(), [&](const units::Dimension& d) { return units::dimension_eq(*dim, d); })) {
+        continue;
+      }
       const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });
       if (!said) doubts.push_back(std::move(doubt));
     }
