@@ -2112,7 +2112,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     const bool remarked = link && is_remark_word(tokens[*link].lower);
     auto a_verb = [&](const std::vector<std::string>& words) {
       return !words.empty() && is_clause_word(words.front()) &&
-             (!(remarked || words.size() > 1) || std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
+             (!(remarked || (words.size() > 1 && is_result_qualifier(words[1]))) || std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
                return (same_measure(q, own) || weighs_alike(pack, q, own)) && names_word(q.heads, words.front());
              }));
     };
@@ -2207,6 +2207,10 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       for (std::string& word : words_said_after(tokens, in_unit, p, model)) said.push_back(std::move(word));
       std::optional<std::pair<std::string, std::string>> pair = opposite_word_written(said, clause, own, opposite_words(pack));
       if (!pair && !link) pair = opposite_word_written(clause_words_before(tokens, in_unit, p), clause, own, contrasting_words(pack));
+      // Words the labels give the input's role ("top speed" as a maximum speed) tell nothing apart.
+      if (pair && labelled_as_own(pack, std::vector<std::string>(qualified.rbegin(), qualified.rend()), input->meaning)) {
+        pair.reset();
+      }
       if (pair) {
         reason = "the word '" + typed_word(tokens, pair->second) + "' beside " + tokens[p].text + " names the " +
                  pair->second + " one, and the " + own.meaning + " it would fill is the " + pair->first + " one";
