@@ -474,6 +474,115 @@ TEST(AnswerAgainstWords, AQualifierThatNamesAnotherQuantityHoldsTheValueBack) {
   for (const char* question : named_right) expect_solved(question);
 }
 
+// A value said of a case that a later clause says is changed ("but the
+// limit was raised", "so they will open more", "but the truck is slower"),
+// with no new value, is of no case the question asks: asked back, naming the
+// words that change it. A new value stated after the change is the case asked.
+TEST(AnswerAgainstWords, AValueOfACaseTheTextSaysIsChangedIsAskedBack) {
+  const AskedBack cases[] = {
+      {"The old timing assumed 60 km/h, but the speed limit has since been increased. Reaction 1 s, deceleration 3 "
+       "m/s\u00B2. What yellow interval is needed?",
+       "v", "\"60 km/h\"", "increased"},
+      {"The plans gave a radius of 400 m, but the bend was built sharper. Superelevation 8 %, side friction 0.14. "
+       "Safe speed on the bend as built?",
+       "R", "\"400 m\"", "sharper"},
+      {"3 toll booths are open, but the operator is adding more. Arrivals 0.05 veh/s, each booth serves 0.03 veh/s. "
+       "Probability an arrival has to wait?",
+       "c", "3", "adding more"},
+      {"A bus at 1.2 m/s\u00B2 would manage, however this articulated truck accelerates far slower. From rest to 60 "
+       "km/h: distance for the truck?",
+       "a", "\"1.2 m/s\u00B2\"", "slower"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
+  // A contrast that changes nothing, or that gives the new value, leaves the case read.
+  const char* const answered[] = {
+      "If the speed were 80 km/h, what would the SSD be? PRT 2.5 s, a 3.4 m/s\u00B2.",
+      "Design speed 100 km/h, but the pavement is wet: friction 0.3, PRT 2.5 s. Stopping sight distance?",
+      "Speed 80 km/h, PRT 2 s, but the deceleration is only 3 m/s\u00B2. Braking distance?",
+  };
+  for (const char* question : answered) expect_solved(question);
+}
+
+// A value said of another road user ("the car in front", "behind a truck
+// that ...") fills only an input its words say is of that user (the
+// leader's deceleration), never one of the driver asked about.
+TEST(AnswerAgainstWords, AValueOfAnotherRoadUserFillsNoInputOfTheOneAsked) {
+  const AskedBack cases[] = {
+      {"The lead car stops hard at 8 m/s\u00B2. I am doing 80 km/h - how long is my braking distance?", "a",
+       "\"8 m/s\u00B2\"", "lead car"},
+      {"cruising at 90 km/h behind a truck that can stop at 6 m/s2, reaction 1.2 s. how far back do I stay?", "a",
+       "\"6 m/s2\"", "truck"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
+  const char* const answered[] = {
+      "Both cars at 90 km/h, reaction time 1.8 s, the leader brakes at 7 m/s\u00B2, the follower at 5 m/s\u00B2. "
+      "Minimum safe gap?",
+      "A driver at 100 km/h sees a stopped truck 80 m ahead; reaction 1.5 s, friction 0.6. Impact speed?",
+  };
+  for (const char* question : answered) expect_solved(question);
+}
+
+// A qualifier that names another quantity holds the value back also where
+// a place stands between it and the value ("mean speed on the link 55
+// km/h"), where the name follows the value ("a 2 s time gap"), or where it
+// is the other of words the input's names contrast ("pitch" or "roll" on the
+// yaw inertia).
+TEST(AnswerAgainstWords, AQualifierApartFromOrAfterTheValueHoldsItBack) {
+  const AskedBack cases[] = {
+      {"measured mean speed over the link 55 km/h, jam density 120 veh/km. Greenshields capacity?", "vf",
+       "\"55 km/h\"", "mean speed"},
+      {"speed 60 km/h, traffic runs at a 2 s time gap, deceleration 3.5 m/s2. amber time?", "t_r", "\"2 s\"",
+       "time gap"},
+      {"m 1400 kg, roll moment of inertia 600 kg m2, L 2.6 m, lf 1.1 m, Cf 70 kN/rad, Cr 80 kN/rad, 20 m/s. yaw "
+       "natural frequency?",
+       "Iz", "\"600 kg*m2\"", "roll"},
+      {"pitch inertia 2200 kg m\u00B2, m 1450 kg, L 2.7 m, lf 1.2 m, Cf 75 kN/rad, Cr 85 kN/rad, 22 m/s. yaw "
+       "natural frequency?",
+       "Iz", "\"2200 kg*m\u00B2\"", "pitch"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
+  const char* const answered[] = {
+      "m 1500 kg, yaw moment of inertia 2500 kg m2, L 2.6 m, lf 1.1 m, Cf 80 kN/rad, Cr 90 kN/rad, 25 m/s. yaw "
+      "natural frequency?",
+      "free-flow speed on the link 95 km/h, jam density 140 veh/km. Greenshields capacity?",
+  };
+  for (const char* question : answered) expect_solved(question);
+}
+
+// A value whose words are a measure of something none of the input's names
+// nor its capability's words say ("verge width" as the sightline offset) is
+// asked back.
+TEST(AnswerAgainstWords, AValueNamedByWordsOfNothingOfItsInputIsAskedBack) {
+  const AskedBack cases[] = {
+      {"inside lane radius 250 m, verge width 3 m. how much sight distance is there past the hedge?", "M", "\"3 m\"",
+       "verge width"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
+  const char* const answered[] = {
+      "Curve radius 250 m (inside lane centreline); a wall stands 6 m from it on the inside. Available sight "
+      "distance?",
+      "inside lane radius 250 m, sightline offset 3 m. sight distance?",
+  };
+  for (const char* question : answered) expect_solved(question);
+}
+
+// "How far off the tangent" asks the offset from it, never the distance
+// along it.
+TEST(AnswerAgainstWords, AskedWordsOfAnotherResultAreNotAnsweredWithTheMainOne) {
+  const char* const questions[] = {
+      "transition spiral 100 m long into a 500 m radius curve. how far off the tangent is its end?",
+      "spiral 60 m long into a 250 m radius: how far is the spiral's end off the tangent?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    if (member(answer, "outcome") == "SOLVED") {
+      EXPECT_NE(member(answer, "target"), "x") << question;
+    } else {
+      EXPECT_NE(member(answer, "message").find("off"), std::string::npos) << question << "\n" << member(answer, "message");
+    }
+  }
+}
+
 // The words that ask may qualify the result's noun after it ("in the
 // congested regime"): a whole name of another result of its measure with a
 // word the chosen result's names lack is asked back, never answered with the

@@ -1820,6 +1820,33 @@ void add_pairs_of_names(WordPairs& pairs, const std::string& a, const std::strin
   }
 }
 
+// Words the model's terms say tell quantities apart though it names only
+// one of them ("yaw", "pitch", "roll"; "along", "off"): unlike words of
+// two names, they tell apart wherever they stand in the value's clause.
+const WordPairs& contrasting_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local WordPairs pairs;
+  if (read == &pack) return pairs;
+  pairs.clear();
+  if (const JsonValue* groups = pack.terms.find("contrasting_words"); groups != nullptr && groups->as_array() != nullptr) {
+    for (const JsonValue& group : *groups->as_array()) {
+      std::vector<std::string> words;
+      if (const JsonArray* items = group.as_array()) {
+        for (const JsonValue& item : *items) {
+          if (const std::string* word = item.as_string()) words.push_back(*word);
+        }
+      }
+      for (const std::string& its : words) {
+        for (const std::string& other : words) {
+          if (its != other) pairs.push_back(WordPair{its, other});
+        }
+      }
+    }
+  }
+  read = &pack;
+  return pairs;
+}
+
 const WordPairs& opposite_words(const pack::Pack& pack) {
   thread_local const pack::Pack* read = nullptr;
   thread_local WordPairs pairs;
@@ -1847,6 +1874,8 @@ const WordPairs& opposite_words(const pack::Pack& pack) {
       }
     }
   }
+  const WordPairs& contrasted = contrasting_words(pack);
+  pairs.insert(pairs.end(), contrasted.begin(), contrasted.end());
   read = &pack;
   return pairs;
 }
@@ -1989,6 +2018,69 @@ bool labelled_as_own(const pack::Pack& pack, const std::vector<std::string>& wor
   return false;
 }
 
+// "mean speed on the section 62 km/h", "speed over the link 55 km/h": the
+// words right before the value are a place it was had at, which names no
+// quantity of its measure; the name before that place names the value. The
+// words before the place, or the words as read where there is no such place.
+std::vector<std::string> name_past_place(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                         bool qualifiers, const Quantity& own, const std::vector<Quantity>& model) {
+  static const StringSet kDeterminers{"a", "an", "the", "this", "that", "each", "every"};
+  static const StringSet kPlaces{"on", "over", "along", "at", "in", "during", "across", "through", "within", "near"};
+  std::size_t k = p;
+  std::vector<std::string> words = naming_words_before(tokens, in_unit, p, &k, qualifiers);
+  const bool names_its_measure = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+    return std::any_of(model.begin(), model.end(), [&](const Quantity& q) { return same_measure(q, own) && names_word(q.words, word); });
+  });
+  if (words.empty() || names_its_measure) return words;
+  auto in = [&](std::size_t at, const StringSet& set) { return tokens[at].kind == TokenKind::Word && set.count(tokens[at].lower) != 0; };
+  while (k > 0 && in(k - 1, kDeterminers)) --k;
+  if (k == 0 || !in(k - 1, kPlaces)) return words;
+  std::vector<std::string> named = naming_words_before(tokens, in_unit, k - 1, nullptr, qualifiers);
+  return named.empty() ? words : named;
+}
+
+// The words that name the value before it, past a place it was had at, and
+// without a remark on how it was had ("observed mean speed": a mean speed).
+std::vector<std::string> name_before_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                           bool qualifiers, const Quantity& own, const std::vector<Quantity>& model) {
+  std::vector<std::string> words = name_past_place(tokens, in_unit, p, qualifiers, own, model);
+  std::erase_if(words, [](const std::string& word) { return is_remark_word(word); });
+  return words;
+}
+
+// The words of the value's clause before it, back to its start or to
+// another value ("pitch moment of inertia 2400 kg m2"): a word that tells
+// quantities apart may stand apart from the value.
+std::vector<std::string> clause_words_before(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  std::vector<std::string> words;
+  for (std::size_t k = p; k > 0 && !ends_clause_here(tokens[k - 1]) && !tokens[k].line_before; --k) {
+    const Token& token = tokens[k - 1];
+    if (token.kind == TokenKind::Number) break;
+    if (token.kind != TokenKind::Word || in_unit[k - 1]) continue;
+    for (const std::string& piece : hyphen_pieces(token.lower)) {
+      const std::string word = normalize_word(piece);
+      if (!is_stop_word(word)) words.push_back(word);
+    }
+  }
+  return words;
+}
+
+// "shoulder width 2.5 m" filled as the sightline offset: the words before
+// the value are headed by a measure noun ("width", "length") and none of
+// them is a word of the input or of its capability, so they name something
+// this input is not.
+bool names_nothing_of_input(const std::vector<std::string>& phrase, const Quantity& own, const WordFamily& capability) {
+  static const StringSet kMeasureNouns{"length", "width", "height", "depth", "thickness", "breadth"};
+  std::vector<std::string> words;
+  for (const std::string& word : phrase) {
+    if (!is_subject_or_unit_word(word) && !is_counted_subject(word)) words.push_back(word);
+  }
+  if (words.empty() || !own.dim) return false;
+  return kMeasureNouns.count(words.front()) != 0 && std::none_of(words.begin(), words.end(), [&](const std::string& word) {
+           return names_word(own.words, word) || names_word(capability, word);
+         });
+}
+
 // A value filled into an input whose own words, before or after it, name
 // another quantity of the capabilities weighed: the doubt, or none. A verb
 // next to the value ("each booth serves 300 veh/h") is no name of it.
@@ -2014,15 +2106,20 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     // The subject of a link is a noun phrase even where its head is a verb's "-ing" form ("the braking takes 4 s").
     const std::vector<std::string> subject = link ? qualified : std::vector<std::string>{};
     // A verb next to the value names nothing; before a remark on how the
-    // value was had, a noun may be a verb's form where it heads a name of the
+    // value was had, or after a word that qualifies it ("mean speed 60
+    // km/h"), a noun may be a verb's form where it heads a name of the
     // value's measure ("mean speed observed 60 km/h").
     const bool remarked = link && is_remark_word(tokens[*link].lower);
     auto a_verb = [&](const std::vector<std::string>& words) {
       return !words.empty() && is_clause_word(words.front()) &&
-             (!remarked || std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
+             (!(remarked || (words.size() > 1 && is_result_qualifier(words[1]))) || std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
                return (same_measure(q, own) || weighs_alike(pack, q, own)) && names_word(q.heads, words.front());
              }));
     };
+    if (!link) {
+      before = name_before_value(tokens, in_unit, p, false, own, model);
+      qualified = name_before_value(tokens, in_unit, p, true, own, model);
+    }
     if (a_verb(before)) before.clear();
     if (a_verb(qualified)) qualified.clear();
     // The input's own symbol is the name before the value; words after it may still name another.
@@ -2078,6 +2175,11 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         named = named_whole_elsewhere(pack, whole, own, symbol, model);
         if (named != nullptr) words.assign(whole.rbegin(), whole.rend());
       }
+      // The whole name may follow the value ("keep a 1.5 s time gap").
+      if (named == nullptr && !own_symbol && !after.empty()) {
+        named = named_whole_elsewhere(pack, std::vector<std::string>(after.rbegin(), after.rend()), own, symbol, model);
+        if (named != nullptr) words = after;
+      }
     }
     if (named == nullptr) {
       const WordFamily& capability = capability_quantities(pack, procedure).words;
@@ -2103,12 +2205,21 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       // The words said of the value itself: its name before it, and what follows it.
       std::vector<std::string> said(qualified.begin(), qualified.end());
       for (std::string& word : words_said_after(tokens, in_unit, p, model)) said.push_back(std::move(word));
-      if (const auto pair = opposite_word_written(said, clause, own, opposite_words(pack))) {
+      std::optional<std::pair<std::string, std::string>> pair = opposite_word_written(said, clause, own, opposite_words(pack));
+      if (!pair && !link) pair = opposite_word_written(clause_words_before(tokens, in_unit, p), clause, own, contrasting_words(pack));
+      // Words the labels give the input's role ("top speed" as a maximum speed) tell nothing apart.
+      if (pair && labelled_as_own(pack, std::vector<std::string>(qualified.rbegin(), qualified.rend()), input->meaning)) {
+        pair.reset();
+      }
+      if (pair) {
         reason = "the word '" + typed_word(tokens, pair->second) + "' beside " + tokens[p].text + " names the " +
                  pair->second + " one, and the " + own.meaning + " it would fill is the " + pair->first + " one";
       } else if (offset_named_otherwise(tokens, in_unit, p, clause, own)) {
         reason = "the words '" + written_clause(tokens, p) + "' beside " + tokens[p].text +
                  " say when something happens, and do not name the " + own.meaning + " it would fill";
+      } else if (!own_symbol && names_nothing_of_input(qualified, own, capability_quantities(pack, procedure).words)) {
+        reason = "the words '" + written_phrase(tokens, std::vector<std::string>(qualified.rbegin(), qualified.rend())) +
+                 "' beside " + tokens[p].text + " name nothing of the " + own.meaning + " it would fill";
       }
     }
     // Words the model's labels give the input's own role name it, whatever other quantity they name too.
@@ -2231,6 +2342,33 @@ std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack
                results_to_choose(*procedure, *chosen);
       }
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> asked_word_contrasts_result(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                       const Reading& reading, const TokenList& question) {
+  static const StringSet kConditions{"if", "when", "given", "assuming", "with", "for", "where", "whose", "which"};
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  // Every word from a word that asks to the end of its sentence, short of its
+  // values and conditions, small ones too ("off").
+  StringSet asked;
+  const TokenList& tokens = question;
+  for (std::size_t at = 0; at < tokens.size(); ++at) {
+    if (!asks_at(tokens, at)) continue;
+    for (std::size_t k = at; k < tokens.size() && !is_sentence_end(tokens[k]); ++k) {
+      if (is_value(tokens, k) || (tokens[k].kind == TokenKind::Word && kConditions.count(tokens[k].lower) != 0)) break;
+      if (tokens[k].kind == TokenKind::Word) asked.insert(normalize_word(tokens[k].lower));
+    }
+  }
+  const StringSet& own = output_quantity(pack, *chosen).words.words;
+  for (const WordPair& pair : contrasting_words(pack)) {
+    if (own.count(pair.its) == 0 || own.count(pair.other) != 0) continue;
+    if (asked.count(pair.other) == 0 || asked.count(pair.its) != 0) continue;
+    return "the asked '" + typed_word(tokens, pair.other) + "' names another result than the " +
+           short_meaning(chosen->meaning) + " (" + pair.its + "): say which result is meant, e.g. " +
+           results_to_choose(procedure, *chosen);
   }
   return std::nullopt;
 }
@@ -2745,6 +2883,202 @@ std::vector<ValueDoubt> counts_replaced_by_supposition(const Reading& reading, c
   return doubts;
 }
 
+// The number at `k` as a token an input may hold: a numeral, or a count
+// written as a word ("two booths"); none for another token.
+std::optional<Token> number_at(const TokenList& tokens, std::size_t k) {
+  if (tokens[k].kind == TokenKind::Number) {
+    if (tokens[k].unreadable) return std::nullopt;
+    return tokens[k];
+  }
+  return count_at(tokens, k);
+}
+
+// The inputs that hold a number of [first, last) that is written nowhere
+// else, each doubted once with the reason and the note the callers word.
+template <typename Reason>
+void doubt_numbers_in(const Reading& reading, const TokenList& tokens, std::size_t first, std::size_t last,
+                      const Reason& reason, std::vector<ValueDoubt>& doubts) {
+  for (std::size_t k = first; k < last; ++k) {
+    const std::optional<Token> number = number_at(tokens, k);
+    if (!number) continue;
+    // Written again outside, the same number is of the case asked too.
+    bool stated_too = false;
+    for (std::size_t j = 0; j < tokens.size() && !stated_too; ++j) {
+      const std::optional<Token> other = (j >= first && j < last) ? std::nullopt : number_at(tokens, j);
+      stated_too = other && other->text == number->text;
+    }
+    if (stated_too) continue;
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
+    const std::string value = number->text + (unit ? " " + unit->text : std::string());
+    for (const std::string* symbol : inputs_holding_number(reading, *number)) {
+      const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == *symbol; });
+      if (said || is_doubted(reading, *symbol)) continue;
+      const auto [message, note] = reason(value, k, unit);
+      doubts.push_back(ValueDoubt{*symbol, message, note});
+    }
+  }
+}
+
+// "raised", "expanding", "upgraded": a verb that says a quantity is made other than it was.
+bool is_change_verb(const std::string& word) {
+  static const StringSet kChange{
+      "raise",    "raised",    "raising",   "lower",     "lowered",    "lowering",  "increase",  "increased",
+      "increasing", "decrease", "decreased", "decreasing", "reduce",   "reduced",   "reducing",  "expand",
+      "expanded", "expanding", "expansion", "extend",    "extended",   "extending", "widen",     "widened",
+      "widening", "narrowed",  "narrowing", "upgrade",   "upgraded",   "upgrading", "downgrade", "downgraded",
+      "change",   "changed",   "changing",  "replace",   "replaced",   "replacing", "rebuilt",   "rebuild",
+      "realigned", "shortened", "lengthened", "steepened", "tightened", "add",      "added",     "adding",
+      "remove",   "removed",   "removing",  "cut",       "halved",     "doubled",   "resurfaced", "relaxed"};
+  return kChange.count(word) != 0;
+}
+
+// "more", "tighter", "slower": a comparison that says a quantity is other
+// than one stated; a word in "-er" only where "than" or a word of degree
+// ("much slower", "far heavier") makes it one.
+bool is_comparison_at(const TokenList& tokens, std::size_t k) {
+  static const StringSet kComparisons{"more",    "fewer",   "less",   "tighter", "sharper", "gentler", "flatter",
+                                      "steeper", "slower",  "faster", "quicker", "higher",  "larger",  "smaller",
+                                      "bigger",  "longer",  "shorter", "wider",  "narrower", "heavier", "lighter",
+                                      "busier",  "greater", "lower"};
+  static const StringSet kDegree{"much", "far", "even", "lot", "bit", "way", "considerably", "somewhat", "slightly"};
+  if (tokens[k].kind != TokenKind::Word) return false;
+  const std::string& word = tokens[k].lower;
+  if (kComparisons.count(word) != 0) return true;
+  return word.size() > 4 && word.ends_with("er") && (word_in(tokens, k + 1, StringSet{"than"}) || (k > 0 && word_in(tokens, k - 1, kDegree)));
+}
+
+// A clause opened by a word that sets it against what was said before it:
+// "but", "however", "so" ("so they will open more").
+bool opens_contrast(const Token& token) {
+  static const StringSet kContrast{"but", "however", "yet", "though", "although", "whereas", "instead", "so"};
+  return token.kind == TokenKind::Word && kContrast.count(token.lower) != 0;
+}
+
+// Where the clause opened at `k` says, with no value of its own and
+// without asking, that the case said before it is changed ("but the limit
+// was raised last month"): the word that says so, or none.
+std::optional<std::size_t> change_said_in(const TokenList& tokens, std::size_t k) {
+  const std::size_t last = span_around(tokens, k, false).second;
+  if (asks_in(tokens, k + 1, last)) return std::nullopt;
+  std::optional<std::size_t> change;
+  for (std::size_t j = k + 1; j < last; ++j) {
+    if (number_at(tokens, j)) return std::nullopt;
+    if (!change && (is_comparison_at(tokens, j) || (tokens[j].kind == TokenKind::Word && is_change_verb(tokens[j].lower)))) {
+      change = j;
+    }
+  }
+  return change;
+}
+
+// "today the lot has 10 spaces, but they are expanding it", "R = 250 m, but
+// the curve was built tighter than that": a value said before a clause that
+// says its case is changed, and gives no new value, is of a case the
+// question does not ask. The values from the sentence's start, or of the
+// sentence before one the contrast opens; a doubt for each input that holds one.
+std::vector<ValueDoubt> values_of_changed_case(const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (!opens_contrast(tokens[k])) continue;
+    const std::optional<std::size_t> change = change_said_in(tokens, k);
+    if (!change) continue;
+    std::size_t first = span_around(tokens, k, true).first;
+    std::size_t last = k;
+    if (first == k && k > 0) {
+      last = k - 1;
+      first = span_around(tokens, last > 0 ? last - 1 : 0, true).first;
+    }
+    const std::size_t said_last = span_around(tokens, k, false).second;
+    const std::string change_words = written_tokens(tokens, k, said_last);
+    doubt_numbers_in(reading, tokens, first, last,
+                     [&](const std::string& value, std::size_t, const std::optional<UnitReading>&) {
+                       return std::make_pair("the words '" + change_words + "' say the case of " + value +
+                                                 " is changed: write the value of the case asked",
+                                             value + " is of a case the question says is changed");
+                     },
+                     doubts);
+  }
+  return doubts;
+}
+
+// A road user other than the one asked about ("the car in front", "the
+// lead truck", "behind a car that ..."): where the words that say so start
+// and end, or none at `k`.
+std::optional<std::pair<std::size_t, std::size_t>> other_road_user_at(const TokenList& tokens, std::size_t k) {
+  static const StringSet kUsers{"car",   "vehicle", "truck",    "lorry",  "bus",     "van",    "train",
+                                "tram",  "driver",  "motorist", "cyclist", "motorcycle", "coach", "cars",
+                                "vehicles", "trucks"};
+  static const StringSet kBefore{"lead", "leading", "preceding", "front", "other"};
+  static const StringSet kBehind{"behind", "following", "tailing", "tailgating"};
+  static const StringSet kArticles{"a", "an", "the", "that", "this"};
+  if (word_in(tokens, k, StringSet{"leader"})) return std::make_pair(k, k + 1);
+  if (!word_in(tokens, k, kUsers)) return std::nullopt;
+  if (k > 0 && word_in(tokens, k - 1, kBefore)) return std::make_pair(k - 1, k + 1);
+  if (word_in(tokens, k + 1, StringSet{"ahead"})) return std::make_pair(k, k + 2);
+  if (word_in(tokens, k + 1, StringSet{"in"}) && word_in(tokens, k + 2, StringSet{"front"})) return std::make_pair(k, k + 3);
+  // "behind a loaded truck": the user the driver follows, past an article and a word or two.
+  constexpr std::size_t kMostWordsBetween = 3;
+  for (std::size_t j = k; j > 0 && k - j < kMostWordsBetween && tokens[j - 1].kind == TokenKind::Word; --j) {
+    if (word_in(tokens, j - 1, kBehind) && word_in(tokens, j, kArticles)) return std::make_pair(j - 1, k + 1);
+  }
+  return std::nullopt;
+}
+
+// Whether the input is said of another road user than the one asked ("the
+// deceleration of the leader").
+bool input_of_other_user(const pack::InputSpec& input) {
+  static const StringSet kOther{"lead", "leader", "leading", "ahead", "preceding"};
+  for (const std::string& word : content_words(input.meaning)) {
+    if (kOther.count(word) != 0) return true;
+  }
+  return false;
+}
+
+// "the car in front slammed on its brakes at 7 m/s2", "behind a car that
+// can brake at 8 m/s2": a value said after words of another road user in
+// their clause, before "and", "but" or the asker's own words, is that
+// user's, and fills no input of a capability that has none said of it.
+std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                    const Reading& reading, const TokenList& tokens) {
+  static const StringSet kEndsSaid{"and", "but", "while", "whereas", "i", "my", "me", "we", "our", "mine"};
+  std::vector<ValueDoubt> doubts;
+  // A capability with inputs of the other user reads whose each value is.
+  if (std::any_of(procedure.inputs.begin(), procedure.inputs.end(), input_of_other_user)) return doubts;
+  // A distance there is the one between the two; a speed the one both keep while one follows the other.
+  std::vector<units::Dimension> shared;
+  for (const char* kind : {"length", "speed"}) {
+    if (const std::optional<units::Dimension> dim = dimension_of(pack, kind)) shared.push_back(*dim);
+  }
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const auto user = other_road_user_at(tokens, k);
+    if (!user) continue;
+    std::size_t last = user->second;
+    const std::size_t clause_last = span_around(tokens, k, false).second;
+    while (last < clause_last && !word_in(tokens, last, kEndsSaid)) ++last;
+    const std::string words = written_tokens(tokens, user->first, user->second);
+    std::vector<ValueDoubt> found;
+    doubt_numbers_in(reading, tokens, user->second, last,
+                     [&](const std::string& value, std::size_t, const std::optional<UnitReading>&) {
+                       return std::make_pair("the words '" + words + "' say " + value +
+                                                 " is of another road user than the one asked: write the value of "
+                                                 "the one asked",
+                                             value + " is of another road user");
+                     },
+                     found);
+    for (ValueDoubt& doubt : found) {
+      const pack::InputSpec* input = input_of_symbol(procedure, doubt.symbol);
+      if (input == nullptr || input_of_other_user(*input)) continue;
+      const std::optional<units::Dimension> dim = dimension_of(pack, input->kind);
+      if (dim && std::any_of(shared.begin(), shared.end(), [&](const units::Dimension& d) { return units::dimension_eq(*dim, d); })) {
+        continue;
+      }
+      const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });
+      if (!said) doubts.push_back(std::move(doubt));
+    }
+    k = user->second - 1;
+  }
+  return doubts;
+}
+
 }  // namespace
 
 std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, const TokenList& tokens) {
@@ -2844,6 +3178,8 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   for (ValueDoubt& doubt : counts_replaced_by_supposition(reading, tokens)) {
     doubts.push_back(std::move(doubt));
   }
+  for (ValueDoubt& doubt : values_of_changed_case(reading, tokens)) doubts.push_back(std::move(doubt));
+  for (ValueDoubt& doubt : values_of_another_road_user(pack, *procedure, reading, tokens)) doubts.push_back(std::move(doubt));
   for (const ValueDoubt& doubt : doubts) doubt_value(reading, doubt);
   if (!reading.complete()) return;
   if (std::optional<std::string> doubt = asked_words_name_no_result(pack, *procedure, reading, tokens)) {
@@ -2853,6 +3189,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     reading.doubts.push_back(std::move(*doubt));
   }
   if (std::optional<std::string> doubt = asked_qualifier_names_another_result(pack, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = asked_word_contrasts_result(pack, *procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }

@@ -142,6 +142,12 @@ std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, c
 std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack& pack, const Reading& reading,
                                                                 const TokenList& tokens);
 
+// A doubt when the words that ask hold a word that the model sets against a
+// word of the chosen result's name, and not that word ("how far off the
+// tangent" answered with the distance along it; "pitch" against "yaw").
+std::optional<std::string> asked_word_contrasts_result(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                       const Reading& reading, const TokenList& tokens);
+
 // The last check before any answer is given, whichever way the reading was
 // made: a value filled into an input whose own words, before or after it,
 // name another input or an output of the capability or of one it was
