@@ -35,7 +35,7 @@ constexpr std::string_view kVerbs[] = {
     "provide",    "pull",      "push",      "put",       "queue",     "raise",     "reach",     "read",
     "receive",    "record",    "reduce",    "release",   "remain",    "report",    "require",   "rest",
     "return",     "ride",      "rise",      "roll",      "rotate",    "run",       "save",      "say",
-    "see",        "seem",      "sell",      "send",      "serve",     "service",   "set",       "settle",
+    "score",      "see",        "seem",      "sell",      "send",      "serve",     "service",   "set",       "settle",
     "share",      "shift",     "show",      "shut",      "sit",       "skid",      "slide",     "slip",
     "slow",       "speed",     "spend",     "spin",      "split",     "stand",     "start",     "stay",
     "steer",      "stop",      "store",     "suggest",   "supply",    "support",   "take",      "tell",

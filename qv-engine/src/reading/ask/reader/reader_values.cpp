@@ -1396,83 +1396,153 @@ bool is_item_label(const Token& token, const StringSet& input_words) {
   return input_words.count(normalize_word(token.lower)) == 0;
 }
 
-// The label a value is given after it, and the token after the label: "-0.7
-// for car", "-0.7 as the car's utility", "-1.2 as the bus's"; the words after
-// the label may only name an input, and the label's clause ends there.
-std::optional<std::pair<std::string, std::size_t>> label_after(const TokenList& tokens, std::size_t value,
-                                                                const StringSet& input_words) {
-  std::size_t k = value + 1;
-  // "0.5 (car)": the label alone in brackets.
-  if (k + 2 < tokens.size() && tokens[k].text == "(" && tokens[k + 2].text == ")" &&
-      is_item_label(tokens[k + 1], input_words)) {
-    const std::size_t after = k + 3;
-    const bool ends = after == tokens.size() || tokens[after].text == "," || tokens[after].text == ";" ||
-                      is_list_and(tokens[after]) || is_end_mark(tokens[after]);
-    if (!ends) return std::nullopt;
-    return std::make_pair(tokens[k + 1].lower, after);
-  }
-  if (k >= tokens.size() || (tokens[k].lower != "for" && tokens[k].lower != "as")) return std::nullopt;
-  if (++k < tokens.size() && tokens[k].lower == "the") ++k;
-  if (k >= tokens.size()) return std::nullopt;
-  Token label = tokens[k];
+// The label a token gives, its possessive dropped ("car's" of "the car's
+// utility"); none where it labels no item.
+std::optional<std::string> item_label_at(const Token& token, const StringSet& input_words) {
+  Token label = token;
   for (const char* possessive : {"'s", "'"}) {
     if (label.lower.ends_with(possessive)) label.lower.resize(label.lower.size() - std::string_view(possessive).size());
   }
   if (!is_item_label(label, input_words)) return std::nullopt;
+  return label.lower;
+}
+
+// A value the run may take: a number no step took, written without a unit;
+// the last of a run may carry the run's unit ("car 3.0, bus 1.5 EUR").
+bool bare_entry(const TokenList& tokens, const std::vector<bool>& used, std::size_t k) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Number && !used[k] && !tokens[k].unreadable;
+}
+
+// A value named by the item it is of, and the token after the entry.
+struct LabelledEntry {
+  std::string label;
+  std::size_t first = 0;  // the label's token where it stands before the value, else the value's
+  std::size_t value = 0;
+  std::size_t end = 0;
+  StringSet names;  // the input names between the label and the value ("utility" of "car utility -0.5")
+};
+
+// The label a value is given after it: "-0.7 for car", "-0.7 as the car's
+// utility", "-1.2 as the bus's", "-0.6 for drive alone", "0.5 (car)"; the
+// words after the label may only name an input, and the label's clause ends there.
+std::optional<LabelledEntry> entry_labelled_after(const TokenList& tokens, std::size_t value,
+                                                  const StringSet& input_words) {
+  const auto ends_at = [&](std::size_t after) {
+    return after == tokens.size() || tokens[after].text == "," || tokens[after].text == ";" ||
+           is_list_and(tokens[after]) || is_end_mark(tokens[after]);
+  };
+  std::size_t k = value + 1;
+  if (k + 2 < tokens.size() && tokens[k].text == "(" && tokens[k + 2].text == ")") {
+    const std::optional<std::string> label = item_label_at(tokens[k + 1], input_words);
+    if (!label || !ends_at(k + 3)) return std::nullopt;
+    return LabelledEntry{*label, value, value, k + 3, {}};
+  }
+  if (k >= tokens.size() || (tokens[k].lower != "for" && tokens[k].lower != "as")) return std::nullopt;
+  if (++k < tokens.size() && tokens[k].lower == "the") ++k;
+  if (k >= tokens.size()) return std::nullopt;
+  const std::optional<std::string> label = item_label_at(tokens[k], input_words);
+  if (!label) return std::nullopt;
+  // "drive alone", "light rail": an item of two words.
+  if (k + 1 < tokens.size() && item_label_at(tokens[k + 1], input_words)) ++k;
   while (++k < tokens.size() && tokens[k].kind == TokenKind::Word &&
          input_words.count(normalize_word(tokens[k].lower)) != 0) {
   }
-  const bool ends = k == tokens.size() || tokens[k].text == "," || tokens[k].text == ";" || tokens[k].lower == "and" ||
-                    is_end_mark(tokens[k]);
-  if (!ends) return std::nullopt;
-  return std::make_pair(label.lower, k);
+  if (!ends_at(k)) return std::nullopt;
+  return LabelledEntry{*label, value, value, k, {}};
 }
 
-// "-0.7 for car, -1.2 for bus and -1.5 for rail": values each before its
-// label, as labelled_run reads them after theirs; two or more.
-std::vector<std::size_t> run_labelled_after(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
-                                            const StringSet& input_words) {
-  std::vector<std::size_t> run;
-  StringSet labels;
-  for (std::size_t value = i; run.size() < kLongestRun;) {
-    if (value >= tokens.size() || tokens[value].kind != TokenKind::Number || used[value] ||
-        read_stated_unit(tokens, value)) {
-      break;
-    }
-    const auto label = label_after(tokens, value, input_words);
-    if (!label || string_set_insert(labels, label->first)) break;
-    run.push_back(value);
-    std::size_t k = label->second;
-    if (k < tokens.size() && tokens[k].text == ",") ++k;
-    if (k < tokens.size() && tokens[k].lower == "and") ++k;
-    value = k;
-  }
-  if (run.size() < 2) run.clear();
-  return run;
+// Words that join an item's label to its value: "driving at -0.6", "car has
+// a utility of 0.2", "walking scores -1.5", "car = -1.1", "car ≈ -0.9"; an
+// input's own names stand among them ("bus utility -0.3", "car V -0.5").
+bool joins_label_to_value(const Token& token, const StringSet& input_words) {
+  static const StringSet kJoining{"at", "is", "are", "was", "of", "has", "have", "had", "a", "an",
+                                  "=", ":", "score", "scores", "scored", "gets"};
+  return kJoining.count(token.lower) != 0 || is_approximation(token) ||
+         (token.kind == TokenKind::Word && input_words.count(normalize_word(token.lower)) != 0);
 }
 
-// "utilities car -0.5, bus -1.3, bike -2.1": values each after its label,
-// the labels naming no input, the values without units; two or more.
-std::vector<std::size_t> labelled_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
-                                      const StringSet& input_words) {
-  std::vector<std::size_t> run;
-  if (i == 0 || !is_item_label(tokens[i - 1], input_words) || read_stated_unit(tokens, i)) return run;
-  run.push_back(i);
-  StringSet labels{tokens[i - 1].lower};
-  while (run.size() < kLongestRun) {
-    std::size_t k = run.back() + 1;
-    if (k < tokens.size() && tokens[k].text == ",") ++k;
-    if (k < tokens.size() && tokens[k].lower == "and") ++k;
-    if (k == run.back() + 1 || k + 1 >= tokens.size()) break;
-    const std::size_t value = k + 1;
-    if (!is_item_label(tokens[k], input_words) || tokens[value].kind != TokenKind::Number || used[value] ||
-        read_stated_unit(tokens, value) || string_set_insert(labels, tokens[k].lower)) {
+// The label a value is given before it, from k: "car -1.2", "the bus at
+// -1.1", "car has a utility of 0.2", "car (V = -0.5)".
+std::optional<LabelledEntry> entry_labelled_before(const TokenList& tokens, const std::vector<bool>& used,
+                                                   std::size_t k, const StringSet& input_words) {
+  constexpr std::size_t kMostJoiningWords = 4;
+  if (k < tokens.size() && tokens[k].lower == "the") ++k;
+  if (k >= tokens.size()) return std::nullopt;
+  const std::optional<std::string> label = item_label_at(tokens[k], input_words);
+  if (!label) return std::nullopt;
+  const std::size_t first = k;
+  const bool bracket = ++k < tokens.size() && tokens[k].text == "(";
+  if (bracket) ++k;
+  StringSet names;
+  for (std::size_t joined = 0; k < tokens.size() && tokens[k].kind != TokenKind::Number; ++k) {
+    if (++joined > kMostJoiningWords || !joins_label_to_value(tokens[k], input_words)) return std::nullopt;
+    if (input_words.count(normalize_word(tokens[k].lower)) != 0) names.insert(normalize_word(tokens[k].lower));
+  }
+  if (!bare_entry(tokens, used, k)) return std::nullopt;
+  const std::size_t value = k++;
+  if (bracket) {
+    if (k >= tokens.size() || tokens[k].text != ")") return std::nullopt;
+    ++k;
+  }
+  return LabelledEntry{*label, first, value, k, std::move(names)};
+}
+
+// The entry whose value is at i, its label before it within a few words.
+std::optional<LabelledEntry> entry_ending_at(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
+                                             const StringSet& input_words) {
+  constexpr std::size_t kFarthestLabel = 6;
+  for (std::size_t k = i; k-- > 0 && i - k <= kFarthestLabel;) {
+    if (tokens[k].kind != TokenKind::Word && tokens[k].text != "(" && !joins_label_to_value(tokens[k], input_words)) {
       break;
     }
-    run.push_back(value);
+    const std::optional<LabelledEntry> entry = entry_labelled_before(tokens, used, k, input_words);
+    if (entry && entry->value == i) return entry;
   }
-  if (run.size() < 2) run.clear();
-  return run;
+  return std::nullopt;
+}
+
+// Values each named by the item they are of, in the order written, with the
+// label before each ("utilities car -1.2 bus -0.8 rail -1.9", "scores driving
+// at -0.6, the bus at -1.1 and cycling at -1.5") or after each ("-0.7 for car,
+// -1.2 for bus"): two or more, each label once, the values without units but
+// for the run's unit after the last. The first token of the run and its
+// values; none where fewer than two are so named.
+struct LabelledRun {
+  std::size_t first = 0;
+  std::vector<std::size_t> values;
+};
+
+LabelledRun item_labelled_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
+                              const StringSet& input_words) {
+  const auto next_entry = [&](std::size_t k, bool before) {
+    if (k < tokens.size() && (tokens[k].text == "," || tokens[k].text == ";" || is_spaced_slash(tokens, k))) ++k;
+    if (k < tokens.size() && is_list_and(tokens[k])) ++k;
+    return before ? entry_labelled_before(tokens, used, k, input_words)
+                  : (bare_entry(tokens, used, k) ? entry_labelled_after(tokens, k, input_words) : std::nullopt);
+  };
+  for (const bool before : {true, false}) {
+    if (!bare_entry(tokens, used, i) || read_stated_unit(tokens, i)) break;
+    std::optional<LabelledEntry> entry = before ? entry_ending_at(tokens, used, i, input_words)
+                                                : entry_labelled_after(tokens, i, input_words);
+    if (!entry) continue;
+    LabelledRun run;
+    run.first = entry->first;
+    StringSet labels;
+    // "car -0.5, bus -1.2, rail -0.9; travel costs 4, 2 and 3": an entry
+    // named by an input the first did not name opens another list.
+    const StringSet names = entry->names;
+    const auto named_alike = [&](const LabelledEntry& next) {
+      return std::all_of(next.names.begin(), next.names.end(), [&](const std::string& w) { return names.count(w) != 0; });
+    };
+    while (entry && run.values.size() < kLongestRun && named_alike(*entry) &&
+           !string_set_insert(labels, entry->label)) {
+      run.values.push_back(entry->value);
+      if (read_stated_unit(tokens, entry->value)) break;
+      entry = next_entry(entry->end, before);
+    }
+    if (run.values.size() >= 2) return run;
+  }
+  return LabelledRun{i, {}};
 }
 
 // The words a list input is named by: its symbol, the head of its meaning
@@ -1742,9 +1812,9 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       continue;
     }
     if (token.kind == TokenKind::Number && !state.used_tokens[i] && has_list_input) {
-      std::vector<std::size_t> run = labelled_run(tokens, state.used_tokens, i, input_words);
-      const std::size_t first = run.empty() ? i : i - 1;
-      if (run.empty()) run = run_labelled_after(tokens, state.used_tokens, i, input_words);
+      LabelledRun named = item_labelled_run(tokens, state.used_tokens, i, input_words);
+      std::vector<std::size_t> run = std::move(named.values);
+      const std::size_t first = named.first;
       const bool labelled = !run.empty();
       if (!labelled) run = number_run(tokens, state.used_tokens, i);
       if (run.size() == 1) run = unit_run(tokens, state.used_tokens, i);

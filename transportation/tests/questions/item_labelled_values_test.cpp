@@ -1,0 +1,62 @@
+// Values named each by the item they are of (a mode, an alternative, a
+// state) gather into the list input their shared name or their kind names,
+// in the order written, whether the label stands before the value or after
+// it and whatever plain words join them. Where the labels do not make one
+// list, the values are not gathered.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.h"
+
+namespace transport::question_tests {
+namespace {
+
+constexpr const char* kLogit = "transport_logit_mode_shares";
+constexpr const char* kElasticities = "transport_logit_elasticities";
+
+TEST(ItemLabelledValues, ValuesNamedByTheirItemGatherIntoOneList) {
+  const Solved cases[] = {
+      // No mark between the entries: each label opens the next.
+      {"mnl shares, utilities car -1.2 bus -0.8 rail -1.9", kLogit, R"({"V":[-1.2,-0.8,-1.9]})", "P"},
+      {"Logit mode shares, V car -1.1 bus -1.9 rail -1.5", kLogit, R"({"V":[-1.1,-1.9,-1.5]})", "P"},
+      // Plain words join a label to its value.
+      {"Logit mode shares: the car has a utility of 0.2, the bus -0.5 and cycling -0.9", kLogit,
+       R"({"V":[0.2,-0.5,-0.9]})", "P"},
+      {"Logit mode shares if the model scores driving at -0.6, the bus at -1.1 and cycling at -1.5", kLogit,
+       R"({"V":[-0.6,-1.1,-1.5]})", "P"},
+      {"Logit mode shares when walking scores -1.5, driving -0.5 and the bus -1.0", kLogit,
+       R"({"V":[-1.5,-0.5,-1]})", "P"},
+      {"Multinomial logit mode shares: utilities car = -1.1, bus = -1.9, bike = -2.4", kLogit,
+       R"({"V":[-1.1,-1.9,-2.4]})", "P"},
+      {"Logit mode shares: car utility 0.5, bus utility -0.3, bicycle utility -1.1", kLogit,
+       R"({"V":[0.5,-0.3,-1.1]})", "P"},
+      // A spaced slash parts the entries as a comma does; the value's name may sit in brackets with it.
+      {"logit mode shares, utilities: car -0.5 / bus -1.4 / walk -2.1", kLogit, R"({"V":[-0.5,-1.4,-2.1]})", "P"},
+      {"Logit mode shares for car (V = -0.5), bus (V = -1.0) and rail (V = -0.9)", kLogit,
+       R"({"V":[-0.5,-1,-0.9]})", "P"},
+      // Labels after the values, one of two words.
+      {"Logit mode shares with utilities of -0.6 for drive alone, -1.4 for carpool and -1.1 for transit", kLogit,
+       R"({"V":[-0.6,-1.4,-1.1]})", "P"},
+      // Two lists of the same items, each to the input its name names; the run's unit after its last value.
+      {"Direct elasticities: utilities car -0.8, bus -1.2; costs car 3.0, bus 1.5; cost coefficient -0.3", kElasticities,
+       R"({"V":[-0.8,-1.2],"x":[3,1.5],"beta":-0.3})", "direct"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ItemLabelledValues, LabelsThatMakeNoOneListAreNotGathered) {
+  const char* const questions[] = {
+      // The same item twice.
+      "Logit mode shares: utilities car -0.7, bus -1.2, car -1.5",
+      // One value named by an item, the others by none: perhaps not the whole list.
+      "Logit mode shares: car has a utility of -0.5, then -1.2 and -1.9",
+  };
+  for (const char* question : questions) {
+    const qv::JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
+  }
+}
+
+}  // namespace
+}  // namespace transport::question_tests
