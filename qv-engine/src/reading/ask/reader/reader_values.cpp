@@ -1510,6 +1510,7 @@ std::optional<LabelledEntry> entry_ending_at(const TokenList& tokens, const std:
 struct LabelledRun {
   std::size_t first = 0;
   std::vector<std::size_t> values;
+  std::vector<std::string> labels;  // in the order of the values
 };
 
 LabelledRun item_labelled_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
@@ -1537,12 +1538,89 @@ LabelledRun item_labelled_run(const TokenList& tokens, const std::vector<bool>& 
     while (entry && run.values.size() < kLongestRun && named_alike(*entry) &&
            !string_set_insert(labels, entry->label)) {
       run.values.push_back(entry->value);
+      run.labels.push_back(entry->label);
       if (read_stated_unit(tokens, entry->value)) break;
       entry = next_entry(entry->end, before);
     }
     if (run.values.size() >= 2) return run;
   }
-  return LabelledRun{i, {}};
+  return LabelledRun{i, {}, {}};
+}
+
+// A value an item is given after the list of every item's: a number a few
+// words after its label ("bus improves to -1.4", "the bus would be -1.1"),
+// or the value it had where the words keep it ("car unchanged", "car's stays
+// the same").
+struct ItemValueAfter {
+  bool kept = false;
+  std::size_t value = 0;    // the number's token where not kept
+  std::size_t mention = 0;  // the label's token
+};
+
+bool keeps_its_value(const Token& token) {
+  return token.lower == "unchanged" || token.lower == "same" || token.lower == "unaltered";
+}
+
+// The one value the item's mentions after `from` give it; none where none
+// gives one, where two give different ones, or where another item's label
+// stands between a mention and its value ("car and bus improve to -1.4").
+std::optional<ItemValueAfter> item_value_after(const TokenList& tokens, const std::vector<bool>& used,
+                                               std::size_t from, const std::string& label,
+                                               const std::vector<std::string>& labels, const StringSet& input_words) {
+  constexpr std::size_t kMostWordsBetween = 5;
+  std::optional<ItemValueAfter> found;
+  for (std::size_t t = from; t < tokens.size(); ++t) {
+    if (item_label_at(tokens[t], input_words) != label) continue;
+    std::optional<ItemValueAfter> said;
+    for (std::size_t k = t + 1; k < tokens.size() && k - t <= kMostWordsBetween + 1; ++k) {
+      if (keeps_its_value(tokens[k])) {
+        said = ItemValueAfter{true, 0, t};
+        break;
+      }
+      if (tokens[k].kind == TokenKind::Number) {
+        if (bare_entry(tokens, used, k) && !read_stated_unit(tokens, k)) said = ItemValueAfter{false, k, t};
+        break;
+      }
+      const std::optional<std::string> other = item_label_at(tokens[k], input_words);
+      if (tokens[k].kind != TokenKind::Word || (other && *other != label &&
+                                                std::find(labels.begin(), labels.end(), *other) != labels.end())) {
+        break;
+      }
+    }
+    if (!said) continue;
+    if (found && (found->kept != said->kept ||
+                  (!said->kept && tokens[found->value].number != tokens[said->value].number))) {
+      return std::nullopt;
+    }
+    if (!found) found = said;
+  }
+  return found;
+}
+
+// "Before: car -0.4, bus -1.3. After: bus -0.9, car unchanged": values given
+// item by item after a labelled list of every item, each item once, are the
+// list of the state after, in the order of the items' list; an item kept
+// takes its value from it. None unless every item is given and one changes.
+std::optional<FoundList> items_given_again(const TokenList& tokens, std::vector<bool>& used, const FoundList& items,
+                                           const std::vector<std::string>& labels, const StringSet& input_words) {
+  std::vector<ItemValueAfter> given;
+  bool changed = false;
+  for (const std::string& label : labels) {
+    const std::optional<ItemValueAfter> value = item_value_after(tokens, used, items.last + 1, label, labels, input_words);
+    if (!value) return std::nullopt;
+    changed |= !value->kept;
+    given.push_back(*value);
+  }
+  if (!changed) return std::nullopt;
+  FoundList after{tokens.size(), 0, {}, {}};
+  for (std::size_t n = 0; n < given.size(); ++n) {
+    const ItemValueAfter& value = given[n];
+    after.values.push_back(value.kept ? items.values[n] : JsonValue::from_double(tokens[value.value].number));
+    after.first = std::min(after.first, value.mention);
+    after.last = std::max(after.last, value.kept ? value.mention : value.value);
+    if (!value.kept) used[value.value] = true;
+  }
+  return after;
 }
 
 // The words a list input is named by: its symbol, the head of its meaning
@@ -1782,6 +1860,8 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
     pairs += is_written_point(tokens, i);
   }
+  // The found lists labelled item by item, with their labels.
+  std::vector<std::pair<std::size_t, std::vector<std::string>>> labelled_lists;
   const std::vector<std::size_t> pairs_alike = parallel_pairs(ctx.procedure, tokens, state.used_tokens);
   const auto is_pair_alike = [&](const std::vector<std::size_t>& run) {
     return run.size() == 2 && std::find(pairs_alike.begin(), pairs_alike.end(), run.front()) != pairs_alike.end();
@@ -1815,6 +1895,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       LabelledRun named = item_labelled_run(tokens, state.used_tokens, i, input_words);
       std::vector<std::size_t> run = std::move(named.values);
       const std::size_t first = named.first;
+      if (!run.empty()) labelled_lists.emplace_back(state.found_lists.size(), std::move(named.labels));
       const bool labelled = !run.empty();
       if (!labelled) run = number_run(tokens, state.used_tokens, i);
       if (run.size() == 1) run = unit_run(tokens, state.used_tokens, i);
@@ -1836,6 +1917,20 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       }
     }
     ++i;
+  }
+  // "Before: car -0.4, bus -1.3. After: bus -0.9, car unchanged": the state
+  // after a change, given item by item, where the capability takes both.
+  if (!from_to_taken) return;
+  std::vector<FoundList> given_again;
+  for (const auto& [index, labels] : labelled_lists) {
+    std::optional<FoundList> after =
+        items_given_again(tokens, state.used_tokens, state.found_lists[index], labels, input_words);
+    if (after) given_again.push_back(std::move(*after));
+  }
+  for (FoundList& after : given_again) {
+    const auto later = std::find_if(state.found_lists.begin(), state.found_lists.end(),
+                                    [&](const FoundList& found) { return found.first > after.first; });
+    state.found_lists.insert(later, std::move(after));
   }
 }
 
@@ -2720,6 +2815,13 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     } else if (stated[r].percent && lower_text(input.meaning).find("percent") != std::string::npos) {
       value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
     } else if (stated[r].scale != 1.0) {
+      // "-0.02 per cent" of a value per money unit may be per cent coin as well as a percentage.
+      if (words_at(tokens, numbers[r] + 1, {"per", "cent"}) && lower_text(input.meaning).find("money") != std::string::npos) {
+        doubt_value(reading, ValueDoubt{input.symbol,
+                                        "'" + number.text + " per cent' may be a percentage or a value per cent of money: write " +
+                                            input.symbol + " with '%' or per money unit",
+                                        {}});
+      }
       value = raw_float(x * stated[r].scale);
     } else if (input.type == "integer") {
       value = raw_int(truncated_int(x));
