@@ -61,7 +61,7 @@ constexpr std::string_view kJoiningWords[] = {
     "but",        "yet",       "while",     "whilst",    "whereas",   "although",  "though",    "because",
     "since",      "unless",    "once",      "until",     "hence",     "thus",      "therefore", "however",
     "instead",    "otherwise", "again",     "still",     "normally",  "usually",   "typically", "currently",
-    "initially",  "finally",   "now",       "already",   "always",    "often",     "later",     "earlier",
+    "initially",  "finally",   "now",       "today",     "afterwards", "afterward", "already",   "always",    "often",     "later",     "earlier",
     "first",      "next",      "last",      "together",  "even",      "both",      "either",    "neither",
 };
 

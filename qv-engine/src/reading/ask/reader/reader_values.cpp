@@ -281,10 +281,10 @@ bool descends_in_clause(const TokenList& tokens, std::size_t p) {
 // 15 veh/km", "discharge at 1800 veh/h and 60 veh/km": the second value is
 // written as the state of the first, so the words that name the first
 // ("upstream", "arrivals") name it too. "and" joins only when nothing else
-// stands between the two.
+// stands between the two, and so does a comma ("upstream 1500 veh/h, 25 veh/km").
 bool joins_as_state(const TokenList& tokens, std::size_t first_end, std::size_t second) {
   constexpr std::size_t kMostJoiningWords = 5;
-  if (second == first_end + 2 && tokens[first_end + 1].lower == "and") return true;
+  if (second == first_end + 2 && (tokens[first_end + 1].lower == "and" || tokens[first_end + 1].text == ",")) return true;
   if (second <= first_end + 1 || second - first_end - 1 > kMostJoiningWords) return false;
   bool joined = false;
   for (std::size_t k = first_end + 1; k < second; ++k) {
@@ -1827,6 +1827,38 @@ std::optional<std::size_t> written_rows_at(const TokenList& tokens, const std::v
 
 }  // namespace
 
+namespace {
+
+// "today the utilities are -0.6 and -1.8; afterwards they are -0.6 and
+// -1.2": a word of a state between a list and the value or sentence before it
+// says whether the list is of the state before a change or after it; none
+// where a state word also follows the list before the next value, as it may
+// be that word's ("-0.6 and -1.8 before the change and -0.6 and -1.2 after").
+std::optional<bool> state_word_in(const TokenList& tokens, std::size_t k) {
+  static const StringSet kBefore{"before", "today", "currently", "existing", "base"};
+  static const StringSet kAfter{"after", "afterwards", "afterward", "future"};
+  if (kBefore.count(tokens[k].lower) != 0) return true;
+  if (kAfter.count(tokens[k].lower) != 0) return false;
+  return std::nullopt;
+}
+
+// A comma ends it too: "after the change, V0 [...]" may name the list after it otherwise.
+bool ends_state_clause(const Token& token) {
+  return is_sentence_end(token) || token.text == "," || token.kind == TokenKind::Number ||
+         token.kind == TokenKind::List;
+}
+
+// "afterwards -1.0 and -1.1", "V before -0.5, -1.1": a word of a state in
+// the clause before a value, back to the value or sentence before it.
+bool state_named_before(const TokenList& tokens, std::size_t p) {
+  for (std::size_t k = p; k-- > 0 && !ends_state_clause(tokens[k]);) {
+    if (state_word_in(tokens, k)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   bool has_list_input = false;
@@ -1898,14 +1930,18 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (!run.empty()) labelled_lists.emplace_back(state.found_lists.size(), std::move(named.labels));
       const bool labelled = !run.empty();
       if (!labelled) run = number_run(tokens, state.used_tokens, i);
+      // "afterwards -1.0 and -1.1": two values of a state before or after a
+      // change are a list where the capability takes both states.
+      const bool of_state = from_to_taken && !labelled && state_named_before(tokens, i);
       if (run.size() == 1) run = unit_run(tokens, state.used_tokens, i);
       // "productions 600 and 400, attractions ...": the run stops before the comma.
       if (run.size() == 1 && i + 2 < tokens.size() && is_list_and(tokens[i + 1]) &&
           tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2]) {
         const std::vector<std::size_t> pair{i, i + 2};
-        if (pair_names_list(ctx.procedure, tokens, pair) || is_pair_alike(pair)) run = pair;
+        if (pair_names_list(ctx.procedure, tokens, pair) || is_pair_alike(pair) || of_state) run = pair;
       }
-      if (labelled || run.size() >= kShortestRun || is_pair_alike(run) || pair_names_list(ctx.procedure, tokens, run)) {
+      if (labelled || run.size() >= kShortestRun || is_pair_alike(run) || pair_names_list(ctx.procedure, tokens, run) ||
+          (of_state && run.size() == 2)) {
         JsonArray values;
         for (std::size_t k : run) {
           values.push_back(JsonValue::from_double(tokens[k].number));
@@ -2023,25 +2059,6 @@ void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, s
   } else if (kReaching.count(before) != 0) {
     for (const char* word : {"final", "reduced"}) context.push_back(ContextWord{word, kChangeWeight});
   }
-}
-
-// "today the utilities are -0.6 and -1.8; afterwards they are -0.6 and
-// -1.2": a word of a state between a list and the value or sentence before it
-// says whether the list is of the state before a change or after it; none
-// where a state word also follows the list before the next value, as it may
-// be that word's ("-0.6 and -1.8 before the change and -0.6 and -1.2 after").
-std::optional<bool> state_word_in(const TokenList& tokens, std::size_t k) {
-  static const StringSet kBefore{"before", "today", "currently", "existing", "base"};
-  static const StringSet kAfter{"after", "afterwards", "afterward", "future"};
-  if (kBefore.count(tokens[k].lower) != 0) return true;
-  if (kAfter.count(tokens[k].lower) != 0) return false;
-  return std::nullopt;
-}
-
-// A comma ends it too: "after the change, V0 [...]" may name the list after it otherwise.
-bool ends_state_clause(const Token& token) {
-  return is_sentence_end(token) || token.text == "," || token.kind == TokenKind::Number ||
-         token.kind == TokenKind::List;
 }
 
 // "Arrival counts in six consecutive 15-min intervals are 120, 150, ...": an
