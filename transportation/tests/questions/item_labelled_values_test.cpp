@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kLogit = "transport_logit_mode_shares";
 constexpr const char* kElasticities = "transport_logit_elasticities";
+constexpr const char* kBenefit = "transport_logsum_user_benefit";
 
 TEST(ItemLabelledValues, ValuesNamedByTheirItemGatherIntoOneList) {
   const Solved cases[] = {
@@ -56,6 +57,53 @@ TEST(ItemLabelledValues, LabelsThatMakeNoOneListAreNotGathered) {
     const qv::JsonValue answer = ask(question);
     EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
   }
+}
+
+TEST(ItemLabelledValues, TheStateAfterAChangeFollowsTheItemsOfTheStateBefore) {
+  const Solved cases[] = {
+      // Given again item by item, in another order, one item kept.
+      {"User benefit per trip: utilities before car -0.4, bus -1.3. After the bus lane opens bus -0.9, car unchanged. "
+       "Cost coefficient -0.25 per euro.",
+       kBenefit, R"({"V0":[-0.4,-1.3],"V1":[-0.4,-0.9],"beta_cost":-0.25})", "dCS"},
+      {"Before a bus lane opens the utilities are -1.0 for car and -1.8 for bus; afterwards the bus utility rises to "
+       "-1.4 while car stays at -1.0. Cost coefficient -0.3. User benefit per trip?",
+       kBenefit, R"({"V0":[-1,-1.8],"V1":[-1,-1.4],"beta_cost":-0.3})", "dCS"},
+      // Two values after a word of the state are that state's list.
+      {"User benefit per trip: utilities before -1.0 (car) and -1.6 (bus), afterwards -1.0 and -1.2, cost coefficient "
+       "-0.4",
+       kBenefit, R"({"V0":[-1,-1.6],"V1":[-1,-1.2],"beta_cost":-0.4})", "dCS"},
+      {"user benefit per trip: V before -0.5, -1.1; after -0.5, -0.7; cost coefficient -0.4", kBenefit,
+       R"({"V0":[-0.5,-1.1],"V1":[-0.5,-0.7],"beta_cost":-0.4})", "dCS"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ItemLabelledValues, AStateNamedOnceNamesEachOfItsValues) {
+  const Solved cases[] = {
+      {"Shockwave speed? upstream 1500 veh/h, 25 veh/km; downstream 1700 veh/h, 45 veh/km", "transport_shockwave_speed",
+       R"({"q1":"1500 veh/h","k1":"25 veh/km","q2":"1700 veh/h","k2":"45 veh/km"})", "u"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ItemLabelledValues, AnOrderTheWordsDoNotGiveIsAskedBack) {
+  const char* const questions[] = {
+      // No list of the items gives their order: the kept value may go first or last.
+      "Logsum user benefit: bus utility goes from -2.0 to -1.6 while car stays at -1.5, cost coefficient -0.25",
+      // An item given twice after the change with two values.
+      "User benefit per trip: utilities before car -0.4, bus -1.3. After: bus -0.9, car unchanged, bus -1.0. Cost "
+      "coefficient -0.25",
+  };
+  for (const char* question : questions) {
+    const qv::JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
+  }
+  // A coefficient per money unit written "per cent" may be per cent of money: asked back, naming it.
+  const qv::JsonValue cent =
+      ask("User benefit per trip: utilities before car -0.5, bus -1.4; after car -0.5, bus -1.1. Cost coefficient "
+          "-0.02 per cent.");
+  EXPECT_NE(member(cent, "outcome"), "SOLVED") << member(cent, "inputs");
+  EXPECT_NE(member(cent, "message").find("per cent"), std::string::npos) << member(cent, "message");
 }
 
 }  // namespace
