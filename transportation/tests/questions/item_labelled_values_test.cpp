@@ -39,6 +39,12 @@ TEST(ItemLabelledValues, ValuesNamedByTheirItemGatherIntoOneList) {
       // Labels after the values, one of two words.
       {"Logit mode shares with utilities of -0.6 for drive alone, -1.4 for carpool and -1.1 for transit", kLogit,
        R"({"V":[-0.6,-1.4,-1.1]})", "P"},
+      // The item as the subscript of the input's symbol.
+      {"Multinomial logit mode shares with V_car = 0.4, V_bus = -0.3 and V_bike = -1.1", kLogit,
+       R"({"V":[0.4,-0.3,-1.1]})", "P"},
+      // Each entry with the one unit of the run.
+      {"Direct elasticities: V_car = 0.5, V_bus = -0.2; in-vehicle time car 20 min, bus 35 min, time coefficient -0.04",
+       kElasticities, R"({"V":[0.5,-0.2],"x":[20,35],"beta":-0.04})", "direct"},
       // Two lists of the same items, each to the input its name names; the run's unit after its last value.
       {"Direct elasticities: utilities car -0.8, bus -1.2; costs car 3.0, bus 1.5; cost coefficient -0.3", kElasticities,
        R"({"V":[-0.8,-1.2],"x":[3,1.5],"beta":-0.3})", "direct"},

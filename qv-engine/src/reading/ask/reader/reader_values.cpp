@@ -1400,6 +1400,11 @@ bool is_item_label(const Token& token, const StringSet& input_words) {
 // utility"); none where it labels no item.
 std::optional<std::string> item_label_at(const Token& token, const StringSet& input_words) {
   Token label = token;
+  // "V_car": an input's symbol with the item as its subscript.
+  if (const std::size_t bar = label.lower.find('_'); bar != std::string::npos && bar > 0 &&
+                                                     input_words.count(label.lower.substr(0, bar)) != 0) {
+    label.lower = label.lower.substr(bar + 1);
+  }
   for (const char* possessive : {"'s", "'"}) {
     if (label.lower.ends_with(possessive)) label.lower.resize(label.lower.size() - std::string_view(possessive).size());
   }
@@ -1521,11 +1526,18 @@ LabelledRun item_labelled_run(const TokenList& tokens, const std::vector<bool>& 
     return before ? entry_labelled_before(tokens, used, k, input_words)
                   : (bare_entry(tokens, used, k) ? entry_labelled_after(tokens, k, input_words) : std::nullopt);
   };
+  const auto unit_text = [&](std::size_t value) {
+    const std::optional<UnitReading> unit = read_stated_unit(tokens, value);
+    return unit ? std::optional<std::string>(unit->text) : std::nullopt;
+  };
+  if (!bare_entry(tokens, used, i)) return LabelledRun{i, {}, {}};
+  // "car 20 min, bus 35 min": entries each with one unit; a unit after the
+  // last of bare entries is the run's ("car 3.0, bus 1.5 EUR").
+  const std::optional<std::string> unit = unit_text(i);
   for (const bool before : {true, false}) {
-    if (!bare_entry(tokens, used, i) || read_stated_unit(tokens, i)) break;
     std::optional<LabelledEntry> entry = before ? entry_ending_at(tokens, used, i, input_words)
                                                 : entry_labelled_after(tokens, i, input_words);
-    if (!entry) continue;
+    if (!entry || (unit && !before)) continue;
     LabelledRun run;
     run.first = entry->first;
     StringSet labels;
@@ -1537,10 +1549,13 @@ LabelledRun item_labelled_run(const TokenList& tokens, const std::vector<bool>& 
     };
     while (entry && run.values.size() < kLongestRun && named_alike(*entry) &&
            !string_set_insert(labels, entry->label)) {
+      const std::optional<std::string> own_unit = unit_text(entry->value);
+      if (unit && own_unit != unit) break;
       run.values.push_back(entry->value);
       run.labels.push_back(entry->label);
-      if (read_stated_unit(tokens, entry->value)) break;
-      entry = next_entry(entry->end, before);
+      if (own_unit && !unit) break;
+      const std::size_t unit_tokens = own_unit ? read_stated_unit(tokens, entry->value)->used : 0;
+      entry = next_entry(std::max(entry->end, entry->value + 1 + unit_tokens), before);
     }
     if (run.values.size() >= 2) return run;
   }
