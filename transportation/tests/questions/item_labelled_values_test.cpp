@@ -16,6 +16,14 @@ constexpr const char* kLogit = "transport_logit_mode_shares";
 constexpr const char* kElasticities = "transport_logit_elasticities";
 constexpr const char* kBenefit = "transport_logsum_user_benefit";
 
+template <std::size_t N>
+void expect_not_solved(const char* const (&questions)[N]) {
+  for (const char* question : questions) {
+    const qv::JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
+  }
+}
+
 TEST(ItemLabelledValues, ValuesNamedByTheirItemGatherIntoOneList) {
   const Solved cases[] = {
       // No mark between the entries: each label opens the next.
@@ -59,10 +67,7 @@ TEST(ItemLabelledValues, LabelsThatMakeNoOneListAreNotGathered) {
       // One value named by an item, the others by none: perhaps not the whole list.
       "Logit mode shares: car has a utility of -0.5, then -1.2 and -1.9",
   };
-  for (const char* question : questions) {
-    const qv::JsonValue answer = ask(question);
-    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
-  }
+  expect_not_solved(questions);
 }
 
 TEST(ItemLabelledValues, TheStateAfterAChangeFollowsTheItemsOfTheStateBefore) {
@@ -100,10 +105,7 @@ TEST(ItemLabelledValues, AnOrderTheWordsDoNotGiveIsAskedBack) {
       "User benefit per trip: utilities before car -0.4, bus -1.3. After: bus -0.9, car unchanged, bus -1.0. Cost "
       "coefficient -0.25",
   };
-  for (const char* question : questions) {
-    const qv::JsonValue answer = ask(question);
-    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
-  }
+  expect_not_solved(questions);
   // A coefficient per money unit written "per cent" may be per cent of money: asked back, naming it.
   const qv::JsonValue cent =
       ask("User benefit per trip: utilities before car -0.5, bus -1.4; after car -0.5, bus -1.1. Cost coefficient "
