@@ -2848,11 +2848,11 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
     } else if (stated[r].scale != 1.0) {
       // "-0.02 per cent" of a value per money unit may be per cent coin as well as a percentage.
-      if (words_at(tokens, numbers[r] + 1, {"per", "cent"}) && lower_text(input.meaning).find("money") != std::string::npos) {
-        doubt_value(reading, ValueDoubt{input.symbol,
-                                        "'" + number.text + " per cent' may be a percentage or a value per cent of money: write " +
-                                            input.symbol + " with '%' or per money unit",
-                                        {}});
+      if (words_at(tokens, numbers[r] + 1, {"per", "cent"}) &&
+          lower_text(input.meaning).find("money") != std::string::npos) {
+        const std::string doubt = "'" + number.text + " per cent' may be a percentage or a value per cent of money: write " +
+                                  input.symbol + " as a percentage or per money unit";
+        doubt_value(reading, ValueDoubt{input.symbol, doubt, {}});
       }
       value = raw_float(x * stated[r].scale);
     } else if (input.type == "integer") {
