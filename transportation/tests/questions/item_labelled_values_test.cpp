@@ -50,9 +50,6 @@ TEST(ItemLabelledValues, ValuesNamedByTheirItemGatherIntoOneList) {
       // The item as the subscript of the input's symbol.
       {"Multinomial logit mode shares with V_car = 0.4, V_bus = -0.3 and V_bike = -1.1", kLogit,
        R"({"V":[0.4,-0.3,-1.1]})", "P"},
-      // Each entry with the one unit of the run.
-      {"Direct elasticities: V_car = 0.5, V_bus = -0.2; in-vehicle time car 20 min, bus 35 min, time coefficient -0.04",
-       kElasticities, R"({"V":[0.5,-0.2],"x":[20,35],"beta":-0.04})", "direct"},
       // Two lists of the same items, each to the input its name names; the run's unit after its last value.
       {"Direct elasticities: utilities car -0.8, bus -1.2; costs car 3.0, bus 1.5; cost coefficient -0.3", kElasticities,
        R"({"V":[-0.8,-1.2],"x":[3,1.5],"beta":-0.3})", "direct"},
@@ -66,6 +63,8 @@ TEST(ItemLabelledValues, LabelsThatMakeNoOneListAreNotGathered) {
       "Logit mode shares: utilities car -0.7, bus -1.2, car -1.5",
       // One value named by an item, the others by none: perhaps not the whole list.
       "Logit mode shares: car has a utility of -0.5, then -1.2 and -1.9",
+      // Times named by their modes are no utilities.
+      "Car takes 20 min, bus 30 min. What share will go by bus?",
   };
   expect_not_solved(questions);
 }

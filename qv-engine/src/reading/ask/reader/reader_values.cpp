@@ -1526,18 +1526,12 @@ LabelledRun item_labelled_run(const TokenList& tokens, const std::vector<bool>& 
     return before ? entry_labelled_before(tokens, used, k, input_words)
                   : (bare_entry(tokens, used, k) ? entry_labelled_after(tokens, k, input_words) : std::nullopt);
   };
-  const auto unit_text = [&](std::size_t value) {
-    const std::optional<UnitReading> unit = read_stated_unit(tokens, value);
-    return unit ? std::optional<std::string>(unit->text) : std::nullopt;
-  };
-  if (!bare_entry(tokens, used, i)) return LabelledRun{i, {}, {}};
-  // "car 20 min, bus 35 min": entries each with one unit; a unit after the
-  // last of bare entries is the run's ("car 3.0, bus 1.5 EUR").
-  const std::optional<std::string> unit = unit_text(i);
+  // "car 20 min, bus 30 min" may be times of no list the capability takes: only bare values gather.
+  if (!bare_entry(tokens, used, i) || read_stated_unit(tokens, i)) return LabelledRun{i, {}, {}};
   for (const bool before : {true, false}) {
     std::optional<LabelledEntry> entry = before ? entry_ending_at(tokens, used, i, input_words)
                                                 : entry_labelled_after(tokens, i, input_words);
-    if (!entry || (unit && !before)) continue;
+    if (!entry) continue;
     LabelledRun run;
     run.first = entry->first;
     StringSet labels;
@@ -1549,13 +1543,11 @@ LabelledRun item_labelled_run(const TokenList& tokens, const std::vector<bool>& 
     };
     while (entry && run.values.size() < kLongestRun && named_alike(*entry) &&
            !string_set_insert(labels, entry->label)) {
-      const std::optional<std::string> own_unit = unit_text(entry->value);
-      if (unit && own_unit != unit) break;
       run.values.push_back(entry->value);
       run.labels.push_back(entry->label);
-      if (own_unit && !unit) break;
-      const std::size_t unit_tokens = own_unit ? read_stated_unit(tokens, entry->value)->used : 0;
-      entry = next_entry(std::max(entry->end, entry->value + 1 + unit_tokens), before);
+      // The run's unit after its last value ("car 3.0, bus 1.5 EUR").
+      if (read_stated_unit(tokens, entry->value)) break;
+      entry = next_entry(entry->end, before);
     }
     if (run.values.size() >= 2) return run;
   }
