@@ -37,7 +37,7 @@ constexpr std::string_view kVerbs[] = {
     "provide",    "pull",      "push",      "put",       "queue",     "raise",     "reach",     "read",
     "receive",    "record",    "reduce",    "release",   "remain",    "report",    "require",   "rest",
     "return",     "ride",      "rise",      "roll",      "rotate",    "run",       "save",      "say",
-    "see",        "seem",      "sell",      "send",      "serve",     "service",   "set",       "settle",
+    "score",      "see",        "seem",      "sell",      "send",      "serve",     "service",   "set",       "settle",
     "share",      "shift",     "show",      "shut",      "sit",       "skid",      "slide",     "slip",
     "slow",       "speed",     "spend",     "spin",      "split",     "stand",     "start",     "stay",
     "steer",      "stop",      "store",     "suggest",   "supply",    "support",   "take",      "tell",
@@ -63,7 +63,7 @@ constexpr std::string_view kJoiningWords[] = {
     "but",        "yet",       "while",     "whilst",    "whereas",   "although",  "though",    "because",
     "since",      "unless",    "once",      "until",     "hence",     "thus",      "therefore", "however",
     "instead",    "otherwise", "again",     "still",     "normally",  "usually",   "typically", "currently",
-    "initially",  "finally",   "now",       "already",   "always",    "often",     "later",     "earlier",
+    "initially",  "finally",   "now",       "today",     "afterwards", "afterward", "already",   "always",    "often",     "later",     "earlier",
     "first",      "next",      "last",      "together",  "even",      "both",      "either",    "neither",
 };
 

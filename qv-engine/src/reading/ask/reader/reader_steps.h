@@ -93,7 +93,7 @@ void read_level_grade(const ReaderContext& ctx, ReaderState& state, Reading& rea
 // networks, which may hold any value.
 void set_aside_values_not_used(const ReaderContext& ctx, const ReaderState& state, Reading& reading);
 // A list found with a doubt, or a run of numbers next to a number placed
-// nowhere ("car utility -0.5, bus -1.2, bike -1.8": perhaps not the whole
+// nowhere ("utility -0.5, bus -1.2, bike -1.8": perhaps not the whole
 // list): no form takes it.
 void check_placed_lists(const ReaderContext& ctx, const ReaderState& state, Reading& reading);
 

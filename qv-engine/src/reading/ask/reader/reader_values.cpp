@@ -281,10 +281,10 @@ bool descends_in_clause(const TokenList& tokens, std::size_t p) {
 // 15 veh/km", "discharge at 1800 veh/h and 60 veh/km": the second value is
 // written as the state of the first, so the words that name the first
 // ("upstream", "arrivals") name it too. "and" joins only when nothing else
-// stands between the two.
+// stands between the two, and so does a comma ("upstream 1500 veh/h, 25 veh/km").
 bool joins_as_state(const TokenList& tokens, std::size_t first_end, std::size_t second) {
   constexpr std::size_t kMostJoiningWords = 5;
-  if (second == first_end + 2 && tokens[first_end + 1].lower == "and") return true;
+  if (second == first_end + 2 && (tokens[first_end + 1].lower == "and" || tokens[first_end + 1].text == ",")) return true;
   if (second <= first_end + 1 || second - first_end - 1 > kMostJoiningWords) return false;
   bool joined = false;
   for (std::size_t k = first_end + 1; k < second; ++k) {
@@ -1396,83 +1396,238 @@ bool is_item_label(const Token& token, const StringSet& input_words) {
   return input_words.count(normalize_word(token.lower)) == 0;
 }
 
-// The label a value is given after it, and the token after the label: "-0.7
-// for car", "-0.7 as the car's utility", "-1.2 as the bus's"; the words after
-// the label may only name an input, and the label's clause ends there.
-std::optional<std::pair<std::string, std::size_t>> label_after(const TokenList& tokens, std::size_t value,
-                                                                const StringSet& input_words) {
-  std::size_t k = value + 1;
-  // "0.5 (car)": the label alone in brackets.
-  if (k + 2 < tokens.size() && tokens[k].text == "(" && tokens[k + 2].text == ")" &&
-      is_item_label(tokens[k + 1], input_words)) {
-    const std::size_t after = k + 3;
-    const bool ends = after == tokens.size() || tokens[after].text == "," || tokens[after].text == ";" ||
-                      is_list_and(tokens[after]) || is_end_mark(tokens[after]);
-    if (!ends) return std::nullopt;
-    return std::make_pair(tokens[k + 1].lower, after);
+// The label a token gives, its possessive dropped ("car's" of "the car's
+// utility"); none where it labels no item.
+std::optional<std::string> item_label_at(const Token& token, const StringSet& input_words) {
+  Token label = token;
+  // "V_car": an input's symbol with the item as its subscript.
+  if (const std::size_t bar = label.lower.find('_'); bar != std::string::npos && bar > 0 &&
+                                                     input_words.count(label.lower.substr(0, bar)) != 0) {
+    label.lower = label.lower.substr(bar + 1);
   }
-  if (k >= tokens.size() || (tokens[k].lower != "for" && tokens[k].lower != "as")) return std::nullopt;
-  if (++k < tokens.size() && tokens[k].lower == "the") ++k;
-  if (k >= tokens.size()) return std::nullopt;
-  Token label = tokens[k];
   for (const char* possessive : {"'s", "'"}) {
     if (label.lower.ends_with(possessive)) label.lower.resize(label.lower.size() - std::string_view(possessive).size());
   }
   if (!is_item_label(label, input_words)) return std::nullopt;
+  return label.lower;
+}
+
+// A value the run may take: a number no step took, written without a unit;
+// the last of a run may carry the run's unit ("car 3.0, bus 1.5 EUR").
+bool bare_entry(const TokenList& tokens, const std::vector<bool>& used, std::size_t k) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Number && !used[k] && !tokens[k].unreadable;
+}
+
+// A value named by the item it is of, and the token after the entry.
+struct LabelledEntry {
+  std::string label;
+  std::size_t first = 0;  // the label's token where it stands before the value, else the value's
+  std::size_t value = 0;
+  std::size_t end = 0;
+  StringSet names;  // the input names between the label and the value ("utility" of "car utility -0.5")
+};
+
+// The label a value is given after it: "-0.7 for car", "-0.7 as the car's
+// utility", "-1.2 as the bus's", "-0.6 for drive alone", "0.5 (car)"; the
+// words after the label may only name an input, and the label's clause ends there.
+std::optional<LabelledEntry> entry_labelled_after(const TokenList& tokens, std::size_t value,
+                                                  const StringSet& input_words) {
+  const auto ends_at = [&](std::size_t after) {
+    return after == tokens.size() || tokens[after].text == "," || tokens[after].text == ";" ||
+           is_list_and(tokens[after]) || is_end_mark(tokens[after]);
+  };
+  std::size_t k = value + 1;
+  if (k + 2 < tokens.size() && tokens[k].text == "(" && tokens[k + 2].text == ")") {
+    const std::optional<std::string> label = item_label_at(tokens[k + 1], input_words);
+    if (!label || !ends_at(k + 3)) return std::nullopt;
+    return LabelledEntry{*label, value, value, k + 3, {}};
+  }
+  if (k >= tokens.size() || (tokens[k].lower != "for" && tokens[k].lower != "as")) return std::nullopt;
+  if (++k < tokens.size() && tokens[k].lower == "the") ++k;
+  if (k >= tokens.size()) return std::nullopt;
+  const std::optional<std::string> label = item_label_at(tokens[k], input_words);
+  if (!label) return std::nullopt;
+  // "drive alone", "light rail": an item of two words.
+  if (k + 1 < tokens.size() && item_label_at(tokens[k + 1], input_words)) ++k;
   while (++k < tokens.size() && tokens[k].kind == TokenKind::Word &&
          input_words.count(normalize_word(tokens[k].lower)) != 0) {
   }
-  const bool ends = k == tokens.size() || tokens[k].text == "," || tokens[k].text == ";" || tokens[k].lower == "and" ||
-                    is_end_mark(tokens[k]);
-  if (!ends) return std::nullopt;
-  return std::make_pair(label.lower, k);
+  if (!ends_at(k)) return std::nullopt;
+  return LabelledEntry{*label, value, value, k, {}};
 }
 
-// "-0.7 for car, -1.2 for bus and -1.5 for rail": values each before its
-// label, as labelled_run reads them after theirs; two or more.
-std::vector<std::size_t> run_labelled_after(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
-                                            const StringSet& input_words) {
-  std::vector<std::size_t> run;
-  StringSet labels;
-  for (std::size_t value = i; run.size() < kLongestRun;) {
-    if (value >= tokens.size() || tokens[value].kind != TokenKind::Number || used[value] ||
-        read_stated_unit(tokens, value)) {
-      break;
-    }
-    const auto label = label_after(tokens, value, input_words);
-    if (!label || string_set_insert(labels, label->first)) break;
-    run.push_back(value);
-    std::size_t k = label->second;
-    if (k < tokens.size() && tokens[k].text == ",") ++k;
-    if (k < tokens.size() && tokens[k].lower == "and") ++k;
-    value = k;
-  }
-  if (run.size() < 2) run.clear();
-  return run;
+// Words that join an item's label to its value: "driving at -0.6", "car has
+// a utility of 0.2", "walking scores -1.5", "car = -1.1", "car ≈ -0.9"; an
+// input's own names stand among them ("bus utility -0.3", "car V -0.5").
+bool joins_label_to_value(const Token& token, const StringSet& input_words) {
+  static const StringSet kJoining{"at", "is", "are", "was", "of", "has", "have", "had", "a", "an",
+                                  "=", ":", "score", "scores", "scored", "gets"};
+  return kJoining.count(token.lower) != 0 || is_approximation(token) ||
+         (token.kind == TokenKind::Word && input_words.count(normalize_word(token.lower)) != 0);
 }
 
-// "utilities car -0.5, bus -1.3, bike -2.1": values each after its label,
-// the labels naming no input, the values without units; two or more.
-std::vector<std::size_t> labelled_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
-                                      const StringSet& input_words) {
-  std::vector<std::size_t> run;
-  if (i == 0 || !is_item_label(tokens[i - 1], input_words) || read_stated_unit(tokens, i)) return run;
-  run.push_back(i);
-  StringSet labels{tokens[i - 1].lower};
-  while (run.size() < kLongestRun) {
-    std::size_t k = run.back() + 1;
-    if (k < tokens.size() && tokens[k].text == ",") ++k;
-    if (k < tokens.size() && tokens[k].lower == "and") ++k;
-    if (k == run.back() + 1 || k + 1 >= tokens.size()) break;
-    const std::size_t value = k + 1;
-    if (!is_item_label(tokens[k], input_words) || tokens[value].kind != TokenKind::Number || used[value] ||
-        read_stated_unit(tokens, value) || string_set_insert(labels, tokens[k].lower)) {
+// The label a value is given before it, from k: "car -1.2", "the bus at
+// -1.1", "car has a utility of 0.2", "car (V = -0.5)".
+std::optional<LabelledEntry> entry_labelled_before(const TokenList& tokens, const std::vector<bool>& used,
+                                                   std::size_t k, const StringSet& input_words) {
+  constexpr std::size_t kMostJoiningWords = 4;
+  if (k < tokens.size() && tokens[k].lower == "the") ++k;
+  if (k >= tokens.size()) return std::nullopt;
+  const std::optional<std::string> label = item_label_at(tokens[k], input_words);
+  if (!label) return std::nullopt;
+  const std::size_t first = k;
+  const bool bracket = ++k < tokens.size() && tokens[k].text == "(";
+  if (bracket) ++k;
+  StringSet names;
+  for (std::size_t joined = 0; k < tokens.size() && tokens[k].kind != TokenKind::Number; ++k) {
+    if (++joined > kMostJoiningWords || !joins_label_to_value(tokens[k], input_words)) return std::nullopt;
+    if (input_words.count(normalize_word(tokens[k].lower)) != 0) names.insert(normalize_word(tokens[k].lower));
+  }
+  if (!bare_entry(tokens, used, k)) return std::nullopt;
+  const std::size_t value = k++;
+  if (bracket) {
+    if (k >= tokens.size() || tokens[k].text != ")") return std::nullopt;
+    ++k;
+  }
+  return LabelledEntry{*label, first, value, k, std::move(names)};
+}
+
+// The entry whose value is at i, its label before it within a few words.
+std::optional<LabelledEntry> entry_ending_at(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
+                                             const StringSet& input_words) {
+  constexpr std::size_t kFarthestLabel = 6;
+  for (std::size_t k = i; k-- > 0 && i - k <= kFarthestLabel;) {
+    if (tokens[k].kind != TokenKind::Word && tokens[k].text != "(" && !joins_label_to_value(tokens[k], input_words)) {
       break;
     }
-    run.push_back(value);
+    const std::optional<LabelledEntry> entry = entry_labelled_before(tokens, used, k, input_words);
+    if (entry && entry->value == i) return entry;
   }
-  if (run.size() < 2) run.clear();
-  return run;
+  return std::nullopt;
+}
+
+// Values each named by the item they are of, in the order written, with the
+// label before each ("utilities car -1.2 bus -0.8 rail -1.9", "scores driving
+// at -0.6, the bus at -1.1 and cycling at -1.5") or after each ("-0.7 for car,
+// -1.2 for bus"): two or more, each label once, the values without units but
+// for the run's unit after the last. The first token of the run and its
+// values; none where fewer than two are so named.
+struct LabelledRun {
+  std::size_t first = 0;
+  std::vector<std::size_t> values;
+  std::vector<std::string> labels;  // in the order of the values
+};
+
+LabelledRun item_labelled_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
+                              const StringSet& input_words) {
+  const auto next_entry = [&](std::size_t k, bool before) {
+    if (k < tokens.size() && (tokens[k].text == "," || tokens[k].text == ";" || is_spaced_slash(tokens, k))) ++k;
+    if (k < tokens.size() && is_list_and(tokens[k])) ++k;
+    return before ? entry_labelled_before(tokens, used, k, input_words)
+                  : (bare_entry(tokens, used, k) ? entry_labelled_after(tokens, k, input_words) : std::nullopt);
+  };
+  // "car 20 min, bus 30 min" may be times of no list the capability takes: only bare values gather.
+  if (!bare_entry(tokens, used, i) || read_stated_unit(tokens, i)) return LabelledRun{i, {}, {}};
+  for (const bool before : {true, false}) {
+    std::optional<LabelledEntry> entry = before ? entry_ending_at(tokens, used, i, input_words)
+                                                : entry_labelled_after(tokens, i, input_words);
+    if (!entry) continue;
+    LabelledRun run;
+    run.first = entry->first;
+    StringSet labels;
+    // "car -0.5, bus -1.2, rail -0.9; travel costs 4, 2 and 3": an entry
+    // named by an input the first did not name opens another list.
+    const StringSet names = entry->names;
+    const auto named_alike = [&](const LabelledEntry& next) {
+      return std::all_of(next.names.begin(), next.names.end(), [&](const std::string& w) { return names.count(w) != 0; });
+    };
+    while (entry && run.values.size() < kLongestRun && named_alike(*entry) &&
+           !string_set_insert(labels, entry->label)) {
+      run.values.push_back(entry->value);
+      run.labels.push_back(entry->label);
+      // The run's unit after its last value ("car 3.0, bus 1.5 EUR").
+      if (read_stated_unit(tokens, entry->value)) break;
+      entry = next_entry(entry->end, before);
+    }
+    if (run.values.size() >= 2) return run;
+  }
+  return LabelledRun{i, {}, {}};
+}
+
+// A value an item is given after the list of every item's: a number a few
+// words after its label ("bus improves to -1.4", "the bus would be -1.1"),
+// or the value it had where the words keep it ("car unchanged", "car's stays
+// the same").
+struct ItemValueAfter {
+  bool kept = false;
+  std::size_t value = 0;    // the number's token where not kept
+  std::size_t mention = 0;  // the label's token
+};
+
+bool keeps_its_value(const Token& token) {
+  return token.lower == "unchanged" || token.lower == "same" || token.lower == "unaltered";
+}
+
+// The one value the item's mentions after `from` give it; none where none
+// gives one, where two give different ones, or where another item's label
+// stands between a mention and its value ("car and bus improve to -1.4").
+std::optional<ItemValueAfter> item_value_after(const TokenList& tokens, const std::vector<bool>& used,
+                                               std::size_t from, const std::string& label,
+                                               const std::vector<std::string>& labels, const StringSet& input_words) {
+  constexpr std::size_t kMostWordsBetween = 5;
+  std::optional<ItemValueAfter> found;
+  for (std::size_t t = from; t < tokens.size(); ++t) {
+    if (item_label_at(tokens[t], input_words) != label) continue;
+    std::optional<ItemValueAfter> said;
+    for (std::size_t k = t + 1; k < tokens.size() && k - t <= kMostWordsBetween + 1; ++k) {
+      if (keeps_its_value(tokens[k])) {
+        said = ItemValueAfter{true, 0, t};
+        break;
+      }
+      if (tokens[k].kind == TokenKind::Number) {
+        if (bare_entry(tokens, used, k) && !read_stated_unit(tokens, k)) said = ItemValueAfter{false, k, t};
+        break;
+      }
+      const std::optional<std::string> other = item_label_at(tokens[k], input_words);
+      if (tokens[k].kind != TokenKind::Word || (other && *other != label &&
+                                                std::find(labels.begin(), labels.end(), *other) != labels.end())) {
+        break;
+      }
+    }
+    if (!said) continue;
+    if (found && (found->kept != said->kept ||
+                  (!said->kept && tokens[found->value].number != tokens[said->value].number))) {
+      return std::nullopt;
+    }
+    if (!found) found = said;
+  }
+  return found;
+}
+
+// "Before: car -0.4, bus -1.3. After: bus -0.9, car unchanged": values given
+// item by item after a labelled list of every item, each item once, are the
+// list of the state after, in the order of the items' list; an item kept
+// takes its value from it. None unless every item is given and one changes.
+std::optional<FoundList> items_given_again(const TokenList& tokens, std::vector<bool>& used, const FoundList& items,
+                                           const std::vector<std::string>& labels, const StringSet& input_words) {
+  std::vector<ItemValueAfter> given;
+  bool changed = false;
+  for (const std::string& label : labels) {
+    const std::optional<ItemValueAfter> value = item_value_after(tokens, used, items.last + 1, label, labels, input_words);
+    if (!value) return std::nullopt;
+    changed |= !value->kept;
+    given.push_back(*value);
+  }
+  if (!changed) return std::nullopt;
+  FoundList after{tokens.size(), 0, {}, {}};
+  for (std::size_t n = 0; n < given.size(); ++n) {
+    const ItemValueAfter& value = given[n];
+    after.values.push_back(value.kept ? items.values[n] : JsonValue::from_double(tokens[value.value].number));
+    after.first = std::min(after.first, value.mention);
+    after.last = std::max(after.last, value.kept ? value.mention : value.value);
+    if (!value.kept) used[value.value] = true;
+  }
+  return after;
 }
 
 // The words a list input is named by: its symbol, the head of its meaning
@@ -1679,6 +1834,38 @@ std::optional<std::size_t> written_rows_at(const TokenList& tokens, const std::v
 
 }  // namespace
 
+namespace {
+
+// "today the utilities are -0.6 and -1.8; afterwards they are -0.6 and
+// -1.2": a word of a state between a list and the value or sentence before it
+// says whether the list is of the state before a change or after it; none
+// where a state word also follows the list before the next value, as it may
+// be that word's ("-0.6 and -1.8 before the change and -0.6 and -1.2 after").
+std::optional<bool> state_word_in(const TokenList& tokens, std::size_t k) {
+  static const StringSet kBefore{"before", "today", "currently", "existing", "base"};
+  static const StringSet kAfter{"after", "afterwards", "afterward", "future"};
+  if (kBefore.count(tokens[k].lower) != 0) return true;
+  if (kAfter.count(tokens[k].lower) != 0) return false;
+  return std::nullopt;
+}
+
+// A comma ends it too: "after the change, V0 [...]" may name the list after it otherwise.
+bool ends_state_clause(const Token& token) {
+  return is_sentence_end(token) || token.text == "," || token.kind == TokenKind::Number ||
+         token.kind == TokenKind::List;
+}
+
+// "afterwards -1.0 and -1.1", "V before -0.5, -1.1": a word of a state in
+// the clause before a value, back to the value or sentence before it.
+bool state_named_before(const TokenList& tokens, std::size_t p) {
+  for (std::size_t k = p; k-- > 0 && !ends_state_clause(tokens[k]);) {
+    if (state_word_in(tokens, k)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   bool has_list_input = false;
@@ -1712,6 +1899,8 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
     pairs += is_written_point(tokens, i);
   }
+  // The found lists labelled item by item, with their labels.
+  std::vector<std::pair<std::size_t, std::vector<std::string>>> labelled_lists;
   const std::vector<std::size_t> pairs_alike = parallel_pairs(ctx.procedure, tokens, state.used_tokens);
   const auto is_pair_alike = [&](const std::vector<std::size_t>& run) {
     return run.size() == 2 && std::find(pairs_alike.begin(), pairs_alike.end(), run.front()) != pairs_alike.end();
@@ -1742,19 +1931,24 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       continue;
     }
     if (token.kind == TokenKind::Number && !state.used_tokens[i] && has_list_input) {
-      std::vector<std::size_t> run = labelled_run(tokens, state.used_tokens, i, input_words);
-      const std::size_t first = run.empty() ? i : i - 1;
-      if (run.empty()) run = run_labelled_after(tokens, state.used_tokens, i, input_words);
+      LabelledRun named = item_labelled_run(tokens, state.used_tokens, i, input_words);
+      std::vector<std::size_t> run = std::move(named.values);
+      const std::size_t first = named.first;
+      if (!run.empty()) labelled_lists.emplace_back(state.found_lists.size(), std::move(named.labels));
       const bool labelled = !run.empty();
       if (!labelled) run = number_run(tokens, state.used_tokens, i);
+      // "afterwards -1.0 and -1.1": two values of a state before or after a
+      // change are a list where the capability takes both states.
+      const bool of_state = from_to_taken && !labelled && state_named_before(tokens, i);
       if (run.size() == 1) run = unit_run(tokens, state.used_tokens, i);
       // "productions 600 and 400, attractions ...": the run stops before the comma.
       if (run.size() == 1 && i + 2 < tokens.size() && is_list_and(tokens[i + 1]) &&
           tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2]) {
         const std::vector<std::size_t> pair{i, i + 2};
-        if (pair_names_list(ctx.procedure, tokens, pair) || is_pair_alike(pair)) run = pair;
+        if (pair_names_list(ctx.procedure, tokens, pair) || is_pair_alike(pair) || of_state) run = pair;
       }
-      if (labelled || run.size() >= kShortestRun || is_pair_alike(run) || pair_names_list(ctx.procedure, tokens, run)) {
+      if (labelled || run.size() >= kShortestRun || is_pair_alike(run) || pair_names_list(ctx.procedure, tokens, run) ||
+          (of_state && run.size() == 2)) {
         JsonArray values;
         for (std::size_t k : run) {
           values.push_back(JsonValue::from_double(tokens[k].number));
@@ -1766,6 +1960,20 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       }
     }
     ++i;
+  }
+  // "Before: car -0.4, bus -1.3. After: bus -0.9, car unchanged": the state
+  // after a change, given item by item, where the capability takes both.
+  if (!from_to_taken) return;
+  std::vector<FoundList> given_again;
+  for (const auto& [index, labels] : labelled_lists) {
+    std::optional<FoundList> after =
+        items_given_again(tokens, state.used_tokens, state.found_lists[index], labels, input_words);
+    if (after) given_again.push_back(std::move(*after));
+  }
+  for (FoundList& after : given_again) {
+    const auto later = std::find_if(state.found_lists.begin(), state.found_lists.end(),
+                                    [&](const FoundList& found) { return found.first > after.first; });
+    state.found_lists.insert(later, std::move(after));
   }
 }
 
@@ -1858,25 +2066,6 @@ void add_change_words(const TokenList& tokens, std::size_t p, std::size_t end, s
   } else if (kReaching.count(before) != 0) {
     for (const char* word : {"final", "reduced"}) context.push_back(ContextWord{word, kChangeWeight});
   }
-}
-
-// "today the utilities are -0.6 and -1.8; afterwards they are -0.6 and
-// -1.2": a word of a state between a list and the value or sentence before it
-// says whether the list is of the state before a change or after it; none
-// where a state word also follows the list before the next value, as it may
-// be that word's ("-0.6 and -1.8 before the change and -0.6 and -1.2 after").
-std::optional<bool> state_word_in(const TokenList& tokens, std::size_t k) {
-  static const StringSet kBefore{"before", "today", "currently", "existing", "base"};
-  static const StringSet kAfter{"after", "afterwards", "afterward", "future"};
-  if (kBefore.count(tokens[k].lower) != 0) return true;
-  if (kAfter.count(tokens[k].lower) != 0) return false;
-  return std::nullopt;
-}
-
-// A comma ends it too: "after the change, V0 [...]" may name the list after it otherwise.
-bool ends_state_clause(const Token& token) {
-  return is_sentence_end(token) || token.text == "," || token.kind == TokenKind::Number ||
-         token.kind == TokenKind::List;
 }
 
 // "Arrival counts in six consecutive 15-min intervals are 120, 150, ...": an
@@ -2650,6 +2839,13 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     } else if (stated[r].percent && lower_text(input.meaning).find("percent") != std::string::npos) {
       value = input.type == "integer" ? raw_int(truncated_int(x)) : raw_float(x);
     } else if (stated[r].scale != 1.0) {
+      // "-0.02 per cent" of a value per money unit may be per cent coin as well as a percentage.
+      if (words_at(tokens, numbers[r] + 1, {"per", "cent"}) &&
+          lower_text(input.meaning).find("money") != std::string::npos) {
+        const std::string doubt = "'" + number.text + " per cent' may be a percentage or a value per cent of money: write " +
+                                  input.symbol + " as a percentage or per money unit";
+        doubt_value(reading, ValueDoubt{input.symbol, doubt, {}});
+      }
       value = raw_float(x * stated[r].scale);
     } else if (input.type == "integer") {
       value = raw_int(truncated_int(x));

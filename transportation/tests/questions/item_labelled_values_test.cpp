@@ -1,0 +1,117 @@
+// Values named each by the item they are of (a mode, an alternative, a
+// state) gather into the list input their shared name or their kind names,
+// in the order written, whether the label stands before the value or after
+// it and whatever plain words join them. Where the labels do not make one
+// list, the values are not gathered.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.h"
+
+namespace transport::question_tests {
+namespace {
+
+constexpr const char* kLogit = "transport_logit_mode_shares";
+constexpr const char* kElasticities = "transport_logit_elasticities";
+constexpr const char* kBenefit = "transport_logsum_user_benefit";
+
+template <std::size_t N>
+void expect_not_solved(const char* const (&questions)[N]) {
+  for (const char* question : questions) {
+    const qv::JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
+  }
+}
+
+TEST(ItemLabelledValues, ValuesNamedByTheirItemGatherIntoOneList) {
+  const Solved cases[] = {
+      // No mark between the entries: each label opens the next.
+      {"mnl shares, utilities car -1.2 bus -0.8 rail -1.9", kLogit, R"({"V":[-1.2,-0.8,-1.9]})", "P"},
+      {"Logit mode shares, V car -1.1 bus -1.9 rail -1.5", kLogit, R"({"V":[-1.1,-1.9,-1.5]})", "P"},
+      // Plain words join a label to its value.
+      {"Logit mode shares: the car has a utility of 0.2, the bus -0.5 and cycling -0.9", kLogit,
+       R"({"V":[0.2,-0.5,-0.9]})", "P"},
+      {"Logit mode shares if the model scores driving at -0.6, the bus at -1.1 and cycling at -1.5", kLogit,
+       R"({"V":[-0.6,-1.1,-1.5]})", "P"},
+      {"Logit mode shares when walking scores -1.5, driving -0.5 and the bus -1.0", kLogit,
+       R"({"V":[-1.5,-0.5,-1]})", "P"},
+      {"Multinomial logit mode shares: utilities car = -1.1, bus = -1.9, bike = -2.4", kLogit,
+       R"({"V":[-1.1,-1.9,-2.4]})", "P"},
+      {"Logit mode shares: car utility 0.5, bus utility -0.3, bicycle utility -1.1", kLogit,
+       R"({"V":[0.5,-0.3,-1.1]})", "P"},
+      // A spaced slash parts the entries as a comma does; the value's name may sit in brackets with it.
+      {"logit mode shares, utilities: car -0.5 / bus -1.4 / walk -2.1", kLogit, R"({"V":[-0.5,-1.4,-2.1]})", "P"},
+      {"Logit mode shares for car (V = -0.5), bus (V = -1.0) and rail (V = -0.9)", kLogit,
+       R"({"V":[-0.5,-1,-0.9]})", "P"},
+      // Labels after the values, one of two words.
+      {"Logit mode shares with utilities of -0.6 for drive alone, -1.4 for carpool and -1.1 for transit", kLogit,
+       R"({"V":[-0.6,-1.4,-1.1]})", "P"},
+      // The item as the subscript of the input's symbol.
+      {"Multinomial logit mode shares with V_car = 0.4, V_bus = -0.3 and V_bike = -1.1", kLogit,
+       R"({"V":[0.4,-0.3,-1.1]})", "P"},
+      // Two lists of the same items, each to the input its name names; the run's unit after its last value.
+      {"Direct elasticities: utilities car -0.8, bus -1.2; costs car 3.0, bus 1.5; cost coefficient -0.3", kElasticities,
+       R"({"V":[-0.8,-1.2],"x":[3,1.5],"beta":-0.3})", "direct"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ItemLabelledValues, LabelsThatMakeNoOneListAreNotGathered) {
+  const char* const questions[] = {
+      // The same item twice.
+      "Logit mode shares: utilities car -0.7, bus -1.2, car -1.5",
+      // One value named by an item, the others by none: perhaps not the whole list.
+      "Logit mode shares: car has a utility of -0.5, then -1.2 and -1.9",
+      // Times named by their modes are no utilities.
+      "Car takes 20 min, bus 30 min. What share will go by bus?",
+  };
+  expect_not_solved(questions);
+}
+
+TEST(ItemLabelledValues, TheStateAfterAChangeFollowsTheItemsOfTheStateBefore) {
+  const Solved cases[] = {
+      // Given again item by item, in another order, one item kept.
+      {"User benefit per trip: utilities before car -0.4, bus -1.3. After the bus lane opens bus -0.9, car unchanged. "
+       "Cost coefficient -0.25 per euro.",
+       kBenefit, R"({"V0":[-0.4,-1.3],"V1":[-0.4,-0.9],"beta_cost":-0.25})", "dCS"},
+      {"Before a bus lane opens the utilities are -1.0 for car and -1.8 for bus; afterwards the bus utility rises to "
+       "-1.4 while car stays at -1.0. Cost coefficient -0.3. User benefit per trip?",
+       kBenefit, R"({"V0":[-1,-1.8],"V1":[-1,-1.4],"beta_cost":-0.3})", "dCS"},
+      // Two values after a word of the state are that state's list.
+      {"User benefit per trip: utilities before -1.0 (car) and -1.6 (bus), afterwards -1.0 and -1.2, cost coefficient "
+       "-0.4",
+       kBenefit, R"({"V0":[-1,-1.6],"V1":[-1,-1.2],"beta_cost":-0.4})", "dCS"},
+      {"user benefit per trip: V before -0.5, -1.1; after -0.5, -0.7; cost coefficient -0.4", kBenefit,
+       R"({"V0":[-0.5,-1.1],"V1":[-0.5,-0.7],"beta_cost":-0.4})", "dCS"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ItemLabelledValues, AStateNamedOnceNamesEachOfItsValues) {
+  const Solved cases[] = {
+      {"Shockwave speed? upstream 1500 veh/h, 25 veh/km; downstream 1700 veh/h, 45 veh/km", "transport_shockwave_speed",
+       R"({"q1":"1500 veh/h","k1":"25 veh/km","q2":"1700 veh/h","k2":"45 veh/km"})", "u"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ItemLabelledValues, AnOrderTheWordsDoNotGiveIsAskedBack) {
+  const char* const questions[] = {
+      // No list of the items gives their order: the kept value may go first or last.
+      "Logsum user benefit: bus utility goes from -2.0 to -1.6 while car stays at -1.5, cost coefficient -0.25",
+      // An item given twice after the change with two values.
+      "User benefit per trip: utilities before car -0.4, bus -1.3. After: bus -0.9, car unchanged, bus -1.0. Cost "
+      "coefficient -0.25",
+  };
+  expect_not_solved(questions);
+  // A coefficient per money unit written "per cent" may be per cent of money: asked back, naming it.
+  const qv::JsonValue cent =
+      ask("User benefit per trip: utilities before car -0.5, bus -1.4; after car -0.5, bus -1.1. Cost coefficient "
+          "-0.02 per cent.");
+  EXPECT_NE(member(cent, "outcome"), "SOLVED") << member(cent, "inputs");
+  EXPECT_NE(member(cent, "message").find("per cent"), std::string::npos) << member(cent, "message");
+}
+
+}  // namespace
+}  // namespace transport::question_tests
