@@ -138,6 +138,17 @@ StringSet how_label_words(const ReaderContext& ctx, const TokenList& tokens) {
     for (const std::string& word : label->words) words.insert(normalize_word(word));
     const std::size_t after = find_question_word(tokens).first + label->words.size();
     if (after < tokens.size() && kWays.count(tokens[after].lower) != 0) words.insert(tokens[after].lower);
+    // "how fast am I still going": the verb of the label's own clause, after
+    // its subject, is how the label asks, not a result's name.
+    std::size_t verb = after;
+    while (verb < tokens.size() && tokens[verb].kind == TokenKind::Word &&
+           (is_stop_word(tokens[verb].lower) || tokens[verb].lower == "still")) {
+      ++verb;
+    }
+    if (verb > after && verb < tokens.size() && tokens[verb].kind == TokenKind::Word &&
+        tokens[verb].lower.ends_with("ing")) {
+      words.insert(normalize_word(tokens[verb].lower));
+    }
   }
   return words;
 }
@@ -311,12 +322,30 @@ bool names_other_result(const pack::Procedure& procedure, const StringSet& named
   return false;
 }
 
+// The words of the results other than the primary that the primary's own
+// meaning does not hold: a word that may ask for one of them.
+StringSet words_of_other_results(const pack::Procedure& procedure) {
+  const pack::OutputSpec* primary = output_named(procedure, procedure.primary);
+  StringSet own;
+  if (primary != nullptr) add_content_words(own, primary->meaning);
+  StringSet words;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (&output == primary || (primary != nullptr && same_quantity(output, *primary))) continue;
+    for (const std::string& word : content_words(output.meaning)) {
+      if (own.count(word) == 0) words.insert(word);
+    }
+  }
+  return words;
+}
+
 // "sag curve headlight S 150 m, g1 -4%, g2 +2%", "fit greenshields: speeds
 // ..., densities ...": a question that asks nothing (no question word, no
 // question mark), names the capability by at least two words of its name or
 // keywords that name none of its inputs, and says no other word than its
 // inputs' names and symbols, asks for the capability itself: its primary
-// result.
+// result. Where it opens with those words as its heading ("passing sight
+// dist: passer avg 50 mph, ..."), other words may describe the case, as long
+// as none is a word of another result.
 bool only_names_the_capability(const pack::Procedure& procedure, const TokenList& tokens) {
   if (procedure.primary.empty()) return false;
   StringSet own;
@@ -327,11 +356,16 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
     for (const std::string& word : input_word_set(input)) inputs.insert(word);
     inputs.insert(utf8_lower(input.symbol));
   }
+  const StringSet other_results = words_of_other_results(procedure);
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   StringSet named;
+  std::size_t named_in_heading = 0;
+  bool value_seen = false;
+  bool describes_case = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (token.kind == TokenKind::Symbol && token.text == "?") return false;
+    value_seen |= token.kind == TokenKind::Number || token.kind == TokenKind::List;
     if (token.kind != TokenKind::Word || in_unit[i]) continue;
     if (is_question_word(token.lower)) return false;
     const std::string word = normalize_word(without_apostrophes(token.lower));
@@ -343,10 +377,13 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
     if (qualifies_input) continue;
     if (own.count(word) != 0 && !input_word) {
       named.insert(word);
+      if (!value_seen && !describes_case) ++named_in_heading;
     } else if (!input_word) {
-      return false;
+      if (other_results.count(word) != 0) return false;
+      describes_case = true;
     }
   }
+  if (describes_case && named_in_heading < kLeastHeadingWords) return false;
   return named.size() >= kLeastHeadingWords && !names_other_result(procedure, named);
 }
 

@@ -1218,6 +1218,26 @@ std::optional<std::string> output_written_after_values(const pack::Procedure& pr
   return typed;
 }
 
+// "sag curve, headlight SD 150 m, -3% to +2%, min L?": a result's symbol
+// after a qualifier, the whole last clause before the closing question mark,
+// once values were stated, asks for that result.
+std::optional<std::string> qualified_symbol_closing(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::size_t n = tokens.size();
+  if (n < 4 || tokens[n - 1].text != "?") return std::nullopt;
+  const Token& symbol = tokens[n - 2];
+  const Token& qualifier = tokens[n - 3];
+  const Token& mark = tokens[n - 4];
+  if (symbol.kind != TokenKind::Word || qualifier.kind != TokenKind::Word || !is_result_qualifier(qualifier.lower)) {
+    return std::nullopt;
+  }
+  if (mark.text != "," && mark.text != ";" && mark.text != ":") return std::nullopt;
+  const bool values_before = std::any_of(tokens.begin(), tokens.end() - 4, [](const Token& token) {
+    return token.kind == TokenKind::Number || token.kind == TokenKind::List;
+  });
+  if (!values_before || input_of_symbol(procedure, symbol.text) != nullptr) return std::nullopt;
+  return output_of_typed_symbol(procedure, symbol.text);
+}
+
 // The ranks written in tokens [from, to) ("85th", "15th"), as written.
 std::vector<std::string> ranks_in(const TokenList& tokens, std::size_t from, std::size_t to) {
   std::vector<std::string> ranks;
@@ -1596,6 +1616,7 @@ std::optional<std::string> result_named_after_capability(const pack::Procedure& 
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
   if (std::optional<std::string> after = output_written_after_values(procedure, tokens)) return after;
+  if (std::optional<std::string> closing = qualified_symbol_closing(procedure, tokens)) return closing;
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
   if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;
