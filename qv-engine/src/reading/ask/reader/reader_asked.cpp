@@ -344,8 +344,10 @@ StringSet words_of_other_results(const pack::Procedure& procedure) {
 // keywords that name none of its inputs, and says no other word than its
 // inputs' names and symbols, asks for the capability itself: its primary
 // result. Where it opens with those words as its heading ("passing sight
-// dist: passer avg 50 mph, ..."), other words may describe the case, as long
-// as none is a word of another result.
+// dist: passer avg 50 mph, ...") or says them in a sentence of their own
+// ("... Balance the matrix using the Furness method."), other words may
+// describe the case beside its values, as long as none is a word of another
+// result; words in a clause of their own may ask for something else.
 bool only_names_the_capability(const pack::Procedure& procedure, const TokenList& tokens) {
   if (procedure.primary.empty()) return false;
   StringSet own;
@@ -362,10 +364,35 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
   std::size_t named_in_heading = 0;
   bool value_seen = false;
   bool describes_case = false;
+  // The current sentence: the capability's words it says, and whether it
+  // says a value or any other word.
+  std::size_t sentence_named = 0;
+  bool sentence_other = false;
+  bool sentence_names_it = false;
+  auto end_sentence = [&] {
+    sentence_names_it |= sentence_named >= kLeastHeadingWords && !sentence_other;
+    sentence_named = 0;
+    sentence_other = false;
+  };
+  // The current clause: whether it states a value, and whether it says a
+  // word that is none of the capability's.
+  bool clause_value = false;
+  bool clause_stray = false;
+  bool stray_without_value = false;
+  auto end_clause = [&] {
+    stray_without_value |= clause_stray && !clause_value;
+    clause_value = false;
+    clause_stray = false;
+  };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (token.kind == TokenKind::Symbol && token.text == "?") return false;
-    value_seen |= token.kind == TokenKind::Number || token.kind == TokenKind::List;
+    if (is_sentence_end(token)) end_sentence();
+    if (is_sentence_end(token) || token.text == "," || token.text == ":") end_clause();
+    const bool value = token.kind == TokenKind::Number || token.kind == TokenKind::List;
+    value_seen |= value;
+    sentence_other |= value;
+    clause_value |= value;
     if (token.kind != TokenKind::Word || in_unit[i]) continue;
     if (is_question_word(token.lower)) return false;
     const std::string word = normalize_word(without_apostrophes(token.lower));
@@ -375,15 +402,25 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
     const bool qualifies_input = is_result_qualifier(word) && i + 1 < tokens.size() &&
                                  inputs.count(normalize_word(tokens[i + 1].lower)) != 0;
     if (qualifies_input) continue;
-    if (own.count(word) != 0 && !input_word) {
+    // "passing sight dist": a word cut short is the word it is cut from.
+    if ((own.count(word) != 0 || has_near_or_abbreviated_word(own, word)) && !input_word) {
       named.insert(word);
+      ++sentence_named;
       if (!value_seen && !describes_case) ++named_in_heading;
-    } else if (!input_word) {
+      continue;
+    }
+    if (!input_word) {
       if (other_results.count(word) != 0) return false;
       describes_case = true;
+      sentence_other = true;
+      clause_stray = true;
     }
   }
-  if (describes_case && named_in_heading < kLeastHeadingWords) return false;
+  end_sentence();
+  end_clause();
+  if (describes_case && (stray_without_value || (named_in_heading < kLeastHeadingWords && !sentence_names_it))) {
+    return false;
+  }
   return named.size() >= kLeastHeadingWords && !names_other_result(procedure, named);
 }
 
@@ -729,6 +766,8 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
 void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   const TokenList& tokens = ctx.asked.tokens;
   const pack::Procedure& procedure = ctx.procedure;
+  // A question that names only the capability has no asked words to weigh.
+  if (reading.target == procedure.primary && only_names_the_capability(procedure, ctx.tokens)) return;
   // Step: the asked quantity and the fit.
   const std::size_t end = find_question_word(tokens).second;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);

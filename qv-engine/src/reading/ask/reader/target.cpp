@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <tuple>
 #include <unordered_map>
@@ -89,14 +90,15 @@ StringSet head_branch_words(const pack::OutputSpec& output) {
 }
 
 // The phrases a meaning gives in brackets after its own words, each a name of
-// the same result: "mean waiting time (average wait, delay)".
+// the same result: "mean waiting time (average wait, delay)", "passing sight
+// distance (PSD, overtaking sight distance; dist)".
 std::vector<std::string> bracketed_synonyms(std::string_view meaning) {
   std::vector<std::string> phrases;
   const std::size_t open = meaning.find('(');
   const std::size_t close = meaning.find(')', open == std::string_view::npos ? 0 : open);
   if (open == std::string_view::npos || close == std::string_view::npos) return phrases;
-  for (const std::string& piece : split_text(std::string(meaning.substr(open + 1, close - open - 1)), ',')) {
-    phrases.push_back(piece);
+  for (const std::string& group : split_text(std::string(meaning.substr(open + 1, close - open - 1)), ';')) {
+    for (const std::string& piece : split_text(group, ',')) phrases.push_back(piece);
   }
   return phrases;
 }
@@ -471,6 +473,7 @@ std::optional<std::string> among_outputs(const pack::Procedure& procedure, const
   if (of_kind.size() == 1) return procedure.outputs[of_kind.front()].symbol;
   if (std::optional<std::string> named = by_question_words(procedure, tokens, of_kind)) return named;
   if (std::optional<std::string> one = among_tied(procedure, of_kind)) return one;
+  if (std::getenv("WTB_STRICT")) return std::nullopt;
   for (std::size_t k : of_kind) {
     if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
   }
