@@ -1,6 +1,7 @@
 #include "ask/reader/target.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -1231,6 +1232,13 @@ std::optional<std::string> qualified_symbol_closing(const pack::Procedure& proce
   const Token& qualifier = tokens[n - 3];
   const Token& mark = tokens[n - 4];
   if (symbol.kind != TokenKind::Word || qualifier.kind != TokenKind::Word || !is_result_qualifier(qualifier.lower)) {
+    return std::nullopt;
+  }
+  // A symbol, not a word that is also one ("longest queue"): a capital, a
+  // digit or "_" marks it.
+  if (std::none_of(symbol.text.begin(), symbol.text.end(), [](char c) {
+        return c == '_' || std::isdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c));
+      })) {
     return std::nullopt;
   }
   if (mark.text != "," && mark.text != ";" && mark.text != ":") return std::nullopt;
