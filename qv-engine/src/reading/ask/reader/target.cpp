@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <initializer_list>
 #include <tuple>
 #include <unordered_map>
@@ -474,7 +473,6 @@ std::optional<std::string> among_outputs(const pack::Procedure& procedure, const
   if (of_kind.size() == 1) return procedure.outputs[of_kind.front()].symbol;
   if (std::optional<std::string> named = by_question_words(procedure, tokens, of_kind)) return named;
   if (std::optional<std::string> one = among_tied(procedure, of_kind)) return one;
-  if (std::getenv("WTB_STRICT")) return std::nullopt;
   for (std::size_t k : of_kind) {
     if (procedure.outputs[k].symbol == procedure.primary) return procedure.primary;
   }
