@@ -362,6 +362,7 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   StringSet named;
   std::size_t named_in_heading = 0;
+  bool heading_ends_in_colon = false;
   bool value_seen = false;
   bool describes_case = false;
   // The current sentence: the capability's words it says, and whether it
@@ -389,6 +390,7 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
     if (token.kind == TokenKind::Symbol && token.text == "?") return false;
     if (is_sentence_end(token)) end_sentence();
     if (is_sentence_end(token) || token.text == "," || token.text == ":") end_clause();
+    heading_ends_in_colon |= token.text == ":" && !value_seen && !describes_case;
     const bool value = token.kind == TokenKind::Number || token.kind == TokenKind::List;
     value_seen |= value;
     sentence_other |= value;
@@ -402,15 +404,16 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
     const bool qualifies_input = is_result_qualifier(word) && i + 1 < tokens.size() &&
                                  inputs.count(normalize_word(tokens[i + 1].lower)) != 0;
     if (qualifies_input) continue;
-    // "passing sight dist": a word cut short is the word it is cut from.
-    if ((own.count(word) != 0 || has_near_or_abbreviated_word(own, word)) && !input_word) {
+    if (own.count(word) != 0 && !input_word) {
       named.insert(word);
       ++sentence_named;
       if (!value_seen && !describes_case) ++named_in_heading;
       continue;
     }
     if (!input_word) {
-      if (other_results.count(word) != 0) return false;
+      // A unit spelled out ("1000 vehicles per hour") is the unit reader's to read.
+      const bool unit_in_words = unit_word_dimension(word) || (i > 0 && tokens[i - 1].kind == TokenKind::Number);
+      if (other_results.count(word) != 0 || unit_in_words) return false;
       describes_case = true;
       sentence_other = true;
       clause_stray = true;
@@ -418,7 +421,8 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
   }
   end_sentence();
   end_clause();
-  if (describes_case && (stray_without_value || (named_in_heading < kLeastHeadingWords && !sentence_names_it))) {
+  const bool heading = heading_ends_in_colon && named_in_heading >= kLeastHeadingWords;
+  if (describes_case && (stray_without_value || (!heading && !sentence_names_it))) {
     return false;
   }
   return named.size() >= kLeastHeadingWords && !names_other_result(procedure, named);
@@ -766,8 +770,6 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
 void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   const TokenList& tokens = ctx.asked.tokens;
   const pack::Procedure& procedure = ctx.procedure;
-  // A question that names only the capability has no asked words to weigh.
-  if (reading.target == procedure.primary && only_names_the_capability(procedure, ctx.tokens)) return;
   // Step: the asked quantity and the fit.
   const std::size_t end = find_question_word(tokens).second;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
@@ -775,8 +777,12 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   if (const std::optional<std::size_t> start = asked_phrase_start(tokens)) {
     phrase = asked_phrase_words(tokens, *start, end, &in_unit);
   }
-  // "Does it move upstream or downstream?" says which quantity by its values.
-  if (phrase.head.empty() && !(reading.target && output_of_named_alternatives(procedure, tokens) == reading.target)) {
+  // "Does it move upstream or downstream?" says which quantity by its values;
+  // a question that names only the capability asks for its main result.
+  const bool names_only_capability =
+      reading.target == procedure.primary && only_names_the_capability(procedure, ctx.tokens);
+  if (phrase.head.empty() && !names_only_capability &&
+      !(reading.target && output_of_named_alternatives(procedure, tokens) == reading.target)) {
     // "Could you check the stopping sight distance …": it names the quantity,
     // but to verify a value of it, which is not computing one.
     const std::optional<std::string> verb = verifying_verb(tokens);
