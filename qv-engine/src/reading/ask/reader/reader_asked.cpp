@@ -138,6 +138,17 @@ StringSet how_label_words(const ReaderContext& ctx, const TokenList& tokens) {
     for (const std::string& word : label->words) words.insert(normalize_word(word));
     const std::size_t after = find_question_word(tokens).first + label->words.size();
     if (after < tokens.size() && kWays.count(tokens[after].lower) != 0) words.insert(tokens[after].lower);
+    // "how fast am I still going": the verb of the label's own clause, after
+    // its subject, is how the label asks, not a result's name.
+    std::size_t verb = after;
+    while (verb < tokens.size() && tokens[verb].kind == TokenKind::Word &&
+           (is_stop_word(tokens[verb].lower) || tokens[verb].lower == "still")) {
+      ++verb;
+    }
+    if (verb > after && verb < tokens.size() && tokens[verb].kind == TokenKind::Word &&
+        tokens[verb].lower.ends_with("ing")) {
+      words.insert(normalize_word(tokens[verb].lower));
+    }
   }
   return words;
 }
@@ -311,12 +322,32 @@ bool names_other_result(const pack::Procedure& procedure, const StringSet& named
   return false;
 }
 
+// The words of the results other than the primary that the primary's own
+// meaning does not hold: a word that may ask for one of them.
+StringSet words_of_other_results(const pack::Procedure& procedure) {
+  const pack::OutputSpec* primary = output_named(procedure, procedure.primary);
+  StringSet own;
+  if (primary != nullptr) add_content_words(own, primary->meaning);
+  StringSet words;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (&output == primary || (primary != nullptr && same_quantity(output, *primary))) continue;
+    for (const std::string& word : content_words(output.meaning)) {
+      if (own.count(word) == 0) words.insert(word);
+    }
+  }
+  return words;
+}
+
 // "sag curve headlight S 150 m, g1 -4%, g2 +2%", "fit greenshields: speeds
 // ..., densities ...": a question that asks nothing (no question word, no
 // question mark), names the capability by at least two words of its name or
 // keywords that name none of its inputs, and says no other word than its
 // inputs' names and symbols, asks for the capability itself: its primary
-// result.
+// result. Where it opens with those words as its heading ("passing sight
+// dist: passer avg 50 mph, ...") or says them in a sentence of their own
+// ("... Balance the matrix using the Furness method."), other words may
+// describe the case beside its values, as long as none is a word of another
+// result; words in a clause of their own may ask for something else.
 bool only_names_the_capability(const pack::Procedure& procedure, const TokenList& tokens) {
   if (procedure.primary.empty()) return false;
   StringSet own;
@@ -327,11 +358,43 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
     for (const std::string& word : input_word_set(input)) inputs.insert(word);
     inputs.insert(utf8_lower(input.symbol));
   }
+  const StringSet other_results = words_of_other_results(procedure);
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   StringSet named;
+  std::size_t named_in_heading = 0;
+  bool heading_ends_in_colon = false;
+  bool value_seen = false;
+  bool describes_case = false;
+  // The current sentence: the capability's words it says, and whether it
+  // says a value or any other word.
+  std::size_t sentence_named = 0;
+  bool sentence_other = false;
+  bool sentence_names_it = false;
+  auto end_sentence = [&] {
+    sentence_names_it |= sentence_named >= kLeastHeadingWords && !sentence_other;
+    sentence_named = 0;
+    sentence_other = false;
+  };
+  // The current clause: whether it states a value, and whether it says a
+  // word that is none of the capability's.
+  bool clause_value = false;
+  bool clause_stray = false;
+  bool stray_without_value = false;
+  auto end_clause = [&] {
+    stray_without_value |= clause_stray && !clause_value;
+    clause_value = false;
+    clause_stray = false;
+  };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (token.kind == TokenKind::Symbol && token.text == "?") return false;
+    if (is_sentence_end(token)) end_sentence();
+    if (is_sentence_end(token) || token.text == "," || token.text == ":") end_clause();
+    heading_ends_in_colon |= token.text == ":" && !value_seen && !describes_case;
+    const bool value = token.kind == TokenKind::Number || token.kind == TokenKind::List;
+    value_seen |= value;
+    sentence_other |= value;
+    clause_value |= value;
     if (token.kind != TokenKind::Word || in_unit[i]) continue;
     if (is_question_word(token.lower)) return false;
     const std::string word = normalize_word(without_apostrophes(token.lower));
@@ -343,9 +406,24 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
     if (qualifies_input) continue;
     if (own.count(word) != 0 && !input_word) {
       named.insert(word);
-    } else if (!input_word) {
-      return false;
+      ++sentence_named;
+      if (!value_seen && !describes_case) ++named_in_heading;
+      continue;
     }
+    if (!input_word) {
+      // A unit spelled out ("1000 vehicles per hour") is the unit reader's to read.
+      const bool unit_in_words = unit_word_dimension(word) || (i > 0 && tokens[i - 1].kind == TokenKind::Number);
+      if (other_results.count(word) != 0 || unit_in_words) return false;
+      describes_case = true;
+      sentence_other = true;
+      clause_stray = true;
+    }
+  }
+  end_sentence();
+  end_clause();
+  const bool heading = heading_ends_in_colon && named_in_heading >= kLeastHeadingWords;
+  if (describes_case && (stray_without_value || (!heading && !sentence_names_it))) {
+    return false;
   }
   return named.size() >= kLeastHeadingWords && !names_other_result(procedure, named);
 }
@@ -708,8 +786,12 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   if (const std::optional<std::size_t> start = asked_phrase_start(tokens)) {
     phrase = asked_phrase_words(tokens, *start, end, &in_unit);
   }
-  // "Does it move upstream or downstream?" says which quantity by its values.
-  if (phrase.head.empty() && !(reading.target && output_of_named_alternatives(procedure, tokens) == reading.target)) {
+  // "Does it move upstream or downstream?" says which quantity by its values;
+  // a question that names only the capability asks for its main result.
+  const bool names_only_capability =
+      reading.target == procedure.primary && only_names_the_capability(procedure, ctx.tokens);
+  if (phrase.head.empty() && !names_only_capability &&
+      !(reading.target && output_of_named_alternatives(procedure, tokens) == reading.target)) {
     // "Could you check the stopping sight distance …": it names the quantity,
     // but to verify a value of it, which is not computing one.
     const std::optional<std::string> verb = verifying_verb(tokens);

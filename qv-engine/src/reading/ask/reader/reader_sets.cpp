@@ -29,7 +29,9 @@ const std::unordered_set<std::string_view> kResultQualifiers{
     "nine",     "ten",      "eleven",  "twelve",  "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
     "eighteen", "nineteen", "twenty",   "allowed",  "allowable", "permissible", "possible", "estimated", "expected",
     "actual",   "approximate", "overall", "design",  "quickest", "fastest",  "shortest",  "longest",   "least",
-    "greatest", "most",   "fewest",  "biggest"};
+    "greatest", "most",   "fewest",  "biggest",
+    // Which one of a kind, not which quantity: "the next gap", "the resulting shock wave".
+    "next",     "resulting"};
 
 // What results are counted or measured on ("how many cars", "the share of
 // drivers"): the subject of an asked phrase, not a result.

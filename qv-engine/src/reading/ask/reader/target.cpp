@@ -1,6 +1,7 @@
 #include "ask/reader/target.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <tuple>
@@ -89,14 +90,15 @@ StringSet head_branch_words(const pack::OutputSpec& output) {
 }
 
 // The phrases a meaning gives in brackets after its own words, each a name of
-// the same result: "mean waiting time (average wait, delay)".
+// the same result: "mean waiting time (average wait, delay)", "passing sight
+// distance (PSD, overtaking sight distance; dist)".
 std::vector<std::string> bracketed_synonyms(std::string_view meaning) {
   std::vector<std::string> phrases;
   const std::size_t open = meaning.find('(');
   const std::size_t close = meaning.find(')', open == std::string_view::npos ? 0 : open);
   if (open == std::string_view::npos || close == std::string_view::npos) return phrases;
-  for (const std::string& piece : split_text(std::string(meaning.substr(open + 1, close - open - 1)), ',')) {
-    phrases.push_back(piece);
+  for (const std::string& group : split_text(std::string(meaning.substr(open + 1, close - open - 1)), ';')) {
+    for (const std::string& piece : split_text(group, ',')) phrases.push_back(piece);
   }
   return phrases;
 }
@@ -1220,6 +1222,33 @@ std::optional<std::string> output_written_after_values(const pack::Procedure& pr
   return typed;
 }
 
+// "sag curve, headlight SD 150 m, -3% to +2%, min L?": a result's symbol
+// after a qualifier, the whole last clause before the closing question mark,
+// once values were stated, asks for that result.
+std::optional<std::string> qualified_symbol_closing(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::size_t n = tokens.size();
+  if (n < 4 || tokens[n - 1].text != "?") return std::nullopt;
+  const Token& symbol = tokens[n - 2];
+  const Token& qualifier = tokens[n - 3];
+  const Token& mark = tokens[n - 4];
+  if (symbol.kind != TokenKind::Word || qualifier.kind != TokenKind::Word || !is_result_qualifier(qualifier.lower)) {
+    return std::nullopt;
+  }
+  // A symbol, not a word that is also one ("longest queue"): a capital, a
+  // digit or "_" marks it.
+  if (std::none_of(symbol.text.begin(), symbol.text.end(), [](char c) {
+        return c == '_' || std::isdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c));
+      })) {
+    return std::nullopt;
+  }
+  if (mark.text != "," && mark.text != ";" && mark.text != ":") return std::nullopt;
+  const bool values_before = std::any_of(tokens.begin(), tokens.end() - 4, [](const Token& token) {
+    return token.kind == TokenKind::Number || token.kind == TokenKind::List;
+  });
+  if (!values_before || input_of_symbol(procedure, symbol.text) != nullptr) return std::nullopt;
+  return output_of_typed_symbol(procedure, symbol.text);
+}
+
 // The ranks written in tokens [from, to) ("85th", "15th"), as written.
 std::vector<std::string> ranks_in(const TokenList& tokens, std::size_t from, std::size_t to) {
   std::vector<std::string> ranks;
@@ -1598,6 +1627,7 @@ std::optional<std::string> result_named_after_capability(const pack::Procedure& 
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
   if (std::optional<std::string> after = output_written_after_values(procedure, tokens)) return after;
+  if (std::optional<std::string> closing = qualified_symbol_closing(procedure, tokens)) return closing;
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
   if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;

@@ -331,12 +331,14 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
   return mark - 1;
 }
 
-// "L = ?, K = ?": the question mark of a result's blank that another blank
-// follows only ends that blank, not the question.
+// "L = ?, K = ?", "f_body=? f_wheel=?": the question mark of a result's blank
+// that another blank follows only ends that blank, not the question.
 bool ends_a_listed_blank(const TokenList& tokens, std::size_t mark) {
   if (mark == 0 || tokens[mark].text != "?" || !is_value_sign(tokens[mark - 1])) return false;
-  return mark + 1 < tokens.size() && (tokens[mark + 1].text == "," || tokens[mark + 1].text == ";" ||
-                                      tokens[mark + 1].lower == "and");
+  if (mark + 1 >= tokens.size()) return false;
+  const Token& next = tokens[mark + 1];
+  if (next.text == "," || next.text == ";" || next.lower == "and") return true;
+  return next.kind == TokenKind::Word && mark + 2 < tokens.size() && is_value_sign(tokens[mark + 2]);
 }
 
 // "→ L = ?, K = ?", "t = ?, d = ?": of several results written as blanks, the

@@ -16,7 +16,7 @@ namespace qv::ask {
 
 namespace {
 
-constexpr std::array<std::string_view, 143> kStopWords{
+constexpr std::array<std::string_view, 144> kStopWords{
     "a",       "an",      "the",      "of",     "in",      "on",      "at",     "to",       "for",
     "and",     "or",      "is",       "are",    "was",     "were",    "be",     "been",     "by",
     "with",    "from",    "as",       "that",   "this",    "these",   "those",  "it",       "its",
@@ -29,7 +29,7 @@ constexpr std::array<std::string_view, 143> kStopWords{
     "before",  "over",    "under",    "between", "through", "during", "out",    "up",       "down",
     "off",     "not",     "no",       "only",   "also",    "very",    "just",   "please",   "evaluate",
     "obtain",  "get",     "whats",    "what's", "let",     "suppose", "assume", "consider", "value",
-    "result",  "answer",  "did",
+    "result",  "answer",  "did",     "am",
     // Contractions, with and without their apostrophe ("I'm" is no symbol "im").
     "i'm",     "im",      "i've",     "ive",    "we're",   "we've",   "weve",   "you're",   "youre",
     "it's",
@@ -84,6 +84,8 @@ std::string normalize_word(std::string_view word) {
   if (word == "nat") return "natural";
   if (word == "stn") return "station";
   if (word == "gen") return "generation";
+  // "minor st": a street, as on a map; the "st" of "1st" is read with its number.
+  if (word == "st") return "street";
   // "85th %ile": the percent sign and "ile" write "percentile".
   if (word == "ile") return "percentile";
   const std::size_t chars = utf8_char_count(word);

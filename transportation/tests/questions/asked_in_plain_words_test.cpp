@@ -1,0 +1,93 @@
+// The words that ask reach the result they name: a result's everyday words
+// are its own, function words and pronouns ("am", "st", "next",
+// "resulting") name no result, the first of several blanks leads, and a
+// question that names only its capability asks for the main result. Where
+// the words name another result, or more than one fits, it is asked back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.h"
+#include "json/write.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::AskedResult;
+using question_tests::ask;
+using question_tests::expect_asked_results;
+using question_tests::member;
+
+// A result said as people say it reaches that result, never the main one
+// the words do not name.
+TEST(AskedInPlainWords, EverydayWordsReachTheResultTheyName) {
+  const AskedResult cases[] = {
+      {"My commute took 41, 44, 39, 52, 47, 43 and 60 minutes this month; with empty roads it is 35 minutes. How "
+       "long should I allow to arrive on time nearly every day?",
+       "transport_travel_time_reliability", "t95"},
+      {"Traffic flows at 720 veh/h at random. What proportion of headways are longer than 6 seconds?",
+       "transport_headway_probability", "P_ge"},
+      {"Two trucks run at 80 km/h. The leader brakes at 7 m/s², the follower reacts in 1.5 s and brakes at 5 m/s². "
+       "What is the minimum initial spacing to avoid a collision?",
+       "transport_safe_following_gap", "gap"},
+      {"Two zones produce 600 and 400 trips and attract 500 and 500 trips; travel times [[6, 14], [12, 5]] min; "
+       "exponential deterrence with beta 0.1. Doubly constrained gravity model: trip table?",
+       "transport_gravity_model", "trips"},
+  };
+  expect_asked_results(cases);
+}
+
+// A function word or a pronoun is read as a word, never as an asked symbol or
+// a result's qualifier; "st" is a street, as on a map.
+TEST(AskedInPlainWords, FunctionWordsNameNoResult) {
+  const AskedResult cases[] = {
+      {"I'm doing 50 mph when a deer steps out 200 ft ahead. Reaction 1.2 s, friction 0.65, level road. How fast am "
+       "I going when I reach the spot?",
+       "transport_impact_speed", "v_impact"},
+      {"minor st cap, major flow 650 veh/h, tc 6.4 s, tf 3.4 s", "transport_gap_acceptance_capacity", "c"},
+      {"I need a 5 second gap to turn out, and the main road carries 600 cars an hour at random. What are my "
+       "chances the next gap is at least that long?",
+       "transport_headway_probability", "P_ge"},
+      {"Greenshields with a free-flow speed of 90 km/h and a jam density of 130 veh/km: upstream density 35 veh/km "
+       "meets a downstream density of 95 veh/km. Find the speed of the resulting shock wave.",
+       "transport_greenshields_shockwave", "u"},
+  };
+  expect_asked_results(cases);
+}
+
+// Of several blanks after the values the first written leads, whether a comma
+// parts them or not; a symbol after a qualifier closing the question asks it.
+TEST(AskedInPlainWords, TheFirstBlankLeadsAndAQualifiedSymbolAsks) {
+  const AskedResult cases[] = {
+      {"m_s=350 kg, m_u=40 kg, k_s=25 kN/m, k_t=220 kN/m → f_body=? f_wheel=?", "transport_quarter_car_frequencies",
+       "f_body"},
+      {"m_s=350 kg, m_u=40 kg, k_s=25 kN/m, k_t=220 kN/m → f_wheel=? f_body=?", "transport_quarter_car_frequencies",
+       "f_wheel"},
+      {"sag curve -3% to +4%, headlight sight dist 140 m, min L?", "transport_sag_curve_headlight", "L"},
+  };
+  expect_asked_results(cases);
+}
+
+// A heading, or a sentence of its own, that names only the capability asks
+// for its main result, though other words describe the values beside them.
+// A word of another result leaves the result to be asked.
+TEST(AskedInPlainWords, NamingOnlyTheCapabilityAsksItsMainResult) {
+  const AskedResult cases[] = {
+      {"passing sight dist: passer avg 55 mph, 10 mph faster than the truck, accel 1.5 mph/s, t1 4 s, t2 10 s, "
+       "clearance 200 ft",
+       "transport_passing_sight_distance", "PSD"},
+      {"A base-year trip matrix has rows (120, 60) and (90, 150). Future origin totals are 220 and 280 and "
+       "destination totals are 250 and 250. Balance the matrix using the Furness method.",
+       "transport_furness_balancing", "trips"},
+  };
+  expect_asked_results(cases);
+  const char* other_result = "passing sight dist: passer avg 55 mph, 10 mph faster than the truck, accel 1.5 mph/s, "
+                             "t1 4 s, t2 10 s, clearance 200 ft, opposing car";
+  const JsonValue answer = ask(other_result);
+  EXPECT_FALSE(member(answer, "outcome") == "SOLVED" && member(answer, "target") == "PSD")
+      << other_result << "\n" << qv::json_write(answer);
+}
+
+}  // namespace
+}  // namespace transport
