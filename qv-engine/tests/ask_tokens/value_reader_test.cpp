@@ -189,20 +189,20 @@ TEST(ValueReader, InProseTheWordsOnEitherSideOfAValueMustBeKnown) {
   expect_read(cases);
 }
 
-// A word the model does not know may name the thing a value is of: the head
-// of the noun phrase the measure describes, a thing that stands a length
-// from a place, a word before a noun a whole count counts. Anywhere else it
-// stops the value, and so does a minus set apart that may be a dash, except
-// before a mass, which is never negative.
+// A word the model does not know may name a thing that stands a length from
+// a place. Anywhere else it stops the value: after a value a made-up word and
+// a real one are alike ("a 2800 lb zorp car", "3 zorp booths"), so both are
+// asked back; and so is a minus set apart that may be a dash, before a mass too.
 TEST(ValueReader, AWordNamingTheThingAValueIsOfLetsItStand) {
   const Case cases[] = {
-      {"top speed of a 2800 lb coupe, 150 kW", {"top", "speed", "of", "a", "N2800", "lb", "coupe", ",", "N150", "kW"}},
       {"billboard 20 ft off the lane", {"billboard", "N20", "ft", "off", "the", "lane"}},
       {"speed 50 km/h, a deer 60 m ahead", {"speed", "N50", "km", "/", "h", ",", "a", "deer", "N60", "m", "ahead"}},
-      {"a lane of 3 cashier booths", {"a", "lane", "of", "N3", "cashier", "booths"}},
-      {"top speed - 1300 kg, 85 kW", {"top", "speed", "-", "N1300", "kg", ",", "N85", "kW"}},
-      // Not the thing: after a value whose noun phrase no article opens, before
-      // a value that is no length from a place, before no noun a count counts.
+      // Not the thing: after a value, before a value that is no length from a place.
+      {"top speed of a 2800 lb coupe, 150 kW", {"top", "speed", "of", "a", "N?2800", "lb", "coupe", ",", "N150", "kW"}},
+      {"a 1500 kg zorp car", {"a", "N?1500", "kg", "zorp", "car"}},
+      {"a lane of 3 cashier booths", {"a", "lane", "of", "N?3", "cashier", "booths"}},
+      {"a lane of 3 zorp booths", {"a", "lane", "of", "N?3", "zorp", "booths"}},
+      {"top speed - 1300 kg, 85 kW", {"top", "speed", "-", "N?1300", "kg", ",", "N85", "kW"}},
       {"a car at 100 km/h zorp", {"a", "car", "at", "N?100", "km", "/", "h", "zorp"}},
       {"a 1.8 m roof", {"a", "N?1.8", "m", "roof"}},
       {"speed = zorp 20 m off the lane", {"speed", "=", "zorp", "N?20", "m", "off", "the", "lane"}},

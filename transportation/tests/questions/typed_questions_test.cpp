@@ -230,5 +230,15 @@ TEST(TypedQuestions, BlindWorkingTablesAreNeverSolvedWrong) {
   EXPECT_EQ(read_table(off_topic, "offtopic_p.tsv"), off_topic.size());
 }
 
+// The tables written since, each once held aside: their misreads were read and
+// mended, so none may come back. A test of its own, so that it runs beside the
+// one above.
+TEST(TypedQuestions, LaterBlindTablesAreNeverSolvedWrong) {
+  for (const char* table : {"set_ap.tsv", "set_aq.tsv", "set_ar.tsv", "set_as.tsv", "set_at.tsv", "set_au.tsv",
+                            "set_av.tsv", "set_aw.tsv"}) {
+    read_table(load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table), table);
+  }
+}
+
 }  // namespace
 }  // namespace transport

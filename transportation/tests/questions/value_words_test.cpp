@@ -65,31 +65,30 @@ TEST(ValueWords, AWordOrAValueTheReaderDoesNotReadIsAskedBackByName) {
   for (const auto& [question, named] : cases) expect_asked_back(question, named);
 }
 
-// A word of no capability beside a value that names the thing the value is
-// of lets it stand: the value's unit and the words beside it place it. A
-// verb of where a thing is or what it gained begins what follows the value.
+// A word of no capability before a value that stands a length from a place
+// names the thing the value is of: the value's unit and the place word place
+// it. A verb of where a thing is begins what follows the value. After a value
+// a made-up word and a real one are alike, so the value is asked back, and so
+// is a minus set apart before it, before a mass too.
 TEST(ValueWords, AWordNamingTheThingAValueIsOfIsNoRemark) {
   const Solved cases[] = {
-      {"Top speed of a 1200 kg hatchback with 70 kW, Cd 0.32 and A 2.0 m2?", "transport_top_speed",
-       R"({"m":"1200 kg","P":"70 kW","C_D":0.32,"A":"2.0 m2"})", "v_max"},
       {"hedge 6 m off the inside lane centreline, curve radius 250 m. available sight distance?",
        "transport_sight_distance_from_offset", R"({"R":"250 m","M":"6 m"})", "S"},
       {"A wall is located 7 m from the centreline of the inside lane of a 280 m radius curve. Available sight "
        "distance?",
        "transport_sight_distance_from_offset", R"({"R":"280 m","M":"7 m"})", "S"},
-      {"A plaza has 4 kiosk booths; cars arrive at 600 veh/h and each booth serves 200 veh/h. Mean queue length?",
-       "transport_mmc_queue", R"({"lam":"600 veh/h","mu":"200 veh/h","c":4})", "Lq"},
-      // No mass is negative: a minus set apart before one is a dash.
-      {"Top speed - 1500 kg, 90 kW, Cd 0.3, A 2.2 m2", "transport_top_speed",
-       R"({"m":"1500 kg","P":"90 kW","C_D":0.3,"A":"2.2 m2"})", "v_max"},
   };
   expect_solved(cases);
   const std::pair<const char*, const char*> asked_back[] = {
       // A length is any of a thing's lengths: a roof's is no centre of gravity's.
       {"SUV with a 1.6 m track and a 1.7 m roof on a 120 m curve. Rollover speed?", "'roof'"},
       {"Top speed with 1200 kg zorp, 70 kW, Cd 0.32, A 2.0 m2", "'zorp'"},
+      {"Top speed of a 1200 kg zorp car with 70 kW, Cd 0.32 and A 2.0 m2?", "'zorp'"},
+      {"A plaza has 4 zorp booths; cars arrive at 600 veh/h and each booth serves 200 veh/h. Mean queue length?",
+       "'zorp'"},
       {"Top speed with mass = 1200 kg, speed - 100 km/h, drag coefficient = 0.3 and frontal area = 2.2 m^2.",
        "a minus sign or a dash"},
+      {"Top speed - 1500 kg, 90 kW, Cd 0.3, A 2.2 m2", "a minus sign or a dash"},
   };
   for (const auto& [question, named] : asked_back) expect_asked_back(question, named);
 }

@@ -325,11 +325,7 @@ void fold_signs(TokenList& tokens, Doubts& doubts) {
       i = run.number;
       continue;
     }
-    // "top speed - 1300 kg, 85 kW": no mass is negative, so a minus set
-    // apart before one is a dash.
-    const ApartSign sign = single_sign(tokens, run);
-    if (sign == ApartSign::Unclear && is_minus(tokens[i]) && unit_after_is(tokens, run.number, "kg")) continue;
-    switch (sign) {
+    switch (single_sign(tokens, run)) {
       case ApartSign::Dash: continue;
       case ApartSign::Unclear:
         stop(number, "'" + written + "' may be " + (is_minus(tokens[i]) ? "a minus sign or a dash" : "a plus sign or a sum") +
@@ -624,30 +620,15 @@ bool opens_noun_phrase(const TokenList& tokens, std::size_t k) {
                                               before.text == "(" || before.text == "?" || before.text == "!");
 }
 
-// A word the model does not know that names the thing a value is of, not what
-// the value is: the head of a noun phrase a mass describes ("a 2800 lb
-// coupe"), a thing standing a length from a place ("billboard 20 ft off the
-// centerline"), or a word before a noun the model knows that a whole count
-// counts ("3 cashier booths"). The value's unit or the known noun places it;
-// a word written anywhere else ("100 km/h zorp", "= zorp 100") may change the
-// value and stops it.
-bool names_thing_of_value(const TokenList& tokens, std::size_t p, std::size_t k,
-                          const std::optional<UnitReading>& unit, const KnownWord& known) {
-  const bool before = k + 1 == p;
-  if (before) {
-    const std::size_t after = p + 1 + (unit ? unit->used : 0);
-    return unit && unit_after_is(tokens, p, "m") && after < tokens.size() && in(kStandoffWords, tokens[after].lower) &&
-           opens_noun_phrase(tokens, k);
-  }
-  // A thing's mass is all it weighs; its length may be any of its lengths
-  // ("a 1.8 m roof" is no height of the centre of gravity).
-  if (unit) return p > 0 && is_word(tokens[p - 1]) && in(kDeterminers, tokens[p - 1].lower) && unit_after_is(tokens, p, "kg");
-  const Token& count = tokens[p];
-  const bool whole = count.number >= 0.0 && count.number == std::floor(count.number);
-  if (!whole || k + 1 >= tokens.size()) return false;
-  const Token& noun = tokens[k + 1];
-  return is_word(noun) && noun.lower.size() > 2 && known(noun) && !is_unit_word(noun) && !is_own_word(noun) &&
-         !is_clause_word(noun.lower) && !is_phrase_opener(noun.lower) && !opens_next_thought(noun.lower);
+// A word the model does not know that names a thing standing a length from a
+// place ("billboard 20 ft off the centerline"): the value's unit and the
+// place word say what the value is. A word after a value ("a 1500 kg zorp
+// car", "3 zorp bays") or anywhere else may change the value and stops it:
+// a made-up word and a real one are alike there.
+bool names_thing_standing_off(const TokenList& tokens, std::size_t p, const std::optional<UnitReading>& unit) {
+  const std::size_t after = p + 1 + (unit ? unit->used : 0);
+  return p > 0 && unit && unit_after_is(tokens, p, "m") && after < tokens.size() &&
+         in(kStandoffWords, tokens[after].lower) && opens_noun_phrase(tokens, p - 1);
 }
 
 void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Doubts& doubts) {
@@ -665,7 +646,7 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   // A bound before the value ("exceeding 100 km/h") is read by the readers,
   // which say so with the answer.
   if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !is_heading(tokens, p - 1) &&
-      !bound_before(tokens, p) && !names_thing_of_value(tokens, p, p - 1, unit, known)) {
+      !bound_before(tokens, p) && !names_thing_standing_off(tokens, p, unit)) {
     stop_at_word(tokens[p], tokens[p - 1], doubts);
     return;
   }
@@ -702,7 +683,7 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   for (const std::size_t k : {after, rate_end}) {
     if (k >= tokens.size() || !is_word(tokens[k]) || is_suffix(tokens, k)) return;
     const Token& word = tokens[k];
-    if (!knows(word, known) && !is_comparison(tokens, k) && !(k == after && names_thing_of_value(tokens, p, k, unit, known))) {
+    if (!knows(word, known) && !is_comparison(tokens, k)) {
       stop_at_word(tokens[p], word, doubts);
       return;
     }
