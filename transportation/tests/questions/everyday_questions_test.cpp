@@ -30,8 +30,8 @@ struct Everyday {
   const char* list = "";
 };
 
-void expect_everyday(const Everyday& c) {
-  const JsonValue answer = ask(c.question);
+// Solved as the capability and result named, with each input given at its SI value.
+void expect_solved_as(const Everyday& c, const JsonValue& answer, double absolute) {
   const std::string shown = qv::json_write(answer);
   EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << shown;
   EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << shown;
@@ -39,8 +39,14 @@ void expect_everyday(const Everyday& c) {
   for (const auto& [symbol, si] : c.si) {
     const std::optional<double> value = solved_si_value(answer, symbol);
     ASSERT_TRUE(value.has_value()) << c.question << ": " << symbol << "\n" << shown;
-    EXPECT_NEAR(*value, si, std::fabs(si) * 1e-6 + 1e-12) << c.question << ": " << symbol << "\n" << shown;
+    EXPECT_NEAR(*value, si, std::fabs(si) * 1e-6 + absolute) << c.question << ": " << symbol << "\n" << shown;
   }
+}
+
+void expect_everyday(const Everyday& c) {
+  const JsonValue answer = ask(c.question);
+  const std::string shown = qv::json_write(answer);
+  expect_solved_as(c, answer, 1e-12);
   if (*c.list_symbol != '\0') {
     EXPECT_EQ(input_of(answer, c.list_symbol), c.list) << c.question << "\n" << shown;
   }
@@ -201,18 +207,7 @@ TEST(EverydayQuestions, WrittenSymbolsTellTheCapabilityThatHasThemAll) {
       {"X = [[25, 6], [35, 3]] (time min, cost $), β = [-0.04, -0.2]; V_i = ?", "transport_logit_from_attributes", "V",
        {}, "", ""},
   };
-  for (const Everyday& c : solved) {
-    const JsonValue answer = ask(c.question);
-    const std::string shown = qv::json_write(answer);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << shown;
-    EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << shown;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question << "\n" << shown;
-    for (const auto& [symbol, si] : c.si) {
-      const std::optional<double> value = solved_si_value(answer, symbol);
-      ASSERT_TRUE(value.has_value()) << c.question << ": " << symbol << "\n" << shown;
-      EXPECT_NEAR(*value, si, std::fabs(si) * 1e-6) << c.question << ": " << symbol << "\n" << shown;
-    }
-  }
+  for (const Everyday& c : solved) expect_solved_as(c, ask(c.question), 0.0);
   // A required input not written: asked back as the capability the symbols tell.
   const JsonValue asked_back = ask("m=1500 kg, L=2.6 m, lf=1.15 m, Cf=75 kN/rad, Cr=85 kN/rad, u=100 km/h → ωn?");
   EXPECT_EQ(member(asked_back, "outcome"), "NEEDS_INPUT") << qv::json_write(asked_back);
