@@ -2279,16 +2279,28 @@ std::optional<std::pair<std::string, std::string>> asked_verb_names_input(const 
   return std::nullopt;
 }
 
+// A word that opens a condition ("if", "given", "with"): the words after it
+// say of what case a result is asked, not which result.
+bool opens_condition(const Token& token) {
+  static const StringSet kConditions{"if", "when", "given", "assuming", "with", "for", "where", "whose", "which"};
+  return token.kind == TokenKind::Word && kConditions.count(token.lower) != 0;
+}
+
+// A word that sets what follows against what was said before it.
+bool is_contrast_word(const Token& token) {
+  static const StringSet kContrast{"but", "however", "yet", "though", "although", "whereas", "instead"};
+  return token.kind == TokenKind::Word && kContrast.count(token.lower) != 0;
+}
+
 // The words that ask, in order, as names are matched: from the asked
 // phrase's start to the end of the asked clause, up to a value or a word
 // that opens a condition ("if", "given", "with"), which says of what.
 std::vector<std::string> asking_words(const AskedClause& clause) {
-  static const StringSet kConditions{"if", "when", "given", "assuming", "with", "for", "where", "whose", "which"};
   const TokenList& tokens = clause.tokens;
   const std::size_t end = std::min(find_question_word(tokens).second, tokens.size());
   std::vector<std::string> words;
   for (std::size_t k = clause.start; k < end; ++k) {
-    if (is_value(tokens, k) || (tokens[k].kind == TokenKind::Word && kConditions.count(tokens[k].lower) != 0)) break;
+    if (is_value(tokens, k) || opens_condition(tokens[k])) break;
     if (tokens[k].kind != TokenKind::Word || clause.in_unit[k]) continue;
     for (const std::string& piece : hyphen_pieces(tokens[k].lower)) {
       const std::string word = normalize_word(piece);
@@ -2348,7 +2360,6 @@ std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack
 
 std::optional<std::string> asked_word_contrasts_result(const pack::Pack& pack, const pack::Procedure& procedure,
                                                        const Reading& reading, const TokenList& question) {
-  static const StringSet kConditions{"if", "when", "given", "assuming", "with", "for", "where", "whose", "which"};
   const pack::OutputSpec* chosen = target_output(procedure, reading);
   if (chosen == nullptr) return std::nullopt;
   // Every word from a word that asks to the end of its sentence, short of its
@@ -2358,7 +2369,7 @@ std::optional<std::string> asked_word_contrasts_result(const pack::Pack& pack, c
   for (std::size_t at = 0; at < tokens.size(); ++at) {
     if (!asks_at(tokens, at)) continue;
     for (std::size_t k = at; k < tokens.size() && !is_sentence_end(tokens[k]); ++k) {
-      if (is_value(tokens, k) || (tokens[k].kind == TokenKind::Word && kConditions.count(tokens[k].lower) != 0)) break;
+      if (is_value(tokens, k) || opens_condition(tokens[k])) break;
       if (tokens[k].kind == TokenKind::Word) asked.insert(normalize_word(tokens[k].lower));
     }
   }
@@ -2623,13 +2634,16 @@ bool asks_in(const TokenList& tokens, std::size_t first, std::size_t last) {
 // it, in [first, last) or opening the sentence after it ("... were 80 km/h.
 // But it was raised").
 bool contrast_follows(const TokenList& tokens, std::size_t first, std::size_t last) {
-  static const StringSet kContrast{"but", "however", "yet", "though", "although", "whereas", "instead", "actually"};
+  // "actually" too: "... were 80 km/h; actually it is 90".
+  auto contrasts = [&](std::size_t k) {
+    return k < tokens.size() && (is_contrast_word(tokens[k]) || tokens[k].lower == "actually");
+  };
   for (std::size_t k = first; k < last; ++k) {
-    if (word_in(tokens, k, kContrast)) return true;
+    if (contrasts(k)) return true;
   }
   std::size_t next = last;
   while (next < tokens.size() && is_sentence_end(tokens[next])) ++next;
-  return word_in(tokens, next, kContrast);
+  return contrasts(next);
 }
 
 // The clause a supposing word at `k` opens where its shape says it is not so:
@@ -2950,8 +2964,7 @@ bool is_comparison_at(const TokenList& tokens, std::size_t k) {
 // A clause opened by a word that sets it against what was said before it:
 // "but", "however", "so" ("so they will open more").
 bool opens_contrast(const Token& token) {
-  static const StringSet kContrast{"but", "however", "yet", "though", "although", "whereas", "instead", "so"};
-  return token.kind == TokenKind::Word && kContrast.count(token.lower) != 0;
+  return is_contrast_word(token) || (token.kind == TokenKind::Word && token.lower == "so");
 }
 
 // Where the clause opened at `k` says, with no value of its own and
