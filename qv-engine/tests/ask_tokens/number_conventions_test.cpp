@@ -30,11 +30,24 @@ TEST(NumberConventions, EachNumberIsReadByItsTextsConventionOrNotAtAll) {
     Shape numbers;
   };
   const Case cases[] = {
-      // Decimal commas only: a point groups thousands, once or more, before a decimal comma too.
-      {"mass 2.150 kg, drag coefficient 0,31", {"N2150", "N0.31"}},
+      // Decimal commas only: a point groups thousands where the text shows it
+      // groups so (a second group, a decimal comma after, three zeros); a
+      // lone group it does not show may be a decimal point written the other way.
       {"92.000 N/rad front and 88.000 N/rad rear, wheelbase 2,6 m", {"N92000", "N88000", "N2.6"}},
       {"1.500.000 veh and 0,5", {"N1500000", "N0.5"}},
       {"2.150,5 kg and 0,31", {"N2150.5", "N0.31"}},
+      {"mass 1.450 kg, C 92.000 N/rad, L 2,6 m", {"N1450", "N92000", "N2.6"}},
+      {"mass 2.150 kg, drag coefficient 0,31", {"N?2.150", "N0.31"}},
+      {"f 0,7; uphill 2,0 %; skid 1.250 m", {"N0.7", "N2", "N?1.250"}},
+      {"skid 1.250 m", {"N?1.250"}},
+      // Commas with no space that may part entries or mark decimals, unless the
+      // text writes its decimals with a point; brackets and a pasted row part entries.
+      // Beside decimal commas every such run may hold some.
+      {"spot speeds km/h: 52,5,61,48,5,57.", {"N?52,5,61,48,5,57"}},
+      {"speeds 52,61,48,57 and 0,5", {"N?52,61,48,57", "N0.5"}},
+      {"speeds 52,61,48,57", {"N52", "N61", "N48", "N57"}},
+      {"speeds 52,5,61,48 and 2.5 s", {"N52", "N5", "N?61,48", "N2.5"}},
+      {"veh,arr,svc\n101,0,35", {"N101", "N0", "N35"}},
       // Both ways: the point cannot be told, nor a comma after more than a lone zero.
       {"mass 2.150 kg, Cd 0,31, area 2.4 m2", {"N?2.150", "N0.31", "N2.4"}},
       {"0.310 and 0,5", {"N0.31", "N0.5"}},
@@ -65,6 +78,10 @@ TEST(NumberConventions, ANumberThatCannotBeToldIsAskedBackNamingBothReadings) {
   EXPECT_EQ(unreadable_number_doubt(grouped),
             "'12 420' may be 12420 or the two values 12 and 420: write it without the space, or with ', ' between the "
             "values");
+  const Token run = tokenize_question("speeds 52,5,61,48,5,57 km/h")[1];
+  EXPECT_EQ(unreadable_number_doubt(run),
+            "'52,5,61,48,5,57' may part its entries at every comma or hold decimals written with a comma: write the "
+            "decimals with a point and the entries with ', ' between them");
   const Token pointed = tokenize_question("mass 2.150 kg, Cd 0,31, area 2.4 m2")[1];
   EXPECT_EQ(unreadable_number_doubt(pointed),
             "'2.150' may be 2150 or 2.150: write a thousands number without its point, and every decimal with the "

@@ -403,8 +403,47 @@ class Scanner {
           ++decimal_points_;
         }
         if (commas && comma_shape_alone(k, end) == CommaShape::Decimal) ++decimal_commas_;
+        if (!commas && dot_group_shape(k, end) && groups_by_point_alone(end)) writes_point_groups_ = true;
       }
     }
+  }
+
+  // "1.500.000", "2.150,5", "92.000": a point group that no decimal is
+  // written as in a text of decimal commas (a second group, a decimal comma
+  // after it, or three zeros), so the text groups its thousands with a point.
+  bool groups_by_point_alone(std::size_t end) const {
+    const std::size_t after = end + 4;
+    const bool zeros = at(end + 1) == U'0' && at(end + 2) == U'0' && at(end + 3) == U'0';
+    const bool more = (at(after) == U'.' || at(after) == U',') && is_ascii_digit(at(after + 1)) && !tight_list_comma_at(after);
+    return zeros || more;
+  }
+
+  // "spot speeds 52,5,61,48,5,57": a run of entries parted by commas with no
+  // space, where one entry of a single digit follows one of more digits, has
+  // the shape of decimals written with a comma as much as of a list, unless
+  // the text writes its decimals with a point; beside decimal commas written
+  // elsewhere so has every such run. A run in brackets is a list,
+  // and one that opens a line is a pasted row. The end of such a run, or none.
+  std::optional<std::size_t> commas_read_two_ways(std::size_t first, std::size_t end) const {
+    if (!tight_list_comma_at(end) || writes_decimal_point() || follows_list_comma_at(first)) return std::nullopt;
+    std::size_t start = first;
+    while (start > 0 && (c_[start - 1] == U'-' || c_[start - 1] == U'+')) --start;
+    std::size_t before = start;
+    while (before > 0 && (c_[before - 1] == U' ' || c_[before - 1] == U'\t')) --before;
+    if (before == 0 || c_[before - 1] == U'\n' || c_[before - 1] == U'[' || c_[before - 1] == U'(') return std::nullopt;
+    bool decimal_shape = false;
+    std::size_t previous_digits = end - first;
+    std::size_t k = end;
+    while (at(k) == U',' && is_ascii_digit(at(k + 1))) {
+      std::size_t next = k + 1;
+      while (is_ascii_digit(at(next))) ++next;
+      const std::size_t digits = next - k - 1;
+      decimal_shape |= (digits == 1 && previous_digits >= 2) || writes_decimal_comma();
+      previous_digits = digits;
+      k = next;
+    }
+    if (!decimal_shape) return std::nullopt;
+    return k;
   }
 
   // "2.150", "1.500.000": a point after one to three leading digits (not a
@@ -425,6 +464,13 @@ class Scanner {
   // is cannot be told: one Number that reads no value.
   bool dot_grouped_number(std::size_t first_digit, std::size_t k) {
     if (!dot_group_shape(first_digit, k)) return false;
+    // "skid 1.250 m" beside "f 0,7": a lone group that the text does not
+    // show to be its way of grouping may be a decimal point written the
+    // other way.
+    if (writes_decimal_comma() && !writes_point_groups_) {
+      push_unreadable_run(k);
+      return true;
+    }
     if (!writes_decimal_comma()) {
       // "1.500 veh/h", "mass 1.450 kg" in a text of no decimal mark or of
       // decimal points: a decimal written with a trailing zero is as rare as
@@ -620,6 +666,12 @@ class Scanner {
     std::size_t k = signed_number ? i_ + 1 : i_;
     const std::size_t first_digit = k;
     while (is_ascii_digit(at(k))) ++k;
+    if (const std::optional<std::size_t> run_end = commas_read_two_ways(first_digit, k)) {
+      push(TokenKind::Number, encode(c_, i_, *run_end), kNaN);
+      tokens_.back().unreadable = true;
+      i_ = *run_end;
+      return true;
+    }
     switch (comma_shape(first_digit, k)) {
       case CommaShape::Decimal:
         push_decimal_comma_number(k);
@@ -810,6 +862,8 @@ class Scanner {
   bool space_before_ = false;
   bool line_before_ = false;
   bool writes_tight_list_comma_ = false;
+  // Whether a number of the text groups thousands with a point the way no decimal is written.
+  bool writes_point_groups_ = false;
   // How many decimals the question writes with a point and with a comma.
   std::size_t decimal_points_ = 0;
   std::size_t decimal_commas_ = 0;

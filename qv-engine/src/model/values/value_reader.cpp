@@ -143,9 +143,10 @@ bool is_pointed_approximation(const TokenList& tokens, std::size_t k) {
          is_point_after_word(tokens, k + 1);
 }
 
-// "neg.", "approx.", "c.": the point of a shortened word.
+// "neg.", "approx.", "c.": the point of a shortened word. After a sign
+// written whole ("uphill is negative. 90 km/h") the point ends a sentence.
 bool is_abbreviation_point(const TokenList& tokens, std::size_t k) {
-  return is_point_after_word(tokens, k) && (in(kSignWords, tokens[k - 1].lower) ||
+  return is_point_after_word(tokens, k) && (tokens[k - 1].lower == "neg" ||
                                             in(kApproximationWords, tokens[k - 1].lower) ||
                                             is_pointed_approximation(tokens, k - 1));
 }
@@ -697,6 +698,56 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   read_clause_words(tokens, p, rate_end, known, doubts);
 }
 
+// "(our sheet lists downgrades as positive)", "uphill is negative": a clause
+// of no value that joins a sign to a direction sets the text's own sign of
+// grades. Where it is the other way from this reader's (uphill positive),
+// the words that say so; none where the text says nothing of it or agrees.
+std::optional<std::string> grade_signs_turned(const TokenList& tokens) {
+  constexpr std::array<std::string_view, 8> kRises{"upgrade", "upgrades", "uphill", "ascent", "ascents", "climb", "climbs", "rise"};
+  constexpr std::array<std::string_view, 8> kFalls{"downgrade", "downgrades", "downhill", "descent", "descents", "fall", "falls", "drop"};
+  std::size_t first = 0;
+  for (std::size_t k = 0; k <= tokens.size(); ++k) {
+    if (k < tokens.size() && !is_clause_mark(tokens[k])) continue;
+    int rise = 0;
+    int sign = 0;
+    bool value = false;
+    for (std::size_t j = first; j < k; ++j) {
+      const Token& t = tokens[j];
+      value |= t.kind == TokenKind::Number || t.kind == TokenKind::List;
+      if (in(kRises, t.lower) || in(kUpWords, t.lower)) rise = 1;
+      if (in(kFalls, t.lower) || in(kDownWords, t.lower)) rise = -1;
+      if (is_sign(t) && !is_two_signs(t)) sign = is_minus(t) ? -1 : 1;
+    }
+    if (!value && rise != 0 && sign != 0 && rise != sign) return written_tokens(tokens, first, k);
+    first = k + 1;
+  }
+  return std::nullopt;
+}
+
+// Where the text signs its grades the other way from this reader, a grade
+// whose sign the reader would take from the text's sign (a signed value,
+// or one named a grade with no direction word) may be read the way the text
+// does not: it is asked back, to be written with its direction in words.
+void stop_grades_signed_the_other_way(TokenList& tokens, Doubts& doubts) {
+  const std::optional<std::string> convention = grade_signs_turned(tokens);
+  if (!convention) return;
+  constexpr std::array<std::string_view, 9> kGradeNames{"grade", "grades", "gradient", "slope", "incline", "g", "g1", "g2", "longitudinal"};
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (!is_readable_number(tokens[p])) continue;
+    std::optional<UnitReading> unit;
+    const std::size_t after = after_value(tokens, p, unit);
+    if (!is_grade_like(unit)) continue;
+    std::size_t name = p;
+    while (name > 0 && (tokens[name - 1].text == "=" || tokens[name - 1].text == ":")) --name;
+    const bool named = name > 0 && in(kGradeNames, tokens[name - 1].lower);
+    const bool directed = after < tokens.size() && (in(kUpWords, tokens[after].lower) || in(kDownWords, tokens[after].lower));
+    if (!has_sign(tokens[p]) && (directed || !named)) continue;  // "4 % downhill": the word alone signs it
+    stop(tokens[p], "'" + *convention + "' signs grades the other way from this reader, which reads a rise as positive: "
+                    "write the grade " + tokens[p].text + (unit ? " " + unit->text : "") +
+                    " with 'uphill' or 'downhill' and no sign", doubts);
+  }
+}
+
 // "900 vehicles per hour down.", "a flow of 900 veh per hour negative": a
 // downward direction or a sign word after a unit the value reader did not
 // take with its number, ending the clause, gives the clause's value no one
@@ -796,6 +847,11 @@ std::optional<std::string> unreadable_number_doubt(const Token& token) {
   if (comma == std::string::npos) {
     return "'" + token.text + "' cannot be read as one number: write it in digits";
   }
+  // "52,5,61,48,5,57": commas that may mark decimals or part entries.
+  if (token.text.find(',', comma + 1) != std::string::npos) {
+    return "'" + token.text + "' may part its entries at every comma or hold decimals written with a comma: write "
+           "the decimals with a point and the entries with ', ' between them";
+  }
   // "0,2" in a list that writes its decimals with a point: one decimal or two entries.
   if (!has_thousands_shape(token.text, comma)) {
     std::string decimal = token.text;
@@ -867,6 +923,7 @@ TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector
     if (list && !tokens[p].unreadable) read_list_remark(tokens, p, known, doubts);
   }
   stop_values_before_loose_signs(tokens, doubts);
+  stop_grades_signed_the_other_way(tokens, doubts);
   doubt_qualifiers_said_apart(tokens, doubts);
   return tokens;
 }
