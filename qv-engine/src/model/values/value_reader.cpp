@@ -551,6 +551,31 @@ void read_clause_words(TokenList& tokens, std::size_t p, std::size_t first, cons
   }
 }
 
+// "friction 0.8 measured last week, before the oil spill all over that
+// stretch": a clause right after the value's own that says until when the
+// value held ("before", "until", "prior to") is said of the value, and an
+// event in it that the model does not name may have changed the case since.
+// The value is stopped naming the clause, unless the clause holds a value of
+// its own or asks.
+void read_time_clause_after(TokenList& tokens, std::size_t p, std::size_t from, const KnownWord& known, Doubts& doubts) {
+  constexpr std::array<std::string_view, 4> kUntilWords{"before", "until", "till", "prior"};
+  std::size_t k = from;
+  while (k < tokens.size() && k - from <= kMostClauseWords && is_word(tokens[k])) ++k;
+  if (k + 1 >= tokens.size() || tokens[k].text != "," || !in(kUntilWords, tokens[k + 1].lower)) return;
+  std::size_t last = k + 2;
+  while (last < tokens.size() && !is_clause_mark(tokens[last])) ++last;
+  if (last < tokens.size() && tokens[last].text == "?") return;
+  bool event = false;
+  for (std::size_t j = k + 2; j < last; ++j) {
+    if (!is_word(tokens[j])) return;
+    event |= !knows(tokens[j], known);
+  }
+  if (!event) return;
+  stop(tokens[p], "'" + written_tokens(tokens, k + 1, last) + "' says " + tokens[p].text +
+                      " held only until something that may have changed it: write the value of the case asked",
+       doubts);
+}
+
 // A remark in the value's own marks ("(all booths together)", "- per phase",
 // "/ lane", "per-phase") closes its clause: every word of it is accounted for
 // by the qualifier it holds (which the readers apply or ask back), by a word
@@ -696,6 +721,7 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
     if (rate_end == after) break;
   }
   read_clause_words(tokens, p, rate_end, known, doubts);
+  if (!tokens[p].unreadable) read_time_clause_after(tokens, p, rate_end, known, doubts);
 }
 
 // "(our sheet lists downgrades as positive)", "uphill is negative": a clause

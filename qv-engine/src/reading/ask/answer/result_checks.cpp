@@ -2942,7 +2942,9 @@ bool is_change_verb(const std::string& word) {
       "widening", "narrowed",  "narrowing", "upgrade",   "upgraded",   "upgrading", "downgrade", "downgraded",
       "change",   "changed",   "changing",  "replace",   "replaced",   "replacing", "rebuilt",   "rebuild",
       "realigned", "shortened", "lengthened", "steepened", "tightened", "add",      "added",     "adding",
-      "remove",   "removed",   "removing",  "cut",       "halved",     "doubled",   "resurfaced", "relaxed"};
+      "remove",   "removed",   "removing",  "cut",       "halved",     "doubled",   "resurfaced", "relaxed",
+      "alter",    "alters",    "altered",   "altering",  "changes",    "raises",    "lowers",    "increases",
+      "decreases", "reduces",  "expands",   "extends",   "widens",     "replaces",  "adds",      "removes"};
   return kChange.count(word) != 0;
 }
 
@@ -2965,6 +2967,25 @@ bool is_comparison_at(const TokenList& tokens, std::size_t k) {
 // "but", "however", "so" ("so they will open more").
 bool opens_contrast(const Token& token) {
   return is_contrast_word(token) || (token.kind == TokenKind::Word && token.lower == "so");
+}
+
+// "... rail -1.0. The fare change alters bus utility.": a sentence of its
+// own after values that says, with a verb of change, that their case is
+// changed, as a contrast would. A comparison alone there ("heavy vehicles
+// are more common") says nothing of a change.
+bool opens_sentence_of_change(const TokenList& tokens, std::size_t k) {
+  if (k == 0 || tokens[k].kind != TokenKind::Word || !is_sentence_end(tokens[k - 1])) return false;
+  // "lane changes", "a cut", "the expansion": a word of change that is as
+  // often a noun is a verb only after a word that leads a verb.
+  static const StringSet kAlsoNouns{"change", "changes", "cut", "add", "expansion", "increase", "decrease", "upgrade"};
+  static const StringSet kVerbLeads{"will", "to", "would", "has", "have", "had", "was", "were", "is", "are", "be",
+                                    "been", "it", "they", "we", "i", "you", "shall", "may", "might", "could"};
+  const std::size_t last = span_around(tokens, k, false).second;
+  for (std::size_t j = k; j < last; ++j) {
+    if (tokens[j].kind != TokenKind::Word || !is_change_verb(tokens[j].lower)) continue;
+    if (kAlsoNouns.count(tokens[j].lower) == 0 || (j > k && word_in(tokens, j - 1, kVerbLeads))) return true;
+  }
+  return false;
 }
 
 // Where the clause opened at `k` says, with no value of its own and
@@ -2991,8 +3012,8 @@ std::optional<std::size_t> change_said_in(const TokenList& tokens, std::size_t k
 std::vector<ValueDoubt> values_of_changed_case(const Reading& reading, const TokenList& tokens) {
   std::vector<ValueDoubt> doubts;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    if (!opens_contrast(tokens[k])) continue;
-    const std::optional<std::size_t> change = change_said_in(tokens, k);
+    if (!opens_contrast(tokens[k]) && !opens_sentence_of_change(tokens, k)) continue;
+    const std::optional<std::size_t> change = change_said_in(tokens, opens_contrast(tokens[k]) ? k : k - 1);
     if (!change) continue;
     std::size_t first = span_around(tokens, k, true).first;
     std::size_t last = k;
