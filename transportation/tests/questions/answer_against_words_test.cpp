@@ -503,6 +503,42 @@ TEST(AnswerAgainstWords, AValueOfACaseTheTextSaysIsChangedIsAskedBack) {
   for (const char* question : answered) expect_solved(question);
 }
 
+// A sentence of its own that says with a verb of change that the case of
+// the values before it is changed, a value said to hold only until an event
+// the model does not name, and a text that signs its grades the other way:
+// the form holds none of them.
+TEST(AnswerAgainstWords, AValueOfAnotherTimeOrSignConventionIsAskedBack) {
+  const AskedBack cases[] = {
+      {"Utilities today: car -0.4, bus -1.1, bike -1.5. The new bus lane alters the bus utility. Mode shares once it "
+       "opens?",
+       "V", "[-0.4,-1.1,-1.5]", "alters"},
+      {"Cycle lost time 12 s, critical flow ratios 0.28 and 0.31. The council has changed the lane layout. Optimum "
+       "cycle length?",
+       "y", "[0.28,0.31]", "changed"},
+      {"Skid marks of 28 m on a level road. Friction 0.75 from the survey, before the resurfacing works last month. "
+       "Initial speed?",
+       "f", "0.75", "before the resurfacing"},
+      {"Car at 70 km/h, pedestrian 40 m ahead, reaction 1.2 s; friction 0.7, until the hailstorm. Impact speed?", "f",
+       "0.7", "until the hailstorm"},
+      {"Grades are negative uphill in this report. 100 km/h, PRT 2.5 s, f 0.30, grade -3 %. Stopping sight distance?",
+       "G", "-0.03", "negative uphill"},
+      {"(downhill counts as positive) design speed 80 km/h, reaction 2 s, friction 0.35, G = +2 %. SSD?", "G", "0.02",
+       "downhill counts as positive"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
+  const char* const answered[] = {
+      // Lane changes are no change of the case; a time clause of words the model reads changes nothing.
+      "Utilities car -0.4, bus -1.1, bike -1.5. Lane changes are common on this corridor. Mode shares?",
+      "Car at 70 km/h, pedestrian 40 m ahead, reaction 1.2 s, friction 0.7, before braking. Impact speed?",
+      // A sign convention that agrees with the reader's, or a grade signed only by its direction word.
+      "(uphill positive) 100 km/h, PRT 2.5 s, f 0.30, grade +3 %. Stopping sight distance?",
+      "(downgrades as positive) 100 km/h, PRT 2.5 s, f 0.30, grade 3 % downhill. Stopping sight distance?",
+      // A sign word that ends a sentence signs nothing of the next one.
+      "The grade there is negative. 3 % downhill, 100 km/h, PRT 2.5 s, f 0.30. Stopping sight distance?",
+  };
+  for (const char* question : answered) expect_solved(question);
+}
+
 // A value said of another road user ("the car in front", "behind a truck
 // that ...") fills only an input its words say is of that user (the
 // leader's deceleration), never one of the driver asked about.

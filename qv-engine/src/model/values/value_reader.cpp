@@ -721,7 +721,6 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
     if (rate_end == after) break;
   }
   read_clause_words(tokens, p, rate_end, known, doubts);
-  if (!tokens[p].unreadable) read_time_clause_after(tokens, p, rate_end, known, doubts);
 }
 
 // "(our sheet lists downgrades as positive)", "uphill is negative": a clause
@@ -938,6 +937,8 @@ bool opens_reciprocal_name(const TokenList& tokens, std::size_t p) {
 
 TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector<std::string>& doubts) {
   fold_signs(tokens, doubts);
+  // Before a direction word signs a grade, so that the sign seen is the one written.
+  stop_grades_signed_the_other_way(tokens, doubts);
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (is_readable_number(tokens[p]) && opens_reciprocal_name(tokens, p)) {
       tokens[p].kind = TokenKind::Word;
@@ -945,11 +946,14 @@ TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector
       continue;
     }
     if (is_readable_number(tokens[p])) read_value_at(tokens, p, known, doubts);
+    if (is_readable_number(tokens[p])) {
+      std::optional<UnitReading> unit;
+      read_time_clause_after(tokens, p, after_rate_words(tokens, after_value(tokens, p, unit)), known, doubts);
+    }
     const bool list = tokens[p].kind == TokenKind::List && tokens[p].text.find_first_of("0123456789") != std::string::npos;
     if (list && !tokens[p].unreadable) read_list_remark(tokens, p, known, doubts);
   }
   stop_values_before_loose_signs(tokens, doubts);
-  stop_grades_signed_the_other_way(tokens, doubts);
   doubt_qualifiers_said_apart(tokens, doubts);
   return tokens;
 }
