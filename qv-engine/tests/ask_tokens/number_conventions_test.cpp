@@ -30,16 +30,18 @@ TEST(NumberConventions, EachNumberIsReadByItsTextsConventionOrNotAtAll) {
     Shape numbers;
   };
   const Case cases[] = {
-      // Decimal commas only: a point groups thousands where the text shows it
-      // groups so (a second group, a decimal comma after, three zeros); a
-      // lone group it does not show may be a decimal point written the other way.
+      // Decimal commas only: a point groups thousands, once or more, before a
+      // decimal comma too; beside decimals written with trailing zeros ("2,0
+      // %") only where the text shows it groups so (a second group, a decimal
+      // comma after, three zeros): a lone group may be such a decimal with a point.
+      {"mass 2.150 kg, drag coefficient 0,31", {"N2150", "N0.31"}},
       {"92.000 N/rad front and 88.000 N/rad rear, wheelbase 2,6 m", {"N92000", "N88000", "N2.6"}},
       {"1.500.000 veh and 0,5", {"N1500000", "N0.5"}},
       {"2.150,5 kg and 0,31", {"N2150.5", "N0.31"}},
-      {"mass 1.450 kg, C 92.000 N/rad, L 2,6 m", {"N1450", "N92000", "N2.6"}},
-      {"mass 2.150 kg, drag coefficient 0,31", {"N?2.150", "N0.31"}},
       {"f 0,7; uphill 2,0 %; skid 1.250 m", {"N0.7", "N2", "N?1.250"}},
-      {"skid 1.250 m", {"N?1.250"}},
+      {"mass 2.150 kg, drag coefficient 0,30", {"N?2.150", "N0.3"}},
+      {"mass 1.450 kg, C 92.000 N/rad, L 2,0 m", {"N1450", "N92000", "N2"}},
+      {"mass 2.150,0 kg, drag coefficient 0,30", {"N2150", "N0.3"}},
       // Commas with no space that may part entries or mark decimals, unless the
       // text writes its decimals with a point; brackets and a pasted row part entries.
       // Beside decimal commas every such run may hold some.

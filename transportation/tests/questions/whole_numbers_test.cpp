@@ -22,8 +22,8 @@ using question_tests::input_of;
 
 TEST(WholeNumbers, ATextOfDecimalCommasGroupsThousandsWithADotOrASpace) {
   const Solved cases[] = {
-      {"Vehicle of mass 2.150,0 kg, engine power 110 kW, drag coefficient 0,31, frontal area 2,4 m\u00B2. Top speed?",
-       "transport_top_speed", R"({"m":"2150.0 kg","P":"110 kW","C_D":0.31,"A":"2.4 m²"})", "v_max"},
+      {"Vehicle of mass 2.150 kg, engine power 110 kW, drag coefficient 0,31, frontal area 2,4 m\u00B2. Top speed?",
+       "transport_top_speed", R"({"m":"2150 kg","P":"110 kW","C_D":0.31,"A":"2.4 m²"})", "v_max"},
       {"Understeer gradient: mass 1.450 kg, wheelbase 2,6 m, CG 1,2 m behind the front axle, cornering stiffness "
        "92.000 N/rad front and 88.000 N/rad rear.",
        "transport_understeer_gradient", R"({"m":"1450 kg","L":"2.6 m","l_f":"1.2 m","C_f":"92000 N/rad","C_r":"88000 N/rad"})",
@@ -51,8 +51,8 @@ TEST(WholeNumbers, ANumberWhoseConventionCannotBeToldIsAskedBack) {
     const char* says;
   };
   const Asked cases[] = {
-      // Decimal commas, and a lone point group the text does not show to be its grouping.
-      {"Vehicle of mass 2.150 kg, engine power 110 kW, drag coefficient 0,31, frontal area 2,4 m\u00B2. Top speed?",
+      // Decimals written with trailing zeros, and a lone point group the text does not show to be its grouping.
+      {"Vehicle of mass 2.150 kg, engine power 110 kW, drag coefficient 0,30, frontal area 2,4 m\u00B2. Top speed?",
        "m", "'2.150'"},
       {"Skid marks 1.250 m long, friction 0,7, uphill 2,0 %. Speed at the start of the skid?", "d", "'1.250'"},
       // Commas that may part entries or mark decimals.

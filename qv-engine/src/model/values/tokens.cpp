@@ -402,7 +402,12 @@ class Scanner {
         if (!commas && at(end) == U'.' && is_ascii_digit(at(end + 1)) && !dot_group_shape(k, end)) {
           ++decimal_points_;
         }
-        if (commas && comma_shape_alone(k, end) == CommaShape::Decimal) ++decimal_commas_;
+        if (commas && comma_shape_alone(k, end) == CommaShape::Decimal) {
+          ++decimal_commas_;
+          std::size_t last = end + 1;
+          while (is_ascii_digit(at(last + 1))) ++last;
+          if (c_[last] == U'0') writes_padded_decimal_comma_ = true;
+        }
         if (!commas && dot_group_shape(k, end) && groups_by_point_alone(end)) writes_point_groups_ = true;
       }
     }
@@ -464,10 +469,10 @@ class Scanner {
   // is cannot be told: one Number that reads no value.
   bool dot_grouped_number(std::size_t first_digit, std::size_t k) {
     if (!dot_group_shape(first_digit, k)) return false;
-    // "skid 1.250 m" beside "f 0,7": a lone group that the text does not
-    // show to be its way of grouping may be a decimal point written the
-    // other way.
-    if (writes_decimal_comma() && !writes_point_groups_) {
+    // "skid 1.250 m" beside "uphill 2,0 %": where the text writes its
+    // decimals with trailing zeros, a lone group that it does not show to be
+    // its way of grouping may as well be such a decimal with the other mark.
+    if (writes_padded_decimal_comma_ && !writes_point_groups_) {
       push_unreadable_run(k);
       return true;
     }
@@ -864,6 +869,8 @@ class Scanner {
   bool writes_tight_list_comma_ = false;
   // Whether a number of the text groups thousands with a point the way no decimal is written.
   bool writes_point_groups_ = false;
+  // Whether the text writes a decimal comma with a trailing zero ("2,0 %", "0,30").
+  bool writes_padded_decimal_comma_ = false;
   // How many decimals the question writes with a point and with a comma.
   std::size_t decimal_points_ = 0;
   std::size_t decimal_commas_ = 0;
