@@ -3168,9 +3168,14 @@ std::vector<std::size_t> tie_positions(const TokenList& tokens, const std::vecto
 // trailer's outer wheels?" makes the trailer the case).
 StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& input, const TokenList& tokens) {
   StringSet words;
-  add_content_words(words, procedure.name);
-  add_content_words(words, input.meaning);
-  add_content_words(words, input.label);
+  for (const std::string* text : {&procedure.name, &input.meaning, &input.label}) {
+    add_content_words(words, *text);
+    // What the case runs between ("between stations"), kept as such: each end of it is the case's.
+    const TokenList said = tokenize_question(*text);
+    for (std::size_t k = 0; k + 1 < said.size(); ++k) {
+      if (said[k].lower == "between" && said[k + 1].kind == TokenKind::Word) words.insert("between " + thing_word(said[k + 1]));
+    }
+  }
   for (std::size_t k = 0; k < tokens.size();) {
     const auto [first, last] = span_around(tokens, k, false);
     if (asks_in(tokens, first, last)) {
@@ -3220,8 +3225,18 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
     }
     return std::nullopt;
   };
-  if (auto mark = found(words.marks, true)) return mark;
-  if (auto part = found(words.parts, false)) return part;
+  if (auto mark = found(words.marks, true)) {
+    // "the next station" where the case runs between stations is one of the case's ends.
+    const bool spanned = mark->second > mark->first && own.count("between " + thing_word(tokens[mark->second - 1])) != 0;
+    if (!spanned) return mark;
+  }
+  // A part names the thing where it heads its words: "freight train" is a train.
+  if (auto part = found(words.parts, false)) {
+    const std::size_t next = part->second;
+    const bool modifies = next < tokens.size() && tokens[next].kind == TokenKind::Word &&
+                          !tokens[part->first].lower.ends_with("'s") && is_counted_thing(thing_word(tokens[next]));
+    if (!modifies) return part;
+  }
   for (const WordPair& pair : contrasting_words(pack)) {
     if (own.count(pair.its) == 0 || own.count(pair.other) != 0) continue;
     if (auto contrast = found({{pair.other}}, true)) return contrast;
