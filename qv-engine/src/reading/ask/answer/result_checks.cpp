@@ -3130,10 +3130,8 @@ std::string thing_word(const Token& token) {
   return normalize_word(without_apostrophes(lower));
 }
 
-// The words that tie the value at `p` to a thing: the words of its clause
-// before it, back to the clause's start or to the value before it (past the
-// noun that value names: "a 12 t payload at 90 km/h"), and the noun right
-// after its unit ("a 750 kg trailer"). Token positions.
+// The words right after the value at `p` and its unit, up to a word that
+// joins ("a 750 kg trailer, ...", "a 12 t payload at ..."): the noun it is of.
 std::vector<std::size_t> noun_after_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
   constexpr std::size_t kMostNounWords = 3;
   std::vector<std::size_t> noun;
@@ -3146,6 +3144,10 @@ std::vector<std::size_t> noun_after_value(const TokenList& tokens, const std::ve
   return noun;
 }
 
+// The words that tie the value at `p` to a thing: the words of its clause
+// before it, back to the clause's start or to the value before it (past the
+// noun that value names: "a 12 t payload at 90 km/h"), and the noun right
+// after its unit. Token positions.
 std::vector<std::size_t> tie_positions(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
   std::vector<std::size_t> tie = noun_after_value(tokens, in_unit, p);
   std::size_t first = p;
