@@ -558,6 +558,46 @@ TEST(AnswerAgainstWords, AValueOfAnotherRoadUserFillsNoInputOfTheOneAsked) {
   for (const char* question : answered) expect_solved(question);
 }
 
+// A value whose own words tie it to another party, place or thing than the
+// case asked ("green of the cross street", "an oncoming truck", "the
+// trailer's mass", "payload", "the neighbouring signal", "the sag curve" beside
+// a crest) fills no input of the case: asked back, naming those words. Where
+// the question asks about that thing, or names the case's own thing so,
+// the value is the case's.
+TEST(AnswerAgainstWords, AValueOfAnotherThingThanTheCaseAskedIsAskedBack) {
+  const AskedBack cases[] = {
+      {"arrivals 600 veh/h, saturation 1800 veh/h, red 30 s; green of the cross street 40 s. uniform delay?", "g",
+       "\"40 s\"", "cross street"},
+      {"an oncoming truck does 90 km/h. I need to gain 40 m and can accelerate at 2 m/s2. how long does the pass take?",
+       "v", "\"90 km/h\"", "oncoming truck"},
+      {"the trailer's mass is 900 kg. cornering at 3.5 m/s2, CG height 0.55 m, track 1.5 m. load on the outer wheels?",
+       "m", "\"900 kg\"", "trailer"},
+      {"towing a 750 kg trailer, cornering at 4 m/s2. CG height 0.6 m, track 1.55 m. load on the car's outer wheels?",
+       "m", "\"750 kg\"", "trailer"},
+      {"van, payload 800 kg, 100 km/h on the level, Cd 0.35, frontal area 3.2 m2, Crr 0.01. total resistance?", "m",
+       "\"800 kg\"", "payload"},
+      {"lost time 10 s, flow ratios 0.28 and 0.31. cycle of the neighbouring signal 90 s. green splits here?", "C",
+       "\"90 s\"", "neighbouring signal"},
+      {"crest from +3 % to -2 %, length of the sag curve 150 m. available sight distance over the crest?", "L",
+       "\"150 m\"", "sag curve"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
+  const char* const answered[] = {
+      "the car's mass 1400 kg, cornering at 4 m/s2, CG height 0.6 m, track 1.55 m. load on the outer wheels?",
+      "a 750 kg trailer, cornering at 4 m/s2, trailer CG height 0.6 m, trailer track 1.55 m. load on the trailer's "
+      "outer wheels?",
+      "the truck's mass 20 t, 90 km/h up a 3 % grade, Cd 0.55, frontal 8.5 m2, Crr 0.008. total resistance?",
+      "crest: +4 % to -3 %, the crest curve is 200 m long. sight distance over it?",
+      "green for the cross street 35 s, red 45 s, arrivals 500 veh/h, saturation flow 1800 veh/h. uniform delay on "
+      "the cross street?",
+      // "freight" modifies the train; the next station is an end of the run between stations.
+      "freight train 2000 t, brake force 600 kN from 80 km/h, Davis A 20 kN, B 400 N s/m, C 15 N s2/m2, level. "
+      "braking distance?",
+      "the next station is 1.8 km away; line speed 90 km/h, accel 1.1 m/s2, braking 1.0 m/s2. running time?",
+  };
+  for (const char* question : answered) expect_solved(question);
+}
+
 // A qualifier that names another quantity holds the value back also where
 // a place stands between it and the value ("mean speed on the link 55
 // km/h"), where the name follows the value ("a 2 s time gap"), or where it

@@ -149,6 +149,10 @@ TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
       {"Steer angle for a 200 m radius at 90 km/h: mass 1500 kg, wheelbase 2.7 m, l_f 1.2 m; each front tyre gives "
        "40 kN/rad of cornering stiffness, C_r = 90 kN/rad.",
        "front tyre", "C_f"},
+      // Each item of a whole the input is of, a car of a train: the item's value is not the whole's.
+      {"each car weighs 45 t. total brake force 240 kN, from 120 km/h, level, Davis A 4000 N, B 80 N s/m, C 5 N "
+       "s2/m2. stopping distance?",
+       "each car", "m"},
       // Any value asked back about is left out of the inputs the form is filled from.
       {"Skid marks 22 m long on a grade = 0.5, f = 0.55: initial speed?", "G = 0.5 may be 0.5 % or 50 %", "G"},
   };

@@ -3113,6 +3113,198 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
   return doubts;
 }
 
+// The words the terms give of another thing than the case asked: marks of
+// another party, place or time ("oncoming", "next", "cross street"), and
+// things carried with the case that are not it ("trailer", "payload"). Each
+// mark or part as its words, normalised.
+struct AnotherThingWords {
+  std::vector<std::vector<std::string>> marks;
+  std::vector<std::vector<std::string>> parts;
+};
+
+const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local AnotherThingWords words;
+  if (read == &pack) return words;
+  words = AnotherThingWords{};
+  auto phrases = [&](const JsonValue& group, const char* name, std::vector<std::vector<std::string>>& into) {
+    for (const std::string& phrase : pack::member_text_list(group, name)) {
+      std::vector<std::string> pieces;
+      for (const std::string& piece : split_text(phrase, ' ')) {
+        if (!piece.empty()) pieces.push_back(normalize_word(piece));
+      }
+      if (!pieces.empty()) into.push_back(std::move(pieces));
+    }
+  };
+  if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
+    phrases(*group, "marks", words.marks);
+    phrases(*group, "parts", words.parts);
+  }
+  read = &pack;
+  return words;
+}
+
+// A word as a thing is named by it: "street's", "drivers'" are "street", "driver".
+std::string thing_word(const Token& token) {
+  std::string lower = token.lower;
+  if (lower.ends_with("'s")) lower.resize(lower.size() - 2);
+  return normalize_word(without_apostrophes(lower));
+}
+
+// The words right after the value at `p` and its unit, up to a word that
+// joins ("a 750 kg trailer, ...", "a 12 t payload at ..."): the noun it is of.
+std::vector<std::size_t> noun_after_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  constexpr std::size_t kMostNounWords = 3;
+  std::vector<std::size_t> noun;
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  for (; k < tokens.size() && noun.size() < kMostNounWords && !tokens[k].line_before; ++k) {
+    if (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].lower)) break;
+    noun.push_back(k);
+  }
+  return noun;
+}
+
+// The words that tie the value at `p` to a thing: the words of its clause
+// before it, back to the clause's start or to the value before it (past the
+// noun that value names: "a 12 t payload at 90 km/h"), and the noun right
+// after its unit. Token positions.
+std::vector<std::size_t> tie_positions(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  std::vector<std::size_t> tie = noun_after_value(tokens, in_unit, p);
+  std::size_t first = p;
+  while (first > 0 && !ends_stated_clause(tokens[first - 1]) && !tokens[first].line_before &&
+         tokens[first - 1].kind != TokenKind::Number) {
+    --first;
+  }
+  std::vector<std::size_t> of_value_before;
+  if (first > 0 && tokens[first - 1].kind == TokenKind::Number) of_value_before = noun_after_value(tokens, in_unit, first - 1);
+  for (std::size_t k = first; k < p; ++k) {
+    const bool its_noun = std::find(of_value_before.begin(), of_value_before.end(), k) != of_value_before.end();
+    if (tokens[k].kind == TokenKind::Word && !in_unit[k] && !its_noun) tie.push_back(k);
+  }
+  std::sort(tie.begin(), tie.end());
+  return tie;
+}
+
+// The words of the case the capability computes: its name, the meaning of
+// the input filled, and the words of the clauses that ask ("load on the
+// trailer's outer wheels?" makes the trailer the case).
+StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& input, const TokenList& tokens) {
+  StringSet words;
+  for (const std::string* text : {&procedure.name, &input.meaning, &input.label}) {
+    add_content_words(words, *text);
+    // What the case runs between ("between stations"), kept as such: each end of it is the case's.
+    const TokenList said = tokenize_question(*text);
+    for (std::size_t k = 0; k + 1 < said.size(); ++k) {
+      if (said[k].lower == "between" && said[k + 1].kind == TokenKind::Word) words.insert("between " + thing_word(said[k + 1]));
+    }
+  }
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [first, last] = span_around(tokens, k, false);
+    if (asks_in(tokens, first, last)) {
+      for (std::size_t j = first; j < last; ++j) {
+        if (tokens[j].kind == TokenKind::Word) words.insert(thing_word(tokens[j]));
+      }
+    }
+    k = last + 1;
+  }
+  return words;
+}
+
+// Where the phrase's words stand in a row among the tie's positions: the first one, or none.
+std::optional<std::size_t> phrase_at(const TokenList& tokens, const std::vector<std::size_t>& tie,
+                                     const std::vector<std::string>& phrase) {
+  for (std::size_t i = 0; i + phrase.size() <= tie.size(); ++i) {
+    bool all = true;
+    for (std::size_t j = 0; j < phrase.size() && all; ++j) {
+      all = tie[i + j] == tie[i] + j && thing_word(tokens[tie[i + j]]) == phrase[j];
+    }
+    if (all) return tie[i];
+  }
+  return std::nullopt;
+}
+
+// The words among the tie that name another thing than the case: a mark or
+// a part of the terms, or the word a contrasting pair sets against a word of
+// the case ("sag" where the case is a crest), none of them a word of the
+// case. Their first and last positions, or none.
+std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::Pack& pack, const TokenList& tokens,
+                                                                    const std::vector<std::size_t>& tie,
+                                                                    const StringSet& own) {
+  const AnotherThingWords& words = another_thing_words(pack);
+  auto of_case = [&](const std::vector<std::string>& phrase) {
+    return std::all_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return own.count(w) != 0; });
+  };
+  // A mark says of which thing the noun after it is ("the next junction"); a part is the noun.
+  auto found = [&](const std::vector<std::vector<std::string>>& phrases,
+                   bool with_noun) -> std::optional<std::pair<std::size_t, std::size_t>> {
+    for (const std::vector<std::string>& phrase : phrases) {
+      if (of_case(phrase)) continue;
+      const std::optional<std::size_t> at = phrase_at(tokens, tie, phrase);
+      if (!at) continue;
+      std::size_t last = *at + phrase.size();
+      if (with_noun && std::find(tie.begin(), tie.end(), last) != tie.end() && !is_stop_word(tokens[last].lower)) ++last;
+      return std::make_pair(*at, last);
+    }
+    return std::nullopt;
+  };
+  if (auto mark = found(words.marks, true)) {
+    // "the next station" where the case runs between stations is one of the case's ends.
+    const bool spanned = mark->second > mark->first && own.count("between " + thing_word(tokens[mark->second - 1])) != 0;
+    if (!spanned) return mark;
+  }
+  // A part names the thing where it heads its words: "freight train" is a train.
+  if (auto part = found(words.parts, false)) {
+    const std::size_t next = part->second;
+    const bool modifies = next < tokens.size() && tokens[next].kind == TokenKind::Word &&
+                          !tokens[part->first].lower.ends_with("'s") && is_counted_thing(thing_word(tokens[next]));
+    if (!modifies) return part;
+  }
+  for (const WordPair& pair : contrasting_words(pack)) {
+    if (own.count(pair.its) == 0 || own.count(pair.other) != 0) continue;
+    if (auto contrast = found({{pair.other}}, true)) return contrast;
+  }
+  return std::nullopt;
+}
+
+// "the cross street gets 35 s of green", "an oncoming car at 80 km/h",
+// "towing a 750 kg trailer", "the sag curve after it is 200 m long": a value
+// whose own words tie it to another party, place or thing than the case the
+// capability computes fills none of its inputs. An input whose meaning is
+// itself of another party ("speed of the opposing vehicle") reads such values.
+std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  const AnotherThingWords& words = another_thing_words(pack);
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+    if (input == nullptr || is_doubted(reading, symbol)) continue;
+    const std::vector<std::string> meaning = content_words(input->meaning);
+    const bool of_another = std::any_of(words.marks.begin(), words.marks.end(), [&](const std::vector<std::string>& mark) {
+      return std::all_of(mark.begin(), mark.end(), [&](const std::string& w) {
+        return std::find(meaning.begin(), meaning.end(), w) != meaning.end();
+      });
+    });
+    if (of_another || input_of_other_user(*input)) continue;
+    const StringSet own = case_words(procedure, *input, tokens);
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+      const auto other = another_thing_in(pack, tokens, tie_positions(tokens, in_unit, p), own);
+      if (!other) continue;
+      const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+      const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
+      const std::string tie = written_tokens(tokens, other->first, other->second);
+      doubts.push_back(ValueDoubt{symbol,
+                                  "the words '" + tie + "' say " + written + " is of another thing than the one asked: write " +
+                                      symbol + " (" + short_meaning(input->meaning) + ") of the one asked",
+                                  written + " is of another thing than the one asked"});
+      break;
+    }
+  }
+  return doubts;
+}
+
 }  // namespace
 
 std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, const TokenList& tokens) {
@@ -3214,6 +3406,10 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   }
   for (ValueDoubt& doubt : values_of_changed_case(reading, tokens)) doubts.push_back(std::move(doubt));
   for (ValueDoubt& doubt : values_of_another_road_user(pack, *procedure, reading, tokens)) doubts.push_back(std::move(doubt));
+  for (ValueDoubt& doubt : values_of_another_thing(pack, *procedure, reading, tokens)) {
+    const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });
+    if (!said) doubts.push_back(std::move(doubt));
+  }
   for (const ValueDoubt& doubt : doubts) doubt_value(reading, doubt);
   if (!reading.complete()) return;
   if (std::optional<std::string> doubt = asked_words_name_no_result(pack, *procedure, reading, tokens)) {

@@ -73,6 +73,13 @@ bool names_item(const std::vector<std::string>& words, const std::string& item) 
   return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return same_item(w, item); });
 }
 
+// "train mass" of "each car weighs 45 t": the meaning names a counted thing
+// other than the counted item, a whole the item may be one of.
+bool names_whole_apart(const std::vector<std::string>& words, const std::string& item) {
+  if (!is_counted_thing(normalize_word(item)) && !is_counted_thing(item)) return false;
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return is_counted_thing(w) && !same_item(w, item); });
+}
+
 const RawInput* read_value(const Reading& reading, const std::string& symbol) {
   for (const auto& [name, value] : reading.inputs) {
     if (name == symbol) return &value;
@@ -186,7 +193,7 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
   if (!own_items.empty() && count_of(procedure, reading, tokens, input, qualifier.noun)) return {};
   // "each front tyre provides 45 kN/rad" of a stiffness "of the front axle":
   // the item may be a part of what the value is of.
-  if (before && !of_a_whole(meaning)) return {};
+  if (before && !of_a_whole(meaning) && !names_whole_apart(meaning, qualifier.noun)) return {};
   return {quoted + " says what the value is per, and " + named + " is not per " +
           (qualifier.noun.empty() ? "item" : qualifier.noun) + ": write " + input.symbol + " without it"};
 }
