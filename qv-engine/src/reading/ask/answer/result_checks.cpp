@@ -297,10 +297,11 @@ std::optional<std::string> asked_words_name_another_result(const pack::Procedure
   const AskedPhrase phrase =
       asked_phrase_words(tokens, clause->start, find_question_word(tokens).second, &clause->in_unit);
   StringSet asked;
+  const std::optional<ReachedExtreme> extreme = reached_extreme(tokens);
   for (const std::vector<std::string>* words : {&phrase.head, &phrase.qualifiers}) {
     for (const std::string& word : *words) {
       if (is_result_qualifier(normalize_word(word)) || is_subject_or_unit_word(normalize_word(word))) continue;
-      add_asked_word(asked, word);
+      add_asked_word(asked, extreme && normalize_word(word) == extreme->word ? extreme->superlative : word);
     }
   }
   if (asked.empty() || holds_all(result_words(*chosen), asked)) return std::nullopt;

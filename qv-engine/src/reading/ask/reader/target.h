@@ -99,6 +99,16 @@ std::optional<std::string> output_of_named_alternatives(const pack::Procedure& p
 // of another result: the first asked leads.
 std::optional<std::string> alternatives_asked_first(const pack::Procedure& procedure, const TokenList& tokens);
 
+// "How long does the queue get", "how big will the platoon grow": a "how"
+// clause that ends in a verb of what a thing comes to asks for its extreme,
+// the label's word read as its superlative ("long": "longest"), not as the
+// word of a duration ("how long it lasts"). None for any other question.
+struct ReachedExtreme {
+  std::string word;
+  std::string superlative;
+};
+std::optional<ReachedExtreme> reached_extreme(const TokenList& tokens);
+
 // The head noun of the asked phrase, normalised ("braking distance": distance).
 std::optional<std::string> asked_head_noun(const TokenList& tokens);
 
