@@ -2015,25 +2015,32 @@ const pack::OutputSpec* result_named_by_phrase(const pack::Procedure& procedure,
   return output != nullptr ? output : result_named_tersely(procedure, phrase);
 }
 
-std::optional<TokenList> clause_naming_a_result(const pack::Procedure& procedure, const TokenList& question) {
+}  // namespace
+
+std::vector<TerselyNamed> results_named_tersely(const pack::Procedure& procedure, const TokenList& question) {
   const std::vector<bool> unit_text = unit_text_tokens(question);
   auto opens_phrase = [&](std::size_t k) {
     if (question[k].kind != TokenKind::Word || unit_text[k] || (k > 0 && is_ordinal(question, k - 1))) return false;
     return k == 0 || is_punctuation_mark(question[k - 1]) || is_spaced_dash(question[k - 1]) ||
            is_stated_value(question, k - 1) || unit_text[k - 1];
   };
-  std::optional<TokenList> found;
-  const pack::OutputSpec* named = nullptr;
+  std::vector<TerselyNamed> named;
   for (std::size_t k = 0; k < question.size(); ++k) {
     if (!opens_phrase(k)) continue;
     std::size_t end = clause_end(question, k);
-    for (std::size_t d = k; d < end; ++d) {
-      if (is_spaced_dash(question[d])) end = d;
-    }
-    TokenList clause(question.begin() + static_cast<std::ptrdiff_t>(k), question.begin() + static_cast<std::ptrdiff_t>(end));
+    const auto dash = std::find_if(question.begin() + static_cast<std::ptrdiff_t>(k),
+                                   question.begin() + static_cast<std::ptrdiff_t>(end), is_spaced_dash);
+    end = static_cast<std::size_t>(dash - question.begin());
+    TokenList clause(question.begin() + static_cast<std::ptrdiff_t>(k), dash);
     Token mark;
     mark.text = mark.lower = "?";
     clause.push_back(std::move(mark));
+    // "+4% grade", "130 veh/km jam": the words right after a value that name an input are that value's own name.
+    if (k > 0 && !is_punctuation_mark(question[k - 1]) && !is_spaced_dash(question[k - 1])) {
+      std::size_t own = 0;
+      while (own + 1 < clause.size() && input_named_by(procedure, clause[own]) != nullptr) ++own;
+      clause.erase(clause.begin(), clause.begin() + static_cast<std::ptrdiff_t>(own));
+    }
     bool states_value = false;
     for (std::size_t m = 0; m < clause.size(); ++m) states_value |= is_stated_value(clause, m);
     if (states_value && !asks_for_something(clause)) {
@@ -2042,15 +2049,22 @@ std::optional<TokenList> clause_naming_a_result(const pack::Procedure& procedure
       clause = std::move(*before);
     }
     if (!asked_phrase_start(clause)) continue;
-    const pack::OutputSpec* output = result_named_by_phrase(procedure, clause);
-    if (output == nullptr) continue;
-    if (named != nullptr && output != named && !same_quantity(*output, *named)) return std::nullopt;
-    if (named == nullptr) {
-      named = output;
-      found = std::move(clause);
+    if (const pack::OutputSpec* output = result_named_by_phrase(procedure, clause)) {
+      named.push_back(TerselyNamed{std::move(clause), output});
     }
   }
-  return found;
+  return named;
+}
+
+namespace {
+
+std::optional<TokenList> clause_naming_a_result(const pack::Procedure& procedure, const TokenList& question) {
+  std::vector<TerselyNamed> named = results_named_tersely(procedure, question);
+  if (named.empty()) return std::nullopt;
+  for (const TerselyNamed& other : named) {
+    if (other.output != named.front().output && !same_quantity(*other.output, *named.front().output)) return std::nullopt;
+  }
+  return std::move(named.front().words);
 }
 
 // "..., and the braking time too?": a question mark after a clause that
