@@ -2092,11 +2092,7 @@ TokenList leading_or_named_clause(const pack::Procedure& procedure, const TokenL
   // Asked without a question word, the leading words may be only the name of
   // the first value ("mm1 lam 300 veh/h ... avg wait", "buffer index times 22
   // 25 ..."): set aside, they leave the result a phrase elsewhere names.
-  if (choose_target(procedure, leading)) {
-    const std::optional<TokenList> before = words_before_named_value(procedure, leading);
-    if (!before) return leading;
-    if (result_named_by_phrase(procedure, *before) != nullptr) return *before;
-  }
+  if (choose_target(procedure, leading) && !words_before_named_value(procedure, leading)) return leading;
   if (std::optional<TokenList> named = clause_naming_a_result(procedure, question)) return std::move(*named);
   return leading;
 }
