@@ -16,19 +16,15 @@ namespace transport {
 namespace {
 
 using qv::JsonValue;
+using question_tests::AskedResult;
 using question_tests::ask;
+using question_tests::expect_asked_results;
 using question_tests::member;
-
-struct Asked {
-  const char* question;
-  const char* capability;
-  const char* target;
-};
 
 constexpr const char* kMm1 = "transport_mm1_queue";
 
 TEST(TerseAskedWords, TheWordsBesideTheValuesNameTheResultAnswered) {
-  const Asked cases[] = {
+  const AskedResult cases[] = {
       // Asked after the last value.
       {"mm1 lam 300 veh/h mu 360 veh/h avg wait", kMm1, "Wq"},
       // Before the first value, its own name ("times") set aside.
@@ -48,12 +44,7 @@ TEST(TerseAskedWords, TheWordsBesideTheValuesNameTheResultAnswered) {
       {"total resistance & power req at 100 km/h: 1500 kg, Cd 0.3, A 2.2 m2, fr 0.013, +4% grade",
        "transport_vehicle_resistance", "F_total"},
   };
-  for (const Asked& c : cases) {
-    const JsonValue answer = ask(c.question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
-    EXPECT_EQ(member(answer, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(answer, "target"), c.target) << c.question;
-  }
+  expect_asked_results(cases);
 }
 
 // A word right after a value that the value placement reads as that value's
