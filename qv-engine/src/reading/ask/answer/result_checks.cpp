@@ -1259,6 +1259,18 @@ bool modifies_name_after(const TokenList& tokens, std::size_t k, const QuantityR
          names_any_quantity(quantities, normalize_word(tokens[k + 1].lower));
 }
 
+// "kj 130 veh/km capacity": words that end a question that asks in no other
+// way (no question word, no "?") are the asked result, as a "?" after them
+// would say, not the name of the value before them.
+bool ends_terse_question(const TokenList& tokens, std::size_t k) {
+  while (k < tokens.size() && is_sentence_end(tokens[k])) ++k;
+  if (k < tokens.size()) return false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].text == "?" || asks_at(tokens, i)) return false;
+  }
+  return true;
+}
+
 // The words that name the value at `p` after it and its unit, in its own
 // clause ("a 90 s cycle", "180 m sight dist", "35 s of effective red"), its
 // head noun last. None where they run into a value, whose name they are
@@ -1299,6 +1311,7 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
     return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q.heads, word); });
   });
   if (names_next || (k < tokens.size() && tokens[k].text == "?" && has_head)) words.clear();
+  if (has_head && ends_terse_question(tokens, k)) words.clear();
   return words;
 }
 
@@ -2120,6 +2133,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       before = name_before_value(tokens, in_unit, p, false, own, model);
       qualified = name_before_value(tokens, in_unit, p, true, own, model);
     }
+    // "braking 3 mph/s" on the braking rate: a verb's form that is a word of the input's own name names it.
+    const bool verb_of_own_name = a_verb(before) && names_word(own.words, before.front());
     if (a_verb(before)) before.clear();
     if (a_verb(qualified)) qualified.clear();
     // The input's own symbol is the name before the value; words after it may still name another.
@@ -2144,7 +2159,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     // The value written twice is the input's if any of its places names it so.
     // A name leading the words after the value is a head of the input's names ("300 ft radius curve"),
     // not a word it shares with another ("35 s of effective red" on the effective green).
-    named_own = own_symbol || (!before.empty() && names_word(own.words, before.front())) ||
+    named_own = own_symbol || verb_of_own_name || (!before.empty() && names_word(own.words, before.front())) ||
                 (!after.empty() && !named_before &&
                  (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
     // Any quantity of the model may be the one the words name better than the input.
