@@ -105,6 +105,20 @@ std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size
   return std::nullopt;
 }
 
+// "accel 1.0 and braking 1.2 m/s2", "leader decel 8, follower decel 6 m/s2":
+// the unit written after the next value, where only its name stands between
+// the two; the caller keeps it only where the bare value's own words name an
+// input of that unit's dimension.
+std::optional<UnitReading> unit_of_next_named_value(const TokenList& tokens, std::size_t p) {
+  constexpr std::size_t kMostNameWords = 3;
+  std::size_t k = p + 1;
+  if (k >= tokens.size() || (tokens[k].text != "," && tokens[k].lower != "and")) return std::nullopt;
+  const std::size_t name = ++k;
+  while (k < tokens.size() && k - name < kMostNameWords && tokens[k].kind == TokenKind::Word) ++k;
+  if (k == name || k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
+  return read_stated_unit(tokens, k);
+}
+
 }  // namespace
 
 RawInput bare_fraction_value(const pack::InputSpec& input, double x, Reading& reading) {
@@ -2421,6 +2435,22 @@ namespace {
 // nothing is said of the clause before it, where that clause states no value
 // of its own, and a time "for" another value is said of that value's words;
 // those words, or none.
+// The inputs the words score highest on; none where no input scores.
+std::vector<std::size_t> best_named_inputs(const std::vector<ContextWord>& context, const std::vector<StringSet>& words,
+                                           const TermWeights& weights) {
+  std::vector<std::size_t> best;
+  float best_score = 0.0f;
+  for (std::size_t c = 0; c < words.size(); ++c) {
+    const float score = context_score(context, words[c], weights);
+    if (score > best_score) best.clear();
+    if (score > 0.0f && score >= best_score) {
+      best.push_back(c);
+      best_score = score;
+    }
+  }
+  return best;
+}
+
 std::vector<ContextWord> words_of_clause_before(const TokenList& tokens, std::size_t p,
                                                const std::vector<bool>& unit_text) {
   // "accelerates at 0.64 m/s² for 3.6 s": how long is said of the value just before.
@@ -2525,6 +2555,19 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     });
     if (names_nothing) {
       for (ContextWord& word : words_of_clause_before(tokens, p, unit_text)) s.context.push_back(std::move(word));
+    }
+    if (!s.unit && !s.percent) {
+      if (const std::optional<UnitReading> next = unit_of_next_named_value(tokens, p)) {
+        const std::vector<std::size_t> named = best_named_inputs(s.context, words, ctx.index.term_weights);
+        const bool all_of_its_dimension = std::all_of(named.begin(), named.end(), [&](std::size_t c) {
+          const std::optional<units::Dimension> dim = ctx.kind_dimension(*inputs[c]);
+          return dim && unit_fits_dimension(*next, *dim);
+        });
+        if (!named.empty() && all_of_its_dimension) {
+          s.unit = next;
+          s.dim = next->unit.dim;
+        }
+      }
     }
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
