@@ -1259,13 +1259,15 @@ bool modifies_name_after(const TokenList& tokens, std::size_t k, const QuantityR
          names_any_quantity(quantities, normalize_word(tokens[k + 1].lower));
 }
 
-// "kj 130 veh/km capacity": words that end a question that asks in no other
-// way (no question word, no "?") are the asked result, as a "?" after them
-// would say, not the name of the value before them.
+// "kj 130 veh/km capacity", "12 s, cycle length?": words at the end of a
+// question that asks in no other way (no question word, no "?" before them)
+// are the asked result, not the name of the value before them.
 bool ends_terse_question(const TokenList& tokens, std::size_t k) {
+  const std::size_t end = k;
+  const bool asks_here = k < tokens.size() && tokens[k].text == "?";
   while (k < tokens.size() && is_sentence_end(tokens[k])) ++k;
-  if (k < tokens.size()) return false;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
+  if (!asks_here && k < tokens.size()) return false;
+  for (std::size_t i = 0; i < end; ++i) {
     if (tokens[i].text == "?" || asks_at(tokens, i)) return false;
   }
   return true;
@@ -1275,7 +1277,7 @@ bool ends_terse_question(const TokenList& tokens, std::size_t k) {
 // clause ("a 90 s cycle", "180 m sight dist", "35 s of effective red"), its
 // head noun last. None where they run into a value, whose name they are
 // ("speed 100 km/h deceleration 3.4 m/s2"), or are asked ("12 s, cycle
-// length?"). A verb or joining word ends them ("... then 45 s"), unless it is
+// length?", "kj 130 veh/km capacity"). A verb or joining word ends them ("... then 45 s"), unless it is
 // a word of a quantity's name ("passing sight distance", "arrival flow").
 std::vector<std::string> naming_words_after(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
                                             const QuantityRefs& quantities) {
@@ -1305,13 +1307,12 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
   if (opens_with_verb && words.size() == 1) words.clear();
   const bool names_next = k < tokens.size() && (is_value(tokens, k) || ((tokens[k].text == "=" || tokens[k].text == ":") &&
                                                                         is_value(tokens, k + 1)));
-  // Before "?" they may be the asked result ("12 s cycle length?"); words
+  // At the end of a terse question they may be the asked result; words
   // with no head of a name ("120 veh/km jam?") ask nothing and still name it.
   const bool has_head = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
     return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q.heads, word); });
   });
-  if (names_next || (k < tokens.size() && tokens[k].text == "?" && has_head)) words.clear();
-  if (has_head && ends_terse_question(tokens, k)) words.clear();
+  if (names_next || (has_head && ends_terse_question(tokens, k))) words.clear();
   return words;
 }
 
