@@ -1259,6 +1259,11 @@ bool written_from_to(const TokenList& tokens, std::size_t first, std::size_t fir
   return arrow != 0 && k + arrow == second;
 }
 
+// "down to 50", "roll to 40": the value at p is the one a change reaches.
+bool reached_to(const TokenList& tokens, std::size_t p) {
+  return p > 0 && tokens[p - 1].lower == "to" && (p < 2 || tokens[p - 2].kind != TokenKind::Number);
+}
+
 // Two values left unplaced that fit an initial and a final input left empty,
 // with no other value left that fits either ("+3% to -2%", "grades of +2.5
 // and -1.5 %"): the first written is the initial one.
@@ -2609,6 +2614,30 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       first.percent = second.percent;
     }
     from_to.emplace_back(r, r + 1);
+  }
+  // "coast at 90 km/h ... until I'm down to 50": a bare value reached "to" is
+  // the final state of the one other value of a dimension the capability
+  // takes as an initial and a final input, and is written in its unit.
+  for (std::size_t b = 0; b < numbers.size(); ++b) {
+    if (stated[b].unit || stated[b].percent || !reached_to(tokens, numbers[b])) continue;
+    if (std::any_of(from_to.begin(), from_to.end(), [&](const auto& pair) { return pair.second == b; })) continue;
+    std::optional<std::size_t> initial;
+    std::size_t changing = 0;
+    for (std::size_t a = 0; a < numbers.size(); ++a) {
+      if (a == b || !stated[a].unit || units::is_dimensionless(stated[a].dim)) continue;
+      std::vector<const pack::InputSpec*> candidates;
+      for (const pack::InputSpec* input : inputs) {
+        const std::optional<units::Dimension> dim = ctx.kind_dimension(*input);
+        if (dim && unit_fits_dimension(*stated[a].unit, *dim)) candidates.push_back(input);
+      }
+      if (!initial_and_final(candidates)) continue;
+      initial = a;
+      ++changing;
+    }
+    if (changing != 1) continue;
+    stated[b].unit = stated[*initial].unit;
+    stated[b].dim = stated[*initial].dim;
+    from_to.emplace_back(*initial, b);
   }
   // A mean gap between arrivals is the period of an arrival rate, never of a service rate.
   auto period_for = [](const Stated& s, const pack::InputSpec& input) {
