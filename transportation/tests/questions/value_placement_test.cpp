@@ -176,6 +176,14 @@ TEST(ValuePlacement, TheWordsOfEachValueNameItWhereverTheAskedResultOrAVerbStand
        R"({"v":"90 km/h","t_r":"1 s","a_l":"8 m/s2","a_f":"6 m/s2"})", "gap"},
       {"incident 45 min: demand 3000 veh/h, cap 4000, reduced cap 2000 veh/h. max queue?", "transport_bottleneck_queue",
        R"({"lam":"3000 veh/h","mu":"4000 veh/h","mu_r":"2000 veh/h","t_r":"45 min"})", "Q_max"},
+      // A bare value a change reaches is the final state of the one other value of its pair, in its unit,
+      // wherever either is written.
+      {"if I shift into neutral at 80 km/h, how long until I'm down to 40? car is 1300 kg, drag coefficient 0.32, "
+       "front area 2.1 m2",
+       "transport_coast_down", R"({"m":"1300 kg","v1":"80 km/h","v2":"40 km/h","C_D":0.32,"A":"2.1 m2"})", "t"},
+      {"how long until my 1300 kg car is down to 40 if I shift into neutral at 80 km/h? drag coefficient 0.32, "
+       "front area 2.1 m2",
+       "transport_coast_down", R"({"m":"1300 kg","v1":"80 km/h","v2":"40 km/h","C_D":0.32,"A":"2.1 m2"})", "t"},
   };
   expect_solved(cases);
 }
@@ -190,6 +198,8 @@ TEST(ValuePlacement, AValueNamedAsAnotherOrAMissingInputIsStillAskedBack) {
       // The next value's unit is of another dimension than the bare value's input takes.
       "lane closure: demand 3000 veh/h, cap 4000, closure 45 min. max queue?",
       "incident 45 min: demand 3000 veh/h, cap 4000, reduced cap 2000 s. max queue?",
+      // Two speeds written with units leave the bare value reached no one value to take its unit from.
+      "coasting at 90 km/h after 100 km/h, how long until I'm down to 50? car is 1300 kg, Cd 0.32, front area 2.1 m2",
   };
   for (const char* question : questions) {
     const qv::JsonValue answer = ask(question);
