@@ -162,6 +162,9 @@ TEST(ValuePlacement, TheWordsOfEachValueNameItWhereverTheAskedResultOrAVerbStand
        R"({"vf":"95 km/h","kj":"130 veh/km"})", "q_max"},
       {"underwood vf 95 km/h k0 40 veh/km capacity", "transport_underwood_capacity",
        R"({"vf":"95 km/h","k0":"40 veh/km"})", "q_max"},
+      // A symbol before "=" names what follows it, here the asked "?", not the value before it.
+      {"v=25 m/s R=180 m e=0.07 f=?", "transport_side_friction_demand", R"({"v":"25 m/s","R":"180 m","e":0.07})",
+       "f"},
       // A verb's form that is a word of the input's name names it, though another value is the same number.
       {"line speed 50 mph, accel 3 mph/s, braking 3 mph/s, 600 ft train, 30 s dwell. minimum headway at the station?",
        "transport_rail_station_headway",

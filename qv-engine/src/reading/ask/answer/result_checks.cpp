@@ -1305,8 +1305,9 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
   // A verb alone right after the value says what it does ("500 veh/h arrive");
   // before a noun it is part of a name ("reduced capacity").
   if (opens_with_verb && words.size() == 1) words.clear();
-  const bool names_next = k < tokens.size() && (is_value(tokens, k) || ((tokens[k].text == "=" || tokens[k].text == ":") &&
-                                                                        is_value(tokens, k + 1)));
+  // "e=0.07 f=?": words before "=" name what follows it, a value or the asked "?".
+  const bool names_next = k < tokens.size() && (is_value(tokens, k) || tokens[k].text == "=" ||
+                                                (tokens[k].text == ":" && is_value(tokens, k + 1)));
   // At the end of a terse question they may be the asked result; words
   // with no head of a name ("120 veh/km jam?") ask nothing and still name it.
   const bool has_head = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
