@@ -179,6 +179,9 @@ TEST(ValuePlacement, TheWordsOfEachValueNameItWhereverTheAskedResultOrAVerbStand
        R"({"v":"90 km/h","t_r":"1 s","a_l":"8 m/s2","a_f":"6 m/s2"})", "gap"},
       {"incident 45 min: demand 3000 veh/h, cap 4000, reduced cap 2000 veh/h. max queue?", "transport_bottleneck_queue",
        R"({"lam":"3000 veh/h","mu":"4000 veh/h","mu_r":"2000 veh/h","t_r":"45 min"})", "Q_max"},
+      // Inches written before where the length stands.
+      {"pickup with 68 in track and CG 28 in off the ground, taking a 500 ft radius curve. static stability factor?",
+       "transport_rollover_threshold", R"({"t_w":"68 inch","h":"28 inch","R":"500 ft"})", "SSF"},
       // A bare value a change reaches is the final state of the one other value of its pair, in its unit,
       // wherever either is written.
       {"if I shift into neutral at 80 km/h, how long until I'm down to 40? car is 1300 kg, drag coefficient 0.32, "

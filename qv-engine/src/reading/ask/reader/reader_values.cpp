@@ -105,20 +105,6 @@ std::optional<UnitReading> unit_shared_by_run(const TokenList& tokens, std::size
   return std::nullopt;
 }
 
-// "accel 1.0 and braking 1.2 m/s2", "leader decel 8, follower decel 6 m/s2":
-// the unit written after the next value, where only its name stands between
-// the two; the caller keeps it only where the bare value's own words name an
-// input of that unit's dimension.
-std::optional<UnitReading> unit_of_next_named_value(const TokenList& tokens, std::size_t p) {
-  constexpr std::size_t kMostNameWords = 3;
-  std::size_t k = p + 1;
-  if (k >= tokens.size() || (tokens[k].text != "," && tokens[k].lower != "and")) return std::nullopt;
-  const std::size_t name = ++k;
-  while (k < tokens.size() && k - name < kMostNameWords && tokens[k].kind == TokenKind::Word) ++k;
-  if (k == name || k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
-  return read_stated_unit(tokens, k);
-}
-
 }  // namespace
 
 RawInput bare_fraction_value(const pack::InputSpec& input, double x, Reading& reading) {
@@ -696,6 +682,20 @@ bool is_list_and(const Token& token) { return token.lower == "and" || token.text
 // "0.28 / 0.22 / 0.18": a slash set apart on both sides parts the entries of a run.
 bool is_spaced_slash(const TokenList& tokens, std::size_t k) {
   return tokens[k].text == "/" && tokens[k].space_before && k + 1 < tokens.size() && tokens[k + 1].space_before;
+}
+
+// "accel 1.0 and braking 1.2 m/s2", "leader decel 8, follower decel 6 m/s2":
+// the unit written after the next value, where only its name stands between
+// the two; the caller keeps it only where the bare value's own words name an
+// input of that unit's dimension.
+std::optional<UnitReading> unit_of_next_named_value(const TokenList& tokens, std::size_t p) {
+  constexpr std::size_t kMostNameWords = 3;
+  std::size_t k = p + 1;
+  if (k >= tokens.size() || (tokens[k].text != "," && tokens[k].lower != "and")) return std::nullopt;
+  const std::size_t name = ++k;
+  while (k < tokens.size() && k - name < kMostNameWords && tokens[k].kind == TokenKind::Word) ++k;
+  if (k == name || k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
+  return read_stated_unit(tokens, k);
 }
 
 // A run of bare numbers separated by commas or "and", or by spaces alone
