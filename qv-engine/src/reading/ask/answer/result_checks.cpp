@@ -1261,7 +1261,7 @@ bool modifies_name_after(const TokenList& tokens, std::size_t k, const QuantityR
 
 // "kj 130 veh/km capacity", "12 s, cycle length?": words at the end of a
 // question that asks in no other way (no question word, no "?" before them)
-// are the asked result, not the name of the value before them.
+// may be the asked result, not the name of the value before them.
 bool ends_terse_question(const TokenList& tokens, std::size_t k) {
   const std::size_t end = k;
   const bool asks_here = k < tokens.size() && tokens[k].text == "?";
@@ -1280,7 +1280,7 @@ bool ends_terse_question(const TokenList& tokens, std::size_t k) {
 // length?", "kj 130 veh/km capacity"). A verb or joining word ends them ("... then 45 s"), unless it is
 // a word of a quantity's name ("passing sight distance", "arrival flow").
 std::vector<std::string> naming_words_after(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
-                                            const QuantityRefs& quantities) {
+                                            const QuantityRefs& quantities, bool named_before) {
   std::size_t k = p + 1;
   while (k < tokens.size() && (in_unit[k] || (tokens[k].kind == TokenKind::Symbol && tokens[k].text == "%"))) ++k;
   if (k < tokens.size() && tokens[k].lower == "of") ++k;
@@ -1313,7 +1313,10 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
   const bool has_head = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
     return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q.heads, word); });
   });
-  if (names_next || (has_head && ends_terse_question(tokens, k))) words.clear();
+  // Without a "?" only a value its own name before it names ("kj 130 veh/km
+  // capacity") leaves them to ask; "for 180 m sight dist" is still named by them.
+  const bool asked_after = k < tokens.size() && tokens[k].text == "?";
+  if (names_next || (has_head && (asked_after || named_before) && ends_terse_question(tokens, k))) words.clear();
   return words;
 }
 
@@ -2145,7 +2148,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       before.clear();
       qualified.clear();
     }
-    const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others);
+    const bool own_name_before = own_symbol || (!before.empty() && names_word(own.words, before.front()));
+    const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others, own_name_before);
     const Quantity* named = before.empty() ? nullptr : other_named(before, before.front(), own, others);
     // Words before the value that name another quantity are not undone by a word of the input after it
     // ("whose sight distance a 300 m radius").
