@@ -155,6 +155,64 @@ TEST(ValuePlacement, TheOneInputLeftThatAValuesUnitFitsTakesIt) {
   expect_solved(cases);
 }
 
+TEST(ValuePlacement, TheWordsOfEachValueNameItWhereverTheAskedResultOrAVerbStands) {
+  const Solved cases[] = {
+      // Words that end a question asking in no other way are the asked result, not the value's name.
+      {"greenshields vf 95 km/h kj 130 veh/km capacity", "transport_greenshields_capacity",
+       R"({"vf":"95 km/h","kj":"130 veh/km"})", "q_max"},
+      {"underwood vf 95 km/h k0 40 veh/km capacity", "transport_underwood_capacity",
+       R"({"vf":"95 km/h","k0":"40 veh/km"})", "q_max"},
+      // A symbol before "=" names what follows it, here the asked "?", not the value before it.
+      {"v=25 m/s R=180 m e=0.07 f=?", "transport_side_friction_demand", R"({"v":"25 m/s","R":"180 m","e":0.07})",
+       "f"},
+      // A verb's form that is a word of the input's name names it, though another value is the same number.
+      {"line speed 50 mph, accel 3 mph/s, braking 3 mph/s, 600 ft train, 30 s dwell. minimum headway at the station?",
+       "transport_rail_station_headway",
+       R"({"v":"50 mph","a":"3 mph/s","b":"3 mph/s","L_t":"600 ft","t_d":"30 s"})", "h"},
+      {"light rail: stations 1.2 mi apart, top speed 55 mph, accel 3 mph/s, brake 3 mph/s. run time?",
+       "transport_train_running_time", R"({"D":"1.2 mi","v_max":"55 mph","a":"3 mph/s","b":"3 mph/s"})", "T"},
+      // A bare value named like the next one takes the unit written after that one.
+      {"Stops only 600 m apart, line speed 100 km/h, accel 1.0 and braking 1.0 m/s2. Highest speed the train "
+       "reaches between them?",
+       "transport_train_running_time", R"({"D":"600 m","v_max":"100 km/h","a":"1.0 m/s2","b":"1.0 m/s2"})", "v_peak"},
+      {"min safe gap, both 90 km/h, prt 1 s, leader decel 8, follower decel 6 m/s2", "transport_safe_following_gap",
+       R"({"v":"90 km/h","t_r":"1 s","a_l":"8 m/s2","a_f":"6 m/s2"})", "gap"},
+      {"incident 45 min: demand 3000 veh/h, cap 4000, reduced cap 2000 veh/h. max queue?", "transport_bottleneck_queue",
+       R"({"lam":"3000 veh/h","mu":"4000 veh/h","mu_r":"2000 veh/h","t_r":"45 min"})", "Q_max"},
+      // Inches written before where the length stands.
+      {"pickup with 68 in track and CG 28 in off the ground, taking a 500 ft radius curve. static stability factor?",
+       "transport_rollover_threshold", R"({"t_w":"68 inch","h":"28 inch","R":"500 ft"})", "SSF"},
+      // A bare value a change reaches is the final state of the one other value of its pair, in its unit,
+      // wherever either is written.
+      {"if I shift into neutral at 80 km/h, how long until I'm down to 40? car is 1300 kg, drag coefficient 0.32, "
+       "front area 2.1 m2",
+       "transport_coast_down", R"({"m":"1300 kg","v1":"80 km/h","v2":"40 km/h","C_D":0.32,"A":"2.1 m2"})", "t"},
+      {"how long until my 1300 kg car is down to 40 if I shift into neutral at 80 km/h? drag coefficient 0.32, "
+       "front area 2.1 m2",
+       "transport_coast_down", R"({"m":"1300 kg","v1":"80 km/h","v2":"40 km/h","C_D":0.32,"A":"2.1 m2"})", "t"},
+  };
+  expect_solved(cases);
+}
+
+// What the words name otherwise, or what is not stated, is still asked back.
+TEST(ValuePlacement, AValueNamedAsAnotherOrAMissingInputIsStillAskedBack) {
+  const char* const questions[] = {
+      // After a question word the words before "?" name the value, here as another input.
+      "What is the Greenshields capacity with vf 95 km/h and 130 veh/km optimum density?",
+      // No braking rate is stated: the acceleration is not read for it.
+      "line speed 50 mph, accel 3 mph/s, 600 ft train, 30 s dwell. minimum headway at the station?",
+      // The next value's unit is of another dimension than the bare value's input takes.
+      "lane closure: demand 3000 veh/h, cap 4000, closure 45 min. max queue?",
+      "incident 45 min: demand 3000 veh/h, cap 4000, reduced cap 2000 s. max queue?",
+      // Two speeds written with units leave the bare value reached no one value to take its unit from.
+      "coasting at 90 km/h after 100 km/h, how long until I'm down to 50? car is 1300 kg, Cd 0.32, front area 2.1 m2",
+  };
+  for (const char* question : questions) {
+    const qv::JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
+  }
+}
+
 TEST(ValuePlacement, WhereNeitherWordsNorUnitsTellTheValueIsAskedBack) {
   const char* const questions[] = {
       // Two stiffnesses and no names that tell which is which.

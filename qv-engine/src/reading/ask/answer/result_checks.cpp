@@ -1260,14 +1260,28 @@ bool modifies_name_after(const TokenList& tokens, std::size_t k, const QuantityR
          names_any_quantity(quantities, normalize_word(tokens[k + 1].lower));
 }
 
+// "kj 130 veh/km capacity", "12 s, cycle length?": words at the end of a
+// question that asks in no other way (no question word, no "?" before them)
+// may be the asked result, not the name of the value before them.
+bool ends_terse_question(const TokenList& tokens, std::size_t k) {
+  const std::size_t end = k;
+  const bool asks_here = k < tokens.size() && tokens[k].text == "?";
+  while (k < tokens.size() && is_sentence_end(tokens[k])) ++k;
+  if (!asks_here && k < tokens.size()) return false;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (tokens[i].text == "?" || asks_at(tokens, i)) return false;
+  }
+  return true;
+}
+
 // The words that name the value at `p` after it and its unit, in its own
 // clause ("a 90 s cycle", "180 m sight dist", "35 s of effective red"), its
 // head noun last. None where they run into a value, whose name they are
 // ("speed 100 km/h deceleration 3.4 m/s2"), or are asked ("12 s, cycle
-// length?"). A verb or joining word ends them ("... then 45 s"), unless it is
+// length?", "kj 130 veh/km capacity"). A verb or joining word ends them ("... then 45 s"), unless it is
 // a word of a quantity's name ("passing sight distance", "arrival flow").
 std::vector<std::string> naming_words_after(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
-                                            const QuantityRefs& quantities) {
+                                            const QuantityRefs& quantities, bool named_before) {
   std::size_t k = p + 1;
   while (k < tokens.size() && (in_unit[k] || (tokens[k].kind == TokenKind::Symbol && tokens[k].text == "%"))) ++k;
   if (k < tokens.size() && tokens[k].lower == "of") ++k;
@@ -1292,14 +1306,18 @@ std::vector<std::string> naming_words_after(const TokenList& tokens, const std::
   // A verb alone right after the value says what it does ("500 veh/h arrive");
   // before a noun it is part of a name ("reduced capacity").
   if (opens_with_verb && words.size() == 1) words.clear();
-  const bool names_next = k < tokens.size() && (is_value(tokens, k) || ((tokens[k].text == "=" || tokens[k].text == ":") &&
-                                                                        is_value(tokens, k + 1)));
-  // Before "?" they may be the asked result ("12 s cycle length?"); words
+  // "e=0.07 f=?": words before "=" name what follows it, a value or the asked "?".
+  const bool names_next = k < tokens.size() && (is_value(tokens, k) || tokens[k].text == "=" ||
+                                                (tokens[k].text == ":" && is_value(tokens, k + 1)));
+  // At the end of a terse question they may be the asked result; words
   // with no head of a name ("120 veh/km jam?") ask nothing and still name it.
   const bool has_head = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
     return std::any_of(quantities.begin(), quantities.end(), [&](const Quantity& q) { return names_word(q.heads, word); });
   });
-  if (names_next || (k < tokens.size() && tokens[k].text == "?" && has_head)) words.clear();
+  // Without a "?" only a value its own name before it names ("kj 130 veh/km
+  // capacity") leaves them to ask; "for 180 m sight dist" is still named by them.
+  const bool asked_after = k < tokens.size() && tokens[k].text == "?";
+  if (names_next || (has_head && (asked_after || named_before) && ends_terse_question(tokens, k))) words.clear();
   return words;
 }
 
@@ -2121,6 +2139,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       before = name_before_value(tokens, in_unit, p, false, own, model);
       qualified = name_before_value(tokens, in_unit, p, true, own, model);
     }
+    // "braking 3 mph/s" on the braking rate: a verb's form that is a word of the input's own name names it.
+    const bool verb_of_own_name = a_verb(before) && names_word(own.words, before.front());
     if (a_verb(before)) before.clear();
     if (a_verb(qualified)) qualified.clear();
     // The input's own symbol is the name before the value; words after it may still name another.
@@ -2129,7 +2149,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       before.clear();
       qualified.clear();
     }
-    const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others);
+    const bool own_name_before = own_symbol || (!before.empty() && names_word(own.words, before.front()));
+    const std::vector<std::string> after = naming_words_after(tokens, in_unit, p, others, own_name_before);
     const Quantity* named = before.empty() ? nullptr : other_named(before, before.front(), own, others);
     // Words before the value that name another quantity are not undone by a word of the input after it
     // ("whose sight distance a 300 m radius").
@@ -2145,7 +2166,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
     // The value written twice is the input's if any of its places names it so.
     // A name leading the words after the value is a head of the input's names ("300 ft radius curve"),
     // not a word it shares with another ("35 s of effective red" on the effective green).
-    named_own = own_symbol || (!before.empty() && names_word(own.words, before.front())) ||
+    named_own = own_symbol || verb_of_own_name || (!before.empty() && names_word(own.words, before.front())) ||
                 (!after.empty() && !named_before &&
                  (names_word(own.words, after.back()) || names_word(own.heads, after.front())));
     // Any quantity of the model may be the one the words name better than the input.

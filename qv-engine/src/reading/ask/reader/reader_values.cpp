@@ -684,6 +684,20 @@ bool is_spaced_slash(const TokenList& tokens, std::size_t k) {
   return tokens[k].text == "/" && tokens[k].space_before && k + 1 < tokens.size() && tokens[k + 1].space_before;
 }
 
+// "accel 1.0 and braking 1.2 m/s2", "leader decel 8, follower decel 6 m/s2":
+// the unit written after the next value, where only its name stands between
+// the two; the caller keeps it only where the bare value's own words name an
+// input of that unit's dimension.
+std::optional<UnitReading> unit_of_next_named_value(const TokenList& tokens, std::size_t p) {
+  constexpr std::size_t kMostNameWords = 3;
+  std::size_t k = p + 1;
+  if (k >= tokens.size() || (tokens[k].text != "," && tokens[k].lower != "and")) return std::nullopt;
+  const std::size_t name = ++k;
+  while (k < tokens.size() && k - name < kMostNameWords && tokens[k].kind == TokenKind::Word) ++k;
+  if (k == name || k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
+  return read_stated_unit(tokens, k);
+}
+
 // A run of bare numbers separated by commas or "and", or by spaces alone
 // ("speeds 52 58 61 km/h"), from position i. "and" ends a run of commas with
 // its last value ("0.3, 0.22, 0.18 and 0.1, lost time 14 s"); one value and
@@ -1243,6 +1257,11 @@ bool written_from_to(const TokenList& tokens, std::size_t first, std::size_t fir
   if (k + 2 == second && tokens[k].lower == "down" && tokens[k + 1].lower == "to") return true;
   const std::size_t arrow = arrow_at(tokens, k);
   return arrow != 0 && k + arrow == second;
+}
+
+// "down to 50", "roll to 40": the value at p is the one a change reaches.
+bool reached_to(const TokenList& tokens, std::size_t p) {
+  return p > 0 && tokens[p - 1].lower == "to" && (p < 2 || tokens[p - 2].kind != TokenKind::Number);
 }
 
 // Two values left unplaced that fit an initial and a final input left empty,
@@ -2421,6 +2440,22 @@ namespace {
 // nothing is said of the clause before it, where that clause states no value
 // of its own, and a time "for" another value is said of that value's words;
 // those words, or none.
+// The inputs the words score highest on; none where no input scores.
+std::vector<std::size_t> best_named_inputs(const std::vector<ContextWord>& context, const std::vector<StringSet>& words,
+                                           const TermWeights& weights) {
+  std::vector<std::size_t> best;
+  float best_score = 0.0f;
+  for (std::size_t c = 0; c < words.size(); ++c) {
+    const float score = context_score(context, words[c], weights);
+    if (score > best_score) best.clear();
+    if (score > 0.0f && score >= best_score) {
+      best.push_back(c);
+      best_score = score;
+    }
+  }
+  return best;
+}
+
 std::vector<ContextWord> words_of_clause_before(const TokenList& tokens, std::size_t p,
                                                const std::vector<bool>& unit_text) {
   // "accelerates at 0.64 m/s² for 3.6 s": how long is said of the value just before.
@@ -2526,6 +2561,19 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (names_nothing) {
       for (ContextWord& word : words_of_clause_before(tokens, p, unit_text)) s.context.push_back(std::move(word));
     }
+    if (!s.unit && !s.percent) {
+      if (const std::optional<UnitReading> next = unit_of_next_named_value(tokens, p)) {
+        const std::vector<std::size_t> named = best_named_inputs(s.context, words, ctx.index.term_weights);
+        const bool all_of_its_dimension = std::all_of(named.begin(), named.end(), [&](std::size_t c) {
+          const std::optional<units::Dimension> dim = ctx.kind_dimension(*inputs[c]);
+          return dim && unit_fits_dimension(*next, *dim);
+        });
+        if (!named.empty() && all_of_its_dimension) {
+          s.unit = next;
+          s.dim = next->unit.dim;
+        }
+      }
+    }
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
       if (s.slope == 0) s.slope = slope_direction_before(ctx.pack, name_words_before(tokens, p));
@@ -2566,6 +2614,30 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       first.percent = second.percent;
     }
     from_to.emplace_back(r, r + 1);
+  }
+  // "coast at 90 km/h ... until I'm down to 50": a bare value reached "to" is
+  // the final state of the one other value of a dimension the capability
+  // takes as an initial and a final input, and is written in its unit.
+  for (std::size_t b = 0; b < numbers.size(); ++b) {
+    if (stated[b].unit || stated[b].percent || !reached_to(tokens, numbers[b])) continue;
+    if (std::any_of(from_to.begin(), from_to.end(), [&](const auto& pair) { return pair.second == b; })) continue;
+    std::optional<std::size_t> initial;
+    std::size_t changing = 0;
+    for (std::size_t a = 0; a < numbers.size(); ++a) {
+      if (a == b || !stated[a].unit || units::is_dimensionless(stated[a].dim)) continue;
+      std::vector<const pack::InputSpec*> candidates;
+      for (const pack::InputSpec* input : inputs) {
+        const std::optional<units::Dimension> dim = ctx.kind_dimension(*input);
+        if (dim && unit_fits_dimension(*stated[a].unit, *dim)) candidates.push_back(input);
+      }
+      if (!initial_and_final(candidates)) continue;
+      initial = a;
+      ++changing;
+    }
+    if (changing != 1) continue;
+    stated[b].unit = stated[*initial].unit;
+    stated[b].dim = stated[*initial].dim;
+    from_to.emplace_back(*initial, b);
   }
   // A mean gap between arrivals is the period of an arrival rate, never of a service rate.
   auto period_for = [](const Stated& s, const pack::InputSpec& input) {

@@ -693,9 +693,11 @@ namespace {
 
 // "cg height 22 in, wheelbase 108 in": "in" straight after a number is the
 // inch where nothing follows it in its clause or a word of extent or place
-// does ("21 in high", "45 in behind"); "3 in the queue" keeps its word.
+// does ("21 in high", "45 in behind", "28 in off the ground"); "3 in the
+// queue" keeps its word.
 std::optional<UnitReading> inches_after(const TokenList& tokens, std::size_t p) {
-  static const WordTable kExtent{"high", "tall", "long", "wide", "deep", "thick", "behind", "ahead", "above", "below", "aft", "and"};
+  static const WordTable kExtent{"high", "tall", "long", "wide", "deep", "thick", "behind", "ahead", "above", "below", "aft", "and",
+                                   "off", "apart"};
   if (p + 1 >= tokens.size() || tokens[p + 1].lower != "in") return std::nullopt;
   auto closes_at = [&](std::size_t k) {
     return k == tokens.size() || is_sentence_end(tokens[k]) || tokens[k].text == "," || tokens[k].text == ";" ||
