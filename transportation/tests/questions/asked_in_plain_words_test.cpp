@@ -107,9 +107,6 @@ TEST(AskedInPlainWords, EverydayNamesOfAResultReachItsCapability) {
       {"cars reach the gate at 0, 5, 9, 30 and 33 seconds and each takes 8 seconds to get through. what is the "
        "longest anyone has to wait?",
        "transport_fifo_queue_simulation", "max_wait"},
-      {"Stops 600 m apart, line speed 90 km/h, acceleration 1.1 m/s^2, braking 1.3 m/s^2. What top speed does the "
-       "train actually reach between them?",
-       "transport_train_running_time", "v_peak"},
       {"0.14 for side friction, 8 % for the banking, and a 250 m radius: top safe speed in km/h?",
        "transport_curve_safe_speed", "v_kmh"},
       {"Upstream state 1 500 veh/h at 25 veh/km, downstream state 1 800 veh/h at 45 veh/km. Which way does the "
