@@ -35,14 +35,6 @@ void collect_reading(const ReaderContext& ctx, const StringSet& question_words, 
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     if (state.read_inputs.count(input.symbol) != 0) add_content_words(names_capability, input.meaning);
   }
-  // Nor do the asked words that name one of its results ("which way is
-  // quickest": the route, not one-way roads).
-  StringSet result_words;
-  for (const pack::OutputSpec& output : ctx.procedure.outputs) add_content_words(result_words, output.meaning);
-  for (const std::string& word : token_words(ctx.asked.tokens)) {
-    const std::string folded = normalize_word(word);
-    if (result_words.count(folded) != 0) names_capability.insert(folded);
-  }
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     if (std::optional<RawInput> value = take_input(state.read_inputs, input.symbol)) {
       reading.inputs.emplace_back(input.symbol, std::move(*value));
