@@ -89,5 +89,51 @@ TEST(AskedInPlainWords, NamingOnlyTheCapabilityAsksItsMainResult) {
       << other_result << "\n" << qv::json_write(answer);
 }
 
+// A result named in everyday words ("the longest anyone waits", "top safe
+// speed", "distance covered", "what does the braking distance come to") reaches the capability whose result the words
+// describe.
+TEST(AskedInPlainWords, EverydayNamesOfAResultReachItsCapability) {
+  const AskedResult cases[] = {
+      {"what does the braking distance come to at 60 mph with a deceleration of 11.2 ft/s^2?",
+       "transport_braking_distance", "d"},
+      {"what does the max flow come to for a freeway lane with vf = 65 mph and kj = 190 veh/mi under Greenshields?",
+       "transport_greenshields_capacity", "q_max"},
+      {"cars reach the gate at 0, 5, 9, 30 and 33 seconds and each takes 8 seconds to get through. what is the "
+       "longest anyone has to wait?",
+       "transport_fifo_queue_simulation", "max_wait"},
+      {"0.14 for side friction, 8 % for the banking, and a 250 m radius: top safe speed in km/h?",
+       "transport_curve_safe_speed", "v_kmh"},
+      {"Train of 250 t accelerating from 30 to 80 km/h up a 1 % grade: F_max 200 kN, P 2.5 MW, Davis 3000 N / 40 N "
+       "s/m / 5 N s²/m². Distance covered?",
+       "transport_train_acceleration", "d"},
+  };
+  expect_asked_results(cases);
+}
+
+// The everyday names stay with their result: a result asked in words of
+// another keeps its own ("how fast does the shockwave move" is its speed, not
+// its direction), and a question of another field does not compute however
+// its asked words are put.
+TEST(AskedInPlainWords, EverydayNamesPullNoOtherQuestion) {
+  const AskedResult cases[] = {
+      {"upstream 1500 vph at 25 veh/km, downstream 1000 vph at 100 veh/km. how fast does the shockwave move",
+       "transport_shockwave_speed", "u_ms"},
+  };
+  expect_asked_results(cases);
+  for (const char* other_field : {"A flywheel spins up from rest to 3000 rpm in 12 s. What does its angular "
+                                  "acceleration come to?",
+                                  "What does the head loss come to in a 0.2 m pipe 300 m long carrying 2 m/s of water?",
+                                  "A steel bolt of 12 mm is torqued to 80 N m. How tight can the joint be clamped?"}) {
+    const JsonValue answer = ask(other_field);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << other_field << "\n" << qv::json_write(answer);
+  }
+  // Two results asked, the route first: the time a later question asks is not the one answered alone.
+  const char* route_first = "quickest way for my lorries from Depot to Port? roads Depot-North 12km @60kph, "
+                            "Depot-Ring 5km @50, Ring-North 9km @100, North-Port 7km @70, Ring-Port 15km @90. travel time?";
+  const JsonValue answer = ask(route_first);
+  EXPECT_FALSE(member(answer, "outcome") == "SOLVED" && member(answer, "target") == "time")
+      << route_first << "\n" << qv::json_write(answer);
+}
+
 }  // namespace
 }  // namespace transport

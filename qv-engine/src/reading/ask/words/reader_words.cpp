@@ -1113,6 +1113,11 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
     // "Find: (a) the braking distance": an exam's heading and the first item's mark.
     const std::size_t after = question + 1;
     if (after < end && tokens[after].text == ":") return past_list_marker(tokens, after + 1);
+    // "what does the braking distance come to": the auxiliary before the asked
+    // noun phrase is no word of it.
+    static const WordTable kAuxiliaries{"does", "do", "did"};
+    static const WordTable kArticles{"the", "a", "an"};
+    if (after + 1 < end && in(kAuxiliaries, tokens[after].lower) && in(kArticles, tokens[after + 1].lower)) return after + 1;
     return after;
   }
   // "85th percentile speed of ...": a rank opens the asked phrase.
