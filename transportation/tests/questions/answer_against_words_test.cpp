@@ -683,5 +683,71 @@ TEST(AnswerAgainstWords, AskedWordsThatNameAnotherResultWholeHoldTheAnswerBack) 
       "kN/m, tyre 190 kN/m?");
 }
 
+// The words said of a value in its own clause, before or after it, may name
+// another quantity of the model in the input's measure by a word that tells
+// the two apart ("saturation" flow, "arc" length, "yellow" time): the value is
+// asked back, the message naming the word and the input. A name of the input
+// itself, a synonym of it, or a generic name leave the value as read.
+TEST(AnswerAgainstWords, AValueSaidAsAnotherQuantityOfItsMeasureIsAskedBack) {
+  struct SaidAsAnother {
+    AskedBack asked;     // the message quotes the word that names the other quantity
+    const char* filled;  // and names the input the value would fill
+  };
+  const SaidAsAnother cases[] = {
+      {{"90 km/h design, e 6 %, longitudinal (braking) friction 0.35. minimum radius?", "f", "0.35", "'braking"},
+       "side friction factor"},
+      {{"Minimum radius for 100 km/h, superelevation 8 %, braking friction 0.4?", "f", "0.4", "'braking"},
+       "side friction factor"},
+      {{"curve radius 350 m on the inside lane, the arc is 200 m long. how far back should the hedge be?", "S",
+        "\"200 m\"", "'arc"},
+       "sight distance"},
+      {{"15-min survey counted at a rate of 480 veh/h. probability of exactly 2 arrivals during one red?", "t",
+        "\"15 min\"", "'survey"},
+       "interval length"},
+      {{"arrivals 1000 veh/h at 18 veh/km, jam 145, discharge 1850 veh/h at 58 veh/km, yellow 4 s. max queue during "
+        "red?",
+        "r", "\"4 s\"", "'yellow"},
+       "red time"},
+      {{"Arrival flow 900 veh/h at 20 veh/km, jam density 150 veh/km, discharge 1800 veh/h at 60 veh/km, yellow time "
+        "3.5 s. Longest queue?",
+        "r", "\"3.5 s\"", "'yellow"},
+       "red time"},
+      {{"lane saturation flow 1800 veh/h. chance of a headway of 5 s or more?", "q", "\"1800 veh/h\"", "'saturation"},
+       "traffic flow"},
+      {{"Saturation flow of the lane is 1900 veh/h; probability that a gap exceeds 4 s?", "q", "\"1900 veh/h\"",
+        "'saturation"},
+       "traffic flow"},
+      {{"40 spaces, stays 1.5 h on average; we see about 5 cars an hour turned away. what's the blocking probability?",
+        "lam", "\"5 1/hour\"", "'turned"},
+       "arrival rate"},
+      {{"linear speed-density model. jam density 140 veh/km, average speed we observed in the peak was 62 km/h. "
+        "capacity?",
+        "vf", "\"62 km/h\"", "'average"},
+       "free-flow speed"},
+      {{"Greenshields: jam density 125 veh/km, average speed 58 km/h. Capacity?", "vf", "\"58 km/h\"", "'average"},
+       "free-flow speed"},
+  };
+  for (const SaidAsAnother& c : cases) {
+    expect_asked_back(c.asked);
+    const std::string message = member(ask(c.asked.question), "message");
+    EXPECT_NE(message.find(std::string("not the ") + c.filled), std::string::npos) << c.asked.question << "\n" << message;
+  }
+  const char* const named_right[] = {
+      // A synonym of the input, where the capability has one friction, and a generic name.
+      "Design speed 100 km/h, friction factor 0.35, superelevation 6 %. Minimum radius?",
+      "Minimum radius at 90 km/h, e 6 %, coefficient of friction 0.15?",
+      "Minimum radius at 90 km/h, e 6 %, side friction coefficient 0.15?",
+      "Skid marks 30 m on a level road, braking friction 0.7. How fast was the car going?",
+      "Approach speed 100 km/h, deceleration 3.4 m/s2, reaction time 1 s, level. Yellow interval?",
+      "Sight distance 200 m, inside lane radius 350 m. Middle ordinate?",
+      "Flow 500 veh/h. Probability of a headway of at least 4 s?",
+      "Traffic flow 600 veh/h. Probability of exactly 2 arrivals in a 20 s interval?",
+      "Greenshields: free-flow speed 95 km/h, jam density 140 veh/km. What is the capacity?",
+      "Arrival flow 900 veh/h at 20 veh/km, jam density 150 veh/km, discharge 1800 veh/h at 60 veh/km, red 40 s. "
+      "Longest queue?",
+  };
+  for (const char* question : named_right) expect_solved(question);
+}
+
 }  // namespace
 }  // namespace transport

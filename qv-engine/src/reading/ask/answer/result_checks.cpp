@@ -2332,6 +2332,230 @@ std::vector<std::string> asking_words(const AskedClause& clause) {
   return words;
 }
 
+
+// Quantities the questions name that no capability takes or gives ("survey
+// length"), listed in the terms with their kind: a value named by one of them
+// fills no input of the model.
+const std::vector<Quantity>& quantities_of_no_capability(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local std::vector<Quantity> quantities;
+  if (read == &pack) return quantities;
+  quantities.clear();
+  const JsonValue* listed = pack.terms.find("quantities_of_no_capability");
+  if (listed != nullptr && listed->as_array() != nullptr) {
+    for (const JsonValue& entry : *listed->as_array()) {
+      const JsonArray* pair = entry.as_array();
+      if (pair == nullptr || pair->size() != 2 || (*pair)[0].as_string() == nullptr || (*pair)[1].as_string() == nullptr) continue;
+      const std::string& meaning = *(*pair)[0].as_string();
+      StringSet words;
+      for (const std::string& word : content_words(meaning)) {
+        for (const std::string& piece : hyphen_pieces(word)) words.insert(normalize_word(piece));
+      }
+      quantities.push_back(quantity(pack, meaning, std::move(words), *(*pair)[1].as_string()));
+    }
+  }
+  read = &pack;
+  return quantities;
+}
+
+// The words that name the value before it: the subject of a link before it
+// ("the average speed we observed was 62 km/h"), or the name right before
+// it, read through an aside in brackets ("longitudinal (braking) friction").
+std::vector<std::string> name_of_value_before(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                              const std::vector<Quantity>& model) {
+  if (const std::optional<std::size_t> link = link_before(tokens, p)) {
+    // The subject runs back to the clause's start, or to a word that opens it ("when the speed ... is").
+    std::vector<std::string> subject;
+    for (std::size_t k = *link; k > 0 && !ends_clause_here(tokens[k - 1]) && tokens[k - 1].kind != TokenKind::Number; --k) {
+      if (tokens[k - 1].kind != TokenKind::Word || in_unit[k - 1]) continue;
+      if (opens_next_thought(tokens[k - 1].lower) || is_question_word(tokens[k - 1].lower)) break;
+      for (const std::string& piece : hyphen_pieces(tokens[k - 1].lower)) subject.push_back(normalize_word(piece));
+    }
+    return subject;
+  }
+  std::size_t first = p;
+  std::vector<std::string> words = naming_words_before(tokens, in_unit, p, &first, true);
+  // "the major road carries 900 veh/h": the value is a verb's object, which the words before the verb do not name.
+  if (!words.empty() && is_clause_word(words.front()) && !names_any_quantity(model, words.front())) return {};
+  while (first > 0 && tokens[first - 1].text == ")") {
+    std::size_t open = first - 1;
+    while (open > 0 && tokens[open].text != "(") --open;
+    std::size_t inner_first = first - 1;
+    const std::vector<std::string> inner = naming_words_before(tokens, in_unit, first - 1, &inner_first, true);
+    if (tokens[open].text != "(" || inner.empty() || inner_first != open + 1) break;
+    words.insert(words.end(), inner.begin(), inner.end());
+    first = open;
+    const std::vector<std::string> outer = naming_words_before(tokens, in_unit, open, &first, true);
+    words.insert(words.end(), outer.begin(), outer.end());
+  }
+  return words;
+}
+
+// The words said of the value in its own clause: its name before it, the
+// words after it up to the next thing said, and the noun a measure word
+// after it makes ("the arc is 200 m long": arc, length). Subjects and units
+// name no quantity apart.
+std::vector<std::string> words_said_of_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                             const std::vector<Quantity>& model) {
+  std::vector<std::string> words = name_of_value_before(tokens, in_unit, p, model);
+  for (std::string& word : words_said_after(tokens, in_unit, p, model)) words.push_back(std::move(word));
+  if (const std::optional<std::string> noun = noun_of_measure(tokens, in_unit, p)) words.push_back(*noun);
+  std::erase_if(words, [](const std::string& word) {
+    return is_stop_word(word) || is_subject_or_unit_word(word) || is_counted_subject(word);
+  });
+  return words;
+}
+
+// Every word the model gives a quantity under any of its meanings ("turn
+// radius (curve radius)" and a plain "turn radius" are one quantity).
+const WordFamily& words_of_every_meaning(const pack::Pack& pack, const std::string& short_name) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local std::unordered_map<std::string, WordFamily> families;
+  if (read != &pack) {
+    families.clear();
+    std::unordered_map<std::string, StringSet> words;
+    for (const pack::Procedure& procedure : pack.procedures) {
+      for (const pack::InputSpec& input : procedure.inputs) {
+        const StringSet its = words_of_input(input);
+        words[short_meaning(input.meaning)].insert(its.begin(), its.end());
+      }
+      for (const pack::OutputSpec& output : procedure.outputs) {
+        const StringSet its = output_word_set(output);
+        words[short_meaning(output.meaning)].insert(its.begin(), its.end());
+      }
+    }
+    for (auto& [name, set] : words) families.emplace(name, word_family(std::move(set)));
+    read = &pack;
+  }
+  static const WordFamily kNone = word_family({});
+  const auto found = families.find(short_name);
+  return found == families.end() ? kNone : found->second;
+}
+
+// Whether two names speak of one thing: the same head, or a word of both
+// that is no qualifier of results ("friction" of the side friction factor
+// and the braking friction).
+bool names_alike(const QuantityName& a, const QuantityName& b) {
+  if (same_word(a.head, b.head)) return true;
+  return std::any_of(a.words.words.begin(), a.words.words.end(), [&](const std::string& word) {
+    return b.words.words.count(word) != 0 && !is_result_qualifier(word) && !is_stop_word(word) &&
+           !is_subject_or_unit_word(word);
+  });
+}
+
+// The words a name of the input tells it from the other quantity by: those
+// before its head, or the head of a name that is that word alone, that the
+// other's meaning lacks ("side" of the side friction factor against the
+// longitudinal friction coefficient; "red" against the yellow time).
+std::vector<std::string> words_telling_apart(const QuantityName& name, const WordFamily& other) {
+  std::vector<std::string> telling;
+  for (const std::string& word : name.before_head) {
+    if (!names_word(other, word)) telling.push_back(word);
+  }
+  if (name.bare && !names_word(other, name.head)) telling.push_back(name.head);
+  return telling;
+}
+
+// A word of the other quantity's name, not its head, that is no word of the
+// input and is written among the value's words, with every other word of
+// that name before its head, and the head written or a head of the input's
+// names ("yellow 4 s" on the red time: the yellow time; not "time" alone for
+// the time-mean speed). A word that qualifies results ("average") gives the
+// name only with its head written ("average speed"); one that also remarks
+// how a value was had ("design") names none apart. The word, or none.
+std::optional<std::string> word_giving_other_name(const std::vector<std::string>& said, const Quantity& own,
+                                                  const QuantityName& name) {
+  auto written = [&](const std::string& word) {
+    return std::any_of(said.begin(), said.end(), [&](const std::string& w) { return same_word(w, word); });
+  };
+  for (const std::string& word : said) {
+    if (names_word(own.words, word) || same_word(word, name.head) || name.words.words.count(word) == 0) continue;
+    const bool qualifies_results = is_result_qualifier(word);
+    // Words after the head say what the quantity is of ("distance from the front axle"), not which it is.
+    if ((qualifies_results && is_remark_word(word)) || (!qualifies_results && name.before_head.count(word) == 0)) continue;
+    const bool all_written = std::all_of(name.words.words.begin(), name.words.words.end(), [&](const std::string& other) {
+      return other == word || same_word(other, name.head) || is_subject_or_unit_word(other) || is_stop_word(other) ||
+             is_measure_word(other) || written(other);
+    });
+    const bool head_given = written(name.head) || (!qualifies_results && names_word(own.heads, name.head));
+    if (all_written && head_given) return word;
+  }
+  return std::nullopt;
+}
+
+// The quantity of the model, of the input's measure and not the input, whose
+// name the words said of the value give, where a name of the input alike to
+// it has a word that tells the two apart and no such word of the input is
+// written; with the word that gives it, or none.
+std::optional<std::pair<const Quantity*, std::string>> quantity_said_instead(const pack::Pack& pack,
+                                                                             const std::vector<std::string>& said,
+                                                                             const std::vector<std::string>& clause,
+                                                                             const Quantity& own,
+                                                                             const std::string& own_meaning) {
+  auto written = [&](const std::string& word) {
+    return std::any_of(said.begin(), said.end(), [&](const std::string& w) { return same_word(w, word); });
+  };
+  for (const std::vector<Quantity>* quantities : {&model_quantities(pack), &quantities_of_no_capability(pack)}) {
+    for (const Quantity& other : *quantities) {
+      if (other.meaning == own.meaning || !same_measure(other, own)) continue;
+      const WordFamily& every = words_of_every_meaning(pack, other.meaning);
+      const WordFamily& other_words = every.words.empty() ? other.words : every;
+      // Names in order ("front and rear stiffnesses of 80000 and 90000"): a word of the input anywhere in the clause names it.
+      bool own_named = false;
+      for (const QuantityName& name : own.names) {
+        const std::vector<std::string> telling = words_telling_apart(name, other_words);
+        own_named = own_named || std::any_of(telling.begin(), telling.end(), [&](const std::string& word) {
+                      return written(word) || std::any_of(clause.begin(), clause.end(), [&](const std::string& w) { return same_word(w, word); });
+                    });
+      }
+      if (own_named) continue;
+      for (const QuantityName& name : other.names) {
+        const std::optional<std::string> word = word_giving_other_name(said, own, name);
+        if (!word) continue;
+        const bool told_apart = std::any_of(own.names.begin(), own.names.end(), [&](const QuantityName& own_name) {
+          return names_alike(own_name, name) && !words_telling_apart(own_name, other_words).empty();
+        });
+        // The labels may give the name the input's own role ("approach speed" as an initial speed).
+        if (told_apart && !labelled_as_own(pack, {*word, name.head}, own_meaning)) return std::make_pair(&other, *word);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// "longitudinal friction 0.35" on the side friction factor, "saturation flow
+// 1800 veh/h" on the traffic flow: the words said of the value, in its own
+// clause, name another quantity of the model in the input's measure and none
+// of the words that tell the input from it. Only held back: which value the
+// input takes is the user's to say.
+std::optional<ValueDoubt> value_said_as_another_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                         const TokenList& tokens, const std::vector<bool>& in_unit,
+                                                         const std::string& symbol, const RawInput& value) {
+  const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+  if (input == nullptr) return std::nullopt;
+  const Quantity& own = own_quantity(pack, procedure, *input);
+  if (!own.dim) return std::nullopt;
+  const std::vector<Quantity>& model = model_quantities(pack);
+  std::optional<ValueDoubt> doubt;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+    // The value written twice is the input's if any of its places names it so.
+    if (writes_symbol_of(tokens, p, *input)) return std::nullopt;
+    const std::vector<std::string> said = words_said_of_value(tokens, in_unit, p, model);
+    const std::optional<std::pair<const Quantity*, std::string>> other =
+        quantity_said_instead(pack, said, clause_words_of_value(tokens, in_unit, p), own, input->meaning);
+    if (!other) return std::nullopt;
+    if (!doubt) {
+      const std::string& named = other->first->meaning;
+      doubt = ValueDoubt{symbol,
+                         "the word '" + typed_word(tokens, other->second) + "' beside " + tokens[p].text + " names the " +
+                             named + ", not the " + own.meaning + " it would fill",
+                         raw_input_text(value) + " was written as the " + named + "; this field is the " + own.meaning};
+    }
+  }
+  return doubt;
+}
+
 }  // namespace
 
 std::optional<std::string> asked_qualifier_names_another_result(const pack::Pack& pack, const Reading& reading,
@@ -3418,6 +3642,8 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
       doubts.push_back(std::move(*doubt));
     } else if (std::optional<ValueDoubt> measured = value_measured_otherwise(pack, *procedure, tokens, in_unit, symbol, value)) {
       doubts.push_back(std::move(*measured));
+    } else if (std::optional<ValueDoubt> said = value_said_as_another_quantity(pack, *procedure, tokens, in_unit, symbol, value)) {
+      doubts.push_back(std::move(*said));
     }
   }
   for (ValueDoubt& doubt : values_replaced_by_supposition(reading, tokens)) {
