@@ -726,6 +726,8 @@ TEST(AnswerAgainstWords, AValueSaidAsAnotherQuantityOfItsMeasureIsAskedBack) {
        "free-flow speed"},
       {{"Greenshields: jam density 125 veh/km, average speed 58 km/h. Capacity?", "vf", "\"58 km/h\"", "'average"},
        "free-flow speed"},
+      // A measure word after a length says which length it is.
+      {{"the curve is 300 m long, e 6%, f 0.14. max safe speed?", "R", "\"300 m\"", "'long'"}, "curve radius"},
   };
   for (const SaidAsAnother& c : cases) {
     expect_asked_back(c.asked);
@@ -745,6 +747,10 @@ TEST(AnswerAgainstWords, AValueSaidAsAnotherQuantityOfItsMeasureIsAskedBack) {
       "Greenshields: free-flow speed 95 km/h, jam density 140 veh/km. What is the capacity?",
       "Arrival flow 900 veh/h at 20 veh/km, jam density 150 veh/km, discharge 1800 veh/h at 60 veh/km, red 40 s. "
       "Longest queue?",
+      // A measure word that names the input's own length.
+      "A crest curve 200 m long joins grades of +3% and -2%; sight distance available?",
+      "Train 150 m long, approach 80 km/h, accel 1.0 m/s2, braking 1.1 m/s2, dwell 30 s. minimum headway?",
+      "rollover: track width 1.8 m, CG 1.1 m high, radius 150 m. rollover speed?",
   };
   for (const char* question : named_right) expect_solved(question);
 }

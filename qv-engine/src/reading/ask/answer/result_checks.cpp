@@ -1758,6 +1758,22 @@ std::optional<std::string> noun_of_measure(const TokenList& tokens, const std::v
   return found->second;
 }
 
+// "the curve is 300 m long" on the radius: a measure word after a length
+// ("long", "high", "wide") says which length it is, and an input none of
+// whose names is that length is not it. The measure word as written and
+// the length it names, or none.
+std::optional<std::pair<std::string, std::string>> measure_not_of_input(const pack::Pack& pack, const pack::InputSpec& input, const Quantity& own,
+                                                const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  const std::optional<std::string> noun = noun_of_measure(tokens, in_unit, p);
+  if (!noun || names_word(own.words, *noun)) return std::nullopt;
+  const std::optional<units::Dimension> dim = dimension_of(pack, input.kind);
+  const std::optional<units::Dimension> length = dimension_of(pack, "length");
+  if (!dim || !length || !units::dimension_eq(*dim, *length)) return std::nullopt;
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  return std::make_pair(tokens[k].text, *noun);
+}
+
 // A word that says which of its head's kind a value is and that no name of
 // the input, nor the capability, says ("arc" of "arc length 120 m" on the
 // spiral length; "platform" of "a platform 150 m long" on the train length).
@@ -2242,6 +2258,9 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       } else if (!own_symbol && names_nothing_of_input(qualified, own, capability_quantities(pack, procedure).words)) {
         reason = "the words '" + written_phrase(tokens, std::vector<std::string>(qualified.rbegin(), qualified.rend())) +
                  "' beside " + tokens[p].text + " name nothing of the " + own.meaning + " it would fill";
+      } else if (const auto measured = measure_not_of_input(pack, *input, own, tokens, in_unit, p)) {
+        reason = "the word '" + measured->first + "' after " + tokens[p].text + " says it is a " + measured->second +
+                 ", not the " + own.meaning + " it would fill";
       }
     }
     // Words the model's labels give the input's own role name it, whatever other quantity they name too.
