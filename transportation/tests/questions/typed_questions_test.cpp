@@ -235,7 +235,7 @@ TEST(TypedQuestions, BlindWorkingTablesAreNeverSolvedWrong) {
 // one above.
 TEST(TypedQuestions, LaterBlindTablesAreNeverSolvedWrong) {
   for (const char* table : {"set_ap.tsv", "set_aq.tsv", "set_ar.tsv", "set_as.tsv", "set_at.tsv", "set_au.tsv",
-                            "set_av.tsv", "set_aw.tsv"}) {
+                            "set_av.tsv", "set_aw.tsv", "set_az.tsv", "set_ba.tsv"}) {
     read_table(load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table), table);
   }
 }

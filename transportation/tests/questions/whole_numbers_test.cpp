@@ -28,7 +28,7 @@ TEST(WholeNumbers, ATextOfDecimalCommasGroupsThousandsWithADotOrASpace) {
        "92.000 N/rad front and 88.000 N/rad rear.",
        "transport_understeer_gradient", R"({"m":"1450 kg","L":"2.6 m","l_f":"1.2 m","C_f":"92000 N/rad","C_r":"88000 N/rad"})",
        "K"},
-      {"Major-road flow 1 350 veh/h, random arrivals. Probability that a headway exceeds 6,5 s?",
+      {"Traffic flow 1 350 veh/h, random arrivals. Probability that a headway exceeds 6,5 s?",
        "transport_headway_probability", R"({"q":"1350 veh/h","h":"6.5 s"})", "P_ge"},
       {"Lateral load transfer: vehicle 1 420 kg, lateral acceleration 4,8 m/s\u00B2, CG height 0,55 m, track 1,6 m.",
        "transport_lateral_load_transfer", R"({"m":"1420 kg","a_y":"4.8 m/s²","h":"0.55 m","t_w":"1.6 m"})", "dW"},

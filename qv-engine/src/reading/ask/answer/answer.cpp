@@ -1094,7 +1094,6 @@ void check_read_values(const pack::Pack& pack, const PreparedQuestion& prepared,
   }
   const std::optional<std::string> asked_doubts[] = {asked_unit_not_of_result(pack, *procedure, reading, tokens),
                                                      asked_words_name_another_result(*procedure, reading, tokens),
-                                                     terse_words_name_another_result(*procedure, reading, tokens),
                                                      asked_head_names_another_result(pack, *procedure, reading, tokens),
                                                      asked_words_contradict_result(*procedure, reading, tokens),
                                                      asked_alternative_not_of_result(*procedure, reading, tokens),

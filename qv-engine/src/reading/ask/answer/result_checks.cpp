@@ -297,11 +297,10 @@ std::optional<std::string> asked_words_name_another_result(const pack::Procedure
   const AskedPhrase phrase =
       asked_phrase_words(tokens, clause->start, find_question_word(tokens).second, &clause->in_unit);
   StringSet asked;
-  const std::optional<ReachedExtreme> extreme = reached_extreme(tokens);
   for (const std::vector<std::string>* words : {&phrase.head, &phrase.qualifiers}) {
     for (const std::string& word : *words) {
       if (is_result_qualifier(normalize_word(word)) || is_subject_or_unit_word(normalize_word(word))) continue;
-      add_asked_word(asked, extreme && normalize_word(word) == extreme->word ? extreme->superlative : word);
+      add_asked_word(asked, word);
     }
   }
   if (asked.empty() || holds_all(result_words(*chosen), asked)) return std::nullopt;
@@ -3691,48 +3690,6 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   if (std::optional<std::string> doubt = asked_word_contrasts_result(pack, *procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
-}
-
-namespace {
-
-// The phrase as typed, without the "?" that ends it as an asked clause.
-std::string typed_phrase(const TokenList& phrase) {
-  std::string text;
-  for (const Token& token : phrase) {
-    if (&token == &phrase.back() && token.text == "?") break;
-    text += (text.empty() || !token.space_before ? "" : " ") + token.text;
-  }
-  return text;
-}
-
-}  // namespace
-
-std::optional<std::string> terse_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
-                                                           const TokenList& question) {
-  const pack::OutputSpec* chosen = target_output(procedure, reading);
-  if (chosen == nullptr) return std::nullopt;
-  // A question word, or a symbol written after the values ("-> trains/h"), asks by itself.
-  const std::size_t asking = find_question_word(question).first;
-  if ((asking < question.size() && is_question_word(question[asking].lower)) || symbol_asked_after_values(question)) {
-    return std::nullopt;
-  }
-  const std::vector<TerselyNamed> named = results_named_tersely(procedure, question);
-  auto is_chosen = [&](const pack::OutputSpec* output) { return output == chosen || same_quantity(*output, *chosen); };
-  if (std::any_of(named.begin(), named.end(), [&](const TerselyNamed& n) { return is_chosen(n.output); })) return std::nullopt;
-  const StringSet own = result_words(*chosen);
-  static const StringSet kAdding{"and", "also", "plus", "then"};
-  for (const TerselyNamed& other : named) {
-    // "..., and their shares": a result asked besides the one answered.
-    if (!other.words.empty() && kAdding.count(other.words.front().lower) != 0) continue;
-    const bool names_chosen_too = std::any_of(other.words.begin(), other.words.end(), [&](const Token& token) {
-      return token.kind == TokenKind::Word && !is_stop_word(token.lower) && own.count(normalize_word(token.lower)) != 0;
-    });
-    if (names_chosen_too) continue;
-    return "the asked '" + typed_phrase(other.words) + "' names the " + short_meaning(other.output->meaning) +
-           ", not the " + short_meaning(chosen->meaning) + ": say which result is meant, e.g. " +
-           results_to_choose(procedure, *chosen);
-  }
-  return std::nullopt;
 }
 
 }  // namespace qv::ask

@@ -61,13 +61,6 @@ std::optional<std::string> asked_unit_not_of_result(const pack::Pack& pack, cons
 std::optional<std::string> asked_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
                                                            const TokenList& tokens);
 
-// A doubt when a question asked without a question word names, by the words
-// before, between or after its values ("mm1 lam 300 veh/h mu 360 veh/h avg
-// wait"), another result than the one answered and none of the answered
-// one's words: it is asked which result is meant.
-std::optional<std::string> terse_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
-                                                           const TokenList& tokens);
-
 // A doubt when the head noun of the asked phrase heads the name of another
 // result and not the one answered, the capability's main one ("capacity"
 // answered with the "speed at capacity"): the main result is no default for

@@ -627,21 +627,6 @@ std::size_t copula_clause_end(const TokenList& tokens, std::size_t question) {
   return end;
 }
 
-}  // namespace
-
-std::optional<ReachedExtreme> reached_extreme(const TokenList& tokens) {
-  const std::size_t question = find_question_word(tokens).first;
-  if (question + 1 >= tokens.size() || tokens[question].lower != "how" || tokens[question + 1].kind != TokenKind::Word) {
-    return std::nullopt;
-  }
-  const std::size_t end = copula_clause_end(tokens, question);
-  if (end <= question + 2 || !ends_in_copula(tokens[end - 1]) || tokens[end - 1].lower == "be") return std::nullopt;
-  const std::string word = normalize_word(without_apostrophes(tokens[question + 1].lower));
-  return ReachedExtreme{word, word + (word.ends_with('e') ? "st" : "est")};
-}
-
-namespace {
-
 // "How long must the acceleration lane be": a "how" label whose clause ends
 // in "be" asks what its subject is, so the words of that clause name the
 // output when they name one alone, whatever the label's kind ("how long
@@ -652,12 +637,12 @@ std::optional<std::string> named_by_copula_clause(const pack::Procedure& procedu
   if (end == question || !ends_in_copula(tokens[end - 1])) return std::nullopt;
   // "How long does the queue get": what a thing comes to is its extreme, the
   // label's superlative ("longest queue").
-  const std::optional<ReachedExtreme> extreme = reached_extreme(tokens);
+  const bool reaches = tokens[end - 1].lower != "be";
   StringSet clause;
-  if (extreme) clause.insert(extreme->superlative);
   for (std::size_t i = question; i < end; ++i) {
-    if (tokens[i].kind != TokenKind::Word || (extreme && i == question + 1)) continue;
+    if (tokens[i].kind != TokenKind::Word) continue;
     std::string word = normalize_word(without_apostrophes(tokens[i].lower));
+    if (reaches && i == question + 1) clause.insert(word + (word.ends_with('e') ? "st" : "est"));
     if (counts_as_asked(word)) clause.insert(std::move(word));
   }
   // Of outputs the clause names alike, the one whose head noun it holds is
@@ -1938,133 +1923,38 @@ const pack::OutputSpec* result_named_tersely(const pack::Procedure& procedure, c
   return output != nullptr && output->kind != "text" && noun && terse_head_names(*output, *noun) ? output : nullptr;
 }
 
-// "85th" names a rank, not a value.
-bool is_stated_value(const TokenList& tokens, std::size_t k) {
-  return tokens[k].kind == TokenKind::List || (tokens[k].kind == TokenKind::Number && !is_ordinal(tokens, k));
-}
-
-// " - y offset at s = 60 m": a dash set apart by spaces opens a clause as a comma does.
-bool is_spaced_dash(const Token& token) {
-  return token.kind == TokenKind::Symbol && token.space_before && (token.text == "-" || token.text == "\u2013" || token.text == "\u2014");
-}
-
-// The input the word names: by its symbol ("lam", "R") or a word of its
-// meaning ("times", "free"); none where it names no input.
-const pack::InputSpec* input_named_by(const pack::Procedure& procedure, const Token& token) {
-  if (token.kind != TokenKind::Word) return nullptr;
-  if (const pack::InputSpec* input = input_of_symbol(procedure, token.text)) return input;
-  const std::string word = normalize_word(without_apostrophes(token.lower));
-  if (is_stop_word(word)) return nullptr;
-  for (const pack::InputSpec& input : procedure.inputs) {
-    if (normalize_word(utf8_lower(input.symbol)) == word || phrase_holds(input.meaning, word)) return &input;
-  }
-  return nullptr;
-}
-
-// Whether the word is one of the input's names: its symbol or a word of its
-// meaning, a hyphenated one also in its pieces ("major-stream").
-bool names_input(const pack::Procedure& procedure, const Token& token, const pack::InputSpec& input) {
-  if (input_named_by(procedure, token) == &input) return true;
-  const std::string word = normalize_word(without_apostrophes(token.lower));
-  for (const std::string& piece : content_words(input.meaning)) {
-    for (const std::string& part : hyphen_pieces(piece)) {
-      if (normalize_word(part) == word) return true;
-    }
-  }
-  return false;
-}
-
-// "buffer index times 22 25 ...", "mm1 lam 300 veh/h", "y offset at s = 60
-// m": the words of a phrase before its first value, less the value's own
-// name (the words after the last connective, else the input's names written
-// last). None where nothing is left, or where the words straight before the
-// value name no input ("median speed 58") or the words left name it too
-// ("major street flow 750 vph", "distance to obstacle = 200 ft"): they all
-// state that value and ask nothing.
-std::optional<TokenList> words_before_named_value(const pack::Procedure& procedure, const TokenList& phrase) {
-  std::size_t end = 0;
-  while (end < phrase.size() && phrase[end].kind == TokenKind::Word) ++end;
-  std::size_t value = end;
-  while (value < phrase.size() && (phrase[value].text == "=" || phrase[value].text == ":")) ++value;
-  if (end == 0 || value >= phrase.size() || !is_stated_value(phrase, value)) return std::nullopt;
-  const pack::InputSpec* named = input_named_by(procedure, phrase[end - 1]);
-  if (named == nullptr) return std::nullopt;
-  std::size_t cut = end;
-  while (cut > 0 && kAskedFor.count(phrase[cut - 1].lower) == 0) --cut;
-  if (cut > 0) {
-    --cut;  // the connective itself
-  } else {
-    cut = end;
-    while (cut > 0 && input_named_by(procedure, phrase[cut - 1]) != nullptr) --cut;
-  }
-  if (cut == 0) return std::nullopt;
-  for (std::size_t k = 0; k < cut; ++k) {
-    if (names_input(procedure, phrase[k], *named)) return std::nullopt;
-  }
-  TokenList words(phrase.begin(), phrase.begin() + static_cast<std::ptrdiff_t>(cut));
-  Token mark;
-  mark.text = mark.lower = "?";
-  words.push_back(std::move(mark));
-  return words;
-}
-
-// The output a phrase names by its own words: its head noun, or its words
-// alone as a terse clause; none where it names none.
-const pack::OutputSpec* result_named_by_phrase(const pack::Procedure& procedure, const TokenList& phrase) {
-  const pack::OutputSpec* output = result_named_by_opening(procedure, phrase, true);
-  return output != nullptr ? output : result_named_tersely(procedure, phrase);
-}
-
-}  // namespace
-
-std::vector<TerselyNamed> results_named_tersely(const pack::Procedure& procedure, const TokenList& question) {
+std::optional<TokenList> clause_naming_a_result(const pack::Procedure& procedure, const TokenList& question) {
   const std::vector<bool> unit_text = unit_text_tokens(question);
+  // "85th" names a rank, not a value.
+  auto is_value = [](const TokenList& tokens, std::size_t k) {
+    return tokens[k].kind == TokenKind::List || (tokens[k].kind == TokenKind::Number && !is_ordinal(tokens, k));
+  };
   auto opens_phrase = [&](std::size_t k) {
     if (question[k].kind != TokenKind::Word || unit_text[k] || (k > 0 && is_ordinal(question, k - 1))) return false;
-    return k == 0 || is_punctuation_mark(question[k - 1]) || is_spaced_dash(question[k - 1]) ||
-           is_stated_value(question, k - 1) || unit_text[k - 1];
+    return k == 0 || is_punctuation_mark(question[k - 1]) || is_value(question, k - 1) || unit_text[k - 1];
   };
-  std::vector<TerselyNamed> named;
+  std::optional<TokenList> found;
+  const pack::OutputSpec* named = nullptr;
   for (std::size_t k = 0; k < question.size(); ++k) {
     if (!opens_phrase(k)) continue;
-    std::size_t end = clause_end(question, k);
-    const auto dash = std::find_if(question.begin() + static_cast<std::ptrdiff_t>(k),
-                                   question.begin() + static_cast<std::ptrdiff_t>(end), is_spaced_dash);
-    end = static_cast<std::size_t>(dash - question.begin());
-    TokenList clause(question.begin() + static_cast<std::ptrdiff_t>(k), dash);
+    TokenList clause(question.begin() + static_cast<std::ptrdiff_t>(k),
+                     question.begin() + static_cast<std::ptrdiff_t>(clause_end(question, k)));
     Token mark;
     mark.text = mark.lower = "?";
     clause.push_back(std::move(mark));
-    // "+4% grade", "130 veh/km jam": the words right after a value that name an input are that value's own name.
-    if (k > 0 && !is_punctuation_mark(question[k - 1]) && !is_spaced_dash(question[k - 1])) {
-      std::size_t own = 0;
-      while (own + 1 < clause.size() && input_named_by(procedure, clause[own]) != nullptr) ++own;
-      clause.erase(clause.begin(), clause.begin() + static_cast<std::ptrdiff_t>(own));
-    }
     bool states_value = false;
-    for (std::size_t m = 0; m < clause.size(); ++m) states_value |= is_stated_value(clause, m);
-    if (states_value && !asks_for_something(clause)) {
-      std::optional<TokenList> before = words_before_named_value(procedure, clause);
-      if (!before) continue;
-      clause = std::move(*before);
-    }
-    if (!asked_phrase_start(clause)) continue;
-    if (const pack::OutputSpec* output = result_named_by_phrase(procedure, clause)) {
-      named.push_back(TerselyNamed{std::move(clause), output});
+    for (std::size_t m = 0; m < clause.size(); ++m) states_value |= is_value(clause, m);
+    if (!asked_phrase_start(clause) || (states_value && !asks_for_something(clause))) continue;
+    const pack::OutputSpec* output = result_named_by_opening(procedure, clause, true);
+    if (output == nullptr) output = result_named_tersely(procedure, clause);
+    if (output == nullptr) continue;
+    if (named != nullptr && output != named && !same_quantity(*output, *named)) return std::nullopt;
+    if (named == nullptr) {
+      named = output;
+      found = std::move(clause);
     }
   }
-  return named;
-}
-
-namespace {
-
-std::optional<TokenList> clause_naming_a_result(const pack::Procedure& procedure, const TokenList& question) {
-  std::vector<TerselyNamed> named = results_named_tersely(procedure, question);
-  if (named.empty()) return std::nullopt;
-  for (const TerselyNamed& other : named) {
-    if (other.output != named.front().output && !same_quantity(*other.output, *named.front().output)) return std::nullopt;
-  }
-  return std::move(named.front().words);
+  return found;
 }
 
 // "..., and the braking time too?": a question mark after a clause that
@@ -2086,13 +1976,9 @@ bool marks_a_value_free_clause(const TokenList& question) {
 TokenList leading_or_named_clause(const pack::Procedure& procedure, const TokenList& question) {
   TokenList leading = leading_asked_clause(question);
   const std::size_t asking = find_question_word(leading).first;
-  if (marks_a_value_free_clause(question) || (asking < leading.size() && is_question_word(leading[asking].lower))) {
+  if (marks_a_value_free_clause(question) || (asking < leading.size() && is_question_word(leading[asking].lower)) || choose_target(procedure, leading)) {
     return leading;
   }
-  // Asked without a question word, the leading words may be only the name of
-  // the first value ("mm1 lam 300 veh/h ... avg wait", "buffer index times 22
-  // 25 ..."): set aside, they leave the result a phrase elsewhere names.
-  if (choose_target(procedure, leading) && !words_before_named_value(procedure, leading)) return leading;
   if (std::optional<TokenList> named = clause_naming_a_result(procedure, question)) return std::move(*named);
   return leading;
 }

@@ -99,28 +99,6 @@ std::optional<std::string> output_of_named_alternatives(const pack::Procedure& p
 // of another result: the first asked leads.
 std::optional<std::string> alternatives_asked_first(const pack::Procedure& procedure, const TokenList& tokens);
 
-// "How long does the queue get", "how big will the platoon grow": a "how"
-// clause that ends in a verb of what a thing comes to asks for its extreme,
-// the label's word read as its superlative ("long": "longest"), not as the
-// word of a duration ("how long it lasts"). None for any other question.
-struct ReachedExtreme {
-  std::string word;
-  std::string superlative;
-};
-std::optional<ReachedExtreme> reached_extreme(const TokenList& tokens);
-
-// "mm1 lam 300 veh/h mu 360 veh/h avg wait", "clothoid R 400 m - y offset
-// at s = 60 m": the phrases that open the question, a clause (after a mark or
-// a spaced dash) or the words after a value, read to the end of their clause
-// or, where they state a value, up to it less the value's own name ("lam",
-// "at s ="), each with the output its own words name; phrases that name none
-// are left out. What a question without a question word asks.
-struct TerselyNamed {
-  TokenList words;  // ended by "?", as an asked clause
-  const pack::OutputSpec* output = nullptr;
-};
-std::vector<TerselyNamed> results_named_tersely(const pack::Procedure& procedure, const TokenList& question);
-
 // The head noun of the asked phrase, normalised ("braking distance": distance).
 std::optional<std::string> asked_head_noun(const TokenList& tokens);
 
