@@ -1214,14 +1214,15 @@ bool cut_from(const std::string& cut, const std::string& word) {
 
 // The word, a word of its family ("arrive", "arriving"), or a word it is cut
 // from ("dist" of distance, "decel").
+constexpr std::size_t kShortestNamingWord = 4;
+
 bool names_word(const WordFamily& family, const std::string& word) {
-  constexpr std::size_t kShortestCut = 4;
   const StringSet& words = family.words;
   if (words.count(word) != 0) return true;
   if (is_consonant_cut(word)) {
     return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return cut_from(word, w); });
   }
-  if (utf8_char_count(word) < kShortestCut) return false;
+  if (utf8_char_count(word) < kShortestNamingWord) return false;
   if (family.stems.count(family_stem(word)) != 0) return true;
   return std::any_of(words.begin(), words.end(),
                      [&](const std::string& w) { return w.size() > word.size() && w.compare(0, word.size(), word) == 0; });
@@ -1516,10 +1517,18 @@ const std::vector<Quantity>& model_quantities(const pack::Pack& pack) {
   return quantities;
 }
 
-// One word, or one of the other's family or cut from it ("decel", "deceleration").
-bool same_word(const std::string& a, const std::string& b) {
-  return names_word(word_family({a}), b) || names_word(word_family({b}), a);
+// What names_word says of a family of the one word, without building it:
+// this runs for every pair of words the checks compare.
+bool names_the_word(const std::string& own, const std::string& word) {
+  if (own == word) return true;
+  if (is_consonant_cut(word)) return cut_from(word, own);
+  if (utf8_char_count(word) < kShortestNamingWord) return false;
+  if (family_stem(own) == family_stem(word)) return true;
+  return own.size() > word.size() && own.compare(0, word.size(), word) == 0;
 }
+
+// One word, or one of the other's family or cut from it ("decel", "deceleration").
+bool same_word(const std::string& a, const std::string& b) { return names_the_word(a, b) || names_the_word(b, a); }
 
 // The words of the phrase that name some quantity of the model, other than its head.
 std::vector<std::string> naming_qualifiers(const std::vector<std::string>& phrase, const std::string& head,
