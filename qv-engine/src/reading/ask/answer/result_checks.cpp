@@ -1817,15 +1817,36 @@ std::optional<std::pair<std::string, std::string>> measure_not_of_input(const pa
 // A word that says which of its head's kind a value is and that no name of
 // the input, nor the capability, says ("arc" of "arc length 120 m" on the
 // spiral length; "platform" of "a platform 150 m long" on the train length).
-bool is_stranger_word(const std::string& word, const std::string& head, const Quantity& own, const WordFamily& capability) {
+// A word that may say which quantity a value is: a plain word of three
+// letters or more, other than the head, that says nothing of how the value
+// was had or what it is counted on, and is no word of the input's own.
+bool is_qualifying_word_not_own(const std::string& word, const std::string& head, const Quantity& own) {
   constexpr std::size_t kShortest = 3;
   return utf8_char_count(word) >= kShortest &&
          std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }) && !same_word(word, head) &&
          !is_stop_word(word) && !is_result_qualifier(word) && !is_remark_word(word) && !is_clause_word(word) &&
          !is_measure_word(word) && !is_subject_or_unit_word(word) && !is_counted_subject(word) &&
-         !names_word(own.words, word) && !names_word(capability, word) &&
+         !names_word(own.words, word) &&
          std::none_of(own.words.words.begin(), own.words.words.end(),
                       [&](const std::string& w) { return w.size() > word.size() && w.starts_with(word); });  // "eff"
+}
+
+bool is_stranger_word(const std::string& word, const std::string& head, const Quantity& own, const WordFamily& capability) {
+  return is_qualifying_word_not_own(word, head, own) && !names_word(capability, word);
+}
+
+// "tangent length 120 m" on the spiral length, where the capability gives the
+// distance along the tangent: a word of the name of another of the
+// capability's quantities says which length the value is.
+bool names_sibling_quantity(const std::string& word, const std::string& head, const Quantity& own,
+                            const CapabilityQuantities& capability) {
+  if (!is_qualifying_word_not_own(word, head, own)) return false;
+  auto named = [&](const Quantity& q) {
+    return q.meaning != own.meaning &&
+           std::any_of(q.names.begin(), q.names.end(), [&](const QuantityName& name) { return names_word(name.words, word); });
+  };
+  return std::any_of(capability.inputs.begin(), capability.inputs.end(), named) ||
+         std::any_of(capability.outputs.begin(), capability.outputs.end(), named);
 }
 
 // The words of a value that name another of the kind its input is: their
@@ -1838,7 +1859,7 @@ bool is_stranger_word(const std::string& word, const std::string& head, const Qu
 // capacity"). The stranger word, or none.
 std::optional<std::string> names_another_of_its_kind(const std::vector<std::string>& phrase, const std::string& head,
                                                      const std::vector<std::string>& clause, const Quantity& own,
-                                                     const WordFamily& capability, bool measured) {
+                                                     const CapabilityQuantities& capability, bool measured) {
   if (phrase.empty() || own.names.empty() || !names_word(own.heads, head)) return std::nullopt;
   if (std::any_of(own.names.begin(), own.names.end(),
                   [&](const QuantityName& name) { return name.bare && same_word(name.head, head); })) {
@@ -1848,7 +1869,8 @@ std::optional<std::string> names_another_of_its_kind(const std::vector<std::stri
   words.insert(words.end(), clause.begin(), clause.end());
   if (gives_own_name(words, head, own)) return std::nullopt;
   for (const std::string& word : phrase) {
-    if (!is_stranger_word(word, head, own, capability)) continue;
+    if (names_sibling_quantity(word, head, own, capability)) return word;
+    if (!is_stranger_word(word, head, own, capability.words)) continue;
     if (measured || std::count(clause.begin(), clause.end(), word) >= 2) return word;
   }
   return std::nullopt;
@@ -2260,7 +2282,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       }
     }
     if (named == nullptr) {
-      const WordFamily& capability = capability_quantities(pack, procedure).words;
+      const CapabilityQuantities& capability = capability_quantities(pack, procedure);
       std::vector<std::string> phrase = qualified;
       std::string head = qualified.empty() ? std::string() : qualified.front();
       const std::optional<std::string> noun = noun_of_measure(tokens, in_unit, p);
