@@ -716,11 +716,12 @@ constexpr std::size_t kMostNameWords = 4;
 
 // "the effective green of a 90 s cycle", "top speed of a 1500 kg car": an
 // article right before a value opens the noun the value is said of, and the
-// words before the article name that noun's thing, not the value.
+// words before the article name that noun's thing, not the value. Written
+// as a capital there it is a symbol ("brake force A 6 kN").
 bool opens_noun_of_value(const TokenList& tokens, std::size_t p) {
   static const StringSet kArticles{"a", "an", "the"};
   return tokens[p].kind == TokenKind::Number && p > 0 && tokens[p - 1].kind == TokenKind::Word &&
-         kArticles.count(tokens[p - 1].lower) != 0;
+         kArticles.count(tokens[p - 1].text) != 0;
 }
 
 // The content words that name the value at `p`: the words written right

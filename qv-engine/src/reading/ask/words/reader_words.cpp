@@ -1198,9 +1198,10 @@ std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size
   std::size_t taken = 0;
   // "60 m along a 90 m spiral", "the top speed of a 1500 kg car": an article
   // right before a value opens the noun it is said of, named after it; the
-  // words before the article are another phrase's.
+  // words before the article are another phrase's. A capital there is a
+  // symbol ("Davis A 6 kN").
   const bool opens_noun = position > 0 && position < tokens.size() && tokens[position].kind == TokenKind::Number &&
-                          (tokens[position - 1].lower == "a" || tokens[position - 1].lower == "an");
+                          (tokens[position - 1].text == "a" || tokens[position - 1].text == "an");
   if (opens_noun) taken = kWordsBefore;
   for (std::size_t i = position; i > 0 && taken < kWordsBefore; --i) {
     const Token& token = tokens[i - 1];
