@@ -467,6 +467,10 @@ TEST(ValuePlacement, EachValueIsPlacedByTheWordsOfItsOwnClauseAndPhrase) {
        "transport_top_speed", R"({"m":"1100 kg","P":"55 kW","C_D":0.33,"A":"2.0 m^2","G":0})", "v_max_kmh"},
       {"Top speed of a 4000 lb pickup with 200 hp, Cd 0.45 and 32 sq ft frontal area?", "transport_top_speed",
        R"({"m":"4000 lb","P":"200 hp","C_D":0.45,"A":"32 ft^2"})", "v_max"},
+      // The car in front is the leader; the other braking rate is the one left.
+      {"On the motorway at 110 km/h, if the car in front brakes hard at 8 m/s^2 and I need a second to react and can "
+       "only brake at 7 m/s^2, how far back should I stay?",
+       "transport_safe_following_gap", R"({"v":"110 km/h","t_r":"1 second","a_l":"8 m/s^2","a_f":"7 m/s^2"})", "gap"},
       // One unit after two values still serves both where their words name its dimension.
       {"What sight distance is available over a 200 m crest vertical curve between +2.5 and -3.5 % grades?",
        "transport_crest_curve_sight_distance", R"({"g1":0.025,"g2":-0.035,"L":"200 m"})", "S"},
