@@ -249,7 +249,7 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   EXPECT_EQ(terms_texts("arrival_subjects").size(), 48u);
   EXPECT_EQ(terms_list("contrasting_words").size(), 3u);
   EXPECT_EQ(terms_list("quantities_of_no_capability").size(), 1u);
-  EXPECT_EQ(terms_list("context").size(), 463u);
+  EXPECT_EQ(terms_list("context").size(), 469u);
   EXPECT_EQ(terms_list("implied").size(), 25u);
   EXPECT_EQ(terms.find("kind_tags")->size(), 6u);
   EXPECT_EQ(terms_texts("refine").size(), 46u);

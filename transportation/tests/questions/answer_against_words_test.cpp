@@ -755,5 +755,38 @@ TEST(AnswerAgainstWords, AValueSaidAsAnotherQuantityOfItsMeasureIsAskedBack) {
   for (const char* question : named_right) expect_solved(question);
 }
 
+// The words the check reads as a value's name are those nearest it in its own
+// phrase: not the next value's name its words run into ("between an upstream
+// density of 30"), not the noun an article opens before it ("the effective
+// green of a 90 s cycle"), not a heading a colon ends where the value names
+// itself after its unit ("at a station: 400 ft trains"). Each is answered
+// with its values where they stand; a word that names another quantity of the
+// capability still holds a value back.
+TEST(AnswerAgainstWords, EachValueIsNamedByTheWordsNearestItInItsOwnPhrase) {
+  const question_tests::Solved cases[] = {
+      {"What is the shockwave speed in a Greenshields stream with vf = 100 km/h and kj = 150 veh/km between an "
+       "upstream density of 30 veh/km and a downstream density of 110 veh/km?",
+       "transport_greenshields_shockwave", R"({"vf":"100 km/h","kj":"150 veh/km","k1":"30 veh/km","k2":"110 veh/km"})",
+       "u"},
+      {"How should the effective green of a 90 s cycle with 10 s total lost time be split between two phases with "
+       "critical flow ratios 0.35 and 0.25?",
+       "transport_signal_green_splits", R"({"C":"90 s","L":"10 s","y":[0.35,0.25]})", "g"},
+      {"min headway at a station: 400 ft trains, 50 mph approach, accel 3 ft/s2, braking 3.5 ft/s2, 45 s dwell, 150 "
+       "ft safety margin",
+       "transport_rail_station_headway",
+       R"({"v":"50 mph","a":"3 ft/s2","b":"3.5 ft/s2","L_t":"400 ft","t_d":"45 s","s_m":"150 ft"})", "h"},
+  };
+  question_tests::expect_solved(cases);
+  const AskedBack held[] = {
+      // "tangent" names the capability's distance along the tangent: no spiral length, said once.
+      {"30 m along the spiral into a 250 m radius curve, tangent length 120 m. x and y?", "L_s", "\"120 m\"",
+       "'tangent'"},
+      // A capital right before a value is a symbol, and the words before it still name it.
+      {"train braking distance 500 t at 120 kmh, brake force 350 kN, brake force A 6 kN B 120 kg/s C 10 kg/m", "A",
+       "\"6 kN\"", "name the brake force"},
+  };
+  for (const AskedBack& c : held) expect_asked_back(c);
+}
+
 }  // namespace
 }  // namespace transport

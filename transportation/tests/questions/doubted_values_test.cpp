@@ -59,8 +59,9 @@ TEST(DoubtedValues, AreLeftOutOfTheInputsAndNamedWithTheirReason) {
        "arrivals", "", "may leave out 350"},
       // A named value without its unit: no later reading of the number takes its place.
       {"poisson arrivals q = 0.15 1/s, t = 30 s, n = 4", "q", "t", "q needs a unit of its kind"},
-      // Words that describe a result, not the input the value was put on.
-      {"What sight distance is available over a 400 m crest vertical curve joining grades of +2.5% and -1.5%?", "L",
+      // Words that describe a result, not the input the value was put on ("over a 400 m crest
+      // vertical curve" would name the curve: the article opens the noun the value is of).
+      {"What sight distance is available 400 m over a crest vertical curve joining grades of +2.5% and -1.5%?", "L",
        "g1", "describe a result"},
       // Lists the words do not tell apart, placed in order only for the checks.
       // (Named and with their units, "speeds 60, 45 km/h at densities 20, 35 veh/km", they are told apart.)

@@ -58,6 +58,8 @@ bool is_joining_word(const std::string& word) {
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return word == w; });
 }
 
+bool is_article(const std::string& typed) { return typed == "a" || typed == "an" || typed == "the"; }
+
 // Words that end a name written before its value.
 bool ends_name(const std::string& word) {
   static const char* const kWords[] = {"with", "and",  "at",  "for", "from", "to",    "in",     "on",
@@ -90,6 +92,11 @@ std::optional<std::pair<std::size_t, std::size_t>> name_before(const std::string
     if (from == k) break;
     const std::string word = lower(text.substr(from, k - from));
     if (!is_letter(word.front()) || ends_name(word)) break;
+    // "the inside of a 200 m radius curve": an article right before the value
+    // opens the noun the value is of, and the words before it name no value.
+    if (!stated && end == std::string::npos && k == start && is_article(text.substr(from, k - from))) {
+      return std::nullopt;
+    }
     if (is_joining_word(word) && !(stated && end == std::string::npos)) {
       if (end != std::string::npos || stated) break;
       k = from;

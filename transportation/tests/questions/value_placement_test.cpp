@@ -449,5 +449,34 @@ TEST(ValuePlacement, SymbolsVerbsAndUnitsAsWrittenNameTheirInputs) {
   EXPECT_EQ(input_of(mass, "m_diff"), "<absent>") << member(mass, "inputs");
 }
 
+// A value's own words are those of its own clause and phrase: a word that
+// opens a clause ("when", "if") ends the words before it, an article right
+// before a value opens the noun it is of ("over a 220 m crest curve", not the
+// asked sight distance before it), a unit written after the next value, which
+// names itself, is not the unit of a value whose words name another
+// dimension, and a kind of car beside a mass is the vehicle's.
+TEST(ValuePlacement, EachValueIsPlacedByTheWordsOfItsOwnClauseAndPhrase) {
+  const Solved cases[] = {
+      {"How much sight distance is available on a 350 m radius curve when a wall stands 7 m from the inside lane "
+       "centreline?",
+       "transport_sight_distance_from_offset", R"({"R":"350 m","M":"7 m"})", "S"},
+      {"What sight distance is available over a 400 m crest vertical curve joining grades of +2.5% and -1.5%?",
+       "transport_crest_curve_sight_distance", R"({"g1":0.025,"g2":-0.015,"L":"400 m"})", "S"},
+      {"My little hatchback weighs 1100 kg, has 55 kW, a drag coefficient of 0.33 and 2.0 m^2 of frontal area. "
+       "What's its top speed in km/h on the flat?",
+       "transport_top_speed", R"({"m":"1100 kg","P":"55 kW","C_D":0.33,"A":"2.0 m^2","G":0})", "v_max_kmh"},
+      {"Top speed of a 4000 lb pickup with 200 hp, Cd 0.45 and 32 sq ft frontal area?", "transport_top_speed",
+       R"({"m":"4000 lb","P":"200 hp","C_D":0.45,"A":"32 ft^2"})", "v_max"},
+      // The car in front is the leader; the other braking rate is the one left.
+      {"On the motorway at 110 km/h, if the car in front brakes hard at 8 m/s^2 and I need a second to react and can "
+       "only brake at 7 m/s^2, how far back should I stay?",
+       "transport_safe_following_gap", R"({"v":"110 km/h","t_r":"1 second","a_l":"8 m/s^2","a_f":"7 m/s^2"})", "gap"},
+      // One unit after two values still serves both where their words name its dimension.
+      {"What sight distance is available over a 200 m crest vertical curve between +2.5 and -3.5 % grades?",
+       "transport_crest_curve_sight_distance", R"({"g1":0.025,"g2":-0.035,"L":"200 m"})", "S"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport::question_tests

@@ -715,6 +715,16 @@ namespace {
 
 constexpr std::size_t kMostNameWords = 4;
 
+// "the effective green of a 90 s cycle", "top speed of a 1500 kg car": an
+// article right before a value opens the noun the value is said of, and the
+// words before the article name that noun's thing, not the value. Written
+// as a capital there it is a symbol ("brake force A 6 kN").
+bool opens_noun_of_value(const TokenList& tokens, std::size_t p) {
+  static const StringSet kArticles{"a", "an", "the"};
+  return tokens[p].kind == TokenKind::Number && p > 0 && tokens[p - 1].kind == TokenKind::Word &&
+         kArticles.count(tokens[p - 1].text) != 0;
+}
+
 // The content words that name the value at `p`: the words written right
 // before it, past "=", "of", "is" and articles ("jam density = 150", "a
 // jam density of 150"); another small word ("on a 300 m radius") or a unit
@@ -729,6 +739,7 @@ std::vector<std::string> naming_words_before(const TokenList& tokens, const std:
   std::vector<std::string> words;
   std::size_t k = p;
   if (first != nullptr) *first = p;
+  if (opens_noun_of_value(tokens, p)) return words;
   // A colon ends a clause as often as it names ("a constant service time: 300 veh/h arrive").
   while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol && tokens[k - 1].text == "=") --k;
   std::size_t taken = 0;
@@ -1475,7 +1486,9 @@ std::vector<std::string> words_said_after(const TokenList& tokens, const std::ve
   // the value; a verb that is a word of a quantity's name ("rear") is.
   static const StringSet kNextThing{"and", "or", "then", "to", "but", "after", "before", "during", "until"};
   std::vector<std::string> words;
-  std::size_t own_words = 0;  // the words before the last small word ("from its normal 3600")
+  std::size_t own_words = 0;    // the words before the last run of small words ("from its normal 3600")
+  std::size_t earlier_own = 0;  // the same before the run of small words before that
+  bool after_small = false;
   std::size_t k = p + 1;
   for (; k < tokens.size() && !tokens[k].line_before; ++k) {
     if (in_unit[k]) continue;
@@ -1488,14 +1501,17 @@ std::vector<std::string> words_said_after(const TokenList& tokens, const std::ve
     for (const std::string& piece : hyphen_pieces(token.lower)) {
       const std::string word = normalize_word(piece);
       if (is_stop_word(word)) {
-        own_words = words.size();
-      } else if (!is_measure_word(word)) {
-        words.push_back(word);
+        if (!after_small) earlier_own = std::exchange(own_words, words.size());
+        after_small = true;
+        continue;
       }
+      after_small = false;
+      if (!is_measure_word(word)) words.push_back(word);
     }
   }
-  // Words that run into the next value are its name ("to 2000 veh/h from its normal 3600 veh/h").
-  if (k < tokens.size() && is_value(tokens, k)) words.resize(own_words);
+  // Words that run into the next value are its name ("to 2000 veh/h from its normal 3600 veh/h"),
+  // through the small words that join them to it as well ("between an upstream density of 30 veh/km").
+  if (k < tokens.size() && is_value(tokens, k)) words.resize(after_small ? earlier_own : own_words);
   return words;
 }
 
@@ -1646,6 +1662,18 @@ bool has_word_written(const StringSet& words, const std::string& word) {
   return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return written_alike(word, w); });
 }
 
+// "min headway at a station: 400 ft trains, 50 mph approach": a noun right
+// after a value and its unit names it, so a colon before the value heads the
+// entries after it and does not name this one ("jam density: 150 veh/km" does).
+bool named_after_its_unit(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  std::size_t k = p + 1;
+  while (k < tokens.size() && (in_unit[k] || tokens[k].text == "%")) ++k;
+  if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || tokens[k].line_before) return false;
+  const std::string& lower = tokens[k].lower;
+  return !is_stop_word(lower) && !is_phrase_opener(lower) && !opens_next_thought(lower) && !is_clause_word(lower) &&
+         !is_measure_word(lower) && !is_preposition(lower) && !is_remark_word(lower);
+}
+
 // The words right before the value at `p` that may name it, from the value
 // outwards, past "=" and an article: a word that qualifies a result
 // ("minimum") is left out, and a verb ends them ("how much sight distance
@@ -1653,10 +1681,15 @@ bool has_word_written(const StringSet& words, const std::string& word) {
 // name ("braking friction").
 std::vector<std::string> name_words_before(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
   static const StringSet kArticles{"a", "an", "the", "of"};
-  std::size_t k = p;
-  while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol && (tokens[k - 1].text == "=" || tokens[k - 1].text == ":")) --k;
-  if (k > 0 && tokens[k - 1].kind == TokenKind::Word && kArticles.count(tokens[k - 1].lower) != 0) --k;
   std::vector<std::string> phrase;
+  if (opens_noun_of_value(tokens, p)) return phrase;
+  const bool heading = named_after_its_unit(tokens, in_unit, p);
+  std::size_t k = p;
+  while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol &&
+         (tokens[k - 1].text == "=" || (tokens[k - 1].text == ":" && !heading))) {
+    --k;
+  }
+  if (k > 0 && tokens[k - 1].kind == TokenKind::Word && kArticles.count(tokens[k - 1].lower) != 0) --k;
   for (; k > 0 && phrase.size() < kMostNameWords && tokens[k - 1].kind == TokenKind::Word && !in_unit[k - 1]; --k) {
     const std::string& lower = tokens[k - 1].lower;
     if (is_stop_word(lower) || opens_next_thought(lower) || (is_clause_word(lower) && !lower.ends_with("ing"))) break;
@@ -1786,15 +1819,36 @@ std::optional<std::pair<std::string, std::string>> measure_not_of_input(const pa
 // A word that says which of its head's kind a value is and that no name of
 // the input, nor the capability, says ("arc" of "arc length 120 m" on the
 // spiral length; "platform" of "a platform 150 m long" on the train length).
-bool is_stranger_word(const std::string& word, const std::string& head, const Quantity& own, const WordFamily& capability) {
+// A word that may say which quantity a value is: a plain word of three
+// letters or more, other than the head, that says nothing of how the value
+// was had or what it is counted on, and is no word of the input's own.
+bool is_qualifying_word_not_own(const std::string& word, const std::string& head, const Quantity& own) {
   constexpr std::size_t kShortest = 3;
   return utf8_char_count(word) >= kShortest &&
          std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }) && !same_word(word, head) &&
          !is_stop_word(word) && !is_result_qualifier(word) && !is_remark_word(word) && !is_clause_word(word) &&
          !is_measure_word(word) && !is_subject_or_unit_word(word) && !is_counted_subject(word) &&
-         !names_word(own.words, word) && !names_word(capability, word) &&
+         !names_word(own.words, word) &&
          std::none_of(own.words.words.begin(), own.words.words.end(),
                       [&](const std::string& w) { return w.size() > word.size() && w.starts_with(word); });  // "eff"
+}
+
+bool is_stranger_word(const std::string& word, const std::string& head, const Quantity& own, const WordFamily& capability) {
+  return is_qualifying_word_not_own(word, head, own) && !names_word(capability, word);
+}
+
+// "tangent length 120 m" on the spiral length, where the capability gives the
+// distance along the tangent: a word of the name of another of the
+// capability's quantities says which length the value is.
+bool names_sibling_quantity(const std::string& word, const std::string& head, const Quantity& own,
+                            const CapabilityQuantities& capability) {
+  if (!is_qualifying_word_not_own(word, head, own)) return false;
+  auto named = [&](const Quantity& q) {
+    return q.meaning != own.meaning &&
+           std::any_of(q.names.begin(), q.names.end(), [&](const QuantityName& name) { return names_word(name.words, word); });
+  };
+  return std::any_of(capability.inputs.begin(), capability.inputs.end(), named) ||
+         std::any_of(capability.outputs.begin(), capability.outputs.end(), named);
 }
 
 // The words of a value that name another of the kind its input is: their
@@ -1807,7 +1861,7 @@ bool is_stranger_word(const std::string& word, const std::string& head, const Qu
 // capacity"). The stranger word, or none.
 std::optional<std::string> names_another_of_its_kind(const std::vector<std::string>& phrase, const std::string& head,
                                                      const std::vector<std::string>& clause, const Quantity& own,
-                                                     const WordFamily& capability, bool measured) {
+                                                     const CapabilityQuantities& capability, bool measured) {
   if (phrase.empty() || own.names.empty() || !names_word(own.heads, head)) return std::nullopt;
   if (std::any_of(own.names.begin(), own.names.end(),
                   [&](const QuantityName& name) { return name.bare && same_word(name.head, head); })) {
@@ -1817,7 +1871,8 @@ std::optional<std::string> names_another_of_its_kind(const std::vector<std::stri
   words.insert(words.end(), clause.begin(), clause.end());
   if (gives_own_name(words, head, own)) return std::nullopt;
   for (const std::string& word : phrase) {
-    if (!is_stranger_word(word, head, own, capability)) continue;
+    if (names_sibling_quantity(word, head, own, capability)) return word;
+    if (!is_stranger_word(word, head, own, capability.words)) continue;
     if (measured || std::count(clause.begin(), clause.end(), word) >= 2) return word;
   }
   return std::nullopt;
@@ -2229,7 +2284,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       }
     }
     if (named == nullptr) {
-      const WordFamily& capability = capability_quantities(pack, procedure).words;
+      const CapabilityQuantities& capability = capability_quantities(pack, procedure);
       std::vector<std::string> phrase = qualified;
       std::string head = qualified.empty() ? std::string() : qualified.front();
       const std::optional<std::string> noun = noun_of_measure(tokens, in_unit, p);

@@ -17,6 +17,7 @@
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "values/bounds.h"
+#include "values/clause_words.h"
 #include "values/number_words.h"
 #include "values/value_reader.h"
 
@@ -2441,6 +2442,19 @@ namespace {
 // of its own, and a time "for" another value is said of that value's words;
 // those words, or none.
 // The inputs the words score highest on; none where no input scores.
+// "0.33 and 2.0 m^2 of frontal area": the value after the one at `p` has a
+// name of its own after its unit, so it is an entry of its own.
+bool next_value_named_after_unit(const TokenList& tokens, std::size_t p) {
+  std::size_t k = p + 1;
+  while (k < tokens.size() && tokens[k].kind != TokenKind::Number) ++k;
+  if (k >= tokens.size()) return false;
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, k);
+  k += 1 + (unit ? unit->used : 0);
+  if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  return k < tokens.size() && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower) &&
+         !is_clause_word(tokens[k].lower) && !opens_next_thought(tokens[k].lower);
+}
+
 std::vector<std::size_t> best_named_inputs(const std::vector<ContextWord>& context, const std::vector<StringSet>& words,
                                            const TermWeights& weights) {
   std::vector<std::size_t> best;
@@ -2528,7 +2542,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     Stated s;
     s.unit = read_stated_unit(tokens, p);
     std::size_t extra = s.unit ? s.unit->used : 0;
-    if (!s.unit && !(p + 1 < tokens.size() && tokens[p + 1].text == "%")) s.unit = unit_shared_by_run(tokens, p);
+    const bool unit_of_run = !s.unit && !(p + 1 < tokens.size() && tokens[p + 1].text == "%");
+    if (unit_of_run) s.unit = unit_shared_by_run(tokens, p);
     if (s.unit) {
       s.dim = s.unit->unit.dim;
       if (units::is_dimensionless(s.dim)) s.scale = s.unit->unit.scale;
@@ -2560,6 +2575,22 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     });
     if (names_nothing) {
       for (ContextWord& word : words_of_clause_before(tokens, p, unit_text)) s.context.push_back(std::move(word));
+    }
+    // "a drag coefficient of 0.33 and 2.0 m^2 of frontal area": a unit written
+    // after the next value, which is named after it, is not this one's where
+    // its own words name only inputs of another dimension.
+    if (s.unit && unit_of_run && next_value_named_after_unit(tokens, p)) {
+      const std::vector<std::size_t> named = best_named_inputs(s.context, words, ctx.index.term_weights);
+      const bool of_another_dimension = !named.empty() && std::none_of(named.begin(), named.end(), [&](std::size_t c) {
+        const std::optional<units::Dimension> dim = ctx.kind_dimension(*inputs[c]);
+        return dim ? unit_fits_dimension(*s.unit, *dim) : units::is_dimensionless(s.dim);
+      });
+      if (of_another_dimension) {
+        s.unit.reset();
+        s.dim = units::Dimension{};
+        s.scale = 1.0;
+        s.percent = false;
+      }
     }
     if (!s.unit && !s.percent) {
       if (const std::optional<UnitReading> next = unit_of_next_named_value(tokens, p)) {

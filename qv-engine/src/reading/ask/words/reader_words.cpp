@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "values/chars.h"
+#include "values/clause_words.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -160,6 +161,14 @@ std::size_t unit_run_at(const TokenList& tokens, std::size_t start, bool needs_o
     if ((operator_seen || !needs_operator) && units::parse_unit(buffer).ok()) best = i - start + 1;
   }
   return best;
+}
+
+// "when", "where", "whose": a word that opens a clause of its own. "with"
+// joins what the value is of to its name ("a function with exponent 2", "1000
+// vph with the closure"), and "than" compares within one clause.
+bool opens_own_clause(const Token& token) {
+  return token.kind == TokenKind::Word && token.lower != "than" && token.lower != "with" &&
+         opens_next_thought(token.lower);
 }
 
 bool ends_context(const Token& token) {
@@ -1187,9 +1196,19 @@ std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size
                                               const std::vector<bool>* unit_text) {
   std::vector<ContextWord> words;
   std::size_t taken = 0;
+  // "60 m along a 90 m spiral", "the top speed of a 1500 kg car": an article
+  // right before a value opens the noun it is said of, named after it; the
+  // words before the article are another phrase's. A capital there is a
+  // symbol ("Davis A 6 kN").
+  const bool opens_noun = position > 0 && position < tokens.size() && tokens[position].kind == TokenKind::Number &&
+                          (tokens[position - 1].text == "a" || tokens[position - 1].text == "an");
+  if (opens_noun) taken = kWordsBefore;
   for (std::size_t i = position; i > 0 && taken < kWordsBefore; --i) {
     const Token& token = tokens[i - 1];
     if (ends_context(token)) break;
+    // "a 350 m radius curve when a wall stands 7 m ...": the words before the
+    // word that opens the value's clause are the clause before.
+    if (opens_own_clause(token)) break;
     if (unit_text != nullptr && (*unit_text)[i - 1]) break;  // the unit of an earlier value
     if (token.kind != TokenKind::Word) continue;
     add_context_word(token, taken < 2 ? 1.0f : 0.8f, words);
@@ -1198,7 +1217,7 @@ std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size
   taken = 0;
   for (std::size_t i = position + extra + 1; i < tokens.size() && taken < kWordsAfter; ++i) {
     const Token& token = tokens[i];
-    if (ends_context(token)) break;
+    if (ends_context(token) || opens_own_clause(token)) break;
     if (token.kind != TokenKind::Word) continue;
     add_context_word(token, taken == 0 ? 1.5f : 0.5f, words);
     ++taken;
