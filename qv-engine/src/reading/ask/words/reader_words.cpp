@@ -312,7 +312,10 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
     while (open > 0 && in_unit[open - 1]) --open;
     if (open > 0 && open < mark - 1 && tokens[open - 1].text == "(") mark = open - 1;
   }
+  const std::size_t unit_end = mark;
   while (mark > 2 && in_unit[mark - 1] && tokens[mark - 2].kind != TokenKind::Number) --mark;
+  // "u_w in m/s?": the unit asked in, said with "in".
+  if (mark < unit_end && mark > 2 && tokens[mark - 1].lower == "in") --mark;
   if (mark < 2 || tokens[mark - 1].kind != TokenKind::Word) return std::nullopt;
   const Token& symbol = tokens[mark - 1];
   const bool symbol_like = symbol.lower.size() <= kLongestLowercaseSymbol ||
@@ -323,8 +326,13 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
   if (in_unit[mark - 1]) return std::nullopt;
   std::size_t before = mark - 2;
   before -= std::min(before, arrow_length_ending_at(tokens, before));
-  // "..., c = 60; P_B = ?": a blank is listed after the last value like one more value.
-  if (blank && before > 0 && (tokens[before].text == ";" || tokens[before].text == ",")) --before;
+  // "..., c = 60; P_B = ?", "..., 120 veh/km; u_w in m/s?": a blank, or a
+  // symbol marked as one, is listed after the last value like one more value.
+  const bool marked = std::any_of(symbol.text.begin(), symbol.text.end(), [](char c) {
+    return c == '_' || std::isdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c));
+  });
+  const std::string& separator = tokens[before].text;
+  if ((blank || marked) && before > 0 && (separator == ";" || separator == "," || separator == ":")) --before;
   if (tokens[before].kind != TokenKind::Number && tokens[before].kind != TokenKind::List && !in_unit[before]) {
     return std::nullopt;
   }
