@@ -174,18 +174,6 @@ bool is_cut_vocabulary_word(const AskIndex& index, const std::string& word) {
   return false;
 }
 
-// "Lmin", "vmax", "Cmin": a letter and, unmarked, a word of the model or its
-// start written as a symbol's subscript.
-bool is_letter_with_subscript_word(const AskIndex& index, const std::string& word) {
-  if (word.size() < 1 + kShortestCutWord || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
-    return false;
-  }
-  const std::string subscript = word.substr(1);
-  if (in_vocabulary(index, normalize_word(subscript))) return true;
-  const auto next = std::lower_bound(index.vocabulary.begin(), index.vocabulary.end(), subscript);
-  return next != index.vocabulary.end() && next->starts_with(subscript);
-}
-
 void add_input_signatures(AskIndex& index, const pack::Procedure& procedure) {
   index.input_signatures[input_kind_pairs(procedure.inputs, true)].push_back(procedure.key);
   InputSignature all = input_kind_pairs(procedure.inputs, false);
@@ -223,7 +211,7 @@ bool reads_word(const AskIndex& index, const Token& word) {
   if (symbol_like || units::parse_unit(word.text).ok()) return true;
   const std::string bare = without_apostrophes(lower);
   if (in_vocabulary(index, normalize_word(bare)) || is_cut_vocabulary_word(index, bare)) return true;
-  if (is_letter_with_subscript_word(index, lower)) return true;
+  if (letter_and_extreme(lower)) return true;  // "Lmin"
   // "drive-through": a hyphenated word is read when each of its words is.
   if (bare.find('-') == std::string::npos) return false;
   for (const std::string& part : split_text(bare, '-')) {

@@ -1146,14 +1146,11 @@ bool subscript_names_output(const pack::OutputSpec& output, const std::string& b
   return abbreviates_meaning(output, subscript);
 }
 
-// "Lmin", "vmax": an output's symbol with no subscript of its own, and after
-// it, unmarked, the start of a word of its meaning.
+// "Lmin", "vmax": an output's symbol of one letter with no subscript of its
+// own, and after it, unmarked, the extreme its meaning names.
 bool names_output_unmarked(const pack::OutputSpec& output, const std::string& typed) {
-  if (output.symbol.find('_') != std::string::npos || typed.size() < output.symbol.size() + 2) return false;
-  if (!typed.starts_with(output.symbol)) return false;
-  const std::string rest = typed.substr(output.symbol.size());
-  if (!std::all_of(rest.begin(), rest.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return false;
-  return abbreviates_meaning(output, rest, false);
+  const auto split = letter_and_extreme(typed);
+  return split && output.symbol == split->first && abbreviates_meaning(output, split->second, false);
 }
 
 // The one output that `names` holds for, or none.

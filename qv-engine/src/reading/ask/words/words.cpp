@@ -97,6 +97,17 @@ std::string normalize_word(std::string_view word) {
   return std::string(word);
 }
 
+std::optional<std::pair<std::string, std::string>> letter_and_extreme(std::string_view word) {
+  for (const std::string_view extreme : {"min", "max"}) {
+    if (word.size() != 1 + extreme.size() || !word.ends_with(extreme)) continue;
+    const char letter = word.front();
+    if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')) {
+      return std::make_pair(std::string(1, letter), std::string(extreme));
+    }
+  }
+  return std::nullopt;
+}
+
 std::string without_apostrophes(std::string_view lower) {
   std::string out(lower);
   out.erase(std::remove(out.begin(), out.end(), '\''), out.end());
