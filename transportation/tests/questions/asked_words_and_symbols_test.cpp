@@ -219,7 +219,8 @@ TEST(AskedWordsAndSymbols, ASubscriptWrittenOtherwiseNamesItsOutput) {
 // spiral angle, "u_w" of the shock wave), an extreme written unmarked after
 // the letter ("Lmin", "Cmin"), the unit asked in after "in" or in brackets, a
 // word of the result's name before it, a probability as P with its event
-// in brackets, a symbol right after the last value with no question mark.
+// in brackets, a symbol right after the last value with no question mark,
+// a symbol spelled out in words ("lost per h").
 TEST(AskedWordsAndSymbols, ASymbolTypedAnyWayNamesItsResult) {
   const Asked cases[] = {
       {"crest vc g1 +3% g2 -2% S=185m Lmin?", "transport_crest_curve_length", "L",
@@ -244,6 +245,9 @@ TEST(AskedWordsAndSymbols, ASymbolTypedAnyWayNamesItsResult) {
       // The symbol of an input and of a result in another unit: the unit picks the result.
       {"e=0.06, f=0.15, R=300 m -> V (km/h) = ? (R = V^2/g(e+f))", "transport_simplified_curve_formula", "v_kmh",
        R"({"e":0.06,"f":0.15,"R":"300 m"})"},
+      // An output's symbol spelled out word by word.
+      {"Erlang B: 40 spaces, arrivals 60 veh/h, each space serves 2 veh/h. lost per h?", "transport_erlang_b_blocking",
+       "lost_per_h", R"({"lam":"60 veh/h","mu":"2 veh/h","c":40})"},
       // Names chained by "=" before one value each take it.
       {"m = 1300 kg, L = 2.5 m, l_f = 1.0 m, C_f = C_r = 60000 N/rad: v_ch = ?", "transport_understeer_gradient", "v_c",
        R"({"m":"1300 kg","L":"2.5 m","l_f":"1.0 m","C_f":"60000 N/rad","C_r":"60000 N/rad"})"},

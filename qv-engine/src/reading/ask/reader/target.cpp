@@ -1670,8 +1670,22 @@ std::optional<std::string> result_named_after_capability(const pack::Procedure& 
 
 }  // namespace
 
+// "lost per h?": the asked words, every one, are an output's symbol spelled
+// out word by word.
+std::optional<std::string> symbol_spelled_in_words(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::vector<std::string> words = asked_words(tokens);
+  if (words.size() < 2) return std::nullopt;
+  std::string joined;
+  for (const std::string& word : words) joined += (joined.empty() ? "" : "_") + word;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (utf8_lower(output.symbol) == joined) return output.symbol;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
   if (std::optional<std::string> after = output_written_after_values(procedure, tokens)) return after;
+  if (std::optional<std::string> spelled = symbol_spelled_in_words(procedure, tokens)) return spelled;
   if (std::optional<std::string> closing = qualified_symbol_closing(procedure, tokens)) return closing;
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
