@@ -248,6 +248,11 @@ TEST(AskedWordsAndSymbols, ASymbolTypedAnyWayNamesItsResult) {
       // An output's symbol spelled out word by word.
       {"Erlang B: 40 spaces, arrivals 60 veh/h, each space serves 2 veh/h. lost per h?", "transport_erlang_b_blocking",
        "lost_per_h", R"({"lam":"60 veh/h","mu":"2 veh/h","c":40})"},
+      // A word spelled the American way is the model's British one.
+      {"passing at an average 55 mph, 10 mph faster than the passed car, accel 1.47 mph/s, t1 3.6 s, t2 9.3 s, "
+       "clearance 100 ft. initial maneuver distance d1?",
+       "transport_passing_sight_distance", "d1",
+       R"({"v":"55 mph","m_diff":"10 mph","a":"1.47 mph/s","t1":"3.6 s","t2":"9.3 s","d3":"100 ft"})"},
       // Names chained by "=" before one value each take it.
       {"m = 1300 kg, L = 2.5 m, l_f = 1.0 m, C_f = C_r = 60000 N/rad: v_ch = ?", "transport_understeer_gradient", "v_c",
        R"({"m":"1300 kg","L":"2.5 m","l_f":"1.0 m","C_f":"60000 N/rad","C_r":"60000 N/rad"})"},
