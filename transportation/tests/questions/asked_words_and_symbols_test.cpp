@@ -214,6 +214,58 @@ TEST(AskedWordsAndSymbols, ASubscriptWrittenOtherwiseNamesItsOutput) {
   for (const Asked& c : cases) expect_asked(c);
 }
 
+// However the asked symbol's subscript is typed: a Greek letter with a
+// subscript of one letter that starts a word of the meaning ("θ_s" of the
+// spiral angle, "u_w" of the shock wave), an extreme written unmarked after
+// the letter ("Lmin", "Cmin"), the unit asked in after "in" or in brackets, a
+// word of the result's name before it, a probability as P with its event
+// in brackets, a symbol right after the last value with no question mark,
+// a symbol spelled out in words ("lost per h").
+TEST(AskedWordsAndSymbols, ASymbolTypedAnyWayNamesItsResult) {
+  const Asked cases[] = {
+      {"crest vc g1 +3% g2 -2% S=185m Lmin?", "transport_crest_curve_length", "L",
+       R"({"g1":0.03,"g2":-0.02,"S":"185 m"})"},
+      {"L=16 s, y1=0.25, y2=0.30, y3=0.15 → Cmin?", "transport_webster_optimum_cycle", "C_min",
+       R"({"L":"16 s","y":[0.25,0.3,0.15]})"},
+      {"clothoid R = 300 m, L_s = 60 m, s = 60 m: θ_s = ?", "transport_clothoid_coordinates", "theta",
+       R"({"R":"300 m","L_s":"60 m","s":"60 m"})"},
+      {"v_f = 88 km/h, k_j = 160 veh/km, k_1 = 40 veh/km, k_2 = 120 veh/km; u_w in m/s?",
+       "transport_greenshields_shockwave", "u_ms", R"({"vf":"88 km/h","kj":"160 veh/km","k1":"40 veh/km","k2":"120 veh/km"})"},
+      {"q1 = 1000 veh/h, k1 = 20 veh/km, q2 = 1900 veh/h, k2 = 45 veh/km; u_w (m/s) = ?", "transport_shockwave_speed",
+       "u_ms", R"({"q1":"1000 veh/h","k1":"20 veh/km","q2":"1900 veh/h","k2":"45 veh/km"})"},
+      {"q₁ = 1000 veh/h, k₁ = 20 veh/km; q₂ = 1900 veh/h, k₂ = 60 veh/km → shockwave u_w in m/s = ?",
+       "transport_shockwave_speed", "u_ms", R"({"q1":"1000 veh/h","k1":"20 veh/km","q2":"1900 veh/h","k2":"60 veh/km"})"},
+      {"m = 1500 kg, I_z = 2500 kg m², L = 2.7 m, l_f = 1.2 m, C_f = 80 kN/rad, C_r = 90 kN/rad, u = 20 m/s -> ω_n, ζ?",
+       "transport_yaw_natural_frequency", "wn",
+       R"({"m":"1500 kg","Iz":"2500 kg*m²","L":"2.7 m","l_f":"1.2 m","C_f":"80 kN/rad","C_r":"90 kN/rad","u":"20 m/s"})"},
+      {"q = 240 veh/h, t = 30 s, P(N ≥ 2)?", "transport_poisson_arrivals", "P_ge", R"({"q":"240 veh/h","t":"30 s","n":2})"},
+      {"λ = 0.1 veh/s, t = 60 s, P(N ≤ 4) = ?", "transport_poisson_arrivals", "P_le",
+       R"({"q":"0.1 veh/s","t":"60 s","n":4})"},
+      {"MD1 lam .2/s mu .25/s Lq", "transport_md1_queue", "Lq", R"({"lam":".2 1/s","mu":".25 1/s"})"},
+      // The symbol of an input and of a result in another unit: the unit picks the result.
+      {"e=0.06, f=0.15, R=300 m -> V (km/h) = ? (R = V^2/g(e+f))", "transport_simplified_curve_formula", "v_kmh",
+       R"({"e":0.06,"f":0.15,"R":"300 m"})"},
+      // An output's symbol spelled out word by word.
+      {"Erlang B: 40 spaces, arrivals 60 veh/h, each space serves 2 veh/h. lost per h?", "transport_erlang_b_blocking",
+       "lost_per_h", R"({"lam":"60 veh/h","mu":"2 veh/h","c":40})"},
+      // A word spelled the American way is the model's British one.
+      {"passing at an average 55 mph, 10 mph faster than the passed car, accel 1.47 mph/s, t1 3.6 s, t2 9.3 s, "
+       "clearance 100 ft. initial maneuver distance d1?",
+       "transport_passing_sight_distance", "d1",
+       R"({"v":"55 mph","m_diff":"10 mph","a":"1.47 mph/s","t1":"3.6 s","t2":"9.3 s","d3":"100 ft"})"},
+      // Names chained by "=" before one value each take it.
+      {"m = 1300 kg, L = 2.5 m, l_f = 1.0 m, C_f = C_r = 60000 N/rad: v_ch = ?", "transport_understeer_gradient", "v_c",
+       R"({"m":"1300 kg","L":"2.5 m","l_f":"1.0 m","C_f":"60000 N/rad","C_r":"60000 N/rad"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+  // A subscript or an extreme the result's meaning does not name names no result.
+  for (const char* question : {"clothoid R = 300 m, L_s = 60 m, s = 60 m: θ_q = ?",
+                               "curve R = 200 m, e = 0.06, f = 0.15 -> vmin?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 // Results asked in everyday words reach the capability whose output they
 // describe: the time taken, the weight that shifts, the middle speed.
 TEST(AskedWordsAndSymbols, EverydayWordsOfAResultAreItsOwn) {

@@ -1011,8 +1011,8 @@ PreparedQuestion prepare_question(const pack::Pack& pack, std::string_view quest
       without_part_marks(without_greeting(without_values_taken_back(
           without_temperatures_no_input_takes(pack, without_numbers_not_quantities(without_formulas_of_blanks(
               without_gravity_statements(
-                  with_number_words_read(tokenize_question(with_pasted_tables_read(
-                      pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts))),
+                  with_chained_names_stated(with_number_words_read(tokenize_question(with_pasted_tables_read(
+                      pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts)))),
                   question_doubts),
               set_aside), set_aside), set_aside),
           question_notes, question_doubts))),

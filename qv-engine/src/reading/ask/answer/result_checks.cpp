@@ -248,6 +248,10 @@ StringSet result_words(const pack::OutputSpec& output) {
   StringSet words;
   add_content_words(words, output.meaning);
   words.insert(normalize_word(utf8_lower(output.symbol)));
+  // "lost per h": the words a symbol joins ("lost_per_h") name its result too.
+  for (const std::string& part : split_text(utf8_lower(output.symbol), '_')) {
+    if (part.size() >= 3) words.insert(normalize_word(part));
+  }
   return words;
 }
 

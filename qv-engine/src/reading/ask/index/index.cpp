@@ -211,6 +211,7 @@ bool reads_word(const AskIndex& index, const Token& word) {
   if (symbol_like || units::parse_unit(word.text).ok()) return true;
   const std::string bare = without_apostrophes(lower);
   if (in_vocabulary(index, normalize_word(bare)) || is_cut_vocabulary_word(index, bare)) return true;
+  if (letter_and_extreme(lower)) return true;  // "Lmin"
   // "drive-through": a hyphenated word is read when each of its words is.
   if (bare.find('-') == std::string::npos) return false;
   for (const std::string& part : split_text(bare, '-')) {

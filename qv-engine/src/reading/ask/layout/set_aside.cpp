@@ -1148,6 +1148,52 @@ std::optional<std::size_t> blank_after_formula(const TokenList& tokens, std::siz
 
 }  // namespace
 
+namespace {
+
+// A name a value is stated after: a symbol ("C_f", "k2", "mu").
+bool is_symbol_name(const Token& token) {
+  if (token.kind != TokenKind::Word) return false;
+  return utf8_char_count(token.text) <= 3 || std::any_of(token.text.begin(), token.text.end(), [](char c) {
+           return c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+         });
+}
+
+bool ends_clause(const Token& token) {
+  return token.kind == TokenKind::Symbol && (is_sentence_end(token) || token.text == "," || token.text == ";" || token.text == ":");
+}
+
+// The end of the value that starts at `start`: its number and the unit
+// written after it, up to the clause's end or the next name and its "=".
+std::size_t stated_value_end(const TokenList& tokens, std::size_t start) {
+  std::size_t end = start + 1;
+  while (end < tokens.size() && !ends_clause(tokens[end]) && tokens[end].text != "=" &&
+         tokens[end].kind != TokenKind::Number && !(end + 1 < tokens.size() && is_equals(tokens[end + 1]))) {
+    ++end;
+  }
+  return end;
+}
+
+}  // namespace
+
+TokenList with_chained_names_stated(TokenList tokens) {
+  for (std::size_t i = 0; i + 4 < tokens.size(); ++i) {
+    const bool opens_clause = i == 0 || ends_clause(tokens[i - 1]);
+    if (!opens_clause || !is_symbol_name(tokens[i]) || !is_equals(tokens[i + 1]) || !is_symbol_name(tokens[i + 2]) ||
+        !is_equals(tokens[i + 3]) || tokens[i + 4].kind != TokenKind::Number) {
+      continue;
+    }
+    const std::size_t end = stated_value_end(tokens, i + 4);
+    TokenList value(tokens.begin() + static_cast<std::ptrdiff_t>(i + 4), tokens.begin() + static_cast<std::ptrdiff_t>(end));
+    value.front().space_before = true;
+    Token comma = tokenize_question(",").front();
+    comma.space_before = false;
+    value.push_back(comma);
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), value.begin(), value.end());
+    i += value.size();
+  }
+  return tokens;
+}
+
 TokenList without_formulas_of_blanks(TokenList tokens, std::vector<std::string>& said) {
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     if (!is_equals(tokens[i]) || (tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text == "?")) continue;

@@ -36,6 +36,11 @@ TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::stri
 // the tokens without it ("x_c = ?"), each named in `said`.
 TokenList without_formulas_of_blanks(TokenList tokens, std::vector<std::string>& said);
 
+// "C_f = C_r = 60 kN/rad": names chained by "=" before one value each state
+// it; the tokens with the value written after each ("C_f = 60 kN/rad, C_r =
+// 60 kN/rad").
+TokenList with_chained_names_stated(TokenList tokens);
+
 // The tokens without the values of a kind that no input of the model takes
 // and that are no data of a question ("8 °C" in a weather note): a temperature
 // where no input takes one. How each is named is appended to `said`.

@@ -255,7 +255,7 @@ constexpr std::size_t kLeastTellingSymbols = 3;
 // other than a-z, or a capital after its first letter ("lf", "C_D", "y₁",
 // "τ", "Cmin"); "Speeds" and "flow" are words however they are followed.
 bool written_like_a_symbol(const std::string& text) {
-  if (utf8_char_count(text) <= 3) return true;
+  if (utf8_char_count(text) <= 3 || letter_and_extreme(text)) return true;  // "Cmin"
   for (std::size_t k = 0; k < text.size(); ++k) {
     const unsigned char c = static_cast<unsigned char>(text[k]);
     if (c == '_' || std::isdigit(c) || c >= 0x80 || (k > 0 && std::isupper(c))) return true;

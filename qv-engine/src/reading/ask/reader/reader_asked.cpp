@@ -805,10 +805,13 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const std::string& word : phrase.qualifiers) add_asked_word(asked, word);
   if (reading.target) {
     StringSet target_words;
+    const pack::OutputSpec* chosen = output_named(procedure, reading.target);
     for (const pack::OutputSpec& output : procedure.outputs) {
-      if (output.symbol != *reading.target) continue;
-      add_content_words(target_words, output.meaning);
-      target_words.insert(normalize_word(utf8_lower(output.symbol)));
+      if (output.symbol == *reading.target) add_content_words(target_words, output.meaning);
+      // "v (km/h) = ?": the symbol of the same quantity in another unit names it too.
+      if (&output == chosen || (chosen != nullptr && same_quantity(output, *chosen))) {
+        target_words.insert(normalize_word(utf8_lower(output.symbol)));
+      }
     }
     const std::size_t common = count_common_words(asked, target_words);
     // The words that describe the asked result after its head ("the

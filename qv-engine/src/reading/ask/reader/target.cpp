@@ -1113,10 +1113,11 @@ namespace {
 // The subscript abbreviates the output's meaning: a word of it starts with
 // the subscript ("min" of minimum, "ch" of characteristic), or the
 // subscript is the initials of words in a row ("sw" of shock wave).
-bool abbreviates_meaning(const pack::OutputSpec& output, const std::string& subscript) {
+bool abbreviates_meaning(const pack::OutputSpec& output, const std::string& subscript, bool by_initials = true) {
   const std::vector<std::string> words = content_words(output.meaning);
   for (std::size_t k = 0; k < words.size(); ++k) {
     if (words[k].starts_with(subscript)) return true;
+    if (!by_initials) continue;
     std::string initials;
     for (std::size_t m = k; m < words.size() && initials.size() < subscript.size(); ++m) initials.push_back(words[m].front());
     if (initials == subscript) return true;
@@ -1124,41 +1125,49 @@ bool abbreviates_meaning(const pack::OutputSpec& output, const std::string& subs
   return false;
 }
 
-// "L_min" of L, "v_ch" of v_c, "P_B" of P_block, "t_c" of t_clear: a symbol
-// typed with a subscript of its own names the output of that letter whose
-// own subscript it shortens or lengthens and whose meaning it abbreviates.
+// "L_min" of L, "v_ch" of v_c, "P_B" of P_block, "t_c" of t_clear, "θ_s" of
+// theta: a symbol typed with a subscript of its own names the output of that
+// letter whose own subscript it shortens or lengthens and whose meaning it
+// abbreviates.
 bool subscript_names_output(const pack::OutputSpec& output, const std::string& base, const std::string& subscript,
                             bool any_case) {
   const std::size_t mark = output.symbol.find('_');
   const std::string own_base = output.symbol.substr(0, mark);
   if (any_case ? utf8_lower(own_base) != utf8_lower(base) : own_base != base) return false;
-  if (mark == std::string::npos) return utf8_char_count(subscript) >= 2 && abbreviates_meaning(output, subscript);
+  // A subscript where the output has none: one letter starts a whole word
+  // of its meaning ("s" of spiral, "w" of wave), not a unit ("s").
+  if (mark == std::string::npos) {
+    if (utf8_char_count(subscript) >= 2) return abbreviates_meaning(output, subscript);
+    const std::vector<std::string> words = content_words(output.meaning);
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return w.size() > 2 && w.starts_with(subscript); });
+  }
   const std::string own = utf8_lower(output.symbol.substr(mark + 1));
   if (!own.starts_with(subscript) && !subscript.starts_with(own)) return false;
   return abbreviates_meaning(output, subscript);
 }
 
-}  // namespace
+// "Lmin", "vmax": an output's symbol of one letter with no subscript of its
+// own, and after it, unmarked, the extreme its meaning names.
+bool names_output_unmarked(const pack::OutputSpec& output, const std::string& typed) {
+  const auto split = letter_and_extreme(typed);
+  return split && output.symbol == split->first && abbreviates_meaning(output, split->second, false);
+}
 
-std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed) {
-  for (const std::string& spelled : spellings_of_typed_symbol(typed)) {
-    const std::string lower = utf8_lower(spelled);
-    for (const pack::OutputSpec& output : procedure.outputs) {
-      if (writes_symbol(spelled, output.symbol)) return output.symbol;
-      if (utf8_char_count(output.symbol) > 1 && utf8_lower(output.symbol) == lower) return output.symbol;
-    }
+// The one output that `names` holds for, or none.
+template <typename Names>
+std::optional<std::string> only_output(const pack::Procedure& procedure, Names&& names) {
+  std::optional<std::string> found;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (!names(output)) continue;
+    if (found) return std::nullopt;
+    found = output.symbol;
   }
-  // The symbol of a stated value names no result.
-  if (input_of_symbol(procedure, typed) != nullptr) return std::nullopt;
-  auto only = [&](auto&& names) -> std::optional<std::string> {
-    std::optional<std::string> found;
-    for (const pack::OutputSpec& output : procedure.outputs) {
-      if (!names(output)) continue;
-      if (found) return std::nullopt;
-      found = output.symbol;
-    }
-    return found;
-  };
+  return found;
+}
+
+// One spelling of a typed symbol ("ω_n" as "w_n"): the output it names with
+// its marks read otherwise, its subscript cut short, or none.
+std::optional<std::string> output_of_spelling(const pack::Procedure& procedure, const std::string& typed) {
   const std::string plain = symbol_without_marks(typed);
   const std::size_t mark = typed.find('_');
   const bool subscripted = mark != std::string::npos && mark > 0 && mark + 1 < typed.size();
@@ -1167,15 +1176,36 @@ std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedu
   // As typed first; then in either case, as a symbol written in a lower-cased phrase is.
   for (const bool any_case : {false, true}) {
     auto same = [&](const std::string& a, const std::string& b) { return any_case ? utf8_lower(a) == utf8_lower(b) : a == b; };
-    if (std::optional<std::string> found = only([&](const pack::OutputSpec& o) { return same(symbol_without_marks(o.symbol), plain); })) {
+    if (std::optional<std::string> found =
+            only_output(procedure, [&](const pack::OutputSpec& o) { return same(symbol_without_marks(o.symbol), plain); })) {
       return found;
     }
     if (!subscripted) continue;
-    if (std::optional<std::string> found = only([&](const pack::OutputSpec& o) {
+    if (std::optional<std::string> found = only_output(procedure, [&](const pack::OutputSpec& o) {
           return subscript_names_output(o, base, subscript, any_case);
         })) {
       return found;
     }
+  }
+  if (subscripted || typed.find_first_of("_") != std::string::npos) return std::nullopt;
+  return only_output(procedure, [&](const pack::OutputSpec& o) { return names_output_unmarked(o, typed); });
+}
+
+}  // namespace
+
+std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed) {
+  const std::vector<std::string> spellings = spellings_of_typed_symbol(typed);
+  for (const std::string& spelled : spellings) {
+    const std::string lower = utf8_lower(spelled);
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (writes_symbol(spelled, output.symbol)) return output.symbol;
+      if (utf8_char_count(output.symbol) > 1 && utf8_lower(output.symbol) == lower) return output.symbol;
+    }
+  }
+  // The symbol of a stated value names no result.
+  if (input_of_symbol(procedure, typed) != nullptr) return std::nullopt;
+  for (const std::string& spelled : spellings) {
+    if (std::optional<std::string> found = output_of_spelling(procedure, spelled)) return found;
   }
   return std::nullopt;
 }
@@ -1190,11 +1220,13 @@ namespace {
 // meaning writes the unit the symbol is asked in, right after it.
 std::string in_asked_unit(const pack::Procedure& procedure, const pack::OutputSpec& output, const TokenList& tokens,
                           std::size_t after) {
-  if (after + 1 >= tokens.size() || tokens[after].lower != "in") return output.symbol;
+  // "in km/h", or bracketed: "u_w (m/s) = ?".
+  const bool bracketed = after < tokens.size() && tokens[after].text == "(";
+  if (after + 1 >= tokens.size() || (tokens[after].lower != "in" && !bracketed)) return output.symbol;
   std::string unit;
   // The unit's pieces are written without spaces between them ("km/h").
   for (std::size_t k = after + 1; k < tokens.size() && (k == after + 1 || !tokens[k].space_before); ++k) {
-    if (tokens[k].text == "=" || tokens[k].text == "?" || tokens[k].text == ",") break;
+    if (tokens[k].text == "=" || tokens[k].text == "?" || tokens[k].text == "," || tokens[k].text == ")") break;
     unit += tokens[k].text;
   }
   auto writes_unit = [&](const pack::OutputSpec& o) { return !unit.empty() && o.meaning.find(unit) != std::string::npos; };
@@ -1217,8 +1249,21 @@ std::optional<std::string> output_written_after_values(const pack::Procedure& pr
     const std::string subscripted = tokens[*at].text + "_" + tokens[*at + 2].text;
     if (std::optional<std::string> typed = output_of_typed_symbol(procedure, subscripted)) return typed;
   }
-  const std::optional<std::string> typed = output_of_typed_symbol(procedure, tokens[*at].text);
-  if (const pack::OutputSpec* output = output_named(procedure, typed)) return in_asked_unit(procedure, *output, tokens, *at + 1);
+  std::optional<std::string> typed = output_of_typed_symbol(procedure, tokens[*at].text);
+  std::size_t symbol_at = *at;
+  // "→ shockwave u_w = ?": a word of the result's name before its symbol.
+  if (!typed && *at + 1 < tokens.size() && tokens[*at + 1].kind == TokenKind::Word) {
+    const std::optional<std::string> next = output_of_typed_symbol(procedure, tokens[*at + 1].text);
+    const pack::OutputSpec* output = output_named(procedure, next);
+    const std::vector<std::string> words = output ? content_words(output->meaning) : std::vector<std::string>{};
+    if (std::find(words.begin(), words.end(), normalize_word(tokens[*at].lower)) != words.end()) {
+      typed = next;
+      symbol_at = *at + 1;
+    }
+  }
+  if (const pack::OutputSpec* output = output_named(procedure, typed)) {
+    return in_asked_unit(procedure, *output, tokens, symbol_at + 1);
+  }
   return typed;
 }
 
@@ -1625,8 +1670,22 @@ std::optional<std::string> result_named_after_capability(const pack::Procedure& 
 
 }  // namespace
 
+// "lost per h?": the asked words, every one, are an output's symbol spelled
+// out word by word.
+std::optional<std::string> symbol_spelled_in_words(const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::vector<std::string> words = asked_words(tokens);
+  if (words.size() < 2) return std::nullopt;
+  std::string joined;
+  for (const std::string& word : words) joined += (joined.empty() ? "" : "_") + word;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (utf8_lower(output.symbol) == joined) return output.symbol;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
   if (std::optional<std::string> after = output_written_after_values(procedure, tokens)) return after;
+  if (std::optional<std::string> spelled = symbol_spelled_in_words(procedure, tokens)) return spelled;
   if (std::optional<std::string> closing = qualified_symbol_closing(procedure, tokens)) return closing;
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;

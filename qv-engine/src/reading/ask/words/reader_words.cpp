@@ -299,6 +299,13 @@ std::size_t arrow_length_ending_at(const TokenList& tokens, std::size_t k) {
   return drawn ? 2 : 0;
 }
 
+// "Lq", "u_w", "k2": a capital, a digit or "_" marks a word as a symbol.
+bool is_marked_symbol(const Token& token) {
+  return token.kind == TokenKind::Word && std::any_of(token.text.begin(), token.text.end(), [](char c) {
+           return c == '_' || std::isdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c));
+         });
+}
+
 // "v_max = ?", "v ≈ ?": a sign that the asked value would follow.
 bool is_value_sign(const Token& token) {
   return token.kind == TokenKind::Symbol && (token.text == "=" || token.text == "≈" || token.text == "~");
@@ -321,7 +328,10 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
     while (open > 0 && in_unit[open - 1]) --open;
     if (open > 0 && open < mark - 1 && tokens[open - 1].text == "(") mark = open - 1;
   }
+  const std::size_t unit_end = mark;
   while (mark > 2 && in_unit[mark - 1] && tokens[mark - 2].kind != TokenKind::Number) --mark;
+  // "u_w in m/s?": the unit asked in, said with "in".
+  if (mark < unit_end && mark > 2 && tokens[mark - 1].lower == "in") --mark;
   if (mark < 2 || tokens[mark - 1].kind != TokenKind::Word) return std::nullopt;
   const Token& symbol = tokens[mark - 1];
   const bool symbol_like = symbol.lower.size() <= kLongestLowercaseSymbol ||
@@ -332,8 +342,11 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
   if (in_unit[mark - 1]) return std::nullopt;
   std::size_t before = mark - 2;
   before -= std::min(before, arrow_length_ending_at(tokens, before));
-  // "..., c = 60; P_B = ?": a blank is listed after the last value like one more value.
-  if (blank && before > 0 && (tokens[before].text == ";" || tokens[before].text == ",")) --before;
+  // "..., c = 60; P_B = ?", "..., 120 veh/km; u_w in m/s?": a blank, or a
+  // symbol marked as one, is listed after the last value like one more value.
+  const bool marked = is_marked_symbol(symbol);
+  const std::string& separator = tokens[before].text;
+  if ((blank || marked) && before > 0 && (separator == ";" || separator == "," || separator == ":")) --before;
   if (tokens[before].kind != TokenKind::Number && tokens[before].kind != TokenKind::List && !in_unit[before]) {
     return std::nullopt;
   }
@@ -409,6 +422,29 @@ std::optional<std::pair<std::size_t, std::size_t>> result_named_after_heading_ar
     if (tokens[v].kind == TokenKind::Number || tokens[v].kind == TokenKind::List) return std::make_pair(start, colon);
   }
   return std::nullopt;
+}
+
+// "..., t = 30 s, P(N ≥ 2)?", "...; P(n ≤ 4) = ?": a probability written as
+// a letter with the event in brackets, listed after the values and ending
+// the question, asks for it; the number in the brackets bounds the event.
+std::optional<std::size_t> probability_asked_after_values(const TokenList& tokens, std::size_t mark) {
+  while (mark > 0 && is_value_sign(tokens[mark - 1])) --mark;
+  if (mark < 4 || tokens[mark - 1].text != ")") return std::nullopt;
+  std::size_t open = mark - 1;
+  while (open > 0 && tokens[open].text != "(") {
+    if (tokens[open - 1].text == ")" || is_clause_mark(tokens[open - 1])) return std::nullopt;
+    --open;
+  }
+  if (open < 2 || tokens[open].text != "(" || tokens[open].space_before) return std::nullopt;
+  const Token& letter = tokens[open - 1];
+  if (letter.kind != TokenKind::Word || utf8_char_count(letter.text) != 1 || !std::isupper(static_cast<unsigned char>(letter.text[0]))) {
+    return std::nullopt;
+  }
+  const std::size_t before = open - 2;
+  const bool listed = tokens[before].text == "," || tokens[before].text == ";" || tokens[before].text == ":" ||
+                      arrow_length_ending_at(tokens, before) != 0;
+  if (!listed || !states_value_before(tokens, before)) return std::nullopt;
+  return open - 1;
 }
 
 constexpr std::size_t kMostNameWordsAfterValues = 3;
@@ -604,11 +640,22 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
     if (const std::optional<std::size_t> start = symbol_asked_after_value(tokens, *last_question_mark)) {
       return {*start, *last_question_mark};
     }
+    if (const std::optional<std::size_t> start = probability_asked_after_values(tokens, *last_question_mark)) {
+      return {*start, *last_question_mark};
+    }
     if (const std::optional<std::size_t> start = name_asked_after_values(tokens, *last_question_mark)) {
       return {*start, *last_question_mark};
     }
   }
   if (!found && !last_question_mark) {
+    std::size_t end = tokens.size();
+    while (end > 0 && is_sentence_end(tokens[end - 1])) --end;
+    // "MD1 lam .2/s mu .25/s Lq": a symbol marked as one right after the last
+    // value ends the question as it would before a question mark.
+    if (const std::optional<std::size_t> symbol = symbol_asked_after_value(tokens, end);
+        symbol && *symbol + 1 == end && is_marked_symbol(tokens[*symbol])) {
+      return {*symbol, end};
+    }
     // "queue at a signal: 450 veh/h, ..., total delay": the heading names the
     // topic; the value-free clause that ends the question asks.
     std::optional<std::size_t> start = closing_clause_after_heading(tokens);

@@ -68,6 +68,20 @@ bool is_stop_word(std::string_view word) {
   return word.find('\'') != std::string_view::npos && stop_word_set().count(without_apostrophes(word)) != 0;
 }
 
+namespace {
+
+// One spelling of the words British and American writers spell apart, so
+// that "maneuver" is "manoeuvre" and "center" is "centre": "oeu" as "eu",
+// a closing "tre"/"vre" as "ter"/"ver", "iour" as "ior".
+std::string in_one_spelling(std::string word) {
+  if (const std::size_t at = word.find("oeu"); at != std::string::npos) word.erase(at + 1, 1);
+  if (word.size() > 4 && (word.ends_with("tre") || word.ends_with("vre"))) word.replace(word.size() - 2, 2, "er");
+  if (const std::size_t at = word.find("iour"); at != std::string::npos) word.erase(at + 2, 1);
+  return word;
+}
+
+}  // namespace
+
 std::string normalize_word(std::string_view word) {
   for (const GreekName& greek : kGreekNames) {
     if (word == greek.letter) return std::string(greek.name);
@@ -92,9 +106,20 @@ std::string normalize_word(std::string_view word) {
   if (chars > 4 && ends_with(word, "ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
   if (chars >= 4 && ends_with(word, "s") && !ends_with(word, "ss") && !ends_with(word, "us") &&
       !ends_with(word, "is")) {
-    return std::string(word.substr(0, word.size() - 1));
+    return in_one_spelling(std::string(word.substr(0, word.size() - 1)));
   }
-  return std::string(word);
+  return in_one_spelling(std::string(word));
+}
+
+std::optional<std::pair<std::string, std::string>> letter_and_extreme(std::string_view word) {
+  for (const std::string_view extreme : {"min", "max"}) {
+    if (word.size() != 1 + extreme.size() || !word.ends_with(extreme)) continue;
+    const char letter = word.front();
+    if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')) {
+      return std::make_pair(std::string(1, letter), std::string(extreme));
+    }
+  }
+  return std::nullopt;
 }
 
 std::string without_apostrophes(std::string_view lower) {

@@ -2,7 +2,9 @@
 // What a word is for the index and every lookup: the normalised form (Greek
 // letters by name, plurals folded by suffix rules) and the stop words that
 // are never indexed or looked up.
+#include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +19,10 @@ using StringSet = std::unordered_set<std::string>;
 bool is_stop_word(std::string_view word);
 
 std::string normalize_word(std::string_view word);
+
+// "Lmin", "vmax": the word of an extreme a symbol is written with, unmarked,
+// after its letter; the letter and its extreme, or none.
+std::optional<std::pair<std::string, std::string>> letter_and_extreme(std::string_view word);
 
 // The normalised content words of a text in order, duplicates kept; a
 // hyphenated word also gives its parts right after itself.
