@@ -1439,9 +1439,16 @@ bool ends_clause_here(const Token& token) {
   return token.kind == TokenKind::Symbol && token.text.size() == 1 && std::string_view(",;.?!").find(token.text) != std::string_view::npos;
 }
 
+// A word that sets what follows against what was said before it.
+bool is_contrast_word(const Token& token) {
+  static const StringSet kContrast{"but", "however", "yet", "though", "although", "whereas", "instead"};
+  return token.kind == TokenKind::Word && kContrast.count(token.lower) != 0;
+}
+
 // The words of the value's clause that are not units: from the clause's
-// start to its end, past other values ("upstream flow 1200 veh/h and density
-// 25 veh/km").
+// start to its end or to a word that sets what follows against it ("... at
+// 7 m/s2 in an emergency but we need the comfortable rate"), past other
+// values ("upstream flow 1200 veh/h and density 25 veh/km").
 std::vector<std::string> clause_words_of_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
   std::vector<std::string> words;
   auto add = [&](std::size_t k) {
@@ -1452,7 +1459,11 @@ std::vector<std::string> clause_words_of_value(const TokenList& tokens, const st
     }
   };
   for (std::size_t k = p; k > 0 && !ends_clause_here(tokens[k - 1]) && !tokens[k].line_before; --k) add(k - 1);
-  for (std::size_t k = p + 1; k < tokens.size() && !ends_clause_here(tokens[k]) && !tokens[k].line_before; ++k) add(k);
+  for (std::size_t k = p + 1; k < tokens.size() && !ends_clause_here(tokens[k]) && !tokens[k].line_before &&
+                          !is_contrast_word(tokens[k]);
+       ++k) {
+    add(k);
+  }
   return words;
 }
 
@@ -1780,6 +1791,31 @@ std::optional<std::pair<std::string, std::string>> measure_not_of_input(const pa
   std::size_t k = p + 1;
   while (k < tokens.size() && in_unit[k]) ++k;
   return std::make_pair(tokens[k].text, *noun);
+}
+
+// "the car can brake at 6 m/s2" on an acceleration: the verb right before
+// "at" and the value says what the value is the rate or the pace of. Where
+// its family is no word of the input nor of its capability, and is a word of
+// another quantity of the value's measure ("braking rate"), that quantity
+// is named; none otherwise ("accelerates at 2 m/s2", "brakes at 6 m/s2" on
+// a braking distance).
+const Quantity* named_by_verb_before_at(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                        const Quantity& own, const WordFamily& capability,
+                                        const std::vector<Quantity>& model) {
+  if (p < 2 || tokens[p - 1].lower != "at" || tokens[p - 2].kind != TokenKind::Word || in_unit[p - 2]) return nullptr;
+  const std::string verb = normalize_word(tokens[p - 2].lower);
+  if (is_stop_word(verb) || names_word(own.words, verb) || names_word(capability, verb)) return nullptr;
+  const std::string stem = family_stem(verb);
+  if (utf8_char_count(stem) < kShortestNamingWord) return nullptr;
+  for (const Quantity& other : model) {
+    if (other.meaning == own.meaning || !same_measure(other, own)) continue;
+    const bool of_family = std::any_of(other.names.begin(), other.names.end(), [&](const QuantityName& name) {
+      return std::any_of(name.before_head.begin(), name.before_head.end(),
+                         [&](const std::string& word) { return family_stem(word) == stem; });
+    });
+    if (of_family) return &other;
+  }
+  return nullptr;
 }
 
 // A word that says which of its head's kind a value is and that no name of
@@ -2269,6 +2305,10 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       } else if (const auto measured = measure_not_of_input(pack, *input, own, tokens, in_unit, p)) {
         reason = "the word '" + measured->first + "' after " + tokens[p].text + " says it is a " + measured->second +
                  ", not the " + own.meaning + " it would fill";
+      } else if (const Quantity* rate = named_by_verb_before_at(tokens, in_unit, p, own,
+                                                                  capability_quantities(pack, procedure).words, model)) {
+        reason = "the word '" + tokens[p - 2].text + "' before " + tokens[p].text + " says it is the " + rate->meaning +
+                 ", not the " + own.meaning + " it would fill";
       }
     }
     // Words the model's labels give the input's own role name it, whatever other quantity they name too.
@@ -2333,12 +2373,6 @@ std::optional<std::pair<std::string, std::string>> asked_verb_names_input(const 
 bool opens_condition(const Token& token) {
   static const StringSet kConditions{"if", "when", "given", "assuming", "with", "for", "where", "whose", "which"};
   return token.kind == TokenKind::Word && kConditions.count(token.lower) != 0;
-}
-
-// A word that sets what follows against what was said before it.
-bool is_contrast_word(const Token& token) {
-  static const StringSet kContrast{"but", "however", "yet", "though", "although", "whereas", "instead"};
-  return token.kind == TokenKind::Word && kContrast.count(token.lower) != 0;
 }
 
 // The words that ask, in order, as names are matched: from the asked
@@ -3340,6 +3374,15 @@ bool input_of_other_user(const pack::InputSpec& input) {
   return false;
 }
 
+// "faster than it", "much slower": the question says two speeds differ.
+bool speeds_compared(const TokenList& tokens) {
+  static const StringSet kOfSpeed{"faster", "slower", "quicker"};
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (word_in(tokens, k, kOfSpeed) && is_comparison_at(tokens, k)) return true;
+  }
+  return false;
+}
+
 // "the car in front slammed on its brakes at 7 m/s2", "behind a car that
 // can brake at 8 m/s2": a value said after words of another road user in
 // their clause, before "and", "but" or the asker's own words, is that
@@ -3351,8 +3394,10 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
   // A capability with inputs of the other user reads whose each value is.
   if (std::any_of(procedure.inputs.begin(), procedure.inputs.end(), input_of_other_user)) return doubts;
   // A distance there is the one between the two; a speed the one both keep while one follows the other.
+  // Unless the question says the two go at other speeds ("I was going faster than it").
   std::vector<units::Dimension> shared;
   for (const char* kind : {"length", "speed"}) {
+    if (std::string_view(kind) == "speed" && speeds_compared(tokens)) continue;
     if (const std::optional<units::Dimension> dim = dimension_of(pack, kind)) shared.push_back(*dim);
   }
   for (std::size_t k = 0; k < tokens.size(); ++k) {
@@ -3393,6 +3438,8 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
 struct AnotherThingWords {
   std::vector<std::vector<std::string>> marks;
   std::vector<std::vector<std::string>> parts;
+  std::vector<StringSet> kinds;  // of road users, each with its other words ("truck", "lorry")
+  StringSet whole;               // the traffic as a whole ("vehicle", "car")
 };
 
 const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
@@ -3412,6 +3459,18 @@ const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
   if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
     phrases(*group, "marks", words.marks);
     phrases(*group, "parts", words.parts);
+    if (const JsonValue* kinds = group->find("road_user_kinds"); kinds != nullptr && kinds->as_array() != nullptr) {
+      for (const JsonValue& kind : *kinds->as_array()) {
+        StringSet names;
+        if (const JsonArray* items = kind.as_array()) {
+          for (const JsonValue& item : *items) {
+            if (const std::string* name = item.as_string()) names.insert(normalize_word(*name));
+          }
+        }
+        if (!names.empty()) words.kinds.push_back(std::move(names));
+      }
+    }
+    for (const std::string& name : pack::member_text_list(*group, "road_users_as_a_whole")) words.whole.insert(normalize_word(name));
   }
   read = &pack;
   return words;
@@ -3449,6 +3508,14 @@ std::vector<std::size_t> tie_positions(const TokenList& tokens, const std::vecto
          tokens[first - 1].kind != TokenKind::Number) {
     --first;
   }
+  // "trucks: 60 an hour": the label before a colon the value opens the clause after.
+  if (first == p && first > 0 && tokens[first - 1].text == ":") {
+    --first;
+    while (first > 0 && !ends_stated_clause(tokens[first - 1]) && !tokens[first].line_before &&
+           tokens[first - 1].kind != TokenKind::Number) {
+      --first;
+    }
+  }
   std::vector<std::size_t> of_value_before;
   if (first > 0 && tokens[first - 1].kind == TokenKind::Number) of_value_before = noun_after_value(tokens, in_unit, first - 1);
   for (std::size_t k = first; k < p; ++k) {
@@ -3457,6 +3524,21 @@ std::vector<std::size_t> tie_positions(const TokenList& tokens, const std::vecto
   }
   std::sort(tie.begin(), tie.end());
   return tie;
+}
+
+// The words of the clauses that ask, as things are named by them.
+StringSet asked_thing_words(const TokenList& tokens) {
+  StringSet words;
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [first, last] = span_around(tokens, k, false);
+    if (asks_in(tokens, first, last)) {
+      for (std::size_t j = first; j < last; ++j) {
+        if (tokens[j].kind == TokenKind::Word) words.insert(thing_word(tokens[j]));
+      }
+    }
+    k = last + 1;
+  }
+  return words;
 }
 
 // The words of the case the capability computes: its name, the meaning of
@@ -3472,15 +3554,8 @@ StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& in
       if (said[k].lower == "between" && said[k + 1].kind == TokenKind::Word) words.insert("between " + thing_word(said[k + 1]));
     }
   }
-  for (std::size_t k = 0; k < tokens.size();) {
-    const auto [first, last] = span_around(tokens, k, false);
-    if (asks_in(tokens, first, last)) {
-      for (std::size_t j = first; j < last; ++j) {
-        if (tokens[j].kind == TokenKind::Word) words.insert(thing_word(tokens[j]));
-      }
-    }
-    k = last + 1;
-  }
+  const StringSet asked = asked_thing_words(tokens);
+  words.insert(asked.begin(), asked.end());
   return words;
 }
 
@@ -3540,6 +3615,28 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
   return std::nullopt;
 }
 
+// "trucks: 60 an hour ... probability of 2 cars": the tie names one kind of
+// road user and the words that ask name the traffic as a whole or another
+// kind, never that one: the value is of a part of the traffic asked about.
+// The word of the kind's position, or none.
+std::optional<std::size_t> kind_other_than_asked(const pack::Pack& pack, const TokenList& tokens,
+                                                 const std::vector<std::size_t>& tie, const StringSet& asked) {
+  const AnotherThingWords& words = another_thing_words(pack);
+  auto asks_of = [&](const StringSet& names) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& w) { return asked.count(w) != 0; });
+  };
+  for (const std::size_t k : tie) {
+    const std::string word = thing_word(tokens[k]);
+    const auto kind = std::find_if(words.kinds.begin(), words.kinds.end(), [&](const StringSet& names) { return names.count(word) != 0; });
+    if (kind == words.kinds.end() || asks_of(*kind)) continue;
+    const bool asks_other = asks_of(words.whole) || std::any_of(words.kinds.begin(), words.kinds.end(), [&](const StringSet& names) {
+                              return &names != &*kind && asks_of(names);
+                            });
+    if (asks_other) return k;
+  }
+  return std::nullopt;
+}
+
 // "the cross street gets 35 s of green", "an oncoming car at 80 km/h",
 // "towing a 750 kg trailer", "the sag curve after it is 200 m long": a value
 // whose own words tie it to another party, place or thing than the case the
@@ -3561,9 +3658,14 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
     });
     if (of_another || input_of_other_user(*input)) continue;
     const StringSet own = case_words(procedure, *input, tokens);
+    const StringSet asked = asked_thing_words(tokens);
     for (std::size_t p = 0; p < tokens.size(); ++p) {
       if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
-      const auto other = another_thing_in(pack, tokens, tie_positions(tokens, in_unit, p), own);
+      const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
+      std::optional<std::pair<std::size_t, std::size_t>> other = another_thing_in(pack, tokens, tied, own);
+      if (!other) {
+        if (const std::optional<std::size_t> kind = kind_other_than_asked(pack, tokens, tied, asked)) other = std::make_pair(*kind, *kind + 1);
+      }
       if (!other) continue;
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
@@ -3580,30 +3682,64 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
 
 }  // namespace
 
+namespace {
+
+// The words of the clause around `k` that may name a place or a thing ("P",
+// "R" of "P–R 11 km"), not its units, numbers or stop words.
+StringSet place_words_around(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t k) {
+  StringSet words;
+  const auto [first, last] = span_around(tokens, k, false);
+  for (std::size_t j = first; j < last; ++j) {
+    if (tokens[j].kind == TokenKind::Word && !in_unit[j] && !is_stop_word(tokens[j].lower)) words.insert(tokens[j].lower);
+  }
+  return words;
+}
+
+std::size_t shared_count(const StringSet& a, const StringSet& b) {
+  return static_cast<std::size_t>(std::count_if(a.begin(), a.end(), [&](const std::string& w) { return b.count(w) != 0; }));
+}
+
+}  // namespace
+
 std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, const TokenList& tokens) {
   std::vector<ValueDoubt> doubts = values_of_supposed_case(reading, tokens);
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
   const std::vector<std::pair<std::size_t, units::Dimension>> supposed = supposed_values(tokens);
   for (const auto& [at, dim] : supposed) {
     const std::vector<const std::string*> holding_supposed = inputs_holding_number(reading, tokens[at]);
     const std::string written = tokens[at].text + " " + read_unit_after(tokens.data(), tokens.size(), at)->text;
-    // The stated values of the supposed value's dimension, and the inputs that hold them.
+    const StringSet supposed_places = place_words_around(tokens, in_unit, at);
+    // Each input's replaced value: the stated one of the supposed value's
+    // dimension whose clause shares most words with the supposition's
+    // ("P–R ... 70 km/h" where "P–R" is upgraded), the first of equals.
+    std::vector<ValueDoubt> found;
+    std::vector<std::size_t> shared_of_found;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
       const bool other_supposed = std::any_of(supposed.begin(), supposed.end(), [&](const auto& s) { return s.first == k; });
       if (tokens[k].kind != TokenKind::Number || tokens[k].unreadable || other_supposed) continue;
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
       if (!unit || !units::dimension_eq(unit->unit.dim, dim)) continue;
+      const std::size_t shared = shared_count(place_words_around(tokens, in_unit, k), supposed_places);
       for (const std::string* symbol : inputs_holding_number(reading, tokens[k])) {
         const bool holds_supposed = std::any_of(holding_supposed.begin(), holding_supposed.end(),
                                                 [&](const std::string* s) { return *s == *symbol; });
         const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == *symbol; });
         if (holds_supposed || said || is_doubted(reading, *symbol)) continue;
-        doubts.push_back(ValueDoubt{*symbol,
-                                    "the question supposes " + written + " in place of the stated " + tokens[k].text +
-                                        " " + unit->text + ": write the values of the case asked",
-                                    tokens[k].text + " " + unit->text + " is of the case the question replaces with " +
-                                        written});
+        ValueDoubt doubt{*symbol,
+                         "the question supposes " + written + " in place of the stated " + tokens[k].text + " " +
+                             unit->text + ": write the values of the case asked",
+                         tokens[k].text + " " + unit->text + " is of the case the question replaces with " + written};
+        const auto known = std::find_if(found.begin(), found.end(), [&](const ValueDoubt& d) { return d.symbol == *symbol; });
+        if (known == found.end()) {
+          found.push_back(std::move(doubt));
+          shared_of_found.push_back(shared);
+        } else if (const auto i = static_cast<std::size_t>(known - found.begin()); shared > shared_of_found[i]) {
+          *known = std::move(doubt);
+          shared_of_found[i] = shared;
+        }
       }
     }
+    for (ValueDoubt& doubt : found) doubts.push_back(std::move(doubt));
   }
   return doubts;
 }
