@@ -1807,15 +1807,84 @@ const Quantity* named_by_verb_before_at(const TokenList& tokens, const std::vect
   if (is_stop_word(verb) || names_word(own.words, verb) || names_word(capability, verb)) return nullptr;
   const std::string stem = family_stem(verb);
   if (utf8_char_count(stem) < kShortestNamingWord) return nullptr;
+  // A quantity the verb names that shares a word of a name with the input
+  // ("braking rate (decel)" and a deceleration; "approach speed" and a design
+  // speed) is said by the verb as well as the input is: none then.
+  auto shares_a_name_word = [&](const Quantity& other) {
+    return std::any_of(other.names.begin(), other.names.end(), [&](const QuantityName& name) {
+      return std::any_of(own.names.begin(), own.names.end(), [&](const QuantityName& its) {
+        return std::any_of(name.words.words.begin(), name.words.words.end(),
+                           [&](const std::string& word) { return its.words.words.count(word) != 0; });
+      });
+    });
+  };
+  const Quantity* named = nullptr;
   for (const Quantity& other : model) {
     if (other.meaning == own.meaning || !same_measure(other, own)) continue;
     const bool of_family = std::any_of(other.names.begin(), other.names.end(), [&](const QuantityName& name) {
       return std::any_of(name.before_head.begin(), name.before_head.end(),
                          [&](const std::string& word) { return family_stem(word) == stem; });
     });
-    if (of_family) return &other;
+    if (!of_family) continue;
+    if (shares_a_name_word(other)) return nullptr;
+    if (named == nullptr) named = &other;
   }
-  return nullptr;
+  return named;
+}
+
+bool word_in(const TokenList& tokens, std::size_t k, const StringSet& words);
+bool ends_stated_clause(const Token& token);
+
+// "skid marks end 14 m past the stop line", "a hedge 9 m back from the edge
+// of the pavement": a length said right after its unit to be from, past or
+// beyond a place locates something from that place. Where no word of the
+// place is a word of the input, the input measures from elsewhere or is no
+// distance from a place at all. The words of the place as written, or none.
+std::optional<std::string> place_measured_from(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                               const Quantity& own) {
+  static const StringSet kFrom{"from", "past", "beyond"};
+  static const StringSet kLeads{"back", "away", "short", "off", "clear"};
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  if (k == p + 1) return std::nullopt;
+  while (word_in(tokens, k, kLeads)) ++k;
+  if (!word_in(tokens, k, kFrom)) return std::nullopt;
+  const std::size_t opens = k++;
+  std::vector<std::string> place;
+  constexpr std::size_t kMostPlaceWords = 4;
+  for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && !tokens[k].line_before && place.size() < kMostPlaceWords;
+       ++k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    if (is_question_word(word) || word == "and" || word == "but") break;
+    if (!is_stop_word(word)) place.push_back(word);
+  }
+  if (place.empty() || std::any_of(place.begin(), place.end(), [&](const std::string& w) { return names_word(own.words, w); })) {
+    return std::nullopt;
+  }
+  return written_tokens(tokens, opens, k);
+}
+
+// "front tyres 52 kN/rad each" on the front axle's stiffness: a value said
+// "each" of things the input's meaning does not name, where the meaning
+// names what it is "of" ("of the front axle"), is one part's and not the
+// whole's. The part's word as written, or none.
+std::optional<std::string> part_of_whole(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                         const pack::InputSpec& input, const Quantity& own) {
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  if (k == p + 1 || !word_in(tokens, k, StringSet{"each", "apiece"})) return std::nullopt;
+  const std::vector<std::string> meaning = content_words(short_meaning(input.meaning));
+  if (std::find(meaning.begin(), meaning.end(), "of") == meaning.end() && short_meaning(input.meaning).find(" of ") == std::string::npos) {
+    return std::nullopt;
+  }
+  // The noun the value is said of: the last word of its clause before it that no name of the input holds.
+  for (std::size_t j = p; j > 0 && !ends_stated_clause(tokens[j - 1]) && tokens[j - 1].kind == TokenKind::Word; --j) {
+    const std::string word = normalize_word(tokens[j - 1].lower);
+    if (is_stop_word(word) || in_unit[j - 1]) continue;
+    if (names_word(own.words, word)) return std::nullopt;
+    if (utf8_char_count(word) >= kShortestNamingWord) return tokens[j - 1].text;
+  }
+  return std::nullopt;
 }
 
 // A word that says which of its head's kind a value is and that no name of
@@ -2309,6 +2378,13 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
                                                                   capability_quantities(pack, procedure).words, model)) {
         reason = "the word '" + tokens[p - 2].text + "' before " + tokens[p].text + " says it is the " + rate->meaning +
                  ", not the " + own.meaning + " it would fill";
+      } else if (const auto place = place_measured_from(tokens, in_unit, p, own);
+                 place && dimension_of(pack, "length") && own.dim && units::dimension_eq(*own.dim, *dimension_of(pack, "length"))) {
+        reason = "the words '" + *place + "' after " + tokens[p].text + " say where it is measured from, which the " +
+                 own.meaning + " it would fill is not";
+      } else if (const auto part = part_of_whole(tokens, in_unit, p, *input, own)) {
+        reason = "the words '" + *part + " ... each' say " + tokens[p].text + " is of each of the " + *part + ", and the " +
+                 own.meaning + " it would fill is of them together";
       }
     }
     // Words the model's labels give the input's own role name it, whatever other quantity they name too.
@@ -3301,10 +3377,21 @@ bool opens_sentence_of_change(const TokenList& tokens, std::size_t k) {
 std::optional<std::size_t> change_said_in(const TokenList& tokens, std::size_t k) {
   const std::size_t last = span_around(tokens, k, false).second;
   if (asks_in(tokens, k + 1, last)) return std::nullopt;
+  // "the CG is 1.1 m up when empty, but it's fully loaded now": the present
+  // set against a value said of a condition says the condition is gone.
+  static const StringSet kPresent{"now", "today", "currently", "nowadays"};
+  const bool said_when = k > 0 && [&] {
+    const auto [first, end] = span_around(tokens, k - 1, false);
+    for (std::size_t j = first; j < end; ++j) {
+      if (word_in(tokens, j, StringSet{"when"})) return true;
+    }
+    return false;
+  }();
   std::optional<std::size_t> change;
   for (std::size_t j = k + 1; j < last; ++j) {
     if (number_at(tokens, j)) return std::nullopt;
-    if (!change && (is_comparison_at(tokens, j) || (tokens[j].kind == TokenKind::Word && is_change_verb(tokens[j].lower)))) {
+    if (!change && (is_comparison_at(tokens, j) || (tokens[j].kind == TokenKind::Word && is_change_verb(tokens[j].lower)) ||
+                    (said_when && word_in(tokens, j, kPresent)))) {
       change = j;
     }
   }
@@ -3644,6 +3731,7 @@ std::optional<std::size_t> kind_other_than_asked(const pack::Pack& pack, const T
 // itself of another party ("speed of the opposing vehicle") reads such values.
 std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pack::Procedure& procedure,
                                                 const Reading& reading, const TokenList& tokens) {
+  static const char* const kTrafficKinds[] = {"vehicle_flow", "vehicle_density"};
   std::vector<ValueDoubt> doubts;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   const AnotherThingWords& words = another_thing_words(pack);
@@ -3659,11 +3747,17 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
     if (of_another || input_of_other_user(*input)) continue;
     const StringSet own = case_words(procedure, *input, tokens);
     const StringSet asked = asked_thing_words(tokens);
+    // Only a count of traffic is of a kind of road user ("trucks: 60 an hour"); a speed or a time is the user's own.
+    const std::optional<units::Dimension> dim = dimension_of(pack, input->kind);
+    const bool of_traffic = dim && std::any_of(std::begin(kTrafficKinds), std::end(kTrafficKinds), [&](const char* kind) {
+      const std::optional<units::Dimension> traffic = dimension_of(pack, kind);
+      return traffic && units::dimension_eq(*dim, *traffic);
+    });
     for (std::size_t p = 0; p < tokens.size(); ++p) {
       if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
       const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
       std::optional<std::pair<std::size_t, std::size_t>> other = another_thing_in(pack, tokens, tied, own);
-      if (!other) {
+      if (!other && of_traffic) {
         if (const std::optional<std::size_t> kind = kind_other_than_asked(pack, tokens, tied, asked)) other = std::make_pair(*kind, *kind + 1);
       }
       if (!other) continue;
