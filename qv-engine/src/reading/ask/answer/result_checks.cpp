@@ -2378,7 +2378,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
                                                                   capability_quantities(pack, procedure).words, model)) {
         reason = "the word '" + tokens[p - 2].text + "' before " + tokens[p].text + " says it is the " + rate->meaning +
                  ", not the " + own.meaning + " it would fill";
-      } else if (const auto place = place_measured_from(tokens, in_unit, p, own);
+      } else if (const auto place = own_symbol ? std::nullopt : place_measured_from(tokens, in_unit, p, own);
                  place && dimension_of(pack, "length") && own.dim && units::dimension_eq(*own.dim, *dimension_of(pack, "length"))) {
         reason = "the words '" + *place + "' after " + tokens[p].text + " say where it is measured from, which the " +
                  own.meaning + " it would fill is not";
@@ -3702,6 +3702,40 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
   return std::nullopt;
 }
 
+// The first word after "at" at `k` that is no stop word ("terminus" of "at
+// the terminus"): the place it names; none where no word follows.
+std::optional<std::size_t> place_after_at(const TokenList& tokens, std::size_t k) {
+  if (!word_in(tokens, k, StringSet{"at"})) return std::nullopt;
+  for (std::size_t j = k + 1; j < tokens.size() && tokens[j].kind == TokenKind::Word; ++j) {
+    if (!is_stop_word(normalize_word(tokens[j].lower))) return j;
+  }
+  return std::nullopt;
+}
+
+// "dwell at the terminus is 4 min; ... headway at the through station?": the
+// tie places the value at a place that the words that ask do not name, while
+// they place what they ask at another. The place's position, or none.
+std::optional<std::pair<std::size_t, std::size_t>> place_other_than_asked(const TokenList& tokens,
+                                                                          const std::vector<std::size_t>& tie,
+                                                                          const StringSet& own) {
+  bool asks_at_a_place = false;
+  for (std::size_t k = 0; k < tokens.size() && !asks_at_a_place;) {
+    const auto [first, last] = span_around(tokens, k, false);
+    if (asks_in(tokens, first, last)) {
+      for (std::size_t j = first; j < last && !asks_at_a_place; ++j) asks_at_a_place = place_after_at(tokens, j).has_value();
+    }
+    k = last + 1;
+  }
+  if (!asks_at_a_place) return std::nullopt;
+  for (const std::size_t k : tie) {
+    const std::optional<std::size_t> place = place_after_at(tokens, k);
+    if (place && std::find(tie.begin(), tie.end(), *place) != tie.end() && own.count(thing_word(tokens[*place])) == 0) {
+      return std::make_pair(k, *place + 1);
+    }
+  }
+  return std::nullopt;
+}
+
 // "trucks: 60 an hour ... probability of 2 cars": the tie names one kind of
 // road user and the words that ask name the traffic as a whole or another
 // kind, never that one: the value is of a part of the traffic asked about.
@@ -3757,6 +3791,9 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
       if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
       const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
       std::optional<std::pair<std::size_t, std::size_t>> other = another_thing_in(pack, tokens, tied, own);
+      if (!other) {
+        other = place_other_than_asked(tokens, tied, own);
+      }
       if (!other && of_traffic) {
         if (const std::optional<std::size_t> kind = kind_other_than_asked(pack, tokens, tied, asked)) other = std::make_pair(*kind, *kind + 1);
       }
