@@ -3702,35 +3702,55 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
   return std::nullopt;
 }
 
-// The first word after "at" at `k` that is no stop word ("terminus" of "at
-// the terminus"): the place it names; none where no word follows.
-std::optional<std::size_t> place_after_at(const TokenList& tokens, std::size_t k) {
-  if (!word_in(tokens, k, StringSet{"at"})) return std::nullopt;
-  for (std::size_t j = k + 1; j < tokens.size() && tokens[j].kind == TokenKind::Word; ++j) {
-    if (!is_stop_word(normalize_word(tokens[j].lower))) return j;
+// The words of the place "at" names at `k` after an article or a pointing
+// word ("at the terminus", "at that station"), up to a word of no place;
+// none where no article follows ("at roughly 360", "at what speed").
+std::vector<std::size_t> place_after_at(const TokenList& tokens, std::size_t k) {
+  static const StringSet kPointing{"the", "a", "an", "that", "this"};
+  constexpr std::size_t kMostPlaceWords = 3;
+  std::vector<std::size_t> place;
+  if (!word_in(tokens, k, StringSet{"at"}) || !word_in(tokens, k + 1, kPointing)) return place;
+  for (std::size_t j = k + 2; j < tokens.size() && tokens[j].kind == TokenKind::Word && place.size() < kMostPlaceWords; ++j) {
+    if (!is_stop_word(normalize_word(tokens[j].lower))) {
+      place.push_back(j);
+    } else if (!place.empty()) {
+      break;  // a stop word before the place is how it is placed ("the through station")
+    }
   }
-  return std::nullopt;
+  return place;
+}
+
+bool any_word_in(const TokenList& tokens, const std::vector<std::size_t>& at, const StringSet& words) {
+  return std::any_of(at.begin(), at.end(), [&](std::size_t k) { return words.count(thing_word(tokens[k])) != 0; });
 }
 
 // "dwell at the terminus is 4 min; ... headway at the through station?": the
-// tie places the value at a place that the words that ask do not name, while
-// they place what they ask at another. The place's position, or none.
+// words that ask place what they ask at a place of the capability's case
+// ("station"), and the tie places the value at one that shares no word with
+// it nor with the case: the value is of another place. Where "at" and the
+// place stand, or none.
 std::optional<std::pair<std::size_t, std::size_t>> place_other_than_asked(const TokenList& tokens,
                                                                           const std::vector<std::size_t>& tie,
-                                                                          const StringSet& own) {
-  bool asks_at_a_place = false;
-  for (std::size_t k = 0; k < tokens.size() && !asks_at_a_place;) {
+                                                                          const StringSet& capability) {
+  StringSet asked_places;
+  bool asks_at_the_case = false;
+  for (std::size_t k = 0; k < tokens.size();) {
     const auto [first, last] = span_around(tokens, k, false);
     if (asks_in(tokens, first, last)) {
-      for (std::size_t j = first; j < last && !asks_at_a_place; ++j) asks_at_a_place = place_after_at(tokens, j).has_value();
+      for (std::size_t j = first; j < last; ++j) {
+        const std::vector<std::size_t> place = place_after_at(tokens, j);
+        for (const std::size_t w : place) asked_places.insert(thing_word(tokens[w]));
+        asks_at_the_case = asks_at_the_case || any_word_in(tokens, place, capability);
+      }
     }
     k = last + 1;
   }
-  if (!asks_at_a_place) return std::nullopt;
+  if (!asks_at_the_case) return std::nullopt;
   for (const std::size_t k : tie) {
-    const std::optional<std::size_t> place = place_after_at(tokens, k);
-    if (place && std::find(tie.begin(), tie.end(), *place) != tie.end() && own.count(thing_word(tokens[*place])) == 0) {
-      return std::make_pair(k, *place + 1);
+    const std::vector<std::size_t> place = place_after_at(tokens, k);
+    if (place.empty() || std::find(tie.begin(), tie.end(), place.front()) == tie.end()) continue;
+    if (!any_word_in(tokens, place, capability) && !any_word_in(tokens, place, asked_places)) {
+      return std::make_pair(k, place.back() + 1);
     }
   }
   return std::nullopt;
@@ -3792,7 +3812,7 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
       const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
       std::optional<std::pair<std::size_t, std::size_t>> other = another_thing_in(pack, tokens, tied, own);
       if (!other) {
-        other = place_other_than_asked(tokens, tied, own);
+        other = place_other_than_asked(tokens, tied, case_words(procedure, *input, TokenList{}));
       }
       if (!other && of_traffic) {
         if (const std::optional<std::size_t> kind = kind_other_than_asked(pack, tokens, tied, asked)) other = std::make_pair(*kind, *kind + 1);
