@@ -1425,8 +1425,13 @@ std::vector<std::string> subject_of_link(const TokenList& tokens, const std::vec
                                          bool qualifiers) {
   static const StringSet kDeterminers{"a", "an", "the", "our", "my", "their", "its", "this", "that", "your", "his", "her"};
   static const StringSet kReflexive{"itself", "themselves", "alone"};  // "the braking itself"
+  static const StringSet kPersons{"we", "i", "they", "you"};  // "the density we observed was"
   std::size_t k = past_time_words(tokens, link);
   while (k > 0 && tokens[k - 1].kind == TokenKind::Word && kReflexive.count(tokens[k - 1].lower) != 0) --k;
+  if (k > 1 && tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].lower.ends_with("ed") &&
+      kPersons.count(tokens[k - 2].lower) != 0) {
+    k -= 2;
+  }
   std::vector<std::string> words = naming_words_before(tokens, in_unit, k, &k, qualifiers);
   if (k > 0 && kDeterminers.count(tokens[k - 1].lower) != 0) --k;
   const bool object = k > 0 && tokens[k - 1].kind == TokenKind::Word && is_phrase_opener(tokens[k - 1].lower) &&
@@ -3938,6 +3943,62 @@ std::optional<std::string> one_pair_of_a_matrix(const pack::Procedure& procedure
   return std::nullopt;
 }
 
+namespace {
+
+// "mm1 lam 300 veh/h mu 360 veh/h avg wait", "y offset at end": where the
+// first result is answered, which is also the one answered for want of an
+// asked one, a word of the question, none of the inputs', that names one
+// other result alone ("wait": the mean waiting time), while no such word
+// names the first, asks for that other one: a doubt naming the word, or none.
+std::optional<std::string> unasked_first_result_against_words(const pack::Procedure& procedure, const Reading& reading,
+                                                              const TokenList& tokens) {
+  if (procedure.outputs.size() < 2) return std::nullopt;
+  const pack::OutputSpec& first = procedure.outputs.front();
+  if (reading.target && *reading.target != first.symbol) return std::nullopt;
+  // Only a question that asks in no other way: no "?", no question word.
+  const bool asks_otherwise = std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
+    return token.text == "?" || (token.kind == TokenKind::Word && is_question_word(token.lower));
+  });
+  if (asks_otherwise) return std::nullopt;
+  // The words of the inputs, and of the capability's name before the results
+  // it lists in brackets, which say which capability; they name another
+  // result only where they do not name the first too.
+  StringSet of_inputs;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    for (const std::string& word : words_of_input(input)) of_inputs.insert(word);
+  }
+  StringSet of_name;
+  add_content_words(of_name, procedure.name.substr(0, procedure.name.find('(')));
+  const StringSet first_words = output_words(first);
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  std::optional<std::pair<std::size_t, const pack::OutputSpec*>> other;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || in_unit[k]) continue;
+    const std::string word = normalize_word(tokens[k].lower);
+    if (tokens[k].text == first.symbol) return std::nullopt;
+    if (is_stop_word(word) || is_result_qualifier(word) || of_inputs.count(word) != 0) continue;
+    if (first_words.count(word) != 0) return std::nullopt;
+    if (of_name.count(word) != 0) continue;
+    // A short word names a result only as its symbol ("y").
+    constexpr std::size_t kShortestWord = 3;
+    const bool symbol = std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                                    [&](const pack::OutputSpec& output) { return joined_symbol(output.symbol) == word; });
+    if (utf8_char_count(word) < kShortestWord && !symbol) continue;
+    std::vector<const pack::OutputSpec*> naming;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (output_words(output).count(word) != 0) naming.push_back(&output);
+    }
+    if (std::find(naming.begin(), naming.end(), &first) != naming.end()) return std::nullopt;
+    if (naming.size() == 1 && !other) other = std::make_pair(k, naming.front());
+  }
+  if (!other) return std::nullopt;
+  return "the word '" + tokens[other->first].text + "' names " + other->second->symbol + " (" +
+         short_meaning(other->second->meaning) + "), and the answer would be " + first.symbol + " (" +
+         short_meaning(first.meaning) + "): say which result is meant";
+}
+
+}  // namespace
+
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
                              const TokenList& tokens) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
@@ -3984,6 +4045,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     reading.doubts.push_back(std::move(*doubt));
   }
   if (std::optional<std::string> doubt = asked_word_contrasts_result(pack, *procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = unasked_first_result_against_words(*procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }
