@@ -831,5 +831,50 @@ TEST(AnswerAgainstWords, ASupposedValueNamesTheStatedValueOfItsOwnPlace) {
   }
 }
 
+// A terse question that asks in no other way than by its words ("avg wait",
+// "y offset at end") is not answered with the capability's first result
+// where a word names another result alone and none names the first; where
+// the first is named too ("natural frequency and damping ratio"), or by its
+// symbol, it is answered.
+TEST(AnswerAgainstWords, ATerseQuestionNamingAnotherResultIsNotAnsweredWithTheFirst) {
+  struct NamedResult {
+    const char* question;
+    const char* first;  // the capability's first result, never the answer
+    const char* word;   // quoted where it is asked back
+  };
+  const NamedResult cases[] = {
+      {"mm1 lam 400 veh/h mu 500 veh/h avg wait", "rho", "'wait'"},
+      {"m/m/1 arrivals 400 veh/h service 500 veh/h mean wait", "rho", "'wait'"},
+      {"buffer index times 30 34 31 40 36 min, free 25 min", "mean", "'buffer'"},
+      {"clothoid R 250 m, Ls 70 m - y offset at s = 50 m", "x", "'y'"},
+      {"clothoid R 250 Ls 70 y offset at end", "x", "'y'"},
+  };
+  for (const NamedResult& c : cases) {
+    const JsonValue answer = ask(c.question);
+    if (member(answer, "outcome") == "SOLVED") {
+      EXPECT_NE(member(answer, "target"), c.first) << c.question << "\n" << qv::json_write(answer);
+    } else {
+      EXPECT_NE(member(answer, "message").find(c.word), std::string::npos) << c.question << "\n" << member(answer, "message");
+    }
+  }
+  const char* const answered[] = {
+      "m/m/1 arrivals 400 veh/h service 500 veh/h utilisation",
+      "yaw natural frequency and damping ratio: m=1500 kg, Iz=2500 kg m\u00B2, L=2.7 m, lf=1.2 m, Cf=80 kN/rad, "
+      "Cr=90 kN/rad, u=25 m/s",
+      "D/D/1 signal red 30 s green 30 s arrivals 500 vph sat flow 1600 vph, max queue and time to clear",
+      "fit greenshields: speeds 82 68 51 37 20 km/h, densities 15 32 55 75 98 veh/km",
+  };
+  for (const char* question : answered) expect_solved(question);
+}
+
+// The subject of "was" is read past the words that say who had the value
+// ("the density we observed was 55 veh/km"): a density so named is no jam
+// density; a jam density so named is.
+TEST(AnswerAgainstWords, TheSubjectOfALinkIsReadPastWhoHadTheValue) {
+  expect_asked_back({"free flow 100 km/h, and the density they measured was 40 veh/km. greenshields capacity?", "kj",
+                     "\"40 veh/km\"", "density"});
+  expect_solved("free flow 100 km/h, and the jam density they measured was 140 veh/km. greenshields capacity?");
+}
+
 }  // namespace
 }  // namespace transport
