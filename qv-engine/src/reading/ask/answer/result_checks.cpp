@@ -1882,12 +1882,16 @@ std::optional<std::string> part_of_whole(const TokenList& tokens, const std::vec
   if (std::find(meaning.begin(), meaning.end(), "of") == meaning.end() && short_meaning(input.meaning).find(" of ") == std::string::npos) {
     return std::nullopt;
   }
-  // The noun the value is said of: the last word of its clause before it that no name of the input holds.
+  // The things the value is said of: the last word of its clause before it, a
+  // plural noun no name of the input holds ("tyres"; not "cars travel at").
   for (std::size_t j = p; j > 0 && !ends_stated_clause(tokens[j - 1]) && tokens[j - 1].kind == TokenKind::Word; --j) {
-    const std::string word = normalize_word(tokens[j - 1].lower);
-    if (is_stop_word(word) || in_unit[j - 1]) continue;
-    if (names_word(own.words, word)) return std::nullopt;
-    if (utf8_char_count(word) >= kShortestNamingWord) return tokens[j - 1].text;
+    const std::string& written = tokens[j - 1].lower;
+    if (is_stop_word(normalize_word(written)) || in_unit[j - 1]) continue;
+    const bool plural_noun = written.ends_with("s") && !written.ends_with("ss") && !is_clause_word(written);
+    if (!plural_noun || names_word(own.words, normalize_word(written)) || utf8_char_count(written) < kShortestNamingWord) {
+      return std::nullopt;
+    }
+    return tokens[j - 1].text;
   }
   return std::nullopt;
 }
@@ -2388,7 +2392,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         reason = "the words '" + *place + "' after " + tokens[p].text + " say where it is measured from, which the " +
                  own.meaning + " it would fill is not";
       } else if (const auto part = part_of_whole(tokens, in_unit, p, *input, own)) {
-        reason = "the words '" + *part + " ... each' say " + tokens[p].text + " is of each of the " + *part + ", and the " +
+        reason = "the word 'each' after " + tokens[p].text + " says it is of each of the " + *part + ", and the " +
                  own.meaning + " it would fill is of them together";
       }
     }
