@@ -867,12 +867,17 @@ TEST(AnswerAgainstWords, ATerseQuestionNamingAnotherResultIsNotAnsweredWithTheFi
   for (const char* question : answered) expect_solved(question);
 }
 
-// The subject of "was" is read past the words that say who had the value
-// ("the density we observed was 55 veh/km"): a density so named is no jam
-// density; a jam density so named is.
-TEST(AnswerAgainstWords, TheSubjectOfALinkIsReadPastWhoHadTheValue) {
-  expect_asked_back({"free flow 100 km/h, and the density they measured was 40 veh/km. greenshields capacity?", "kj",
-                     "\"40 veh/km\"", "density"});
+// The name of a value is read past the words that say who had it ("the
+// density we observed was") and when ("peak-hour", one word joined to a
+// unit): a density so named is no jam density; a jam density so named is.
+TEST(AnswerAgainstWords, TheNameOfAValueIsReadPastWhoHadItAndWhen) {
+  const AskedBack cases[] = {
+      {"free flow 100 km/h, and the density they measured was 40 veh/km. greenshields capacity?", "kj",
+       "\"40 veh/km\"", "density"},
+      {"free flow 100 km/h, the rush-hour density 45 veh/km. greenshields capacity?", "kj", "\"45 veh/km\"",
+       "rush-hour density"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
   expect_solved("free flow 100 km/h, and the jam density they measured was 140 veh/km. greenshields capacity?");
 }
 

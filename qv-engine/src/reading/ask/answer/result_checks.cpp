@@ -737,7 +737,13 @@ std::vector<std::string> naming_words_before(const TokenList& tokens, const std:
     // "a curve whose sight distance ...": a relative word opens the name after it.
     if (is_stop_word(word) || opens_next_thought(word)) break;
     if (is_result_qualifier(word) && !qualifiers) continue;
-    for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
+    const std::vector<std::string> pieces = hyphen_pieces(word);
+    // "peak-hour", "rush-hour": a word joined to a unit says when, as one word, not what.
+    if (pieces.size() > 1 && unit_word_dimension(pieces.back())) {
+      words.push_back(word);
+    } else {
+      for (const std::string& piece : pieces) words.push_back(normalize_word(piece));
+    }
     ++taken;
     if (first != nullptr) *first = k;
   }
