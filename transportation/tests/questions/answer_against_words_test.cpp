@@ -881,5 +881,29 @@ TEST(AnswerAgainstWords, TheNameOfAValueIsReadPastWhoHadItAndWhen) {
   expect_solved("free flow 100 km/h, and the jam density they measured was 140 veh/km. greenshields capacity?");
 }
 
+// "How long does the queue get" asks how far the queue reaches, never how
+// long it lasts; "how long does it last" and "how long does it take to get
+// there" ask a time.
+TEST(AnswerAgainstWords, HowLongAThingGetsIsNoTimeItLasts) {
+  const char* const extents[] = {
+      "How long will the queue grow if 3000 veh/h arrive at a section with a capacity of 3600 veh/h where a "
+      "breakdown cuts capacity to 1500 veh/h for 20 minutes?",
+      "How long does the queue get if 3200 veh/h arrive at a freeway section with a capacity of 4000 veh/h where "
+      "an incident cuts capacity to 1800 veh/h for 30 minutes?",
+  };
+  for (const char* question : extents) {
+    const JsonValue answer = ask(question);
+    if (member(answer, "outcome") == "SOLVED") {
+      EXPECT_NE(member(answer, "target"), "T") << question << "\n" << qv::json_write(answer);
+    } else {
+      EXPECT_NE(member(answer, "message").find("How long"), std::string::npos) << question << "\n" << member(answer, "message");
+    }
+  }
+  expect_solved(
+      "How long does the queue last if 3200 veh/h arrive at a freeway section with a capacity of 4000 veh/h where "
+      "an incident cuts capacity to 1800 veh/h for 30 minutes?");
+  expect_solved("How long does a car take to get from 40 to 100 km/h accelerating at 2 m/s2?");
+}
+
 }  // namespace
 }  // namespace transport

@@ -3955,6 +3955,34 @@ std::optional<std::string> one_pair_of_a_matrix(const pack::Procedure& procedure
 
 namespace {
 
+// "How long does the queue get", "how long will the jam grow": "how long"
+// with a verb of extent after its subject asks how far a thing reaches, a
+// length or a count, not how long it lasts; a doubt where the result
+// answered is a time, or none ("how long does it take to get there").
+std::optional<std::string> how_long_asks_an_extent(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                   const Reading& reading, const TokenList& tokens) {
+  static const StringSet kExtent{"get", "gets", "grow", "grows", "become", "becomes", "stretch", "stretches", "reach",
+                                 "reaches", "extend", "extends", "build", "builds"};
+  static const StringSet kLasting{"take", "takes", "last", "lasts", "to", "for", "until", "before", "after"};
+  constexpr std::size_t kMostSubjectWords = 5;
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  const std::optional<units::Dimension> time = dimension_of(pack, "time");
+  if (chosen == nullptr || !time) return std::nullopt;
+  const std::optional<units::Dimension> dim = dimension_of(pack, chosen->kind);
+  if (!dim || !units::dimension_eq(*dim, *time)) return std::nullopt;
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].lower != "how" || tokens[k + 1].lower != "long") continue;
+    for (std::size_t j = k + 2; j < tokens.size() && j <= k + 1 + kMostSubjectWords && tokens[j].kind == TokenKind::Word; ++j) {
+      if (kLasting.count(tokens[j].lower) != 0) break;
+      if (kExtent.count(tokens[j].lower) != 0) {
+        return "the words '" + written_tokens(tokens, k, j + 1) + "' ask how far something reaches, and " +
+               chosen->symbol + " (" + short_meaning(chosen->meaning) + ") is a time: say which result is meant";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 // "mm1 lam 300 veh/h mu 360 veh/h avg wait", "y offset at end": where the
 // first result is answered, which is also the one answered for want of an
 // asked one, a word of the question, none of the inputs', that names one
@@ -4058,6 +4086,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     reading.doubts.push_back(std::move(*doubt));
   }
   if (std::optional<std::string> doubt = unasked_first_result_against_words(*procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = how_long_asks_an_extent(pack, *procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }
