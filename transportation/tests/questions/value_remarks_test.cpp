@@ -583,9 +583,13 @@ void vary_blind_tables(std::size_t part, std::size_t parts) {
   EXPECT_GT(tally.questions, 20u);
 }
 
-TEST(ValueRemarks, BesideBlindValuesInEveryShapePart1) { vary_blind_tables(0, 3); }
-TEST(ValueRemarks, BesideBlindValuesInEveryShapePart2) { vary_blind_tables(1, 3); }
-TEST(ValueRemarks, BesideBlindValuesInEveryShapePart3) { vary_blind_tables(2, 3); }
+// Six parts: under the sanitizers a third of the tables came near the per-test time limit.
+TEST(ValueRemarks, BesideBlindValuesInEveryShapePart1) { vary_blind_tables(0, 6); }
+TEST(ValueRemarks, BesideBlindValuesInEveryShapePart2) { vary_blind_tables(1, 6); }
+TEST(ValueRemarks, BesideBlindValuesInEveryShapePart3) { vary_blind_tables(2, 6); }
+TEST(ValueRemarks, BesideBlindValuesInEveryShapePart4) { vary_blind_tables(3, 6); }
+TEST(ValueRemarks, BesideBlindValuesInEveryShapePart5) { vary_blind_tables(4, 6); }
+TEST(ValueRemarks, BesideBlindValuesInEveryShapePart6) { vary_blind_tables(5, 6); }
 
 }  // namespace
 }  // namespace transport

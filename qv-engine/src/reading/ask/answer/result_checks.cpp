@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -2647,9 +2648,19 @@ std::optional<std::pair<const Quantity*, std::string>> quantity_said_instead(con
   auto written = [&](const std::string& word) {
     return std::any_of(said.begin(), said.end(), [&](const std::string& w) { return same_word(w, word); });
   };
+  // Only a said word that is no word of the input can give another name: most values have none, and
+  // the weighing below is the costly part of the checks.
+  std::vector<std::string> not_own;
+  std::copy_if(said.begin(), said.end(), std::back_inserter(not_own), [&](const std::string& w) { return !names_word(own.words, w); });
+  if (not_own.empty()) return std::nullopt;
+  auto may_give_a_name = [&](const Quantity& other) {
+    return std::any_of(other.names.begin(), other.names.end(), [&](const QuantityName& name) {
+      return std::any_of(not_own.begin(), not_own.end(), [&](const std::string& w) { return name.words.words.count(w) != 0; });
+    });
+  };
   for (const std::vector<Quantity>* quantities : {&model_quantities(pack), &quantities_of_no_capability(pack)}) {
     for (const Quantity& other : *quantities) {
-      if (other.meaning == own.meaning || !same_measure(other, own)) continue;
+      if (other.meaning == own.meaning || !same_measure(other, own) || !may_give_a_name(other)) continue;
       const WordFamily& every = words_of_every_meaning(pack, other.meaning);
       const WordFamily& other_words = every.words.empty() ? other.words : every;
       // Names in order ("front and rear stiffnesses of 80000 and 90000"): a word of the input anywhere in the clause names it.
