@@ -243,11 +243,12 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   EXPECT_EQ(keys, (std::vector<std::string>{"another_thing", "arrival_subjects", "contrasting_words", "context",
                                             "implied", "kind_tags", "quantities_of_no_capability", "refine",
                                             "role_default_tags", "sign", "unsupported"}));
-  for (const char* words : {"marks", "parts"}) {
+  for (const char* words : {"marks", "parts", "road_users_as_a_whole"}) {
     EXPECT_FALSE(member_text_list(*terms.find("another_thing"), words).empty()) << words;
   }
+  EXPECT_EQ(terms.find("another_thing")->find("road_user_kinds")->size(), 6u);
   EXPECT_EQ(terms_texts("arrival_subjects").size(), 48u);
-  EXPECT_EQ(terms_list("contrasting_words").size(), 3u);
+  EXPECT_EQ(terms_list("contrasting_words").size(), 8u);
   EXPECT_EQ(terms_list("quantities_of_no_capability").size(), 1u);
   EXPECT_EQ(terms_list("context").size(), 469u);
   EXPECT_EQ(terms_list("implied").size(), 25u);

@@ -788,5 +788,154 @@ TEST(AnswerAgainstWords, EachValueIsNamedByTheWordsNearestItInItsOwnPhrase) {
   for (const AskedBack& c : held) expect_asked_back(c);
 }
 
+// A value whose own words give it another role, place, party, part or state
+// than the input asked holds the answer back, naming those words: a verb of
+// another rate before it ("can brake at"), a length measured from or past a
+// place the input does not measure from, the other side of a road, another
+// stop, a kind of road user the words that ask do not count, an emergency
+// rate beside a comfortable one, a condition the present sets aside, a
+// value of each of several parts of the whole asked, and the speed of a road
+// user said to go at another speed than the driver asked about.
+TEST(AnswerAgainstWords, AValueOfAnotherRolePlacePartyOrStateIsAskedBack) {
+  const AskedBack cases[] = {
+      {"the truck can brake at 5 m/s2; it merges from 50 to 90 km/h. length of the acceleration lane?", "a",
+       "\"5 m/s2\"", "brake"},
+      {"skid marks stop 20 m beyond the crosswalk; f = 0.6, level. speed of the car?", "d", "\"20 m\"",
+       "beyond the crosswalk"},
+      {"a fence 7 m back from the edge of the shoulder, inside lane centreline radius 300 m. sight distance available?",
+       "M", "\"7 m\"", "from the edge"},
+      {"radius to the outer edge of the pavement is 380 m, SSD 150 m. clearance needed from the inside lane?", "R",
+       "\"380 m\"", "outer"},
+      {"dwell at the depot is 5 min; minimum headway at the station Corvale? 70 km/h approach, accel 1.1, braking 1.2 "
+       "m/s2, 120 m trains",
+       "t_d", "\"5 min\"", "at the depot"},
+      {"vf 100 km/h, kj 150 veh/km, downstream density 90 veh/km; the opposite direction carries 25 veh/km. shockwave "
+       "speed on our side?",
+       "k1", "\"25 veh/km\"", "opposite"},
+      {"buses: 30 an hour on this street. probability of exactly 3 cars in 60 s?", "q", "\"30 1/hour\"", "buses"},
+      {"approach 50 km/h, PRT 1.5 s; drivers can stop at 8 m/s2 in an emergency, but the comfortable rate is asked. "
+       "amber time?",
+       "a", "\"8 m/s2\"", "emergency"},
+      {"bus, track 2.0 m; its CG is 1.2 m high when empty, but it's full of passengers now. rollover speed on a 120 m "
+       "radius?",
+       "h", "\"1.2 m\"", "now"},
+      {"1500 kg, wheelbase 2.7 m, lf 1.2 m; front tyres 45 kN/rad each, rear tyres 50 kN/rad each. understeer "
+       "gradient?",
+       "C_f", "\"45 kN/rad\"", "each"},
+      {"I braked at 7 m/s2 behind a bus doing 60 km/h, and I was going much faster than it. braking distance?", "v",
+       "\"60 km/h\"", "behind a bus"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
+  const char* const answered[] = {
+      "the car can accelerate at 2 m/s2; merging from 40 to 100 km/h, how long must the accel lane be?",
+      "the car can brake at 6 m/s2 from 100 km/h. braking distance?",
+      "How long should the amber light be on a 50 km/h street if drivers react in one second and are comfortable "
+      "braking at 3 m/s\u00B2?",
+      "skid marks 18 m long, f = 0.7, level road. initial speed?",
+      "Passing a truck that runs at 80 km/h: the passing car starts at the same speed, accelerates at 1.5 m/s^2 and "
+      "must gain 40 m on it. How far does the passing car travel?",
+      "buses arrive at 12 an hour. probability of exactly 2 buses in 10 min?",
+      "Metro trains 140 m long run at a line speed of 80 km/h, accelerate at 1.0 m/s^2 and brake at 1.2 m/s^2. The "
+      "dwell time at the busiest station is 30 s. Determine the minimum headway at that station.",
+      "Traffic runs at roughly 360 veh an hour. What's the chance that at least 3 vehicles arrive in a 20-second "
+      "interval?",
+      "clothoid: radius 400 m, spiral length Ls 90 m, s = 60 m from TS. offset y from the tangent there?",
+  };
+  for (const char* question : answered) expect_solved(question);
+}
+
+// A supposed value replaces the stated value of its own place: the message
+// names the speed of the road the supposition upgrades, wherever it stands
+// in the list.
+TEST(AnswerAgainstWords, ASupposedValueNamesTheStatedValueOfItsOwnPlace) {
+  struct Replaced {
+    const char* supposed;  // the road upgraded
+    const char* stated;    // its speed as the message names it
+  };
+  const Replaced cases[] = {{"P\u2013Q", "stated 50 km/h"}, {"Q\u2013R", "stated 40 km/h"}, {"P\u2013R", "stated 70 km/h"}};
+  for (const Replaced& c : cases) {
+    const std::string question = std::string("Road network today: P\u2013Q 6 km at 50 km/h, Q\u2013R 4 km at 40 km/h, "
+                                             "P\u2013R 11 km at 70 km/h (two-way). If ") +
+                                 c.supposed + " were upgraded to 90 km/h, what would the travel time matrix be?";
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question;
+    EXPECT_NE(member(answer, "message").find(c.stated), std::string::npos) << question << "\n" << member(answer, "message");
+  }
+}
+
+// A terse question that asks in no other way than by its words ("avg wait",
+// "y offset at end") is not answered with the capability's first result
+// where a word names another result alone and none names the first; where
+// the first is named too ("natural frequency and damping ratio"), or by its
+// symbol, it is answered.
+TEST(AnswerAgainstWords, ATerseQuestionNamingAnotherResultIsNotAnsweredWithTheFirst) {
+  struct NamedResult {
+    const char* question;
+    const char* first;  // the capability's first result, never the answer
+    const char* word;   // quoted where it is asked back
+  };
+  const NamedResult cases[] = {
+      {"mm1 lam 400 veh/h mu 500 veh/h avg wait", "rho", "'wait'"},
+      {"m/m/1 arrivals 400 veh/h service 500 veh/h mean wait", "rho", "'wait'"},
+      {"buffer index times 30 34 31 40 36 min, free 25 min", "mean", "'buffer'"},
+      {"clothoid R 250 m, Ls 70 m - y offset at s = 50 m", "x", "'y'"},
+      {"clothoid R 250 Ls 70 y offset at end", "x", "'y'"},
+  };
+  for (const NamedResult& c : cases) {
+    const JsonValue answer = ask(c.question);
+    if (member(answer, "outcome") == "SOLVED") {
+      EXPECT_NE(member(answer, "target"), c.first) << c.question << "\n" << qv::json_write(answer);
+    } else {
+      EXPECT_NE(member(answer, "message").find(c.word), std::string::npos) << c.question << "\n" << member(answer, "message");
+    }
+  }
+  const char* const answered[] = {
+      "m/m/1 arrivals 400 veh/h service 500 veh/h utilisation",
+      "yaw natural frequency and damping ratio: m=1500 kg, Iz=2500 kg m\u00B2, L=2.7 m, lf=1.2 m, Cf=80 kN/rad, "
+      "Cr=90 kN/rad, u=25 m/s",
+      "D/D/1 signal red 30 s green 30 s arrivals 500 vph sat flow 1600 vph, max queue and time to clear",
+      "fit greenshields: speeds 82 68 51 37 20 km/h, densities 15 32 55 75 98 veh/km",
+  };
+  for (const char* question : answered) expect_solved(question);
+}
+
+// The name of a value is read past the words that say who had it ("the
+// density we observed was") and when ("peak-hour", one word joined to a
+// unit): a density so named is no jam density; a jam density so named is.
+TEST(AnswerAgainstWords, TheNameOfAValueIsReadPastWhoHadItAndWhen) {
+  const AskedBack cases[] = {
+      {"free flow 100 km/h, and the density they measured was 40 veh/km. greenshields capacity?", "kj",
+       "\"40 veh/km\"", "density"},
+      {"free flow 100 km/h, the rush-hour density 45 veh/km. greenshields capacity?", "kj", "\"45 veh/km\"",
+       "rush-hour density"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
+  expect_solved("free flow 100 km/h, and the jam density they measured was 140 veh/km. greenshields capacity?");
+}
+
+// "How long does the queue get" asks how far the queue reaches, never how
+// long it lasts; "how long does it last" and "how long does it take to get
+// there" ask a time.
+TEST(AnswerAgainstWords, HowLongAThingGetsIsNoTimeItLasts) {
+  const char* const extents[] = {
+      "How long will the queue grow if 3000 veh/h arrive at a section with a capacity of 3600 veh/h where a "
+      "breakdown cuts capacity to 1500 veh/h for 20 minutes?",
+      "How long does the queue get if 3200 veh/h arrive at a freeway section with a capacity of 4000 veh/h where "
+      "an incident cuts capacity to 1800 veh/h for 30 minutes?",
+  };
+  for (const char* question : extents) {
+    const JsonValue answer = ask(question);
+    if (member(answer, "outcome") == "SOLVED") {
+      EXPECT_NE(member(answer, "target"), "T") << question << "\n" << qv::json_write(answer);
+    } else {
+      EXPECT_NE(member(answer, "message").find("How long"), std::string::npos) << question << "\n" << member(answer, "message");
+    }
+  }
+  expect_solved(
+      "How long does the queue last if 3200 veh/h arrive at a freeway section with a capacity of 4000 veh/h where "
+      "an incident cuts capacity to 1800 veh/h for 30 minutes?");
+  expect_solved("How long does a car take to get from 40 to 100 km/h accelerating at 2 m/s2?");
+}
+
 }  // namespace
 }  // namespace transport

@@ -753,7 +753,13 @@ std::vector<std::string> naming_words_before(const TokenList& tokens, const std:
     // "a curve whose sight distance ...": a relative word opens the name after it.
     if (is_stop_word(word) || opens_next_thought(word)) break;
     if (is_result_qualifier(word) && !qualifiers) continue;
-    for (const std::string& piece : hyphen_pieces(word)) words.push_back(normalize_word(piece));
+    const std::vector<std::string> pieces = hyphen_pieces(word);
+    // "peak-hour", "rush-hour": a word joined to a unit says when, as one word, not what.
+    if (pieces.size() > 1 && unit_word_dimension(pieces.back())) {
+      words.push_back(word);
+    } else {
+      for (const std::string& piece : pieces) words.push_back(normalize_word(piece));
+    }
     ++taken;
     if (first != nullptr) *first = k;
   }
@@ -1441,8 +1447,13 @@ std::vector<std::string> subject_of_link(const TokenList& tokens, const std::vec
                                          bool qualifiers) {
   static const StringSet kDeterminers{"a", "an", "the", "our", "my", "their", "its", "this", "that", "your", "his", "her"};
   static const StringSet kReflexive{"itself", "themselves", "alone"};  // "the braking itself"
+  static const StringSet kPersons{"we", "i", "they", "you"};  // "the density we observed was"
   std::size_t k = past_time_words(tokens, link);
   while (k > 0 && tokens[k - 1].kind == TokenKind::Word && kReflexive.count(tokens[k - 1].lower) != 0) --k;
+  if (k > 1 && tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].lower.ends_with("ed") &&
+      kPersons.count(tokens[k - 2].lower) != 0) {
+    k -= 2;
+  }
   std::vector<std::string> words = naming_words_before(tokens, in_unit, k, &k, qualifiers);
   if (k > 0 && kDeterminers.count(tokens[k - 1].lower) != 0) --k;
   const bool object = k > 0 && tokens[k - 1].kind == TokenKind::Word && is_phrase_opener(tokens[k - 1].lower) &&
@@ -1455,9 +1466,16 @@ bool ends_clause_here(const Token& token) {
   return token.kind == TokenKind::Symbol && token.text.size() == 1 && std::string_view(",;.?!").find(token.text) != std::string_view::npos;
 }
 
+// A word that sets what follows against what was said before it.
+bool is_contrast_word(const Token& token) {
+  static const StringSet kContrast{"but", "however", "yet", "though", "although", "whereas", "instead"};
+  return token.kind == TokenKind::Word && kContrast.count(token.lower) != 0;
+}
+
 // The words of the value's clause that are not units: from the clause's
-// start to its end, past other values ("upstream flow 1200 veh/h and density
-// 25 veh/km").
+// start to its end or to a word that sets what follows against it ("... at
+// 7 m/s2 in an emergency but we need the comfortable rate"), past other
+// values ("upstream flow 1200 veh/h and density 25 veh/km").
 std::vector<std::string> clause_words_of_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
   std::vector<std::string> words;
   auto add = [&](std::size_t k) {
@@ -1468,7 +1486,11 @@ std::vector<std::string> clause_words_of_value(const TokenList& tokens, const st
     }
   };
   for (std::size_t k = p; k > 0 && !ends_clause_here(tokens[k - 1]) && !tokens[k].line_before; --k) add(k - 1);
-  for (std::size_t k = p + 1; k < tokens.size() && !ends_clause_here(tokens[k]) && !tokens[k].line_before; ++k) add(k);
+  for (std::size_t k = p + 1; k < tokens.size() && !ends_clause_here(tokens[k]) && !tokens[k].line_before &&
+                          !is_contrast_word(tokens[k]);
+       ++k) {
+    add(k);
+  }
   return words;
 }
 
@@ -1818,6 +1840,104 @@ std::optional<std::pair<std::string, std::string>> measure_not_of_input(const pa
   std::size_t k = p + 1;
   while (k < tokens.size() && in_unit[k]) ++k;
   return std::make_pair(tokens[k].text, *noun);
+}
+
+// "the car can brake at 6 m/s2" on an acceleration: the verb right before
+// "at" and the value says what the value is the rate or the pace of. Where
+// its family is no word of the input nor of its capability, and is a word of
+// another quantity of the value's measure ("braking rate"), that quantity
+// is named; none otherwise ("accelerates at 2 m/s2", "brakes at 6 m/s2" on
+// a braking distance).
+const Quantity* named_by_verb_before_at(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                        const Quantity& own, const WordFamily& capability,
+                                        const std::vector<Quantity>& model) {
+  if (p < 2 || tokens[p - 1].lower != "at" || tokens[p - 2].kind != TokenKind::Word || in_unit[p - 2]) return nullptr;
+  const std::string verb = normalize_word(tokens[p - 2].lower);
+  if (is_stop_word(verb) || names_word(own.words, verb) || names_word(capability, verb)) return nullptr;
+  const std::string stem = family_stem(verb);
+  if (utf8_char_count(stem) < kShortestNamingWord) return nullptr;
+  // A quantity the verb names that shares a word of a name with the input
+  // ("braking rate (decel)" and a deceleration; "approach speed" and a design
+  // speed) is said by the verb as well as the input is: none then.
+  auto shares_a_name_word = [&](const Quantity& other) {
+    return std::any_of(other.names.begin(), other.names.end(), [&](const QuantityName& name) {
+      return std::any_of(own.names.begin(), own.names.end(), [&](const QuantityName& its) {
+        return std::any_of(name.words.words.begin(), name.words.words.end(),
+                           [&](const std::string& word) { return its.words.words.count(word) != 0; });
+      });
+    });
+  };
+  const Quantity* named = nullptr;
+  for (const Quantity& other : model) {
+    if (other.meaning == own.meaning || !same_measure(other, own)) continue;
+    const bool of_family = std::any_of(other.names.begin(), other.names.end(), [&](const QuantityName& name) {
+      return std::any_of(name.before_head.begin(), name.before_head.end(),
+                         [&](const std::string& word) { return family_stem(word) == stem; });
+    });
+    if (!of_family) continue;
+    if (shares_a_name_word(other)) return nullptr;
+    if (named == nullptr) named = &other;
+  }
+  return named;
+}
+
+bool word_in(const TokenList& tokens, std::size_t k, const StringSet& words);
+bool ends_stated_clause(const Token& token);
+
+// "skid marks end 14 m past the stop line", "a hedge 9 m back from the edge
+// of the pavement": a length said right after its unit to be from, past or
+// beyond a place locates something from that place. Where no word of the
+// place is a word of the input, the input measures from elsewhere or is no
+// distance from a place at all. The words of the place as written, or none.
+std::optional<std::string> place_measured_from(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                               const Quantity& own) {
+  static const StringSet kFrom{"from", "past", "beyond"};
+  static const StringSet kLeads{"back", "away", "short", "off", "clear"};
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  if (k == p + 1) return std::nullopt;
+  while (word_in(tokens, k, kLeads)) ++k;
+  if (!word_in(tokens, k, kFrom)) return std::nullopt;
+  const std::size_t opens = k++;
+  std::vector<std::string> place;
+  constexpr std::size_t kMostPlaceWords = 4;
+  for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && !tokens[k].line_before && place.size() < kMostPlaceWords;
+       ++k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    if (is_question_word(word) || word == "and" || word == "but") break;
+    if (!is_stop_word(word)) place.push_back(word);
+  }
+  if (place.empty() || std::any_of(place.begin(), place.end(), [&](const std::string& w) { return names_word(own.words, w); })) {
+    return std::nullopt;
+  }
+  return written_tokens(tokens, opens, k);
+}
+
+// "front tyres 52 kN/rad each" on the front axle's stiffness: a value said
+// "each" of things the input's meaning does not name, where the meaning
+// names what it is "of" ("of the front axle"), is one part's and not the
+// whole's. The part's word as written, or none.
+std::optional<std::string> part_of_whole(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                         const pack::InputSpec& input, const Quantity& own) {
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  if (k == p + 1 || !word_in(tokens, k, StringSet{"each", "apiece"})) return std::nullopt;
+  const std::vector<std::string> meaning = content_words(short_meaning(input.meaning));
+  if (std::find(meaning.begin(), meaning.end(), "of") == meaning.end() && short_meaning(input.meaning).find(" of ") == std::string::npos) {
+    return std::nullopt;
+  }
+  // The things the value is said of: the last word of its clause before it, a
+  // plural noun no name of the input holds ("tyres"; not "cars travel at").
+  for (std::size_t j = p; j > 0 && !ends_stated_clause(tokens[j - 1]) && tokens[j - 1].kind == TokenKind::Word; --j) {
+    const std::string& written = tokens[j - 1].lower;
+    if (is_stop_word(normalize_word(written)) || in_unit[j - 1]) continue;
+    const bool plural_noun = written.ends_with("s") && !written.ends_with("ss") && !is_clause_word(written);
+    if (!plural_noun || names_word(own.words, normalize_word(written)) || utf8_char_count(written) < kShortestNamingWord) {
+      return std::nullopt;
+    }
+    return tokens[j - 1].text;
+  }
+  return std::nullopt;
 }
 
 // A word that says which of its head's kind a value is and that no name of
@@ -2329,6 +2449,17 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       } else if (const auto measured = measure_not_of_input(pack, *input, own, tokens, in_unit, p)) {
         reason = "the word '" + measured->first + "' after " + tokens[p].text + " says it is a " + measured->second +
                  ", not the " + own.meaning + " it would fill";
+      } else if (const Quantity* rate = named_by_verb_before_at(tokens, in_unit, p, own,
+                                                                  capability_quantities(pack, procedure).words, model)) {
+        reason = "the word '" + tokens[p - 2].text + "' before " + tokens[p].text + " says it is the " + rate->meaning +
+                 ", not the " + own.meaning + " it would fill";
+      } else if (const auto place = own_symbol ? std::nullopt : place_measured_from(tokens, in_unit, p, own);
+                 place && dimension_of(pack, "length") && own.dim && units::dimension_eq(*own.dim, *dimension_of(pack, "length"))) {
+        reason = "the words '" + *place + "' after " + tokens[p].text + " say where it is measured from, which the " +
+                 own.meaning + " it would fill is not";
+      } else if (const auto part = part_of_whole(tokens, in_unit, p, *input, own)) {
+        reason = "the word 'each' after " + tokens[p].text + " says it is of each of the " + *part + ", and the " +
+                 own.meaning + " it would fill is of them together";
       }
     }
     // Words the model's labels give the input's own role name it, whatever other quantity they name too.
@@ -2393,12 +2524,6 @@ std::optional<std::pair<std::string, std::string>> asked_verb_names_input(const 
 bool opens_condition(const Token& token) {
   static const StringSet kConditions{"if", "when", "given", "assuming", "with", "for", "where", "whose", "which"};
   return token.kind == TokenKind::Word && kConditions.count(token.lower) != 0;
-}
-
-// A word that sets what follows against what was said before it.
-bool is_contrast_word(const Token& token) {
-  static const StringSet kContrast{"but", "however", "yet", "though", "although", "whereas", "instead"};
-  return token.kind == TokenKind::Word && kContrast.count(token.lower) != 0;
 }
 
 // The words that ask, in order, as names are matched: from the asked
@@ -3337,10 +3462,21 @@ bool opens_sentence_of_change(const TokenList& tokens, std::size_t k) {
 std::optional<std::size_t> change_said_in(const TokenList& tokens, std::size_t k) {
   const std::size_t last = span_around(tokens, k, false).second;
   if (asks_in(tokens, k + 1, last)) return std::nullopt;
+  // "the CG is 1.1 m up when empty, but it's fully loaded now": the present
+  // set against a value said of a condition says the condition is gone.
+  static const StringSet kPresent{"now", "today", "currently", "nowadays"};
+  const bool said_when = k > 0 && [&] {
+    const auto [first, end] = span_around(tokens, k - 1, false);
+    for (std::size_t j = first; j < end; ++j) {
+      if (word_in(tokens, j, StringSet{"when"})) return true;
+    }
+    return false;
+  }();
   std::optional<std::size_t> change;
   for (std::size_t j = k + 1; j < last; ++j) {
     if (number_at(tokens, j)) return std::nullopt;
-    if (!change && (is_comparison_at(tokens, j) || (tokens[j].kind == TokenKind::Word && is_change_verb(tokens[j].lower)))) {
+    if (!change && (is_comparison_at(tokens, j) || (tokens[j].kind == TokenKind::Word && is_change_verb(tokens[j].lower)) ||
+                    (said_when && word_in(tokens, j, kPresent)))) {
       change = j;
     }
   }
@@ -3410,6 +3546,15 @@ bool input_of_other_user(const pack::InputSpec& input) {
   return false;
 }
 
+// "faster than it", "much slower": the question says two speeds differ.
+bool speeds_compared(const TokenList& tokens) {
+  static const StringSet kOfSpeed{"faster", "slower", "quicker"};
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (word_in(tokens, k, kOfSpeed) && is_comparison_at(tokens, k)) return true;
+  }
+  return false;
+}
+
 // "the car in front slammed on its brakes at 7 m/s2", "behind a car that
 // can brake at 8 m/s2": a value said after words of another road user in
 // their clause, before "and", "but" or the asker's own words, is that
@@ -3421,8 +3566,10 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
   // A capability with inputs of the other user reads whose each value is.
   if (std::any_of(procedure.inputs.begin(), procedure.inputs.end(), input_of_other_user)) return doubts;
   // A distance there is the one between the two; a speed the one both keep while one follows the other.
+  // Unless the question says the two go at other speeds ("I was going faster than it").
   std::vector<units::Dimension> shared;
   for (const char* kind : {"length", "speed"}) {
+    if (std::string_view(kind) == "speed" && speeds_compared(tokens)) continue;
     if (const std::optional<units::Dimension> dim = dimension_of(pack, kind)) shared.push_back(*dim);
   }
   for (std::size_t k = 0; k < tokens.size(); ++k) {
@@ -3463,6 +3610,8 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
 struct AnotherThingWords {
   std::vector<std::vector<std::string>> marks;
   std::vector<std::vector<std::string>> parts;
+  std::vector<StringSet> kinds;  // of road users, each with its other words ("truck", "lorry")
+  StringSet whole;               // the traffic as a whole ("vehicle", "car")
 };
 
 const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
@@ -3482,6 +3631,18 @@ const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
   if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
     phrases(*group, "marks", words.marks);
     phrases(*group, "parts", words.parts);
+    if (const JsonValue* kinds = group->find("road_user_kinds"); kinds != nullptr && kinds->as_array() != nullptr) {
+      for (const JsonValue& kind : *kinds->as_array()) {
+        StringSet names;
+        if (const JsonArray* items = kind.as_array()) {
+          for (const JsonValue& item : *items) {
+            if (const std::string* name = item.as_string()) names.insert(normalize_word(*name));
+          }
+        }
+        if (!names.empty()) words.kinds.push_back(std::move(names));
+      }
+    }
+    for (const std::string& name : pack::member_text_list(*group, "road_users_as_a_whole")) words.whole.insert(normalize_word(name));
   }
   read = &pack;
   return words;
@@ -3519,6 +3680,14 @@ std::vector<std::size_t> tie_positions(const TokenList& tokens, const std::vecto
          tokens[first - 1].kind != TokenKind::Number) {
     --first;
   }
+  // "trucks: 60 an hour": the label before a colon the value opens the clause after.
+  if (first == p && first > 0 && tokens[first - 1].text == ":") {
+    --first;
+    while (first > 0 && !ends_stated_clause(tokens[first - 1]) && !tokens[first].line_before &&
+           tokens[first - 1].kind != TokenKind::Number) {
+      --first;
+    }
+  }
   std::vector<std::size_t> of_value_before;
   if (first > 0 && tokens[first - 1].kind == TokenKind::Number) of_value_before = noun_after_value(tokens, in_unit, first - 1);
   for (std::size_t k = first; k < p; ++k) {
@@ -3527,6 +3696,21 @@ std::vector<std::size_t> tie_positions(const TokenList& tokens, const std::vecto
   }
   std::sort(tie.begin(), tie.end());
   return tie;
+}
+
+// The words of the clauses that ask, as things are named by them.
+StringSet asked_thing_words(const TokenList& tokens) {
+  StringSet words;
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [first, last] = span_around(tokens, k, false);
+    if (asks_in(tokens, first, last)) {
+      for (std::size_t j = first; j < last; ++j) {
+        if (tokens[j].kind == TokenKind::Word) words.insert(thing_word(tokens[j]));
+      }
+    }
+    k = last + 1;
+  }
+  return words;
 }
 
 // The words of the case the capability computes: its name, the meaning of
@@ -3542,15 +3726,8 @@ StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& in
       if (said[k].lower == "between" && said[k + 1].kind == TokenKind::Word) words.insert("between " + thing_word(said[k + 1]));
     }
   }
-  for (std::size_t k = 0; k < tokens.size();) {
-    const auto [first, last] = span_around(tokens, k, false);
-    if (asks_in(tokens, first, last)) {
-      for (std::size_t j = first; j < last; ++j) {
-        if (tokens[j].kind == TokenKind::Word) words.insert(thing_word(tokens[j]));
-      }
-    }
-    k = last + 1;
-  }
+  const StringSet asked = asked_thing_words(tokens);
+  words.insert(asked.begin(), asked.end());
   return words;
 }
 
@@ -3610,6 +3787,82 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
   return std::nullopt;
 }
 
+// The words of the place "at" names at `k` after an article or a pointing
+// word ("at the terminus", "at that station"), up to a word of no place;
+// none where no article follows ("at roughly 360", "at what speed").
+std::vector<std::size_t> place_after_at(const TokenList& tokens, std::size_t k) {
+  static const StringSet kPointing{"the", "a", "an", "that", "this"};
+  constexpr std::size_t kMostPlaceWords = 3;
+  std::vector<std::size_t> place;
+  if (!word_in(tokens, k, StringSet{"at"}) || !word_in(tokens, k + 1, kPointing)) return place;
+  for (std::size_t j = k + 2; j < tokens.size() && tokens[j].kind == TokenKind::Word && place.size() < kMostPlaceWords; ++j) {
+    if (!is_stop_word(normalize_word(tokens[j].lower))) {
+      place.push_back(j);
+    } else if (!place.empty()) {
+      break;  // a stop word before the place is how it is placed ("the through station")
+    }
+  }
+  return place;
+}
+
+bool any_word_in(const TokenList& tokens, const std::vector<std::size_t>& at, const StringSet& words) {
+  return std::any_of(at.begin(), at.end(), [&](std::size_t k) { return words.count(thing_word(tokens[k])) != 0; });
+}
+
+// "dwell at the terminus is 4 min; ... headway at the through station?": the
+// words that ask place what they ask at a place of the capability's case
+// ("station"), and the tie places the value at one that shares no word with
+// it nor with the case: the value is of another place. Where "at" and the
+// place stand, or none.
+std::optional<std::pair<std::size_t, std::size_t>> place_other_than_asked(const TokenList& tokens,
+                                                                          const std::vector<std::size_t>& tie,
+                                                                          const StringSet& capability) {
+  StringSet asked_places;
+  bool asks_at_the_case = false;
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [first, last] = span_around(tokens, k, false);
+    if (asks_in(tokens, first, last)) {
+      for (std::size_t j = first; j < last; ++j) {
+        const std::vector<std::size_t> place = place_after_at(tokens, j);
+        for (const std::size_t w : place) asked_places.insert(thing_word(tokens[w]));
+        asks_at_the_case = asks_at_the_case || any_word_in(tokens, place, capability);
+      }
+    }
+    k = last + 1;
+  }
+  if (!asks_at_the_case) return std::nullopt;
+  for (const std::size_t k : tie) {
+    const std::vector<std::size_t> place = place_after_at(tokens, k);
+    if (place.empty() || std::find(tie.begin(), tie.end(), place.front()) == tie.end()) continue;
+    if (!any_word_in(tokens, place, capability) && !any_word_in(tokens, place, asked_places)) {
+      return std::make_pair(k, place.back() + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// "trucks: 60 an hour ... probability of 2 cars": the tie names one kind of
+// road user and the words that ask name the traffic as a whole or another
+// kind, never that one: the value is of a part of the traffic asked about.
+// The word of the kind's position, or none.
+std::optional<std::size_t> kind_other_than_asked(const pack::Pack& pack, const TokenList& tokens,
+                                                 const std::vector<std::size_t>& tie, const StringSet& asked) {
+  const AnotherThingWords& words = another_thing_words(pack);
+  auto asks_of = [&](const StringSet& names) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& w) { return asked.count(w) != 0; });
+  };
+  for (const std::size_t k : tie) {
+    const std::string word = thing_word(tokens[k]);
+    const auto kind = std::find_if(words.kinds.begin(), words.kinds.end(), [&](const StringSet& names) { return names.count(word) != 0; });
+    if (kind == words.kinds.end() || asks_of(*kind)) continue;
+    const bool asks_other = asks_of(words.whole) || std::any_of(words.kinds.begin(), words.kinds.end(), [&](const StringSet& names) {
+                              return &names != &*kind && asks_of(names);
+                            });
+    if (asks_other) return k;
+  }
+  return std::nullopt;
+}
+
 // "the cross street gets 35 s of green", "an oncoming car at 80 km/h",
 // "towing a 750 kg trailer", "the sag curve after it is 200 m long": a value
 // whose own words tie it to another party, place or thing than the case the
@@ -3617,6 +3870,7 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
 // itself of another party ("speed of the opposing vehicle") reads such values.
 std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pack::Procedure& procedure,
                                                 const Reading& reading, const TokenList& tokens) {
+  static const char* const kTrafficKinds[] = {"vehicle_flow", "vehicle_density"};
   std::vector<ValueDoubt> doubts;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   const AnotherThingWords& words = another_thing_words(pack);
@@ -3631,9 +3885,23 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
     });
     if (of_another || input_of_other_user(*input)) continue;
     const StringSet own = case_words(procedure, *input, tokens);
+    const StringSet asked = asked_thing_words(tokens);
+    // Only a count of traffic is of a kind of road user ("trucks: 60 an hour"); a speed or a time is the user's own.
+    const std::optional<units::Dimension> dim = dimension_of(pack, input->kind);
+    const bool of_traffic = dim && std::any_of(std::begin(kTrafficKinds), std::end(kTrafficKinds), [&](const char* kind) {
+      const std::optional<units::Dimension> traffic = dimension_of(pack, kind);
+      return traffic && units::dimension_eq(*dim, *traffic);
+    });
     for (std::size_t p = 0; p < tokens.size(); ++p) {
       if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
-      const auto other = another_thing_in(pack, tokens, tie_positions(tokens, in_unit, p), own);
+      const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
+      std::optional<std::pair<std::size_t, std::size_t>> other = another_thing_in(pack, tokens, tied, own);
+      if (!other) {
+        other = place_other_than_asked(tokens, tied, case_words(procedure, *input, TokenList{}));
+      }
+      if (!other && of_traffic) {
+        if (const std::optional<std::size_t> kind = kind_other_than_asked(pack, tokens, tied, asked)) other = std::make_pair(*kind, *kind + 1);
+      }
       if (!other) continue;
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
@@ -3650,30 +3918,64 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
 
 }  // namespace
 
+namespace {
+
+// The words of the clause around `k` that may name a place or a thing ("P",
+// "R" of "P–R 11 km"), not its units, numbers or stop words.
+StringSet place_words_around(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t k) {
+  StringSet words;
+  const auto [first, last] = span_around(tokens, k, false);
+  for (std::size_t j = first; j < last; ++j) {
+    if (tokens[j].kind == TokenKind::Word && !in_unit[j] && !is_stop_word(tokens[j].lower)) words.insert(tokens[j].lower);
+  }
+  return words;
+}
+
+std::size_t shared_count(const StringSet& a, const StringSet& b) {
+  return static_cast<std::size_t>(std::count_if(a.begin(), a.end(), [&](const std::string& w) { return b.count(w) != 0; }));
+}
+
+}  // namespace
+
 std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, const TokenList& tokens) {
   std::vector<ValueDoubt> doubts = values_of_supposed_case(reading, tokens);
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
   const std::vector<std::pair<std::size_t, units::Dimension>> supposed = supposed_values(tokens);
   for (const auto& [at, dim] : supposed) {
     const std::vector<const std::string*> holding_supposed = inputs_holding_number(reading, tokens[at]);
     const std::string written = tokens[at].text + " " + read_unit_after(tokens.data(), tokens.size(), at)->text;
-    // The stated values of the supposed value's dimension, and the inputs that hold them.
+    const StringSet supposed_places = place_words_around(tokens, in_unit, at);
+    // Each input's replaced value: the stated one of the supposed value's
+    // dimension whose clause shares most words with the supposition's
+    // ("P–R ... 70 km/h" where "P–R" is upgraded), the first of equals.
+    std::vector<ValueDoubt> found;
+    std::vector<std::size_t> shared_of_found;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
       const bool other_supposed = std::any_of(supposed.begin(), supposed.end(), [&](const auto& s) { return s.first == k; });
       if (tokens[k].kind != TokenKind::Number || tokens[k].unreadable || other_supposed) continue;
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
       if (!unit || !units::dimension_eq(unit->unit.dim, dim)) continue;
+      const std::size_t shared = shared_count(place_words_around(tokens, in_unit, k), supposed_places);
       for (const std::string* symbol : inputs_holding_number(reading, tokens[k])) {
         const bool holds_supposed = std::any_of(holding_supposed.begin(), holding_supposed.end(),
                                                 [&](const std::string* s) { return *s == *symbol; });
         const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == *symbol; });
         if (holds_supposed || said || is_doubted(reading, *symbol)) continue;
-        doubts.push_back(ValueDoubt{*symbol,
-                                    "the question supposes " + written + " in place of the stated " + tokens[k].text +
-                                        " " + unit->text + ": write the values of the case asked",
-                                    tokens[k].text + " " + unit->text + " is of the case the question replaces with " +
-                                        written});
+        ValueDoubt doubt{*symbol,
+                         "the question supposes " + written + " in place of the stated " + tokens[k].text + " " +
+                             unit->text + ": write the values of the case asked",
+                         tokens[k].text + " " + unit->text + " is of the case the question replaces with " + written};
+        const auto known = std::find_if(found.begin(), found.end(), [&](const ValueDoubt& d) { return d.symbol == *symbol; });
+        if (known == found.end()) {
+          found.push_back(std::move(doubt));
+          shared_of_found.push_back(shared);
+        } else if (const auto i = static_cast<std::size_t>(known - found.begin()); shared > shared_of_found[i]) {
+          *known = std::move(doubt);
+          shared_of_found[i] = shared;
+        }
       }
     }
+    for (ValueDoubt& doubt : found) doubts.push_back(std::move(doubt));
   }
   return doubts;
 }
@@ -3721,6 +4023,90 @@ std::optional<std::string> one_pair_of_a_matrix(const pack::Procedure& procedure
   return std::nullopt;
 }
 
+namespace {
+
+// "How long does the queue get", "how long will the jam grow": "how long"
+// with a verb of extent after its subject asks how far a thing reaches, a
+// length or a count, not how long it lasts; a doubt where the result
+// answered is a time, or none ("how long does it take to get there").
+std::optional<std::string> how_long_asks_an_extent(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                   const Reading& reading, const TokenList& tokens) {
+  static const StringSet kExtent{"get", "gets", "grow", "grows", "become", "becomes", "stretch", "stretches", "reach",
+                                 "reaches", "extend", "extends", "build", "builds"};
+  static const StringSet kLasting{"take", "takes", "last", "lasts", "to", "for", "until", "before", "after"};
+  constexpr std::size_t kMostSubjectWords = 5;
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  const std::optional<units::Dimension> time = dimension_of(pack, "time");
+  if (chosen == nullptr || !time) return std::nullopt;
+  const std::optional<units::Dimension> dim = dimension_of(pack, chosen->kind);
+  if (!dim || !units::dimension_eq(*dim, *time)) return std::nullopt;
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].lower != "how" || tokens[k + 1].lower != "long") continue;
+    for (std::size_t j = k + 2; j < tokens.size() && j <= k + 1 + kMostSubjectWords && tokens[j].kind == TokenKind::Word; ++j) {
+      if (kLasting.count(tokens[j].lower) != 0) break;
+      if (kExtent.count(tokens[j].lower) != 0) {
+        return "the words '" + written_tokens(tokens, k, j + 1) + "' ask how far something reaches, and " +
+               chosen->symbol + " (" + short_meaning(chosen->meaning) + ") is a time: say which result is meant";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// "mm1 lam 300 veh/h mu 360 veh/h avg wait", "y offset at end": where the
+// first result is answered, which is also the one answered for want of an
+// asked one, a word of the question, none of the inputs', that names one
+// other result alone ("wait": the mean waiting time), while no such word
+// names the first, asks for that other one: a doubt naming the word, or none.
+std::optional<std::string> unasked_first_result_against_words(const pack::Procedure& procedure, const Reading& reading,
+                                                              const TokenList& tokens) {
+  if (procedure.outputs.size() < 2) return std::nullopt;
+  const pack::OutputSpec& first = procedure.outputs.front();
+  if (reading.target && *reading.target != first.symbol) return std::nullopt;
+  // Only a question that asks in no other way: no "?", no question word.
+  const bool asks_otherwise = std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
+    return token.text == "?" || (token.kind == TokenKind::Word && is_question_word(token.lower));
+  });
+  if (asks_otherwise) return std::nullopt;
+  // The words of the inputs, and of the capability's name before the results
+  // it lists in brackets, which say which capability; they name another
+  // result only where they do not name the first too.
+  StringSet of_inputs;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    for (const std::string& word : words_of_input(input)) of_inputs.insert(word);
+  }
+  StringSet of_name;
+  add_content_words(of_name, procedure.name.substr(0, procedure.name.find('(')));
+  const StringSet first_words = output_words(first);
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  std::optional<std::pair<std::size_t, const pack::OutputSpec*>> other;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || in_unit[k]) continue;
+    const std::string word = normalize_word(tokens[k].lower);
+    if (tokens[k].text == first.symbol) return std::nullopt;
+    if (is_stop_word(word) || is_result_qualifier(word) || of_inputs.count(word) != 0) continue;
+    if (first_words.count(word) != 0) return std::nullopt;
+    if (of_name.count(word) != 0) continue;
+    // A short word names a result only as its symbol ("y").
+    constexpr std::size_t kShortestWord = 3;
+    const bool symbol = std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                                    [&](const pack::OutputSpec& output) { return joined_symbol(output.symbol) == word; });
+    if (utf8_char_count(word) < kShortestWord && !symbol) continue;
+    std::vector<const pack::OutputSpec*> naming;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (output_words(output).count(word) != 0) naming.push_back(&output);
+    }
+    if (std::find(naming.begin(), naming.end(), &first) != naming.end()) return std::nullopt;
+    if (naming.size() == 1 && !other) other = std::make_pair(k, naming.front());
+  }
+  if (!other) return std::nullopt;
+  return "the word '" + tokens[other->first].text + "' names " + other->second->symbol + " (" +
+         short_meaning(other->second->meaning) + "), and the answer would be " + first.symbol + " (" +
+         short_meaning(first.meaning) + "): say which result is meant";
+}
+
+}  // namespace
+
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
                              const TokenList& tokens) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
@@ -3767,6 +4153,12 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     reading.doubts.push_back(std::move(*doubt));
   }
   if (std::optional<std::string> doubt = asked_word_contrasts_result(pack, *procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = unasked_first_result_against_words(*procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = how_long_asks_an_extent(pack, *procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }

@@ -129,7 +129,8 @@ std::optional<std::string> one_pair_of_a_matrix(const pack::Procedure& procedure
 // "If P-R were upgraded to 90 km/h": the inputs that hold a stated value of
 // the dimension of a value the question supposes in place of one ("70 km/h"
 // stated before), and not the supposed one, are of the case the question
-// replaced, not of the one asked; a doubt for each. So are the inputs that
+// replaced, not of the one asked; a doubt for each, naming the stated value
+// whose clause shares most words with the supposition ("P-R ... 70 km/h"). So are the inputs that
 // hold a value said only of a case the question supposes and does not ask
 // ("the friction would have been 0.7 if the surface had been dry").
 std::vector<ValueDoubt> values_replaced_by_supposition(const Reading& reading, const TokenList& tokens);
@@ -157,9 +158,12 @@ std::optional<std::string> asked_word_contrasts_result(const pack::Pack& pack, c
 // "density 40 veh/km" as the jam density), hold the other word of a pair of
 // names ("rear" for the distance to the front axle), or say a time as the
 // moment of something else ("3 s after stopping"), or whose measure word
-// says another measure ("a cut slope 6 m high" as an offset). A complete reading whose
-// asked words name no result of it is asked back. It only holds back, never
-// chooses.
+// says another measure ("a cut slope 6 m high" as an offset), or whose words
+// tie it to another party, place, kind of road user, part or state than the
+// case asked ("at the terminus", "trucks: 60 an hour", "52 kN/rad each", "when
+// empty, but ... loaded now"). A complete reading whose asked words name no
+// result of it, or another than the first it answers, is asked back. It only
+// holds back, never chooses.
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
                              const TokenList& tokens);
 
