@@ -152,7 +152,9 @@ std::vector<const std::string*> words_abbreviated(const StringSet& set, std::str
   std::vector<const std::string*> found;
   if (utf8_char_count(word) < kShortestAbbreviation) return found;
   for (const std::string& candidate : set) {
-    if (candidate.size() >= word.size() + kShortestCut && candidate.starts_with(word)) found.push_back(&candidate);
+    // "brk", "pctl": a short form without vowels keeps the letters of its word in order.
+    const bool cut = candidate.size() >= word.size() + kShortestCut && candidate.starts_with(word);
+    if (cut || (!candidate.starts_with(word) && !words_shortened(word, {candidate}).empty())) found.push_back(&candidate);
   }
   return found;
 }
