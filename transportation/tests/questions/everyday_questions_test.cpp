@@ -143,6 +143,54 @@ TEST(EverydayQuestions, CapabilitiesInEverydayWordsAreFound) {
   for (const Everyday& c : cases) expect_everyday(c);
 }
 
+// Short forms without vowels ("brk", "pctl"), a keyword of several words said
+// whole ("logarithmic speed-density model"), and a result or an input named in
+// the model's everyday words ("radar readings", "the slowest 15 percent",
+// "which way is quickest") reach the capability they describe.
+TEST(EverydayQuestions, ShortFormsKeywordsAndPlainResultWordsReachTheirCapability) {
+  const Everyday cases[] = {
+      {"brk dist 110 km/h, decel 3.4 m/s2", "transport_braking_distance", "d", {{"v", 110 / 3.6}, {"a", 3.4}}},
+      {"85th pctl spd: 52 61 47 58 66 55 49 63 70 57", "transport_spot_speed_percentiles", "p85", {}, "speeds",
+       "[52,61,47,58,66,55,49,63,70,57]"},
+      {"radar readings 41, 39, 48, 52, 45, 44, 50, 37 km/h. which speed are only the slowest 15 percent under?",
+       "transport_spot_speed_percentiles", "p15", {}, "speeds", "[41,39,48,52,45,44,50,37]"},
+      {"logarithmic speed-density model, speed at capacity forty km/h, jam density one hundred and eighty veh/km. "
+       "capacity?",
+       "transport_greenberg_capacity", "q_max", {{"v0", 40 / 3.6}, {"kj", 0.18}}},
+  };
+  for (const Everyday& c : cases) expect_everyday(c);
+  const JsonValue route = ask("which way is quickest from Home to Work? Home-Mall is 5 km at 50 km/h, Mall-Work 7 km "
+                              "at 60, Home-Ring 9 km at 90 and Ring-Work 6 km at 70");
+  EXPECT_EQ(member(route, "outcome"), "SOLVED") << qv::json_write(route);
+  EXPECT_EQ(member(route, "capability"), "transport_fastest_route") << qv::json_write(route);
+  EXPECT_EQ(member(route, "target"), "route") << qv::json_write(route);
+}
+
+// What the words leave open is asked back, never guessed: a later question's
+// result where the first question names another ("quickest way ...? ...
+// travel time?"), and "how long" of a wait, which is no "longest" cut short.
+TEST(EverydayQuestions, WhatTheWordsLeaveOpenIsAskedBack) {
+  const struct {
+    const char* question;
+    const char* said;  // in the message
+  } cases[] = {
+      {"quickest way for my lorries from Depot to Port? roads Depot-North 12km @60kph, Depot-Ring 5km @50, "
+       "Ring-North 9km @100, North-Port 7km @70, Ring-Port 15km @90. travel time?",
+       "ask one at a time"},
+      {"fastest route from Depot to Port? roads Depot-North 12km @60kph, Depot-Ring 5km @50, Ring-North 9km @100, "
+       "North-Port 7km @70, Ring-Port 15km @90. travel time?",
+       "ask one at a time"},
+      {"one drive-through window, cars show up at 0, 30, 45, 50 and 120 seconds and every order takes 60 seconds. "
+       "how long does each car wait before being served?",
+       "waits"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find(c.said), std::string::npos) << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
 // Of the capabilities the words fit, the one whose inputs take every value
 // given, by the names written with them, is the answer; where two take them
 // all, the question is asked back.

@@ -945,15 +945,31 @@ std::optional<std::string> superlative_base(const StringSet& output_words, const
 
 // A misspelt or abbreviated asked word ("distnace", "freq") read as the word
 // of an output it is one edit from or cut from.
-std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked) {
+// "longest" of "long": the word's superlative, not the word cut short.
+bool is_superlative_of(const std::string& superlative, const std::string& word) {
+  return superlative == word + "est" || superlative == word + "st";
+}
+
+// "how small can the radius be": what can be asks for an extreme, so a base
+// word asks its superlative; "how long do they wait" asks no longest wait.
+bool asks_what_can_be(const TokenList& tokens) {
+  return std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
+    return token.lower == "can" || token.lower == "could" || token.lower == "may" || token.lower == "might";
+  });
+}
+
+std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked,
+                                            bool extreme_asked = true) {
   StringSet output_words;
   for (const pack::OutputSpec& output : procedure.outputs) {
     for (const std::string& word : head_branch_words(output)) output_words.insert(word);
   }
   for (std::string& word : asked) {
     if (output_words.count(word) != 0) continue;
+    const std::string* near = near_or_abbreviated_word(output_words, word);
+    if (near != nullptr && !extreme_asked && is_superlative_of(*near, word)) near = nullptr;
     if (std::optional<std::string> symbol = qualified_output_symbol(procedure, word)) word = *symbol;
-    else if (const std::string* near = near_or_abbreviated_word(output_words, word)) word = *near;
+    else if (near != nullptr) word = *near;
     else if (std::optional<std::string> base = superlative_base(output_words, word)) word = *base;
   }
   // "How many cars", "in metres": what the result is counted on or measured
@@ -1631,7 +1647,7 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
   if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;
-  const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
+  const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens), asks_what_can_be(tokens));
   if (!asked.empty()) {
     if (const std::optional<std::string> head = head_before_kind_word(procedure, asked)) {
       // A filler that is a word of some output's meaning tells outputs of one head noun apart ("total resistance").
