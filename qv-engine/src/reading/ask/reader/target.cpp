@@ -950,12 +950,16 @@ bool is_superlative_of(const std::string& superlative, const std::string& word) 
   return superlative == word + "est" || superlative == word + "st";
 }
 
-// "how small can the radius be": what can be asks for an extreme, so a base
-// word asks its superlative; "how long do they wait" asks no longest wait.
-bool asks_what_can_be(const TokenList& tokens) {
-  return std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
-    return token.lower == "can" || token.lower == "could" || token.lower == "may" || token.lower == "might";
-  });
+// "how long do they wait": a "how" label before "do" asks how long a thing is
+// done, not its extreme; "how small can the radius be" and "how long is the
+// queue" ask the smallest radius and the longest queue.
+bool asks_how_it_is_done(const TokenList& tokens) {
+  for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+    if (tokens[k].lower != "how" || tokens[k + 1].kind != TokenKind::Word) continue;
+    const std::string& verb = tokens[k + 2].lower;
+    if (verb == "do" || verb == "does" || verb == "did") return true;
+  }
+  return false;
 }
 
 std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked,
@@ -1647,7 +1651,7 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
   if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;
-  const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens), asks_what_can_be(tokens));
+  const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens), !asks_how_it_is_done(tokens));
   if (!asked.empty()) {
     if (const std::optional<std::string> head = head_before_kind_word(procedure, asked)) {
       // A filler that is a word of some output's meaning tells outputs of one head noun apart ("total resistance").
