@@ -146,9 +146,14 @@ TEST(EverydayQuestions, CapabilitiesInEverydayWordsAreFound) {
 // Short forms without vowels ("brk", "pctl"), a keyword of several words said
 // whole ("logarithmic speed-density model"), and a result or an input named in
 // the model's everyday words ("radar readings", "the slowest 15 percent",
-// "which way is quickest") reach the capability they describe.
+// "which way is quickest") reach the capability they describe. The symbol of
+// an input written before its value ("q = 900 veh/h", "q 900vph") is given,
+// not asked, though the question asks nothing before it.
 TEST(EverydayQuestions, ShortFormsKeywordsAndPlainResultWordsReachTheirCapability) {
   const Everyday cases[] = {
+      {"q 900vph P(h>=4s)", "transport_headway_probability", "P_ge", {{"q", 0.25}, {"h", 4.0}}},
+      {"q = 900 veh/h, τ = 1 s, P(h < 3 s) = ?", "transport_headway_probability", "P_lt",
+       {{"q", 0.25}, {"h", 3.0}, {"tau", 1.0}}},
       {"brk dist 110 km/h, decel 3.4 m/s2", "transport_braking_distance", "d", {{"v", 110 / 3.6}, {"a", 3.4}}},
       {"85th pctl spd: 52 61 47 58 66 55 49 63 70 57", "transport_spot_speed_percentiles", "p85", {}, "speeds",
        "[52,61,47,58,66,55,49,63,70,57]"},
