@@ -155,6 +155,9 @@ TEST(EverydayQuestions, ShortFormsKeywordsAndPlainResultWordsReachTheirCapabilit
       {"q = 900 veh/h, τ = 1 s, P(h < 3 s) = ?", "transport_headway_probability", "P_lt",
        {{"q", 0.25}, {"h", 3.0}, {"tau", 1.0}}},
       {"brk dist 110 km/h, decel 3.4 m/s2", "transport_braking_distance", "d", {{"v", 110 / 3.6}, {"a", 3.4}}},
+      // An initialism written in lower case is its symbol.
+      {"ssf track 1.55 m cg 0.62 m R 80 m", "transport_rollover_threshold", "SSF",
+       {{"t_w", 1.55}, {"h", 0.62}, {"R", 80.0}}},
       {"85th pctl spd: 52 61 47 58 66 55 49 63 70 57", "transport_spot_speed_percentiles", "p85", {}, "speeds",
        "[52,61,47,58,66,55,49,63,70,57]"},
       {"radar readings 41, 39, 48, 52, 45, 44, 50, 37 km/h. which speed are only the slowest 15 percent under?",

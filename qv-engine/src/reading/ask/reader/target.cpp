@@ -1056,6 +1056,11 @@ bool writes_symbol(std::string_view text, std::string_view symbol) {
     return utf8_lower(plain) == utf8_lower(symbol_without_marks(symbol));
   }
   if (text.size() != symbol.size()) return false;
+  // "ssf", "pti": an initialism of three capitals or more, written in lower case.
+  constexpr std::size_t kShortestInitialism = 3;
+  const bool initialism = symbol.size() >= kShortestInitialism &&
+                          std::all_of(symbol.begin(), symbol.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (initialism && utf8_lower(text) == utf8_lower(symbol)) return true;
   for (std::size_t k = 0; k < text.size(); ++k) {
     if (text[k] != symbol[k] && !(symbol[k] == '0' && (text[k] == 'o' || text[k] == 'O'))) return false;
   }
