@@ -73,10 +73,12 @@ TEST(EverydayQuestions, NumberWordsBeforeAUnitOrANounAreTheirNumbers) {
   for (const Everyday& c : cases) expect_everyday(c);
 }
 
-// Where a capability counts arrivals, "no car", "not a single car" and "none"
-// count zero of them.
+// Where a capability counts arrivals, "no car", "not a single car", "none"
+// and "nobody" who arrives ("turns up") count zero of them.
 TEST(EverydayQuestions, NoCarIsACountOfZeroArrivals) {
   const Everyday cases[] = {
+      {"what are the odds nobody turns up in the next 30 s? traffic 240 veh/h", "transport_poisson_arrivals", "P_n",
+       {{"q", 240.0 / 3600}, {"t", 30.0}, {"n", 0.0}}},
       {"At 150 cars an hour, how likely is a quiet 20 s with no car at all?", "transport_poisson_arrivals", "P_n",
        {{"q", 150.0 / 3600}, {"t", 20.0}, {"n", 0.0}}},
       {"Chance of not a single car in a 15 s window if 300 veh/h pass at random?", "transport_poisson_arrivals",
