@@ -73,10 +73,12 @@ TEST(EverydayQuestions, NumberWordsBeforeAUnitOrANounAreTheirNumbers) {
   for (const Everyday& c : cases) expect_everyday(c);
 }
 
-// Where a capability counts arrivals, "no car", "not a single car" and "none"
-// count zero of them.
+// Where a capability counts arrivals, "no car", "not a single car", "none"
+// and "nobody" who arrives ("turns up") count zero of them.
 TEST(EverydayQuestions, NoCarIsACountOfZeroArrivals) {
   const Everyday cases[] = {
+      {"what are the odds nobody turns up in the next 30 s? traffic 240 veh/h", "transport_poisson_arrivals", "P_n",
+       {{"q", 240.0 / 3600}, {"t", 30.0}, {"n", 0.0}}},
       {"At 150 cars an hour, how likely is a quiet 20 s with no car at all?", "transport_poisson_arrivals", "P_n",
        {{"q", 150.0 / 3600}, {"t", 20.0}, {"n", 0.0}}},
       {"Chance of not a single car in a 15 s window if 300 veh/h pass at random?", "transport_poisson_arrivals",
@@ -141,6 +143,62 @@ TEST(EverydayQuestions, CapabilitiesInEverydayWordsAreFound) {
        "transport_acceleration_distance", "t", {{"v1", 0.0}, {"v2", 100 / 3.6}, {"a", 2.5}}},
   };
   for (const Everyday& c : cases) expect_everyday(c);
+}
+
+// Short forms without vowels ("brk", "pctl"), a keyword of several words said
+// whole ("logarithmic speed-density model"), and a result or an input named in
+// the model's everyday words ("radar readings", "the slowest 15 percent",
+// "which way is quickest") reach the capability they describe. The symbol of
+// an input written before its value ("q = 900 veh/h", "q 900vph") is given,
+// not asked, though the question asks nothing before it.
+TEST(EverydayQuestions, ShortFormsKeywordsAndPlainResultWordsReachTheirCapability) {
+  const Everyday cases[] = {
+      {"q 900vph P(h>=4s)", "transport_headway_probability", "P_ge", {{"q", 0.25}, {"h", 4.0}}},
+      {"q = 900 veh/h, τ = 1 s, P(h < 3 s) = ?", "transport_headway_probability", "P_lt",
+       {{"q", 0.25}, {"h", 3.0}, {"tau", 1.0}}},
+      {"brk dist 110 km/h, decel 3.4 m/s2", "transport_braking_distance", "d", {{"v", 110 / 3.6}, {"a", 3.4}}},
+      // An initialism written in lower case is its symbol.
+      {"ssf track 1.55 m cg 0.62 m R 80 m", "transport_rollover_threshold", "SSF",
+       {{"t_w", 1.55}, {"h", 0.62}, {"R", 80.0}}},
+      {"85th pctl spd: 52 61 47 58 66 55 49 63 70 57", "transport_spot_speed_percentiles", "p85", {}, "speeds",
+       "[52,61,47,58,66,55,49,63,70,57]"},
+      {"radar readings 41, 39, 48, 52, 45, 44, 50, 37 km/h. which speed are only the slowest 15 percent under?",
+       "transport_spot_speed_percentiles", "p15", {}, "speeds", "[41,39,48,52,45,44,50,37]"},
+      {"logarithmic speed-density model, speed at capacity forty km/h, jam density one hundred and eighty veh/km. "
+       "capacity?",
+       "transport_greenberg_capacity", "q_max", {{"v0", 40 / 3.6}, {"kj", 0.18}}},
+  };
+  for (const Everyday& c : cases) expect_everyday(c);
+  const JsonValue route = ask("which way is quickest from Home to Work? Home-Mall is 5 km at 50 km/h, Mall-Work 7 km "
+                              "at 60, Home-Ring 9 km at 90 and Ring-Work 6 km at 70");
+  EXPECT_EQ(member(route, "outcome"), "SOLVED") << qv::json_write(route);
+  EXPECT_EQ(member(route, "capability"), "transport_fastest_route") << qv::json_write(route);
+  EXPECT_EQ(member(route, "target"), "route") << qv::json_write(route);
+}
+
+// What the words leave open is asked back, never guessed: a later question's
+// result where the first question names another ("quickest way ...? ...
+// travel time?"), and "how long" of a wait, which is no "longest" cut short.
+TEST(EverydayQuestions, WhatTheWordsLeaveOpenIsAskedBack) {
+  const struct {
+    const char* question;
+    const char* said;  // in the message
+  } cases[] = {
+      {"quickest way for my lorries from Depot to Port? roads Depot-North 12km @60kph, Depot-Ring 5km @50, "
+       "Ring-North 9km @100, North-Port 7km @70, Ring-Port 15km @90. travel time?",
+       "ask one at a time"},
+      {"fastest route from Depot to Port? roads Depot-North 12km @60kph, Depot-Ring 5km @50, Ring-North 9km @100, "
+       "North-Port 7km @70, Ring-Port 15km @90. travel time?",
+       "ask one at a time"},
+      {"one drive-through window, cars show up at 0, 30, 45, 50 and 120 seconds and every order takes 60 seconds. "
+       "how long does each car wait before being served?",
+       "waits"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find(c.said), std::string::npos) << c.question << "\n" << qv::json_write(answer);
+  }
 }
 
 // Of the capabilities the words fit, the one whose inputs take every value

@@ -383,8 +383,9 @@ bool arriving_vehicle(std::string_view lower) {
 }
 
 // "no car", "no vehicles at all", "not a single car", "not one truck", "none
-// arrive": a count of zero of what arrives, as "0 cars" is. The words before
-// the noun (or the verb) that say it; 0 elsewhere ("no waiting").
+// arrive", "nobody turns up": a count of zero of what arrives, as "0 cars" is.
+// The words before the noun (or the verb) that say it; 0 elsewhere ("no
+// waiting", "nobody waits").
 std::size_t zero_count_at(const TokenList& tokens, std::size_t i) {
   auto is_counted = [&](std::size_t k) { return k < tokens.size() && arriving_vehicle(tokens[k].lower); };
   const std::string& w = tokens[i].lower;
@@ -393,9 +394,14 @@ std::size_t zero_count_at(const TokenList& tokens, std::size_t i) {
   if (w == "not" && words_at(tokens, i + 1, {"one"}) && is_counted(i + 2)) return 2;
   static constexpr std::array<std::string_view, 8> kArriving{"arrive", "arrives", "come",   "comes",
                                                              "pass",   "passes",  "appear", "appears"};
+  // "turns up", "shows up": arriving in two words.
+  static constexpr std::array<std::string_view, 4> kArrivingBeforeUp{"turn", "turns", "show", "shows"};
   const bool arrive_after =
-      i + 1 < tokens.size() && std::find(kArriving.begin(), kArriving.end(), tokens[i + 1].lower) != kArriving.end();
-  if (w == "none" && arrive_after) return 1;
+      i + 1 < tokens.size() &&
+      (std::find(kArriving.begin(), kArriving.end(), tokens[i + 1].lower) != kArriving.end() ||
+       (std::find(kArrivingBeforeUp.begin(), kArrivingBeforeUp.end(), tokens[i + 1].lower) != kArrivingBeforeUp.end() &&
+        words_at(tokens, i + 2, {"up"})));
+  if ((w == "none" || w == "nobody") && arrive_after) return 1;
   return 0;
 }
 
@@ -498,7 +504,7 @@ TokenList with_number_words_read(TokenList tokens) {
       // whatever kind it names ("no car") or as arrivals ("none arrive"), and
       // written as typed; "at all" after it says the zero again and goes.
       const std::size_t noun = i + zero_words;
-      if (tokens[i].lower == "none") {
+      if (tokens[i].lower == "none" || tokens[i].lower == "nobody") {
         tokens[noun].lower = "arrivals";
       } else {
         if (at_all_after(tokens, noun + 1)) {

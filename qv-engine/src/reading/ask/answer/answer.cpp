@@ -383,7 +383,8 @@ std::vector<std::vector<std::string>> compound_words(const pack::Pack& pack, con
 // that no rival's name has ("simplified", "minimum"), or a sign between two
 // symbols of it ("e + f"): it tells that reading apart. A word a rival reads
 // as an input ("radius") tells only when it also names the asked result
-// ("reaction" of a reaction distance).
+// ("reaction" of a reaction distance). So does a keyword of several words
+// said whole that the rival's lack ("logarithmic speed-density model").
 bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                           const StringSet& question_words, const Reading& reading,
                           const std::vector<std::string>& rivals) {
@@ -394,6 +395,7 @@ bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const T
   const std::vector<std::vector<std::string>> own_compounds = compound_words(pack, reading.capability);
   const std::vector<std::string> question_runs = sign_runs(tokens);
   const std::vector<std::string> own_runs = sign_runs(tokenize_question(name));
+  const pack::Procedure* own_procedure = pack::find_procedure(pack.procedures, reading.capability);
   for (const std::string& rival : rivals) {
     if (rival == reading.capability) continue;
     const StringSet theirs = name_word_set(capability_title(pack, rival).name);
@@ -418,6 +420,10 @@ bool question_tells_apart(const pack::Pack& pack, const AskIndex& index, const T
     for (const std::string& word : asked) {
       told |= theirs.count(word) == 0 && their_results.count(word) == 0 && their_inputs.count(word) == 0 &&
               question_words.count(word) != 0 && !is_method_word(word) && is_telling_word(index, word);
+    }
+    const pack::Procedure* their_procedure = pack::find_procedure(pack.procedures, rival);
+    if (!told && own_procedure != nullptr && their_procedure != nullptr) {
+      told = writes_telling_keyword(*own_procedure, *their_procedure, QuestionWords{tokens, words});
     }
     if (!told) return false;
   }
@@ -1100,7 +1106,8 @@ void check_read_values(const pack::Pack& pack, const PreparedQuestion& prepared,
                                                      asked_words_name_another_quantity(pack, *procedure, reading, tokens),
                                                      ordinal_not_of_result(*procedure, reading, tokens),
                                                      choice_named_but_unread(*procedure, reading, tokens),
-                                                     one_pair_of_a_matrix(*procedure, reading, tokens)};
+                                                     one_pair_of_a_matrix(*procedure, reading, tokens),
+                                                     earlier_question_asks_another_result(*procedure, reading, tokens)};
   if (values.bound_not_of_result) doubt_value(reading, *values.bound_not_of_result);
   if (values.bound_on_list_entry) doubt_value(reading, *values.bound_on_list_entry);
   for (const std::optional<std::string>& doubt : asked_doubts) {

@@ -4107,6 +4107,26 @@ std::optional<std::string> unasked_first_result_against_words(const pack::Proced
 
 }  // namespace
 
+std::optional<std::string> earlier_question_asks_another_result(const pack::Procedure& procedure, const Reading& reading,
+                                                                const TokenList& tokens) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const auto first_mark = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.text == "?"; });
+  if (first_mark == tokens.end()) return std::nullopt;
+  const bool asked_again = std::any_of(first_mark + 1, tokens.end(), [](const Token& t) { return t.text == "?"; });
+  if (!asked_again) return std::nullopt;
+  auto start = first_mark;
+  while (start != tokens.begin() && !is_sentence_end(*(start - 1))) --start;
+  const TokenList first(start, first_mark + 1);
+  if (question_names_output(first, *chosen)) return std::nullopt;
+  const pack::OutputSpec* named = output_named(procedure, choose_target(procedure, first));
+  if (named == nullptr || named == chosen || !question_names_output(first, *named)) return std::nullopt;
+  return "the first question ('" + written_tokens(tokens, static_cast<std::size_t>(start - tokens.begin()),
+                                                  static_cast<std::size_t>(first_mark - tokens.begin())) +
+         "') asks for " + named->symbol + " (" + short_meaning(named->meaning) + "), a later one for " + chosen->symbol +
+         ": ask one at a time";
+}
+
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
                              const TokenList& tokens) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);

@@ -126,6 +126,12 @@ std::optional<std::string> asked_words_name_no_result(const pack::Pack& pack, co
 std::optional<std::string> one_pair_of_a_matrix(const pack::Procedure& procedure, const Reading& reading,
                                                 const TokenList& tokens);
 
+// "fastest route from Depot to Port? roads ... . travel time?": the first of
+// several questions names another result than the one read; the first asked
+// leads, so the reading of a later one is held back.
+std::optional<std::string> earlier_question_asks_another_result(const pack::Procedure& procedure, const Reading& reading,
+                                                                const TokenList& tokens);
+
 // "If P-R were upgraded to 90 km/h": the inputs that hold a stated value of
 // the dimension of a value the question supposes in place of one ("70 km/h"
 // stated before), and not the supposed one, are of the case the question

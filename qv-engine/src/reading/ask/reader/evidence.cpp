@@ -12,6 +12,7 @@
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "units/units.h"
 
 namespace qv::ask {
 
@@ -118,14 +119,36 @@ struct EvidenceContext {
   const std::vector<TermField>& fields() const { return index.capabilities[position].fields; }
 };
 
-// A long word the model does not know, one edit from a word of the
-// capability ("stoping"), is that word misspelled; a short one has real
-// neighbours ("steel" is no "steer").
-void correct_misspellings(const AskIndex& index, std::size_t position, std::vector<std::string>& words) {
+// A word the capability's texts hold that `word`, unknown to the model,
+// stands for: one edit off where the word is long ("stoping"; a short one has
+// real neighbours, "steel" is no "steer"), or its letters without vowels
+// ("pctl", "brk"), unless it is a unit ("GWh" is no "growth").
+const std::string* word_meant(const TermField& field, const std::string& word, const StringSet& units) {
+  if (utf8_char_count(word) >= kLeastMisspeltLetters) {
+    if (const std::string* near = near_word(field.terms, word)) return near;
+  }
+  if (units.count(word) != 0) return nullptr;
+  const auto form = std::find_if(field.terms.begin(), field.terms.end(),
+                                 [&](const std::string& term) { return is_consonant_form_of(word, term); });
+  return form == field.terms.end() ? nullptr : &*form;
+}
+
+// The words the question writes as units ("GWh", "vph"), lower case.
+StringSet unit_words(const TokenList& tokens) {
+  StringSet units;
+  for (const Token& token : tokens) {
+    if (token.kind == TokenKind::Word && units::parse_unit(token.text).ok()) units.insert(token.lower);
+  }
+  return units;
+}
+
+void correct_misspellings(const AskIndex& index, std::size_t position, const TokenList& tokens,
+                          std::vector<std::string>& words) {
+  const StringSet units = unit_words(tokens);
   for (std::string& word : words) {
-    if (utf8_char_count(word) < kLeastMisspeltLetters || index.term_weights.count(word) != 0) continue;
+    if (index.term_weights.count(word) != 0) continue;
     for (const TermField& field : index.capabilities[position].fields) {
-      if (const std::string* meant = near_word(field.terms, word)) {
+      if (const std::string* meant = word_meant(field, word, units)) {
         word = *meant;
         break;
       }
@@ -136,7 +159,7 @@ void correct_misspellings(const AskIndex& index, std::size_t position, std::vect
 EvidenceContext evidence_context(const AskIndex& index, const pack::Procedure& procedure, std::size_t position,
                                  const TokenList& tokens) {
   std::vector<std::string> sequence = question_words(tokens);
-  correct_misspellings(index, position, sequence);
+  correct_misspellings(index, position, tokens, sequence);
   StringSet question(sequence.begin(), sequence.end());
   const float n = static_cast<float>(index.capabilities.size());
   return EvidenceContext{index, procedure, position, std::move(sequence), std::move(question),
@@ -435,7 +458,7 @@ bool is_about_another_field(const pack::Pack& pack, const AskIndex& index, const
       if (utf8_char_count(word) >= 3 && !is_result_qualifier(word)) words.push_back(std::move(word));
     }
   }
-  correct_misspellings(index, *position, words);
+  correct_misspellings(index, *position, tokens, words);
   const auto own = std::count_if(words.begin(), words.end(),
                                  [&](const std::string& word) { return is_capability_term(index, *position, word); });
   return !words.empty() && static_cast<float>(own) < kLeastOwnWordShare * static_cast<float>(words.size());

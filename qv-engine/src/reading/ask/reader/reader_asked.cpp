@@ -723,6 +723,18 @@ bool values_tell_it_from(const pack::Procedure& own, const Reading& reading, con
   return own_only && !other_only;
 }
 
+// "q = 900 veh/h, ...", "q 900vph": the symbol of an input written before its
+// value names what is given, not what is asked.
+bool names_a_given_input(const pack::Procedure& procedure, const TokenList& tokens, const std::string& word) {
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || normalize_word(tokens[k].lower) != word) continue;
+    if (input_of_symbol(procedure, tokens[k].text) == nullptr) continue;
+    const std::size_t value = tokens[k + 1].text == "=" || tokens[k + 1].text == ":" ? k + 2 : k + 1;
+    if (value < tokens.size() && tokens[value].kind == TokenKind::Number) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
@@ -871,6 +883,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
       std::string with_zero = word;  // "Co" written for C0
       std::replace(with_zero.begin(), with_zero.end(), 'o', '0');
       if (with_zero != word && vocabulary.count(with_zero) != 0) continue;
+      if (names_a_given_input(procedure, ctx.tokens, word)) continue;
       reading.doubts.push_back("the asked quantity is written as the symbol '" + typed_word(tokens, word) + "'");
       break;
     }

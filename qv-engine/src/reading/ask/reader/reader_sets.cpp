@@ -150,9 +150,10 @@ namespace {
 
 std::vector<const std::string*> words_abbreviated(const StringSet& set, std::string_view word) {
   std::vector<const std::string*> found;
-  if (utf8_char_count(word) < kShortestAbbreviation) return found;
+  const bool long_enough = utf8_char_count(word) >= kShortestAbbreviation;
   for (const std::string& candidate : set) {
-    if (candidate.size() >= word.size() + kShortestCut && candidate.starts_with(word)) found.push_back(&candidate);
+    const bool cut = long_enough && candidate.size() >= word.size() + kShortestCut && candidate.starts_with(word);
+    if (cut || is_consonant_form_of(word, candidate)) found.push_back(&candidate);
   }
   return found;
 }

@@ -201,8 +201,12 @@ Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, c
   // A keyword names what is assumed where nothing says otherwise ("service
   // rate" of the random-service queue): it tells nothing where the words of
   // the other are said too ("constant service rate").
-  told.said = told.said || (writes_own_keyword(own, other, question) && !own_words_said(other, own, question, nullptr).said);
+  told.said = told.said || writes_telling_keyword(own, other, question);
   return told;
+}
+
+bool writes_telling_keyword(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question) {
+  return writes_own_keyword(own, other, question) && !own_words_said(other, own, question, nullptr).said;
 }
 
 }  // namespace qv::ask

@@ -58,4 +58,10 @@ struct Telling {
 Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
                      const pack::OutputSpec* asked = nullptr);
 
+// A keyword of own's of several words written whole that the other's name
+// and keywords lack ("logarithmic speed-density model"), where no word of the
+// other's own is said: it names what is assumed where nothing says otherwise
+// ("service rate" of the random queue), so "constant service rate" tells nothing.
+bool writes_telling_keyword(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question);
+
 }  // namespace qv::ask

@@ -945,15 +945,35 @@ std::optional<std::string> superlative_base(const StringSet& output_words, const
 
 // A misspelt or abbreviated asked word ("distnace", "freq") read as the word
 // of an output it is one edit from or cut from.
-std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked) {
+// "longest" of "long": the word's superlative, not the word cut short.
+bool is_superlative_of(const std::string& superlative, const std::string& word) {
+  return superlative == word + "est" || superlative == word + "st";
+}
+
+// "how long do they wait": a "how" label before "do" asks how long a thing is
+// done, not its extreme; "how small can the radius be" and "how long is the
+// queue" ask the smallest radius and the longest queue.
+bool asks_how_it_is_done(const TokenList& tokens) {
+  for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+    if (tokens[k].lower != "how" || tokens[k + 1].kind != TokenKind::Word) continue;
+    const std::string& verb = tokens[k + 2].lower;
+    if (verb == "do" || verb == "does" || verb == "did") return true;
+  }
+  return false;
+}
+
+std::vector<std::string> spelled_as_outputs(const pack::Procedure& procedure, std::vector<std::string> asked,
+                                            bool extreme_asked = true) {
   StringSet output_words;
   for (const pack::OutputSpec& output : procedure.outputs) {
     for (const std::string& word : head_branch_words(output)) output_words.insert(word);
   }
   for (std::string& word : asked) {
     if (output_words.count(word) != 0) continue;
+    const std::string* near = near_or_abbreviated_word(output_words, word);
+    if (near != nullptr && !extreme_asked && is_superlative_of(*near, word)) near = nullptr;
     if (std::optional<std::string> symbol = qualified_output_symbol(procedure, word)) word = *symbol;
-    else if (const std::string* near = near_or_abbreviated_word(output_words, word)) word = *near;
+    else if (near != nullptr) word = *near;
     else if (std::optional<std::string> base = superlative_base(output_words, word)) word = *base;
   }
   // "How many cars", "in metres": what the result is counted on or measured
@@ -1036,6 +1056,11 @@ bool writes_symbol(std::string_view text, std::string_view symbol) {
     return utf8_lower(plain) == utf8_lower(symbol_without_marks(symbol));
   }
   if (text.size() != symbol.size()) return false;
+  // "ssf", "pti": an initialism of three capitals or more, written in lower case.
+  constexpr std::size_t kShortestInitialism = 3;
+  const bool initialism = symbol.size() >= kShortestInitialism &&
+                          std::all_of(symbol.begin(), symbol.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (initialism && utf8_lower(text) == utf8_lower(symbol)) return true;
   for (std::size_t k = 0; k < text.size(); ++k) {
     if (text[k] != symbol[k] && !(symbol[k] == '0' && (text[k] == 'o' || text[k] == 'O'))) return false;
   }
@@ -1690,7 +1715,7 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
   if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;
-  const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens));
+  const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens), !asks_how_it_is_done(tokens));
   if (!asked.empty()) {
     if (const std::optional<std::string> head = head_before_kind_word(procedure, asked)) {
       // A filler that is a word of some output's meaning tells outputs of one head noun apart ("total resistance").

@@ -216,4 +216,8 @@ std::vector<std::string> words_shortened(std::string_view cut, const std::vector
   return {};
 }
 
+bool is_consonant_form_of(std::string_view form, const std::string& word) {
+  return !word.starts_with(form) && !words_shortened(form, {word}).empty();
+}
+
 }  // namespace qv::ask

@@ -38,6 +38,10 @@ std::vector<std::string> content_words(std::string_view text);
 std::vector<std::string> words_shortened(std::string_view cut, const std::vector<std::string>& name,
                                          bool opening_only = false);
 
+// "brk" of "braking", "pctl" of "percentile": a short form without vowels
+// that keeps the word's letters in order from its first, not its opening.
+bool is_consonant_form_of(std::string_view form, const std::string& word);
+
 // The content words of the text go into the set.
 void add_content_words(StringSet& set, std::string_view text);
 
