@@ -1011,8 +1011,12 @@ PreparedQuestion prepare_question(const pack::Pack& pack, std::string_view quest
       without_part_marks(without_greeting(without_values_taken_back(
           without_temperatures_no_input_takes(pack, without_numbers_not_quantities(without_formulas_of_blanks(
               without_gravity_statements(
-                  with_number_words_read(tokenize_question(with_pasted_tables_read(
-                      pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts))),
+                  with_number_words_read(with_glued_names_parted(
+                      tokenize_question(with_pasted_tables_read(
+                          pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts)),
+                      [&index](std::string_view letters, const Token& word) {
+                        return glued_name_of_value(*index, letters, word);
+                      })),
                   question_doubts),
               set_aside), set_aside), set_aside),
           question_notes, question_doubts))),

@@ -219,6 +219,35 @@ bool reads_word(const AskIndex& index, const Token& word) {
   return true;
 }
 
+namespace {
+
+// "r", "l_s" and "ls": an input's symbol as written or without its "_".
+bool is_input_symbol(const AskIndex& index, const std::string& lower) {
+  if (index.input_symbols.count(lower) != 0) return true;
+  return std::any_of(index.input_symbols.begin(), index.input_symbols.end(),
+                     [&lower](const std::string& symbol) { return joined_symbol(symbol) == lower; });
+}
+
+// "prt", "spd", "decel": a short form of the model's names that is no word of its own.
+bool is_short_name(const AskIndex& index, const std::string& lower) {
+  const bool vowels = lower.find_first_of("aeiouy") != std::string::npos;
+  if (is_stop_word(lower) || (vowels && in_vocabulary(index, lower))) return false;
+  return is_cut_vocabulary_word(index, lower);
+}
+
+}  // namespace
+
+bool glued_name_of_value(const AskIndex& index, std::string_view letters, const Token& word) {
+  const std::string& whole = word.lower;
+  if (is_input_symbol(index, whole) || in_vocabulary(index, whole)) return false;
+  const std::string head = utf8_lower(letters);
+  // "k150": k1 and 50, or k and 150; "v100" is no v1 of "00", nor "f0.72" an f0 of ".72".
+  const std::size_t digit = head.size();
+  const bool after_digit = digit + 1 < whole.size() && whole[digit + 1] >= '1' && whole[digit + 1] <= '9';
+  if (after_digit && is_input_symbol(index, whole.substr(0, digit + 1))) return false;
+  return is_input_symbol(index, head) || is_short_name(index, head);
+}
+
 float term_weight(const AskIndex& index, const std::string& term) {
   auto found = index.term_weights.find(term);
   return found == index.term_weights.end() ? 0.0f : found->second;

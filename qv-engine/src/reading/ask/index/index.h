@@ -79,6 +79,13 @@ InputSignature input_kind_pairs(const std::vector<pack::InputSpec>& inputs, bool
 // model's vocabulary, a symbol ("A", "v2", "l_f") or a unit.
 bool reads_word(const AskIndex& index, const Token& word);
 
+// Whether `letters`, which open `word` before a number joined to them, name a
+// value: an input's symbol, with or without its "_" ("R" of "R250", "tr" of
+// "tr1.2"), or a short form of the model's names ("prt2.5s"); never where the
+// word whole is a symbol or word of the model ("k1", "v85") or where the
+// letters with the digit after them are a symbol ("k150": k1 or k).
+bool glued_name_of_value(const AskIndex& index, std::string_view letters, const Token& word);
+
 // The weight of a term; 0 for a word the index does not hold.
 float term_weight(const AskIndex& index, const std::string& term);
 

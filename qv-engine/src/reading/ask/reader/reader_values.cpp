@@ -1098,16 +1098,21 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     // The "h" of "60 km/h 2 s" ends a unit; it names no input.
     if (tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Number && !state.used_tokens[i + 1] &&
-        !unit_text[i]) {
+        (!unit_text[i] || tokens[i + 1].glued)) {
       const pack::InputSpec* input = input_symbol_before_value(ctx.procedure, tokens[i]);
       if (input == nullptr && !is_stop_word(tokens[i].lower)) input = input_aliased(ctx, tokens[i].lower);
       const bool bare = !read_stated_unit(tokens, i + 1);
       if (input == nullptr) input = input_short_named(ctx, tokens[i], bare);
       if (input == nullptr && bare) input = input_of_name_word(ctx, tokens[i]);
-      if (input == nullptr || state.read_inputs.count(input->symbol) != 0) continue;
-      if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state, reading)) {
+      std::optional<RawInput> value;
+      if (input != nullptr && state.read_inputs.count(input->symbol) == 0) value = symbol_value(ctx, i + 1, *input, state, reading);
+      if (value) {
         put_input(state.read_inputs, input->symbol, std::move(*value));
         state.used_tokens[i] = state.used_tokens[i + 1] = true;
+      } else if (tokens[i + 1].glued) {
+        // "R250" where R names no empty input here: stated, and placed nowhere.
+        state.used_tokens[i + 1] = true;
+        ++reading.unread;
       }
       continue;
     }
