@@ -1216,9 +1216,12 @@ bool reads_as_unit(const Token& word) {
 
 // The number and unit after the name's letters, read as the tokenizer reads
 // them written apart; none where anything else is joined there ("r2d2").
-std::optional<TokenList> glued_number_and_unit(std::string_view rest) {
+// A lone digit is an index ("y1", "t2", "Q5"), unless its unit or "%" is
+// joined to it ("e6%").
+std::optional<TokenList> glued_number_and_unit(std::string_view rest, bool percent_after) {
   TokenList tokens = tokenize_question(rest);
   if (tokens.empty() || tokens[0].kind != TokenKind::Number || tokens[0].unreadable) return std::nullopt;
+  if (tokens[0].text.size() == 1 && tokens.size() == 1 && !percent_after) return std::nullopt;
   if (tokens.size() > 1) {
     const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), 0);
     if (!unit || unit->used + 1 != tokens.size()) return std::nullopt;
@@ -1234,6 +1237,14 @@ bool opens_own_name(const TokenList& tokens, std::size_t k) {
   if (tokens[k].space_before || k == 0) return true;
   const Token& before = tokens[k - 1];
   return before.kind == TokenKind::Symbol && std::string_view("([{,;:=").find(before.text) != std::string_view::npos;
+}
+
+// Whether what is written right after the word leaves it a value of its own:
+// nothing joined, or a mark that ends an entry. "s2/m2" goes on as a unit,
+// and "Q12:" labels a part of an exam.
+bool ends_glued_value(const TokenList& tokens, std::size_t next) {
+  if (next >= tokens.size() || tokens[next].space_before) return true;
+  return std::string_view(",;)]}?!%").find(tokens[next].text) != std::string_view::npos && tokens[next].text.size() == 1;
 }
 
 // "tr1" and ".2" of "tr1.2": the tokenizer ends a word at its point, so a
@@ -1254,17 +1265,24 @@ TokenList with_glued_names_parted(const TokenList& tokens, const GluedNameTest& 
     const Token& token = tokens[k];
     const std::size_t letters = token.kind == TokenKind::Word ? leading_letters(token.text) : 0;
     std::optional<TokenList> rest;
-    std::string rest_text;
-    if (letters > 0 && opens_own_name(tokens, k) && !is_queue_notation(token) && !reads_as_unit(token) &&
-        names_value(std::string_view(token.text).substr(0, letters), token)) {
-      rest_text = glued_rest(tokens, k, letters);
-      rest = glued_number_and_unit(rest_text);
+    const std::string rest_text = letters > 0 ? glued_rest(tokens, k, letters) : std::string();
+    const std::size_t next = k + 1 + (rest_text.size() > token.text.size() - letters ? 1 : 0);
+    if (letters > 0 && opens_own_name(tokens, k) && ends_glued_value(tokens, next) && !is_queue_notation(token) &&
+        !reads_as_unit(token)) {
+      // "f0.7" is tested as written whole, not as the symbol "f0".
+      Token written = token;
+      written.text = token.text.substr(0, letters) + rest_text;
+      written.lower = utf8_lower(written.text);
+      const bool percent_after = next < tokens.size() && tokens[next].text == "%";
+      if (names_value(std::string_view(token.text).substr(0, letters), written)) {
+        rest = glued_number_and_unit(rest_text, percent_after);
+      }
     }
     if (!rest || parted.size() + rest->size() + 1 > kMaxTokens) {
       parted.push_back(token);
       continue;
     }
-    if (rest_text.size() > token.text.size() - letters) ++k;  // its decimal read with it
+    k = next - 1;  // its decimal read with it
     Token name = token;
     name.text = token.text.substr(0, letters);
     name.lower = utf8_lower(name.text);
