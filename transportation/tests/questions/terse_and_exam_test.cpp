@@ -147,8 +147,14 @@ TEST(TerseAndExam, AStopWordOpeningAnEntryBeforeItsValueIsASymbol) {
        R"({"v":"70 kmh","a":"1.5 m/s^2","s":"40 m"})", "t"},
       {"greenshields vf 90kmh kj 140vpk qmax", "transport_greenshields_capacity", R"({"vf":"90 kmh","kj":"140 vpk"})",
        "q_max"},
+      // A word without a vowel before its value names it; it asks nothing.
+      {"SSF trk 1.55 hcg 0.6 R 80", "transport_rollover_threshold", R"({"t_w":"1.55 m","h":"0.6 m","R":"80 m"})",
+       "SSF"},
   };
   expect_solved(cases);
+  // The stations the express skips leave its run between stops unstated.
+  expect_not_solved("stations every 1.2 km on this line, but the express skips some of them. running time from Korvel "
+                    "to the next express stop? vmax 90 km/h, a 0.9, b 1.0 m/s2");
 }
 
 TEST(TerseAndExam, ASymbolAfterTheLastValueAndBeforeTheQuestionMarkIsAsked) {

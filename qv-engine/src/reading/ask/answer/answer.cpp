@@ -52,7 +52,8 @@ const std::unordered_set<std::string_view> kNegationWords{
     "anticlockwise", "arent",   "cannot",    "cant",    "clockwise", "counterclockwise", "doesnt",
     "dont",          "except",  "excluding", "ignore",  "ignoring",  "instead",          "isnt",
     "neglect",       "neglecting", "neither", "never",  "no",        "nor",              "not",
-    "omit",          "omitting", "rather",   "shouldnt", "without",  "wont"};
+    "omit",          "omitting", "rather",   "shouldnt", "skip",     "skipped",          "skipping",
+    "skips",         "without",  "wont"};
 
 constexpr std::size_t kOwnNegationWords = 3;
 
