@@ -147,6 +147,9 @@ TEST(TerseAndExam, AStopWordOpeningAnEntryBeforeItsValueIsASymbol) {
        R"({"v":"70 kmh","a":"1.5 m/s^2","s":"40 m"})", "t"},
       {"greenshields vf 90kmh kj 140vpk qmax", "transport_greenshields_capacity", R"({"vf":"90 kmh","kj":"140 vpk"})",
        "q_max"},
+      // A symbol with a word of its input's name cut short after it.
+      {"harders cap: qmaj 600vph tc 6.2 tf 3.3", "transport_gap_acceptance_capacity",
+       R"({"q":"600 vph","t_c":"6.2 s","t_f":"3.3 s","model":"harders"})", "c"},
       // A word without a vowel before its value names it; it asks nothing.
       {"SSF trk 1.55 hcg 0.6 R 80", "transport_rollover_threshold", R"({"t_w":"1.55 m","h":"0.6 m","R":"80 m"})",
        "SSF"},

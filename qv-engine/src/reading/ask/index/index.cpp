@@ -202,6 +202,25 @@ InputSignature input_kind_pairs(const std::vector<pack::InputSpec>& inputs, bool
   return pairs;
 }
 
+namespace {
+
+// "r", "l_s" and "ls": an input's symbol as written or without its "_".
+bool is_input_symbol(const AskIndex& index, const std::string& lower) {
+  if (index.input_symbols.count(lower) != 0) return true;
+  return std::any_of(index.input_symbols.begin(), index.input_symbols.end(),
+                     [&lower](const std::string& symbol) { return joined_symbol(symbol) == lower; });
+}
+
+// "qmaj": an input's symbol with a word of the model cut short after it.
+bool is_symbol_with_cut_word(const AskIndex& index, const std::string& lower) {
+  for (std::size_t k = 1; k + kShortestCutWord <= lower.size(); ++k) {
+    if (is_input_symbol(index, lower.substr(0, k)) && is_cut_vocabulary_word(index, lower.substr(k))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool reads_word(const AskIndex& index, const Token& word) {
   const std::string& lower = word.lower;
   if (is_stop_word(lower) || index.input_symbols.count(lower) != 0) return true;
@@ -211,6 +230,7 @@ bool reads_word(const AskIndex& index, const Token& word) {
   if (symbol_like || units::parse_unit(word.text).ok()) return true;
   const std::string bare = without_apostrophes(lower);
   if (in_vocabulary(index, normalize_word(bare)) || is_cut_vocabulary_word(index, bare)) return true;
+  if (is_symbol_with_cut_word(index, bare)) return true;
   // "drive-through": a hyphenated word is read when each of its words is.
   if (bare.find('-') == std::string::npos) return false;
   for (const std::string& part : split_text(bare, '-')) {
@@ -220,13 +240,6 @@ bool reads_word(const AskIndex& index, const Token& word) {
 }
 
 namespace {
-
-// "r", "l_s" and "ls": an input's symbol as written or without its "_".
-bool is_input_symbol(const AskIndex& index, const std::string& lower) {
-  if (index.input_symbols.count(lower) != 0) return true;
-  return std::any_of(index.input_symbols.begin(), index.input_symbols.end(),
-                     [&lower](const std::string& symbol) { return joined_symbol(symbol) == lower; });
-}
 
 // "prt", "spd", "decel": a short form of the model's names that is no word of its own.
 bool is_short_name(const AskIndex& index, const std::string& lower) {

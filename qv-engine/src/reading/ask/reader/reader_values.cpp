@@ -664,6 +664,21 @@ const pack::InputSpec* input_of_name_word(const ReaderContext& ctx, const Token&
   return found != nullptr && ctx.kind_dimension(*found) ? found : nullptr;
 }
 
+// "qmaj 600vph": the one input whose symbol opens the word and one of whose
+// name's words the rest cuts short ("maj" of major).
+const pack::InputSpec* input_of_symbol_and_cut(const pack::Procedure& procedure, const std::string& lower) {
+  constexpr std::size_t kShortestCut = 3;
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    const std::string symbol = joined_symbol(input.symbol);
+    if (symbol.empty() || lower.size() < symbol.size() + kShortestCut || !lower.starts_with(symbol)) continue;
+    if (words_shortened(lower.substr(symbol.size()), content_words(input.meaning)).empty()) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
 // "amber: v 60 kmh, prt 1s, a 3, G -2%": a stop word that opens an entry of
 // a list and has a number right after it, which ends that entry, is no
 // article nor preposition: no noun follows it.
@@ -688,6 +703,7 @@ const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedur
     if (one_letter ? input.symbol == word.text : utf8_lower(input.symbol) == word.lower) return &input;
   }
   if (const pack::InputSpec* input = input_of_joined_name(procedure, word.lower)) return input;
+  if (const pack::InputSpec* input = input_of_symbol_and_cut(procedure, word.lower)) return input;
   return input_of_greek_name(procedure, word.lower);
 }
 
