@@ -1274,7 +1274,8 @@ TokenList with_glued_names_parted(const TokenList& tokens, const GluedNameTest& 
       written.text = token.text.substr(0, letters) + rest_text;
       written.lower = utf8_lower(written.text);
       const bool percent_after = next < tokens.size() && tokens[next].text == "%";
-      if (names_value(std::string_view(token.text).substr(0, letters), written)) {
+      const Token* before = k > 0 ? &tokens[k - 1] : nullptr;
+      if (names_value(std::string_view(token.text).substr(0, letters), written, before)) {
         rest = glued_number_and_unit(rest_text, percent_after);
       }
     }

@@ -77,8 +77,9 @@ bool words_at(const TokenList& tokens, std::size_t at, std::initializer_list<std
 std::vector<std::string> split_text(std::string_view text, char mark);
 
 // Whether the letters that open a word before a number joined to them ("R"
-// of "R250", "tr" of "tr1.2s") name a value, and the word whole does not.
-using GluedNameTest = std::function<bool(std::string_view letters, const Token& word)>;
+// of "R250", "tr" of "tr1.2s") name a value, and the word whole does not;
+// `before` is the token written before the word, if any.
+using GluedNameTest = std::function<bool(std::string_view letters, const Token& word, const Token* before)>;
 
 // Each word written as a name joined to its number and unit ("v100kmh",
 // "m1500kg", "e6"), as `names_value` tells one, read as the name followed by

@@ -1015,8 +1015,8 @@ PreparedQuestion prepare_question(const pack::Pack& pack, std::string_view quest
                   with_number_words_read(with_glued_names_parted(
                       tokenize_question(with_pasted_tables_read(
                           pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts)),
-                      [&index](std::string_view letters, const Token& word) {
-                        return glued_name_of_value(*index, letters, word);
+                      [&index](std::string_view letters, const Token& word, const Token* before) {
+                        return glued_name_of_value(*index, letters, word, before);
                       })),
                   question_doubts),
               set_aside), set_aside), set_aside),

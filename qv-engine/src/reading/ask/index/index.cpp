@@ -211,10 +211,13 @@ bool is_input_symbol(const AskIndex& index, const std::string& lower) {
                      [&lower](const std::string& symbol) { return joined_symbol(symbol) == lower; });
 }
 
-// "qmaj": an input's symbol with a word of the model cut short after it.
+// "qmaj": an input's symbol with a word of that input's name cut short after it.
 bool is_symbol_with_cut_word(const AskIndex& index, const std::string& lower) {
   for (std::size_t k = 1; k + kShortestCutWord <= lower.size(); ++k) {
-    if (is_input_symbol(index, lower.substr(0, k)) && is_cut_vocabulary_word(index, lower.substr(k))) return true;
+    const auto name = index.symbol_name_words.find(lower.substr(0, k));
+    const std::string rest = lower.substr(k);
+    if (name == index.symbol_name_words.end() || is_stop_word(rest)) continue;
+    if (!words_shortened(rest, name->second, in_vocabulary(index, rest)).empty()) return true;
   }
   return false;
 }
@@ -250,7 +253,8 @@ bool is_short_name(const AskIndex& index, const std::string& lower) {
 
 }  // namespace
 
-bool glued_name_of_value(const AskIndex& index, std::string_view letters, const Token& word) {
+bool glued_name_of_value(const AskIndex& index, std::string_view letters, const Token& word, const Token* before) {
+  if (before != nullptr && before->kind == TokenKind::Word && is_stop_word(before->lower)) return false;
   const std::string& whole = word.lower;
   if (is_input_symbol(index, whole) || in_vocabulary(index, whole)) return false;
   const std::string head = utf8_lower(letters);
@@ -286,6 +290,8 @@ AskIndex build_ask_index(const pack::Pack& pack) {
   for (const pack::Procedure& procedure : pack.procedures) {
     for (const pack::InputSpec& input : procedure.inputs) {
       string_set_insert(index.input_symbols, utf8_lower(input.symbol));
+      std::vector<std::string>& name = index.symbol_name_words[joined_symbol(input.symbol)];
+      for (std::string& word : content_words(input.meaning)) name.push_back(std::move(word));
     }
   }
   for (const IndexedCapability& cap : index.capabilities) index.name_words.push_back(name_words_of(index, cap.name));
