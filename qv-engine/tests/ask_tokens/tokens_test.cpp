@@ -82,6 +82,48 @@ std::vector<std::pair<std::string, std::string>> numbers(std::string_view text) 
   return out;
 }
 
+// A name joined to its number, as the model would tell its letters: here
+// "R", "v", "tr", "m", "f", "e", "s", "y", "k", "Q" and "MD" name values, and "k1" is a symbol.
+TEST(Tokenizer, ANameJoinedToItsNumberIsPartedFromIt) {
+  const GluedNameTest names = [](std::string_view letters, const Token& word, const Token*) {
+    const std::string& lower = word.lower;
+    if (lower.starts_with("k1") && lower.size() > 2 && lower[2] >= '1' && lower[2] <= '9') return false;
+    for (const std::string_view name : {"R", "v", "tr", "m", "f", "e", "s", "y", "k", "Q", "MD"}) {
+      if (letters == name) return true;
+    }
+    return false;
+  };
+  struct Case {
+    const char* text;
+    Shape tokens;
+  };
+  const Case cases[] = {
+      {"R250 e.08", {"WR", "N250", "We", "N.08"}},
+      {"v100kmh", {"Wv", "N100", "Wkmh"}},
+      {"tr1.2, m1500kg", {"Wtr", "N1.2", "S,", "Wm", "N1500", "Wkg"}},
+      {"f0.72", {"Wf", "N0.72"}},
+      {"e6%", {"We", "N6", "S%"}},
+      // A lone digit is an index; a unit, a piece of a unit, a queue and a
+      // label stay whole; "k150" may be k1 of 50.
+      {"y1 .35", {"Wy1", "N.35"}},
+      {"A 2.2 m2", {"WA", "N2.2", "Wm2"}},
+      {"10 N s2/m2", {"N10", "WN", "Ws2", "S/", "Wm2"}},
+      {"MD1", {"WMD1"}},
+      {"Q12: a", {"WQ12", "S:", "Wa"}},
+      {"k150", {"Wk150"}},
+  };
+  for (const Case& c : cases) {
+    Shape got;
+    for (const Token& token : with_glued_names_parted(tokenize_question(c.text), names)) {
+      static constexpr char kLetters[] = {'W', 'N', 'L', 'S'};
+      got.push_back(std::string(1, kLetters[static_cast<int>(token.kind)]) + token.text);
+    }
+    EXPECT_EQ(got, c.tokens) << c.text;
+  }
+  const TokenList parted = with_glued_names_parted(tokenize_question("r30 g30"), names);
+  ASSERT_EQ(parted.size(), 2u);  // "r" and "g" name nothing here
+}
+
 TEST(Tokenizer, DecimalCommasAndThousandsGroups) {
   using Numbers = std::vector<std::pair<std::string, std::string>>;
   struct Case {

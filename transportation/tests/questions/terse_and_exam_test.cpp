@@ -109,6 +109,57 @@ TEST(TerseAndExam, AbbreviationsEngineersWriteNameTheInputsAndResults) {
   EXPECT_EQ(member(freight, "outcome"), "SOLVED") << member(freight, "message");
 }
 
+TEST(TerseAndExam, ANameWrittenJoinedToItsNumberNamesThatValue) {
+  const Solved cases[] = {
+      {"R250 e.08 f.12 max safe spd km/h", "transport_curve_safe_speed", R"({"R":"250 m","e":0.08,"f":0.12})", "v"},
+      {"Rmin 80kmh e6% f.14", "transport_minimum_curve_radius", R"({"v":"80 kmh","e":0.06,"f":0.14})", "R_min"},
+      {"SSD v100kmh prt 2.5s decel 3.4", "transport_stopping_sight_distance",
+       R"({"v":"100 kmh","t_r":"2.5 s","a":"3.4 m/s^2"})", "SSD"},
+      {"skid 28m f0.72, speed kmh", "transport_skid_speed", R"({"d":"28 m","f":0.72})", "v_kmh"},
+      {"lat load xfer m1500kg, a_y 6 m/s2, h 0.55 m, t 1.5 m, dW", "transport_lateral_load_transfer",
+       R"({"m":"1500 kg","a_y":"6 m/s2","h":"0.55 m","t_w":"1.5 m"})", "dW"},
+      // A digit alone after a name is its index, and a colon after it a label.
+      {"optimum cycle length? lost time 10 s, y1 .35 y2 .30", "transport_webster_optimum_cycle",
+       R"({"L":"10 s","y":[0.35,0.3]})", "C0"},
+      {"Homework 4, Q12: for a 65 mph design speed with maximum superelevation 6 percent and side friction 0.11, "
+       "determine the smallest radius of horizontal curve.",
+       "transport_minimum_curve_radius", R"({"v":"65 mph","e":0.06,"f":0.11})", "R_min"},
+      // A piece of a unit is no name: "s2" of "N s2/m2".
+      {"train braking: mass 500 t, 120 km/h, brake force 350 kN, Davis A = 5000 N, B = 100 N s/m, C = 10 N s2/m2. "
+       "braking distance?",
+       "transport_train_braking_distance",
+       R"({"m":"500 t","v1":"120 km/h","F_b":"350 kN","A":"5000 N","B":"100 N*s/m","C":"10 N*s2/m2"})", "S"},
+  };
+  expect_solved(cases);
+  // "k150" is k1 of 50 or k of 150; "r30 g30" takes no gram from "g30"; a
+  // name joined to a number that no input here has is asked back.
+  for (const char* question : {"shockwave q1 1800 vph k150 q2 1000 vph k2 90 vpk",
+                               "stopping sight distance v100kmh t9.5 a 3.4 m/s2 R250"}) {
+    expect_not_solved(question);
+  }
+}
+
+TEST(TerseAndExam, AStopWordOpeningAnEntryBeforeItsValueIsASymbol) {
+  const Solved cases[] = {
+      {"amber: v 60 kmh, prt 1s, a 3, G -2%", "transport_yellow_change_interval",
+       R"({"v":"60 kmh","t_r":"1 s","a":"3 m/s^2","G":-0.02})", "Y"},
+      {"overtake: v 70kmh, a 1.5, gain 40 m, t?", "transport_overtaking_manoeuvre",
+       R"({"v":"70 kmh","a":"1.5 m/s^2","s":"40 m"})", "t"},
+      {"greenshields vf 90kmh kj 140vpk qmax", "transport_greenshields_capacity", R"({"vf":"90 kmh","kj":"140 vpk"})",
+       "q_max"},
+      // A symbol with a word of its input's name cut short after it.
+      {"harders cap: qmaj 600vph tc 6.2 tf 3.3", "transport_gap_acceptance_capacity",
+       R"({"q":"600 vph","t_c":"6.2 s","t_f":"3.3 s","model":"harders"})", "c"},
+      // A word without a vowel before its value names it; it asks nothing.
+      {"SSF trk 1.55 hcg 0.6 R 80", "transport_rollover_threshold", R"({"t_w":"1.55 m","h":"0.6 m","R":"80 m"})",
+       "SSF"},
+  };
+  expect_solved(cases);
+  // The stations the express skips leave its run between stops unstated.
+  expect_not_solved("stations every 1.2 km on this line, but the express skips some of them. running time from Korvel "
+                    "to the next express stop? vmax 90 km/h, a 0.9, b 1.0 m/s2");
+}
+
 TEST(TerseAndExam, ASymbolAfterTheLastValueAndBeforeTheQuestionMarkIsAsked) {
   const Solved cases[] = {
       {"M/M/1 lam 200 vph mu 250 vph Lq?", "transport_mm1_queue", R"({"lam":"200 vph","mu":"250 vph"})", "Lq"},

@@ -135,8 +135,8 @@ std::optional<Unit> special_unit(std::string_view word) {
   // Metres per second squared typed without slash or power sign; "ms" alone
   // stays the millisecond, and "ms^2" its square.
   if (word == "ms2") return unit_of(kAcceleration, 1, 0);
-  // Vehicles per kilometre as count sheets head a density column ("density_vpkm").
-  if (word == "vpkm") return unit_of(kPerLength, 0.001, 0);
+  // Vehicles per kilometre as count sheets head a density column ("density_vpkm", "kj 140vpk").
+  if (word == "vpkm" || word == "vpk") return unit_of(kPerLength, 0.001, 0);
   return std::nullopt;
 }
 

@@ -1192,6 +1192,107 @@ std::pair<std::size_t, std::size_t> trim_question_tokens(const TokenList& tokens
 
 TokenList clone_tokens(const Token* first, std::size_t count) { return TokenList(first, first + count); }
 
+namespace {
+
+// "R250" -> "R" and "250": the ASCII letters that open a word, where a number
+// follows them; none where the word holds a mark of a longer name ("v_2").
+std::size_t leading_letters(const std::string& text) {
+  std::size_t k = 0;
+  while (k < text.size() && std::isalpha(static_cast<unsigned char>(text[k])) != 0) ++k;
+  if (k == 0 || k == text.size() || std::isdigit(static_cast<unsigned char>(text[k])) == 0) return 0;
+  return text.find_first_of("_-'") == std::string::npos ? k : 0;
+}
+
+// Whether the whole word reads as a unit after a number ("m2", "km2", "ft2").
+bool reads_as_unit(const Token& word) {
+  Token one;
+  one.kind = TokenKind::Number;
+  one.text = one.lower = "1";
+  one.number = 1.0;
+  const Token pair[] = {one, word};
+  const std::optional<UnitReading> unit = read_unit_after(pair, 2, 0);
+  return unit && unit->used == 1;
+}
+
+// The number and unit after the name's letters, read as the tokenizer reads
+// them written apart; none where anything else is joined there ("r2d2").
+// A lone digit is an index ("y1", "t2", "Q5"), unless its unit or "%" is
+// joined to it ("e6%").
+std::optional<TokenList> glued_number_and_unit(std::string_view rest, bool percent_after) {
+  TokenList tokens = tokenize_question(rest);
+  if (tokens.empty() || tokens[0].kind != TokenKind::Number || tokens[0].unreadable) return std::nullopt;
+  if (tokens[0].text.size() == 1 && tokens.size() == 1 && !percent_after) return std::nullopt;
+  if (tokens.size() > 1) {
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), 0);
+    if (!unit || unit->used + 1 != tokens.size()) return std::nullopt;
+  }
+  tokens[0].space_before = true;
+  tokens[0].glued = true;
+  return tokens;
+}
+
+// Whether the word opens a name of its own: set apart, or after a bracket or
+// a mark that parts entries; never a piece of a unit ("m/s2") or of a code.
+bool opens_own_name(const TokenList& tokens, std::size_t k) {
+  if (tokens[k].space_before || k == 0) return true;
+  const Token& before = tokens[k - 1];
+  return before.kind == TokenKind::Symbol && std::string_view("([{,;:=").find(before.text) != std::string_view::npos;
+}
+
+// Whether what is written right after the word leaves it a value of its own:
+// nothing joined, or a mark that ends an entry. "s2/m2" goes on as a unit,
+// and "Q12:" labels a part of an exam.
+bool ends_glued_value(const TokenList& tokens, std::size_t next) {
+  if (next >= tokens.size() || tokens[next].space_before) return true;
+  return std::string_view(",;)]}?!%").find(tokens[next].text) != std::string_view::npos && tokens[next].text.size() == 1;
+}
+
+// "tr1" and ".2" of "tr1.2": the tokenizer ends a word at its point, so a
+// decimal joined to it goes on in the next token.
+std::string glued_rest(const TokenList& tokens, std::size_t k, std::size_t letters) {
+  std::string rest = tokens[k].text.substr(letters);
+  const bool decimal_on = k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number &&
+                          !tokens[k + 1].space_before && tokens[k + 1].text.starts_with('.');
+  return decimal_on ? rest + tokens[k + 1].text : rest;
+}
+
+}  // namespace
+
+TokenList with_glued_names_parted(const TokenList& tokens, const GluedNameTest& names_value) {
+  TokenList parted;
+  parted.reserve(tokens.size());
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const Token& token = tokens[k];
+    const std::size_t letters = token.kind == TokenKind::Word ? leading_letters(token.text) : 0;
+    std::optional<TokenList> rest;
+    const std::string rest_text = letters > 0 ? glued_rest(tokens, k, letters) : std::string();
+    const std::size_t next = k + 1 + (rest_text.size() > token.text.size() - letters ? 1 : 0);
+    if (letters > 0 && opens_own_name(tokens, k) && ends_glued_value(tokens, next) && !is_queue_notation(token) &&
+        !reads_as_unit(token)) {
+      // "f0.7" is tested as written whole, not as the symbol "f0".
+      Token written = token;
+      written.text = token.text.substr(0, letters) + rest_text;
+      written.lower = utf8_lower(written.text);
+      const bool percent_after = next < tokens.size() && tokens[next].text == "%";
+      const Token* before = k > 0 ? &tokens[k - 1] : nullptr;
+      if (names_value(std::string_view(token.text).substr(0, letters), written, before)) {
+        rest = glued_number_and_unit(rest_text, percent_after);
+      }
+    }
+    if (!rest || parted.size() + rest->size() + 1 > kMaxTokens) {
+      parted.push_back(token);
+      continue;
+    }
+    k = next - 1;  // its decimal read with it
+    Token name = token;
+    name.text = token.text.substr(0, letters);
+    name.lower = utf8_lower(name.text);
+    parted.push_back(std::move(name));
+    for (Token& piece : *rest) parted.push_back(std::move(piece));
+  }
+  return parted;
+}
+
 bool is_queue_notation(const Token& token) {
   const std::string& w = token.lower;
   auto letter = [](char c) { return c == 'm' || c == 'd' || c == 'g'; };

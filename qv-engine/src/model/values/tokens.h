@@ -4,6 +4,7 @@
 // (no-break spaces, dashes, curly quotes, multiplication dots) is made plain.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ struct Token {
   // A Number whose value the value reader found a qualifier of ("3 s per
   // phase", "each phase loses 3 s"): the readings apply it or ask back.
   bool qualified = false;
+  // A Number written joined after the name of the value it is ("R250",
+  // "tr1.2"): that name's value, placed by it or by nothing.
+  bool glued = false;
 };
 
 using TokenList = std::vector<Token>;
@@ -71,6 +75,17 @@ bool words_at(const TokenList& tokens, std::size_t at, std::initializer_list<std
 
 // The pieces of a text between the marks, empty pieces kept ("a--b" gives a, "", b).
 std::vector<std::string> split_text(std::string_view text, char mark);
+
+// Whether the letters that open a word before a number joined to them ("R"
+// of "R250", "tr" of "tr1.2s") name a value, and the word whole does not;
+// `before` is the token written before the word, if any.
+using GluedNameTest = std::function<bool(std::string_view letters, const Token& word, const Token* before)>;
+
+// Each word written as a name joined to its number and unit ("v100kmh",
+// "m1500kg", "e6"), as `names_value` tells one, read as the name followed by
+// that number (`glued`) and unit, as if set apart. A word that reads as a
+// unit whole ("m2", "ft2") or names a queue ("MD1") is left as it is.
+TokenList with_glued_names_parted(const TokenList& tokens, const GluedNameTest& names_value);
 
 // A queue's Kendall notation: "M/M/1", "mm1", "M/M/c", "md1", "D/D/1".
 bool is_queue_notation(const Token& token);

@@ -277,6 +277,8 @@ bool may_be_in_words(const Token* tokens, std::size_t count, std::size_t start, 
 }  // namespace
 
 std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start) {
+  // "r30 g30": a number written joined to its name takes only a unit joined to it ("m1500kg").
+  if (start < count && tokens[start].glued && start + 1 < count && tokens[start + 1].space_before) return std::nullopt;
   if (std::optional<UnitReading> hyphenated = hyphenated_unit_after(tokens, count, start)) return hyphenated;
   std::optional<UnitReading> symbols = unspaced_unit(tokens, count, start, 1);
   if (symbols && !units::is_dimensionless(symbols->unit.dim)) {

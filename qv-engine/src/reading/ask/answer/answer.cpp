@@ -52,7 +52,8 @@ const std::unordered_set<std::string_view> kNegationWords{
     "anticlockwise", "arent",   "cannot",    "cant",    "clockwise", "counterclockwise", "doesnt",
     "dont",          "except",  "excluding", "ignore",  "ignoring",  "instead",          "isnt",
     "neglect",       "neglecting", "neither", "never",  "no",        "nor",              "not",
-    "omit",          "omitting", "rather",   "shouldnt", "without",  "wont"};
+    "omit",          "omitting", "rather",   "shouldnt", "skip",     "skipped",          "skipping",
+    "skips",         "without",  "wont"};
 
 constexpr std::size_t kOwnNegationWords = 3;
 
@@ -1017,8 +1018,12 @@ PreparedQuestion prepare_question(const pack::Pack& pack, std::string_view quest
       without_part_marks(without_greeting(without_values_taken_back(
           without_temperatures_no_input_takes(pack, without_numbers_not_quantities(without_formulas_of_blanks(
               without_gravity_statements(
-                  with_chained_names_stated(with_number_words_read(tokenize_question(with_pasted_tables_read(
-                      pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts)))),
+                  with_chained_names_stated(with_number_words_read(with_glued_names_parted(
+                      tokenize_question(with_pasted_tables_read(
+                          pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts)),
+                      [&index](std::string_view letters, const Token& word, const Token* before) {
+                        return glued_name_of_value(*index, letters, word, before);
+                      }))),
                   question_doubts),
               set_aside), set_aside), set_aside),
           question_notes, question_doubts))),

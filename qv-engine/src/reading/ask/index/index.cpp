@@ -202,6 +202,28 @@ InputSignature input_kind_pairs(const std::vector<pack::InputSpec>& inputs, bool
   return pairs;
 }
 
+namespace {
+
+// "r", "l_s" and "ls": an input's symbol as written or without its "_".
+bool is_input_symbol(const AskIndex& index, const std::string& lower) {
+  if (index.input_symbols.count(lower) != 0) return true;
+  return std::any_of(index.input_symbols.begin(), index.input_symbols.end(),
+                     [&lower](const std::string& symbol) { return joined_symbol(symbol) == lower; });
+}
+
+// "qmaj": an input's symbol with a word of that input's name cut short after it.
+bool is_symbol_with_cut_word(const AskIndex& index, const std::string& lower) {
+  for (std::size_t k = 1; k + kShortestCutWord <= lower.size(); ++k) {
+    const auto name = index.symbol_name_words.find(lower.substr(0, k));
+    const std::string rest = lower.substr(k);
+    if (name == index.symbol_name_words.end() || is_stop_word(rest)) continue;
+    if (!words_shortened(rest, name->second, in_vocabulary(index, rest)).empty()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool reads_word(const AskIndex& index, const Token& word) {
   const std::string& lower = word.lower;
   if (is_stop_word(lower) || index.input_symbols.count(lower) != 0) return true;
@@ -212,12 +234,36 @@ bool reads_word(const AskIndex& index, const Token& word) {
   const std::string bare = without_apostrophes(lower);
   if (in_vocabulary(index, normalize_word(bare)) || is_cut_vocabulary_word(index, bare)) return true;
   if (letter_and_extreme(lower)) return true;  // "Lmin"
+  if (is_symbol_with_cut_word(index, bare)) return true;
   // "drive-through": a hyphenated word is read when each of its words is.
   if (bare.find('-') == std::string::npos) return false;
   for (const std::string& part : split_text(bare, '-')) {
     if (!part.empty() && !is_stop_word(part) && !in_vocabulary(index, normalize_word(part))) return false;
   }
   return true;
+}
+
+namespace {
+
+// "prt", "spd", "decel": a short form of the model's names that is no word of its own.
+bool is_short_name(const AskIndex& index, const std::string& lower) {
+  const bool vowels = lower.find_first_of("aeiouy") != std::string::npos;
+  if (is_stop_word(lower) || (vowels && in_vocabulary(index, lower))) return false;
+  return is_cut_vocabulary_word(index, lower);
+}
+
+}  // namespace
+
+bool glued_name_of_value(const AskIndex& index, std::string_view letters, const Token& word, const Token* before) {
+  if (before != nullptr && before->kind == TokenKind::Word && is_stop_word(before->lower)) return false;
+  const std::string& whole = word.lower;
+  if (is_input_symbol(index, whole) || in_vocabulary(index, whole)) return false;
+  const std::string head = utf8_lower(letters);
+  // "k150": k1 and 50, or k and 150; "v100" is no v1 of "00", nor "f0.72" an f0 of ".72".
+  const std::size_t digit = head.size();
+  const bool after_digit = digit + 1 < whole.size() && whole[digit + 1] >= '1' && whole[digit + 1] <= '9';
+  if (after_digit && is_input_symbol(index, whole.substr(0, digit + 1))) return false;
+  return is_input_symbol(index, head) || is_short_name(index, head);
 }
 
 float term_weight(const AskIndex& index, const std::string& term) {
@@ -245,6 +291,8 @@ AskIndex build_ask_index(const pack::Pack& pack) {
   for (const pack::Procedure& procedure : pack.procedures) {
     for (const pack::InputSpec& input : procedure.inputs) {
       string_set_insert(index.input_symbols, utf8_lower(input.symbol));
+      std::vector<std::string>& name = index.symbol_name_words[joined_symbol(input.symbol)];
+      for (std::string& word : content_words(input.meaning)) name.push_back(std::move(word));
     }
   }
   for (const IndexedCapability& cap : index.capabilities) index.name_words.push_back(name_words_of(index, cap.name));

@@ -51,6 +51,10 @@ struct AskIndex {
   std::vector<NameWords> name_words;
   std::unordered_map<std::string, float> term_weights;
   StringSet input_symbols;
+  // The words of the names of the inputs of each symbol, written without
+  // its "_" ("q": major, stream, flow, ...), for a symbol joined to a word of
+  // its name cut short ("qmaj").
+  std::unordered_map<std::string, std::vector<std::string>> symbol_name_words;
   // Every word the model writes: its capabilities' texts, its documented
   // questions, its question terms and label phrases, normalised. The value
   // reader knows these beside a value.
@@ -78,6 +82,14 @@ InputSignature input_kind_pairs(const std::vector<pack::InputSpec>& inputs, bool
 // Whether the readers read a word of a question: a stop word, a word of the
 // model's vocabulary, a symbol ("A", "v2", "l_f") or a unit.
 bool reads_word(const AskIndex& index, const Token& word);
+
+// Whether `letters`, which open `word` before a number joined to them, name a
+// value: an input's symbol, with or without its "_" ("R" of "R250", "tr" of
+// "tr1.2"), or a short form of the model's names ("prt2.5s"); never where the
+// word whole is a symbol or word of the model ("k1", "v85") or where the
+// letters with the digit after them are a symbol ("k150": k1 or k), nor after
+// an article or preposition, where it names a thing ("on the M25").
+bool glued_name_of_value(const AskIndex& index, std::string_view letters, const Token& word, const Token* before);
 
 // The weight of a term; 0 for a word the index does not hold.
 float term_weight(const AskIndex& index, const std::string& term);

@@ -665,15 +665,46 @@ const pack::InputSpec* input_of_name_word(const ReaderContext& ctx, const Token&
   return found != nullptr && ctx.kind_dimension(*found) ? found : nullptr;
 }
 
+// "qmaj 600vph": the one input whose symbol opens the word and one of whose
+// name's words the rest cuts short ("maj" of major).
+const pack::InputSpec* input_of_symbol_and_cut(const pack::Procedure& procedure, const std::string& lower) {
+  constexpr std::size_t kShortestCut = 3;
+  const pack::InputSpec* found = nullptr;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    const std::string symbol = joined_symbol(input.symbol);
+    if (symbol.empty() || lower.size() < symbol.size() + kShortestCut || !lower.starts_with(symbol)) continue;
+    if (words_shortened(lower.substr(symbol.size()), content_words(input.meaning)).empty()) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+// "amber: v 60 kmh, prt 1s, a 3, G -2%": a stop word that opens an entry of
+// a list and has a number right after it, which ends that entry, is no
+// article nor preposition: no noun follows it.
+bool opens_entry_before_its_value(const TokenList& tokens, std::size_t i) {
+  const auto parts_entries = [](const Token& token) { return token.text == "," || token.text == ";" || token.text == ":"; };
+  if (i > 0 && !parts_entries(tokens[i - 1])) return false;
+  if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Number) return false;
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, i + 1);
+  const std::size_t after = i + 2 + (unit ? unit->used : 0);
+  return after >= tokens.size() || parts_entries(tokens[after]) || tokens[after].text == "?";
+}
+
 // The input a word written straight before a number names: a one-letter
-// symbol as written ("A", not "a"), a longer one in any case; never a stop word.
-const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedure, const Token& word) {
-  if (is_stop_word(word.text)) return nullptr;
+// symbol as written ("A", not "a"), a longer one in any case; a stop word
+// only where it opens an entry before its value.
+const pack::InputSpec* input_symbol_before_value(const pack::Procedure& procedure, const TokenList& tokens,
+                                                 std::size_t i) {
+  const Token& word = tokens[i];
+  if (is_stop_word(word.text) && !opens_entry_before_its_value(tokens, i)) return nullptr;
   for (const pack::InputSpec& input : procedure.inputs) {
     const bool one_letter = utf8_char_count(input.symbol) == 1;
     if (one_letter ? input.symbol == word.text : utf8_lower(input.symbol) == word.lower) return &input;
   }
   if (const pack::InputSpec* input = input_of_joined_name(procedure, word.lower)) return input;
+  if (const pack::InputSpec* input = input_of_symbol_and_cut(procedure, word.lower)) return input;
   return input_of_greek_name(procedure, word.lower);
 }
 
@@ -1099,16 +1130,21 @@ void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& re
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     // The "h" of "60 km/h 2 s" ends a unit; it names no input.
     if (tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Number && !state.used_tokens[i + 1] &&
-        !unit_text[i]) {
-      const pack::InputSpec* input = input_symbol_before_value(ctx.procedure, tokens[i]);
+        (!unit_text[i] || tokens[i + 1].glued)) {
+      const pack::InputSpec* input = input_symbol_before_value(ctx.procedure, tokens, i);
       if (input == nullptr && !is_stop_word(tokens[i].lower)) input = input_aliased(ctx, tokens[i].lower);
       const bool bare = !read_stated_unit(tokens, i + 1);
       if (input == nullptr) input = input_short_named(ctx, tokens[i], bare);
       if (input == nullptr && bare) input = input_of_name_word(ctx, tokens[i]);
-      if (input == nullptr || state.read_inputs.count(input->symbol) != 0) continue;
-      if (std::optional<RawInput> value = symbol_value(ctx, i + 1, *input, state, reading)) {
+      std::optional<RawInput> value;
+      if (input != nullptr && state.read_inputs.count(input->symbol) == 0) value = symbol_value(ctx, i + 1, *input, state, reading);
+      if (value) {
         put_input(state.read_inputs, input->symbol, std::move(*value));
         state.used_tokens[i] = state.used_tokens[i + 1] = true;
+      } else if (tokens[i + 1].glued) {
+        // "R250" where R names no empty input here: stated, and placed nowhere.
+        state.used_tokens[i + 1] = true;
+        ++reading.unread;
       }
       continue;
     }

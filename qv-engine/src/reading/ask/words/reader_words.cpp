@@ -942,6 +942,8 @@ bool names_a_value(const TokenList& tokens, std::size_t i) {
   // ("braking distance 25 m/s") still belongs to the asked phrase.
   const std::string& text = tokens[i].text;
   if (text.find('_') != std::string::npos || decode_chars(text).size() <= 2) return true;
+  // "trk 1.55", "hcg 0.6": a word without a vowel is a short form of a name.
+  if (is_plain_word(tokens[i]) && tokens[i].lower.find_first_of("aeiouy") == std::string::npos) return true;
   return std::any_of(text.begin() + 1, text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
