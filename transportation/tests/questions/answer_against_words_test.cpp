@@ -937,5 +937,21 @@ TEST(AnswerAgainstWords, HowLongAThingGetsIsNoTimeItLasts) {
   expect_solved("How long does a car take to get from 40 to 100 km/h accelerating at 2 m/s2?");
 }
 
+// "how many" asks a count: a probability is never its answer, while "how many
+// percent" asks a share.
+TEST(AnswerAgainstWords, HowManyAsksACountNotAProbability) {
+  const char* const counts[] = {
+      "one drive-through window handles a car every 90 s on average and cars roll in at about 30 an hour - how many "
+      "cars are usually lined up waiting?",
+      "A toll plaza has 3 booths, each serving 400 veh/h at random, and 1000 veh/h arrive at random. How many "
+      "vehicles wait in line on average?",
+  };
+  for (const char* question : counts) {
+    const JsonValue answer = ask(question);
+    if (member(answer, "outcome") != "SOLVED") continue;
+    EXPECT_EQ(member(answer, "target").rfind("P", 0), std::string::npos) << question << "\n" << qv::json_write(answer);
+  }
+}
+
 }  // namespace
 }  // namespace transport

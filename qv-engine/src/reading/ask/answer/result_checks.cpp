@@ -4053,6 +4053,25 @@ std::optional<std::string> how_long_asks_an_extent(const pack::Pack& pack, const
   return std::nullopt;
 }
 
+// "How many cars are lined up waiting": "how many" asks a count, never a
+// probability; a doubt where the result answered is one ("how many percent"
+// asks a share, which a probability may answer), or none.
+std::optional<std::string> how_many_asks_a_count(const pack::Procedure& procedure, const Reading& reading,
+                                                 const TokenList& tokens) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const std::string meaning = short_meaning(chosen->meaning);
+  if (!meaning.starts_with("probability") && !meaning.starts_with("P(")) return std::nullopt;
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].lower != "how" || tokens[k + 1].lower != "many") continue;
+    const bool share = k + 2 < tokens.size() && (tokens[k + 2].lower == "percent" || tokens[k + 2].text == "%");
+    if (share) continue;
+    return "the words 'how many' ask a count, and " + chosen->symbol + " (" + meaning +
+           ") is a probability: say which result is meant";
+  }
+  return std::nullopt;
+}
+
 // "mm1 lam 300 veh/h mu 360 veh/h avg wait", "y offset at end": where the
 // first result is answered, which is also the one answered for want of an
 // asked one, a word of the question, none of the inputs', that names one
@@ -4179,6 +4198,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     reading.doubts.push_back(std::move(*doubt));
   }
   if (std::optional<std::string> doubt = how_long_asks_an_extent(pack, *procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = how_many_asks_a_count(*procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }
