@@ -157,6 +157,9 @@ TEST(EverydayQuestions, ShortFormsKeywordsAndPlainResultWordsReachTheirCapabilit
       {"q = 900 veh/h, τ = 1 s, P(h < 3 s) = ?", "transport_headway_probability", "P_lt",
        {{"q", 0.25}, {"h", 3.0}, {"tau", 1.0}}},
       {"brk dist 110 km/h, decel 3.4 m/s2", "transport_braking_distance", "d", {{"v", 110 / 3.6}, {"a", 3.4}}},
+      // "req" after a symbol's "_" is "required", as "max" is "maximum".
+      {"v=50 km/h; R=60 m; e=0.04 -> f_req", "transport_side_friction_demand", "f",
+       {{"v", 50 / 3.6}, {"R", 60.0}, {"e", 0.04}}},
       // An initialism written in lower case is its symbol.
       {"ssf track 1.55 m cg 0.62 m R 80 m", "transport_rollover_threshold", "SSF",
        {{"t_w", 1.55}, {"h", 0.62}, {"R", 80.0}}},
