@@ -141,6 +141,8 @@ TEST(EverydayQuestions, CapabilitiesInEverydayWordsAreFound) {
       {"how many seconds does it take to get from a standstill to a hundred km/h if the car picks up 2.5 m/s² the "
        "whole way?",
        "transport_acceleration_distance", "t", {{"v1", 0.0}, {"v2", 100 / 3.6}, {"a", 2.5}}},
+      {"from standstill to fifty km/h at two m/s2 - how many seconds?", "transport_acceleration_distance", "t",
+       {{"v1", 0.0}, {"v2", 50 / 3.6}, {"a", 2.0}}},
   };
   for (const Everyday& c : cases) expect_everyday(c);
 }
