@@ -179,6 +179,12 @@ TEST(EverydayQuestions, ShortFormsKeywordsAndPlainResultWordsReachTheirCapabilit
   EXPECT_EQ(member(route, "outcome"), "SOLVED") << qv::json_write(route);
   EXPECT_EQ(member(route, "capability"), "transport_fastest_route") << qv::json_write(route);
   EXPECT_EQ(member(route, "target"), "route") << qv::json_write(route);
+  // Cashiers are the servers of a queue, whose count the words before them give.
+  const JsonValue cashiers = ask("Two cashiers, first come first served. Arrival times 0, 12, 14, 25, 31 s; service "
+                                 "times 20, 25, 30, 15, 20 s. Longest wait?");
+  EXPECT_EQ(member(cashiers, "outcome"), "SOLVED") << qv::json_write(cashiers);
+  EXPECT_EQ(member(cashiers, "target"), "max_wait") << qv::json_write(cashiers);
+  EXPECT_EQ(input_of(cashiers, "c"), "2") << qv::json_write(cashiers);
 }
 
 // What the words leave open is asked back, never guessed: a later question's
