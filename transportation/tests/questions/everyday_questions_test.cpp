@@ -141,6 +141,8 @@ TEST(EverydayQuestions, CapabilitiesInEverydayWordsAreFound) {
       {"how many seconds does it take to get from a standstill to a hundred km/h if the car picks up 2.5 m/s² the "
        "whole way?",
        "transport_acceleration_distance", "t", {{"v1", 0.0}, {"v2", 100 / 3.6}, {"a", 2.5}}},
+      {"from standstill to fifty km/h at two m/s2 - how many seconds?", "transport_acceleration_distance", "t",
+       {{"v1", 0.0}, {"v2", 50 / 3.6}, {"a", 2.0}}},
   };
   for (const Everyday& c : cases) expect_everyday(c);
 }
@@ -157,6 +159,9 @@ TEST(EverydayQuestions, ShortFormsKeywordsAndPlainResultWordsReachTheirCapabilit
       {"q = 900 veh/h, τ = 1 s, P(h < 3 s) = ?", "transport_headway_probability", "P_lt",
        {{"q", 0.25}, {"h", 3.0}, {"tau", 1.0}}},
       {"brk dist 110 km/h, decel 3.4 m/s2", "transport_braking_distance", "d", {{"v", 110 / 3.6}, {"a", 3.4}}},
+      // "req" after a symbol's "_" is "required", as "max" is "maximum".
+      {"v=50 km/h; R=60 m; e=0.04 -> f_req", "transport_side_friction_demand", "f",
+       {{"v", 50 / 3.6}, {"R", 60.0}, {"e", 0.04}}},
       // An initialism written in lower case is its symbol.
       {"ssf track 1.55 m cg 0.62 m R 80 m", "transport_rollover_threshold", "SSF",
        {{"t_w", 1.55}, {"h", 0.62}, {"R", 80.0}}},
@@ -174,6 +179,12 @@ TEST(EverydayQuestions, ShortFormsKeywordsAndPlainResultWordsReachTheirCapabilit
   EXPECT_EQ(member(route, "outcome"), "SOLVED") << qv::json_write(route);
   EXPECT_EQ(member(route, "capability"), "transport_fastest_route") << qv::json_write(route);
   EXPECT_EQ(member(route, "target"), "route") << qv::json_write(route);
+  // Cashiers are the servers of a queue, whose count the words before them give.
+  const JsonValue cashiers = ask("Two cashiers, first come first served. Arrival times 0, 12, 14, 25, 31 s; service "
+                                 "times 20, 25, 30, 15, 20 s. Longest wait?");
+  EXPECT_EQ(member(cashiers, "outcome"), "SOLVED") << qv::json_write(cashiers);
+  EXPECT_EQ(member(cashiers, "target"), "max_wait") << qv::json_write(cashiers);
+  EXPECT_EQ(input_of(cashiers, "c"), "2") << qv::json_write(cashiers);
 }
 
 // What the words leave open is asked back, never guessed: a later question's

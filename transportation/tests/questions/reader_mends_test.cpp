@@ -385,7 +385,7 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
       {"Flow rate through a 100 mm diameter pipe at 1.5 m/s", "OUT_OF_SCOPE",
        "No capability of this model reads this question"},
       // A count in words that no input took is not left to an optional input's default.
-      {"Two cashiers, first come first served. Arrival times 0, 12, 14, 25, 31 s; service times 20, 25, 30, 15, "
+      {"Two attendants, first come first served. Arrival times 0, 12, 14, 25, 31 s; service times 20, 25, 30, 15, "
        "20 s. Longest wait?",
        "NEEDS_INPUT", "the count 'Two' could not be placed"},
       // Elements numbered 1 and 3 do not make a vector of two.

@@ -518,7 +518,7 @@ bool gives_result_asked_how(const pack::Pack& pack, const pack::Procedure& proce
 std::optional<std::string> qualified_output_symbol(const pack::Procedure& procedure, const std::string& word) {
   const std::vector<std::string> pieces = split_text(word, '_');
   if (pieces.size() < 2 || std::any_of(pieces.begin() + 1, pieces.end(), [](const std::string& piece) {
-        return !is_result_qualifier(piece);
+        return !is_result_qualifier(piece) && !is_result_qualifier(normalize_word(piece));
       })) {
     return std::nullopt;
   }

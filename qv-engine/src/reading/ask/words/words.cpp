@@ -90,7 +90,7 @@ std::string normalize_word(std::string_view word) {
   // Abbreviations engineers write for the words results are named by.
   if (word == "avg") return "average";
   if (word == "max") return "maximum";
-  if (word == "reqd") return "required";
+  if (word == "reqd" || word == "req") return "required";
   // Cut to three letters or to their consonants, too short to read as a cut word.
   if (word == "cap") return "capacity";
   if (word == "spd") return "speed";
