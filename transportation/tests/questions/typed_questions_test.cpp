@@ -235,7 +235,8 @@ TEST(TypedQuestions, BlindWorkingTablesAreNeverSolvedWrong) {
 // one above.
 TEST(TypedQuestions, LaterBlindTablesAreNeverSolvedWrong) {
   for (const char* table : {"set_ap.tsv", "set_aq.tsv", "set_ar.tsv", "set_as.tsv", "set_at.tsv", "set_au.tsv",
-                            "set_av.tsv", "set_aw.tsv", "set_az.tsv", "set_ba.tsv"}) {
+                            "set_av.tsv", "set_aw.tsv", "set_ax.tsv", "set_ay.tsv", "set_az.tsv", "set_ba.tsv",
+                            "set_bb.tsv", "set_bc.tsv"}) {
     read_table(load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table), table);
   }
 }
