@@ -652,8 +652,10 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
     while (end > 0 && is_sentence_end(tokens[end - 1])) --end;
     // "MD1 lam .2/s mu .25/s Lq": a symbol marked as one right after the last
     // value ends the question as it would before a question mark.
-    if (const std::optional<std::size_t> symbol = symbol_asked_after_value(tokens, end);
-        symbol && *symbol + 1 == end && is_marked_symbol(tokens[*symbol])) {
+    // The cheap test first: this runs for every question that asks without a mark.
+    if (const std::optional<std::size_t> symbol =
+            end > 0 && is_marked_symbol(tokens[end - 1]) ? symbol_asked_after_value(tokens, end) : std::nullopt;
+        symbol && *symbol + 1 == end) {
       return {*symbol, end};
     }
     // "queue at a signal: 450 veh/h, ..., total delay": the heading names the
