@@ -1756,4 +1756,60 @@ TEST(ReaderMends, WantOpeningASentenceAsks) {
   expect_asked_results(cases);
 }
 
+// A negation whose scope the capability reads: its own words ("no more than
+// n"), a slope it has none of ("no banking" reads e = 0), what only another
+// capability takes ("no reaction time" of a braking distance), and a "not"
+// that answers the yes-or-no the question asks. One that leaves out what the
+// chosen capability takes still asks back.
+TEST(ReaderMends, ANegationWhoseScopeIsReadIsNoDoubt) {
+  const Solved solved[] = {
+      {"Truck with 2.0 m track and its centre of gravity 1.4 m high on a 150 m curve with no superelevation: "
+       "rollover speed?",
+       "transport_rollover_threshold", R"({"t_w":"2.0 m","h":"1.4 m","R":"150 m","e":0})", "v_roll"},
+      {"Yellow time for an approach at 60 km/h, reaction 1.2 s, deceleration 3.0 m/s2, with no grade",
+       "transport_yellow_change_interval", R"({"v":"60 km/h","t_r":"1.2 s","a":"3.0 m/s2","G":0})", "Y"},
+      {"Braking distance only, without any reaction time: 70 km/h and 5 m/s2", "transport_braking_distance",
+       R"({"v":"70 km/h","a":"5 m/s2"})", "d"},
+      {"Arrivals 400 veh/h at random. Probability that no more than 2 vehicles arrive in 15 s?",
+       "transport_poisson_arrivals", R"({"q":"400 veh/h","t":"15 s","n":2})", "P_le"},
+  };
+  for (const Solved& c : solved) expect_solved(c);
+  const char* asked_back[] = {
+      // The reaction time is the stopping sight distance's own input.
+      "Stopping sight distance at 90 km/h, f 0.35, with no reaction time",
+      // The rolling resistance is the top speed's optional input, left at its usual value.
+      "Top speed for 1400 kg, 90 kW, Cd 0.32, frontal 2.1 m2, no rolling resistance",
+      // "if not" before more words bounds the case.
+      "Mean wait in line when arrivals are 30 per hour and service 40 per hour, if not more than one server",
+  };
+  for (const char* question : asked_back) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << member(answer, "message");
+  }
+}
+
+// "250 m instead of 200 m", "no wait, 135 veh/km": the value a question
+// replaces is taken back, and the answer says so.
+TEST(ReaderMends, AValueTheQuestionReplacesIsTakenBack) {
+  struct Case {
+    Solved solved;
+    const char* note;
+  };
+  const Case cases[] = {
+      {{"If the curve radius were 250 m instead of 200 m, with e 0.06 and f 0.14, what would the safe speed be?",
+        "transport_curve_safe_speed", R"({"R":"250 m","e":0.06,"f":0.14})", "v"},
+       "200 m taken back for 250 m"},
+      {{"Jam density 120 veh/km, no wait, 135 veh/km, and free-flow speed 90 km/h: Greenshields capacity?",
+        "transport_greenshields_capacity", R"({"vf":"90 km/h","kj":"135 veh/km"})", "q_max"},
+       "taken back for 135 veh/km"},
+      {{"Braking distance if the car did 110 km/h rather than 90, at 7 m/s2?", "transport_braking_distance",
+        R"({"v":"110 km/h","a":"7 m/s2"})", "d"},
+       "90 taken back for 110 km/h"},
+  };
+  for (const Case& c : cases) {
+    expect_solved(c.solved);
+    EXPECT_NE(member(ask(c.solved.question), "message").find(c.note), std::string::npos) << c.solved.question;
+  }
+}
+
 }  // namespace transport

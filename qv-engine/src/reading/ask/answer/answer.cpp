@@ -64,6 +64,10 @@ bool capability_says(const pack::Procedure* procedure, const std::vector<std::st
   if (procedure == nullptr) return false;
   std::vector<std::string> phrases = procedure->keywords;
   phrases.push_back(procedure->name);
+  // "with no traffic" of a free-flow time, "no more than n" of P(at most n):
+  // the words of an input's or a result's meaning read the negation too.
+  for (const pack::InputSpec& input : procedure->inputs) phrases.push_back(input.meaning);
+  for (const pack::OutputSpec& output : procedure->outputs) phrases.push_back(output.meaning);
   for (const std::string& phrase : phrases) {
     const std::vector<std::string> own = phrase_words(phrase);
     for (std::size_t k = 0; k < own.size(); ++k) {
@@ -89,20 +93,76 @@ bool number_abbreviation(const TokenList& tokens, std::size_t i) {
          (next.kind == TokenKind::Word && next.text.front() >= 'a' && next.text.front() <= 'z');
 }
 
+StringSet input_words(const pack::Pack& pack, const std::string& key);
+StringSet output_words(const pack::Pack& pack, const std::string& key);
+
+// "Does it stop in time, and if not, how fast ...", "whether or not": a
+// negation with nothing after it answers a yes-or-no the question asks; the
+// case it computes stays the same.
+bool negates_a_verdict(const TokenList& tokens, std::size_t i) {
+  if (tokens[i].lower != "not" || i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
+  if (tokens[i - 1].lower != "if" && tokens[i - 1].lower != "or") return false;
+  return i + 1 == tokens.size() || tokens[i + 1].kind == TokenKind::Symbol;
+}
+
+// The word a negation is about, past the words that lead to it ("not
+// counting the stop", "no banking", "without any grade").
+std::optional<std::string> negated_word(const std::vector<std::string>& words, std::size_t at) {
+  static const std::unordered_set<std::string_view> kLeading{"a",         "an",       "the",  "any",     "counting",
+                                                              "including", "allowing", "for",  "need",    "needed",
+                                                              "taking",    "into",     "with", "account", "accounting"};
+  for (std::size_t w = at + 1; w < words.size() && w <= at + 3; ++w) {
+    if (kLeading.count(words[w]) == 0) return normalize_word(words[w]);
+  }
+  return std::nullopt;
+}
+
+// "no banking", "without any grade": a slope the capability reads as none.
+bool names_a_slope_input(const pack::Procedure& procedure, const std::string& word) {
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    if (!is_slope_input(input)) return false;
+    const StringSet own = input_word_set(input);
+    return std::any_of(own.begin(), own.end(), [&](const std::string& w) { return normalize_word(w) == word; });
+  });
+}
+
+// "pure braking distance, no reaction time": the negation leaves out what
+// another capability takes and this one does not, so it agrees with the
+// capability chosen; a word this one names, or no capability's, may change it.
+bool leaves_out_only_anothers_input(const pack::Pack& pack, const pack::Procedure& procedure, const std::string& word) {
+  if (input_words(pack, procedure.key).count(word) != 0 || output_words(pack, procedure.key).count(word) != 0 ||
+      name_word_set(procedure.name).count(word) != 0) {
+    return false;
+  }
+  return std::any_of(pack.procedures.begin(), pack.procedures.end(), [&](const pack::Procedure& other) {
+    return other.key != procedure.key && input_words(pack, other.key).count(word) != 0;
+  });
+}
+
+// Whether the capability reads the negation at word `w` of the question.
+bool reads_negation(const pack::Pack& pack, const pack::Procedure* procedure, const std::vector<std::string>& words,
+                    std::size_t w) {
+  if (procedure == nullptr) return false;
+  if (capability_says(procedure, words, w)) return true;
+  const std::optional<std::string> about = negated_word(words, w);
+  if (!about || is_stop_word(*about)) return false;
+  return names_a_slope_input(*procedure, *about) || leaves_out_only_anothers_input(pack, *procedure, *about);
+}
+
 // The first negation word of the question that this capability does not
-// itself use; only that one counts.
-std::optional<std::string> negation_not_read(const pack::Pack& pack, const std::string& capability,
-                                             const TokenList& tokens, const std::vector<std::string>& words) {
-  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, capability);
+// itself read; only that one counts.
+std::optional<std::string> negation_not_read(const pack::Pack& pack, const Reading& reading, const TokenList& tokens,
+                                             const std::vector<std::string>& words) {
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   std::size_t at = 0;  // the first of this token's words in `words`
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     const std::size_t first = at;
     at += token_words(TokenList{tokens[i]}).size();
-    if (number_abbreviation(tokens, i)) continue;
+    if (number_abbreviation(tokens, i) || negates_a_verdict(tokens, i)) continue;
     for (std::size_t w = first; w < at && w < words.size(); ++w) {
       // Shown as typed ("isn't"), not as the words are compared ("isnt").
-      if (kNegationWords.count(words[w]) != 0 && !capability_says(procedure, words, w)) {
+      if (kNegationWords.count(words[w]) != 0 && !reads_negation(pack, procedure, words, w)) {
         return at - first == 1 ? tokens[i].lower : words[w];
       }
     }
@@ -1059,7 +1119,7 @@ Reading generic_reading(const pack::Pack& pack, const PreparedQuestion& prepared
 // own doubts, what it set aside.
 void add_question_doubts(const pack::Pack& pack, const PreparedQuestion& prepared, const std::vector<std::string>& words,
                          Reading& reading) {
-  if (std::optional<std::string> word = negation_not_read(pack, reading.capability, prepared.tokens, words)) {
+  if (std::optional<std::string> word = negation_not_read(pack, reading, prepared.tokens, words)) {
     reading.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
   }
   reading.doubts.insert(reading.doubts.end(), prepared.question_doubts.begin(), prepared.question_doubts.end());

@@ -837,7 +837,8 @@ std::size_t correction_words_at(const TokenList& tokens, std::size_t i, bool& st
   static const std::vector<std::pair<std::vector<std::string_view>, bool>> kPhrases{
       {{"sorry"}, true},          {{"correction"}, true},     {{"corrected"}, true},     {{"i", "mean"}, true},
       {{"i", "meant"}, true},     {{"scratch", "that"}, true}, {{"make", "that"}, true}, {{"typo"}, true},
-      {{"oops"}, true},           {{"actually"}, false},      {{"should", "be"}, false}, {{"should", "read"}, false}};
+      {{"oops"}, true},           {{"no", "wait"}, true},     {{"actually"}, false},     {{"should", "be"}, false},
+      {{"should", "read"}, false}};
   for (const auto& [words, is_strong] : kPhrases) {
     bool match = true;
     for (std::size_t w = 0; w < words.size() && match; ++w) {
@@ -982,11 +983,45 @@ std::size_t clause_end_after(const TokenList& tokens, std::size_t from, std::siz
   return k;
 }
 
+// "110 km/h instead of 90", "200 m rather than today's 160 m": the value
+// after the words is the one the question replaces; where it ends.
+std::optional<StatedValue> value_replaced_at(const TokenList& tokens, std::size_t i, const StatedValue& current) {
+  const bool instead = tokens[i].lower == "instead" && is_word(tokens, i + 1) && tokens[i + 1].lower == "of";
+  const bool rather = tokens[i].lower == "rather" && is_word(tokens, i + 1) && tokens[i + 1].lower == "than";
+  if (!instead && !rather) return std::nullopt;
+  constexpr std::size_t kMostWordsBetween = 2;  // "the usual", "today's"
+  for (std::size_t k = i + 2; k < tokens.size() && k <= i + 2 + kMostWordsBetween; ++k) {
+    if (const std::optional<StatedValue> older = written_value_at(tokens, k)) {
+      return same_kind(current, *older) ? older : std::nullopt;
+    }
+    if (!is_word(tokens, k)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The value that ends right before position i ("110 km/h" of "110 km/h instead").
+std::optional<StatedValue> value_ending_at(const TokenList& tokens, std::size_t i) {
+  constexpr std::size_t kLongestValue = 4;  // a number and its unit's tokens
+  for (std::size_t k = i; k-- > 0 && k + kLongestValue >= i;) {
+    if (const std::optional<StatedValue> value = written_value_at(tokens, k); value && value->end == i) return value;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 TokenList without_values_taken_back(TokenList tokens, std::vector<std::string>& notes,
                                     std::vector<std::string>& doubts) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (const std::optional<StatedValue> current = value_ending_at(tokens, i)) {
+      if (const std::optional<StatedValue> older = value_replaced_at(tokens, i, *current)) {
+        notes.push_back(joined_text(tokens, older->number, older->end) + " taken back for " +
+                        joined_text(tokens, current->number, current->end));
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(older->end));
+        --i;
+        continue;
+      }
+    }
     // "70 km/h (was 65 in the draft, ...)": the bracket's value is the one taken back.
     if (tokens[i].text == "(" && i + 2 < tokens.size() && takes_back_inside(tokens[i + 1])) {
       const std::size_t close = closing_bracket(tokens, i);

@@ -84,6 +84,22 @@ std::optional<std::pair<std::size_t, std::size_t>> flat_grade_words(const TokenL
   return std::nullopt;
 }
 
+// "no banking", "without any grade": a negation before a word of the slope
+// input's meaning says the road has none of it; first and last token.
+std::optional<std::pair<std::size_t, std::size_t>> slope_said_none(const TokenList& tokens,
+                                                                    const pack::InputSpec& input) {
+  static const Words kNone{"no", "without", "zero"};
+  static const Words kNotTheSlope{"decimal", "positive", "negative"};
+  const StringSet own = string_set_from_list(content_words(input.meaning));
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (!word_in(tokens[i], kNone)) continue;
+    const std::size_t k = i + 2 < tokens.size() && tokens[i + 1].lower == "any" ? i + 2 : i + 1;
+    if (tokens[k].kind != TokenKind::Word || kNotTheSlope.count(tokens[k].lower) != 0) continue;
+    if (own.count(normalize_word(tokens[k].lower)) != 0) return std::pair{i, k};
+  }
+  return std::nullopt;
+}
+
 // The one input of the capability that is the road's grade.
 const pack::InputSpec* road_grade_input(const pack::Procedure& procedure) {
   const pack::InputSpec* found = nullptr;
@@ -255,13 +271,22 @@ bool symbol_written_in_a_name(const pack::Pack& pack, const TokenList& tokens, s
 }
 
 void read_level_grade(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const auto read_as_level = [&](const pack::InputSpec& input, std::pair<std::size_t, std::size_t> words) {
+    put_input(state.read_inputs, input.symbol, raw_float(0.0));
+    reading.notes.push_back(input.symbol + " = 0 read from '" +
+                            written_tokens(ctx.tokens, words.first, words.second + 1) + "'");
+  };
+  for (const pack::InputSpec& input : ctx.procedure.inputs) {
+    if (!is_slope_input(input) || state.read_inputs.count(input.symbol) != 0) continue;
+    if (const std::optional<std::pair<std::size_t, std::size_t>> words = slope_said_none(ctx.tokens, input)) {
+      read_as_level(input, *words);
+    }
+  }
   const pack::InputSpec* grade = road_grade_input(ctx.procedure);
   if (grade == nullptr || state.read_inputs.count(grade->symbol) != 0) return;
-  const std::optional<std::pair<std::size_t, std::size_t>> words = flat_grade_words(ctx.tokens);
-  if (!words) return;
-  put_input(state.read_inputs, grade->symbol, raw_float(0.0));
-  reading.notes.push_back(grade->symbol + " = 0 read from '" +
-                          written_tokens(ctx.tokens, words->first, words->second + 1) + "'");
+  if (const std::optional<std::pair<std::size_t, std::size_t>> words = flat_grade_words(ctx.tokens)) {
+    read_as_level(*grade, *words);
+  }
 }
 
 namespace {

@@ -199,6 +199,10 @@ StringSet read_input_word_set(const pack::InputSpec& input) {
 
 }  // namespace
 
+bool is_slope_input(const pack::InputSpec& input) {
+  return !input.required && (input.kind == "grade" || input.kind == "superelevation_rate");
+}
+
 StringSet input_word_set(const pack::InputSpec& input) {
   // Asked for every stated value against every input of every candidate
   // capability, from a few hundred inputs: each thread keeps them.
