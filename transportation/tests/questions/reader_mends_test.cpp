@@ -1812,4 +1812,20 @@ TEST(ReaderMends, AValueTheQuestionReplacesIsTakenBack) {
   }
 }
 
+// An optional input is mentioned only by a word no result and no read input
+// of its capability has: "links" are the roads, "air drag" a result and the
+// drag coefficient's name, "along the tangent" where x is measured.
+TEST(ReaderMends, WordsOfResultsAndReadInputsMentionNoOptionalInput) {
+  const Solved cases[] = {
+      {"A network has links X-Y 7 km (70 km/h), Y-Z 2 km (20 km/h), X-Z 10 km (100 km/h). Travel time matrix between "
+       "the zones?",
+       "transport_travel_time_skim", R"({"roads":"X-Y 7, Y-Z 2, X-Z 10","speeds":[70,20,100]})", "times"},
+      {"How much of the resistance at 110 km/h is air drag for a 1250 kg car with Cd 0.3 and 2.1 m2 frontal area?",
+       "transport_vehicle_resistance", R"({"m":"1250 kg","v":"110 km/h","C_D":0.3,"A":"2.1 m2"})", "F_aero"},
+      {"Spiral 70 m long into a 280 m radius curve: how far along the tangent is its end?",
+       "transport_clothoid_coordinates", R"({"R":"280 m","L_s":"70 m"})", "x"},
+  };
+  for (const Solved& c : cases) expect_solved(c);
+}
+
 }  // namespace transport

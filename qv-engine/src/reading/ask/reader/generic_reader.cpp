@@ -31,6 +31,8 @@ void collect_reading(const ReaderContext& ctx, const StringSet& question_words, 
   add_content_words(names_capability, ctx.procedure.name);
   add_content_words(names_capability, ctx.procedure.topic);
   for (const std::string& keyword : ctx.procedure.keywords) add_content_words(names_capability, keyword);
+  // Nor do the words of its results ("air drag" asked of the resistances, "along the tangent" of x).
+  for (const pack::OutputSpec& output : ctx.procedure.outputs) add_content_words(names_capability, output.meaning);
   // Nor do the words of an input that has its value ("eye height" of h1 is not h2's "height").
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     if (state.read_inputs.count(input.symbol) != 0) add_content_words(names_capability, input.meaning);
