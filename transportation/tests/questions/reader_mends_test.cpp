@@ -1828,4 +1828,19 @@ TEST(ReaderMends, WordsOfResultsAndReadInputsMentionNoOptionalInput) {
   for (const Solved& c : cases) expect_solved(c);
 }
 
+// "brakes at 1.1 m/s2 acceleration": the verb before the value names another
+// input of its measure, and the input's name after it does not undo that.
+TEST(ReaderMends, AVerbNamingAnotherInputHoldsItsValueBack) {
+  const JsonValue held = ask(
+      "Metro stations 1.2 km apart, line speed 80 km/h; the train brakes at 1.1 m/s2 acceleration and starts off at "
+      "0.9 m/s2. Running time?");
+  EXPECT_EQ(member(held, "outcome"), "NEEDS_INPUT");
+  EXPECT_NE(member(held, "message").find("the word 'brakes' before 1.1 says it is the braking rate"), std::string::npos)
+      << member(held, "message");
+  expect_solved({"Metro stations 1.2 km apart, line speed 80 km/h; the train starts off at 0.9 m/s2 and brakes at "
+                 "1.1 m/s2. Running time?",
+                 "transport_train_running_time", R"({"D":"1.2 km","v_max":"80 km/h","a":"0.9 m/s2","b":"1.1 m/s2"})",
+                 "T"});
+}
+
 }  // namespace transport

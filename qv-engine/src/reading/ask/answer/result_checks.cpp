@@ -1842,6 +1842,29 @@ std::optional<std::pair<std::string, std::string>> measure_not_of_input(const pa
   return std::make_pair(tokens[k].text, *noun);
 }
 
+// "pulls away at 1.2 m/s2 and brakes at 1.3 m/s2" with 1.3 on the
+// acceleration: the verb right before "at" and the value names another input
+// of the capability of the value's measure, and not this one. None where that
+// input holds the same number too ("accelerates and brakes at 1.2 m/s2").
+const Quantity* input_named_by_verb_before_at(const pack::Pack& pack, const pack::Procedure& procedure,
+                                              const Reading& reading, const TokenList& tokens,
+                                              const std::vector<bool>& in_unit, std::size_t p, const Quantity& own) {
+  if (p < 2 || tokens[p - 1].lower != "at" || tokens[p - 2].kind != TokenKind::Word || in_unit[p - 2]) return nullptr;
+  const std::string verb = normalize_word(tokens[p - 2].lower);
+  if (is_stop_word(verb) || names_word(own.words, verb)) return nullptr;
+  const std::vector<const std::string*> holding = inputs_holding_number(reading, tokens[p]);
+  const std::vector<Quantity>& inputs = capability_quantities(pack, procedure).inputs;
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    const Quantity& other = inputs[k];
+    if (other.meaning == own.meaning || !same_measure(other, own) || !names_word(other.words, verb)) continue;
+    const bool holds_it_too = std::any_of(holding.begin(), holding.end(), [&](const std::string* symbol) {
+      return *symbol == procedure.inputs[k].symbol;
+    });
+    return holds_it_too ? nullptr : &other;
+  }
+  return nullptr;
+}
+
 // "the car can brake at 6 m/s2" on an acceleration: the verb right before
 // "at" and the value says what the value is the rate or the pace of. Where
 // its family is no word of the input nor of its capability, and is a word of
@@ -2310,7 +2333,8 @@ bool names_nothing_of_input(const std::vector<std::string>& phrase, const Quanti
 std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pack::Procedure& procedure,
                                                 const QuantityRefs& others, const TokenList& tokens,
                                                 const std::vector<bool>& in_unit, const std::string& symbol,
-                                                const RawInput& value, const std::vector<MadeValue>& made) {
+                                                const RawInput& value, const Reading& reading) {
+  const std::vector<MadeValue>& made = reading.made_values;
   const pack::InputSpec* input = input_of_symbol(procedure, symbol);
   if (input == nullptr) return std::nullopt;
   const Quantity& own = own_quantity(pack, procedure, *input);
@@ -2453,6 +2477,10 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
                                                                   capability_quantities(pack, procedure).words, model)) {
         reason = "the word '" + tokens[p - 2].text + "' before " + tokens[p].text + " says it is the " + rate->meaning +
                  ", not the " + own.meaning + " it would fill";
+      } else if (const Quantity* sibling =
+                     input_named_by_verb_before_at(pack, procedure, reading, tokens, in_unit, p, own)) {
+        reason = "the word '" + tokens[p - 2].text + "' before " + tokens[p].text + " says it is the " +
+                 sibling->meaning + ", not the " + own.meaning + " it would fill";
       } else if (const auto place = own_symbol ? std::nullopt : place_measured_from(tokens, in_unit, p, own);
                  place && dimension_of(pack, "length") && own.dim && units::dimension_eq(*own.dim, *dimension_of(pack, "length"))) {
         reason = "the words '" + *place + "' after " + tokens[p].text + " say where it is measured from, which the " +
@@ -4160,7 +4188,7 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   for (const auto& [symbol, value] : reading.inputs) {
     if (is_doubted(reading, symbol)) continue;
     if (std::optional<ValueDoubt> doubt =
-            value_named_otherwise(pack, *procedure, others, tokens, in_unit, symbol, value, reading.made_values)) {
+            value_named_otherwise(pack, *procedure, others, tokens, in_unit, symbol, value, reading)) {
       doubts.push_back(std::move(*doubt));
     } else if (std::optional<ValueDoubt> measured = value_measured_otherwise(pack, *procedure, tokens, in_unit, symbol, value)) {
       doubts.push_back(std::move(*measured));
