@@ -81,6 +81,7 @@ constexpr SymbolRow kSymbols[] = {
     {"pc", {kNone, 1, NP}},           {"ln", {kNone, 1, NP}},
     {"vph", {kFrequency, 1.0 / 3600, NP}},
     {"lb", {kMass, 0.45359237, NP}},  {"lbs", {kMass, 0.45359237, NP}},
+    {"lbf", {kForce, 4.4482216152605, NP}},
     {"sec", {kTime, 1, NP}},          {"second", {kTime, 1, NP}},
     {"seconds", {kTime, 1, NP}},      {"minute", {kTime, 60, NP}},
     {"minutes", {kTime, 60, NP}},     {"hrs", {kTime, 3600, NP}},
@@ -94,7 +95,7 @@ constexpr SymbolRow kSymbols[] = {
     {"kilometre", {kLength, 1000, NP}}, {"kilometres", {kLength, 1000, NP}},
     {"kilometer", {kLength, 1000, NP}}, {"kilometers", {kLength, 1000, NP}},
 };
-static_assert(std::size(kSymbols) == 83);
+static_assert(std::size(kSymbols) == 84);
 
 struct PrefixRow {
   std::string_view character;

@@ -470,6 +470,17 @@ std::optional<std::string> unit_of_bare_named_value(const ReaderContext& ctx, co
   return kind->second.unit;
 }
 
+// "2000 short tons": a word this reader does not read among the few words
+// after a bare value, before any mark or number, may be its unit.
+bool unit_not_read_after(const ReaderContext& ctx, std::size_t from) {
+  constexpr std::size_t kWordsOfAUnit = 3;
+  for (std::size_t k = from; k < ctx.tokens.size() && k < from + kWordsOfAUnit; ++k) {
+    if (ctx.tokens[k].kind != TokenKind::Word) return false;
+    if (!reads_word(ctx.index, ctx.tokens[k])) return true;
+  }
+  return false;
+}
+
 // Whether a bare value ends where it stands: at the end, before a mark that
 // ends a clause or before another name. "accel 30 -> 70 mph", "30 to 70"
 // run on to a value whose unit they share, and "2 x 3" to another factor.
@@ -481,7 +492,7 @@ bool stands_alone(const ReaderContext& ctx, std::size_t j) {
   // "1.2 nsiokm": nor is a word apart that this reader does not read.
   if (next.kind == TokenKind::Word) {
     return next.space_before && reads_word(ctx.index, next) && next.lower != "to" && next.lower != "and" &&
-           next.lower != "or" && next.lower != "x" && next.lower != "by";
+           next.lower != "or" && next.lower != "x" && next.lower != "by" && !unit_not_read_after(ctx, j + 1);
   }
   return next.text == "," || next.text == ";" || next.text == "." || next.text == ")" || next.text == "?";
 }
