@@ -295,6 +295,13 @@ TEST(AnswerAgainstWords, TheFormHoldsOnlyWhatTheTextSaysOfTheCaseAsked) {
       {"The plaza runs 2 booths. If two more booths were opened, how long would drivers wait in line? Arrivals 1100 "
        "veh/h, each booth handles 450 veh/h.",
        "c", "2", ""},
+      // Supposed by "would" in its sentence, without "were".
+      {"Toll plaza with 3 booths now; if a fourth booth opened, what would the probability of waiting be? 500 veh/h "
+       "arriving at random, each booth 300 veh/h.",
+       "c", "3", ""},
+      {"What would the mean wait in line be if a third window opened? 2 windows today, 100 customers an hour, each "
+       "window serves 60 an hour.",
+       "c", "2", ""},
   };
   for (const NotAgainstWords& c : counts) expect_not_against_words(c);
 

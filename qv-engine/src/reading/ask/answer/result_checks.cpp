@@ -3294,6 +3294,23 @@ struct Supposing {
   std::size_t ends;
 };
 
+// "If a fourth booth opened, what would ...", "what would it be if the
+// speed rose to 90 km/h?": an "if" clause whose sentence asks with "would"
+// supposes as "were" does; where the clause ends, or none.
+std::optional<std::size_t> if_clause_of_would(const TokenList& tokens, std::size_t i) {
+  std::size_t ends = i + 1;
+  while (ends < tokens.size() && !ends_clause(tokens[ends])) ++ends;
+  std::size_t first = i;
+  while (first > 0 && !is_sentence_end(tokens[first - 1])) --first;
+  std::size_t last = ends;
+  while (last < tokens.size() && !is_sentence_end(tokens[last])) ++last;
+  for (std::size_t k = first; k < last; ++k) {
+    if (k > i && k < ends) continue;
+    if (tokens[k].kind == TokenKind::Word && tokens[k].lower == "would") return ends;
+  }
+  return std::nullopt;
+}
+
 std::vector<Supposing> supposing_clauses(const TokenList& tokens) {
   std::vector<Supposing> clauses;
   const std::vector<SupposedStatement> statements = supposed_statements(tokens);
@@ -3308,10 +3325,13 @@ std::vector<Supposing> supposing_clauses(const TokenList& tokens) {
            tokens[were].lower != "were") {
       ++were;
     }
-    if (were >= tokens.size() || tokens[were].lower != "were") continue;
-    std::size_t ends = were + 1;
-    while (ends < tokens.size() && !ends_clause(tokens[ends])) ++ends;
-    clauses.push_back(Supposing{i, were, ends});
+    if (were < tokens.size() && tokens[were].lower == "were") {
+      std::size_t ends = were + 1;
+      while (ends < tokens.size() && !ends_clause(tokens[ends])) ++ends;
+      clauses.push_back(Supposing{i, were, ends});
+    } else if (std::optional<std::size_t> ends = if_clause_of_would(tokens, i)) {
+      clauses.push_back(Supposing{i, i, *ends});
+    }
   }
   return clauses;
 }
