@@ -1859,4 +1859,16 @@ TEST(ReaderMends, AListsEntriesPerThingObservedAreItsEntries) {
                  "transport_spot_speed_percentiles", R"({"speeds":[51,47,60,55,58]})", "p50"});
 }
 
+// "[laden]", "[assumed]", "[radar, northbound]": square brackets holding
+// words are a remark, read as round ones are; "[km/h]" stays a unit.
+TEST(ReaderMends, ARemarkInSquareBracketsIsReadAsInRoundOnes) {
+  const Solved cases[] = {
+      {"Bus: track 2.0 m; CG height 1.3 m [laden]; curve radius 120 m; e = 5 %. Rollover speed in km/h?",
+       "transport_rollover_threshold", R"({"t_w":"2.0 m","h":"1.3 m","R":"120 m","e":0.05})", "v_roll"},
+      {"Speeds (km/h) [radar, southbound]: 55, 61, 49, 66, 58. Space-mean speed?",
+       "transport_time_and_space_mean_speed", R"({"speeds":[55,61,49,66,58]})", "SMS"},
+  };
+  for (const Solved& c : cases) expect_solved(c);
+}
+
 }  // namespace transport

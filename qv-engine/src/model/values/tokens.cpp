@@ -176,6 +176,22 @@ class Scanner {
     return digit && read_decimal_text(part).has_value();
   }
 
+  // "[measured, loop 7]", "[total for all booths]": square brackets that
+  // open with a lower-case word of a few letters, or with words, hold a
+  // remark as round ones do; "[m]", "[km/h]" stay a unit's, "[A-B 4, ...]" a list.
+  bool holds_a_remark(std::size_t open, std::size_t close) const {
+    constexpr std::size_t kShortestRemarkWord = 4;  // "[laden]"; "[min]" is a unit
+    constexpr std::size_t kShortestLeadingWord = 3;  // "[sic, ...]"; "[kg m²]" is a unit
+    std::size_t k = open + 1;
+    while (k < close && is_white_space(c_[k])) ++k;
+    const std::size_t first = k;
+    while (k < close && ((c_[k] >= U'a' && c_[k] <= U'z') || c_[k] == U'-')) ++k;
+    if (k == first || c_[first] == U'-') return false;
+    const bool word_ends = k == close || is_white_space(c_[k]) || c_[k] == U',' || c_[k] == U';';
+    const bool more_words = k < close && is_white_space(c_[k]);
+    return word_ends && (k - first >= kShortestRemarkWord || (more_words && k - first >= kShortestLeadingWord));
+  }
+
   // "[...]" up to its matching bracket, content unchecked.
   void bracketed_list() {
     const std::size_t last = std::min(c_.size(), i_ + kListLookahead);
@@ -183,6 +199,12 @@ class Scanner {
     for (std::size_t j = i_; j < last; ++j) {
       if (c_[j] == U'[') ++depth;
       else if (c_[j] == U']' && --depth == 0) {
+        if (depth == 0 && holds_a_remark(i_, j)) {
+          push(TokenKind::Symbol, "(", kNaN);
+          c_[j] = U')';
+          ++i_;
+          return;
+        }
         push(TokenKind::List, encode(c_, i_, j + 1), kNaN);
         tokens_.back().unreadable = has_unreadable_entry(i_, j);
         i_ = j + 1;
