@@ -992,6 +992,13 @@ TEST(ReaderMends, AChoiceWrittenAsItsPhraseIsToldFromStrayWords) {
        "maximum acceleration?",
        "transport_traction_limited_acceleration",
        R"({"m":"1500 kg","L":"2.8 m","l_f":"1.3 m","h":"0.5 m","mu":0.8,"drive":"rear"})", "a_max"},
+      // Its initials, or the choice and the phrase's head alone, name it as the phrase does.
+      {"FWD car 1250 kg, wheelbase 2.6 m, CG 1.0 m behind the front axle and 0.55 m high, mu 0.7: max tractive force?",
+       "transport_traction_limited_acceleration",
+       R"({"m":"1250 kg","L":"2.6 m","l_f":"1.0 m","h":"0.55 m","mu":0.7,"drive":"front"})", "F_max"},
+      {"Rear drive, 1600 kg, wheelbase 2.9 m, CG 1.4 m behind the front axle, 0.5 m high, mu 0.9: max tractive force?",
+       "transport_traction_limited_acceleration",
+       R"({"m":"1600 kg","L":"2.9 m","l_f":"1.4 m","h":"0.5 m","mu":0.9,"drive":"rear"})", "F_max"},
   };
   expect_solved(cases);
   const JsonValue answer = ask(

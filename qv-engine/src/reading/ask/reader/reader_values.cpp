@@ -3190,14 +3190,24 @@ std::optional<std::string> choice_named_in_phrase(const std::vector<std::string>
     if (std::string_view("(),;:").find(c) != std::string_view::npos) c = '|';
   }
   std::optional<std::string> found;
+  auto name = [&](const std::string& choice) {
+    if (found && *found != choice) return false;
+    found = choice;
+    return true;
+  };
   for (const std::string& phrase : split_text(meaning, '|')) {
     const std::vector<std::string> pieces = phrase_words(phrase);
-    if (pieces.size() < 2 || !contains_run(words, pieces)) continue;
+    if (pieces.size() < 2) continue;
     for (const std::string* choice : matches) {
       if (std::find(pieces.begin(), pieces.end(), *choice) == pieces.end()) continue;
-      if (found && *found != *choice) return std::nullopt;
-      found = *choice;
+      // The phrase whole, or its choice word and its head alone ("rear drive", "rear-drive").
+      const bool written = contains_run(words, pieces) || contains_run(words, {*choice, pieces.back()});
+      if (written && !name(*choice)) return std::nullopt;
     }
+  }
+  // Its initials ("RWD") name it as the phrase does.
+  for (const std::string* choice : matches) {
+    if (initials_name_choice(words, input, *choice) && !name(*choice)) return std::nullopt;
   }
   return found;
 }
