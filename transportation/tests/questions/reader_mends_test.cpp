@@ -1878,4 +1878,13 @@ TEST(ReaderMends, ARemarkInSquareBracketsIsReadAsInRoundOnes) {
   for (const Solved& c : cases) expect_solved(c);
 }
 
+// "v^2/(2g (f + G))" written before the values: the formula's 2g is no
+// deceleration, so the friction given is the one read.
+TEST(ReaderMends, AFormulasFactorOfGravityIsNoValue) {
+  expect_solved({"SSD = v t_r + v^2/(2g (f + G)) with v = 90 km/h, t_r = 2 s, f = 0.33 and G = -2 %.",
+                 "transport_stopping_sight_distance", R"({"v":"90 km/h","t_r":"2 s","f":0.33,"G":-0.02})", "SSD"});
+  expect_solved({"braking at 0.6 g from 70 km/h: braking distance?", "transport_braking_distance",
+                 R"({"v":"70 km/h","a":"0.6 g"})", "d"});
+}
+
 }  // namespace transport

@@ -210,8 +210,29 @@ void widen_statement(const TokenList& tokens, GravityStatement& statement) {
 
 }  // namespace
 
+namespace {
+
+// "v^2/(2g (f + G))", "v²/2g": a factor of g written in a formula's
+// denominator or before its bracket is the formula's, no deceleration of 2 g.
+bool gravity_factor_of_formula(const TokenList& tokens, std::size_t i) {
+  if (tokens[i].kind != TokenKind::Number || i + 1 >= tokens.size() || tokens[i + 1].text != "g" ||
+      tokens[i + 1].space_before) {
+    return false;
+  }
+  const bool divided = i > 0 && (tokens[i - 1].text == "/" || (tokens[i - 1].text == "(" && i > 1 && tokens[i - 2].text == "/"));
+  const bool before_bracket = i + 2 < tokens.size() && tokens[i + 2].text == "(";
+  return divided || before_bracket;
+}
+
+}  // namespace
+
 TokenList without_gravity_statements(TokenList tokens, std::vector<std::string>& doubts) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (gravity_factor_of_formula(tokens, i)) {
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      i = i == 0 ? 0 : i - 1;
+      continue;
+    }
     if (tokens[i].kind != TokenKind::Word) continue;
     std::optional<GravityStatement> statement = gravity_statement_at(tokens, i);
     if (!statement) continue;
