@@ -37,6 +37,10 @@ void add_asked_word(StringSet& set, std::string_view word);
 // have them for a question to ask for its result.
 bool is_result_qualifier(std::string_view word);
 
+// "maximum" for a word that names the greatest of a kind ("biggest",
+// "longest", "top"), "minimum" for the least ("smallest", "shortest").
+std::optional<std::string> extreme_sense(std::string_view word);
+
 // The things results are counted on ("car", "driver", "vehicle"), normalised.
 bool is_counted_subject(std::string_view word);
 
@@ -66,10 +70,6 @@ const std::string* near_or_abbreviated_word(const StringSet& set, std::string_vi
 
 // Whether the word is near a word of the set or abbreviates one or more ("accel").
 bool has_near_or_abbreviated_word(const StringSet& set, std::string_view word);
-
-// The first text of at least 3 characters that is neither a stop word, a
-// generic data word nor in the set.
-std::optional<std::string> next_missing_word(const std::vector<std::string>& texts, const StringSet& set);
 
 std::vector<std::string> hyphen_pieces(std::string_view word);
 

@@ -933,8 +933,7 @@ namespace {
 // fast", "how busy"), or by "maximum" or "minimum" for one of quantity.
 std::optional<std::string> superlative_base(const StringSet& output_words, const std::string& word) {
   std::vector<std::string> bases;
-  if (word_in(word, {"most", "greatest", "largest", "biggest", "highest"})) bases.emplace_back("maximum");
-  if (word_in(word, {"least", "fewest", "smallest", "lowest"})) bases.emplace_back("minimum");
+  if (std::optional<std::string> extreme = extreme_sense(word)) bases.push_back(std::move(*extreme));
   if (word.ends_with("iest") && utf8_char_count(word) >= 6) bases.push_back(word.substr(0, word.size() - 4) + "y");
   if (word.ends_with("est") && utf8_char_count(word) >= 6) bases.push_back(word.substr(0, word.size() - 3));
   for (const std::string& base : bases) {
