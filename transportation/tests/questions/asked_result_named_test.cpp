@@ -188,6 +188,45 @@ TEST(AskedResultNamed, EverydayAndShortWordsNameTheResultTheyDescribe) {
   for (const Led& c : cases) expect_led(c);
 }
 
+// A result's qualifying word is said by the verb its "-ing" form is made of
+// ("mean wait" of the mean waiting time) and by any word for the same extreme
+// ("biggest" of the longest queue); the everyday names of results stand in the
+// brackets of their meanings. An extreme of the other sense says nothing, and
+// the question is still asked back.
+TEST(AskedResultNamed, AResultIsSaidByItsVerbItsExtremeOrItsEverydayName) {
+  const Led cases[] = {
+      {"One server, arrivals at 0, 15, 25 and 60 s, service 20 s each. mean wait?", "transport_fifo_queue_simulation",
+       "mean_wait"},
+      {"arrivals per 5-minute interval are 40, 60, 55 and 20 vehicles and the ramp can serve 45 per interval. what "
+       "is the biggest queue?",
+       "transport_interval_queue", "Q_max"},
+      {"A 1600 kg car with a 2.7 m wheelbase, CG 1.2 m behind the front axle and 0.6 m high, braking at 7 m/s². "
+       "Ideal front brake split?",
+       "transport_braking_weight_transfer", "front_share"},
+      {"A 2000 kg van turns with a lateral acceleration of 4 m/s², CG 0.8 m high, track 1.6 m. How much load is left "
+       "on the inside wheels?",
+       "transport_lateral_load_transfer", "W_in"},
+      {"Logit utilities: car -0.4, bus -1.1, bike -1.7. What share of commuters picks each one?",
+       "transport_logit_mode_shares", "P"},
+      {"Three phases, flow ratios 0.3, 0.25 and 0.2, lost time 12 s in total. Best cycle length?",
+       "transport_webster_optimum_cycle", "C0"},
+      {"Design speed 60 km/h, superelevation 6%, side friction 0.15: how tight can a curve be?",
+       "transport_minimum_curve_radius", "R_min"},
+      {"Two-phase signal, cycle 90 s, lost time 8 s, flow ratios 0.35 and 0.3. How saturated is the junction?",
+       "transport_signal_green_splits", "X_c"},
+      {"How spread out are the spot speeds 52, 60, 57, 49 and 63 km/h as a sample standard deviation?",
+       "transport_time_and_space_mean_speed", "s"},
+      {"Both cars at 80 km/h; the leader brakes at 7 m/s², I brake at 5.5 m/s² after a 1 s reaction. Smallest "
+       "starting gap?",
+       "transport_safe_following_gap", "gap"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const other_extreme =
+      "Lorries reach the weighbridge at 0, 30, 50 and 140 s; each takes 45 s to weigh, one at a time. what's the "
+      "shortest wait?";
+  EXPECT_NE(member(ask(other_extreme), "outcome"), "SOLVED") << other_extreme;
+}
+
 // Values written after the names of inputs, lists too, tell a capability from
 // one of other inputs that the words alone do not tell it from.
 TEST(AskedResultNamed, ValuesNamedByTheInputsOfOneCapabilityChooseIt) {
