@@ -227,6 +227,32 @@ TEST(AskedResultNamed, AResultIsSaidByItsVerbItsExtremeOrItsEverydayName) {
   EXPECT_NE(member(ask(other_extreme), "outcome"), "SOLVED") << other_extreme;
 }
 
+// A request whose later sentences only state values still asks for what it
+// names, and a closing clause that only names the unit the result is asked in
+// ("..., in ft?", "..., km/h") asks nothing of its own: the opening asks. A
+// later sentence that asks, or names another result by itself, is asked back.
+TEST(AskedResultNamed, ValuesAfterARequestAndAUnitAfterTheValuesLeaveTheOpeningAsking) {
+  const Led cases[] = {
+      {"Could you work out the braking distance for a car at 70 km/h? It brakes at 4.5 m/s^2.",
+       "transport_braking_distance", "d"},
+      {"Can you work out the yellow time for a 50 km/h approach? Reaction 1 s, deceleration 3 m/s^2.",
+       "transport_yellow_change_interval", "Y"},
+      {"Braking distance of a car at 70 km/h that decelerates at 4.5 m/s^2, in ft?", "transport_braking_distance",
+       "d"},
+      {"max safe speed R 180 m e 5% f 0.14, km/h", "transport_curve_safe_speed", "v"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const asked_later[] = {
+      "Could you work out the braking distance for a car at 70 km/h? It brakes at 4.5 m/s^2. And how long does it "
+      "take?",
+      "Could you work out the braking distance for a car at 70 km/h that brakes at 4.5 m/s^2? I mostly need the "
+      "braking time.",
+  };
+  for (const char* question : asked_later) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question;
+  }
+}
+
 // Values written after the names of inputs, lists too, tell a capability from
 // one of other inputs that the words alone do not tell it from.
 TEST(AskedResultNamed, ValuesNamedByTheInputsOfOneCapabilityChooseIt) {
