@@ -253,6 +253,32 @@ TEST(AskedResultNamed, ValuesAfterARequestAndAUnitAfterTheValuesLeaveTheOpeningA
   }
 }
 
+// The traffic, vehicle or road a result is of ("of a corridor", "for a
+// tanker", "of a tunnel section": the model's arrival subjects) names no other
+// result; a thing of no road or traffic there is still asked back.
+TEST(AskedResultNamed, TheRoadOrVehicleAResultIsOfNamesNoOtherResult) {
+  const Led cases[] = {
+      {"What is the buffer index of a corridor whose travel times were 20, 24, 22, 31 and 27 min with a free-flow "
+       "time of 17 min?",
+       "transport_travel_time_reliability", "buffer_index"},
+      {"Static stability factor for a tanker with a 2.1 m track and CG 1.9 m up, on a 90 m radius curve?",
+       "transport_rollover_threshold", "SSF"},
+      {"What is the capacity of a tunnel section under the Greenberg model if the optimum speed is 30 km/h and the "
+       "jam density 150 veh/km?",
+       "transport_greenberg_capacity", "q_max"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const other_things[] = {
+      "What is the capacity of the pipeline under the Greenberg model if the optimum speed is 30 km/h and the jam "
+      "density 150 veh/km?",
+      "What is the buffer index of the weather whose travel times were 20, 24, 22, 31 and 27 min with a free-flow "
+      "time of 17 min?",
+  };
+  for (const char* question : other_things) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question;
+  }
+}
+
 // Values written after the names of inputs, lists too, tell a capability from
 // one of other inputs that the words alone do not tell it from.
 TEST(AskedResultNamed, ValuesNamedByTheInputsOfOneCapabilityChooseIt) {
