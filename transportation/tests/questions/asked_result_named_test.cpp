@@ -279,6 +279,22 @@ TEST(AskedResultNamed, TheRoadOrVehicleAResultIsOfNamesNoOtherResult) {
   }
 }
 
+// A verdict is asked by two of the alternatives its meaning lists, written as
+// it writes them ("S<L or S>L") or as comparisons ("whether ... shorter or
+// longer"); alternatives it does not list ask nothing of it.
+TEST(AskedResultNamed, AVerdictIsAskedByTheAlternativesItLists) {
+  const Led cases[] = {
+      {"A crest vertical curve 150 m long joins a +2% grade to a -3% grade. Determine whether the available sight "
+       "distance is shorter or longer than the curve.",
+       "transport_crest_curve_sight_distance", "case"},
+      {"sag curve -3% to +2.5%, headlight sight distance 150 m: is it the S<L or S>L case?",
+       "transport_sag_curve_headlight", "case"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const unlisted = "sag curve -3% to +2.5%, headlight sight distance 150 m: is it the S<L or S=L case?";
+  EXPECT_NE(member(ask(unlisted), "outcome"), "SOLVED") << unlisted;
+}
+
 // Values written after the names of inputs, lists too, tell a capability from
 // one of other inputs that the words alone do not tell it from.
 TEST(AskedResultNamed, ValuesNamedByTheInputsOfOneCapabilityChooseIt) {

@@ -1221,6 +1221,9 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
     static const WordTable kAuxiliaries{"does", "do", "did"};
     static const WordTable kArticles{"the", "a", "an"};
     if (after + 1 < end && in(kAuxiliaries, tokens[after].lower) && in(kArticles, tokens[after + 1].lower)) return after + 1;
+    // "determine whether the sight distance is shorter or longer": a verdict
+    // on the phrase after "whether".
+    if (after + 1 < end && tokens[after].lower == "whether") return after + 1;
     return after;
   }
   // "85th percentile speed of ...": a rank opens the asked phrase.
