@@ -295,6 +295,24 @@ TEST(AskedResultNamed, AVerdictIsAskedByTheAlternativesItLists) {
   EXPECT_NE(member(ask(unlisted), "outcome"), "SOLVED") << unlisted;
 }
 
+// "How long is the ..." asks a length, and of a capability that gives none,
+// the time a word of the clause names by its verb ("the run" of the running
+// time, "the wait" of the waiting time); a thing no time is of asks nothing.
+TEST(AskedResultNamed, HowLongIsTheRunAsksTheTimeItsVerbNames) {
+  const Led cases[] = {
+      {"Stations are 1.5 km apart, line speed 80 km/h, accel 1.0 m/s^2, decel 1.2 m/s^2. How long is the run from "
+       "one station to the next?",
+       "transport_train_running_time", "T"},
+      {"A barrier handles 10 cars per minute with a fixed service time and 7 cars per minute arrive at random. How "
+       "long is the average wait in the line?",
+       "transport_md1_queue", "Wq"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const no_time =
+      "Stations are 1.5 km apart, line speed 80 km/h, accel 1.0 m/s^2, decel 1.2 m/s^2. How long is the platform?";
+  EXPECT_NE(member(ask(no_time), "outcome"), "SOLVED") << no_time;
+}
+
 // Values written after the names of inputs, lists too, tell a capability from
 // one of other inputs that the words alone do not tell it from.
 TEST(AskedResultNamed, ValuesNamedByTheInputsOfOneCapabilityChooseIt) {

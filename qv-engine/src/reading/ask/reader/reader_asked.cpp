@@ -450,25 +450,6 @@ bool asks_by_typed_symbol(const pack::Procedure& procedure, const TokenList& tok
   });
 }
 
-// Whether the question says a word of the result's head: as written, as the
-// verb its "-ing" form is made of ("mean wait" of the mean waiting time), or
-// by another word for the same extreme ("biggest" of the longest queue).
-bool says_head_word(const StringSet& question_words, const std::string& word) {
-  if (question_words.count(word) != 0) return true;
-  constexpr std::size_t kShortestGerund = 6;
-  if (word.size() >= kShortestGerund && word.ends_with("ing")) {
-    const std::string stem = word.substr(0, word.size() - 3);
-    const bool doubled = stem[stem.size() - 1] == stem[stem.size() - 2];  // "running" of "run"
-    if (question_words.count(stem) != 0 || question_words.count(stem + "e") != 0 ||
-        (doubled && question_words.count(stem.substr(0, stem.size() - 1)) != 0)) {
-      return true;
-    }
-  }
-  const std::optional<std::string> sense = extreme_sense(word);
-  return sense && std::any_of(question_words.begin(), question_words.end(),
-                              [&](const std::string& said) { return extreme_sense(said) == sense; });
-}
-
 }  // namespace
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
@@ -567,7 +548,7 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
   for (std::size_t k = 0; k + 1 < head.size(); ++k) {
     for (const std::string& piece : hyphen_pieces(head[k])) {
       if (utf8_char_count(piece) < 3 || is_stop_word(piece) || is_generic_data_word(piece) ||
-          says_head_word(question_words, piece)) {
+          says_word(question_words, piece)) {
         continue;
       }
       reading.doubts.push_back("the result is the '" + piece + "' one, which the question does not say");

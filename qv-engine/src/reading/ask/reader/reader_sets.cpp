@@ -97,6 +97,22 @@ std::optional<std::string> extreme_sense(std::string_view word) {
   return std::nullopt;
 }
 
+bool says_word(const StringSet& words, const std::string& word) {
+  if (words.count(word) != 0) return true;
+  constexpr std::size_t kShortestGerund = 6;
+  if (word.size() >= kShortestGerund && word.ends_with("ing")) {
+    const std::string stem = word.substr(0, word.size() - 3);
+    const bool doubled = stem[stem.size() - 1] == stem[stem.size() - 2];  // "running" of "run"
+    if (words.count(stem) != 0 || words.count(stem + "e") != 0 ||
+        (doubled && words.count(stem.substr(0, stem.size() - 1)) != 0)) {
+      return true;
+    }
+  }
+  const std::optional<std::string> sense = extreme_sense(word);
+  return sense && std::any_of(words.begin(), words.end(),
+                              [&](const std::string& said) { return extreme_sense(said) == sense; });
+}
+
 bool is_counted_subject(std::string_view word) { return kCountedSubjects.count(word) != 0; }
 
 bool is_initialism_of(std::string_view word, std::string_view text) {

@@ -41,6 +41,11 @@ bool is_result_qualifier(std::string_view word);
 // "longest", "top"), "minimum" for the least ("smallest", "shortest").
 std::optional<std::string> extreme_sense(std::string_view word);
 
+// Whether the words say `word`: as written, as the verb its "-ing" form is
+// made of ("mean wait" of the mean waiting time, "run" of running), or by
+// another word for the same extreme ("biggest" of the longest queue).
+bool says_word(const StringSet& words, const std::string& word);
+
 // The things results are counted on ("car", "driver", "vehicle"), normalised.
 bool is_counted_subject(std::string_view word);
 

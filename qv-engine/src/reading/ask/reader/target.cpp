@@ -881,6 +881,28 @@ bool asks_how_long_it_is(const pack::Procedure& procedure, const TokenList& toke
   return true;
 }
 
+// "how long is the run from stop to stop", "how long is the average wait":
+// after "how long", the words of the clause name a result that is a time by
+// a word of its meaning ("run" of the running time, "wait" of the waiting
+// time), where the capability gives no length to ask instead.
+bool names_a_time_after_how_long(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
+  if (!outputs_of_label(pack, procedure, pack::LabelTarget{"length", "plain"}).empty()) return false;
+  const std::size_t question = find_question_word(tokens).first;
+  if (question + 1 >= tokens.size() || tokens[question + 1].lower != "long") return false;
+  StringSet said;
+  for (std::size_t k = question + 2;
+       k < tokens.size() && !is_sentence_end(tokens[k]) && tokens[k].text != "," && tokens[k].lower != "and"; ++k) {
+    const std::string word = normalize_word(without_apostrophes(tokens[k].lower));
+    if (tokens[k].kind == TokenKind::Word && !is_stop_word(word) && !is_result_qualifier(word)) said.insert(word);
+  }
+  for (const std::size_t k : outputs_of_label(pack, procedure, pack::LabelTarget{"time", "plain"})) {
+    for (const std::string& word : content_words(short_meaning(procedure.outputs[k].meaning))) {
+      if (utf8_char_count(word) >= 3 && says_word(said, word)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -906,6 +928,11 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
     // capability that gives no time, of a thing it names.
     if (label->words == std::vector<std::string>{"how", "long"} && asks_how_long_it_is(procedure, tokens)) {
       if (std::optional<std::string> target = by_how_label(pack, procedure, pack::LabelTarget{"length", "plain"}, tokens)) {
+        return target;
+      }
+    }
+    if (names_a_time_after_how_long(pack, procedure, tokens)) {
+      if (std::optional<std::string> target = by_how_label(pack, procedure, pack::LabelTarget{"time", "plain"}, tokens)) {
         return target;
       }
     }
