@@ -313,6 +313,16 @@ TEST(AskedResultNamed, HowLongIsTheRunAsksTheTimeItsVerbNames) {
   EXPECT_NE(member(ask(no_time), "outcome"), "SOLVED") << no_time;
 }
 
+// An opening "using ..." clause names the method; the clause after its comma
+// asks where it opens with a name that states no value. Values alone after it
+// ask nothing.
+TEST(AskedResultNamed, TheClauseAfterAUsingClauseAsks) {
+  expect_led({"Using the simple e+f formula, radius for 60 km/h with e 0.05 and f 0.16",
+              "transport_simplified_curve_formula", "R"});
+  const char* const values_only = "Using the simple e+f formula, f 0.16, e 0.05, 60 km/h";
+  EXPECT_NE(member(ask(values_only), "outcome"), "SOLVED") << values_only;
+}
+
 // Values written after the names of inputs, lists too, tell a capability from
 // one of other inputs that the words alone do not tell it from.
 TEST(AskedResultNamed, ValuesNamedByTheInputsOfOneCapabilityChooseIt) {

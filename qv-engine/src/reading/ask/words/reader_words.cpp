@@ -1204,6 +1204,30 @@ std::optional<std::size_t> past_request(const TokenList& tokens, std::size_t at)
 
 }  // namespace
 
+namespace {
+
+// "Using the simplified formula R = v²/(g(e+f)), radius for 70 km/h ...",
+// "Using Dijkstra, quickest travel time ...": an opening clause that names
+// the method; the clause after its comma asks, where it opens with a word
+// that names no value ("e 0.07", "f = 0.15" state one).
+std::optional<std::size_t> past_method_clause(const TokenList& tokens, std::size_t at) {
+  if (at != 0 || (tokens[at].lower != "using" && tokens[at].lower != "use")) return std::nullopt;
+  std::size_t comma = at;
+  while (comma < tokens.size() && tokens[comma].text != "," && !is_sentence_end(tokens[comma])) ++comma;
+  const std::size_t first = comma + 1;
+  if (first + 1 >= tokens.size() || tokens[comma].text != "," || tokens[first].kind != TokenKind::Word ||
+      is_opener(tokens[first].lower) || is_question_word(tokens[first].lower)) {
+    return std::nullopt;
+  }
+  const Token& next = tokens[first + 1];
+  if (next.kind == TokenKind::Number || next.kind == TokenKind::List || next.text == "=" || next.text == ":") {
+    return std::nullopt;
+  }
+  return first;
+}
+
+}  // namespace
+
 std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
   auto [question, end] = find_question_word(tokens);
   // "... -> effective green": an arrow opens the asked clause.
@@ -1232,7 +1256,10 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
     if (std::optional<std::size_t> requested = past_request(tokens, question)) return requested;
   }
   if (question >= tokens.size() || tokens[question].kind != TokenKind::Word || is_opener(tokens[question].lower)) {
-    if (question < tokens.size()) return past_stated_wish(tokens, question);
+    if (question < tokens.size()) {
+      if (std::optional<std::size_t> after = past_method_clause(tokens, question)) return after;
+      return past_stated_wish(tokens, question);
+    }
     return std::nullopt;
   }
   return question;
