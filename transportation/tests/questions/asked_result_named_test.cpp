@@ -323,6 +323,18 @@ TEST(AskedResultNamed, TheClauseAfterAUsingClauseAsks) {
   EXPECT_NE(member(ask(values_only), "outcome"), "SOLVED") << values_only;
 }
 
+// A word for an extreme that another capability holds ("top", of the top
+// speed) is no foreign word where the chosen result's meaning names that
+// extreme ("highest speed reached"); of a result of no extreme it still is.
+TEST(AskedResultNamed, AWordForTheResultsExtremeIsItsOwn) {
+  const std::string stops =
+      "Tram stops 700 m apart, line speed 80 km/h, accelerating at 1.0 m/s^2 and braking at 1.2 m/s^2. ";
+  expect_led({(stops + "What top speed does the tram reach between them?").c_str(), "transport_train_running_time",
+              "v_peak"});
+  const std::string no_extreme = stops + "What top running time does the tram need between them?";
+  EXPECT_NE(member(ask(no_extreme), "outcome"), "SOLVED") << no_extreme;
+}
+
 // Values written after the names of inputs, lists too, tell a capability from
 // one of other inputs that the words alone do not tell it from.
 TEST(AskedResultNamed, ValuesNamedByTheInputsOfOneCapabilityChooseIt) {

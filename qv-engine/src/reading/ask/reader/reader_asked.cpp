@@ -81,6 +81,13 @@ bool is_place_word(const pack::Pack& pack, const std::string& word) {
                      [&](const std::string& subject) { return normalize_word(subject) == word; });
 }
 
+// "top speed" of the highest speed reached: a word for the extreme that the
+// chosen result's meaning names.
+bool names_extreme_of_result(const pack::Procedure& procedure, const Reading& reading, const std::string& word) {
+  const pack::OutputSpec* output = output_named(procedure, reading.target);
+  return output != nullptr && extreme_sense(word) && says_word(string_set_from_list(content_words(output->meaning)), word);
+}
+
 // The capability's own input and output symbols are its terms too ("SSD", "C_D").
 bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::string& word) {
   if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_place_word(ctx.pack, word) ||
@@ -601,7 +608,9 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
   }
   const std::optional<std::size_t> position = capability_position(ctx.index, ctx.procedure.key);
   if (!position) return;
-  auto foreign = [&](const std::string& word) { return !is_own_term(ctx, *position, word); };
+  auto foreign = [&](const std::string& word) {
+    return !is_own_term(ctx, *position, word) && !names_extreme_of_result(ctx.procedure, reading, word);
+  };
   auto raise = [&](const std::string& word) {
     reading.doubts.push_back("the question asks about '" + word + "', which this capability does not mention");
   };
@@ -882,7 +891,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
       continue;
     }
     if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_place_word(ctx.pack, word) ||
-        has_near_or_abbreviated_word(vocabulary, word)) {
+        names_extreme_of_result(procedure, reading, word) || has_near_or_abbreviated_word(vocabulary, word)) {
       continue;
     }
     if (utf8_char_count(word) < 3) {
