@@ -85,7 +85,8 @@ bool is_place_word(const pack::Pack& pack, const std::string& word) {
 // chosen result's meaning names.
 bool names_extreme_of_result(const pack::Procedure& procedure, const Reading& reading, const std::string& word) {
   const pack::OutputSpec* output = output_named(procedure, reading.target);
-  return output != nullptr && extreme_sense(word) && says_word(string_set_from_list(content_words(output->meaning)), word);
+  return output != nullptr && extreme_sense(word) &&
+         says_word(string_set_from_list(content_words(output->meaning)), word);
 }
 
 // The capability's own input and output symbols are its terms too ("SSD", "C_D").

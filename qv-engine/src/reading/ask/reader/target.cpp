@@ -1799,7 +1799,8 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
   if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;
   // "Determine whether S is shorter or longer than L": a verdict asked by its alternatives.
-  if (const std::optional<std::size_t> start = asked_phrase_start(tokens); start && *start > 0 && tokens[*start - 1].lower == "whether") {
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (start && *start > 0 && tokens[*start - 1].lower == "whether") {
     if (std::optional<std::string> chosen = output_of_named_alternatives(procedure, tokens)) return chosen;
   }
   const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens), !asks_how_it_is_done(tokens));
