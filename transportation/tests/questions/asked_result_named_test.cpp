@@ -188,6 +188,153 @@ TEST(AskedResultNamed, EverydayAndShortWordsNameTheResultTheyDescribe) {
   for (const Led& c : cases) expect_led(c);
 }
 
+// A result's qualifying word is said by the verb its "-ing" form is made of
+// ("mean wait" of the mean waiting time) and by any word for the same extreme
+// ("biggest" of the longest queue); the everyday names of results stand in the
+// brackets of their meanings. An extreme of the other sense says nothing, and
+// the question is still asked back.
+TEST(AskedResultNamed, AResultIsSaidByItsVerbItsExtremeOrItsEverydayName) {
+  const Led cases[] = {
+      {"One server, arrivals at 0, 15, 25 and 60 s, service 20 s each. mean wait?", "transport_fifo_queue_simulation",
+       "mean_wait"},
+      {"arrivals per 5-minute interval are 40, 60, 55 and 20 vehicles and the ramp can serve 45 per interval. what "
+       "is the biggest queue?",
+       "transport_interval_queue", "Q_max"},
+      {"A 1600 kg car with a 2.7 m wheelbase, CG 1.2 m behind the front axle and 0.6 m high, braking at 7 m/s². "
+       "Ideal front brake split?",
+       "transport_braking_weight_transfer", "front_share"},
+      {"A 2000 kg van turns with a lateral acceleration of 4 m/s², CG 0.8 m high, track 1.6 m. How much load is left "
+       "on the inside wheels?",
+       "transport_lateral_load_transfer", "W_in"},
+      {"Logit utilities: car -0.4, bus -1.1, bike -1.7. What share of commuters picks each one?",
+       "transport_logit_mode_shares", "P"},
+      {"Three phases, flow ratios 0.3, 0.25 and 0.2, lost time 12 s in total. Best cycle length?",
+       "transport_webster_optimum_cycle", "C0"},
+      {"Design speed 60 km/h, superelevation 6%, side friction 0.15: how tight can a curve be?",
+       "transport_minimum_curve_radius", "R_min"},
+      {"Two-phase signal, cycle 90 s, lost time 8 s, flow ratios 0.35 and 0.3. How saturated is the junction?",
+       "transport_signal_green_splits", "X_c"},
+      {"How spread out are the spot speeds 52, 60, 57, 49 and 63 km/h as a sample standard deviation?",
+       "transport_time_and_space_mean_speed", "s"},
+      {"Both cars at 80 km/h; the leader brakes at 7 m/s², I brake at 5.5 m/s² after a 1 s reaction. Smallest "
+       "starting gap?",
+       "transport_safe_following_gap", "gap"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const other_extreme =
+      "Lorries reach the weighbridge at 0, 30, 50 and 140 s; each takes 45 s to weigh, one at a time. what's the "
+      "shortest wait?";
+  EXPECT_NE(member(ask(other_extreme), "outcome"), "SOLVED") << other_extreme;
+}
+
+// A request whose later sentences only state values still asks for what it
+// names, and a closing clause that only names the unit the result is asked in
+// ("..., in ft?", "..., km/h") asks nothing of its own: the opening asks. A
+// later sentence that asks, or names another result by itself, is asked back.
+TEST(AskedResultNamed, ValuesAfterARequestAndAUnitAfterTheValuesLeaveTheOpeningAsking) {
+  const Led cases[] = {
+      {"Could you work out the braking distance for a car at 70 km/h? It brakes at 4.5 m/s^2.",
+       "transport_braking_distance", "d"},
+      {"Can you work out the yellow time for a 50 km/h approach? Reaction 1 s, deceleration 3 m/s^2.",
+       "transport_yellow_change_interval", "Y"},
+      {"Braking distance of a car at 70 km/h that decelerates at 4.5 m/s^2, in ft?", "transport_braking_distance",
+       "d"},
+      {"max safe speed R 180 m e 5% f 0.14, km/h", "transport_curve_safe_speed", "v"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const asked_later[] = {
+      "Could you work out the braking distance for a car at 70 km/h? It brakes at 4.5 m/s^2. And how long does it "
+      "take?",
+      "Could you work out the braking distance for a car at 70 km/h that brakes at 4.5 m/s^2? I mostly need the "
+      "braking time.",
+  };
+  for (const char* question : asked_later) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question;
+  }
+}
+
+// The traffic, vehicle or road a result is of ("of a corridor", "for a
+// tanker", "of a tunnel section": the model's arrival subjects) names no other
+// result; a thing of no road or traffic there is still asked back.
+TEST(AskedResultNamed, TheRoadOrVehicleAResultIsOfNamesNoOtherResult) {
+  const Led cases[] = {
+      {"What is the buffer index of a corridor whose travel times were 20, 24, 22, 31 and 27 min with a free-flow "
+       "time of 17 min?",
+       "transport_travel_time_reliability", "buffer_index"},
+      {"Static stability factor for a tanker with a 2.1 m track and CG 1.9 m up, on a 90 m radius curve?",
+       "transport_rollover_threshold", "SSF"},
+      {"What is the capacity of a tunnel section under the Greenberg model if the optimum speed is 30 km/h and the "
+       "jam density 150 veh/km?",
+       "transport_greenberg_capacity", "q_max"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const other_things[] = {
+      "What is the capacity of the pipeline under the Greenberg model if the optimum speed is 30 km/h and the jam "
+      "density 150 veh/km?",
+      "What is the buffer index of the weather whose travel times were 20, 24, 22, 31 and 27 min with a free-flow "
+      "time of 17 min?",
+  };
+  for (const char* question : other_things) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question;
+  }
+}
+
+// A verdict is asked by two of the alternatives its meaning lists, written as
+// it writes them ("S<L or S>L") or as comparisons ("whether ... shorter or
+// longer"); alternatives it does not list ask nothing of it.
+TEST(AskedResultNamed, AVerdictIsAskedByTheAlternativesItLists) {
+  const Led cases[] = {
+      {"A crest vertical curve 150 m long joins a +2% grade to a -3% grade. Determine whether the available sight "
+       "distance is shorter or longer than the curve.",
+       "transport_crest_curve_sight_distance", "case"},
+      {"sag curve -3% to +2.5%, headlight sight distance 150 m: is it the S<L or S>L case?",
+       "transport_sag_curve_headlight", "case"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const unlisted = "sag curve -3% to +2.5%, headlight sight distance 150 m: is it the S<L or S=L case?";
+  EXPECT_NE(member(ask(unlisted), "outcome"), "SOLVED") << unlisted;
+}
+
+// "How long is the ..." asks a length, and of a capability that gives none,
+// the time a word of the clause names by its verb ("the run" of the running
+// time, "the wait" of the waiting time); a thing no time is of asks nothing.
+TEST(AskedResultNamed, HowLongIsTheRunAsksTheTimeItsVerbNames) {
+  const Led cases[] = {
+      {"Stations are 1.5 km apart, line speed 80 km/h, accel 1.0 m/s^2, decel 1.2 m/s^2. How long is the run from "
+       "one station to the next?",
+       "transport_train_running_time", "T"},
+      {"A barrier handles 10 cars per minute with a fixed service time and 7 cars per minute arrive at random. How "
+       "long is the average wait in the line?",
+       "transport_md1_queue", "Wq"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const no_time =
+      "Stations are 1.5 km apart, line speed 80 km/h, accel 1.0 m/s^2, decel 1.2 m/s^2. How long is the platform?";
+  EXPECT_NE(member(ask(no_time), "outcome"), "SOLVED") << no_time;
+}
+
+// An opening "using ..." clause names the method; the clause after its comma
+// asks where it opens with a name that states no value. Values alone after it
+// ask nothing.
+TEST(AskedResultNamed, TheClauseAfterAUsingClauseAsks) {
+  expect_led({"Using the simple e+f formula, radius for 60 km/h with e 0.05 and f 0.16",
+              "transport_simplified_curve_formula", "R"});
+  const char* const values_only = "Using the simple e+f formula, f 0.16, e 0.05, 60 km/h";
+  EXPECT_NE(member(ask(values_only), "outcome"), "SOLVED") << values_only;
+}
+
+// A word for an extreme that another capability holds ("top", of the top
+// speed) is no foreign word where the chosen result's meaning names that
+// extreme ("highest speed reached"); of a result of no extreme it still is.
+TEST(AskedResultNamed, AWordForTheResultsExtremeIsItsOwn) {
+  const std::string stops =
+      "Tram stops 700 m apart, line speed 80 km/h, accelerating at 1.0 m/s^2 and braking at 1.2 m/s^2. ";
+  expect_led({(stops + "What top speed does the tram reach between them?").c_str(), "transport_train_running_time",
+              "v_peak"});
+  const std::string no_extreme = stops + "What top running time does the tram need between them?";
+  EXPECT_NE(member(ask(no_extreme), "outcome"), "SOLVED") << no_extreme;
+}
+
 // Values written after the names of inputs, lists too, tell a capability from
 // one of other inputs that the words alone do not tell it from.
 TEST(AskedResultNamed, ValuesNamedByTheInputsOfOneCapabilityChooseIt) {

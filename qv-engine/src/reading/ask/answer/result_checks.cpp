@@ -299,6 +299,12 @@ std::optional<std::string> asked_words_name_another_result(const pack::Procedure
   const std::optional<AskedClause> clause = asked_clause(procedure, question);
   if (!clause || asks_only_output(procedure, question, *chosen)) return std::nullopt;
   const TokenList& tokens = clause->tokens;
+  // "whether the sight distance is shorter or longer than the curve": the
+  // words after "whether" are what the verdict its alternatives name is on.
+  if (clause->start > 0 && tokens[clause->start - 1].lower == "whether" &&
+      output_of_named_alternatives(procedure, tokens) == chosen->symbol) {
+    return std::nullopt;
+  }
   const AskedPhrase phrase =
       asked_phrase_words(tokens, clause->start, find_question_word(tokens).second, &clause->in_unit);
   StringSet asked;

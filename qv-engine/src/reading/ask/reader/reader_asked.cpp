@@ -72,17 +72,26 @@ bool names_by_initials(const pack::Procedure& procedure, const std::string& word
                      [&](const std::string& keyword) { return is_initialism_of(word, keyword); });
 }
 
-// "the capacity of the lane", "the queue behind the approach": the road or
-// the part of it that a result belongs to names no other result.
-bool is_place_word(std::string_view word) {
-  static const std::unordered_set<std::string_view> kPlaces{"road", "lane", "street", "approach", "intersection",
-                                                            "junction", "highway", "carriageway", "roadway"};
-  return kPlaces.count(word) != 0;
+// "the capacity of the lane", "the buffer index of a route", "the SSF of a
+// pickup": the traffic, the vehicle or the road a result belongs to (the
+// model's arrival subjects) names no other result.
+bool is_place_word(const pack::Pack& pack, const std::string& word) {
+  const std::vector<std::string> subjects = pack::member_text_list(pack.terms, "arrival_subjects");
+  return std::any_of(subjects.begin(), subjects.end(),
+                     [&](const std::string& subject) { return normalize_word(subject) == word; });
+}
+
+// "top speed" of the highest speed reached: a word for the extreme that the
+// chosen result's meaning names.
+bool names_extreme_of_result(const pack::Procedure& procedure, const Reading& reading, const std::string& word) {
+  const pack::OutputSpec* output = output_named(procedure, reading.target);
+  return output != nullptr && extreme_sense(word) &&
+         says_word(string_set_from_list(content_words(output->meaning)), word);
 }
 
 // The capability's own input and output symbols are its terms too ("SSD", "C_D").
 bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::string& word) {
-  if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_place_word(word) ||
+  if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_place_word(ctx.pack, word) ||
       is_capability_term_or_near(ctx.index, position, word)) {
     return true;
   }
@@ -545,8 +554,12 @@ void check_asked_output(const ReaderContext& ctx, const StringSet& question_word
     if (question_words.count(word) != 0 && others.count(word) == 0) return;  // "harmonic" mean speed
   }
   for (std::size_t k = 0; k + 1 < head.size(); ++k) {
-    if (std::optional<std::string> missing = next_missing_word(hyphen_pieces(head[k]), question_words)) {
-      reading.doubts.push_back("the result is the '" + *missing + "' one, which the question does not say");
+    for (const std::string& piece : hyphen_pieces(head[k])) {
+      if (utf8_char_count(piece) < 3 || is_stop_word(piece) || is_generic_data_word(piece) ||
+          says_word(question_words, piece)) {
+        continue;
+      }
+      reading.doubts.push_back("the result is the '" + piece + "' one, which the question does not say");
       return;
     }
   }
@@ -596,7 +609,9 @@ void check_asked_part(const ReaderContext& ctx, float threshold, Reading& readin
   }
   const std::optional<std::size_t> position = capability_position(ctx.index, ctx.procedure.key);
   if (!position) return;
-  auto foreign = [&](const std::string& word) { return !is_own_term(ctx, *position, word); };
+  auto foreign = [&](const std::string& word) {
+    return !is_own_term(ctx, *position, word) && !names_extreme_of_result(ctx.procedure, reading, word);
+  };
   auto raise = [&](const std::string& word) {
     reading.doubts.push_back("the question asks about '" + word + "', which this capability does not mention");
   };
@@ -876,7 +891,8 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
         })) {
       continue;
     }
-    if (is_result_qualifier(word) || is_subject_or_unit_word(word) || has_near_or_abbreviated_word(vocabulary, word)) {
+    if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_place_word(ctx.pack, word) ||
+        names_extreme_of_result(procedure, reading, word) || has_near_or_abbreviated_word(vocabulary, word)) {
       continue;
     }
     if (utf8_char_count(word) < 3) {
@@ -911,7 +927,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const std::string& qualifier : qualifiers) {
     for (const std::string& piece : hyphen_pieces(qualifier)) {
       if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece) ||
-          is_subject_or_unit_word(piece) || is_place_word(piece)) {
+          is_subject_or_unit_word(piece) || is_place_word(ctx.pack, piece)) {
         continue;
       }
       if (names.count(piece) == 0 && !has_near_or_abbreviated_word(names, piece)) {

@@ -33,6 +33,11 @@ const std::unordered_set<std::string_view> kResultQualifiers{
     // Which one of a kind, not which quantity: "the next gap", "the resulting shock wave".
     "next",     "resulting"};
 
+const std::unordered_set<std::string_view> kGreatestWords{"max",    "maximum", "most",    "greatest", "largest",
+                                                          "biggest", "highest", "longest", "top",      "peak"};
+const std::unordered_set<std::string_view> kLeastWords{"min",     "minimum",  "least",    "fewest",
+                                                       "smallest", "lowest",  "shortest", "tightest"};
+
 // What results are counted or measured on ("how many cars", "the share of
 // drivers"): the subject of an asked phrase, not a result.
 const std::unordered_set<std::string_view> kCountedSubjects{
@@ -85,6 +90,28 @@ bool family_of(const pack::InputSpec& input, InputFamily family) {
 bool is_operation_word(std::string_view word) { return kOperationWords.count(word) != 0; }
 
 bool is_result_qualifier(std::string_view word) { return kResultQualifiers.count(word) != 0; }
+
+std::optional<std::string> extreme_sense(std::string_view word) {
+  if (kGreatestWords.count(word) != 0) return "maximum";
+  if (kLeastWords.count(word) != 0) return "minimum";
+  return std::nullopt;
+}
+
+bool says_word(const StringSet& words, const std::string& word) {
+  if (words.count(word) != 0) return true;
+  constexpr std::size_t kShortestGerund = 6;
+  if (word.size() >= kShortestGerund && word.ends_with("ing")) {
+    const std::string stem = word.substr(0, word.size() - 3);
+    const bool doubled = stem[stem.size() - 1] == stem[stem.size() - 2];  // "running" of "run"
+    if (words.count(stem) != 0 || words.count(stem + "e") != 0 ||
+        (doubled && words.count(stem.substr(0, stem.size() - 1)) != 0)) {
+      return true;
+    }
+  }
+  const std::optional<std::string> sense = extreme_sense(word);
+  return sense && std::any_of(words.begin(), words.end(),
+                              [&](const std::string& said) { return extreme_sense(said) == sense; });
+}
 
 bool is_counted_subject(std::string_view word) { return kCountedSubjects.count(word) != 0; }
 
@@ -228,15 +255,6 @@ StringSet name_word_set(std::string_view text) {
 void add_asked_word(StringSet& set, std::string_view word) {
   std::string normal = normalize_word(word);
   if (!is_stop_word(normal) && !is_generic_data_word(normal)) set.insert(std::move(normal));
-}
-
-std::optional<std::string> next_missing_word(const std::vector<std::string>& texts, const StringSet& set) {
-  for (const std::string& text : texts) {
-    if (utf8_char_count(text) >= 3 && !is_stop_word(text) && !is_generic_data_word(text) && set.count(text) == 0) {
-      return text;
-    }
-  }
-  return std::nullopt;
 }
 
 std::vector<std::string> hyphen_pieces(std::string_view word) {

@@ -39,6 +39,15 @@ void add_asked_word(StringSet& set, std::string_view word);
 // have them for a question to ask for its result.
 bool is_result_qualifier(std::string_view word);
 
+// "maximum" for a word that names the greatest of a kind ("biggest",
+// "longest", "top"), "minimum" for the least ("smallest", "shortest").
+std::optional<std::string> extreme_sense(std::string_view word);
+
+// Whether the words say `word`: as written, as the verb its "-ing" form is
+// made of ("mean wait" of the mean waiting time, "run" of running), or by
+// another word for the same extreme ("biggest" of the longest queue).
+bool says_word(const StringSet& words, const std::string& word);
+
 // The things results are counted on ("car", "driver", "vehicle"), normalised.
 bool is_counted_subject(std::string_view word);
 
@@ -68,10 +77,6 @@ const std::string* near_or_abbreviated_word(const StringSet& set, std::string_vi
 
 // Whether the word is near a word of the set or abbreviates one or more ("accel").
 bool has_near_or_abbreviated_word(const StringSet& set, std::string_view word);
-
-// The first text of at least 3 characters that is neither a stop word, a
-// generic data word nor in the set.
-std::optional<std::string> next_missing_word(const std::vector<std::string>& texts, const StringSet& set);
 
 std::vector<std::string> hyphen_pieces(std::string_view word);
 

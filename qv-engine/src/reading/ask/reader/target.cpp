@@ -881,6 +881,28 @@ bool asks_how_long_it_is(const pack::Procedure& procedure, const TokenList& toke
   return true;
 }
 
+// "how long is the run from stop to stop", "how long is the average wait":
+// after "how long", the words of the clause name a result that is a time by
+// a word of its meaning ("run" of the running time, "wait" of the waiting
+// time), where the capability gives no length to ask instead.
+bool names_a_time_after_how_long(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
+  if (!outputs_of_label(pack, procedure, pack::LabelTarget{"length", "plain"}).empty()) return false;
+  const std::size_t question = find_question_word(tokens).first;
+  if (question + 1 >= tokens.size() || tokens[question + 1].lower != "long") return false;
+  StringSet said;
+  for (std::size_t k = question + 2;
+       k < tokens.size() && !is_sentence_end(tokens[k]) && tokens[k].text != "," && tokens[k].lower != "and"; ++k) {
+    const std::string word = normalize_word(without_apostrophes(tokens[k].lower));
+    if (tokens[k].kind == TokenKind::Word && !is_stop_word(word) && !is_result_qualifier(word)) said.insert(word);
+  }
+  for (const std::size_t k : outputs_of_label(pack, procedure, pack::LabelTarget{"time", "plain"})) {
+    for (const std::string& word : content_words(short_meaning(procedure.outputs[k].meaning))) {
+      if (utf8_char_count(word) >= 3 && says_word(said, word)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -909,6 +931,11 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
         return target;
       }
     }
+    if (names_a_time_after_how_long(pack, procedure, tokens)) {
+      if (std::optional<std::string> target = by_how_label(pack, procedure, pack::LabelTarget{"time", "plain"}, tokens)) {
+        return target;
+      }
+    }
   }
   if (const std::optional<AskedUnit> unit = how_many_unit(tokens)) {
     if (std::optional<std::string> target = by_asked_unit(pack, procedure, *unit, tokens)) return target;
@@ -933,8 +960,7 @@ namespace {
 // fast", "how busy"), or by "maximum" or "minimum" for one of quantity.
 std::optional<std::string> superlative_base(const StringSet& output_words, const std::string& word) {
   std::vector<std::string> bases;
-  if (word_in(word, {"most", "greatest", "largest", "biggest", "highest"})) bases.emplace_back("maximum");
-  if (word_in(word, {"least", "fewest", "smallest", "lowest"})) bases.emplace_back("minimum");
+  if (std::optional<std::string> extreme = extreme_sense(word)) bases.push_back(std::move(*extreme));
   if (word.ends_with("iest") && utf8_char_count(word) >= 6) bases.push_back(word.substr(0, word.size() - 4) + "y");
   if (word.ends_with("est") && utf8_char_count(word) >= 6) bases.push_back(word.substr(0, word.size() - 3));
   for (const std::string& base : bases) {
@@ -1534,10 +1560,67 @@ std::optional<std::string> alternatives_asked_first(const pack::Procedure& proce
   return std::nullopt;
 }
 
+namespace {
+
+// The alternatives a result's meaning lists before its brackets ("S < L or S >
+// L"), each without its spaces, in lower case.
+std::vector<std::string> written_alternatives(const pack::OutputSpec& output) {
+  const std::string plain = utf8_lower(output.meaning.substr(0, output.meaning.find('(')));
+  std::vector<std::string> alternatives;
+  for (const std::string& listed : split_text(plain, ',')) {
+    std::size_t at = 0;
+    while (at <= listed.size()) {
+      const std::size_t found = std::min(listed.find(" or ", at), listed.size());
+      std::string alternative = listed.substr(at, found - at);
+      std::erase(alternative, ' ');
+      if (!alternative.empty()) alternatives.push_back(std::move(alternative));
+      at = found + 4;
+    }
+  }
+  return alternatives;
+}
+
+// The tokens from `from` to `to` as one text without spaces, in lower case.
+std::string joined_lower(const TokenList& tokens, std::size_t from, std::size_t to) {
+  std::string text;
+  for (std::size_t k = from; k < to; ++k) text += tokens[k].lower;
+  return text;
+}
+
+// "S<L or S>L": two of a result's listed alternatives written as its meaning
+// writes them, symbols and marks alike, on either side of "or".
+bool writes_two_alternatives(const pack::OutputSpec& output, const TokenList& tokens, std::size_t or_at) {
+  constexpr std::size_t kLongestAlternative = 3;  // "S", "<", "L"
+  const std::vector<std::string> alternatives = written_alternatives(output);
+  if (alternatives.size() < 2) return false;
+  auto listed = [&](const std::string& text) {
+    return std::find(alternatives.begin(), alternatives.end(), text) != alternatives.end();
+  };
+  std::optional<std::string> before;
+  for (std::size_t n = kLongestAlternative; n >= 2 && !before; --n) {
+    if (or_at >= n && listed(joined_lower(tokens, or_at - n, or_at))) before = joined_lower(tokens, or_at - n, or_at);
+  }
+  if (!before) return false;
+  for (std::size_t n = kLongestAlternative; n >= 2; --n) {
+    if (or_at + 1 + n > tokens.size()) continue;
+    const std::string after = joined_lower(tokens, or_at + 1, or_at + 1 + n);
+    if (after != *before && listed(after)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::string> output_of_named_alternatives(const pack::Procedure& procedure, const TokenList& tokens) {
   std::optional<std::string> named;
   for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
-    if (tokens[i].lower != "or" || tokens[i - 1].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Word) continue;
+    if (tokens[i].lower != "or") continue;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      if (!writes_two_alternatives(output, tokens, i)) continue;
+      if (named && *named != output.symbol) return std::nullopt;
+      named = output.symbol;
+    }
+    if (tokens[i - 1].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Word) continue;
     const std::string a = normalize_word(tokens[i - 1].lower);
     const std::string b = normalize_word(tokens[i + 1].lower);
     if (a == b || is_stop_word(a) || is_stop_word(b)) continue;
@@ -1715,6 +1798,11 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;
   if (std::optional<std::string> ranked = output_of_asked_rank(procedure, tokens)) return ranked;
   if (std::optional<std::string> compared = asked_comparison(procedure, tokens).output) return compared;
+  // "Determine whether S is shorter or longer than L": a verdict asked by its alternatives.
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (start && *start > 0 && tokens[*start - 1].lower == "whether") {
+    if (std::optional<std::string> chosen = output_of_named_alternatives(procedure, tokens)) return chosen;
+  }
   const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens), !asks_how_it_is_done(tokens));
   if (!asked.empty()) {
     if (const std::optional<std::string> head = head_before_kind_word(procedure, asked)) {

@@ -602,6 +602,27 @@ std::optional<std::size_t> symbol_asked_after_values(const TokenList& tokens) {
   return std::nullopt;
 }
 
+namespace {
+
+// ", in km/h?", "..., km/h": a closing clause after a comma that only names
+// the unit the result is asked in asks nothing of its own; the clause before
+// it asks. The end of that earlier clause, or `end` where no such unit clause
+// closes the question.
+std::size_t before_asked_unit_clause(const TokenList& tokens, std::size_t end) {
+  std::size_t start = end;
+  while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
+  if (start == 0 || start == end || tokens[start - 1].text != ",") return end;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  const std::size_t unit_from = tokens[start].lower == "in" ? start + 1 : start;
+  if (unit_from == end) return end;
+  for (std::size_t k = unit_from; k < end; ++k) {
+    if (!in_unit[k]) return end;
+  }
+  return start - 1;
+}
+
+}  // namespace
+
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
   std::optional<std::size_t> found;
   std::optional<std::size_t> last_question_mark;
@@ -630,11 +651,12 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
     }
   }
   if (!found && last_question_mark) {
+    const std::size_t asked_end = before_asked_unit_clause(tokens, *last_question_mark);
     // A clause that states values ("..., clearance 75 m?") asks nothing of its own.
-    if (const std::optional<std::size_t> start = value_free_clause_before(tokens, *last_question_mark)) {
+    if (const std::optional<std::size_t> start = value_free_clause_before(tokens, asked_end)) {
       return {*start, *last_question_mark};
     }
-    if (const std::optional<std::size_t> start = named_results_clause_before(tokens, *last_question_mark)) {
+    if (const std::optional<std::size_t> start = named_results_clause_before(tokens, asked_end)) {
       return {*start, *last_question_mark};
     }
     if (const std::optional<std::size_t> start = symbol_asked_after_value(tokens, *last_question_mark)) {
@@ -663,6 +685,8 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
     std::optional<std::size_t> start = closing_clause_after_heading(tokens);
     if (!start) start = closing_clause_after_values(tokens);
     if (!start) start = closing_clause_after_colon(tokens);
+    // Only a unit asked in: the question asks from its opening.
+    if (start && *start > before_asked_unit_clause(tokens, end)) start.reset();
     if (start) {
       std::size_t end = tokens.size();
       while (end > *start && is_sentence_end(tokens[end - 1])) --end;
@@ -1138,6 +1162,29 @@ std::optional<std::size_t> request_verb(const TokenList& tokens, std::size_t at)
   return k;
 }
 
+// "... ? I mainly want the ...", "... ? And the braking time?": a sentence
+// after the one at `from` may ask instead, unless it states values and asks
+// by neither a question word, a wish nor its own "?" ("It's on a 2%
+// downgrade; use 1 s reaction.").
+bool later_sentence_asks(const TokenList& tokens, std::size_t from) {
+  std::size_t start = from;
+  while (start < tokens.size() && !is_sentence_end(tokens[start])) ++start;
+  while (++start < tokens.size()) {
+    std::size_t end = start;
+    bool asks = false;
+    for (; end < tokens.size() && !is_sentence_end(tokens[end]); ++end) {
+      asks = asks || (tokens[end].kind == TokenKind::Word && (asks_at(tokens, end) || past_stated_wish(tokens, end)));
+    }
+    const bool has_words = std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                                       tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                                       [](const Token& token) { return token.kind == TokenKind::Word; });
+    const bool own_mark = end < tokens.size() && tokens[end].text == "?";
+    if (has_words && (asks || own_mark || !states_a_value(tokens, start, end))) return true;
+    start = end;
+  }
+  return false;
+}
+
 std::optional<std::size_t> past_request(const TokenList& tokens, std::size_t at) {
   constexpr std::size_t kLongestVerb = 4;  // "help me work out", "have a go at"
   auto word_at = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Word; };
@@ -1151,12 +1198,32 @@ std::optional<std::size_t> past_request(const TokenList& tokens, std::size_t at)
   while (word_at(k) && tokens[k].lower != "the" && k < verb + kLongestVerb) ++k;
   if (k == verb || !word_at(k) || tokens[k].lower != "the") return std::nullopt;
   // "can you fit the model ...? I mainly want the ...": a later sentence may ask instead.
-  bool ended = false;
-  for (std::size_t m = k; m < tokens.size(); ++m) {
-    if (ended && tokens[m].kind == TokenKind::Word) return std::nullopt;
-    ended |= is_sentence_end(tokens[m]);
-  }
+  if (later_sentence_asks(tokens, k)) return std::nullopt;
   return k;
+}
+
+}  // namespace
+
+namespace {
+
+// "Using the simplified formula R = v²/(g(e+f)), radius for 70 km/h ...",
+// "Using Dijkstra, quickest travel time ...": an opening clause that names
+// the method; the clause after its comma asks, where it opens with a word
+// that names no value ("e 0.07", "f = 0.15" state one).
+std::optional<std::size_t> past_method_clause(const TokenList& tokens, std::size_t at) {
+  if (at != 0 || (tokens[at].lower != "using" && tokens[at].lower != "use")) return std::nullopt;
+  std::size_t comma = at;
+  while (comma < tokens.size() && tokens[comma].text != "," && !is_sentence_end(tokens[comma])) ++comma;
+  const std::size_t first = comma + 1;
+  if (first + 1 >= tokens.size() || tokens[comma].text != "," || tokens[first].kind != TokenKind::Word ||
+      is_opener(tokens[first].lower) || is_question_word(tokens[first].lower)) {
+    return std::nullopt;
+  }
+  const Token& next = tokens[first + 1];
+  if (next.kind == TokenKind::Number || next.kind == TokenKind::List || next.text == "=" || next.text == ":") {
+    return std::nullopt;
+  }
+  return first;
 }
 
 }  // namespace
@@ -1178,6 +1245,9 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
     static const WordTable kAuxiliaries{"does", "do", "did"};
     static const WordTable kArticles{"the", "a", "an"};
     if (after + 1 < end && in(kAuxiliaries, tokens[after].lower) && in(kArticles, tokens[after + 1].lower)) return after + 1;
+    // "determine whether the sight distance is shorter or longer": a verdict
+    // on the phrase after "whether".
+    if (after + 1 < end && tokens[after].lower == "whether") return after + 1;
     return after;
   }
   // "85th percentile speed of ...": a rank opens the asked phrase.
@@ -1186,7 +1256,10 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
     if (std::optional<std::size_t> requested = past_request(tokens, question)) return requested;
   }
   if (question >= tokens.size() || tokens[question].kind != TokenKind::Word || is_opener(tokens[question].lower)) {
-    if (question < tokens.size()) return past_stated_wish(tokens, question);
+    if (question < tokens.size()) {
+      if (std::optional<std::size_t> after = past_method_clause(tokens, question)) return after;
+      return past_stated_wish(tokens, question);
+    }
     return std::nullopt;
   }
   return question;
