@@ -2194,7 +2194,7 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
       for (std::size_t c = 0; c < inputs.size(); ++c) {
         // A unit of another dimension than the input's rules it out.
         if (!list_for_input(ctx.tokens, *inputs[c], found)) continue;
-        matrix[r][c] = context_score(context, words[c], ctx.index.term_weights);
+        matrix[r][c] = context_score(context, words[c], ctx.index.term_weights, WordForms::Inflected);
         // "k = 15, 30 veh/km": a written unit of the input's own dimension counts as a word naming it.
         if (meaning_names_unit(*inputs[c]) && list_unit(ctx.tokens, found)) matrix[r][c] += kListUnitFit;
         any_score |= matrix[r][c] > 0.0f;
@@ -2258,7 +2258,7 @@ std::optional<std::size_t> left_input_for(const ScoreMatrix& matrix, float margi
   if (fitting.size() == 1 || matrix[r][fitting[1]] * margin <= matrix[r][fitting[0]]) return fitting[0];
   std::optional<std::size_t> told;
   for (std::size_t c : fitting) {
-    if (context_score(context, words_only_of(words, c, fitting), weights) <= 0.0f) continue;
+    if (context_score(context, words_only_of(words, c, fitting), weights, WordForms::Inflected) <= 0.0f) continue;
     if (told) return std::nullopt;
     told = c;
   }
@@ -2507,7 +2507,7 @@ std::vector<std::size_t> best_named_inputs(const std::vector<ContextWord>& conte
   std::vector<std::size_t> best;
   float best_score = 0.0f;
   for (std::size_t c = 0; c < words.size(); ++c) {
-    const float score = context_score(context, words[c], weights);
+    const float score = context_score(context, words[c], weights, WordForms::Inflected);
     if (score > best_score) best.clear();
     if (score > 0.0f && score >= best_score) {
       best.push_back(c);
@@ -2618,7 +2618,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       }
     }
     const bool names_nothing = std::none_of(words.begin(), words.end(), [&](const StringSet& input_words) {
-      return context_score(s.context, input_words, ctx.index.term_weights) > 0.0f;
+      return context_score(s.context, input_words, ctx.index.term_weights, WordForms::Inflected) > 0.0f;
     });
     if (names_nothing) {
       for (ContextWord& word : words_of_clause_before(tokens, p, unit_text)) s.context.push_back(std::move(word));
@@ -2769,7 +2769,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       if (!can_take(r, c)) continue;
-      matrix[r][c] = context_score(stated[r].context, words[c], ctx.index.term_weights);
+      matrix[r][c] = context_score(stated[r].context, words[c], ctx.index.term_weights, WordForms::Inflected);
       if (fitting == 1 || (fitting_required == 1 && inputs[c]->required)) {
         matrix[r][c] = matrix[r][c] + kOnlyFittingInputBonus;
       }
@@ -2937,9 +2937,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const std::size_t p = numbers[r];
     const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &before_stop);
     const StringSet& input_words = input_word_set(*inputs[c]);
-    const float own_before = context_score(before, input_words, ctx.index.term_weights);
+    const float own_before = context_score(before, input_words, ctx.index.term_weights, WordForms::Inflected);
     // "3 booths", "40 m along the spiral": the words right after a value name it as those before do.
-    const float own_named = std::max(own_before, context_score(stated[r].context, input_words, ctx.index.term_weights));
+    const float own_named = std::max(
+        own_before, context_score(stated[r].context, input_words, ctx.index.term_weights, WordForms::Inflected));
     // A mean gap read as its rate is a value of the rate's dimension.
     const std::optional<units::Dimension> input_dim = ctx.kind_dimension(*inputs[c]);
     const bool as_rate = rate_of(stated[r], *inputs[c], 1.0).has_value();

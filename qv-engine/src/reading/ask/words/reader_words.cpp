@@ -745,6 +745,8 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
     auto verb_word = [&](std::size_t at) {
       if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return false;
       const std::string& w = tokens[at].lower;
+      // "arrive every hour": the word that divides by the time ends the verb.
+      if (divides_by_time(w)) return false;
       return (w == "up" || !is_stop_word(w)) && !units::parse_unit(tokens[at].text).ok() &&
              std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     };
@@ -1349,15 +1351,51 @@ std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size
   return words;
 }
 
-float context_score(const std::vector<ContextWord>& words, const StringSet& set, const TermWeights& weights) {
+namespace {
+
+const std::string* written_word_in(const StringSet& set, const std::string& word) {
+  const auto found = set.find(word);
+  return found == set.end() ? nullptr : &*found;
+}
+
+// "normally" of "normal", "heavily" of "heavy", "arrive" of "arriving": the
+// word of the set a written word is, or whose adverb or verb it is. A word
+// shorter than four letters ("only", "use") is too short to tell one by.
+const std::string* set_word_of_form(const StringSet& set, const std::string& word) {
+  constexpr std::size_t kShortestStem = 4;
+  if (const std::string* written = written_word_in(set, word)) return written;
+  if (utf8_char_count(word) < kShortestStem) return nullptr;
+  std::vector<std::string> forms;
+  // An adverb names what its adjective names.
+  if (word.ends_with("ily")) {
+    forms.push_back(word.substr(0, word.size() - 3) + "y");
+  } else if (word.ends_with("ly")) {
+    forms.push_back(word.substr(0, word.size() - 2));
+  }
+  // A verb names what its -ing form in the set names ("come" of "coming").
+  const std::string bare = word.ends_with('e') ? word.substr(0, word.size() - 1) : word;
+  forms.push_back(bare + "ing");
+  for (const std::string& form : forms) {
+    if (utf8_char_count(form) < kShortestStem) continue;
+    if (const std::string* found = written_word_in(set, form)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+float context_score(const std::vector<ContextWord>& words, const StringSet& set, const TermWeights& weights,
+                    WordForms forms) {
   if (words.empty() || set.empty()) return 0.0f;
   float total = 0.0f;
   StringSet scored;
-  for (const ContextWord& word : words) {
-    if (set.count(word.word) == 0 || string_set_insert(scored, word.word)) continue;
-    auto weight = weights.find(word.word);
+  for (const ContextWord& context_word : words) {
+    const std::string* word = forms == WordForms::Inflected ? set_word_of_form(set, context_word.word)
+                                                            : written_word_in(set, context_word.word);
+    if (word == nullptr || string_set_insert(scored, *word)) continue;
+    auto weight = weights.find(*word);
     const float factor = weight == weights.end() ? 1.0f : std::max(weight->second, 0.5f);
-    total = total + word.weight * factor;
+    total = total + context_word.weight * factor;
   }
   return total;
 }

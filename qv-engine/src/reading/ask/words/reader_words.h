@@ -153,7 +153,14 @@ std::string motion_word_family(const std::string& word);
 std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,
                                               const std::vector<bool>* unit_text = nullptr);
 
-float context_score(const std::vector<ContextWord>& words, const StringSet& set, const TermWeights& weights);
+// How a context word meets a word of the set: as written, or also as a form
+// of it ("normally" of "normal", "arrive" of "arriving").
+// An input is named by any form of its words; a result only as written, so
+// that a word of an input's own clause raises no doubt of a result by its form.
+enum class WordForms { Written, Inflected };
+
+float context_score(const std::vector<ContextWord>& words, const StringSet& set, const TermWeights& weights,
+                    WordForms forms = WordForms::Written);
 
 ScoreMatrix repeat_score_row(const std::vector<float>& row, std::size_t count);
 
