@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
@@ -3916,6 +3917,295 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
   return doubts;
 }
 
+// A member of a group the terms set against each other ("dry" against
+// "raining", "van" against "car"): its phrases, each as its words.
+using GroupMember = std::vector<std::vector<std::string>>;
+using MemberGroup = std::vector<GroupMember>;
+
+struct CaseContrasts {
+  std::vector<MemberGroup> states;   // a condition or version of the case: said anywhere as the case's
+  std::vector<MemberGroup> parties;  // who or which stream: said of the case where it is asked about
+  std::vector<std::vector<std::string>> of_such_cases;  // "typically": a value of cases of the kind, not of this one
+};
+
+std::vector<std::string> phrase_words(const std::string& phrase) {
+  std::vector<std::string> words;
+  for (const std::string& piece : split_text(phrase, ' ')) {
+    for (const std::string& part : hyphen_pieces(piece)) {
+      if (!part.empty()) words.push_back(normalize_word(part));
+    }
+  }
+  return words;
+}
+
+std::vector<MemberGroup> member_groups(const JsonValue& terms, const char* name) {
+  std::vector<MemberGroup> groups;
+  const JsonValue* list = terms.find(name);
+  if (list == nullptr || list->as_array() == nullptr) return groups;
+  for (const JsonValue& group : *list->as_array()) {
+    MemberGroup members;
+    for (const JsonValue& member : group.as_array() != nullptr ? *group.as_array() : JsonArray{}) {
+      GroupMember phrases;
+      for (const JsonValue& phrase : member.as_array() != nullptr ? *member.as_array() : JsonArray{}) {
+        if (const std::string* text = phrase.as_string()) phrases.push_back(phrase_words(*text));
+      }
+      if (!phrases.empty()) members.push_back(std::move(phrases));
+    }
+    if (members.size() > 1) groups.push_back(std::move(members));
+  }
+  return groups;
+}
+
+const CaseContrasts& case_contrasts(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local CaseContrasts contrasts;
+  if (read == &pack) return contrasts;
+  contrasts = CaseContrasts{};
+  if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
+    contrasts.states = member_groups(*group, "states");
+    contrasts.parties = member_groups(*group, "parties");
+    for (const std::string& phrase : pack::member_text_list(*group, "of_such_cases")) {
+      contrasts.of_such_cases.push_back(phrase_words(phrase));
+    }
+  }
+  read = &pack;
+  return contrasts;
+}
+
+// The question's words one by one, hyphened ones in their pieces
+// ("cross-street" is "cross", "street"), each with its token; no unit's.
+struct PlacedWord {
+  std::string word;
+  std::size_t token;
+};
+
+std::vector<PlacedWord> placed_words(const TokenList& tokens, const std::vector<bool>& in_unit) {
+  std::vector<PlacedWord> words;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || in_unit[k]) continue;
+    for (const std::string& piece : hyphen_pieces(without_apostrophes(tokens[k].lower))) {
+      if (!piece.empty()) words.push_back(PlacedWord{normalize_word(piece), k});
+    }
+  }
+  return words;
+}
+
+bool phrase_starts_at(const std::vector<PlacedWord>& words, std::size_t i, const std::vector<std::string>& phrase) {
+  if (phrase.empty() || i + phrase.size() > words.size()) return false;
+  for (std::size_t j = 0; j < phrase.size(); ++j) {
+    if (words[i + j].word != phrase[j]) return false;
+  }
+  return true;
+}
+
+// Where each member of the group is named among the tokens [first, last): (member, token).
+std::vector<std::pair<std::size_t, std::size_t>> members_named(const std::vector<PlacedWord>& words,
+                                                               const MemberGroup& group, std::size_t first,
+                                                               std::size_t last) {
+  std::vector<std::pair<std::size_t, std::size_t>> named;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token < first || words[i].token >= last) continue;
+    for (std::size_t m = 0; m < group.size(); ++m) {
+      const bool here = std::any_of(group[m].begin(), group[m].end(),
+                                    [&](const std::vector<std::string>& phrase) { return phrase_starts_at(words, i, phrase); });
+      if (here) named.emplace_back(m, words[i].token);
+    }
+  }
+  return named;
+}
+
+// The tokens of the value at `p`'s own stretch: its clause, cut at any other value.
+std::pair<std::size_t, std::size_t> own_stretch(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  std::size_t first = p;
+  while (first > 0 && !ends_clause_here(tokens[first - 1]) && !tokens[first].line_before &&
+         tokens[first - 1].kind != TokenKind::Number) {
+    --first;
+  }
+  std::size_t last = p + 1;
+  while (last < tokens.size() && (in_unit[last] || (!ends_clause_here(tokens[last]) && !tokens[last].line_before &&
+                                                    tokens[last].kind != TokenKind::Number))) {
+    ++last;
+  }
+  return {first, last};
+}
+
+// The member the value at `p` is said of: the one named nearest it in its
+// own stretch, one before it where two stand as near ("the van left 18 m of
+// skid marks before hitting the car": the van's). None where none is named.
+std::optional<std::size_t> member_of_value(const TokenList& tokens, const std::vector<bool>& in_unit,
+                                           const std::vector<PlacedWord>& words, const MemberGroup& group, std::size_t p) {
+  const auto [first, last] = own_stretch(tokens, in_unit, p);
+  std::optional<std::size_t> nearest;
+  std::size_t best = tokens.size() + 1;
+  for (const auto& [member, at] : members_named(words, group, first, last)) {
+    const std::size_t distance = at < p ? 2 * (p - at) : 2 * (at - p) + 1;
+    if (distance < best) {
+      best = distance;
+      nearest = member;
+    }
+  }
+  return nearest;
+}
+
+bool holds_number(const TokenList& tokens, std::size_t first, std::size_t last) {
+  return std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(first), tokens.begin() + static_cast<std::ptrdiff_t>(last),
+                     [](const Token& t) { return t.kind == TokenKind::Number; });
+}
+
+bool names_the_asker(const TokenList& tokens, std::size_t first, std::size_t last) {
+  static const StringSet kAsker{"i", "my", "me", "mine", "we", "our", "us"};
+  for (std::size_t k = first; k < last; ++k) {
+    if (tokens[k].kind == TokenKind::Word && kAsker.count(thing_word(tokens[k])) != 0) return true;
+  }
+  return false;
+}
+
+// The members the case is said to be: those the words that ask name;
+// failing those, those the asker's own clauses name ("for our main-street
+// approach", "mine's the diesel"); failing those and with `stated`, those a
+// clause that states no value names ("it's raining today").
+std::set<std::size_t> members_of_case(const TokenList& tokens, const std::vector<PlacedWord>& words,
+                                      const MemberGroup& group, bool stated) {
+  std::array<std::set<std::size_t>, 3> found;  // asked, the asker's, stated
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [first, last] = span_around(tokens, k, false);
+    std::optional<std::size_t> rank;
+    if (asks_in(tokens, first, last)) {
+      rank = 0;
+    } else if (names_the_asker(tokens, first, last)) {
+      rank = 1;
+    } else if (stated && !holds_number(tokens, first, last)) {
+      rank = 2;
+    }
+    if (rank) {
+      for (const auto& named : members_named(words, group, first, last)) found[*rank].insert(named.first);
+    }
+    k = last + 1;
+  }
+  for (const std::set<std::size_t>& members : found) {
+    if (!members.empty()) return members;
+  }
+  return {};
+}
+
+bool is_length_input(const pack::Pack& pack, const pack::InputSpec& input) {
+  const std::optional<units::Dimension> length = dimension_of(pack, "length");
+  const std::optional<units::Dimension> dim = dimension_of(pack, input.kind);
+  return dim && length && units::dimension_eq(*dim, *length);
+}
+
+// The member most of the values read are said of, where one is; a length
+// is not counted, as it may lie between two parties ("a cyclist 30 m ahead").
+std::set<std::size_t> member_of_most_values(const pack::Pack& pack, const pack::Procedure& procedure,
+                                            const Reading& reading, const TokenList& tokens,
+                                            const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
+                                            const MemberGroup& group) {
+  std::vector<std::size_t> counts(group.size(), 0);
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number) continue;
+    for (const std::string* symbol : inputs_holding_number(reading, tokens[p])) {
+      const pack::InputSpec* input = input_of_symbol(procedure, *symbol);
+      if (input == nullptr || input_of_other_user(*input) || is_length_input(pack, *input)) continue;
+      if (const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, p)) ++counts[*member];
+    }
+  }
+  const auto most = std::max_element(counts.begin(), counts.end());
+  if (*most == 0 || std::count(counts.begin(), counts.end(), *most) > 1) return {};
+  return {static_cast<std::size_t>(most - counts.begin())};
+}
+
+bool meaning_names_member(const pack::InputSpec& input, const GroupMember& member) {
+  const std::vector<std::string> meaning = phrase_words(input.meaning);
+  return std::any_of(member.begin(), member.end(), [&](const std::vector<std::string>& phrase) {
+    return std::search(meaning.begin(), meaning.end(), phrase.begin(), phrase.end()) != meaning.end();
+  });
+}
+
+std::string member_name(const GroupMember& member) {
+  std::string name;
+  for (const std::string& word : member.front()) name += (name.empty() ? "" : " ") + word;
+  return name;
+}
+
+// The member of one of the groups the value at `p` is said of where the case
+// is said to be another member of it, and that one's name; or none.
+std::optional<std::pair<std::string, std::string>> member_against_case(
+    const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
+    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input,
+    std::size_t p) {
+  const CaseContrasts& contrasts = case_contrasts(pack);
+  for (const bool stated : {true, false}) {
+    for (const MemberGroup& group : stated ? contrasts.states : contrasts.parties) {
+      const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+      if (!own || meaning_names_member(input, group[*own])) continue;
+      std::set<std::size_t> of_case = members_of_case(tokens, words, group, stated);
+      if (of_case.empty() && !is_length_input(pack, input)) {
+        of_case = member_of_most_values(pack, procedure, reading, tokens, in_unit, words, group);
+      }
+      if (!of_case.empty() && of_case.count(*own) == 0) {
+        return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The words before the value at `p` in its clause say it is of cases of the
+// kind in general ("jam density on this type of road is typically 150
+// veh/km"), not of this one, and the clause neither asks nor adopts it
+// ("take a typical 2.5 s"): those words, or none.
+std::optional<std::string> said_of_such_cases(const pack::Pack& pack, const TokenList& tokens,
+                                              const std::vector<PlacedWord>& words, std::size_t p) {
+  static const StringSet kAdopting{"take", "taking", "use", "using", "assume", "assuming", "adopt", "adopting"};
+  const auto [first, last] = span_around(tokens, p, false);
+  if (asks_in(tokens, first, last)) return std::nullopt;
+  for (std::size_t k = first; k < last; ++k) {
+    if (word_in(tokens, k, kAdopting)) return std::nullopt;
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token < first || words[i].token >= p) continue;
+    for (const std::vector<std::string>& phrase : case_contrasts(pack).of_such_cases) {
+      if (phrase_starts_at(words, i, phrase)) return tokens[words[i].token].text;
+    }
+  }
+  return std::nullopt;
+}
+
+// "μ is 0.8 on dry asphalt; it's raining today", "the van left 18 m of skid
+// marks ... how fast was the car going?", "jam density on this type of road
+// is typically 150 veh/km": a value said of one member of a contrast the
+// terms give (a state, a version, a party, a direction) where the case is
+// said to be another, or said of such cases in general, fills no input.
+std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                 const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  const std::vector<PlacedWord> words = placed_words(tokens, in_unit);
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number) continue;
+    for (const std::string* symbol : inputs_holding_number(reading, tokens[p])) {
+      const pack::InputSpec* input = input_of_symbol(procedure, *symbol);
+      const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == *symbol; });
+      if (input == nullptr || said || is_doubted(reading, *symbol) || input_of_other_user(*input)) continue;
+      const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+      const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
+      const std::string wanted = *symbol + " (" + short_meaning(input->meaning) + ")";
+      if (const auto other = member_against_case(pack, procedure, reading, tokens, in_unit, words, *input, p)) {
+        doubts.push_back(ValueDoubt{*symbol,
+                                    written + " is said of " + other->first + " and the case asked of " + other->second +
+                                        ": write " + wanted + " of the case asked",
+                                    written + " is of " + other->first + ", not of the case asked"});
+      } else if (const std::optional<std::string> general = said_of_such_cases(pack, tokens, words, p)) {
+        doubts.push_back(ValueDoubt{*symbol,
+                                    "the word '" + *general + "' says " + written +
+                                        " is of such cases in general: write " + wanted + " of this one",
+                                    written + " is of such cases in general, not this case's"});
+      }
+    }
+  }
+  return doubts;
+}
+
 }  // namespace
 
 namespace {
@@ -4176,9 +4466,11 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   }
   for (ValueDoubt& doubt : values_of_changed_case(reading, tokens)) doubts.push_back(std::move(doubt));
   for (ValueDoubt& doubt : values_of_another_road_user(pack, *procedure, reading, tokens)) doubts.push_back(std::move(doubt));
-  for (ValueDoubt& doubt : values_of_another_thing(pack, *procedure, reading, tokens)) {
-    const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });
-    if (!said) doubts.push_back(std::move(doubt));
+  for (auto* more : {&values_of_another_thing, &values_of_another_member}) {
+    for (ValueDoubt& doubt : (*more)(pack, *procedure, reading, tokens)) {
+      const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });
+      if (!said) doubts.push_back(std::move(doubt));
+    }
   }
   for (const ValueDoubt& doubt : doubts) doubt_value(reading, doubt);
   if (!reading.complete()) return;
