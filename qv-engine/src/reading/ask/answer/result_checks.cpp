@@ -3732,15 +3732,39 @@ StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& in
   return words;
 }
 
-// Where the phrase's words stand in a row among the tie's positions: the first one, or none.
-std::optional<std::size_t> phrase_at(const TokenList& tokens, const std::vector<std::size_t>& tie,
-                                     const std::vector<std::string>& phrase) {
-  for (std::size_t i = 0; i + phrase.size() <= tie.size(); ++i) {
-    bool all = true;
-    for (std::size_t j = 0; j < phrase.size() && all; ++j) {
-      all = tie[i + j] == tie[i] + j && thing_word(tokens[tie[i + j]]) == phrase[j];
+// Where the phrase's words stand in a row among the tie's positions, a
+// hyphened word as its pieces ("cross-street" for "cross street"): the
+// first token and the one after the last, or none.
+std::optional<std::pair<std::size_t, std::size_t>> phrase_at(const TokenList& tokens, const std::vector<std::size_t>& tie,
+                                                             const std::vector<std::string>& phrase) {
+  struct Piece {
+    std::string word;
+    std::size_t token;
+    bool opens;   // the first piece of its token
+    bool closes;  // the last piece of its token
+  };
+  std::vector<Piece> pieces;
+  for (const std::size_t k : tie) {
+    const std::vector<std::string> parts = hyphen_pieces(tokens[k].lower);
+    if (parts.size() < 2) {
+      pieces.push_back(Piece{thing_word(tokens[k]), k, true, true});
+      continue;
     }
-    if (all) return tie[i];
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      pieces.push_back(Piece{normalize_word(without_apostrophes(parts[i])), k, i == 0, i + 1 == parts.size()});
+    }
+  }
+  // A phrase names a hyphened word only whole: "trailer" is not "tractor-trailer".
+  for (std::size_t i = 0; i + phrase.size() <= pieces.size() && !phrase.empty(); ++i) {
+    const Piece& first = pieces[i];
+    const Piece& last = pieces[i + phrase.size() - 1];
+    bool all = first.opens && last.closes;
+    for (std::size_t j = 0; j < phrase.size() && all; ++j) {
+      const Piece& piece = pieces[i + j];
+      all = (j == 0 || piece.token == pieces[i + j - 1].token || piece.token == pieces[i + j - 1].token + 1) &&
+            piece.word == phrase[j];
+    }
+    if (all) return std::make_pair(first.token, last.token + 1);
   }
   return std::nullopt;
 }
@@ -3761,11 +3785,11 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
                    bool with_noun) -> std::optional<std::pair<std::size_t, std::size_t>> {
     for (const std::vector<std::string>& phrase : phrases) {
       if (of_case(phrase)) continue;
-      const std::optional<std::size_t> at = phrase_at(tokens, tie, phrase);
+      const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(tokens, tie, phrase);
       if (!at) continue;
-      std::size_t last = *at + phrase.size();
+      std::size_t last = at->second;
       if (with_noun && std::find(tie.begin(), tie.end(), last) != tie.end() && !is_stop_word(tokens[last].lower)) ++last;
-      return std::make_pair(*at, last);
+      return std::make_pair(at->first, last);
     }
     return std::nullopt;
   };
@@ -3922,10 +3946,17 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
 using GroupMember = std::vector<std::vector<std::string>>;
 using MemberGroup = std::vector<GroupMember>;
 
+// How the question says which member the case is.
+enum class CaseSaid {
+  anywhere,     // a state or version: where asked, by the asker, or by a clause of no value ("it's raining")
+  where_asked,  // a stream or direction: where asked or by the asker ("in the southbound stream?")
+  as_subject,   // a road user: as the subject asked about ("how fast was the car going?")
+};
+
 struct CaseContrasts {
-  std::vector<MemberGroup> states;   // a condition or version of the case: said anywhere as the case's
-  std::vector<MemberGroup> parties;  // who or which stream: said of the case where it is asked about
+  std::vector<std::pair<MemberGroup, CaseSaid>> groups;
   std::vector<std::vector<std::string>> of_such_cases;  // "typically": a value of cases of the kind, not of this one
+  std::vector<std::vector<std::string>> between;        // "ahead": a length after it lies between two parties
 };
 
 std::vector<std::string> phrase_words(const std::string& phrase) {
@@ -3962,10 +3993,15 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
   if (read == &pack) return contrasts;
   contrasts = CaseContrasts{};
   if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
-    contrasts.states = member_groups(*group, "states");
-    contrasts.parties = member_groups(*group, "parties");
+    for (const auto& [name, said] : {std::pair{"states", CaseSaid::anywhere}, std::pair{"streams", CaseSaid::where_asked},
+                                     std::pair{"parties", CaseSaid::as_subject}}) {
+      for (MemberGroup& members : member_groups(*group, name)) contrasts.groups.emplace_back(std::move(members), said);
+    }
     for (const std::string& phrase : pack::member_text_list(*group, "of_such_cases")) {
       contrasts.of_such_cases.push_back(phrase_words(phrase));
+    }
+    for (const std::string& phrase : pack::member_text_list(*group, "lying_between_parties")) {
+      contrasts.between.push_back(phrase_words(phrase));
     }
   }
   read = &pack;
@@ -3990,8 +4026,13 @@ std::vector<PlacedWord> placed_words(const TokenList& tokens, const std::vector<
   return words;
 }
 
+// The phrase stands at the i-th word, a hyphened word named whole ("cross-street", not the "trailer" of "tractor-trailer").
 bool phrase_starts_at(const std::vector<PlacedWord>& words, std::size_t i, const std::vector<std::string>& phrase) {
   if (phrase.empty() || i + phrase.size() > words.size()) return false;
+  const std::size_t end = i + phrase.size();
+  if ((i > 0 && words[i - 1].token == words[i].token) || (end < words.size() && words[end].token == words[end - 1].token)) {
+    return false;
+  }
   for (std::size_t j = 0; j < phrase.size(); ++j) {
     if (words[i + j].word != phrase[j]) return false;
   }
@@ -4031,13 +4072,16 @@ std::pair<std::size_t, std::size_t> own_stretch(const TokenList& tokens, const s
 
 // The member the value at `p` is said of: the one named nearest it in its
 // own stretch, one before it where two stand as near ("the van left 18 m of
-// skid marks before hitting the car": the van's). None where none is named.
+// skid marks before hitting the car": the van's). After it only where no
+// other value follows in its clause: "a driver at 90 km/h sees a stalled
+// truck 70 m ahead" names the truck for the 70 m. None where none is named.
 std::optional<std::size_t> member_of_value(const TokenList& tokens, const std::vector<bool>& in_unit,
                                            const std::vector<PlacedWord>& words, const MemberGroup& group, std::size_t p) {
   const auto [first, last] = own_stretch(tokens, in_unit, p);
+  const bool ends_clause = last >= tokens.size() || tokens[last].kind != TokenKind::Number;
   std::optional<std::size_t> nearest;
-  std::size_t best = tokens.size() + 1;
-  for (const auto& [member, at] : members_named(words, group, first, last)) {
+  std::size_t best = tokens.size() * 2 + 2;
+  for (const auto& [member, at] : members_named(words, group, first, ends_clause ? last : p)) {
     const std::size_t distance = at < p ? 2 * (p - at) : 2 * (at - p) + 1;
     if (distance < best) {
       best = distance;
@@ -4060,27 +4104,42 @@ bool names_the_asker(const TokenList& tokens, std::size_t first, std::size_t las
   return false;
 }
 
-// The members the case is said to be: those the words that ask name;
-// failing those, those the asker's own clauses name ("for our main-street
-// approach", "mine's the diesel"); failing those and with `stated`, those a
-// clause that states no value names ("it's raining today").
+// The members a question word's subject names: those named within a few
+// words after it ("how fast was the car going").
+void members_asked_of(const std::vector<PlacedWord>& words, const MemberGroup& group, const TokenList& tokens,
+                      std::size_t first, std::size_t last, std::set<std::size_t>& into) {
+  constexpr std::size_t kSubjectWords = 4;
+  for (std::size_t k = first; k < last; ++k) {
+    if (tokens[k].kind != TokenKind::Word || !is_question_word(tokens[k].lower)) continue;
+    for (const auto& named : members_named(words, group, k + 1, std::min(last, k + 1 + kSubjectWords))) into.insert(named.first);
+  }
+}
+
+// The members the case is said to be, as `said` allows: those the words
+// that ask name; failing those, those the asker's own clauses name ("for
+// our approach", "mine's the diesel"); failing those, those a clause that
+// states no value names ("it's raining today").
 std::set<std::size_t> members_of_case(const TokenList& tokens, const std::vector<PlacedWord>& words,
-                                      const MemberGroup& group, bool stated) {
+                                      const MemberGroup& group, CaseSaid said) {
   std::array<std::set<std::size_t>, 3> found;  // asked, the asker's, stated
   for (std::size_t k = 0; k < tokens.size();) {
     const auto [first, last] = span_around(tokens, k, false);
+    k = last + 1;
+    if (said == CaseSaid::as_subject) {
+      if (asks_in(tokens, first, last)) members_asked_of(words, group, tokens, first, last, found[0]);
+      continue;
+    }
     std::optional<std::size_t> rank;
     if (asks_in(tokens, first, last)) {
       rank = 0;
     } else if (names_the_asker(tokens, first, last)) {
       rank = 1;
-    } else if (stated && !holds_number(tokens, first, last)) {
+    } else if (said == CaseSaid::anywhere && !holds_number(tokens, first, last)) {
       rank = 2;
     }
     if (rank) {
       for (const auto& named : members_named(words, group, first, last)) found[*rank].insert(named.first);
     }
-    k = last + 1;
   }
   for (const std::set<std::size_t>& members : found) {
     if (!members.empty()) return members;
@@ -4088,37 +4147,40 @@ std::set<std::size_t> members_of_case(const TokenList& tokens, const std::vector
   return {};
 }
 
-bool is_length_input(const pack::Pack& pack, const pack::InputSpec& input) {
-  const std::optional<units::Dimension> length = dimension_of(pack, "length");
-  const std::optional<units::Dimension> dim = dimension_of(pack, input.kind);
-  return dim && length && units::dimension_eq(*dim, *length);
-}
-
-// The member most of the values read are said of, where one is; a length
-// is not counted, as it may lie between two parties ("a cyclist 30 m ahead").
-std::set<std::size_t> member_of_most_values(const pack::Pack& pack, const pack::Procedure& procedure,
-                                            const Reading& reading, const TokenList& tokens,
-                                            const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
-                                            const MemberGroup& group) {
-  std::vector<std::size_t> counts(group.size(), 0);
-  for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (tokens[p].kind != TokenKind::Number) continue;
-    for (const std::string* symbol : inputs_holding_number(reading, tokens[p])) {
-      const pack::InputSpec* input = input_of_symbol(procedure, *symbol);
-      if (input == nullptr || input_of_other_user(*input) || is_length_input(pack, *input)) continue;
-      if (const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, p)) ++counts[*member];
-    }
-  }
-  const auto most = std::max_element(counts.begin(), counts.end());
-  if (*most == 0 || std::count(counts.begin(), counts.end(), *most) > 1) return {};
-  return {static_cast<std::size_t>(most - counts.begin())};
-}
-
 bool meaning_names_member(const pack::InputSpec& input, const GroupMember& member) {
   const std::vector<std::string> meaning = phrase_words(input.meaning);
   return std::any_of(member.begin(), member.end(), [&](const std::vector<std::string>& phrase) {
     return std::search(meaning.begin(), meaning.end(), phrase.begin(), phrase.end()) != meaning.end();
   });
+}
+
+// An input said of a road user itself ("speed of the overtaken vehicle",
+// "traffic flow") is of the one its meaning names, not of the one asked
+// about; one said to lie between two ("relative distance to gain") is of
+// neither alone.
+bool meaning_names_road_user(const pack::Pack& pack, const pack::InputSpec& input, const MemberGroup& group) {
+  const StringSet& whole = another_thing_words(pack).whole;
+  const std::vector<std::string> meaning = phrase_words(input.meaning);
+  const bool names_whole = std::any_of(meaning.begin(), meaning.end(), [&](const std::string& w) { return whole.count(w) != 0; });
+  const auto& between = case_contrasts(pack).between;
+  const bool lies_between = std::any_of(between.begin(), between.end(), [&](const std::vector<std::string>& phrase) {
+    return std::search(meaning.begin(), meaning.end(), phrase.begin(), phrase.end()) != meaning.end();
+  });
+  return names_whole || lies_between ||
+         std::any_of(group.begin(), group.end(), [&](const GroupMember& m) { return meaning_names_member(input, m); });
+}
+
+// "a stalled truck 70 m ahead": the words right after the value's unit say
+// it lies between two parties, so it is of neither alone.
+bool lies_between(const pack::Pack& pack, const TokenList& tokens, const std::vector<bool>& in_unit,
+                  const std::vector<PlacedWord>& words, std::size_t p) {
+  std::size_t after = p + 1;
+  while (after < tokens.size() && in_unit[after]) ++after;
+  const auto at = std::find_if(words.begin(), words.end(), [&](const PlacedWord& w) { return w.token == after; });
+  if (at == words.end()) return false;
+  const std::size_t i = static_cast<std::size_t>(at - words.begin());
+  const auto& between = case_contrasts(pack).between;
+  return std::any_of(between.begin(), between.end(), [&](const std::vector<std::string>& phrase) { return phrase_starts_at(words, i, phrase); });
 }
 
 std::string member_name(const GroupMember& member) {
@@ -4129,22 +4191,19 @@ std::string member_name(const GroupMember& member) {
 
 // The member of one of the groups the value at `p` is said of where the case
 // is said to be another member of it, and that one's name; or none.
-std::optional<std::pair<std::string, std::string>> member_against_case(
-    const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
-    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input,
-    std::size_t p) {
-  const CaseContrasts& contrasts = case_contrasts(pack);
-  for (const bool stated : {true, false}) {
-    for (const MemberGroup& group : stated ? contrasts.states : contrasts.parties) {
-      const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
-      if (!own || meaning_names_member(input, group[*own])) continue;
-      std::set<std::size_t> of_case = members_of_case(tokens, words, group, stated);
-      if (of_case.empty() && !is_length_input(pack, input)) {
-        of_case = member_of_most_values(pack, procedure, reading, tokens, in_unit, words, group);
-      }
-      if (!of_case.empty() && of_case.count(*own) == 0) {
-        return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
-      }
+std::optional<std::pair<std::string, std::string>> member_against_case(const pack::Pack& pack, const TokenList& tokens,
+                                                                       const std::vector<bool>& in_unit,
+                                                                       const std::vector<PlacedWord>& words,
+                                                                       const pack::InputSpec& input, std::size_t p) {
+  for (const auto& [group, said] : case_contrasts(pack).groups) {
+    if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
+      continue;
+    }
+    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    if (!own || meaning_names_member(input, group[*own])) continue;
+    const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
+    if (!of_case.empty() && of_case.count(*own) == 0) {
+      return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
     }
   }
   return std::nullopt;
@@ -4181,25 +4240,28 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
   std::vector<ValueDoubt> doubts;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   const std::vector<PlacedWord> words = placed_words(tokens, in_unit);
-  for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (tokens[p].kind != TokenKind::Number) continue;
-    for (const std::string* symbol : inputs_holding_number(reading, tokens[p])) {
-      const pack::InputSpec* input = input_of_symbol(procedure, *symbol);
-      const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == *symbol; });
-      if (input == nullptr || said || is_doubted(reading, *symbol) || input_of_other_user(*input)) continue;
+  // Only a value alone is weighed: a list's entries are each of their own member ("-0.7 for car, -1.2 for bus").
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+    if (input == nullptr || is_doubted(reading, symbol) || input_of_other_user(*input)) continue;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
-      const std::string wanted = *symbol + " (" + short_meaning(input->meaning) + ")";
-      if (const auto other = member_against_case(pack, procedure, reading, tokens, in_unit, words, *input, p)) {
-        doubts.push_back(ValueDoubt{*symbol,
+      const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
+      if (const auto other = member_against_case(pack, tokens, in_unit, words, *input, p)) {
+        doubts.push_back(ValueDoubt{symbol,
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
                                         ": write " + wanted + " of the case asked",
                                     written + " is of " + other->first + ", not of the case asked"});
-      } else if (const std::optional<std::string> general = said_of_such_cases(pack, tokens, words, p)) {
-        doubts.push_back(ValueDoubt{*symbol,
+        break;
+      }
+      if (const std::optional<std::string> general = said_of_such_cases(pack, tokens, words, p)) {
+        doubts.push_back(ValueDoubt{symbol,
                                     "the word '" + *general + "' says " + written +
                                         " is of such cases in general: write " + wanted + " of this one",
                                     written + " is of such cases in general, not this case's"});
+        break;
       }
     }
   }
