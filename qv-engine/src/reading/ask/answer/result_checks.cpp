@@ -3957,6 +3957,7 @@ struct CaseContrasts {
   std::vector<std::pair<MemberGroup, CaseSaid>> groups;
   std::vector<std::vector<std::string>> of_such_cases;  // "typically": a value of cases of the kind, not of this one
   std::vector<std::vector<std::string>> between;        // "ahead": a length after it lies between two parties
+  std::vector<std::vector<std::string>> another_quantity;  // "overall" height: another of the head's kind
 };
 
 std::vector<std::string> phrase_words(const std::string& phrase) {
@@ -4002,6 +4003,9 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
     }
     for (const std::string& phrase : pack::member_text_list(*group, "lying_between_parties")) {
       contrasts.between.push_back(phrase_words(phrase));
+    }
+    for (const std::string& phrase : pack::member_text_list(*group, "naming_another_quantity")) {
+      contrasts.another_quantity.push_back(phrase_words(phrase));
     }
   }
   read = &pack;
@@ -4230,6 +4234,43 @@ std::optional<std::string> said_of_such_cases(const pack::Pack& pack, const Toke
   return std::nullopt;
 }
 
+bool procedure_says(const pack::Procedure& procedure, const std::vector<std::string>& phrase) {
+  auto says = [&](const std::string& text) {
+    const std::vector<std::string> words = phrase_words(text);
+    return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
+  };
+  return says(procedure.name) ||
+         std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& i) { return says(i.meaning); }) ||
+         std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) { return says(o.meaning); });
+}
+
+// "overall height 3.8 m" on the height of the centre of gravity, "steering
+// wheel turned 30°" on the wheels' steer angle: a word the terms give as
+// naming another quantity of the head's kind stands in the value's own words
+// before it (back to its clause's start, another value or a joining word) or
+// right after its unit, and no quantity of the capability is said so (its
+// "natural frequency" may be the result asked). That word, or none.
+std::optional<std::string> names_another_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                  const TokenList& tokens, const std::vector<bool>& in_unit,
+                                                  const std::vector<PlacedWord>& words, std::size_t p) {
+  static const StringSet kJoining{"and", "with", "while", "but", "or"};
+  std::size_t first = p;
+  while (first > 0 && !ends_stated_clause(tokens[first - 1]) && !tokens[first].line_before &&
+         tokens[first - 1].kind != TokenKind::Number && !word_in(tokens, first - 1, kJoining)) {
+    --first;
+  }
+  const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, p);
+  const std::size_t last = noun.empty() ? p : noun.back() + 1;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token < first || words[i].token >= last || words[i].token == p) continue;
+    for (const std::vector<std::string>& phrase : case_contrasts(pack).another_quantity) {
+      if (!phrase_starts_at(words, i, phrase) || procedure_says(procedure, phrase)) continue;
+      return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
+    }
+  }
+  return std::nullopt;
+}
+
 // "μ is 0.8 on dry asphalt; it's raining today", "the van left 18 m of skid
 // marks ... how fast was the car going?", "jam density on this type of road
 // is typically 150 veh/km": a value said of one member of a contrast the
@@ -4254,6 +4295,13 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
                                         ": write " + wanted + " of the case asked",
                                     written + " is of " + other->first + ", not of the case asked"});
+        break;
+      }
+      if (const std::optional<std::string> other = names_another_quantity(pack, procedure, tokens, in_unit, words, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    "'" + *other + "' beside " + written + " names another quantity than " + wanted +
+                                        ": write the value of that one",
+                                    written + " is the " + *other + " one, not " + symbol});
         break;
       }
       if (const std::optional<std::string> general = said_of_such_cases(pack, tokens, words, p)) {
