@@ -4271,6 +4271,61 @@ std::optional<std::string> names_another_quantity(const pack::Pack& pack, const 
   return std::nullopt;
 }
 
+// Whether a phrase of the context terms tagged with a slope's direction
+// ("downgrade", "uphill", "falling grade") is written in the question.
+bool says_a_slope_direction(const pack::Pack& pack, const std::vector<PlacedWord>& words) {
+  const JsonValue* context = pack.terms.find("context");
+  const JsonArray* entries = context != nullptr ? context->as_array() : nullptr;
+  if (entries == nullptr) return false;
+  for (const JsonValue& entry : *entries) {
+    const std::string tag = pack::member_text(entry, "tag");
+    if (tag != "downhill" && tag != "uphill") continue;
+    const std::vector<std::string> phrase = phrase_words(pack::member_text(entry, "phrase"));
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (phrase_starts_at(words, i, phrase)) return true;
+    }
+  }
+  return false;
+}
+
+bool written_with_sign(const TokenList& tokens, std::size_t p) {
+  auto sign = [](const std::string& text) { return text.starts_with("+") || text.starts_with("-") || text.starts_with("\u2212"); };
+  return sign(tokens[p].text) || tokens[p].number < 0 || (p > 0 && tokens[p - 1].kind == TokenKind::Symbol && sign(tokens[p - 1].text));
+}
+
+// "Crest between a 3% and a 2% grade": a curve's grades all written without
+// a sign or a word of direction are read as of one sign, which a curve that
+// joins them seldom is. The last grade read is asked back, or none.
+std::optional<ValueDoubt> grades_of_one_sign_unsaid(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                    const Reading& reading, const TokenList& tokens,
+                                                    const std::vector<PlacedWord>& words) {
+  const std::optional<units::Dimension> grade = dimension_of(pack, "grade");
+  std::vector<std::string> read;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    const auto value = std::find_if(reading.inputs.begin(), reading.inputs.end(),
+                                    [&](const auto& entry) { return entry.first == input.symbol; });
+    if (input.kind != "grade" || value == reading.inputs.end() || is_doubted(reading, input.symbol)) continue;
+    const auto* x = std::get_if<double>(&value->second);
+    if (x == nullptr || *x <= 0) return std::nullopt;
+    bool unsigned_number = false;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      if (tokens[p].kind != TokenKind::Number) continue;
+      const std::vector<const std::string*> holding = inputs_of_number(reading, tokens[p]);
+      const bool its = std::any_of(holding.begin(), holding.end(), [&](const std::string* s) { return *s == input.symbol; });
+      if (!its) continue;
+      if (written_with_sign(tokens, p)) return std::nullopt;
+      unsigned_number = true;
+    }
+    if (!unsigned_number) return std::nullopt;
+    read.push_back(input.symbol);
+  }
+  if (!grade || read.size() < 2 || says_a_slope_direction(pack, words)) return std::nullopt;
+  return ValueDoubt{read.back(),
+                    "the grades are written without a sign or a word of direction, and read so they rise alike: write "
+                    "each with its sign (+3%, -2%)",
+                    "its sign is not written"};
+}
+
 // "μ is 0.8 on dry asphalt; it's raining today", "the van left 18 m of skid
 // marks ... how fast was the car going?", "jam density on this type of road
 // is typically 150 veh/km": a value said of one member of a contrast the
@@ -4281,6 +4336,9 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
   std::vector<ValueDoubt> doubts;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   const std::vector<PlacedWord> words = placed_words(tokens, in_unit);
+  if (std::optional<ValueDoubt> unsigned_grade = grades_of_one_sign_unsaid(pack, procedure, reading, tokens, words)) {
+    doubts.push_back(std::move(*unsigned_grade));
+  }
   // Only a value alone is weighed: a list's entries are each of their own member ("-0.7 for car, -1.2 for bus").
   for (const auto& [symbol, value] : reading.inputs) {
     const pack::InputSpec* input = input_of_symbol(procedure, symbol);
