@@ -1,8 +1,8 @@
 // A value the question says is of another case than the one asked (another
 // state or version of it, another road user or stream, such cases in
-// general, or another quantity of its kind), or a curve's grades written
-// without a sign, fills no input: it is asked back, and the same question
-// said of the asked case itself is solved.
+// general, another quantity of its kind, another stretch), or a curve's
+// grades written without a sign, fills no input: it is asked back, and the
+// same question said of the asked case itself is solved.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +47,9 @@ TEST(ValuesOfAnotherCase, AreAskedBackNamingWhoseTheyAre) {
       {"Discharge headway at the stop line is 2.2 s; conflicting flow 600 veh/h, critical gap 6.0 s. Capacity of the "
        "minor approach?",
        "t_f", "Discharge headway"},
+      // Another stretch between named places than the one asked.
+      {"Stations P to R are 2.4 km apart; line speed 80 km/h, accel 1.1, brake 1.2 m/s². Running time from Q to R?", "D",
+       "not of the stretch asked"},
       // Grades of a curve written without signs are read as rising alike.
       {"Crest curve joining grades of 4% and 1.5%, stopping sight distance 180 m. Minimum length?", "g2",
        "sign is not written"},
@@ -71,6 +74,7 @@ TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
       // An input said of the other road user itself takes its value.
       "A van following a bus at 50 km/h must gain 30 m relative to the bus, accelerating at 1.4 m/s². How far does the "
       "van travel while overtaking?",
+      "Stations P to R are 2.4 km apart; line speed 80 km/h, accel 1.1, brake 1.2 m/s². Running time from R to P?",
       "A crest curve joins a +4% grade and a -1.5% grade; stopping sight distance 180 m. Minimum length?",
   };
   for (const char* question : questions) {

@@ -4271,6 +4271,45 @@ std::optional<std::string> names_another_quantity(const pack::Pack& pack, const 
   return std::nullopt;
 }
 
+// The stretches "X to Y" written in the tokens [first, last), each as its
+// two ends; each one's "to" where it is written.
+std::vector<std::pair<std::string, std::string>> stretches_in(const TokenList& tokens, std::size_t first, std::size_t last,
+                                                             std::vector<std::size_t>* at = nullptr) {
+  std::vector<std::pair<std::string, std::string>> stretches;
+  for (std::size_t k = first + 1; k + 1 < last; ++k) {
+    if (tokens[k].lower != "to" || tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
+    const bool named = std::isupper(static_cast<unsigned char>(tokens[k - 1].text.front())) != 0 &&
+                       std::isupper(static_cast<unsigned char>(tokens[k + 1].text.front())) != 0;
+    if (!named) continue;
+    stretches.emplace_back(tokens[k - 1].lower, tokens[k + 1].lower);
+    if (at != nullptr) at->push_back(k);
+  }
+  return stretches;
+}
+
+// "A to C is 3.2 km ... running time from A to B?": the value's clause names
+// a stretch between two named places and the words that ask name only
+// others. The value's stretch as written, or none.
+std::optional<std::string> stretch_other_than_asked(const TokenList& tokens, std::size_t p) {
+  const auto [first, last] = span_around(tokens, p, false);
+  std::vector<std::size_t> own_at;
+  const std::vector<std::pair<std::string, std::string>> own = stretches_in(tokens, first, last, &own_at);
+  if (own.empty()) return std::nullopt;
+  std::vector<std::pair<std::string, std::string>> asked;
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [from, to] = span_around(tokens, k, false);
+    k = to + 1;
+    if (from == first || !asks_in(tokens, from, to)) continue;
+    for (auto& stretch : stretches_in(tokens, from, to)) asked.push_back(std::move(stretch));
+  }
+  auto same = [](const auto& a, const auto& b) { return a == b || (a.first == b.second && a.second == b.first); };
+  for (const auto& stretch : asked) {
+    if (std::any_of(own.begin(), own.end(), [&](const auto& o) { return same(o, stretch); })) return std::nullopt;
+  }
+  if (asked.empty()) return std::nullopt;
+  return written_tokens(tokens, own_at.front() - 1, own_at.front() + 2);
+}
+
 // Whether a phrase of the context terms tagged with a slope's direction
 // ("downgrade", "uphill", "falling grade") is written in the question.
 bool says_a_slope_direction(const pack::Pack& pack, const std::vector<PlacedWord>& words) {
@@ -4353,6 +4392,13 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
                                         ": write " + wanted + " of the case asked",
                                     written + " is of " + other->first + ", not of the case asked"});
+        break;
+      }
+      if (const std::optional<std::string> stretch = stretch_other_than_asked(tokens, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    written + " is said of " + *stretch + ", and the question asks of another stretch: write " +
+                                        wanted + " of the one asked",
+                                    written + " is of " + *stretch + ", not of the stretch asked"});
         break;
       }
       if (const std::optional<std::string> other = names_another_quantity(pack, procedure, tokens, in_unit, words, p)) {
