@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
@@ -3785,15 +3786,39 @@ StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& in
   return words;
 }
 
-// Where the phrase's words stand in a row among the tie's positions: the first one, or none.
-std::optional<std::size_t> phrase_at(const TokenList& tokens, const std::vector<std::size_t>& tie,
-                                     const std::vector<std::string>& phrase) {
-  for (std::size_t i = 0; i + phrase.size() <= tie.size(); ++i) {
-    bool all = true;
-    for (std::size_t j = 0; j < phrase.size() && all; ++j) {
-      all = tie[i + j] == tie[i] + j && thing_word(tokens[tie[i + j]]) == phrase[j];
+// Where the phrase's words stand in a row among the tie's positions, a
+// hyphened word as its pieces ("cross-street" for "cross street"): the
+// first token and the one after the last, or none.
+std::optional<std::pair<std::size_t, std::size_t>> phrase_at(const TokenList& tokens, const std::vector<std::size_t>& tie,
+                                                             const std::vector<std::string>& phrase) {
+  struct Piece {
+    std::string word;
+    std::size_t token;
+    bool opens;   // the first piece of its token
+    bool closes;  // the last piece of its token
+  };
+  std::vector<Piece> pieces;
+  for (const std::size_t k : tie) {
+    const std::vector<std::string> parts = hyphen_pieces(tokens[k].lower);
+    if (parts.size() < 2) {
+      pieces.push_back(Piece{thing_word(tokens[k]), k, true, true});
+      continue;
     }
-    if (all) return tie[i];
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      pieces.push_back(Piece{normalize_word(without_apostrophes(parts[i])), k, i == 0, i + 1 == parts.size()});
+    }
+  }
+  // A phrase names a hyphened word only whole: "trailer" is not "tractor-trailer".
+  for (std::size_t i = 0; i + phrase.size() <= pieces.size() && !phrase.empty(); ++i) {
+    const Piece& first = pieces[i];
+    const Piece& last = pieces[i + phrase.size() - 1];
+    bool all = first.opens && last.closes;
+    for (std::size_t j = 0; j < phrase.size() && all; ++j) {
+      const Piece& piece = pieces[i + j];
+      all = (j == 0 || piece.token == pieces[i + j - 1].token || piece.token == pieces[i + j - 1].token + 1) &&
+            piece.word == phrase[j];
+    }
+    if (all) return std::make_pair(first.token, last.token + 1);
   }
   return std::nullopt;
 }
@@ -3814,11 +3839,11 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
                    bool with_noun) -> std::optional<std::pair<std::size_t, std::size_t>> {
     for (const std::vector<std::string>& phrase : phrases) {
       if (of_case(phrase)) continue;
-      const std::optional<std::size_t> at = phrase_at(tokens, tie, phrase);
+      const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(tokens, tie, phrase);
       if (!at) continue;
-      std::size_t last = *at + phrase.size();
+      std::size_t last = at->second;
       if (with_noun && std::find(tie.begin(), tie.end(), last) != tie.end() && !is_stop_word(tokens[last].lower)) ++last;
-      return std::make_pair(*at, last);
+      return std::make_pair(at->first, last);
     }
     return std::nullopt;
   };
@@ -3965,6 +3990,485 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
                                       symbol + " (" + short_meaning(input->meaning) + ") of the one asked",
                                   written + " is of another thing than the one asked"});
       break;
+    }
+  }
+  return doubts;
+}
+
+// A member of a group the terms set against each other ("dry" against
+// "raining", "van" against "car"): its phrases, each as its words.
+using GroupMember = std::vector<std::vector<std::string>>;
+using MemberGroup = std::vector<GroupMember>;
+
+// How the question says which member the case is.
+enum class CaseSaid {
+  anywhere,     // a state or version: where asked, by the asker, or by a clause of no value ("it's raining")
+  where_asked,  // a stream or direction: where asked or by the asker ("in the southbound stream?")
+  as_subject,   // a road user: as the subject asked about ("how fast was the car going?")
+};
+
+struct CaseContrasts {
+  std::vector<std::pair<MemberGroup, CaseSaid>> groups;
+  std::vector<std::vector<std::string>> of_such_cases;  // "typically": a value of cases of the kind, not of this one
+  std::vector<std::vector<std::string>> between;        // "ahead": a length after it lies between two parties
+  std::vector<std::vector<std::string>> another_quantity;  // "overall" height: another of the head's kind
+};
+
+std::vector<std::string> phrase_words(const std::string& phrase) {
+  std::vector<std::string> words;
+  for (const std::string& piece : split_text(phrase, ' ')) {
+    for (const std::string& part : hyphen_pieces(piece)) {
+      if (!part.empty()) words.push_back(normalize_word(part));
+    }
+  }
+  return words;
+}
+
+std::vector<MemberGroup> member_groups(const JsonValue& terms, const char* name) {
+  std::vector<MemberGroup> groups;
+  const JsonValue* list = terms.find(name);
+  if (list == nullptr || list->as_array() == nullptr) return groups;
+  for (const JsonValue& group : *list->as_array()) {
+    MemberGroup members;
+    for (const JsonValue& member : group.as_array() != nullptr ? *group.as_array() : JsonArray{}) {
+      GroupMember phrases;
+      for (const JsonValue& phrase : member.as_array() != nullptr ? *member.as_array() : JsonArray{}) {
+        if (const std::string* text = phrase.as_string()) phrases.push_back(phrase_words(*text));
+      }
+      if (!phrases.empty()) members.push_back(std::move(phrases));
+    }
+    if (members.size() > 1) groups.push_back(std::move(members));
+  }
+  return groups;
+}
+
+const CaseContrasts& case_contrasts(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local CaseContrasts contrasts;
+  if (read == &pack) return contrasts;
+  contrasts = CaseContrasts{};
+  if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
+    for (const auto& [name, said] : {std::pair{"states", CaseSaid::anywhere}, std::pair{"streams", CaseSaid::where_asked},
+                                     std::pair{"parties", CaseSaid::as_subject}}) {
+      for (MemberGroup& members : member_groups(*group, name)) contrasts.groups.emplace_back(std::move(members), said);
+    }
+    for (const std::string& phrase : pack::member_text_list(*group, "of_such_cases")) {
+      contrasts.of_such_cases.push_back(phrase_words(phrase));
+    }
+    for (const std::string& phrase : pack::member_text_list(*group, "lying_between_parties")) {
+      contrasts.between.push_back(phrase_words(phrase));
+    }
+    for (const std::string& phrase : pack::member_text_list(*group, "naming_another_quantity")) {
+      contrasts.another_quantity.push_back(phrase_words(phrase));
+    }
+  }
+  read = &pack;
+  return contrasts;
+}
+
+// The question's words one by one, hyphened ones in their pieces
+// ("cross-street" is "cross", "street"), each with its token; no unit's.
+struct PlacedWord {
+  std::string word;
+  std::size_t token;
+};
+
+std::vector<PlacedWord> placed_words(const TokenList& tokens, const std::vector<bool>& in_unit) {
+  std::vector<PlacedWord> words;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || in_unit[k]) continue;
+    for (const std::string& piece : hyphen_pieces(without_apostrophes(tokens[k].lower))) {
+      if (!piece.empty()) words.push_back(PlacedWord{normalize_word(piece), k});
+    }
+  }
+  return words;
+}
+
+// The phrase stands at the i-th word, a hyphened word named whole ("cross-street", not the "trailer" of "tractor-trailer").
+bool phrase_starts_at(const std::vector<PlacedWord>& words, std::size_t i, const std::vector<std::string>& phrase) {
+  if (phrase.empty() || i + phrase.size() > words.size()) return false;
+  const std::size_t end = i + phrase.size();
+  if ((i > 0 && words[i - 1].token == words[i].token) || (end < words.size() && words[end].token == words[end - 1].token)) {
+    return false;
+  }
+  for (std::size_t j = 0; j < phrase.size(); ++j) {
+    if (words[i + j].word != phrase[j]) return false;
+  }
+  return true;
+}
+
+// Where each member of the group is named among the tokens [first, last): (member, token).
+std::vector<std::pair<std::size_t, std::size_t>> members_named(const std::vector<PlacedWord>& words,
+                                                               const MemberGroup& group, std::size_t first,
+                                                               std::size_t last) {
+  std::vector<std::pair<std::size_t, std::size_t>> named;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token < first || words[i].token >= last) continue;
+    for (std::size_t m = 0; m < group.size(); ++m) {
+      const bool here = std::any_of(group[m].begin(), group[m].end(),
+                                    [&](const std::vector<std::string>& phrase) { return phrase_starts_at(words, i, phrase); });
+      if (here) named.emplace_back(m, words[i].token);
+    }
+  }
+  return named;
+}
+
+// The tokens of the value at `p`'s own stretch: its clause, cut at any other value.
+std::pair<std::size_t, std::size_t> own_stretch(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  std::size_t first = p;
+  while (first > 0 && !ends_clause_here(tokens[first - 1]) && !tokens[first].line_before &&
+         tokens[first - 1].kind != TokenKind::Number) {
+    --first;
+  }
+  std::size_t last = p + 1;
+  while (last < tokens.size() && (in_unit[last] || (!ends_clause_here(tokens[last]) && !tokens[last].line_before &&
+                                                    tokens[last].kind != TokenKind::Number))) {
+    ++last;
+  }
+  return {first, last};
+}
+
+// The member the value at `p` is said of: the one named nearest it in its
+// own stretch, one before it where two stand as near ("the van left 18 m of
+// skid marks before hitting the car": the van's). After it only where no
+// other value follows in its clause: "a driver at 90 km/h sees a stalled
+// truck 70 m ahead" names the truck for the 70 m. None where none is named.
+std::optional<std::size_t> member_of_value(const TokenList& tokens, const std::vector<bool>& in_unit,
+                                           const std::vector<PlacedWord>& words, const MemberGroup& group, std::size_t p) {
+  const auto [first, last] = own_stretch(tokens, in_unit, p);
+  const bool ends_clause = last >= tokens.size() || tokens[last].kind != TokenKind::Number;
+  std::optional<std::size_t> nearest;
+  std::size_t best = tokens.size() * 2 + 2;
+  for (const auto& [member, at] : members_named(words, group, first, ends_clause ? last : p)) {
+    const std::size_t distance = at < p ? 2 * (p - at) : 2 * (at - p) + 1;
+    if (distance < best) {
+      best = distance;
+      nearest = member;
+    }
+  }
+  return nearest;
+}
+
+bool holds_number(const TokenList& tokens, std::size_t first, std::size_t last) {
+  return std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(first), tokens.begin() + static_cast<std::ptrdiff_t>(last),
+                     [](const Token& t) { return t.kind == TokenKind::Number; });
+}
+
+bool names_the_asker(const TokenList& tokens, std::size_t first, std::size_t last) {
+  static const StringSet kAsker{"i", "my", "me", "mine", "we", "our", "us"};
+  for (std::size_t k = first; k < last; ++k) {
+    if (tokens[k].kind == TokenKind::Word && kAsker.count(thing_word(tokens[k])) != 0) return true;
+  }
+  return false;
+}
+
+// The members a question word's subject names: those named within a few
+// words after it ("how fast was the car going").
+void members_asked_of(const std::vector<PlacedWord>& words, const MemberGroup& group, const TokenList& tokens,
+                      std::size_t first, std::size_t last, std::set<std::size_t>& into) {
+  constexpr std::size_t kSubjectWords = 4;
+  for (std::size_t k = first; k < last; ++k) {
+    if (tokens[k].kind != TokenKind::Word || !is_question_word(tokens[k].lower)) continue;
+    for (const auto& named : members_named(words, group, k + 1, std::min(last, k + 1 + kSubjectWords))) into.insert(named.first);
+  }
+}
+
+// The members the case is said to be, as `said` allows: those the words
+// that ask name; failing those, those the asker's own clauses name ("for
+// our approach", "mine's the diesel"); failing those, those a clause that
+// states no value names ("it's raining today").
+std::set<std::size_t> members_of_case(const TokenList& tokens, const std::vector<PlacedWord>& words,
+                                      const MemberGroup& group, CaseSaid said) {
+  std::array<std::set<std::size_t>, 3> found;  // asked, the asker's, stated
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [first, last] = span_around(tokens, k, false);
+    k = last + 1;
+    if (said == CaseSaid::as_subject) {
+      if (asks_in(tokens, first, last)) members_asked_of(words, group, tokens, first, last, found[0]);
+      continue;
+    }
+    std::optional<std::size_t> rank;
+    if (asks_in(tokens, first, last)) {
+      rank = 0;
+    } else if (names_the_asker(tokens, first, last)) {
+      rank = 1;
+    } else if (said == CaseSaid::anywhere && !holds_number(tokens, first, last)) {
+      rank = 2;
+    }
+    if (rank) {
+      for (const auto& named : members_named(words, group, first, last)) found[*rank].insert(named.first);
+    }
+  }
+  for (const std::set<std::size_t>& members : found) {
+    if (!members.empty()) return members;
+  }
+  return {};
+}
+
+bool meaning_names_member(const pack::InputSpec& input, const GroupMember& member) {
+  const std::vector<std::string> meaning = phrase_words(input.meaning);
+  return std::any_of(member.begin(), member.end(), [&](const std::vector<std::string>& phrase) {
+    return std::search(meaning.begin(), meaning.end(), phrase.begin(), phrase.end()) != meaning.end();
+  });
+}
+
+// An input said of a road user itself ("speed of the overtaken vehicle",
+// "traffic flow") is of the one its meaning names, not of the one asked
+// about; one said to lie between two ("relative distance to gain") is of
+// neither alone.
+bool meaning_names_road_user(const pack::Pack& pack, const pack::InputSpec& input, const MemberGroup& group) {
+  const StringSet& whole = another_thing_words(pack).whole;
+  const std::vector<std::string> meaning = phrase_words(input.meaning);
+  const bool names_whole = std::any_of(meaning.begin(), meaning.end(), [&](const std::string& w) { return whole.count(w) != 0; });
+  const auto& between = case_contrasts(pack).between;
+  const bool lies_between = std::any_of(between.begin(), between.end(), [&](const std::vector<std::string>& phrase) {
+    return std::search(meaning.begin(), meaning.end(), phrase.begin(), phrase.end()) != meaning.end();
+  });
+  return names_whole || lies_between ||
+         std::any_of(group.begin(), group.end(), [&](const GroupMember& m) { return meaning_names_member(input, m); });
+}
+
+// "a stalled truck 70 m ahead": the words right after the value's unit say
+// it lies between two parties, so it is of neither alone.
+bool lies_between(const pack::Pack& pack, const TokenList& tokens, const std::vector<bool>& in_unit,
+                  const std::vector<PlacedWord>& words, std::size_t p) {
+  std::size_t after = p + 1;
+  while (after < tokens.size() && in_unit[after]) ++after;
+  const auto at = std::find_if(words.begin(), words.end(), [&](const PlacedWord& w) { return w.token == after; });
+  if (at == words.end()) return false;
+  const std::size_t i = static_cast<std::size_t>(at - words.begin());
+  const auto& between = case_contrasts(pack).between;
+  return std::any_of(between.begin(), between.end(), [&](const std::vector<std::string>& phrase) { return phrase_starts_at(words, i, phrase); });
+}
+
+std::string member_name(const GroupMember& member) {
+  std::string name;
+  for (const std::string& word : member.front()) name += (name.empty() ? "" : " ") + word;
+  return name;
+}
+
+// The member of one of the groups the value at `p` is said of where the case
+// is said to be another member of it, and that one's name; or none.
+std::optional<std::pair<std::string, std::string>> member_against_case(const pack::Pack& pack, const TokenList& tokens,
+                                                                       const std::vector<bool>& in_unit,
+                                                                       const std::vector<PlacedWord>& words,
+                                                                       const pack::InputSpec& input, std::size_t p) {
+  for (const auto& [group, said] : case_contrasts(pack).groups) {
+    if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
+      continue;
+    }
+    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    if (!own || meaning_names_member(input, group[*own])) continue;
+    const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
+    if (!of_case.empty() && of_case.count(*own) == 0) {
+      return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
+    }
+  }
+  return std::nullopt;
+}
+
+// The words before the value at `p` in its clause say it is of cases of the
+// kind in general ("jam density on this type of road is typically 150
+// veh/km"), not of this one, and the clause neither asks nor adopts it
+// ("take a typical 2.5 s"): those words, or none.
+std::optional<std::string> said_of_such_cases(const pack::Pack& pack, const TokenList& tokens,
+                                              const std::vector<PlacedWord>& words, std::size_t p) {
+  static const StringSet kAdopting{"take", "taking", "use", "using", "assume", "assuming", "adopt", "adopting"};
+  const auto [first, last] = span_around(tokens, p, false);
+  if (asks_in(tokens, first, last)) return std::nullopt;
+  for (std::size_t k = first; k < last; ++k) {
+    if (word_in(tokens, k, kAdopting)) return std::nullopt;
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token < first || words[i].token >= p) continue;
+    for (const std::vector<std::string>& phrase : case_contrasts(pack).of_such_cases) {
+      if (phrase_starts_at(words, i, phrase)) return tokens[words[i].token].text;
+    }
+  }
+  return std::nullopt;
+}
+
+bool procedure_says(const pack::Procedure& procedure, const std::vector<std::string>& phrase) {
+  auto says = [&](const std::string& text) {
+    const std::vector<std::string> words = phrase_words(text);
+    return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
+  };
+  return says(procedure.name) ||
+         std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& i) { return says(i.meaning); }) ||
+         std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) { return says(o.meaning); });
+}
+
+// "overall height 3.8 m" on the height of the centre of gravity, "steering
+// wheel turned 30°" on the wheels' steer angle: a word the terms give as
+// naming another quantity of the head's kind stands in the value's own words
+// before it (back to its clause's start, another value or a joining word) or
+// right after its unit, and no quantity of the capability is said so (its
+// "natural frequency" may be the result asked). That word, or none.
+std::optional<std::string> names_another_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                  const TokenList& tokens, const std::vector<bool>& in_unit,
+                                                  const std::vector<PlacedWord>& words, std::size_t p) {
+  static const StringSet kJoining{"and", "with", "while", "but", "or"};
+  std::size_t first = p;
+  while (first > 0 && !ends_stated_clause(tokens[first - 1]) && !tokens[first].line_before &&
+         tokens[first - 1].kind != TokenKind::Number && !word_in(tokens, first - 1, kJoining)) {
+    --first;
+  }
+  const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, p);
+  const std::size_t last = noun.empty() ? p : noun.back() + 1;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token < first || words[i].token >= last || words[i].token == p) continue;
+    for (const std::vector<std::string>& phrase : case_contrasts(pack).another_quantity) {
+      if (!phrase_starts_at(words, i, phrase) || procedure_says(procedure, phrase)) continue;
+      return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// The stretches "X to Y" written in the tokens [first, last), each as its
+// two ends; each one's "to" where it is written.
+std::vector<std::pair<std::string, std::string>> stretches_in(const TokenList& tokens, std::size_t first, std::size_t last,
+                                                             std::vector<std::size_t>* at = nullptr) {
+  std::vector<std::pair<std::string, std::string>> stretches;
+  for (std::size_t k = first + 1; k + 1 < last; ++k) {
+    if (tokens[k].lower != "to" || tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
+    const bool named = std::isupper(static_cast<unsigned char>(tokens[k - 1].text.front())) != 0 &&
+                       std::isupper(static_cast<unsigned char>(tokens[k + 1].text.front())) != 0;
+    if (!named) continue;
+    stretches.emplace_back(tokens[k - 1].lower, tokens[k + 1].lower);
+    if (at != nullptr) at->push_back(k);
+  }
+  return stretches;
+}
+
+// "A to C is 3.2 km ... running time from A to B?": the value's clause names
+// a stretch between two named places and the words that ask name only
+// others. The value's stretch as written, or none.
+std::optional<std::string> stretch_other_than_asked(const TokenList& tokens, std::size_t p) {
+  const auto [first, last] = span_around(tokens, p, false);
+  std::vector<std::size_t> own_at;
+  const std::vector<std::pair<std::string, std::string>> own = stretches_in(tokens, first, last, &own_at);
+  if (own.empty()) return std::nullopt;
+  std::vector<std::pair<std::string, std::string>> asked;
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [from, to] = span_around(tokens, k, false);
+    k = to + 1;
+    if (from == first || !asks_in(tokens, from, to)) continue;
+    for (auto& stretch : stretches_in(tokens, from, to)) asked.push_back(std::move(stretch));
+  }
+  auto same = [](const auto& a, const auto& b) { return a == b || (a.first == b.second && a.second == b.first); };
+  for (const auto& stretch : asked) {
+    if (std::any_of(own.begin(), own.end(), [&](const auto& o) { return same(o, stretch); })) return std::nullopt;
+  }
+  if (asked.empty()) return std::nullopt;
+  return written_tokens(tokens, own_at.front() - 1, own_at.front() + 2);
+}
+
+// Whether a phrase of the context terms tagged with a slope's direction
+// ("downgrade", "uphill", "falling grade") is written in the question.
+bool says_a_slope_direction(const pack::Pack& pack, const std::vector<PlacedWord>& words) {
+  const JsonValue* context = pack.terms.find("context");
+  const JsonArray* entries = context != nullptr ? context->as_array() : nullptr;
+  if (entries == nullptr) return false;
+  for (const JsonValue& entry : *entries) {
+    const std::string tag = pack::member_text(entry, "tag");
+    if (tag != "downhill" && tag != "uphill") continue;
+    const std::vector<std::string> phrase = phrase_words(pack::member_text(entry, "phrase"));
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (phrase_starts_at(words, i, phrase)) return true;
+    }
+  }
+  return false;
+}
+
+bool written_with_sign(const TokenList& tokens, std::size_t p) {
+  auto sign = [](const std::string& text) { return text.starts_with("+") || text.starts_with("-") || text.starts_with("\u2212"); };
+  return sign(tokens[p].text) || tokens[p].number < 0 || (p > 0 && tokens[p - 1].kind == TokenKind::Symbol && sign(tokens[p - 1].text));
+}
+
+// "Crest between a 3% and a 2% grade": a curve's grades all written without
+// a sign or a word of direction are read as of one sign, which a curve that
+// joins them seldom is. The last grade read is asked back, or none.
+std::optional<ValueDoubt> grades_of_one_sign_unsaid(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                    const Reading& reading, const TokenList& tokens,
+                                                    const std::vector<PlacedWord>& words) {
+  const std::optional<units::Dimension> grade = dimension_of(pack, "grade");
+  std::vector<std::string> read;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    const auto value = std::find_if(reading.inputs.begin(), reading.inputs.end(),
+                                    [&](const auto& entry) { return entry.first == input.symbol; });
+    if (input.kind != "grade" || value == reading.inputs.end() || is_doubted(reading, input.symbol)) continue;
+    const auto* x = std::get_if<double>(&value->second);
+    if (x == nullptr || *x <= 0) return std::nullopt;
+    bool unsigned_number = false;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      if (tokens[p].kind != TokenKind::Number) continue;
+      const std::vector<const std::string*> holding = inputs_of_number(reading, tokens[p]);
+      const bool its = std::any_of(holding.begin(), holding.end(), [&](const std::string* s) { return *s == input.symbol; });
+      if (!its) continue;
+      if (written_with_sign(tokens, p)) return std::nullopt;
+      unsigned_number = true;
+    }
+    if (!unsigned_number) return std::nullopt;
+    read.push_back(input.symbol);
+  }
+  if (!grade || read.size() < 2 || says_a_slope_direction(pack, words)) return std::nullopt;
+  return ValueDoubt{read.back(),
+                    "the grades are written without a sign or a word of direction, and read so they rise alike: write "
+                    "each with its sign (+3%, -2%)",
+                    "its sign is not written"};
+}
+
+// "μ is 0.8 on dry asphalt; it's raining today", "the van left 18 m of skid
+// marks ... how fast was the car going?", "jam density on this type of road
+// is typically 150 veh/km": a value said of one member of a contrast the
+// terms give (a state, a version, a party, a direction) where the case is
+// said to be another, or said of such cases in general, fills no input.
+std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                 const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  const std::vector<PlacedWord> words = placed_words(tokens, in_unit);
+  if (std::optional<ValueDoubt> unsigned_grade = grades_of_one_sign_unsaid(pack, procedure, reading, tokens, words)) {
+    doubts.push_back(std::move(*unsigned_grade));
+  }
+  // Only a value alone is weighed: a list's entries are each of their own member ("-0.7 for car, -1.2 for bus").
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+    if (input == nullptr || is_doubted(reading, symbol) || input_of_other_user(*input)) continue;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+      const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+      const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
+      const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
+      if (const auto other = member_against_case(pack, tokens, in_unit, words, *input, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    written + " is said of " + other->first + " and the case asked of " + other->second +
+                                        ": write " + wanted + " of the case asked",
+                                    written + " is of " + other->first + ", not of the case asked"});
+        break;
+      }
+      if (const std::optional<std::string> stretch = stretch_other_than_asked(tokens, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    written + " is said of " + *stretch + ", and the question asks of another stretch: write " +
+                                        wanted + " of the one asked",
+                                    written + " is of " + *stretch + ", not of the stretch asked"});
+        break;
+      }
+      if (const std::optional<std::string> other = names_another_quantity(pack, procedure, tokens, in_unit, words, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    "'" + *other + "' beside " + written + " names another quantity than " + wanted +
+                                        ": write the value of that one",
+                                    written + " is the " + *other + " one, not " + symbol});
+        break;
+      }
+      if (const std::optional<std::string> general = said_of_such_cases(pack, tokens, words, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    "the word '" + *general + "' says " + written +
+                                        " is of such cases in general: write " + wanted + " of this one",
+                                    written + " is of such cases in general, not this case's"});
+        break;
+      }
     }
   }
   return doubts;
@@ -4230,9 +4734,11 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   }
   for (ValueDoubt& doubt : values_of_changed_case(reading, tokens)) doubts.push_back(std::move(doubt));
   for (ValueDoubt& doubt : values_of_another_road_user(pack, *procedure, reading, tokens)) doubts.push_back(std::move(doubt));
-  for (ValueDoubt& doubt : values_of_another_thing(pack, *procedure, reading, tokens)) {
-    const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });
-    if (!said) doubts.push_back(std::move(doubt));
+  for (auto* more : {&values_of_another_thing, &values_of_another_member}) {
+    for (ValueDoubt& doubt : (*more)(pack, *procedure, reading, tokens)) {
+      const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });
+      if (!said) doubts.push_back(std::move(doubt));
+    }
   }
   for (const ValueDoubt& doubt : doubts) doubt_value(reading, doubt);
   if (!reading.complete()) return;

@@ -1,0 +1,87 @@
+// A value the question says is of another case than the one asked (another
+// state or version of it, another road user or stream, such cases in
+// general, another quantity of its kind, another stretch), or a curve's
+// grades written without a sign, fills no input: it is asked back, and the
+// same question said of the asked case itself is solved.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.h"
+#include "json/write.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::member;
+
+std::string reason_for(const JsonValue& record, const std::string& input) {
+  const JsonValue* doubted = record.find("doubted");
+  const JsonValue* reason = doubted != nullptr ? doubted->find(input) : nullptr;
+  return reason != nullptr && reason->is_string() ? *reason->as_string() : "<none>";
+}
+
+TEST(ValuesOfAnotherCase, AreAskedBackNamingWhoseTheyAre) {
+  struct Case {
+    const char* question;
+    const char* doubted;       // the input the value would have filled
+    const char* reason_holds;  // a piece of the reason said beside it
+  };
+  const Case cases[] = {
+      // A state of the case: the asked one is said by a clause of no value.
+      {"f = 0.75 on dry asphalt. It was raining that night. Skid marks 25 m. Initial speed?", "f", "is of dry"},
+      // A stream: the asked one is said where the question asks.
+      {"Southbound flow is 900 veh/h. What is the probability that a northbound headway exceeds 5 s?", "q",
+       "is of southbound"},
+      // A road user: the one asked about is the subject of the asking words.
+      {"The truck left 30 m of skid marks; drag factor 0.65. How fast was the motorcycle going?", "d", "is of truck"},
+      // A value said of such cases in general.
+      {"Saturation flow on lanes like this is typically 1900 veh/h. Arrivals 500 veh/h, red 40 s, green 30 s. "
+       "Average uniform delay?",
+       "s", "in general"},
+      // Another quantity of the input's kind, named so by the value's own words.
+      {"Overall height 2.9 m, track 1.8 m, curve radius 120 m, superelevation 4%. At what speed would the van roll over?",
+       "h", "Overall height"},
+      {"Discharge headway at the stop line is 2.2 s; conflicting flow 600 veh/h, critical gap 6.0 s. Capacity of the "
+       "minor approach?",
+       "t_f", "Discharge headway"},
+      // Another stretch between named places than the one asked.
+      {"Stations P to R are 2.4 km apart; line speed 80 km/h, accel 1.1, brake 1.2 m/s². Running time from Q to R?", "D",
+       "not of the stretch asked"},
+      // Grades of a curve written without signs are read as rising alike.
+      {"Crest curve joining grades of 4% and 1.5%, stopping sight distance 180 m. Minimum length?", "g2",
+       "sign is not written"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(reason_for(answer, c.doubted).find(c.reason_holds), std::string::npos)
+        << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
+TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
+  const char* const questions[] = {
+      // The state named twice is the same one.
+      "f = 0.75 on dry asphalt, and the road was dry that night. Skid marks 25 m. Initial speed?",
+      "Northbound flow is 900 veh/h. What is the probability that a northbound headway exceeds 5 s?",
+      "The truck left 30 m of skid marks; drag factor 0.65. How fast was the truck going?",
+      // A length to another road user lies between the two: it is of neither alone.
+      "Driving at 90 km/h, a motorcyclist sees a stalled truck 60 m ahead; reaction 1.5 s, friction 0.6. At what "
+      "speed does the motorcycle hit the truck?",
+      // An input said of the other road user itself takes its value.
+      "A van following a bus at 50 km/h must gain 30 m relative to the bus, accelerating at 1.4 m/s². How far does the "
+      "van travel while overtaking?",
+      "Stations P to R are 2.4 km apart; line speed 80 km/h, accel 1.1, brake 1.2 m/s². Running time from R to P?",
+      "A crest curve joins a +4% grade and a -1.5% grade; stopping sight distance 180 m. Minimum length?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
+}  // namespace
+}  // namespace transport
