@@ -228,6 +228,14 @@ TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
        {{"v0", 35 / 3.6}, {"kj", 0.18}}},
       {"v_f = 100 km/h, k_0 = 40 veh/km → k_m = ?", "transport_underwood_capacity", "k_m",
        {{"vf", 100 / 3.6}, {"k0", 0.04}}},
+      // The noun written after a value and its unit names it through an input of its unit's kind:
+      // a sight distance is no curve length, and "a 200 m crest curve" is a curve's length, not its grade.
+      {"crest between +3% and -2%; how long must the vertical curve be to give 180 m of sight distance?",
+       "transport_crest_curve_length", "L", {{"g1", 0.03}, {"g2", -0.02}, {"S", 180.0}}},
+      {"there is a 200 m crest vertical curve between +4 % and -3 %. how far ahead can a driver see over it?",
+       "transport_crest_curve_sight_distance", "S", {{"g1", 0.04}, {"g2", -0.03}, {"L", 200.0}}},
+      {"How far can a driver see over a 250 m long crest curve joining +3% and -2% grades?",
+       "transport_crest_curve_sight_distance", "S", {{"g1", 0.03}, {"g2", -0.02}, {"L", 250.0}}},
   };
   for (const Everyday& c : cases) expect_everyday(c);
   // Names that fit a crest and a sag curve alike, told by the values: a

@@ -31,6 +31,33 @@ TEST(SignDirectionClause, ABoundOfAnotherValueNeverDirectsAGrade) {
   }
 }
 
+// A direction that "and" or "then" parts from a grade is the other grade's:
+// each grade takes the direction of its own part of the sentence.
+TEST(SignDirectionClause, EachGradeTakesTheDirectionOfItsOwnPart) {
+  const struct {
+    const char* question;
+    double g1;
+    double g2;
+  } cases[] = {
+      {"Crest curve: the road climbs at 4 percent and then falls at 3 percent; 200 m of sight distance. Length?", 0.04,
+       -0.03},
+      {"crest: 2.5 % up then 1.5 % down, 250 m of sight distance required. how long must the curve be?", 0.025,
+       -0.015},
+      {"crest curve length: grades +2.5 % going up and -1.5 % coming down, 250 m of sight distance", 0.025, -0.015},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    ASSERT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    const JsonValue* inputs = answer.find("inputs");
+    ASSERT_NE(inputs, nullptr);
+    for (const auto& [symbol, stated] : {std::pair{"g1", c.g1}, std::pair{"g2", c.g2}}) {
+      const JsonValue* read = inputs->find(symbol);
+      ASSERT_NE(read, nullptr) << c.question << ": " << symbol;
+      EXPECT_NEAR(read->as_double().value_or(0.0), stated, 1e-12) << c.question << ": " << symbol;
+    }
+  }
+}
+
 // Read with its sign, or asked back; never read without it.
 TEST(SignDirectionClause, AMinusThatReachesItsNumberOnlyThroughAnAsideIsAskedBack) {
   auto crest = [](const std::string& g2) {

@@ -2,10 +2,12 @@
 // output, words this capability does not have, capabilities with the same
 // inputs, and the asked quantity with its fit.
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "values/bounds.h"
 #include "values/chars.h"
+#include "values/clause_words.h"
 #include "ask/index/form_reader.h"
 #include "ask/reader/reader_sets.h"
 #include "ask/reader/reader_steps.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr float kPrimaryBonus = 1.5f;
 constexpr std::size_t kMaxSameInputs = 64;
+constexpr std::size_t kMostWordsOfANounAfter = 4;  // "a 200 m long crest vertical curve"
 
 std::optional<std::size_t> capability_position(const AskIndex& index, const std::string& key) {
   for (std::size_t k = 0; k < index.capabilities.size(); ++k) {
@@ -691,12 +694,13 @@ std::vector<std::string> value_name_before(const TokenList& tokens, std::size_t 
 // its meaning before its brackets ("jam density"); the brackets' words
 // ("arriving at random") describe, and tell no input from another.
 bool takes_value_named(const pack::Procedure& procedure, const std::vector<std::string>& name,
-                       const Reading* filled = nullptr) {
+                       const Reading* filled = nullptr, const std::function<bool(const pack::InputSpec&)>& holds = {}) {
   return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
     if (filled != nullptr && std::none_of(filled->inputs.begin(), filled->inputs.end(),
                                           [&](const auto& read) { return read.first == input.symbol; })) {
       return false;
     }
+    if (holds && !holds(input)) return false;
     const std::vector<std::string> joined = joined_names(input);
     // "v_f" is the symbol "vf" written with its subscript; "β_cost" is beta_cost.
     for (const std::string& spelled : spellings_of_typed_symbol(name.back())) {
@@ -715,23 +719,56 @@ bool takes_value_named(const pack::Procedure& procedure, const std::vector<std::
   });
 }
 
+// The noun a value with a unit is of, written after it ("180 m of sight
+// distance", "a 200 m long crest curve"): the last word of the run of words
+// after its unit (and "of"), up to a word of grammar or a verb ("a 250 m
+// crest curve joining ..."). Empty where none stands there.
+std::vector<std::string> value_noun_after(const TokenList& tokens, std::size_t p, std::optional<UnitReading>& unit) {
+  unit = read_stated_unit(tokens, p);
+  if (!unit) return {};
+  std::size_t k = p + 1 + unit->used;
+  if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  std::string noun;
+  for (std::size_t words = 0; k < tokens.size() && words < kMostWordsOfANounAfter; ++k, ++words) {
+    const std::string& word = tokens[k].lower;
+    if (tokens[k].kind != TokenKind::Word || is_stop_word(word) || is_clause_word(word) || is_phrase_opener(word)) break;
+    noun = word;
+  }
+  if (noun.empty()) return {};
+  return {noun};
+}
+
 // "Max flow for vf 95 km/h and kj 130 veh/km": of two capabilities with the
 // same inputs, the one whose inputs take every value by the name it is written
 // with is the one the question gives values for; where the other takes a
 // name this one does not, this one does not take every value given. Only the
 // inputs this reading filled count for it ("curve radius 100 km/h" names the
 // asked radius, not the speed); any of the other's may.
-bool values_tell_it_from(const pack::Procedure& own, const Reading& reading, const pack::Procedure& other,
-                         const TokenList& tokens) {
+bool values_tell_it_from(const pack::Pack& pack, const pack::Procedure& own, const Reading& reading,
+                         const pack::Procedure& other, const TokenList& tokens) {
   bool own_only = false;
   bool other_only = false;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     const bool value = tokens[p].kind == TokenKind::List || (tokens[p].kind == TokenKind::Number && !tokens[p].unreadable);
     if (!value) continue;
     const std::vector<std::string> name = value_name_before(tokens, p);
-    if (name.empty()) continue;
-    const bool own_takes = takes_value_named(own, name, &reading);
-    const bool other_takes = takes_value_named(other, name);
+    if (!name.empty()) {
+      const bool own_takes = takes_value_named(own, name, &reading);
+      const bool other_takes = takes_value_named(other, name);
+      own_only = own_only || (own_takes && !other_takes);
+      other_only = other_only || (other_takes && !own_takes);
+    }
+    // The noun after the value names it only through an input of its unit's
+    // kind: "a 200 m crest curve" is a curve's length, not its grade.
+    std::optional<UnitReading> unit;
+    const std::vector<std::string> noun = value_noun_after(tokens, p, unit);
+    if (noun.empty()) continue;
+    auto holds = [&](const pack::InputSpec& input) {
+      const auto kind = pack.kinds.find(input.kind);
+      return kind != pack.kinds.end() && units::dimension_eq(kind->second.dim, unit->unit.dim);
+    };
+    const bool own_takes = takes_value_named(own, noun, &reading, holds);
+    const bool other_takes = takes_value_named(other, noun, nullptr, holds);
     own_only = own_only || (own_takes && !other_takes);
     other_only = other_only || (other_takes && !own_takes);
   }
@@ -795,7 +832,7 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
       continue;
     }
     const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? output_named(ctx.procedure, reading.target) : nullptr);
-    if (told.word && !told.said && !values_tell_it_from(ctx.procedure, reading, *other, ctx.tokens)) {
+    if (told.word && !told.said && !values_tell_it_from(ctx.pack, ctx.procedure, reading, *other, ctx.tokens)) {
       std::string doubt = "the question does not say '" + *told.word + "', which tells this capability from " + other->name;
       reading.doubts.push_back(doubt);
       reading.untold_from.push_back(UntoldFrom{other->key, std::move(doubt)});

@@ -246,8 +246,9 @@ std::vector<bool> bounds_of_other_values(const TokenList& tokens, std::size_t p,
 // clause of a percentage, and none of ascent, makes it a downgrade. "Slows
 // down", "down to 40 km/h" are of the speed, not the road.
 bool descends_in_clause(const TokenList& tokens, std::size_t p) {
-  static const std::unordered_set<std::string_view> kDown{"down", "downhill", "downgrade", "downward", "downwards",
-                                                          "descending", "descends", "descent", "descend"};
+  static const std::unordered_set<std::string_view> kDown{"down",   "downhill", "downgrade", "downward", "downwards",
+                                                          "descending", "descends", "descent", "descend", "falls",
+                                                          "falling", "drops", "dropping"};
   static const std::unordered_set<std::string_view> kUp{"up", "uphill", "upgrade", "upward", "upwards", "climbing",
                                                         "climbs", "climb", "ascending", "ascends", "ascent", "rising"};
   // The point of a shortened hedge ("ca. 7 %", "approx. 7 %") is no end of
@@ -264,8 +265,17 @@ bool descends_in_clause(const TokenList& tokens, std::size_t p) {
   while (end < tokens.size() && !ends_clause(end)) ++end;
   bool down = false;
   const std::vector<bool> of_other = bounds_of_other_values(tokens, p, start, end);
+  // "climbs at 4 percent and then falls at 3 percent", "2.5 % up then 1.5 %
+  // down": a direction that a joining word parts from the value is another's.
+  auto goes_with_another = [&](std::size_t k) {
+    for (std::size_t q = std::min(k, p) + 1; q < std::max(k, p); ++q) {
+      const std::string& word = tokens[q].lower;
+      if (word == "and" || word == "then" || word == "while" || word == "but") return true;
+    }
+    return false;
+  };
   for (std::size_t k = start; k < end; ++k) {
-    if (tokens[k].kind != TokenKind::Word || of_other[k - start]) continue;
+    if (tokens[k].kind != TokenKind::Word || of_other[k - start] || goes_with_another(k)) continue;
     // "up to 7 %" is a bound, never the direction.
     if (tokens[k].lower == "up" && k + 1 < end && tokens[k + 1].lower == "to") continue;
     if (kUp.count(tokens[k].lower) != 0) return false;
