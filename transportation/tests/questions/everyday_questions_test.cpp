@@ -251,6 +251,14 @@ TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
       {{"G1=-2%, G2=+1.5%, S=200 m: S<L or S>L?", "transport_sag_curve_headlight", "case",
         {{"g1", -0.02}, {"g2", 0.015}, {"S", 200.0}}},
        "Minimum length of a crest vertical curve"},
+      // A stop "to rest" is no speeding up: the acceleration to 0 km/h is refused.
+      {{"A vehicle travelling at 72 km/h brakes with a constant deceleration of 6.2 m/s². Determine the time required "
+        "to come to rest.",
+        "transport_braking_distance", "t", {{"v", 20.0}, {"a", 6.2}}},
+       "Distance and time to accelerate"},
+      {{"full stop from 100 km/h at a constant 4.5 m/s2 - distance?", "transport_braking_distance", "d",
+        {{"v", 100 / 3.6}, {"a", 4.5}}},
+       "Distance and time to accelerate"},
   };
   for (const auto& c : told_by_values) {
     expect_everyday(c.solved);

@@ -704,6 +704,19 @@ bool inputs_hold_values_of(const pack::Pack& pack, const pack::Procedure& rival,
   return true;
 }
 
+// A complete rival read after the answered reading that read every value it
+// read, and whose computation refuses them ("the final speed must exceed the
+// initial speed" of a stop "to rest"), is no reading of the question: of the
+// two the words fit, only the answered one takes the values given. Why, for
+// the answer's note.
+std::optional<std::string> values_refused_by(const pack::Pack& pack, const Reading& best, const Reading& rival) {
+  if (!placed_everything(rival) || !reads_no_other_values(best, rival)) return std::nullopt;
+  const SolveResponse theirs = solved(pack, rival);
+  if (theirs.outcome != "INVALID_INPUT") return std::nullopt;
+  return "the values do not fit " + capability_title(pack, rival.capability).name + ": " +
+         refusal_reason(pack, rival.capability, theirs.message);
+}
+
 void tell_apart_by_values(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens,
                           std::vector<Reading>& readings) {
   std::vector<std::string> refused;
@@ -721,14 +734,10 @@ void tell_apart_by_values(const pack::Pack& pack, const AskIndex& index, const T
         continue;
       }
       // The rival read the very values, each where its own inputs take it.
-      if (rival.capability.empty() || !placed_everything(rival) || !reads_no_other_values(rival, reading) ||
-          !reads_no_other_values(reading, rival)) {
-        break;
-      }
-      const SolveResponse theirs = solved(pack, rival);
-      if (theirs.outcome != "INVALID_INPUT") break;
-      notes.push_back("the values do not fit " + capability_title(pack, rival.capability).name + ": " +
-                      refusal_reason(pack, rival.capability, theirs.message));
+      if (rival.capability.empty() || !reads_no_other_values(rival, reading)) break;
+      std::optional<std::string> refused_note = values_refused_by(pack, reading, rival);
+      if (!refused_note) break;
+      notes.push_back(std::move(*refused_note));
     }
     if (notes.size() != reading.untold_from.size()) continue;
     for (const UntoldFrom& untold : reading.untold_from) {
@@ -853,6 +862,12 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
       continue;
     }
     if (!it->complete() || it < first_complete) continue;
+    if (*best_result) {
+      if (std::optional<std::string> refused = values_refused_by(pack, best, *it)) {
+        first_complete->notes.push_back(std::move(*refused));
+        continue;
+      }
+    }
     if (is_alternative(pack, best, *it) ? gives_another_result(pack, *best_result, *it)
                                         : differs_in_value(pack, *best_result, *it)) {
       competing.push_back(it->capability);
