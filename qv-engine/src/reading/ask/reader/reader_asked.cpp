@@ -727,7 +727,16 @@ std::vector<std::string> value_noun_after(const TokenList& tokens, std::size_t p
   unit = read_stated_unit(tokens, p);
   if (!unit) return {};
   std::size_t k = p + 1 + unit->used;
-  if (k < tokens.size() && tokens[k].lower == "of") ++k;
+  const bool linked = k < tokens.size() && tokens[k].lower == "of";
+  // "at 100 km/h free flow", "and 120 veh/km jam": after a preposition or a
+  // joining word the value is a state and the words after it describe it;
+  // after an article or a verb, or linked by "of", it is of the noun ("a 200
+  // m curve", "need 250 m sight distance", "for 250 m of sight distance").
+  if (!linked && p > 0 && tokens[p - 1].kind == TokenKind::Word) {
+    const std::string& before = tokens[p - 1].lower;
+    if (is_phrase_opener(before) && before != "a" && before != "an" && before != "the") return {};
+  }
+  if (linked) ++k;
   std::string noun;
   for (std::size_t words = 0; k < tokens.size() && words < kMostWordsOfANounAfter; ++k, ++words) {
     const std::string& word = tokens[k].lower;
