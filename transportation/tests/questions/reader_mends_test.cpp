@@ -1860,12 +1860,6 @@ TEST(ReaderMends, ABareValueBeforeAWordNotReadTakesNoUnit) {
   EXPECT_NE(member(answer, "message").find("it needs: m"), std::string::npos) << member(answer, "message");
 }
 
-// "km/h per vehicle" after a list of speeds: each entry is of one vehicle.
-TEST(ReaderMends, AListsEntriesPerThingObservedAreItsEntries) {
-  expect_solved({"Spot speeds 51, 47, 60, 55 and 58 km/h per vehicle: what is the median speed?",
-                 "transport_spot_speed_percentiles", R"({"speeds":[51,47,60,55,58]})", "p50"});
-}
-
 // "[laden]", "[assumed]", "[radar, northbound]": square brackets holding
 // words are a remark, read as round ones are; "[km/h]" stays a unit.
 TEST(ReaderMends, ARemarkInSquareBracketsIsReadAsInRoundOnes) {

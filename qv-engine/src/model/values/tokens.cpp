@@ -189,7 +189,20 @@ class Scanner {
     if (k == first || c_[first] == U'-') return false;
     const bool word_ends = k == close || is_white_space(c_[k]) || c_[k] == U',' || c_[k] == U';';
     const bool more_words = k < close && is_white_space(c_[k]);
-    return word_ends && (k - first >= kShortestRemarkWord || (more_words && k - first >= kShortestLeadingWord));
+    if (!word_ends || (k - first < kShortestRemarkWord && !(more_words && k - first >= kShortestLeadingWord))) {
+      return false;
+    }
+    // "[about 60, 60, 60]": entries that each hold a number are a list.
+    bool part_has_digit = false;
+    for (std::size_t at = open + 1; at <= close; ++at) {
+      if (at == close || c_[at] == U',' || c_[at] == U';') {
+        if (!part_has_digit) return true;
+        part_has_digit = false;
+      } else if (is_ascii_digit(c_[at])) {
+        part_has_digit = true;
+      }
+    }
+    return false;
   }
 
   // "[...]" up to its matching bracket, content unchecked.

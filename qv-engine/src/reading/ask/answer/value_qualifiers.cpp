@@ -162,11 +162,6 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
   const std::vector<std::string> own_items = items_of_meaning(input.meaning + "; " + input.note);
   const bool total = is_total(input);
   if (qualifier.kind == QualifierKind::source) return {};
-  // "speeds 48, 52, 57 km/h per vehicle": each entry of a list is of one of
-  // the things observed.
-  if (input.type == "vector" && qualifier.kind == QualifierKind::each && !before && is_counted_thing(qualifier.noun)) {
-    return {};
-  }
   if (qualifier.kind == QualifierKind::all) {
     if (total) return {};
     if (own_items.empty()) {
