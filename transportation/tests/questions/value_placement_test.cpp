@@ -478,5 +478,60 @@ TEST(ValuePlacement, EachValueIsPlacedByTheWordsOfItsOwnClauseAndPhrase) {
   expect_solved(cases);
 }
 
+// A word of ascent or descent right beside a percentage is the way the road
+// goes: said of a way that slopes or of the hill it opens before the value,
+// or alone after it. Said of something else ("traffic is up 10 %"), it names
+// no grade.
+TEST(ValuePlacement, AWordOfAscentOrDescentBesideAPercentageNamesTheGrade) {
+  const Solved cases[] = {
+      {"Skid marks 30 m, friction 0.6, the road falls 4 % in the direction of travel. Speed at the start of the "
+       "skid?",
+       "transport_skid_speed", R"({"d":"30 m","f":0.6,"G":-0.04})", "v"},
+      {"Stopping sight distance at 90 km/h with a 2 s reaction and friction 0.35 where the road climbs at 3 %?",
+       "transport_stopping_sight_distance", R"({"v":"90 km/h","t_r":"2 s","f":0.35,"G":0.03})", "SSD"},
+      {"Bus 12 t at 60 km/h, Cd 0.65, frontal area 7 m², Crr 0.009, 3 % down. Total resistance?",
+       "transport_vehicle_resistance", R"({"m":"12 t","v":"60 km/h","C_D":0.65,"A":"7 m²","f_r":0.009,"G":-0.03})",
+       "F_total"},
+      {"Van 1.8 t at 90 km/h where the road rises 5 %, Cd 0.38, frontal area 3.5 m^2, Crr 0.012. Total resistance?",
+       "transport_vehicle_resistance",
+       R"({"m":"1.8 t","v":"90 km/h","C_D":0.38,"A":"3.5 m^2","f_r":0.012,"G":0.05})", "F_total"},
+      {"Passenger set 420 t at 120 km/h, brake force 250 kN, Davis A 6.5 kN, B 120 N·s/m, C 7.5 N·s²/m². The "
+       "approach falls at 1 %. Stopping distance?",
+       "transport_train_braking_distance",
+       R"({"m":"420 t","v1":"120 km/h","F_b":"250 kN","A":"6.5 kN","B":"120 N*s/m","C":"7.5 N*s²/m²","G":-0.01})",
+       "S"},
+  };
+  expect_solved(cases);
+  expect_never_read_as("Stopping sight distance at 90 km/h, 2 s reaction, friction 0.35; traffic is up 10 % this year",
+                       "G", "0.1");
+  expect_never_read_as("Stopping sight distance at 90 km/h, 2 s reaction, friction 0.35, which falls by 10 % when wet",
+                       "G", "-0.1");
+}
+
+// A letter after a value that is a unit and the symbol of an input of the
+// capability, with a number after it, names that number where the capability
+// takes nothing of the unit's dimension ("A" no ampere); "up" after a length
+// says how high; a force may be written in pound-force.
+TEST(ValuePlacement, AUnitLetterThatIsASymbolAHeightSaidUpAndPoundForceAreRead) {
+  const Solved cases[] = {
+      {"top speed 1500 kg 80 kW Cd 0.31 A 2.2 m2", "transport_top_speed",
+       R"({"m":"1500 kg","P":"80 kW","C_D":0.31,"A":"2.2 m2"})", "v_max"},
+      {"aero drag 1450 kg 110 km/h Cd 0.29 A 2.1 m2", "transport_vehicle_resistance",
+       R"({"m":"1450 kg","v":"110 km/h","C_D":0.29,"A":"2.1 m2"})", "F_aero"},
+      {"Wheelbase 2.6 m, CG 1.1 m behind the front axle and 0.6 m up, 1400 kg, braking at 6 m/s². Front axle load?",
+       "transport_braking_weight_transfer", R"({"m":"1400 kg","a":"6 m/s²","h":"0.6 m","L":"2.6 m","l_f":"1.1 m"})",
+       "W_f"},
+      {"Train 500 t at 80 km/h, brake force 60000 lbf, Davis A 1500 lbf, B 30 lbf per mph, C 0.6 lbf per mph². "
+       "Stopping distance?",
+       "transport_train_braking_distance",
+       R"j({"m":"500 t","v1":"80 km/h","F_b":"60000 lbf","A":"1500 lbf","B":"30 lbf/(mph)","C":"0.6 lbf/(mph²)"})j", "S"},
+  };
+  expect_solved(cases);
+  // "tons" may be short, long or metric: a mass so written is asked back, never read in the kind's unit.
+  const qv::JsonValue tons = ask("freight train 1500 short tons at 50 mph, brake force 200 kN, Davis A 8 kN, B 100 "
+                                 "N s/m, C 5 N s2/m2. Stopping distance?");
+  EXPECT_NE(member(tons, "outcome"), "SOLVED") << member(tons, "inputs");
+}
+
 }  // namespace
 }  // namespace transport::question_tests
