@@ -533,5 +533,22 @@ TEST(ValuePlacement, AUnitLetterThatIsASymbolAHeightSaidUpAndPoundForceAreRead) 
   EXPECT_NE(member(tons, "outcome"), "SOLVED") << member(tons, "inputs");
 }
 
+// "at a height of 0.5 m" after "1.0 m behind the front axle": the words
+// between the earlier value and the article that opens the later one's name
+// are the earlier value's, so "front axle" never names the height.
+TEST(ValuePlacement, AnArticleOpeningANameInOfAfterAnotherValueNamesTheValueAlone) {
+  const Solved cases[] = {
+      {"A rear-wheel-drive car of 1400 kg has a 2.6 m wheelbase, its CG 1.2 m behind the front axle at a height of "
+       "0.55 m, and mu = 0.9. Maximum acceleration?",
+       "transport_traction_limited_acceleration",
+       R"({"m":"1400 kg","L":"2.6 m","l_f":"1.2 m","h":"0.55 m","mu":0.9,"drive":"rear"})", "a_max"},
+      {"Braking at 7 m/s², a 1500 kg car with a 2.7 m wheelbase has its CG 1.25 m behind the front axle at a height "
+       "of 0.6 m. Front axle load?",
+       "transport_braking_weight_transfer", R"({"m":"1500 kg","a":"7 m/s²","h":"0.6 m","L":"2.7 m","l_f":"1.25 m"})",
+       "W_f"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport::question_tests
