@@ -251,7 +251,7 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   EXPECT_EQ(terms_list("contrasting_words").size(), 8u);
   EXPECT_EQ(terms_list("quantities_of_no_capability").size(), 1u);
   EXPECT_EQ(terms_list("context").size(), 469u);
-  EXPECT_EQ(terms_list("implied").size(), 25u);
+  EXPECT_EQ(terms_list("implied").size(), 26u);
   EXPECT_EQ(terms.find("kind_tags")->size(), 6u);
   EXPECT_EQ(terms_texts("refine").size(), 46u);
   EXPECT_EQ(terms_texts("role_default_tags").size(), 16u);

@@ -550,5 +550,17 @@ TEST(ValuePlacement, AnArticleOpeningANameInOfAfterAnotherValueNamesTheValueAlon
   expect_solved(cases);
 }
 
+// "unbanked" says the curve has no superelevation (an implied value of the
+// terms): a word the model reads beside the radius, never one that stops it.
+TEST(ValuePlacement, AnUnbankedCurveIsReadBesideItsRadius) {
+  const Solved cases[] = {
+      {"Rollover speed of a van with a 1.7 m track and its CG 0.9 m high on an unbanked 60 m radius bend?",
+       "transport_rollover_threshold", R"({"t_w":"1.7 m","h":"0.9 m","R":"60 m"})", "v_roll"},
+      {"Track 1.8 m, CG height 1.2 m, unbanked 120 m curve: static stability factor?", "transport_rollover_threshold",
+       R"({"t_w":"1.8 m","h":"1.2 m","R":"120 m"})", "SSF"},
+  };
+  expect_solved(cases);
+}
+
 }  // namespace
 }  // namespace transport::question_tests
