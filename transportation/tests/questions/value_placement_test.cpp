@@ -562,5 +562,18 @@ TEST(ValuePlacement, AnUnbankedCurveIsReadBesideItsRadius) {
   expect_solved(cases);
 }
 
+// "a=1.2, b=1.4 m/s²": a bare value after its symbol takes the unit of the
+// named value after it where that unit is of its input's kind; a unit of
+// another kind leaves it asked back.
+TEST(ValuePlacement, ABareSymbolValueTakesTheUnitOfTheNamedValueAfterItOfItsKind) {
+  const Solved cases[] = {
+      {"Tram stops 500 m apart, line speed 60 km/h, a=1.2, b=1.4 m/s². Running time between the stops?",
+       "transport_train_running_time", R"({"D":"500 m","v_max":"60 km/h","a":"1.2 m/s²","b":"1.4 m/s²"})", "T"},
+  };
+  expect_solved(cases);
+  const qv::JsonValue other_kind = ask("Braking distance with v = 25, a = 6 m/s²?");
+  EXPECT_NE(member(other_kind, "outcome"), "SOLVED") << member(other_kind, "inputs");
+}
+
 }  // namespace
 }  // namespace transport::question_tests

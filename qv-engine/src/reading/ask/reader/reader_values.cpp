@@ -448,6 +448,32 @@ std::optional<std::string> zero_in_kind_unit(const ReaderContext& ctx, const pac
   return "0 " + kind->second.unit;
 }
 
+// Speeds, rates and densities, written as often per hour or per km as per
+// second or per metre: a bare one is never given a unit it does not write.
+bool written_per_hour_or_km(const units::Dimension& dim) {
+  static const std::array<units::Dimension, 3> kWrittenOtherwise{units::parse_unit("m/s").value().dim,
+                                                                units::parse_unit("1/m").value().dim,
+                                                                units::parse_unit("1/s").value().dim};
+  return std::any_of(kWrittenOtherwise.begin(), kWrittenOtherwise.end(),
+                     [&](const units::Dimension& other) { return units::dimension_eq(dim, other); });
+}
+
+// "accel 1.0 and braking 1.2 m/s2", "leader decel 8, follower decel 6 m/s2",
+// "a=1.1, b=1.3 m/s²": the unit written after the next value, where only its
+// name (and an "=" or ":" after it) stands between the two; the caller keeps
+// it only where the bare value's own words or symbol name an input of that
+// unit's dimension.
+std::optional<UnitReading> unit_of_next_named_value(const TokenList& tokens, std::size_t p) {
+  constexpr std::size_t kMostNameWords = 3;
+  std::size_t k = p + 1;
+  if (k >= tokens.size() || (tokens[k].text != "," && tokens[k].lower != "and")) return std::nullopt;
+  const std::size_t name = ++k;
+  while (k < tokens.size() && k - name < kMostNameWords && tokens[k].kind == TokenKind::Word) ++k;
+  if (k > name && k < tokens.size() && (tokens[k].text == "=" || tokens[k].text == ":")) ++k;
+  if (k == name || k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
+  return read_stated_unit(tokens, k);
+}
+
 // The value a named number gives, or none after raising its doubt.
 std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
                                      ReaderState& state, Reading& reading) {
@@ -455,6 +481,13 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim) {
+    // "a=1.1, b=1.3 m/s²": a bare value takes the unit of the named value
+    // after it where that unit is of this input's kind, but for a speed, a
+    // rate or a density ("v1 = 10, v2 = 90 km/h" is asked back).
+    if (const std::optional<UnitReading> next = unit ? std::nullopt : unit_of_next_named_value(tokens, j);
+        next && unit_fits_dimension(*next, *dim) && !written_per_hour_or_km(*dim)) {
+      return raw_text(with_unit(tokens[j], *next));
+    }
     // "v2 = 0": nothing is the same in every unit of a kind without an offset.
     if (!unit && tokens[j].number == 0.0) {
       if (std::optional<std::string> zero = zero_in_kind_unit(ctx, input)) return raw_text(*zero);
@@ -499,12 +532,7 @@ std::optional<std::string> unit_of_bare_named_value(const ReaderContext& ctx, co
     written = unit->text;
   }
   if (written) return written;
-  static const std::array<units::Dimension, 3> kWrittenOtherwise{units::parse_unit("m/s").value().dim,
-                                                                units::parse_unit("1/m").value().dim,
-                                                                units::parse_unit("1/s").value().dim};
-  for (const units::Dimension& other : kWrittenOtherwise) {
-    if (units::dimension_eq(dim, other)) return std::nullopt;
-  }
+  if (written_per_hour_or_km(dim)) return std::nullopt;
   return kind->second.unit;
 }
 
@@ -758,19 +786,6 @@ bool is_spaced_slash(const TokenList& tokens, std::size_t k) {
   return tokens[k].text == "/" && tokens[k].space_before && k + 1 < tokens.size() && tokens[k + 1].space_before;
 }
 
-// "accel 1.0 and braking 1.2 m/s2", "leader decel 8, follower decel 6 m/s2":
-// the unit written after the next value, where only its name stands between
-// the two; the caller keeps it only where the bare value's own words name an
-// input of that unit's dimension.
-std::optional<UnitReading> unit_of_next_named_value(const TokenList& tokens, std::size_t p) {
-  constexpr std::size_t kMostNameWords = 3;
-  std::size_t k = p + 1;
-  if (k >= tokens.size() || (tokens[k].text != "," && tokens[k].lower != "and")) return std::nullopt;
-  const std::size_t name = ++k;
-  while (k < tokens.size() && k - name < kMostNameWords && tokens[k].kind == TokenKind::Word) ++k;
-  if (k == name || k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
-  return read_stated_unit(tokens, k);
-}
 
 // A run of bare numbers separated by commas or "and", or by spaces alone
 // ("speeds 52 58 61 km/h"), from position i. "and" ends a run of commas with
