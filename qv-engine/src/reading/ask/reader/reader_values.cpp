@@ -253,9 +253,10 @@ const std::unordered_set<std::string_view> kAscentWords{"up",     "uphill",    "
 // "the road climbs at 2 %", "the approach falls 3 %", "2 % up": a word of
 // ascent or descent right beside a percentage is the way its road goes: +1
 // up, -1 down. Before the value (an article, "at" or "of" between) it is
-// said of a way that slopes ("sloping_ways" of the terms); "traffic is up 10
-// %", "demand falls by 5 %" say how much something else changed. "Slows down", "speeds up" are of the
-// speed; "up to", "down to" bound or reach a value.
+// said of a way that slopes ("sloping_ways" of the terms); "traffic is up
+// 10 %", "demand falls by 5 %" say how much something else changed. "Slows
+// down", "speeds up" are of the speed; "up to", "down to" bound or reach a
+// value.
 int slope_word_beside(const pack::Pack& pack, const TokenList& tokens, std::size_t p, std::size_t end) {
   const auto direction = [&](std::size_t k) {
     const std::string& word = tokens[k].lower;
@@ -278,7 +279,8 @@ int slope_word_beside(const pack::Pack& pack, const TokenList& tokens, std::size
   if (k > 0 && direction(k - 1) != 0 && said_of_a_sloping_way(k - 1)) return direction(k - 1);
   const std::size_t after = end + 1;
   if (after >= tokens.size() || direction(after) == 0) return 0;
-  const bool bound_or_change = after + 1 < tokens.size() && (tokens[after + 1].lower == "to" || tokens[after + 1].lower == "from");
+  const bool bound_or_change =
+      after + 1 < tokens.size() && (tokens[after + 1].lower == "to" || tokens[after + 1].lower == "from");
   return bound_or_change ? 0 : direction(after);
 }
 
@@ -286,8 +288,6 @@ int slope_word_beside(const pack::Pack& pack, const TokenList& tokens, std::size
 // clause of a percentage, and none of ascent, makes it a downgrade. "Slows
 // down", "down to 40 km/h" are of the speed, not the road.
 bool descends_in_clause(const TokenList& tokens, std::size_t p) {
-  const auto& kDown = kDescentWords;
-  const auto& kUp = kAscentWords;
   // The point of a shortened hedge ("ca. 7 %", "approx. 7 %") is no end of
   // the clause: the direction reaches its value through it.
   auto ends_clause = [&](std::size_t k) {
@@ -306,8 +306,8 @@ bool descends_in_clause(const TokenList& tokens, std::size_t p) {
     if (tokens[k].kind != TokenKind::Word || of_other[k - start]) continue;
     // "up to 7 %" is a bound, never the direction.
     if (tokens[k].lower == "up" && k + 1 < end && tokens[k + 1].lower == "to") continue;
-    if (kUp.count(tokens[k].lower) != 0) return false;
-    if (kDown.count(tokens[k].lower) == 0) continue;
+    if (kAscentWords.count(tokens[k].lower) != 0) return false;
+    if (kDescentWords.count(tokens[k].lower) == 0) continue;
     const bool of_speed = tokens[k].lower == "down" &&
                           ((k > start && tokens[k - 1].lower.starts_with("slow")) ||
                            (k + 1 < end && (tokens[k + 1].lower == "to" || tokens[k + 1].lower == "from")));
@@ -785,7 +785,6 @@ bool is_list_and(const Token& token) { return token.lower == "and" || token.text
 bool is_spaced_slash(const TokenList& tokens, std::size_t k) {
   return tokens[k].text == "/" && tokens[k].space_before && k + 1 < tokens.size() && tokens[k + 1].space_before;
 }
-
 
 // A run of bare numbers separated by commas or "and", or by spaces alone
 // ("speeds 52 58 61 km/h"), from position i. "and" ends a run of commas with
@@ -2611,7 +2610,6 @@ bool unit_is_symbol_of_next_value(const ReaderContext& ctx, const TokenList& tok
   });
   return symbol && !unit_taken && !units::is_dimensionless(unit.unit.dim);
 }
-
 
 // "the CG 1.2 m behind the front axle and 0.55 m up": a length whose clause
 // ends on "up" is how high the thing stands, as "0.55 m high" says.
