@@ -242,7 +242,7 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   for (const auto& member : *terms.as_object()) keys.push_back(member.first);
   EXPECT_EQ(keys, (std::vector<std::string>{"another_thing", "arrival_subjects", "contrasting_words", "context",
                                             "implied", "kind_tags", "quantities_of_no_capability", "refine",
-                                            "role_default_tags", "sign", "unsupported"}));
+                                            "role_default_tags", "sloping_ways", "sign", "unsupported"}));
   for (const char* words : {"marks", "parts", "road_users_as_a_whole"}) {
     EXPECT_FALSE(member_text_list(*terms.find("another_thing"), words).empty()) << words;
   }
@@ -251,10 +251,11 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   EXPECT_EQ(terms_list("contrasting_words").size(), 8u);
   EXPECT_EQ(terms_list("quantities_of_no_capability").size(), 1u);
   EXPECT_EQ(terms_list("context").size(), 469u);
-  EXPECT_EQ(terms_list("implied").size(), 25u);
+  EXPECT_EQ(terms_list("implied").size(), 26u);
   EXPECT_EQ(terms.find("kind_tags")->size(), 6u);
   EXPECT_EQ(terms_texts("refine").size(), 46u);
   EXPECT_EQ(terms_texts("role_default_tags").size(), 16u);
+  EXPECT_EQ(terms_texts("sloping_ways").size(), 18u);
   EXPECT_EQ(terms_texts("sign"), (std::vector<std::string>{"brakes at", "decelerat", "slow down at", "slow down by",
                                                            "slowing down at", "slows down at", "slows down by"}));
   ASSERT_TRUE(terms.find("unsupported")->is_array());

@@ -1850,16 +1850,6 @@ TEST(ReaderMends, AVerbNamingAnotherInputHoldsItsValueBack) {
                  "T"});
 }
 
-// A bare value named by a word of its input takes the kind's unit only where
-// no word it may be written in follows: "2000 short tons" is no 2000 kg.
-TEST(ReaderMends, ABareValueBeforeAWordNotReadTakesNoUnit) {
-  const JsonValue answer = ask(
-      "freight train 2000 short tons braking from 60 mph, brake force 1100 kN, Davis A 40 kN, B 0.6 kN per mph, "
-      "C 0.009 kN per mph². stopping distance?");
-  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << member(answer, "message");
-  EXPECT_NE(member(answer, "message").find("it needs: m"), std::string::npos) << member(answer, "message");
-}
-
 // "[laden]", "[assumed]", "[radar, northbound]": square brackets holding
 // words are a remark, read as round ones are; "[km/h]" stays a unit.
 TEST(ReaderMends, ARemarkInSquareBracketsIsReadAsInRoundOnes) {

@@ -478,5 +478,102 @@ TEST(ValuePlacement, EachValueIsPlacedByTheWordsOfItsOwnClauseAndPhrase) {
   expect_solved(cases);
 }
 
+// A word of ascent or descent right beside a percentage is the way the road
+// goes: said of a way that slopes or of the hill it opens before the value,
+// or alone after it. Said of something else ("traffic is up 10 %"), it names
+// no grade.
+TEST(ValuePlacement, AWordOfAscentOrDescentBesideAPercentageNamesTheGrade) {
+  const Solved cases[] = {
+      {"Skid marks 30 m, friction 0.6, the road falls 4 % in the direction of travel. Speed at the start of the "
+       "skid?",
+       "transport_skid_speed", R"({"d":"30 m","f":0.6,"G":-0.04})", "v"},
+      {"Stopping sight distance at 90 km/h with a 2 s reaction and friction 0.35 where the road climbs at 3 %?",
+       "transport_stopping_sight_distance", R"({"v":"90 km/h","t_r":"2 s","f":0.35,"G":0.03})", "SSD"},
+      {"Bus 12 t at 60 km/h, Cd 0.65, frontal area 7 m², Crr 0.009, 3 % down. Total resistance?",
+       "transport_vehicle_resistance", R"({"m":"12 t","v":"60 km/h","C_D":0.65,"A":"7 m²","f_r":0.009,"G":-0.03})",
+       "F_total"},
+      {"Van 1.8 t at 90 km/h where the road rises 5 %, Cd 0.38, frontal area 3.5 m^2, Crr 0.012. Total resistance?",
+       "transport_vehicle_resistance",
+       R"({"m":"1.8 t","v":"90 km/h","C_D":0.38,"A":"3.5 m^2","f_r":0.012,"G":0.05})", "F_total"},
+      {"Passenger set 420 t at 120 km/h, brake force 250 kN, Davis A 6.5 kN, B 120 N·s/m, C 7.5 N·s²/m². The "
+       "approach falls at 1 %. Stopping distance?",
+       "transport_train_braking_distance",
+       R"({"m":"420 t","v1":"120 km/h","F_b":"250 kN","A":"6.5 kN","B":"120 N*s/m","C":"7.5 N*s²/m²","G":-0.01})",
+       "S"},
+  };
+  expect_solved(cases);
+  expect_never_read_as("Stopping sight distance at 90 km/h, 2 s reaction, friction 0.35; traffic is up 10 % this year",
+                       "G", "0.1");
+  expect_never_read_as("Stopping sight distance at 90 km/h, 2 s reaction, friction 0.35, which falls by 10 % when wet",
+                       "G", "-0.1");
+}
+
+// A letter after a value that is a unit and the symbol of an input of the
+// capability, with a number after it, names that number where the capability
+// takes nothing of the unit's dimension ("A" no ampere); "up" after a length
+// says how high; a force may be written in pound-force.
+TEST(ValuePlacement, AUnitLetterThatIsASymbolAHeightSaidUpAndPoundForceAreRead) {
+  const Solved cases[] = {
+      {"top speed 1500 kg 80 kW Cd 0.31 A 2.2 m2", "transport_top_speed",
+       R"({"m":"1500 kg","P":"80 kW","C_D":0.31,"A":"2.2 m2"})", "v_max"},
+      {"aero drag 1450 kg 110 km/h Cd 0.29 A 2.1 m2", "transport_vehicle_resistance",
+       R"({"m":"1450 kg","v":"110 km/h","C_D":0.29,"A":"2.1 m2"})", "F_aero"},
+      {"Wheelbase 2.6 m, CG 1.1 m behind the front axle and 0.6 m up, 1400 kg, braking at 6 m/s². Front axle load?",
+       "transport_braking_weight_transfer", R"({"m":"1400 kg","a":"6 m/s²","h":"0.6 m","L":"2.6 m","l_f":"1.1 m"})",
+       "W_f"},
+      {"Train 500 t at 80 km/h, brake force 60000 lbf, Davis A 1500 lbf, B 30 lbf per mph, C 0.6 lbf per mph². "
+       "Stopping distance?",
+       "transport_train_braking_distance",
+       R"j({"m":"500 t","v1":"80 km/h","F_b":"60000 lbf","A":"1500 lbf","B":"30 lbf/(mph)","C":"0.6 lbf/(mph²)"})j", "S"},
+  };
+  expect_solved(cases);
+  // "tons" may be short, long or metric: a mass so written is asked back, never read in the kind's unit.
+  const qv::JsonValue tons = ask("freight train 1500 short tons at 50 mph, brake force 200 kN, Davis A 8 kN, B 100 "
+                                 "N s/m, C 5 N s2/m2. Stopping distance?");
+  EXPECT_NE(member(tons, "outcome"), "SOLVED") << member(tons, "inputs");
+}
+
+// "at a height of 0.5 m" after "1.0 m behind the front axle": the words
+// between the earlier value and the article that opens the later one's name
+// are the earlier value's, so "front axle" never names the height.
+TEST(ValuePlacement, AnArticleOpeningANameInOfAfterAnotherValueNamesTheValueAlone) {
+  const Solved cases[] = {
+      {"A rear-wheel-drive car of 1400 kg has a 2.6 m wheelbase, its CG 1.2 m behind the front axle at a height of "
+       "0.55 m, and mu = 0.9. Maximum acceleration?",
+       "transport_traction_limited_acceleration",
+       R"({"m":"1400 kg","L":"2.6 m","l_f":"1.2 m","h":"0.55 m","mu":0.9,"drive":"rear"})", "a_max"},
+      {"Braking at 7 m/s², a 1500 kg car with a 2.7 m wheelbase has its CG 1.25 m behind the front axle at a height "
+       "of 0.6 m. Front axle load?",
+       "transport_braking_weight_transfer", R"({"m":"1500 kg","a":"7 m/s²","h":"0.6 m","L":"2.7 m","l_f":"1.25 m"})",
+       "W_f"},
+  };
+  expect_solved(cases);
+}
+
+// "unbanked" says the curve has no superelevation (an implied value of the
+// terms): a word the model reads beside the radius, never one that stops it.
+TEST(ValuePlacement, AnUnbankedCurveIsReadBesideItsRadius) {
+  const Solved cases[] = {
+      {"Rollover speed of a van with a 1.7 m track and its CG 0.9 m high on an unbanked 60 m radius bend?",
+       "transport_rollover_threshold", R"({"t_w":"1.7 m","h":"0.9 m","R":"60 m"})", "v_roll"},
+      {"Track 1.8 m, CG height 1.2 m, unbanked 120 m curve: static stability factor?", "transport_rollover_threshold",
+       R"({"t_w":"1.8 m","h":"1.2 m","R":"120 m"})", "SSF"},
+  };
+  expect_solved(cases);
+}
+
+// "a=1.2, b=1.4 m/s²": a bare value after its symbol takes the unit of the
+// named value after it where that unit is of its input's kind; a unit of
+// another kind leaves it asked back.
+TEST(ValuePlacement, ABareSymbolValueTakesTheUnitOfTheNamedValueAfterItOfItsKind) {
+  const Solved cases[] = {
+      {"Tram stops 500 m apart, line speed 60 km/h, a=1.2, b=1.4 m/s². Running time between the stops?",
+       "transport_train_running_time", R"({"D":"500 m","v_max":"60 km/h","a":"1.2 m/s²","b":"1.4 m/s²"})", "T"},
+  };
+  expect_solved(cases);
+  const qv::JsonValue other_kind = ask("Braking distance with v = 25, a = 6 m/s²?");
+  EXPECT_NE(member(other_kind, "outcome"), "SOLVED") << member(other_kind, "inputs");
+}
+
 }  // namespace
 }  // namespace transport::question_tests

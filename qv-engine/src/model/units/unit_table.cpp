@@ -81,7 +81,8 @@ constexpr SymbolRow kSymbols[] = {
     {"pc", {kNone, 1, NP}},           {"ln", {kNone, 1, NP}},
     {"vph", {kFrequency, 1.0 / 3600, NP}},
     {"lb", {kMass, 0.45359237, NP}},  {"lbs", {kMass, 0.45359237, NP}},
-    {"lbf", {kForce, 4.4482216152605, NP}},
+    // Pound-force and the kip (1000 lbf), as US brake and resistance figures give forces.
+    {"lbf", {kForce, 4.4482216152605, NP}}, {"kip", {kForce, 4448.2216152605, NP}},
     {"sec", {kTime, 1, NP}},          {"second", {kTime, 1, NP}},
     {"seconds", {kTime, 1, NP}},      {"minute", {kTime, 60, NP}},
     {"minutes", {kTime, 60, NP}},     {"hrs", {kTime, 3600, NP}},
@@ -95,7 +96,7 @@ constexpr SymbolRow kSymbols[] = {
     {"kilometre", {kLength, 1000, NP}}, {"kilometres", {kLength, 1000, NP}},
     {"kilometer", {kLength, 1000, NP}}, {"kilometers", {kLength, 1000, NP}},
 };
-static_assert(std::size(kSymbols) == 84);
+static_assert(std::size(kSymbols) == 85);
 
 struct PrefixRow {
   std::string_view character;

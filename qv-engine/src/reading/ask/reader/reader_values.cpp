@@ -242,15 +242,52 @@ std::vector<bool> bounds_of_other_values(const TokenList& tokens, std::size_t p,
   return of_other;
 }
 
+// The words a road goes down or up by.
+const std::unordered_set<std::string_view> kDescentWords{"down",      "downhill", "downgrade", "downward", "downwards",
+                                                         "descending", "descends", "descent",   "descend",  "falls",
+                                                         "falling",    "drops",    "dropping"};
+const std::unordered_set<std::string_view> kAscentWords{"up",     "uphill",    "upgrade", "upward", "upwards",
+                                                        "climbing", "climbs",  "climb",   "ascending", "ascends",
+                                                        "ascent", "rising",    "rises"};
+
+// "the road climbs at 2 %", "the approach falls 3 %", "2 % up": a word of
+// ascent or descent right beside a percentage is the way its road goes: +1
+// up, -1 down. Before the value (an article, "at" or "of" between) it is
+// said of a way that slopes ("sloping_ways" of the terms); "traffic is up
+// 10 %", "demand falls by 5 %" say how much something else changed. "Slows
+// down", "speeds up" are of the speed; "up to", "down to" bound or reach a
+// value.
+int slope_word_beside(const pack::Pack& pack, const TokenList& tokens, std::size_t p, std::size_t end) {
+  const auto direction = [&](std::size_t k) {
+    const std::string& word = tokens[k].lower;
+    if (tokens[k].kind != TokenKind::Word) return 0;
+    if ((word == "up" || word == "down") && k > 0 &&
+        (tokens[k - 1].lower.starts_with("slow") || tokens[k - 1].lower.starts_with("speed"))) {
+      return 0;
+    }
+    return kAscentWords.count(word) != 0 ? 1 : kDescentWords.count(word) != 0 ? -1 : 0;
+  };
+  const auto said_of_a_sloping_way = [&](std::size_t k) {
+    const std::vector<std::string> ways = pack::member_text_list(pack.terms, "sloping_ways");
+    return k > 0 && std::find(ways.begin(), ways.end(), normalize_word(tokens[k - 1].lower)) != ways.end();
+  };
+  std::size_t k = p;
+  while (k > 0 && p - k < 2 && (tokens[k - 1].lower == "at" || tokens[k - 1].lower == "of" ||
+                                tokens[k - 1].lower == "a" || tokens[k - 1].lower == "an")) {
+    --k;
+  }
+  if (k > 0 && direction(k - 1) != 0 && said_of_a_sloping_way(k - 1)) return direction(k - 1);
+  const std::size_t after = end + 1;
+  if (after >= tokens.size() || direction(after) == 0) return 0;
+  const bool bound_or_change =
+      after + 1 < tokens.size() && (tokens[after + 1].lower == "to" || tokens[after + 1].lower == "from");
+  return bound_or_change ? 0 : direction(after);
+}
+
 // "the road is going down with 4 percent grade": a word of descent in the
 // clause of a percentage, and none of ascent, makes it a downgrade. "Slows
 // down", "down to 40 km/h" are of the speed, not the road.
 bool descends_in_clause(const TokenList& tokens, std::size_t p) {
-  static const std::unordered_set<std::string_view> kDown{"down",   "downhill", "downgrade", "downward", "downwards",
-                                                          "descending", "descends", "descent", "descend", "falls",
-                                                          "falling", "drops", "dropping"};
-  static const std::unordered_set<std::string_view> kUp{"up", "uphill", "upgrade", "upward", "upwards", "climbing",
-                                                        "climbs", "climb", "ascending", "ascends", "ascent", "rising"};
   // The point of a shortened hedge ("ca. 7 %", "approx. 7 %") is no end of
   // the clause: the direction reaches its value through it.
   auto ends_clause = [&](std::size_t k) {
@@ -278,8 +315,8 @@ bool descends_in_clause(const TokenList& tokens, std::size_t p) {
     if (tokens[k].kind != TokenKind::Word || of_other[k - start] || goes_with_another(k)) continue;
     // "up to 7 %" is a bound, never the direction.
     if (tokens[k].lower == "up" && k + 1 < end && tokens[k + 1].lower == "to") continue;
-    if (kUp.count(tokens[k].lower) != 0) return false;
-    if (kDown.count(tokens[k].lower) == 0) continue;
+    if (kAscentWords.count(tokens[k].lower) != 0) return false;
+    if (kDescentWords.count(tokens[k].lower) == 0) continue;
     const bool of_speed = tokens[k].lower == "down" &&
                           ((k > start && tokens[k - 1].lower.starts_with("slow")) ||
                            (k + 1 < end && (tokens[k + 1].lower == "to" || tokens[k + 1].lower == "from")));
@@ -420,6 +457,32 @@ std::optional<std::string> zero_in_kind_unit(const ReaderContext& ctx, const pac
   return "0 " + kind->second.unit;
 }
 
+// Speeds, rates and densities, written as often per hour or per km as per
+// second or per metre: a bare one is never given a unit it does not write.
+bool written_per_hour_or_km(const units::Dimension& dim) {
+  static const std::array<units::Dimension, 3> kWrittenOtherwise{units::parse_unit("m/s").value().dim,
+                                                                units::parse_unit("1/m").value().dim,
+                                                                units::parse_unit("1/s").value().dim};
+  return std::any_of(kWrittenOtherwise.begin(), kWrittenOtherwise.end(),
+                     [&](const units::Dimension& other) { return units::dimension_eq(dim, other); });
+}
+
+// "accel 1.0 and braking 1.2 m/s2", "leader decel 8, follower decel 6 m/s2",
+// "a=1.1, b=1.3 m/s²": the unit written after the next value, where only its
+// name (and an "=" or ":" after it) stands between the two; the caller keeps
+// it only where the bare value's own words or symbol name an input of that
+// unit's dimension.
+std::optional<UnitReading> unit_of_next_named_value(const TokenList& tokens, std::size_t p) {
+  constexpr std::size_t kMostNameWords = 3;
+  std::size_t k = p + 1;
+  if (k >= tokens.size() || (tokens[k].text != "," && tokens[k].lower != "and")) return std::nullopt;
+  const std::size_t name = ++k;
+  while (k < tokens.size() && k - name < kMostNameWords && tokens[k].kind == TokenKind::Word) ++k;
+  if (k > name && k < tokens.size() && (tokens[k].text == "=" || tokens[k].text == ":")) ++k;
+  if (k == name || k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
+  return read_stated_unit(tokens, k);
+}
+
 // The value a named number gives, or none after raising its doubt.
 std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
                                      ReaderState& state, Reading& reading) {
@@ -427,6 +490,13 @@ std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, co
   const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
   const std::optional<UnitReading> unit = read_stated_unit(tokens, j);
   if (dim) {
+    // "a=1.1, b=1.3 m/s²": a bare value takes the unit of the named value
+    // after it where that unit is of this input's kind, but for a speed, a
+    // rate or a density ("v1 = 10, v2 = 90 km/h" is asked back).
+    if (const std::optional<UnitReading> next = unit ? std::nullopt : unit_of_next_named_value(tokens, j);
+        next && unit_fits_dimension(*next, *dim) && !written_per_hour_or_km(*dim)) {
+      return raw_text(with_unit(tokens[j], *next));
+    }
     // "v2 = 0": nothing is the same in every unit of a kind without an offset.
     if (!unit && tokens[j].number == 0.0) {
       if (std::optional<std::string> zero = zero_in_kind_unit(ctx, input)) return raw_text(*zero);
@@ -471,24 +541,8 @@ std::optional<std::string> unit_of_bare_named_value(const ReaderContext& ctx, co
     written = unit->text;
   }
   if (written) return written;
-  static const std::array<units::Dimension, 3> kWrittenOtherwise{units::parse_unit("m/s").value().dim,
-                                                                units::parse_unit("1/m").value().dim,
-                                                                units::parse_unit("1/s").value().dim};
-  for (const units::Dimension& other : kWrittenOtherwise) {
-    if (units::dimension_eq(dim, other)) return std::nullopt;
-  }
+  if (written_per_hour_or_km(dim)) return std::nullopt;
   return kind->second.unit;
-}
-
-// "2000 short tons": a word this reader does not read among the few words
-// after a bare value, before any mark or number, may be its unit.
-bool unit_not_read_after(const ReaderContext& ctx, std::size_t from) {
-  constexpr std::size_t kWordsOfAUnit = 3;
-  for (std::size_t k = from; k < ctx.tokens.size() && k < from + kWordsOfAUnit; ++k) {
-    if (ctx.tokens[k].kind != TokenKind::Word) return false;
-    if (!reads_word(ctx.index, ctx.tokens[k])) return true;
-  }
-  return false;
 }
 
 // Whether a bare value ends where it stands: at the end, before a mark that
@@ -499,10 +553,14 @@ bool stands_alone(const ReaderContext& ctx, std::size_t j) {
   if (j + 1 >= tokens.size()) return true;
   const Token& next = tokens[j + 1];
   // "5.0mss": a word joined to the number is a unit not read, never none;
-  // "1.2 nsiokm": nor is a word apart that this reader does not read.
+  // "1.2 nsiokm", "2000 short tons": nor is a word apart, or one of the
+  // words that run on after it, that this reader does not read.
   if (next.kind == TokenKind::Word) {
+    for (std::size_t k = j + 2; k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
+      if (!reads_word(ctx.index, tokens[k])) return false;
+    }
     return next.space_before && reads_word(ctx.index, next) && next.lower != "to" && next.lower != "and" &&
-           next.lower != "or" && next.lower != "x" && next.lower != "by" && !unit_not_read_after(ctx, j + 1);
+           next.lower != "or" && next.lower != "x" && next.lower != "by";
   }
   return next.text == "," || next.text == ";" || next.text == "." || next.text == ")" || next.text == "?";
 }
@@ -735,20 +793,6 @@ bool is_list_and(const Token& token) { return token.lower == "and" || token.text
 // "0.28 / 0.22 / 0.18": a slash set apart on both sides parts the entries of a run.
 bool is_spaced_slash(const TokenList& tokens, std::size_t k) {
   return tokens[k].text == "/" && tokens[k].space_before && k + 1 < tokens.size() && tokens[k + 1].space_before;
-}
-
-// "accel 1.0 and braking 1.2 m/s2", "leader decel 8, follower decel 6 m/s2":
-// the unit written after the next value, where only its name stands between
-// the two; the caller keeps it only where the bare value's own words name an
-// input of that unit's dimension.
-std::optional<UnitReading> unit_of_next_named_value(const TokenList& tokens, std::size_t p) {
-  constexpr std::size_t kMostNameWords = 3;
-  std::size_t k = p + 1;
-  if (k >= tokens.size() || (tokens[k].text != "," && tokens[k].lower != "and")) return std::nullopt;
-  const std::size_t name = ++k;
-  while (k < tokens.size() && k - name < kMostNameWords && tokens[k].kind == TokenKind::Word) ++k;
-  if (k == name || k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
-  return read_stated_unit(tokens, k);
 }
 
 // A run of bare numbers separated by commas or "and", or by spaces alone
@@ -2552,6 +2596,45 @@ std::vector<ContextWord> words_of_clause_before(const TokenList& tokens, std::si
 
 }  // namespace
 
+namespace {
+
+// "Cd 0.30 A 2.2 m2", "ay 6 h 0.55": a letter after a value that is a unit
+// ("A" amperes, "h" hours) and the symbol, written as the capability writes
+// it, of one of its inputs, with a number right after it, names that number
+// where the capability takes no quantity of the unit's dimension: the value
+// before it is bare.
+bool unit_is_symbol_of_next_value(const ReaderContext& ctx, const TokenList& tokens, std::size_t p,
+                                  const UnitReading& unit) {
+  const std::size_t at = p + 1;
+  if (unit.used != 1 || at + 1 >= tokens.size() || tokens[at].kind != TokenKind::Word ||
+      tokens[at + 1].kind != TokenKind::Number || !tokens[at + 1].space_before) {
+    return false;
+  }
+  const auto& inputs = ctx.procedure.inputs;
+  const bool symbol = std::any_of(inputs.begin(), inputs.end(),
+                                  [&](const pack::InputSpec& input) { return input.symbol == tokens[at].text; });
+  const bool unit_taken = std::any_of(inputs.begin(), inputs.end(), [&](const pack::InputSpec& input) {
+    const std::optional<units::Dimension> dim = ctx.kind_dimension(input);
+    return dim && unit_fits_dimension(unit, *dim);
+  });
+  return symbol && !unit_taken && !units::is_dimensionless(unit.unit.dim);
+}
+
+// "the CG 1.2 m behind the front axle and 0.55 m up": a length whose clause
+// ends on "up" is how high the thing stands, as "0.55 m high" says.
+bool length_said_up(const TokenList& tokens, std::size_t end, const std::optional<UnitReading>& unit) {
+  static const units::Dimension kLength = units::parse_unit("m").value().dim;
+  const std::size_t at = end + 1;
+  if (!unit || !units::dimension_eq(unit->unit.dim, kLength) || at >= tokens.size() || tokens[at].lower != "up") {
+    return false;
+  }
+  const std::size_t next = at + 1;
+  return next == tokens.size() || is_sentence_end(tokens[next]) || tokens[next].text == "," ||
+         tokens[next].text == ";" || tokens[next].text == ")" || tokens[next].lower == "and";
+}
+
+}  // namespace
+
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   read_implied_speeds(ctx, state);
   std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
@@ -2598,6 +2681,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (std::size_t p : numbers) {
     Stated s;
     s.unit = read_stated_unit(tokens, p);
+    if (s.unit && unit_is_symbol_of_next_value(ctx, tokens, p, *s.unit)) s.unit.reset();
     std::size_t extra = s.unit ? s.unit->used : 0;
     const bool unit_of_run = !s.unit && !(p + 1 < tokens.size() && tokens[p + 1].text == "%");
     if (unit_of_run) s.unit = unit_shared_by_run(tokens, p);
@@ -2609,6 +2693,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (extra == 0 && p + 1 < tokens.size() && tokens[p + 1].text == "%") extra = 1;
     s.context = context_words_around(tokens, p, extra, &unit_text);
     add_change_words(tokens, p, p + extra, s.context);
+    if (length_said_up(tokens, p + extra, s.unit)) s.context.push_back(ContextWord{"high", 1.5f});
     // "15 km/h faster than the car it passes": a comparison states a difference.
     if (p + extra + 2 < tokens.size() && tokens[p + extra + 2].lower == "than" &&
         tokens[p + extra + 1].lower.ends_with("er")) {
@@ -2665,6 +2750,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
       if (s.slope == 0) s.slope = slope_direction_before(ctx.pack, name_words_before(tokens, p));
+      if (s.slope == 0 && s.percent) s.slope = slope_word_beside(ctx.pack, tokens, p, p + extra);
       if (s.slope == 0 && s.percent && tokens[p].number > 0.0 && descends_in_clause(tokens, p)) s.slope = -1;
       // "-2% upgrade" contradicts itself: left for the asker.
       if (s.slope > 0 && tokens[p].number < 0.0) s.slope = 0;

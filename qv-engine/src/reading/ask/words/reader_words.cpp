@@ -1318,10 +1318,40 @@ bool phrase_occurs(const std::vector<std::string>& words, std::string_view phras
   return contains_run(words, remembered(memo, phrase, phrase_words));
 }
 
+namespace {
+
+// "1.0 m behind the front axle at a height of 0.5 m": an article that opens a
+// name ending in "of" right before a value opens the phrase that names it
+// where an earlier value of the clause stands before it: the words between
+// that value and the article are the earlier value's, as the words between
+// two values are. The position of that article, or none.
+std::optional<std::size_t> article_of_name_before(const TokenList& tokens, std::size_t position) {
+  constexpr std::size_t kMostNameWords = 3;
+  if (position < 3 || tokens[position - 1].lower != "of") return std::nullopt;
+  std::optional<std::size_t> article;
+  for (std::size_t k = position - 1; k-- > 0 && position - 1 - k <= kMostNameWords + 1;) {
+    const Token& token = tokens[k];
+    if (token.kind != TokenKind::Word) return std::nullopt;
+    if (token.lower == "a" || token.lower == "an" || token.lower == "the") {
+      if (k + 1 < position - 1) article = k;
+      break;
+    }
+  }
+  if (!article) return std::nullopt;
+  for (std::size_t k = *article; k-- > 0;) {
+    if (tokens[k].kind == TokenKind::Number) return article;
+    if (ends_context(tokens[k])) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,
                                               const std::vector<bool>* unit_text) {
   std::vector<ContextWord> words;
   std::size_t taken = 0;
+  const std::optional<std::size_t> name_opens = article_of_name_before(tokens, position);
   // "60 m along a 90 m spiral", "the top speed of a 1500 kg car": an article
   // right before a value opens the noun it is said of, named after it; the
   // words before the article are another phrase's. A capital there is a
@@ -1331,7 +1361,7 @@ std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size
   if (opens_noun) taken = kWordsBefore;
   for (std::size_t i = position; i > 0 && taken < kWordsBefore; --i) {
     const Token& token = tokens[i - 1];
-    if (ends_context(token)) break;
+    if (ends_context(token) || (name_opens && i - 1 < *name_opens)) break;
     // "a 350 m radius curve when a wall stands 7 m ...": the words before the
     // word that opens the value's clause are the clause before.
     if (opens_own_clause(token)) break;
