@@ -961,4 +961,21 @@ TEST(AnswerAgainstWords, HowManyAsksACountNotAProbability) {
 }
 
 }  // namespace
+// "shock wave speed upstream 1500 veh/h": a word of the answered result that
+// names the value after it is that value's name; the word before it names the
+// result asked, so the other result is never given in its place.
+TEST(AnswerAgainstWords, AResultNamedOnlyByAValuesNameIsAskedBack) {
+  const char* const questions[] = {
+      "shock wave speed upstream 1400 veh/h @ 20 veh/km, downstream 700 veh/h @ 85 veh/km",
+      "MNL shares utilities car -0.6 bus -1.4 rail -1.0",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << member(answer, "message");
+    EXPECT_NE(member(answer, "message").find("names the value after it"), std::string::npos) << member(answer, "message");
+  }
+  expect_solved("Shockwave speed with upstream flow 1400 veh/h, upstream density 20 veh/km, downstream flow 700 veh/h "
+                "and downstream density 85 veh/km?");
+}
+
 }  // namespace transport

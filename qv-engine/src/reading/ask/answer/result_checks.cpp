@@ -4611,6 +4611,45 @@ std::optional<std::string> how_long_asks_an_extent(const pack::Pack& pack, const
   return std::nullopt;
 }
 
+// "shock wave speed upstream 1500 veh/h ...", "MNL shares utilities car
+// -0.8 ...": a word of the answered result that also names the value right
+// after it is that value's name, where the word before it names another
+// result and no input: that result may be the one asked.
+std::optional<std::string> asked_result_named_by_a_values_name(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                              const Reading& reading, const TokenList& tokens) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const CapabilityQuantities& quantities = capability_quantities(pack, procedure);
+  const Quantity& answered = quantities.outputs[static_cast<std::size_t>(chosen - procedure.outputs.data())];
+  auto names_an_input = [&](const std::string& word) {
+    return std::any_of(quantities.inputs.begin(), quantities.inputs.end(),
+                       [&](const Quantity& input) { return names_word(input.words, word); });
+  };
+  constexpr std::size_t kMostWordsBeforeValue = 2;  // "utilities car -0.8"
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || tokens[k - 1].kind != TokenKind::Word || in_unit[k] || in_unit[k - 1]) {
+      continue;
+    }
+    const std::string word = normalize_word(tokens[k].lower);
+    if (!names_word(answered.words, word) || !names_an_input(word)) continue;
+    bool value_follows = false;
+    for (std::size_t n = k + 1; n < tokens.size() && n <= k + kMostWordsBeforeValue && !value_follows; ++n) {
+      value_follows = tokens[n].kind == TokenKind::Number;
+      if (tokens[n].kind != TokenKind::Word) break;
+    }
+    const std::string before = normalize_word(tokens[k - 1].lower);
+    if (!value_follows || is_stop_word(before) || names_word(answered.words, before) || names_an_input(before)) continue;
+    const auto other = std::find_if(quantities.outputs.begin(), quantities.outputs.end(), [&](const Quantity& output) {
+      return output.meaning != answered.meaning && names_word(output.words, before);
+    });
+    if (other == quantities.outputs.end()) continue;
+    return "the word '" + tokens[k].text + "' names the value after it, and '" + tokens[k - 1].text + "' before it names the " +
+           other->meaning + ": say which result is meant, e.g. " + results_to_choose(procedure, *chosen);
+  }
+  return std::nullopt;
+}
+
 // "How many cars are lined up waiting": "how many" asks a count, never a
 // probability; a doubt where the result answered is one ("how many percent"
 // asks a share, which a probability may answer), or none.
@@ -4761,6 +4800,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     reading.doubts.push_back(std::move(*doubt));
   }
   if (std::optional<std::string> doubt = how_many_asks_a_count(*procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = asked_result_named_by_a_values_name(pack, *procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }
