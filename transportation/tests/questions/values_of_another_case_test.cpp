@@ -32,6 +32,9 @@ TEST(ValuesOfAnotherCase, AreAskedBackNamingWhoseTheyAre) {
   const Case cases[] = {
       // A state of the case: the asked one is said by a clause of no value.
       {"f = 0.75 on dry asphalt. It was raining that night. Skid marks 25 m. Initial speed?", "f", "is of dry"},
+      // A day of the week is a state of the traffic.
+      {"On weekdays the ramp carries 360 veh/h. What is the probability of exactly 2 arrivals in 20 s on a Sunday?",
+       "q", "is of weekday"},
       // A stream: the asked one is said where the question asks.
       {"Southbound flow is 900 veh/h. What is the probability that a northbound headway exceeds 5 s?", "q",
        "is of southbound"},
@@ -67,6 +70,7 @@ TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
       // The state named twice is the same one.
       "f = 0.75 on dry asphalt, and the road was dry that night. Skid marks 25 m. Initial speed?",
       "Northbound flow is 900 veh/h. What is the probability that a northbound headway exceeds 5 s?",
+      "On Sundays the ramp carries 360 veh/h. What is the probability of exactly 2 arrivals in 20 s on a Sunday?",
       "The truck left 30 m of skid marks; drag factor 0.65. How fast was the truck going?",
       // A length to another road user lies between the two: it is of neither alone.
       "Driving at 90 km/h, a motorcyclist sees a stalled truck 60 m ahead; reaction 1.5 s, friction 0.6. At what "
