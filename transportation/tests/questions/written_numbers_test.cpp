@@ -228,13 +228,16 @@ std::string differs_from(const JsonValue& original, const JsonValue& variant) {
 
 // The blind working tables, as their writers typed them, with one number in
 // words (a spelling in turn) and with decimal commas: what the question
-// solved, its variant solves alike or asks back.
-TEST(WrittenNumbers, BlindQuestionsWithTheirNumbersWrittenOtherwise) {
+// solved, its variant solves alike or asks back. In two parts of alternate
+// tables, so that each runs well inside the test timeout under the sanitizers.
+void vary_written_numbers(std::size_t part, std::size_t parts) {
   std::size_t variants = 0;
   std::size_t asked_back = 0;
   std::size_t wrong = 0;
   std::size_t turn = 0;
-  for (const std::string& table : question_tests::blind_working_tables()) {
+  const std::vector<std::string> tables = question_tests::blind_working_tables();
+  for (std::size_t t = part; t < tables.size(); t += parts) {
+    const std::string& table = tables[t];
     for (const question_tests::TypedQuestion& row :
          question_tests::load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table)) {
       if (row.key == "-") continue;
@@ -267,10 +270,14 @@ TEST(WrittenNumbers, BlindQuestionsWithTheirNumbersWrittenOtherwise) {
       }
     }
   }
-  std::printf("Blind questions written otherwise: %zu variants, read alike %zu, asked back %zu, solved otherwise %zu\n",
-              variants, variants - asked_back - wrong, asked_back, wrong);
-  EXPECT_GT(variants, 500u);
+  std::printf("Blind questions written otherwise, part %zu of %zu: %zu variants, read alike %zu, asked back %zu, "
+              "solved otherwise %zu\n",
+              part + 1, parts, variants, variants - asked_back - wrong, asked_back, wrong);
+  EXPECT_GT(variants, 250u);
 }
+
+TEST(WrittenNumbers, BlindQuestionsWithTheirNumbersWrittenOtherwisePart1) { vary_written_numbers(0, 2); }
+TEST(WrittenNumbers, BlindQuestionsWithTheirNumbersWrittenOtherwisePart2) { vary_written_numbers(1, 2); }
 
 // Questions as a user types them, each number written one way.
 TEST(WrittenNumbers, TypedQuestionsReadTheirNumbersWhole) {
