@@ -79,9 +79,7 @@ bool names_by_initials(const pack::Procedure& procedure, const std::string& word
 // pickup": the traffic, the vehicle or the road a result belongs to (the
 // model's arrival subjects) names no other result.
 bool is_place_word(const pack::Pack& pack, const std::string& word) {
-  const std::vector<std::string> subjects = pack::member_text_list(pack.terms, "arrival_subjects");
-  return std::any_of(subjects.begin(), subjects.end(),
-                     [&](const std::string& subject) { return normalize_word(subject) == word; });
+  return arrival_subject_words(pack).count(word) != 0;
 }
 
 // "top speed" of the highest speed reached: a word for the extreme that the

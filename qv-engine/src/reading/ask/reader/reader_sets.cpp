@@ -226,6 +226,17 @@ StringSet read_input_word_set(const pack::InputSpec& input) {
 
 }  // namespace
 
+const StringSet& arrival_subject_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local StringSet words;
+  if (read != &pack) {
+    words.clear();
+    for (const std::string& word : pack::member_text_list(pack.terms, "arrival_subjects")) words.insert(normalize_word(word));
+    read = &pack;
+  }
+  return words;
+}
+
 bool is_slope_input(const pack::InputSpec& input) {
   return !input.required && (input.kind == "grade" || input.kind == "superelevation_rate");
 }

@@ -47,10 +47,7 @@ bool is_foreign_word(const AskIndex& index, const Token& token, const std::strin
 
 void check_arrivals_subject(const ReaderContext& ctx, Reading& reading) {
   if (!takes_arrivals(ctx.procedure) || writes_queue_notation(ctx.procedure, ctx.tokens)) return;
-  StringSet subjects;
-  for (const std::string& word : pack::member_text_list(ctx.pack.terms, "arrival_subjects")) {
-    subjects.insert(normalize_word(word));
-  }
+  const StringSet& subjects = arrival_subject_words(ctx.pack);
   const std::vector<bool> in_unit = unit_text_tokens(ctx.tokens);
   std::vector<std::string> foreign;
   for (std::size_t i = 0; i < ctx.tokens.size(); ++i) {
