@@ -161,6 +161,24 @@ TEST(AskedResultNamed, ARequestOrANameThatIsAResultKeepsTheResultItNames) {
   }
 }
 
+// "X is what?", "X how much?": a question word that ends the question asks
+// for the phrase before it; a question joined by "and" still asks on its own.
+TEST(AskedResultNamed, AQuestionWordAtTheEndAsksForThePhraseBeforeIt) {
+  const Led cases[] = {
+      {"Car at 55 mph, deceleration 11.2 ft/s2, braking distance in ft is what?", kBraking, "d"},
+      {"car 88 km/h, decel 3.2 m/s^2; braking time = what", kBraking, "t"},
+      {"Upstream flow 1800 veh/h with density 25 veh/km, downstream flow 1200 veh/h with density 90 veh/km, "
+       "shock wave speed is what?",
+       "transport_shockwave_speed", "u"},
+      {"crest vertical curve 250 m long, grade in +4 %, grade out -3 %; sight distance available how much",
+       "transport_crest_curve_sight_distance", "S"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const JsonValue joined = ask("I'm doing 60 km/h, a bin rolls into the road 25 m ahead, I react in 1.2 s, friction 0.7. "
+                               "do I hit it, and how hard?");
+  EXPECT_EQ(member(joined, "capability"), "transport_impact_speed") << member(joined, "message");
+}
+
 }  // namespace
 // The words a newcomer asks a result by are words of its meaning or short
 // forms of them: the time one spends in the system, the green times of phases, a

@@ -623,6 +623,29 @@ std::size_t before_asked_unit_clause(const TokenList& tokens, std::size_t end) {
 
 }  // namespace
 
+// "braking distance in ft is what?", "sight distance available how much": a
+// question word that ends its sentence, after a copula or with only its
+// label ("how much"), asks for the value-free clause before it. The span of
+// that clause, up to the copula; none where the question word asks ahead or
+// the clause before it states a value.
+std::optional<std::pair<std::size_t, std::size_t>> clause_before_trailing_question_word(const TokenList& tokens,
+                                                                                          std::size_t question) {
+  static const WordTable kCopulas{"is", "are", "was", "equals"};
+  std::size_t after = question + 1;
+  if (tokens[question].lower == "how" && after < tokens.size() && tokens[after].kind == TokenKind::Word) ++after;
+  if (after < tokens.size() && !is_sentence_end(tokens[after])) return std::nullopt;
+  std::size_t end = question;
+  if (end > 0 && (in(kCopulas, tokens[end - 1].lower) || tokens[end - 1].text == "=")) --end;
+  // "Would I hit it, and how fast?": a question joined by a connective asks on its own.
+  if (end == 0 || tokens[end - 1].kind != TokenKind::Word || in(kConnectives, tokens[end - 1].lower) ||
+      is_stop_word(tokens[end - 1].lower)) {
+    return std::nullopt;
+  }
+  const std::optional<std::size_t> start = value_free_clause_before(tokens, end);
+  if (!start || *start >= end) return std::nullopt;
+  return std::pair{*start, end};
+}
+
 std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
   std::optional<std::size_t> found;
   std::optional<std::size_t> last_question_mark;
@@ -695,6 +718,9 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
   }
   if (!found) {
     if (const std::optional<std::size_t> start = asked_phrase_after_heading(tokens)) found = *start;
+  }
+  if (found) {
+    if (const auto clause = clause_before_trailing_question_word(tokens, *found)) return *clause;
   }
   const std::size_t question = found ? listed_before_question_word(tokens, *found) : 0;
   std::size_t end = tokens.size();
