@@ -177,6 +177,11 @@ TEST(AskedWordsAndSymbols, OfSeveralBlanksTheFirstNamedIsAsked) {
        R"({"g1":-0.04,"g2":0.02,"S":"120 m"})"},
       {"passing: v = 20 m/s, a = 1.0 m/s², s = 30 m -> d = ?, t = ?", "transport_overtaking_manoeuvre", "d",
        R"({"v":"20 m/s","a":"1.0 m/s²","s":"30 m"})"},
+      // A blank may open a sentence of its own after the values.
+      {"g1 = +2 %, g2 = -4 %, L = 300 m, h1 = 1.05 m, h2 = 0.15 m. S = ?", "transport_crest_curve_sight_distance", "S",
+       R"({"g1":0.02,"g2":-0.04,"L":"300 m","h1":"1.05 m","h2":"0.15 m"})"},
+      {"M/M/1 with λ = 30 veh/min and μ = 40 veh/min. W = ?", "transport_mm1_queue", "W",
+       R"({"lam":"30 veh/min","mu":"40 veh/min"})"},
   };
   for (const Asked& c : cases) expect_asked(c);
   // A subscript in brackets after the symbol names that output: never answered with the plain P.

@@ -346,7 +346,9 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
   // symbol marked as one, is listed after the last value like one more value.
   const bool marked = is_marked_symbol(symbol);
   const std::string& separator = tokens[before].text;
-  if ((blank || marked) && before > 0 && (separator == ";" || separator == "," || separator == ":")) --before;
+  // "... 0.15 m. S = ?": a blank may open a sentence of its own.
+  const bool blank_sentence = blank && separator == ".";
+  if ((blank || marked) && before > 0 && (separator == ";" || separator == "," || separator == ":" || blank_sentence)) --before;
   if (tokens[before].kind != TokenKind::Number && tokens[before].kind != TokenKind::List && !in_unit[before]) {
     return std::nullopt;
   }
