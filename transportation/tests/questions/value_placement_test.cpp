@@ -264,6 +264,11 @@ TEST(ValuePlacement, ASpeedLostOrGainedEverySecondIsAnAcceleration) {
        "transport_braking_distance", R"({"v":"80 km/h","a":"5 m/s/s"})", "d"},
       {"Braking distance from 60 km/h when the brakes take off 4 meters per second every second",
        "transport_braking_distance", R"({"v":"60 km/h","a":"4 m/s/s"})", "d"},
+      // In symbols too, and "each second" as "every second".
+      {"My car goes 50 km/h and the brakes slow it down by 6 m/s every second. How many metres until it stops?",
+       "transport_braking_distance", R"j({"v":"50 km/h","a":"6 m/s/(second)"})j", "d"},
+      {"car 90 km/h, decel 3.4 metres per second each second, braking distance?", "transport_braking_distance",
+       R"({"v":"90 km/h","a":"3.4 m/s/s"})", "d"},
   };
   expect_solved(cases);
 }

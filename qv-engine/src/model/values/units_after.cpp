@@ -82,6 +82,17 @@ bool shows_power_or_quotient(const UnitReading& unit) {
   return length.ok() && units::dimension_eq(length.value().dim, units::parse_unit("m").value().dim);
 }
 
+// The position of "every" or "each" that divides a speed by the time after it ("per
+// second every second", "per second of speed every second"), or 0.
+std::size_t speed_change_joint(const Token* tokens, std::size_t count, std::size_t at, const std::string& text) {
+  static const units::Dimension kSpeed = units::parse_unit("m/s").value().dim;
+  std::size_t every = at;
+  if (every + 2 < count && tokens[every].lower == "of" && tokens[every + 1].lower == "speed") every += 2;
+  if (every + 1 >= count || (tokens[every].lower != "every" && tokens[every].lower != "each")) return 0;
+  const TextResult<units::Unit> unit = units::parse_unit(text);
+  return unit.ok() && units::dimension_eq(unit.value().dim, kSpeed) ? every : 0;
+}
+
 // "100 N s/m", "2500 kg m\u00B2", "N.s/m": a product written with a space or a
 // dot, whose second factor shows a power or a quotient, so that "10 s in the
 // lane" keeps its seconds; "80 N per m/s", "100 kilometres per hour": "per"
@@ -91,12 +102,15 @@ std::optional<UnitReading> compound_unit_after(const Token* tokens, std::size_t 
   const std::size_t joint_at = head.used + 1;
   if (start + joint_at + 1 >= count) return std::nullopt;
   const Token& joint = tokens[start + joint_at];
-  // "100 kilometres an hour": an article before a time divides as "per" does.
-  const bool per_time = joint.lower == "a" || joint.lower == "an";
+  // "100 kilometres an hour": an article before a time divides as "per" does,
+  // and so does "every" after a speed ("6 m/s every second").
+  const std::size_t every = speed_change_joint(tokens, count, start + joint_at, head.text);
+  const bool per_time = joint.lower == "a" || joint.lower == "an" || every != 0;
   const bool per = joint.lower == "per" || per_time;
   const bool dot = joint.text == "." && !joint.space_before && !tokens[start + joint_at + 1].space_before;
   if (!per && !dot && (!joint.space_before || joint.kind != TokenKind::Word)) return std::nullopt;
-  const std::optional<UnitReading> tail = unspaced_unit(tokens, count, start, per || dot ? joint_at + 1 : joint_at);
+  const std::size_t tail_at = every != 0 ? every - start + 1 : (per || dot ? joint_at + 1 : joint_at);
+  const std::optional<UnitReading> tail = unspaced_unit(tokens, count, start, tail_at);
   if (!tail || units::is_dimensionless(tail->unit.dim) || (!per && !shows_power_or_quotient(*tail))) return std::nullopt;
   static const units::Dimension kTime = units::parse_unit("s").value().dim;
   if (per_time && !units::dimension_eq(tail->unit.dim, kTime)) return std::nullopt;
@@ -189,16 +203,6 @@ std::optional<UnitFactor> unit_factor_at(const Token* tokens, std::size_t count,
   return UnitFactor{text, symbols->unit, at + symbols->used - 1, false};
 }
 
-// The position of "every" that divides a speed by the time after it ("per
-// second every second", "per second of speed every second"), or 0.
-std::size_t speed_change_joint(const Token* tokens, std::size_t count, std::size_t at, const std::string& text) {
-  static const units::Dimension kSpeed = units::parse_unit("m/s").value().dim;
-  std::size_t every = at;
-  if (every + 2 < count && tokens[every].lower == "of" && tokens[every + 1].lower == "speed") every += 2;
-  if (every + 1 >= count || tokens[every].lower != "every") return 0;
-  const TextResult<units::Unit> unit = units::parse_unit(text);
-  return unit.ok() && units::dimension_eq(unit.value().dim, kSpeed) ? every : 0;
-}
 
 // A unit in words composed as its symbols are: each unit word stands for its
 // symbol, "per" (or "a", "an" before a time) for "/", "square", "squared" for a
