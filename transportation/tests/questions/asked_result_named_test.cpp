@@ -179,6 +179,18 @@ TEST(AskedResultNamed, AQuestionWordAtTheEndAsksForThePhraseBeforeIt) {
   EXPECT_EQ(member(joined, "capability"), "transport_impact_speed") << member(joined, "message");
 }
 
+// "SSD homework", "SSD exercise:": the exercise a question is from names no
+// result; a part of a result still does ("the reaction distance part of the SSD").
+TEST(AskedResultNamed, TheExerciseAQuestionIsFromNamesNoResult) {
+  const char* questions[] = {
+      "SSD homework - design speed 100 km/h, PRT 2.5 s, decel 3.4 m/s², 2% upgrade",
+      "SSD exercise: design speed 100 km/h, PRT 2.5 s, decel 3.4 m/s², 2% upgrade",
+  };
+  for (const char* question : questions) expect_led({question, "transport_stopping_sight_distance", "SSD"});
+  expect_led({"What's the reaction distance part of the SSD at 80 km/h with a 2 s PRT and 3.4 m/s² deceleration?",
+              "transport_stopping_sight_distance", "d_r"});
+}
+
 }  // namespace
 // The words a newcomer asks a result by are words of its meaning or short
 // forms of them: the time one spends in the system, the green times of phases, a

@@ -934,14 +934,6 @@ void place_lists_in_order(const TokenList& tokens, ReaderState& state, const std
 
 namespace {
 
-// Words that number an exercise or a part of a text, not a quantity.
-bool is_reference_word(const std::string& lower) {
-  static constexpr std::array<std::string_view, 15> kWords{
-      "homework", "hw",       "problem", "question", "exercise", "example",   "task", "part",
-      "assignment", "quiz",   "tutorial", "chapter", "section",  "worksheet", "lecture"};
-  return std::find(kWords.begin(), kWords.end(), lower) != kWords.end();
-}
-
 // "q3", "p2": a reference written as one word.
 bool is_reference_label(const Token& token) {
   if (token.kind != TokenKind::Word || token.lower.size() < 2 || token.lower.size() > 4) return false;

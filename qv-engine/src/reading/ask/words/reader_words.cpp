@@ -1,6 +1,7 @@
 #include "ask/words/reader_words.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <unordered_map>
@@ -1018,6 +1019,22 @@ bool shares_plural_head(const TokenList& tokens, std::size_t from, std::size_t e
   return normalize_word(last) != last && last.ends_with("s");
 }
 
+}  // namespace
+
+bool names_an_exercise(const std::string& lower) {
+  static constexpr std::array<std::string_view, 7> kWords{"homework", "hw",       "exercise", "quiz",
+                                                          "tutorial", "worksheet", "lecture"};
+  return std::find(kWords.begin(), kWords.end(), lower) != kWords.end();
+}
+
+bool is_reference_word(const std::string& lower) {
+  static constexpr std::array<std::string_view, 8> kWords{"problem",    "question", "example", "task",
+                                                          "part",       "assignment", "chapter", "section"};
+  return names_an_exercise(lower) || std::find(kWords.begin(), kWords.end(), lower) != kWords.end();
+}
+
+namespace {
+
 struct PhraseWalk {
   AskedPhrase phrase;
   std::size_t end = 0;
@@ -1066,6 +1083,11 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
       break;
     }
     std::string word = without_apostrophes(token.lower);
+    // "SSD homework": the exercise the question is from names no result.
+    if (names_an_exercise(word)) {
+      if (phrase.fillers.size() < kMaxQualifiers) phrase.fillers.push_back(std::move(word));
+      continue;
+    }
     // "zone to zone", "stop to stop": a word repeated around "to" names one thing.
     if (word == "to" && i + 1 < end && tokens[i + 1].lower == phrase.head.back()) {
       ++i;

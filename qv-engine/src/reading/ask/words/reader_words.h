@@ -125,6 +125,10 @@ std::optional<std::string> verifying_verb(const TokenList& tokens);
 
 // The head words of the phrase the question asks for; empty for a question
 // that opens with a checking or stating word and has no question word.
+// Words that name the exercise a question is from ("homework", "quiz"), and
+// with them those that number a part of a text ("task", "part"): no quantity.
+bool names_an_exercise(const std::string& lower);
+bool is_reference_word(const std::string& lower);
 std::vector<std::string> asked_words(const TokenList& tokens);
 
 // The leading fillers of the asked phrase ("the total resistance": total),
