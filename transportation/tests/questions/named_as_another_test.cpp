@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -285,6 +286,19 @@ TEST(NamedAsAnother, BlindQuestionsFirstHalfAreAskedBack) {
 
 TEST(NamedAsAnother, BlindQuestionsSecondHalfAreAskedBack) {
   vary_blind_tables(false, "Blind questions, second half, names of other quantities");
+}
+
+// Any other table named by TORVYN_QUESTION_SET (a held-aside table being
+// measured), its counts printed; skipped where none is named.
+TEST(NamedAsAnother, AnotherQuestionSetIsAskedBack) {
+  const char* path = std::getenv("TORVYN_QUESTION_SET");
+  if (path == nullptr) GTEST_SKIP() << "no TORVYN_QUESTION_SET";
+  Tally tally;
+  for (const question_tests::TypedQuestion& row : question_tests::load_questions(path)) {
+    if (row.key == "-") continue;
+    vary(tally, row.question, ask(row.question));
+  }
+  report(tally, std::string("Question set ") + path + ", names of other quantities");
 }
 
 // The generator itself: where it finds a value's name.
