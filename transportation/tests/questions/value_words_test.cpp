@@ -65,6 +65,26 @@ TEST(ValueWords, AWordOrAValueTheReaderDoesNotReadIsAskedBackByName) {
   for (const auto& [question, named] : cases) expect_asked_back(question, named);
 }
 
+// A typing slip in a long word of the model (two letters swapped, a doubled
+// letter, a vowel for another in a long word) is read as that word, and the
+// answer says so; a real word a letter from a model word stays itself.
+TEST(ValueWords, ATypingSlipInAWordOfTheModelIsReadAsThatWord) {
+  const Solved cases[] = {
+      {"braking distance at 90 km/h, decelaration 3.4 m/s2", "transport_braking_distance",
+       R"({"v":"90 km/h","a":"3.4 m/s2"})", "d"},
+      {"accel lane lenght from 40 to 100 km/h at 2 m/s2?", "transport_acceleration_distance",
+       R"({"v1":"40 km/h","v2":"100 km/h","a":"2 m/s2"})", "d"},
+  };
+  expect_solved(cases);
+  const qv::JsonValue answer = ask(cases[0].question);
+  EXPECT_NE(member(answer, "message").find("'decelaration' read as 'deceleration'"), std::string::npos)
+      << member(answer, "message");
+  // "stepping" is a word of its own, not "stopping" misspelt.
+  const qv::JsonValue stepping = ask("A driver doing 70 km/h spots a child stepping out 35 m ahead. Reaction time "
+                                     "1.2 s, friction coefficient 0.7. At what speed does the car hit the child?");
+  EXPECT_EQ(member(stepping, "message").find("read as"), std::string::npos) << member(stepping, "message");
+}
+
 // A word of no capability before a value that stands a length from a place
 // names the thing the value is of: the value's unit and the place word place
 // it. A verb of where a thing is begins what follows the value. After a value

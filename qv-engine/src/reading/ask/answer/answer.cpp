@@ -1094,8 +1094,8 @@ PreparedQuestion prepare_question(const pack::Pack& pack, std::string_view quest
           without_temperatures_no_input_takes(pack, without_numbers_not_quantities(without_formulas_of_blanks(
               without_gravity_statements(
                   with_chained_names_stated(with_number_words_read(with_glued_names_parted(
-                      tokenize_question(with_pasted_tables_read(
-                          pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts)),
+                      with_misspellings_read(*index, tokenize_question(with_pasted_tables_read(
+                          pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts)), question_notes),
                       [&index](std::string_view letters, const Token& word, const Token* before) {
                         return glued_name_of_value(*index, letters, word, before);
                       }))),

@@ -175,6 +175,75 @@ bool has_near_word(const StringSet& set, std::string_view word) { return near_wo
 
 namespace {
 
+constexpr std::size_t kShortestMended = 6;
+
+bool is_plain_letters(std::string_view word) {
+  return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// Long words whose vowel a typist may change ("decelaration") without making another word of it.
+constexpr std::size_t kShortestVowelSlip = 9;
+
+bool is_vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+
+// The slips of a typist that seldom make another English word: two
+// neighbours swapped ("lenght"), a doubled letter written once or a letter
+// doubled ("stoping", "acceleration"), and in a long word one vowel for
+// another ("decelaration"). A letter dropped or changed otherwise often
+// makes a word of its own ("swerved": served, "stepping": stopping).
+bool typing_slip_apart(std::string_view typed, std::string_view word) {
+  if (typed.size() == word.size()) {
+    std::size_t first = 0;
+    while (first < typed.size() && typed[first] == word[first]) ++first;
+    if (first == typed.size()) return false;
+    const auto same_from = [&](std::size_t k) { return typed.substr(k) == word.substr(k); };
+    if (first + 1 < typed.size() && typed[first] == word[first + 1] && typed[first + 1] == word[first] && same_from(first + 2)) {
+      return true;
+    }
+    return typed.size() >= kShortestVowelSlip && is_vowel(typed[first]) && is_vowel(word[first]) && same_from(first + 1);
+  }
+  const std::string_view longer = typed.size() > word.size() ? typed : word;
+  const std::string_view shorter = typed.size() > word.size() ? word : typed;
+  if (longer.size() != shorter.size() + 1) return false;
+  std::size_t first = 0;
+  while (first < shorter.size() && longer[first] == shorter[first]) ++first;
+  const bool doubled = first > 0 && longer[first] == longer[first - 1];
+  return doubled && longer.substr(first + 1) == shorter.substr(first);
+}
+
+// The one vocabulary word, with the word's first letter, a typing slip from it; none where none or several are.
+std::optional<std::string> only_near_vocabulary_word(const AskIndex& index, std::string_view word) {
+  std::optional<std::string> found;
+  for (const std::string& candidate : index.vocabulary) {
+    if (candidate.empty() || candidate[0] != word[0] || candidate.size() + 1 < word.size() ||
+        candidate.size() > word.size() + 1 || candidate.size() < kShortestMended) {
+      continue;
+    }
+    if (!typing_slip_apart(word, candidate)) continue;
+    if (found && normalize_word(*found) != normalize_word(candidate)) return std::nullopt;
+    if (!found) found = candidate;
+  }
+  return found;
+}
+
+}  // namespace
+
+TokenList with_misspellings_read(const AskIndex& index, TokenList tokens, std::vector<std::string>& said) {
+  for (Token& token : tokens) {
+    if (token.kind != TokenKind::Word || token.glued || token.lower.size() < kShortestMended ||
+        !is_plain_letters(token.lower) || reads_word(index, token)) {
+      continue;
+    }
+    std::optional<std::string> mended = only_near_vocabulary_word(index, token.lower);
+    if (!mended) continue;
+    said.push_back("'" + token.text + "' read as '" + *mended + "'");
+    token.lower = std::move(*mended);
+  }
+  return tokens;
+}
+
+namespace {
+
 std::vector<const std::string*> words_abbreviated(const StringSet& set, std::string_view word) {
   std::vector<const std::string*> found;
   const bool long_enough = utf8_char_count(word) >= kShortestAbbreviation;

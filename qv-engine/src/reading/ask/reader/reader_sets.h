@@ -74,6 +74,12 @@ bool has_near_word(const StringSet& set, std::string_view word);
 // The word of the set that the word is one edit from; the first found.
 const std::string* near_word(const StringSet& set, std::string_view word);
 
+// A word of six letters or more that no reader reads ("lenght",
+// "decelaration"), a typing slip from exactly one word of the model's
+// vocabulary with its first letter, read as that word; the tokens otherwise
+// as they are. Each word so read is said in `said`.
+TokenList with_misspellings_read(const AskIndex& index, TokenList tokens, std::vector<std::string>& said);
+
 // near_word, else the one word of the set that the word abbreviates by
 // cutting its end ("dist", "freq"); none when it abbreviates several.
 const std::string* near_or_abbreviated_word(const StringSet& set, std::string_view word);
