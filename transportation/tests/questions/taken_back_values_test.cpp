@@ -36,8 +36,8 @@ constexpr CorrectionForm kForms[] = {
     {", make that {}", true},      {" - scratch that, {}", true}, {" (typo, {})", true},
     {", oops, {}", true},          {" (I meant {})", true},      {", corrected: {}", true},
     {", actually {}", false},      {", should be {}", false},    {" (actually {})", false},
-    {", or rather {}", false},     {", no wait, {}", false},     {" - no, {}", false},
-    {", er, {}", false},           {", well {}", false},         {", make it {}", false},
+    {", or rather {}", false},     {", no wait, {}", false},     {" - no, {}", true},
+    {", er, {}", false},           {", well {}", false},         {", make it {}", true},
 };
 
 std::string filled(const char* form, const std::string& value) {
@@ -101,6 +101,35 @@ TEST(TakenBackValues, OtherKindsOfValuesKeepTheEarlierValueOutOfTheForm) {
     } else {
       EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question;
     }
+  }
+}
+
+// "emax is 8%, not 6", "Friday was 35 not 38": a later value with "not"
+// and the value it replaces, written earlier once, takes that one back, in a
+// list too; where the replaced value was not written, or twice, nothing is
+// taken back and the question is asked back.
+TEST(TakenBackValues, AValueAndNotTheOneItReplacesTakesThatOneBack) {
+  struct Case {
+    const char* question;
+    const char* symbol;
+    const char* held;
+  };
+  const Case cases[] = {
+      {"design speed 80 km/h, e 6%, f 0.14. Edit: emax is 8%, not 6. minimum radius?", "e", "0.08"},
+      {"g1 +4%, g2 -3%, SSD 185 m; wait, g2 is -2% not -3%. crest length needed?", "g2", "-0.02"},
+      {"Travel times Mon–Fri (min): 24, 26, 31, 25, 38 — correction, Friday was 35 not 38. Free-flow time 20 min. "
+       "Planning time index?",
+       "times", "[24,26,31,25,35]"},
+      {"grades -2.5% into +2%, headlight sight distance 110 m; no, make it 140 m. sag length?", "S", "\"140 m\""},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(input_of(answer, c.symbol), c.held) << c.question;
+  }
+  for (const char* question : {"Skid marks 42 m, friction 0.5, not 0.6. Speed?",
+                               "Skid marks 42 m, friction 0.6, wet 0.6; it is 0.5 not 0.6. Speed?"}) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question;
   }
 }
 

@@ -837,12 +837,14 @@ std::size_t correction_words_at(const TokenList& tokens, std::size_t i, bool& st
   static const std::vector<std::pair<std::vector<std::string_view>, bool>> kPhrases{
       {{"sorry"}, true},          {{"correction"}, true},     {{"corrected"}, true},     {{"i", "mean"}, true},
       {{"i", "meant"}, true},     {{"scratch", "that"}, true}, {{"make", "that"}, true}, {{"typo"}, true},
-      {{"oops"}, true},           {{"no", "wait"}, true},     {{"actually"}, false},     {{"should", "be"}, false},
+      {{"oops"}, true},           {{"no", "wait"}, true},     {{"make", "it"}, true},    {{"no", ","}, true},
+      {{"actually"}, false},      {{"should", "be"}, false},
       {{"should", "read"}, false}};
   for (const auto& [words, is_strong] : kPhrases) {
     bool match = true;
     for (std::size_t w = 0; w < words.size() && match; ++w) {
-      match = is_word(tokens, i + w) && tokens[i + w].lower == words[w];
+      // "no, 3.0 m/s2": the comma after "no" is part of the phrase.
+      match = i + w < tokens.size() && (is_word(tokens, i + w) || words[w] == ",") && tokens[i + w].lower == words[w];
     }
     if (match) {
       strong = is_strong;
@@ -883,10 +885,12 @@ std::optional<std::pair<std::size_t, std::size_t>> bracket_around(const TokenLis
 }
 
 // The value of the earlier writing that a correction from `from` on takes
-// back: the nearest before it, in its sentence, of the correction's kind.
+// back: the nearest before it, in its sentence, of the correction's kind; a
+// correction that opens a clause after ";" ("110 m; no, make it 140 m") may
+// take back a value of the clause before.
 std::optional<StatedValue> value_taken_back(const TokenList& tokens, std::size_t from, const StatedValue& later) {
   for (std::size_t k = from; k-- > 0;) {
-    if (ends_sentence(tokens, k)) return std::nullopt;
+    if (ends_sentence(tokens, k) && !(tokens[k].text == ";" && k + 1 == from)) return std::nullopt;
     if (const std::optional<StatedValue> value = written_value_at(tokens, k); value && value->end <= from) {
       if (same_kind(*value, later)) return value;
     }
@@ -1008,10 +1012,51 @@ std::optional<StatedValue> value_ending_at(const TokenList& tokens, std::size_t 
   return std::nullopt;
 }
 
+// Where the clause that states the value at `number` opens: back over its
+// words and inner marks ("Edit: emax is", "— correction, Friday was") to the
+// end of a sentence or another number.
+std::size_t stating_clause_start(const TokenList& tokens, std::size_t number) {
+  std::size_t start = number;
+  while (start > 0 && !ends_sentence(tokens, start - 1) && tokens[start - 1].kind != TokenKind::Number &&
+         tokens[start - 1].kind != TokenKind::List && tokens[start - 1].text != ")") {
+    --start;
+  }
+  return start;
+}
+
+// "emax is 8%, not 6", "Friday was 35 not 38": a value, then "not" and the
+// value it replaces, which the question wrote earlier, once, of the same
+// kind: that earlier value is taken back for it, and the correction goes.
+std::optional<Correction> correction_by_not(const TokenList& tokens, std::size_t i) {
+  if (!is_word(tokens, i) || tokens[i].lower != "not" || i + 1 >= tokens.size()) return std::nullopt;
+  const std::size_t before = tokens[i - 1].text == "," ? i - 1 : i;
+  const std::optional<StatedValue> current = value_ending_at(tokens, before);
+  const std::optional<StatedValue> replaced = written_value_at(tokens, i + 1);
+  if (!current || !replaced || !same_kind(*current, *replaced)) return std::nullopt;
+  const std::size_t start = stating_clause_start(tokens, current->number);
+  std::optional<StatedValue> earlier;
+  for (std::size_t k = 0; k < start; ++k) {
+    const std::optional<StatedValue> value = written_value_at(tokens, k);
+    if (!value || tokens[k].number != tokens[replaced->number].number || !same_kind(*value, *current)) continue;
+    if (earlier) return std::nullopt;  // written twice: which one is not plain
+    earlier = value;
+  }
+  if (!earlier) return std::nullopt;
+  return Correction{*earlier, *current, current->number, current->end, start, replaced->end};
+}
+
 }  // namespace
 
 TokenList without_values_taken_back(TokenList tokens, std::vector<std::string>& notes,
                                     std::vector<std::string>& doubts) {
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    if (const std::optional<Correction> by_not = correction_by_not(tokens, i)) {
+      notes.push_back(named_value(tokens, by_not->earlier) + " taken back for " +
+                      joined_text(tokens, by_not->later.number, by_not->later.end));
+      tokens = with_correction_applied(tokens, *by_not);
+      i = by_not->earlier.number;
+    }
+  }
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (const std::optional<StatedValue> current = value_ending_at(tokens, i)) {
       if (const std::optional<StatedValue> older = value_replaced_at(tokens, i, *current)) {
