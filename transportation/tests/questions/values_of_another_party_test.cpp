@@ -53,6 +53,12 @@ TEST(ValuesOfAnotherParty, AreAskedBackNamingWhoseTheyAre) {
       {"Our lot by the station has 80 spaces and gets 40 arrivals per hour. At the downtown garage the average stay is 2 "
        "h. Chance our lot is full?",
        "mu", "downtown garage"},
+      // Another place than the one asked at.
+      {"SSD 130 m. The curve is compound: 400 m radius at the start, tightening further on where the rock cut is. "
+       "Clearance needed at the rock cut?",
+       "R", "at the start"},
+      {"SSD 120 m. The radius is 300 m at the bridge and less beyond it. Offset needed at the tunnel mouth?", "R",
+       "at the bridge"},
       // A part said apart from the whole that moves.
       {"The tractor unit alone weighs 8 t and it's pulling a loaded 40-foot trailer. 80 km/h, Cd 0.65, frontal area 10 "
        "m². Total resistance?",
@@ -60,6 +66,9 @@ TEST(ValuesOfAnotherParty, AreAskedBackNamingWhoseTheyAre) {
       {"The car by itself weighs 1300 kg; it's towing a caravan. 90 km/h, Cd 0.35, frontal area 2.2 m². Total "
        "resistance?",
        "m", "by itself"},
+      {"I weigh 75 kg and I'm freewheeling on my road bike. Cd 0.9, frontal area 0.45 m², Crr 0.005. How long to slow "
+       "from 40 to 20 km/h?",
+       "m", "I weigh"},
       // A length from another reference than the input's.
       {"1500 kg, wheelbase 2.7 m, CG 0.55 m high and 2.1 m behind the front bumper. Braking at 9 m/s², how much load "
        "moves to the front axle?",
@@ -90,6 +99,9 @@ TEST(ValuesOfAnotherParty, TheAskedOnesOwnValuesAreSolved) {
       "About 800 cars an hour pass this point. Probability of exactly 3 cars arriving in 20 s?",
       "Our lot by the station has 80 spaces and gets 40 arrivals per hour. At our lot the average stay is 2 h. Chance "
       "our lot is full?",
+      "SSD 120 m. The radius is 300 m at the tunnel mouth. Offset needed at the tunnel mouth?",
+      "With me on it the bike weighs 85 kg and I'm freewheeling. Cd 0.9, frontal area 0.45 m², Crr 0.005. How long to "
+      "slow from 40 to 20 km/h?",
       // A mark before a quantity, or before no party, says where the case's own value is.
       "Crash blocks one lane: upstream demand 3200 veh/h, normal capacity 4000 veh/h, capacity during the closure 2000 "
       "veh/h, lane cleared after 30 min. Longest queue?",

@@ -3720,9 +3720,10 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
 }
 
 // The words the terms give of another thing than the case asked: marks of
-// another party, place or time ("oncoming", "next", "cross street"), and
-// things carried with the case that are not it ("trailer", "payload"). Each
-// mark or part as its words, normalised.
+// another party, place or time ("oncoming", "next", "cross street"), things
+// carried with the case that are not it ("trailer", "payload"), and words
+// that set a part apart from its whole ("alone"). Each as its words,
+// normalised.
 struct AnotherThingWords {
   std::vector<std::vector<std::string>> marks;
   std::vector<std::vector<std::string>> parts;
@@ -3965,6 +3966,52 @@ bool any_word_in(const TokenList& tokens, const std::vector<std::size_t>& at, co
   return std::any_of(at.begin(), at.end(), [&](std::size_t k) { return words.count(thing_word(tokens[k])) != 0; });
 }
 
+// The tie with the place "at the" names right after the value's unit or
+// noun ("400 m radius at the start", "300 m at the bridge"): where the
+// value is said to be.
+std::vector<std::size_t> placed_at(const TokenList& tokens, const std::vector<bool>& in_unit,
+                                   const std::vector<std::size_t>& tie, std::size_t p) {
+  std::vector<std::size_t> placed = tie;
+  const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, p);
+  std::size_t at = p + 1;
+  while (at < tokens.size() && in_unit[at]) ++at;
+  if (!noun.empty()) at = noun.back() + 1;
+  // "run at a line speed of" says how, not where.
+  if (!word_in(tokens, at + 1, StringSet{"the"})) return placed;
+  const std::vector<std::size_t> place = place_after_at(tokens, at);
+  if (place.empty()) return placed;
+  placed.push_back(at);
+  placed.insert(placed.end(), place.begin(), place.end());
+  return placed;
+}
+
+// "I weigh 75 kg and I'm freewheeling on my road bike": the asker
+// themself is what the value at `p` weighs ("I weigh 75 kg", "I'm 75 kg";
+// not "I put my 1100 kg car"), where the input is the mass of a road user
+// that carries them ("vehicle mass"): the asker is a part of it. Where the
+// asker's words stand, or none.
+std::optional<std::pair<std::size_t, std::size_t>> asker_weighed_in_vehicle(const pack::Pack& pack, const TokenList& tokens,
+                                                                            const std::vector<std::size_t>& tie,
+                                                                            const pack::InputSpec& input, std::size_t p) {
+  const AnotherThingWords& words = another_thing_words(pack);
+  const std::vector<std::string> meaning = content_words(input.meaning);
+  const bool of_road_user = std::any_of(meaning.begin(), meaning.end(), [&](const std::string& w) {
+    return words.whole.count(w) != 0 ||
+           std::any_of(words.kinds.begin(), words.kinds.end(), [&](const StringSet& kind) { return kind.count(w) != 0; });
+  });
+  if (!of_road_user) return std::nullopt;
+  auto is = [&](std::size_t k, std::string_view word) {
+    return k < tokens.size() && without_apostrophes(tokens[k].lower) == without_apostrophes(std::string(word));
+  };
+  for (const std::size_t k : tie) {
+    if (!is(k, "i") && !is(k, "i'm")) continue;
+    const bool weighs = k + 1 < tokens.size() && tokens[k + 1].lower.starts_with("weigh");
+    const bool is_the_value = (is(k, "i'm") && k + 1 == p) || (is(k, "i") && is(k + 1, "am") && k + 2 == p);
+    if (weighs || is_the_value) return std::make_pair(k, k + (weighs ? 2 : 1));
+  }
+  return std::nullopt;
+}
+
 bool holds_number(const TokenList& tokens, std::size_t first, std::size_t last);
 
 // "Our lot by the station has 80 spaces ... chance our lot is full?": the
@@ -3994,10 +4041,10 @@ std::optional<std::string> asker_thing_at(const TokenList& tokens, std::size_t j
 
 // "dwell at the terminus is 4 min; ... headway at the through station?",
 // "at the downtown garage the average stay is 2 h ... chance our lot is
-// full?": the words that ask place what they ask at a place of the
-// capability's case ("station") or at the asker's own, and the tie places
-// the value at one that shares no word with it nor with the case: the value
-// is of another place. Where "at" and the place stand, or none.
+// full?": the words that ask place what they ask at a place ("at the rock
+// cut") or at the asker's own, and the tie places the value at one that
+// shares no word with it nor with the case: the value is of another place.
+// Where "at" and the place stand, or none.
 std::optional<std::pair<std::size_t, std::size_t>> place_other_than_asked(const TokenList& tokens,
                                                                           const std::vector<std::size_t>& tie,
                                                                           const StringSet& capability) {
@@ -4009,7 +4056,7 @@ std::optional<std::pair<std::size_t, std::size_t>> place_other_than_asked(const 
       for (std::size_t j = first; j < last; ++j) {
         const std::vector<std::size_t> place = place_after_at(tokens, j);
         for (const std::size_t w : place) asked_places.insert(thing_word(tokens[w]));
-        asks_at_the_case = asks_at_the_case || any_word_in(tokens, place, capability);
+        asks_at_the_case = asks_at_the_case || !place.empty();
         if (const std::optional<std::string> own = asker_thing_at(tokens, j)) {
           asked_places.insert(*own);
           asks_at_the_case = true;
@@ -4118,6 +4165,8 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
     // A length said of a party placed against another is the distance between the two.
     const std::optional<units::Dimension> length = dimension_of(pack, "length");
     const bool of_length = dim && length && units::dimension_eq(*dim, *length);
+    const std::optional<units::Dimension> mass = dimension_of(pack, "mass");
+    const bool of_mass = dim && mass && units::dimension_eq(*dim, *mass);
     for (std::size_t p = 0; p < tokens.size(); ++p) {
       // A value made from the number is of the number's thing ("the average stay is 2 h" as a rate).
       const bool its = took_value(value, tokens[p]) || made_from_number(reading.made_values, symbol, tokens[p], false);
@@ -4125,9 +4174,10 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
       const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
       std::optional<std::pair<std::size_t, std::size_t>> other = another_thing_in(pack, tokens, tied, own, p);
       if (!other) {
-        other = place_other_than_asked(tokens, tied, case_words(procedure, *input, TokenList{}));
+        other = place_other_than_asked(tokens, placed_at(tokens, in_unit, tied, p), case_words(procedure, *input, TokenList{}));
       }
       if (!other) other = another_person_than_asker(tokens, tied);
+      if (!other && of_mass) other = asker_weighed_in_vehicle(pack, tokens, tied, *input, p);
       if (!other && !of_length) other = placed_against_asker(pack, tokens, tied);
       if (!other && of_traffic) {
         // A count's unit may name what is counted ("800 pedestrians an hour").
