@@ -46,6 +46,8 @@ TEST(ValuesOfAnotherParty, AreAskedBackNamingWhoseTheyAre) {
       {"My passenger tested her reaction time at 0.9 s on an app. I'm the one driving, at 100 km/h, friction 0.35. "
        "What's my stopping sight distance?",
        "t_r", "her reaction"},
+      {"My wife drives; her reaction time is 1.2 s. I'm at 90 km/h, friction 0.35. What's my stopping sight distance?",
+       "t_r", "her reaction"},
       // A count of another kind of road user than the one asked, named by its unit.
       {"About 800 pedestrians an hour cross at this point. Probability of exactly 3 cars arriving in 20 s?", "q",
        "pedestrians"},
@@ -96,6 +98,11 @@ TEST(ValuesOfAnotherParty, TheAskedOnesOwnValuesAreSolved) {
       "Both at 110 km/h. My reaction time is 1.5 s; the lead car brakes at 7 m/s², mine at 6 m/s². What's the minimum "
       "safe gap for me?",
       "My reaction time is 0.9 s. I'm driving at 100 km/h, friction 0.35. What's my stopping sight distance?",
+      // A third person's value where the words that ask ask of no one's own case.
+      "The design driver is elderly; his reaction time is 2.5 s. Speed 90 km/h, friction 0.35. Can you tell me the "
+      "stopping sight distance?",
+      "The design driver is elderly; his reaction time is 2.5 s. Speed 90 km/h, friction 0.35. What stopping sight "
+      "distance do we need?",
       "About 800 cars an hour pass this point. Probability of exactly 3 cars arriving in 20 s?",
       "Our lot by the station has 80 spaces and gets 40 arrivals per hour. At our lot the average stay is 2 h. Chance "
       "our lot is full?",

@@ -4098,7 +4098,19 @@ std::optional<std::size_t> kind_other_than_asked(const pack::Pack& pack, const T
   return std::nullopt;
 }
 
-bool names_the_asker(const TokenList& tokens, std::size_t first, std::size_t last);
+// The words that ask ask of the asker's own case: "my", "our", "mine",
+// "ours", "for me", "for us"; not "tell me" nor "do we need", said by one
+// who asks of another's case as well.
+bool asks_of_askers_own(const TokenList& tokens, std::size_t first, std::size_t last) {
+  static const StringSet kOwn{"my", "our", "mine", "ours"};
+  static const StringSet kAsker{"me", "us"};
+  for (std::size_t k = first; k < last; ++k) {
+    if (word_in(tokens, k, kOwn) || (k > first && word_in(tokens, k, kAsker) && word_in(tokens, k - 1, StringSet{"for"}))) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // A third person's own thing: "his" or "her" before the word of the thing ("her reaction time").
 bool third_persons_own_at(const TokenList& tokens, std::size_t k) {
@@ -4121,7 +4133,7 @@ std::optional<std::pair<std::size_t, std::size_t>> another_person_than_asker(con
     for (std::size_t j = first; j < last; ++j) {
       if (third_persons_own_at(tokens, j)) return std::nullopt;
     }
-    asks_of_asker = asks_of_asker || names_the_asker(tokens, first, last);
+    asks_of_asker = asks_of_asker || asks_of_askers_own(tokens, first, last);
   }
   if (!asks_of_asker) return std::nullopt;
   for (const std::size_t k : tie) {
