@@ -1914,14 +1914,70 @@ const Quantity* named_by_verb_before_at(const TokenList& tokens, const std::vect
 bool word_in(const TokenList& tokens, std::size_t k, const StringSet& words);
 bool ends_stated_clause(const Token& token);
 
+// The places the terms say are one whatever word names them ("front
+// wheels" are where the front axle is), each group's words normalised, a
+// phrase's words joined ("centre line" as "centreline").
+const std::vector<StringSet>& places_named_alike(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local std::vector<StringSet> groups;
+  if (read == &pack) return groups;
+  groups.clear();
+  const JsonValue* group = pack.terms.find("another_thing");
+  const JsonValue* list = group != nullptr ? group->find("one_place_named_otherwise") : nullptr;
+  for (const JsonValue& alike : list != nullptr && list->as_array() != nullptr ? *list->as_array() : JsonArray{}) {
+    StringSet words;
+    for (const JsonValue& phrase : alike.as_array() != nullptr ? *alike.as_array() : JsonArray{}) {
+      const std::string* text = phrase.as_string();
+      if (text == nullptr) continue;
+      std::string joined;
+      for (const std::string& piece : split_text(*text, ' ')) joined += piece;
+      words.insert(normalize_word(joined));
+    }
+    groups.push_back(std::move(words));
+  }
+  read = &pack;
+  return groups;
+}
+
+// Whether the input names the place its head word says, by that word or by
+// another word of the same place.
+bool input_names_place(const pack::Pack& pack, const Quantity& own, const std::string& head) {
+  if (names_word(own.words, head)) return true;
+  return std::any_of(places_named_alike(pack).begin(), places_named_alike(pack).end(), [&](const StringSet& alike) {
+    return alike.count(head) != 0 &&
+           std::any_of(alike.begin(), alike.end(), [&](const std::string& w) { return names_word(own.words, w); });
+  });
+}
+
+// Whether the input names the place its words say: a word of them past the
+// first where there are several (the first says which: "front" of "the
+// front bumper"), or two of them written as one ("centre line").
+bool names_place_of(const pack::Pack& pack, const Quantity& own, const std::vector<std::string>& place) {
+  for (std::size_t i = place.size() > 1 ? 1 : 0; i < place.size(); ++i) {
+    if (input_names_place(pack, own, place[i])) return true;
+  }
+  for (std::size_t i = 0; i + 1 < place.size(); ++i) {
+    if (input_names_place(pack, own, place[i] + place[i + 1])) return true;
+  }
+  return false;
+}
+
+// A place's name rather than a word of what it is: a letter or a word in
+// capitals ("station B", "the A1 junction").
+bool is_place_name(const Token& token) {
+  return std::none_of(token.text.begin(), token.text.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
+}
+
 // "skid marks end 14 m past the stop line", "a hedge 9 m back from the edge
-// of the pavement": a length said right after its unit to be from, past or
-// beyond a place locates something from that place. Where no word of the
-// place is a word of the input, the input measures from elsewhere or is no
+// of the pavement", "the CG 2.1 m behind the front bumper": a length said
+// right after its unit to be from, past, beyond or behind a place locates
+// something from that place. The place is what its head word says ("edge"
+// of "the edge of the inside shoulder", "bumper" of "the front bumper"):
+// where the input names no such word, it measures from elsewhere or is no
 // distance from a place at all. The words of the place as written, or none.
-std::optional<std::string> place_measured_from(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
-                                               const Quantity& own) {
-  static const StringSet kFrom{"from", "past", "beyond"};
+std::optional<std::string> place_measured_from(const pack::Pack& pack, const TokenList& tokens, const std::vector<bool>& in_unit,
+                                               std::size_t p, const Quantity& own) {
+  static const StringSet kFrom{"from", "past", "beyond", "behind"};
   static const StringSet kLeads{"back", "away", "short", "off", "clear"};
   std::size_t k = p + 1;
   while (k < tokens.size() && in_unit[k]) ++k;
@@ -1929,17 +1985,22 @@ std::optional<std::string> place_measured_from(const TokenList& tokens, const st
   while (word_in(tokens, k, kLeads)) ++k;
   if (!word_in(tokens, k, kFrom)) return std::nullopt;
   const std::size_t opens = k++;
-  std::vector<std::string> place;
+  std::vector<std::string> head;  // the words before any "of": those after it say whose the place is, not what
+  bool of_said = false;
+  std::size_t place_words = 0;
   constexpr std::size_t kMostPlaceWords = 4;
-  for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && !tokens[k].line_before && place.size() < kMostPlaceWords;
+  for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && !tokens[k].line_before && place_words < kMostPlaceWords;
        ++k) {
     const std::string word = normalize_word(tokens[k].lower);
     if (is_question_word(word) || word == "and" || word == "but") break;
-    if (!is_stop_word(word)) place.push_back(word);
+    // "behind the front axle at a height of": the place ends at a word that joins another.
+    if (!head.empty() && is_stop_word(word) && word != "of" && !of_said) break;
+    of_said = of_said || (!head.empty() && word == "of");
+    if (is_stop_word(word)) continue;
+    ++place_words;
+    if (!of_said && (head.empty() || !is_place_name(tokens[k]))) head.push_back(word);
   }
-  if (place.empty() || std::any_of(place.begin(), place.end(), [&](const std::string& w) { return names_word(own.words, w); })) {
-    return std::nullopt;
-  }
+  if (head.empty() || names_place_of(pack, own, head)) return std::nullopt;
   return written_tokens(tokens, opens, k);
 }
 
@@ -2488,7 +2549,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
                      input_named_by_verb_before_at(pack, procedure, reading, tokens, in_unit, p, own)) {
         reason = "the word '" + tokens[p - 2].text + "' before " + tokens[p].text + " says it is the " +
                  sibling->meaning + ", not the " + own.meaning + " it would fill";
-      } else if (const auto place = own_symbol ? std::nullopt : place_measured_from(tokens, in_unit, p, own);
+      } else if (const auto place = own_symbol ? std::nullopt : place_measured_from(pack, tokens, in_unit, p, own);
                  place && dimension_of(pack, "length") && own.dim && units::dimension_eq(*own.dim, *dimension_of(pack, "length"))) {
         reason = "the words '" + *place + "' after " + tokens[p].text + " say where it is measured from, which the " +
                  own.meaning + " it would fill is not";
@@ -3659,12 +3720,15 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
 }
 
 // The words the terms give of another thing than the case asked: marks of
-// another party, place or time ("oncoming", "next", "cross street"), and
-// things carried with the case that are not it ("trailer", "payload"). Each
-// mark or part as its words, normalised.
+// another party, place or time ("oncoming", "next", "cross street"), things
+// carried with the case that are not it ("trailer", "payload"), and words
+// that set a part apart from its whole ("alone"). Each as its words,
+// normalised.
 struct AnotherThingWords {
   std::vector<std::vector<std::string>> marks;
   std::vector<std::vector<std::string>> parts;
+  std::vector<std::vector<std::string>> before_a_party;  // marks only right before a party's word ("the lead driver")
+  std::vector<std::vector<std::string>> alone;  // a part said apart from the whole it moves with ("the tractor alone")
   std::vector<StringSet> kinds;  // of road users, each with its other words ("truck", "lorry")
   StringSet whole;               // the traffic as a whole ("vehicle", "car")
 };
@@ -3686,6 +3750,8 @@ const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
   if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
     phrases(*group, "marks", words.marks);
     phrases(*group, "parts", words.parts);
+    phrases(*group, "of_a_part_alone", words.alone);
+    phrases(*group, "marks_before_a_party", words.before_a_party);
     if (const JsonValue* kinds = group->find("road_user_kinds"); kinds != nullptr && kinds->as_array() != nullptr) {
       for (const JsonValue& kind : *kinds->as_array()) {
         StringSet names;
@@ -3829,7 +3895,7 @@ std::optional<std::pair<std::size_t, std::size_t>> phrase_at(const TokenList& to
 // case. Their first and last positions, or none.
 std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::Pack& pack, const TokenList& tokens,
                                                                     const std::vector<std::size_t>& tie,
-                                                                    const StringSet& own) {
+                                                                    const StringSet& own, std::size_t p) {
   const AnotherThingWords& words = another_thing_words(pack);
   auto of_case = [&](const std::vector<std::string>& phrase) {
     return std::all_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return own.count(w) != 0; });
@@ -3847,6 +3913,17 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
     }
     return std::nullopt;
   };
+  // "the upstream signal has 10 s", "the lead driver has 1.5 s": the party
+  // the value's clause opens with; not "upstream demand" nor "leading into
+  // the curve", nor a party the words after the value meet.
+  const std::vector<std::size_t> before(tie.begin(), std::lower_bound(tie.begin(), tie.end(), p));
+  for (const std::vector<std::string>& phrase : words.before_a_party) {
+    if (of_case(phrase)) continue;
+    const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(tokens, before, phrase);
+    const bool party_next = at && at->second < tokens.size() && tokens[at->second].kind == TokenKind::Word &&
+                            arrival_subject_words(pack).count(thing_word(tokens[at->second])) != 0;
+    if (party_next) return std::make_pair(at->first, at->second + 1);
+  }
   if (auto mark = found(words.marks, true)) {
     // "the next station" where the case runs between stations is one of the case's ends.
     const bool spanned = mark->second > mark->first && own.count("between " + thing_word(tokens[mark->second - 1])) != 0;
@@ -3859,6 +3936,7 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
                           !tokens[part->first].lower.ends_with("'s") && is_counted_thing(thing_word(tokens[next]));
     if (!modifies) return part;
   }
+  if (auto alone = found(words.alone, false)) return alone;
   for (const WordPair& pair : contrasting_words(pack)) {
     if (own.count(pair.its) == 0 || own.count(pair.other) != 0) continue;
     if (auto contrast = found({{pair.other}}, true)) return contrast;
@@ -3888,11 +3966,85 @@ bool any_word_in(const TokenList& tokens, const std::vector<std::size_t>& at, co
   return std::any_of(at.begin(), at.end(), [&](std::size_t k) { return words.count(thing_word(tokens[k])) != 0; });
 }
 
-// "dwell at the terminus is 4 min; ... headway at the through station?": the
-// words that ask place what they ask at a place of the capability's case
-// ("station"), and the tie places the value at one that shares no word with
-// it nor with the case: the value is of another place. Where "at" and the
-// place stand, or none.
+// The tie with the place "at the" names right after the value's unit or
+// noun ("400 m radius at the start", "300 m at the bridge"): where the
+// value is said to be.
+std::vector<std::size_t> placed_at(const TokenList& tokens, const std::vector<bool>& in_unit,
+                                   const std::vector<std::size_t>& tie, std::size_t p) {
+  std::vector<std::size_t> placed = tie;
+  const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, p);
+  std::size_t at = p + 1;
+  while (at < tokens.size() && in_unit[at]) ++at;
+  if (!noun.empty()) at = noun.back() + 1;
+  // "run at a line speed of" says how, not where.
+  if (!word_in(tokens, at + 1, StringSet{"the"})) return placed;
+  const std::vector<std::size_t> place = place_after_at(tokens, at);
+  if (place.empty()) return placed;
+  placed.push_back(at);
+  placed.insert(placed.end(), place.begin(), place.end());
+  return placed;
+}
+
+// "I weigh 75 kg and I'm freewheeling on my road bike": the asker
+// themself is what the value at `p` weighs ("I weigh 75 kg", "I'm 75 kg";
+// not "I put my 1100 kg car"), where the input is the mass of a road user
+// that carries them ("vehicle mass"): the asker is a part of it. Where the
+// asker's words stand, or none.
+std::optional<std::pair<std::size_t, std::size_t>> asker_weighed_in_vehicle(const pack::Pack& pack, const TokenList& tokens,
+                                                                            const std::vector<std::size_t>& tie,
+                                                                            const pack::InputSpec& input, std::size_t p) {
+  const AnotherThingWords& words = another_thing_words(pack);
+  const std::vector<std::string> meaning = content_words(input.meaning);
+  const bool of_road_user = std::any_of(meaning.begin(), meaning.end(), [&](const std::string& w) {
+    return words.whole.count(w) != 0 ||
+           std::any_of(words.kinds.begin(), words.kinds.end(), [&](const StringSet& kind) { return kind.count(w) != 0; });
+  });
+  if (!of_road_user) return std::nullopt;
+  auto is = [&](std::size_t k, std::string_view word) {
+    return k < tokens.size() && without_apostrophes(tokens[k].lower) == without_apostrophes(std::string(word));
+  };
+  for (const std::size_t k : tie) {
+    if (!is(k, "i") && !is(k, "i'm")) continue;
+    const bool weighs = k + 1 < tokens.size() && tokens[k + 1].lower.starts_with("weigh");
+    const bool is_the_value = (is(k, "i'm") && k + 1 == p) || (is(k, "i") && is(k + 1, "am") && k + 2 == p);
+    if (weighs || is_the_value) return std::make_pair(k, k + (weighs ? 2 : 1));
+  }
+  return std::nullopt;
+}
+
+bool holds_number(const TokenList& tokens, std::size_t first, std::size_t last);
+
+// "Our lot by the station has 80 spaces ... chance our lot is full?": the
+// word of a thing the asker calls theirs ("our lot") both where a value is
+// stated and where it is asked, at `j` of an asking clause; or none. A
+// quantity the asker calls theirs ("what's my speed?") is seldom stated so.
+std::optional<std::string> asker_thing_at(const TokenList& tokens, std::size_t j) {
+  static const StringSet kAskers{"my", "our"};
+  auto thing_after = [&](std::size_t k) -> std::optional<std::string> {
+    if (!word_in(tokens, k, kAskers) || k + 1 >= tokens.size() || tokens[k + 1].kind != TokenKind::Word) return std::nullopt;
+    const std::string thing = thing_word(tokens[k + 1]);
+    if (is_stop_word(thing)) return std::nullopt;
+    return thing;
+  };
+  const std::optional<std::string> asked = thing_after(j);
+  if (!asked) return std::nullopt;
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [first, last] = span_around(tokens, k, false);
+    k = last + 1;
+    if (asks_in(tokens, first, last) || !holds_number(tokens, first, last)) continue;
+    for (std::size_t i = first; i < last; ++i) {
+      if (thing_after(i) == asked) return asked;
+    }
+  }
+  return std::nullopt;
+}
+
+// "dwell at the terminus is 4 min; ... headway at the through station?",
+// "at the downtown garage the average stay is 2 h ... chance our lot is
+// full?": the words that ask place what they ask at a place ("at the rock
+// cut") or at the asker's own, and the tie places the value at one that
+// shares no word with it nor with the case: the value is of another place.
+// Where "at" and the place stand, or none.
 std::optional<std::pair<std::size_t, std::size_t>> place_other_than_asked(const TokenList& tokens,
                                                                           const std::vector<std::size_t>& tie,
                                                                           const StringSet& capability) {
@@ -3904,7 +4056,11 @@ std::optional<std::pair<std::size_t, std::size_t>> place_other_than_asked(const 
       for (std::size_t j = first; j < last; ++j) {
         const std::vector<std::size_t> place = place_after_at(tokens, j);
         for (const std::size_t w : place) asked_places.insert(thing_word(tokens[w]));
-        asks_at_the_case = asks_at_the_case || any_word_in(tokens, place, capability);
+        asks_at_the_case = asks_at_the_case || !place.empty();
+        if (const std::optional<std::string> own = asker_thing_at(tokens, j)) {
+          asked_places.insert(*own);
+          asks_at_the_case = true;
+        }
       }
     }
     k = last + 1;
@@ -3942,6 +4098,53 @@ std::optional<std::size_t> kind_other_than_asked(const pack::Pack& pack, const T
   return std::nullopt;
 }
 
+// The words that ask ask of the asker's own case: "my", "our", "mine",
+// "ours", "for me", "for us"; not "tell me" nor "do we need", said by one
+// who asks of another's case as well.
+bool asks_of_askers_own(const TokenList& tokens, std::size_t first, std::size_t last) {
+  static const StringSet kOwn{"my", "our", "mine", "ours"};
+  static const StringSet kAsker{"me", "us"};
+  for (std::size_t k = first; k < last; ++k) {
+    if (word_in(tokens, k, kOwn) || (k > first && word_in(tokens, k, kAsker) && word_in(tokens, k - 1, StringSet{"for"}))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A third person's own thing: "his" or "her" before the word of the thing ("her reaction time").
+bool third_persons_own_at(const TokenList& tokens, std::size_t k) {
+  static const StringSet kTheirs{"his", "her"};
+  return word_in(tokens, k, kTheirs) && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+         !is_stop_word(normalize_word(tokens[k + 1].lower));
+}
+
+// "My passenger tested her reaction time at 0.9 s ... what's my stopping
+// distance?": the words that ask name the asker and no one else, and the
+// tie gives the value to a third person's own thing. Where "his" or "her"
+// and its word stand, or none.
+std::optional<std::pair<std::size_t, std::size_t>> another_person_than_asker(const TokenList& tokens,
+                                                                             const std::vector<std::size_t>& tie) {
+  bool asks_of_asker = false;
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [first, last] = span_around(tokens, k, false);
+    k = last + 1;
+    if (!asks_in(tokens, first, last)) continue;
+    for (std::size_t j = first; j < last; ++j) {
+      if (third_persons_own_at(tokens, j)) return std::nullopt;
+    }
+    asks_of_asker = asks_of_asker || asks_of_askers_own(tokens, first, last);
+  }
+  if (!asks_of_asker) return std::nullopt;
+  for (const std::size_t k : tie) {
+    if (third_persons_own_at(tokens, k)) return std::make_pair(k, k + 2);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> placed_against_asker(const pack::Pack& pack, const TokenList& tokens,
+                                                                        const std::vector<std::size_t>& tie);
+
 // "the cross street gets 35 s of green", "an oncoming car at 80 km/h",
 // "towing a 750 kg trailer", "the sag curve after it is 200 m long": a value
 // whose own words tie it to another party, place or thing than the case the
@@ -3971,15 +4174,28 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
       const std::optional<units::Dimension> traffic = dimension_of(pack, kind);
       return traffic && units::dimension_eq(*dim, *traffic);
     });
+    // A length said of a party placed against another is the distance between the two.
+    const std::optional<units::Dimension> length = dimension_of(pack, "length");
+    const bool of_length = dim && length && units::dimension_eq(*dim, *length);
+    const std::optional<units::Dimension> mass = dimension_of(pack, "mass");
+    const bool of_mass = dim && mass && units::dimension_eq(*dim, *mass);
     for (std::size_t p = 0; p < tokens.size(); ++p) {
-      if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+      // A value made from the number is of the number's thing ("the average stay is 2 h" as a rate).
+      const bool its = took_value(value, tokens[p]) || made_from_number(reading.made_values, symbol, tokens[p], false);
+      if (tokens[p].kind != TokenKind::Number || !its) continue;
       const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
-      std::optional<std::pair<std::size_t, std::size_t>> other = another_thing_in(pack, tokens, tied, own);
+      std::optional<std::pair<std::size_t, std::size_t>> other = another_thing_in(pack, tokens, tied, own, p);
       if (!other) {
-        other = place_other_than_asked(tokens, tied, case_words(procedure, *input, TokenList{}));
+        other = place_other_than_asked(tokens, placed_at(tokens, in_unit, tied, p), case_words(procedure, *input, TokenList{}));
       }
+      if (!other) other = another_person_than_asker(tokens, tied);
+      if (!other && of_mass) other = asker_weighed_in_vehicle(pack, tokens, tied, *input, p);
+      if (!other && !of_length) other = placed_against_asker(pack, tokens, tied);
       if (!other && of_traffic) {
-        if (const std::optional<std::size_t> kind = kind_other_than_asked(pack, tokens, tied, asked)) other = std::make_pair(*kind, *kind + 1);
+        // A count's unit may name what is counted ("800 pedestrians an hour").
+        std::vector<std::size_t> counted = tied;
+        for (std::size_t k = p + 1; k < tokens.size() && in_unit[k]; ++k) counted.push_back(k);
+        if (const std::optional<std::size_t> kind = kind_other_than_asked(pack, tokens, counted, asked)) other = std::make_pair(*kind, *kind + 1);
       }
       if (!other) continue;
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
@@ -4267,6 +4483,27 @@ std::optional<std::pair<std::string, std::string>> member_against_case(const pac
   return std::nullopt;
 }
 
+// "the lorry in front of me was doing 70 km/h ... my braking distance?": the
+// tie places its party ahead of, behind or beside the asker ("in front of
+// me", "behind us"), so the party is not the asker. Where those words stand,
+// or none.
+std::optional<std::pair<std::size_t, std::size_t>> placed_against_asker(const pack::Pack& pack, const TokenList& tokens,
+                                                                        const std::vector<std::size_t>& tie) {
+  static const StringSet kAskerPlaced{"me", "us"};
+  const std::vector<bool> no_unit(tokens.size(), false);
+  const std::vector<PlacedWord> words = placed_words(tokens, no_unit);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (std::find(tie.begin(), tie.end(), words[i].token) == tie.end()) continue;
+    for (const std::vector<std::string>& phrase : case_contrasts(pack).between) {
+      if (!phrase_starts_at(words, i, phrase)) continue;
+      std::size_t k = words[i + phrase.size() - 1].token + 1;
+      if (word_in(tokens, k, StringSet{"of"})) ++k;
+      if (word_in(tokens, k, kAskerPlaced)) return std::make_pair(words[i].token, k + 1);
+    }
+  }
+  return std::nullopt;
+}
+
 // The words before the value at `p` in its clause say it is of cases of the
 // kind in general ("jam density on this type of road is typically 150
 // veh/km"), not of this one, and the clause neither asks nor adopts it
@@ -4341,14 +4578,56 @@ std::vector<std::pair<std::string, std::string>> stretches_in(const TokenList& t
   return stretches;
 }
 
-// "A to C is 3.2 km ... running time from A to B?": the value's clause names
-// a stretch between two named places and the words that ask name only
-// others. The value's stretch as written, or none.
+// The word a place is named by among the tokens [first, last): its name
+// where one is written ("station B"), else its last plain word ("the depot").
+std::optional<std::string> place_word_in(const TokenList& tokens, std::size_t first, std::size_t last) {
+  std::optional<std::string> word;
+  for (std::size_t k = first; k < last; ++k) {
+    if (tokens[k].kind != TokenKind::Word) continue;
+    if (is_place_name(tokens[k])) return tokens[k].lower;
+    if (!is_stop_word(normalize_word(tokens[k].lower))) word = tokens[k].lower;
+  }
+  return word;
+}
+
+// "The depot is 4.2 km from station B": a length between the thing its
+// clause opens with and the place "from" names, its two ends, and where the
+// place ends; or none.
+std::optional<std::pair<std::pair<std::string, std::string>, std::size_t>> ends_of_length_from(const TokenList& tokens,
+                                                                                                std::size_t first,
+                                                                                                std::size_t p) {
+  static const StringSet kBeing{"is", "lies", "sits", "stands", "was", "are"};
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+  std::size_t k = p + 1 + (unit ? unit->used : 0);
+  if (!unit || !word_in(tokens, k, StringSet{"from"})) return std::nullopt;
+  const std::size_t opens = ++k;
+  while (k < tokens.size() && tokens[k].kind == TokenKind::Word && !tokens[k].line_before &&
+         (k == opens || is_place_name(tokens[k]) || !is_stop_word(normalize_word(tokens[k].lower)))) {
+    ++k;
+  }
+  std::size_t verb = first;
+  while (verb < p && !word_in(tokens, verb, kBeing)) ++verb;
+  const std::optional<std::string> from = place_word_in(tokens, opens, k);
+  const std::optional<std::string> subject = verb < p ? place_word_in(tokens, first, verb) : std::nullopt;
+  if (!from || !subject) return std::nullopt;
+  return std::make_pair(std::make_pair(*subject, *from), k);
+}
+
+// "A to C is 3.2 km ... running time from A to B?", "the depot is 4.2 km
+// from station B ... from A to B?": the value's clause names a stretch
+// between two places and the words that ask name only others between named
+// places. The value's stretch as written, or none.
 std::optional<std::string> stretch_other_than_asked(const TokenList& tokens, std::size_t p) {
   const auto [first, last] = span_around(tokens, p, false);
   std::vector<std::size_t> own_at;
-  const std::vector<std::pair<std::string, std::string>> own = stretches_in(tokens, first, last, &own_at);
-  if (own.empty()) return std::nullopt;
+  std::vector<std::pair<std::string, std::string>> own = stretches_in(tokens, first, last, &own_at);
+  std::optional<std::size_t> from_ends;
+  if (own.empty()) {
+    const auto from = ends_of_length_from(tokens, first, p);
+    if (!from) return std::nullopt;
+    own.push_back(from->first);
+    from_ends = from->second;
+  }
   std::vector<std::pair<std::string, std::string>> asked;
   for (std::size_t k = 0; k < tokens.size();) {
     const auto [from, to] = span_around(tokens, k, false);
@@ -4361,6 +4640,7 @@ std::optional<std::string> stretch_other_than_asked(const TokenList& tokens, std
     if (std::any_of(own.begin(), own.end(), [&](const auto& o) { return same(o, stretch); })) return std::nullopt;
   }
   if (asked.empty()) return std::nullopt;
+  if (from_ends) return written_tokens(tokens, first, *from_ends);
   return written_tokens(tokens, own_at.front() - 1, own_at.front() + 2);
 }
 

@@ -1,0 +1,134 @@
+// A value whose own words give it to another party, place or reference than
+// the one asked (the lorry in front of the asker, the passenger's reaction,
+// the upstream signal, another garage, the tractor alone, a length from the
+// bumper or the shoulder's edge, a stretch to the depot) leaves the input it
+// would fill missing: it is asked back naming those words, and the same
+// question said of the asked one is solved.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.h"
+#include "json/write.h"
+
+namespace transport {
+namespace {
+
+using qv::JsonValue;
+using question_tests::ask;
+using question_tests::member;
+
+std::string reason_for(const JsonValue& record, const std::string& input) {
+  const JsonValue* doubted = record.find("doubted");
+  const JsonValue* reason = doubted != nullptr ? doubted->find(input) : nullptr;
+  return reason != nullptr && reason->is_string() ? *reason->as_string() : "<none>";
+}
+
+TEST(ValuesOfAnotherParty, AreAskedBackNamingWhoseTheyAre) {
+  struct Case {
+    const char* question;
+    const char* doubted;       // the input the value would have filled
+    const char* reason_holds;  // the words the message names
+  };
+  const Case cases[] = {
+      // Another party placed against the asker, or named by a mark before its word.
+      {"The lorry in front of me was doing 70 km/h when its brake lights came on. My car can brake at 7 m/s². What's my "
+       "braking distance?",
+       "v", "in front of me"},
+      {"The van behind us was at 60 km/h. Our car brakes at 6 m/s². What's our braking distance?", "v", "behind us"},
+      {"Both at 110 km/h. The lead driver has a reaction time of 1.5 s; the lead car brakes at 7 m/s², mine at 6 m/s². "
+       "What's the minimum safe gap for me?",
+       "t_r", "lead driver"},
+      {"The downstream junction has 12 s total lost time. Ours runs two phases, flow ratios 0.30 and 0.25. Webster cycle "
+       "for ours?",
+       "L", "downstream junction"},
+      // A third person's own value where the asker asks of themself.
+      {"My passenger tested her reaction time at 0.9 s on an app. I'm the one driving, at 100 km/h, friction 0.35. "
+       "What's my stopping sight distance?",
+       "t_r", "her reaction"},
+      {"My wife drives; her reaction time is 1.2 s. I'm at 90 km/h, friction 0.35. What's my stopping sight distance?",
+       "t_r", "her reaction"},
+      // A count of another kind of road user than the one asked, named by its unit.
+      {"About 800 pedestrians an hour cross at this point. Probability of exactly 3 cars arriving in 20 s?", "q",
+       "pedestrians"},
+      // Another place than the asker's own.
+      {"Our lot by the station has 80 spaces and gets 40 arrivals per hour. At the downtown garage the average stay is 2 "
+       "h. Chance our lot is full?",
+       "mu", "downtown garage"},
+      // Another place than the one asked at.
+      {"SSD 130 m. The curve is compound: 400 m radius at the start, tightening further on where the rock cut is. "
+       "Clearance needed at the rock cut?",
+       "R", "at the start"},
+      {"SSD 120 m. The radius is 300 m at the bridge and less beyond it. Offset needed at the tunnel mouth?", "R",
+       "at the bridge"},
+      // A part said apart from the whole that moves.
+      {"The tractor unit alone weighs 8 t and it's pulling a loaded 40-foot trailer. 80 km/h, Cd 0.65, frontal area 10 "
+       "m². Total resistance?",
+       "m", "alone"},
+      {"The car by itself weighs 1300 kg; it's towing a caravan. 90 km/h, Cd 0.35, frontal area 2.2 m². Total "
+       "resistance?",
+       "m", "by itself"},
+      {"I weigh 75 kg and I'm freewheeling on my road bike. Cd 0.9, frontal area 0.45 m², Crr 0.005. How long to slow "
+       "from 40 to 20 km/h?",
+       "m", "I weigh"},
+      // A length from another reference than the input's.
+      {"1500 kg, wheelbase 2.7 m, CG 0.55 m high and 2.1 m behind the front bumper. Braking at 9 m/s², how much load "
+       "moves to the front axle?",
+       "l_f", "front bumper"},
+      {"Curve radius 250 m along the inside lane centreline. A noise wall stands 8 m beyond the edge of the inside paved "
+       "shoulder. How much sight distance is left?",
+       "M", "edge of the inside paved shoulder"},
+      // A length from another end than the stretch asked.
+      {"The depot is 4.2 km from station B; station A lies somewhere between them. Line speed 90 km/h, accel 1.0 m/s², "
+       "braking 0.9 m/s². Running time from A to B?",
+       "D", "depot"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(reason_for(answer, c.doubted), "<none>") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find(c.reason_holds), std::string::npos)
+        << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
+TEST(ValuesOfAnotherParty, TheAskedOnesOwnValuesAreSolved) {
+  const char* const questions[] = {
+      "I was doing 70 km/h when the lorry in front of me braked. My car can brake at 7 m/s². What's my braking distance?",
+      "Both at 110 km/h. My reaction time is 1.5 s; the lead car brakes at 7 m/s², mine at 6 m/s². What's the minimum "
+      "safe gap for me?",
+      "My reaction time is 0.9 s. I'm driving at 100 km/h, friction 0.35. What's my stopping sight distance?",
+      // A third person's value where the words that ask ask of no one's own case.
+      "The design driver is elderly; his reaction time is 2.5 s. Speed 90 km/h, friction 0.35. Can you tell me the "
+      "stopping sight distance?",
+      "The design driver is elderly; his reaction time is 2.5 s. Speed 90 km/h, friction 0.35. What stopping sight "
+      "distance do we need?",
+      "About 800 cars an hour pass this point. Probability of exactly 3 cars arriving in 20 s?",
+      "Our lot by the station has 80 spaces and gets 40 arrivals per hour. At our lot the average stay is 2 h. Chance "
+      "our lot is full?",
+      "SSD 120 m. The radius is 300 m at the tunnel mouth. Offset needed at the tunnel mouth?",
+      "With me on it the bike weighs 85 kg and I'm freewheeling. Cd 0.9, frontal area 0.45 m², Crr 0.005. How long to "
+      "slow from 40 to 20 km/h?",
+      // A mark before a quantity, or before no party, says where the case's own value is.
+      "Crash blocks one lane: upstream demand 3200 veh/h, normal capacity 4000 veh/h, capacity during the closure 2000 "
+      "veh/h, lane cleared after 30 min. Longest queue?",
+      "A clothoid transition 120 m long leads from the tangent into a circular curve of 500 m radius. Offset from the "
+      "tangent at a point 80 m along the spiral?",
+      // The input's own reference, however it is written.
+      "A 1400 kg car with a 2.6 m wheelbase and its CG 1.1 m behind the front axle brakes at 7 m/s²; CG 0.55 m high. "
+      "How much load moves to the front axle?",
+      "When my 1300 kg car brakes hard at 8 m/s², with the centre of mass 0.5 m high and 1.1 m behind the front wheels "
+      "on a 2.6 m wheelbase, how much weight moves onto the front?",
+      "R = 320 m, building 7.5 m from the inside lane centre line. Sight distance?",
+      "A retaining wall stands 8 m from the centre of the inside lane on a 300 m radius curve. Available sight distance?",
+      "Station B is 4.2 km from station A. Line speed 90 km/h, accel 1.0 m/s², braking 0.9 m/s². Running time from A to "
+      "B?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
+}  // namespace
+}  // namespace transport
