@@ -241,7 +241,7 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   std::vector<std::string> keys;
   for (const auto& member : *terms.as_object()) keys.push_back(member.first);
   EXPECT_EQ(keys, (std::vector<std::string>{"another_thing", "arrival_subjects", "contrasting_words", "context",
-                                            "implied", "kind_tags", "quantities_of_no_capability", "refine",
+                                            "implied", "kind_tags", "not_known", "quantities_of_no_capability", "refine",
                                             "role_default_tags", "sloping_ways", "sign", "unsupported"}));
   for (const char* words : {"marks", "parts", "road_users_as_a_whole"}) {
     EXPECT_FALSE(member_text_list(*terms.find("another_thing"), words).empty()) << words;

@@ -5023,6 +5023,292 @@ std::optional<std::string> earlier_question_asks_another_result(const pack::Proc
          ": ask one at a time";
 }
 
+namespace {
+
+// The words the terms give of a value the question says nobody has: the
+// participles of finding one ("measured", "recorded", "agreed"; "un" before
+// one says it too: "unknown"), nouns of one ("data", "idea"), words that deny
+// it ("not", "never", "no") and words that say it is still to come ("still",
+// "yet").
+struct NotKnownWords {
+  StringSet found;
+  StringSet nouns;
+  StringSet denials;
+  StringSet pending;
+};
+
+const NotKnownWords& not_known_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local NotKnownWords words;
+  if (read == &pack) return words;
+  words = NotKnownWords{};
+  if (const JsonValue* group = pack.terms.find("not_known"); group != nullptr && group->is_object()) {
+    for (const auto& [name, into] : {std::pair{"found", &words.found}, std::pair{"nouns", &words.nouns},
+                                     std::pair{"denials", &words.denials}, std::pair{"pending", &words.pending}}) {
+      for (const std::string& word : pack::member_text_list(*group, name)) into->insert(utf8_lower(word));
+    }
+  }
+  read = &pack;
+  return words;
+}
+
+bool is_word_of(const Token& token, const StringSet& words) {
+  return token.kind == TokenKind::Word && words.count(token.lower) != 0;
+}
+
+// "unknown", "hasn't been timed", "no data", "still being agreed": the word
+// at `k` opens, before `last`, words that say a value is not had.
+bool says_not_known_at(const TokenList& tokens, std::size_t k, std::size_t last, const NotKnownWords& words) {
+  constexpr std::size_t kMostWordsToFinding = 3;
+  const Token& token = tokens[k];
+  if (token.kind != TokenKind::Word) return false;
+  if (token.lower.starts_with("un") && words.found.count(token.lower.substr(2)) != 0) return true;
+  const bool denies = words.denials.count(token.lower) != 0 || token.lower.ends_with("n't");
+  if (!denies && words.pending.count(token.lower) == 0) return false;
+  for (std::size_t j = k + 1; j < last && j <= k + kMostWordsToFinding && tokens[j].kind == TokenKind::Word; ++j) {
+    if (is_word_of(tokens[j], words.found) || (denies && is_word_of(tokens[j], words.nouns))) return true;
+  }
+  return false;
+}
+
+// Words that stand for a thing named before them ("the rear one", "ours",
+// "it wasn't recorded", "there's no data", "the figure"): a clause of them
+// says its words of the value stated last.
+bool stands_for_thing_before(const Token& token) {
+  static const StringSet kStandIns{"one",  "ones", "it",    "its",   "ours", "theirs", "mine", "yours", "hers",
+                                   "his",  "they", "them",  "that",  "this", "there",  "figure", "value"};
+  return token.kind == TokenKind::Word && (kStandIns.count(token.lower) != 0 || kStandIns.count(thing_word(token)) != 0);
+}
+
+// The inputs of the capability whose names' heads a word of [first, last)
+// is, and whether a word there names any quantity of it (an output too).
+struct NamedInClause {
+  StringSet inputs;
+  bool any = false;
+};
+
+NamedInClause named_in_clause(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens,
+                              const NotKnownWords& words, std::size_t first, std::size_t last, std::size_t marker) {
+  const CapabilityQuantities& quantities = capability_quantities(pack, procedure);
+  NamedInClause named;
+  for (std::size_t k = first; k < last; ++k) {
+    // The words that say it is not had name nothing ("hasn't been timed").
+    if (k >= marker && (is_word_of(tokens[k], words.found) || is_word_of(tokens[k], words.nouns))) continue;
+    if (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].lower)) continue;
+    const std::string word = thing_word(tokens[k]);
+    for (std::size_t i = 0; i < procedure.inputs.size(); ++i) {
+      if (names_word(quantities.inputs[i].heads, word)) named.inputs.insert(procedure.inputs[i].symbol);
+    }
+    named.any = named.any || !named.inputs.empty() ||
+                std::any_of(quantities.outputs.begin(), quantities.outputs.end(),
+                            [&](const Quantity& q) { return names_word(q.heads, word); });
+  }
+  return named;
+}
+
+// The words of [first, last) that may say which case it is: no stop word,
+// no unit, no name of a quantity of the capability.
+// "ours", "theirs": a stop word that says whose case it is.
+bool names_whose(const std::string& word) {
+  static const StringSet kWhose{"ours", "theirs", "mine", "yours", "hers"};
+  return kWhose.count(word) != 0;
+}
+
+// The word at `k` as it may say which case is meant, or none for a stop word.
+std::optional<std::string> case_word_at(const TokenList& tokens, std::size_t k) {
+  if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+  if (names_whose(tokens[k].lower)) return tokens[k].lower;
+  std::string word = thing_word(tokens[k]);
+  if (is_stop_word(word)) return std::nullopt;
+  return word;
+}
+
+// The word at `k` writes the unit of a value an input holds ("veh/km"), not
+// a time of day ("4 pm").
+bool in_unit_of_value(const Reading& reading, const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t k) {
+  if (!in_unit[k]) return false;
+  std::size_t j = k;
+  while (j > 0 && in_unit[j]) --j;
+  const std::optional<Token> number = number_at(tokens, j);
+  return !number || !inputs_holding_number(reading, *number).empty();
+}
+
+StringSet case_words_in(const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading,
+                        const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t first, std::size_t last) {
+  const CapabilityQuantities& quantities = capability_quantities(pack, procedure);
+  StringSet words;
+  for (std::size_t k = first; k < last; ++k) {
+    const std::optional<std::string> word = case_word_at(tokens, k);
+    if (!word || in_unit_of_value(reading, tokens, in_unit, k)) continue;
+    if (names_any_quantity(quantities.inputs, *word) || names_any_quantity(quantities.outputs, *word)) continue;
+    words.insert(*word);
+  }
+  return words;
+}
+
+bool shares_a_word(const StringSet& a, const StringSet& b) {
+  return std::any_of(a.begin(), a.end(), [&](const std::string& word) { return b.count(word) != 0; });
+}
+
+// The number at `k` is written nowhere else in the question.
+bool written_once(const TokenList& tokens, std::size_t k) {
+  for (std::size_t j = 0; j < tokens.size(); ++j) {
+    if (j == k) continue;
+    const std::optional<Token> other = number_at(tokens, j);
+    if (other && other->text == tokens[k].text) return false;
+  }
+  return true;
+}
+
+// The words that ask, as things are named by them: no stop word.
+StringSet asked_case_words(const TokenList& tokens) {
+  StringSet words;
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [first, last] = span_around(tokens, k, false);
+    if (asks_in(tokens, first, last)) {
+      for (std::size_t j = first; j < last; ++j) {
+        if (const std::optional<std::string> word = case_word_at(tokens, j)) words.insert(*word);
+      }
+    }
+    k = last + 1;
+  }
+  return words;
+}
+
+// One clause that says a value is not had ("the rear one's unknown"): its
+// span, and what it names.
+struct NotKnownClause {
+  std::size_t first;
+  std::size_t last;
+  NamedInClause named;
+  bool stands_in;  // a word of it stands for a thing named before
+};
+
+std::vector<NotKnownClause> not_known_clauses(const pack::Pack& pack, const pack::Procedure& procedure,
+                                              const Reading& reading, const TokenList& tokens) {
+  const NotKnownWords& words = not_known_words(pack);
+  std::vector<NotKnownClause> clauses;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const auto [first, last] = span_around(tokens, k, false);
+    if (!says_not_known_at(tokens, k, last, words)) continue;
+    // "The limit's 50 km/h but real speeds haven't been measured": what is not had is said after the contrast.
+    std::size_t opens = first;
+    for (std::size_t j = first; j < k; ++j) {
+      if (is_contrast_word(tokens[j])) opens = j;
+    }
+    const std::size_t marker = k;
+    k = last;
+    if (asks_in(tokens, opens, last)) continue;
+    // A clause that states a value of an input says what it is: it is had.
+    bool states = false;
+    for (std::size_t j = opens; j < last && !states; ++j) {
+      const std::optional<Token> number = number_at(tokens, j);
+      states = number && !inputs_holding_number(reading, *number).empty();
+    }
+    if (states) continue;
+    bool stands_in = false;
+    for (std::size_t j = opens; j < last; ++j) stands_in = stands_in || stands_for_thing_before(tokens[j]);
+    clauses.push_back(NotKnownClause{opens, last, named_in_clause(pack, procedure, tokens, words, opens, last, marker),
+                                     stands_in});
+  }
+  return clauses;
+}
+
+// The value stated last before the clause that an input it may mean holds:
+// one it names, or any where it names no quantity and stands for what was
+// said before it (in its sentence or the one before). Its position and input.
+std::optional<std::pair<std::size_t, std::string>> value_said_not_known(const Reading& reading, const TokenList& tokens,
+                                                                         const NotKnownClause& clause) {
+  if (clause.named.inputs.empty() && (clause.named.any || !clause.stands_in)) return std::nullopt;
+  std::size_t sentences = 0;
+  for (std::size_t p = clause.first; p-- > 0;) {
+    if (is_sentence_end(tokens[p]) && clause.named.inputs.empty() && ++sentences > 1) break;
+    const std::optional<Token> number = number_at(tokens, p);
+    if (!number) continue;
+    for (const std::string* symbol : inputs_holding_number(reading, *number)) {
+      if (clause.named.inputs.empty() || clause.named.inputs.count(*symbol) != 0) return std::make_pair(p, *symbol);
+    }
+  }
+  return std::nullopt;
+}
+
+// "to be confirmed": words at `k` that say a value is still to come.
+bool says_still_to_come_at(const TokenList& tokens, std::size_t k, std::size_t last, const NotKnownWords& words) {
+  return k + 2 < last && word_in(tokens, k, StringSet{"to"}) && word_in(tokens, k + 1, StringSet{"be"}) &&
+         is_word_of(tokens[k + 2], words.found);
+}
+
+// "deceleration 7 m/s² (to be confirmed by the brake test)": a value its own
+// clause says is still to come is not one to answer with; a doubt for each.
+std::vector<ValueDoubt> values_still_to_come(const pack::Pack& pack, const Reading& reading, const TokenList& tokens) {
+  const NotKnownWords& words = not_known_words(pack);
+  std::vector<ValueDoubt> doubts;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const auto [first, last] = span_around(tokens, k, false);
+    if (!says_still_to_come_at(tokens, k, last, words)) continue;
+    for (std::size_t p = k; p-- > first && !is_contrast_word(tokens[p]);) {
+      const std::optional<Token> number = number_at(tokens, p);
+      if (!number) continue;
+      const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+      const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
+      for (const std::string* symbol : inputs_holding_number(reading, *number)) {
+        if (is_doubted(reading, *symbol)) continue;
+        doubts.push_back(ValueDoubt{*symbol,
+                                    "the words '" + written_tokens(tokens, k, last) + "' say " + written +
+                                        " is still to come: write the value to answer with",
+                                    written + " is still to come"});
+      }
+      break;
+    }
+    k = last;
+  }
+  return doubts;
+}
+
+// "The front damper is 1800 N·s/m; the rear one's unknown", "ours hasn't been
+// timed", "at the 4 pm crash there's no data": a clause that says a value is
+// not had, of an input it names or of the thing said just before it, tells
+// the value stated before it apart from the case it speaks of. Where the
+// words that ask meet that case's words (or the clause names the input and
+// sets itself against the value by "but") and not the value's own clause,
+// the value is of another case than the one asked, and is asked for.
+std::vector<ValueDoubt> values_said_not_known(const pack::Pack& pack, const pack::Procedure& procedure,
+                                              const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts = values_still_to_come(pack, reading, tokens);
+  const std::vector<NotKnownClause> clauses = not_known_clauses(pack, procedure, reading, tokens);
+  if (clauses.empty()) return doubts;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  const StringSet asked = asked_case_words(tokens);
+  for (const NotKnownClause& clause : clauses) {
+    const auto said = value_said_not_known(reading, tokens, clause);
+    if (!said) continue;
+    const auto& [p, symbol] = *said;
+    if (is_doubted(reading, symbol) || !written_once(tokens, p)) continue;
+    auto [value_first, value_last] = span_around(tokens, p, false);
+    if (clause.first > p && clause.first < value_last) value_last = clause.first;
+    if (shares_a_word(asked, case_words_in(pack, procedure, reading, tokens, in_unit, value_first, value_last))) continue;
+    const bool asked_case =
+        shares_a_word(asked, case_words_in(pack, procedure, reading, tokens, in_unit, value_last, clause.last));
+    bool set_against = false;
+    for (std::size_t k = value_last; k < clause.last; ++k) set_against = set_against || is_contrast_word(tokens[k]);
+    if (!asked_case && !(set_against && !clause.named.inputs.empty())) continue;
+    const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+    if (input == nullptr) continue;
+    const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+    const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
+    const bool already = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == symbol; });
+    if (already) continue;
+    doubts.push_back(ValueDoubt{symbol,
+                                "the words '" + written_tokens(tokens, clause.first, clause.last) + "' say " + symbol + " (" +
+                                    short_meaning(input->meaning) + ") of the case asked is not known, and " + written +
+                                    " is of another: write " + symbol + " of the case asked",
+                                written + " is of another case than the one said not known"});
+  }
+  return doubts;
+}
+
+}  // namespace
+
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
                              const TokenList& tokens) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
@@ -5053,7 +5339,7 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   }
   for (ValueDoubt& doubt : values_of_changed_case(reading, tokens)) doubts.push_back(std::move(doubt));
   for (ValueDoubt& doubt : values_of_another_road_user(pack, *procedure, reading, tokens)) doubts.push_back(std::move(doubt));
-  for (auto* more : {&values_of_another_thing, &values_of_another_member}) {
+  for (auto* more : {&values_of_another_thing, &values_of_another_member, &values_said_not_known}) {
     for (ValueDoubt& doubt : (*more)(pack, *procedure, reading, tokens)) {
       const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });
       if (!said) doubts.push_back(std::move(doubt));

@@ -167,7 +167,10 @@ std::optional<std::string> asked_word_contrasts_result(const pack::Pack& pack, c
 // says another measure ("a cut slope 6 m high" as an offset), or whose words
 // tie it to another party, place, kind of road user, part or state than the
 // case asked ("at the terminus", "trucks: 60 an hour", "52 kN/rad each", "when
-// empty, but ... loaded now"). A complete reading whose asked words name no
+// empty, but ... loaded now"), or that a later clause says is not had for
+// the case asked ("the front damper is 1800 N·s/m; the rear one's unknown",
+// "ours hasn't been timed") or its own says is still to come ("to be
+// confirmed"). A complete reading whose asked words name no
 // result of it, or another than the first it answers, is asked back. It only
 // holds back, never chooses.
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
