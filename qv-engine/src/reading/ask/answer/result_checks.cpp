@@ -4267,6 +4267,48 @@ std::optional<std::pair<std::string, std::string>> member_against_case(const pac
   return std::nullopt;
 }
 
+// The party the reading's other values of the input's kind are said of, for
+// a party group: the first named in the own stretch of a number another input
+// took ("Peak car travel times (min): 18, 22, ...": car), or none.
+std::optional<std::size_t> member_of_other_values(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                  const Reading& reading, const TokenList& tokens,
+                                                  const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
+                                                  const MemberGroup& group, const pack::InputSpec& input) {
+  for (std::size_t q = 0; q < tokens.size(); ++q) {
+    if (tokens[q].kind != TokenKind::Number) continue;
+    for (const std::string* symbol : inputs_holding_number(reading, tokens[q])) {
+      const pack::InputSpec* other = input_of_symbol(procedure, *symbol);
+      if (other == nullptr || other == &input || other->kind != input.kind || other->shown_unit != input.shown_unit ||
+          meaning_names_road_user(pack, *other, group)) {
+        continue;
+      }
+      if (const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, q)) return member;
+    }
+  }
+  return std::nullopt;
+}
+
+// "Peak car travel times (min): 18, 22, ... The same trip by rail takes 15
+// min": a value said of one party of a group where the reading's other values
+// of its kind are said of another is that party's, not of the case the data
+// give; its name and the case's, or none.
+std::optional<std::pair<std::string, std::string>> member_against_other_values(
+    const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
+    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p) {
+  for (const auto& [group, said] : case_contrasts(pack).groups) {
+    if (said != CaseSaid::as_subject || meaning_names_road_user(pack, input, group) ||
+        lies_between(pack, tokens, in_unit, words, p)) {
+      continue;
+    }
+    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    if (!own) continue;
+    const std::optional<std::size_t> of_data =
+        member_of_other_values(pack, procedure, reading, tokens, in_unit, words, group, input);
+    if (of_data && *of_data != *own) return std::make_pair(member_name(group[*own]), member_name(group[*of_data]));
+  }
+  return std::nullopt;
+}
+
 // The words before the value at `p` in its clause say it is of cases of the
 // kind in general ("jam density on this type of road is typically 150
 // veh/km"), not of this one, and the clause neither asks nor adopts it
@@ -4441,7 +4483,9 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
-      if (const auto other = member_against_case(pack, tokens, in_unit, words, *input, p)) {
+      auto other = member_against_case(pack, tokens, in_unit, words, *input, p);
+      if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p);
+      if (other) {
         doubts.push_back(ValueDoubt{symbol,
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
                                         ": write " + wanted + " of the case asked",
@@ -4721,6 +4765,63 @@ std::optional<std::string> unasked_first_result_against_words(const pack::Proced
          short_meaning(first.meaning) + "): say which result is meant";
 }
 
+// The words a result is named by, one by one as a question writes them:
+// its label, else its meaning before any bracket ("travel time").
+std::vector<std::string> result_name_words(const pack::OutputSpec& output) {
+  std::vector<std::string> words;
+  for (const std::string& word : phrase_words(output.label.empty() ? short_meaning(output.meaning) : output.label)) {
+    words.push_back(normalize_word(word));
+  }
+  return words;
+}
+
+// "fastest route A to D travel time": the asked phrase, what it is asked of
+// ("A to D") and then, closing the clause with no value or mark between,
+// the whole name of another result: the phrase before says which thing that
+// result is of, so it may be the one asked. A doubt where the answered result
+// is not so named, or none.
+std::optional<std::string> closing_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
+                                                             const TokenList& question) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const std::optional<AskedClause> clause = asked_clause(procedure, question);
+  if (!clause) return std::nullopt;
+  const TokenList& tokens = clause->tokens;
+  std::size_t end = std::min(find_question_word(tokens).second, tokens.size());
+  while (end > clause->start && tokens[end - 1].kind == TokenKind::Symbol && is_sentence_end(tokens[end - 1])) --end;
+  const std::size_t phrase_end = asked_phrase_end(tokens, clause->start, end, &clause->in_unit);
+  // A connective and what it joins stand between the asked phrase and the closing words.
+  constexpr std::size_t kLeastBetween = 2;
+  if (phrase_end >= end) return std::nullopt;
+  for (std::size_t k = phrase_end; k < end; ++k) {
+    if (tokens[k].kind != TokenKind::Word || clause->in_unit[k]) return std::nullopt;
+  }
+  const std::vector<std::string> closing = [&] {
+    std::vector<std::string> words;
+    for (const std::string& word : token_words(TokenList(tokens.begin() + static_cast<std::ptrdiff_t>(phrase_end),
+                                                         tokens.begin() + static_cast<std::ptrdiff_t>(end)))) {
+      words.push_back(normalize_word(word));
+    }
+    return words;
+  }();
+  const StringSet own = own_result_words(procedure, *chosen);
+  if (std::any_of(closing.begin(), closing.end(), [&](const std::string& word) { return own.count(word) != 0; })) {
+    return std::nullopt;
+  }
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (&output == chosen || same_quantity(output, *chosen)) continue;
+    const std::vector<std::string> name = result_name_words(output);
+    if (name.empty() || closing.size() < name.size() + kLeastBetween ||
+        !std::equal(name.rbegin(), name.rend(), closing.rbegin())) {
+      continue;
+    }
+    return "the words '" + written_tokens(tokens, end - name.size(), end) + "' that close the asked phrase name " +
+           output.symbol + " (" + short_meaning(output.meaning) + "), and the answer would be " + chosen->symbol + " (" +
+           short_meaning(chosen->meaning) + "): say which result is meant";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> earlier_question_asks_another_result(const pack::Procedure& procedure, const Reading& reading,
@@ -4803,6 +4904,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     reading.doubts.push_back(std::move(*doubt));
   }
   if (std::optional<std::string> doubt = asked_result_named_by_a_values_name(pack, *procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = closing_words_name_another_result(*procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }
