@@ -4267,9 +4267,10 @@ std::optional<std::pair<std::string, std::string>> member_against_case(const pac
   return std::nullopt;
 }
 
-// The party the reading's other values of the input's kind are said of, for
-// a party group: the first named in the own stretch of a number another input
-// took ("Peak car travel times (min): 18, 22, ...": car), or none.
+// The party the observations of the input's kind are said of, for a party
+// group: the first named in the own stretch of a number a list input took
+// ("Peak car travel times (min): 18, 22, ...": car), or none. Two inputs of
+// one value each are two parties' by design (the leader's and the follower's).
 std::optional<std::size_t> member_of_other_values(const pack::Pack& pack, const pack::Procedure& procedure,
                                                   const Reading& reading, const TokenList& tokens,
                                                   const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
@@ -4278,8 +4279,8 @@ std::optional<std::size_t> member_of_other_values(const pack::Pack& pack, const 
     if (tokens[q].kind != TokenKind::Number) continue;
     for (const std::string* symbol : inputs_holding_number(reading, tokens[q])) {
       const pack::InputSpec* other = input_of_symbol(procedure, *symbol);
-      if (other == nullptr || other == &input || other->kind != input.kind || other->shown_unit != input.shown_unit ||
-          meaning_names_road_user(pack, *other, group)) {
+      if (other == nullptr || other == &input || other->type != "vector" || other->kind != input.kind ||
+          other->shown_unit != input.shown_unit || meaning_names_road_user(pack, *other, group)) {
         continue;
       }
       if (const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, q)) return member;
@@ -4778,8 +4779,10 @@ std::vector<std::string> result_name_words(const pack::OutputSpec& output) {
 // "fastest route A to D travel time": the asked phrase, what it is asked of
 // ("A to D") and then, closing the clause with no value or mark between,
 // the whole name of another result: the phrase before says which thing that
-// result is of, so it may be the one asked. A doubt where the answered result
-// is not so named, or none.
+// result is of, so it may be the one asked. A name after an article ("...
+// between all the places") or joined by "and" ("... and the jam density") is
+// a phrase of its own. A doubt where the answered result is not so named, or
+// none.
 std::optional<std::string> closing_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
                                                              const TokenList& question) {
   const pack::OutputSpec* chosen = target_output(procedure, reading);
@@ -4793,8 +4796,11 @@ std::optional<std::string> closing_words_name_another_result(const pack::Procedu
   // A connective and what it joins stand between the asked phrase and the closing words.
   constexpr std::size_t kLeastBetween = 2;
   if (phrase_end >= end) return std::nullopt;
+  static const StringSet kJoining{"and", "or", "plus", "also", "then"};
   for (std::size_t k = phrase_end; k < end; ++k) {
-    if (tokens[k].kind != TokenKind::Word || clause->in_unit[k]) return std::nullopt;
+    if (tokens[k].kind != TokenKind::Word || clause->in_unit[k] || kJoining.count(tokens[k].lower) != 0) {
+      return std::nullopt;
+    }
   }
   const std::vector<std::string> closing = [&] {
     std::vector<std::string> words;
@@ -4812,7 +4818,8 @@ std::optional<std::string> closing_words_name_another_result(const pack::Procedu
     if (&output == chosen || same_quantity(output, *chosen)) continue;
     const std::vector<std::string> name = result_name_words(output);
     if (name.empty() || closing.size() < name.size() + kLeastBetween ||
-        !std::equal(name.rbegin(), name.rend(), closing.rbegin())) {
+        !std::equal(name.rbegin(), name.rend(), closing.rbegin()) ||
+        is_stop_word(closing[closing.size() - name.size() - 1])) {
       continue;
     }
     return "the words '" + written_tokens(tokens, end - name.size(), end) + "' that close the asked phrase name " +
