@@ -1943,6 +1943,37 @@ std::optional<std::string> place_measured_from(const TokenList& tokens, const st
   return written_tokens(tokens, opens, k);
 }
 
+// "I cut back in 20 m ahead of the car I passed" on the clearance to the
+// opposing vehicle: a length said right after its unit to lie ahead of or
+// behind a party that a word of another input of the capability names as
+// written ("passed" of the speed difference between passing and passed
+// vehicles), and no word of the input, is measured from another party than
+// the input is. The words of the party as written, or none.
+std::optional<std::string> party_measured_from(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                               const Quantity& own, const CapabilityQuantities& capability) {
+  static const StringSet kSides{"ahead", "behind", "front"};
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  if (k == p + 1) return std::nullopt;
+  const std::size_t opens = k;
+  if (word_in(tokens, k, StringSet{"in"})) ++k;  // "in front of"
+  if (!word_in(tokens, k, kSides) || !word_in(tokens, k + 1, StringSet{"of"})) return std::nullopt;
+  constexpr std::size_t kMostPartyWords = 5;
+  bool of_another_input = false;
+  for (k += 2; k < tokens.size() && k < opens + 3 + kMostPartyWords && tokens[k].kind == TokenKind::Word && !tokens[k].line_before;
+       ++k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    if (is_question_word(word) || word == "and" || word == "but") break;
+    if (is_stop_word(word)) continue;
+    if (own.words.words.count(word) != 0) return std::nullopt;
+    of_another_input = of_another_input || std::any_of(capability.inputs.begin(), capability.inputs.end(), [&](const Quantity& input) {
+                         return input.meaning != own.meaning && input.words.words.count(word) != 0;
+                       });
+  }
+  if (!of_another_input) return std::nullopt;
+  return written_tokens(tokens, opens, k);
+}
+
 // "front tyres 52 kN/rad each" on the front axle's stiffness: a value said
 // "each" of things the input's meaning does not name, where the meaning
 // names what it is "of" ("of the front axle"), is one part's and not the
@@ -2491,6 +2522,11 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       } else if (const auto place = own_symbol ? std::nullopt : place_measured_from(tokens, in_unit, p, own);
                  place && dimension_of(pack, "length") && own.dim && units::dimension_eq(*own.dim, *dimension_of(pack, "length"))) {
         reason = "the words '" + *place + "' after " + tokens[p].text + " say where it is measured from, which the " +
+                 own.meaning + " it would fill is not";
+      } else if (const auto party = own_symbol ? std::nullopt
+                                               : party_measured_from(tokens, in_unit, p, own, capability_quantities(pack, procedure));
+                 party && dimension_of(pack, "length") && own.dim && units::dimension_eq(*own.dim, *dimension_of(pack, "length"))) {
+        reason = "the words '" + *party + "' after " + tokens[p].text + " say whom it is measured from, which the " +
                  own.meaning + " it would fill is not";
       } else if (const auto part = part_of_whole(tokens, in_unit, p, *input, own)) {
         reason = "the word 'each' after " + tokens[p].text + " says it is of each of the " + *part + ", and the " +
