@@ -4826,18 +4826,19 @@ std::optional<std::string> closing_words_name_another_result(const pack::Procedu
   const std::optional<AskedClause> clause = asked_clause(procedure, question);
   if (!clause) return std::nullopt;
   const TokenList& tokens = clause->tokens;
-  std::size_t end = std::min(find_question_word(tokens).second, tokens.size());
-  while (end > clause->start && tokens[end - 1].kind == TokenKind::Symbol && is_sentence_end(tokens[end - 1])) --end;
-  const std::size_t phrase_end = asked_phrase_end(tokens, clause->start, end, &clause->in_unit);
+  const std::size_t question_end = std::min(find_question_word(tokens).second, tokens.size());
+  const std::size_t phrase_end = asked_phrase_end(tokens, clause->start, question_end, &clause->in_unit);
+  // The words run from the asked phrase to a mark that ends their clause, or to the question's end.
+  static const StringSet kJoining{"and", "or", "plus", "also", "then"};
+  std::size_t end = phrase_end;
+  for (; end < tokens.size() && tokens[end].kind == TokenKind::Word && !clause->in_unit[end]; ++end) {
+    if (kJoining.count(tokens[end].lower) != 0) return std::nullopt;
+  }
+  const bool closed = end == tokens.size() || ends_clause_here(tokens[end]) || tokens[end].text == ":" ||
+                      (tokens[end].text == "-" && tokens[end].space_before);
   // A connective and what it joins stand between the asked phrase and the closing words.
   constexpr std::size_t kLeastBetween = 2;
-  if (phrase_end >= end) return std::nullopt;
-  static const StringSet kJoining{"and", "or", "plus", "also", "then"};
-  for (std::size_t k = phrase_end; k < end; ++k) {
-    if (tokens[k].kind != TokenKind::Word || clause->in_unit[k] || kJoining.count(tokens[k].lower) != 0) {
-      return std::nullopt;
-    }
-  }
+  if (end == phrase_end || !closed) return std::nullopt;
   const std::vector<std::string> closing = [&] {
     std::vector<std::string> words;
     for (const std::string& word : token_words(TokenList(tokens.begin() + static_cast<std::ptrdiff_t>(phrase_end),
