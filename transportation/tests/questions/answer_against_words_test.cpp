@@ -986,6 +986,8 @@ TEST(AnswerAgainstWords, AResultsNameClosingTheAskedPhraseIsNotAnsweredWithAnoth
       "quickest route A to E travel time: roads A-B 6 km, B-E 9 km, A-C 4 km, C-E 12 km; speeds 50, 70, 40, 100 km/h",
       "fastest route from B to E travel time? roads B-C 3 km, C-E 7 km, B-D 5 km, D-E 4 km, speeds 60, 90, 50, 40 "
       "km/h",
+      // The closing name holds a word of the answered result's ("route") and is still another's.
+      "roads A-B 5 km, B-E 6 km, A-C 3 km, C-E 9 km; speeds 40, 80, 30, 90 km/h. fastest route A to E route length?",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);

@@ -81,12 +81,12 @@ TEST(ValuesOfAnotherCase, AValueOfAnotherModeALimitOrAnotherPartysLengthIsAskedB
        "t_free", "said of train"},
       {"Car trip times observed (min): 12, 15, 14, 19, 22, 13, 16; the bus does it in 11 min. Planning time index?",
        "t_free", "said of bus"},
-      // A limit bounds the speed; it is not the speed reached.
+      // A limit the question sets what is done against bounds the speed; it is not the speed reached.
       {"A tram accelerates from rest at 1.2 m/s² towards cruising speed; the line's speed limit is 70 km/h, but trams "
        "rarely reach it. How far does it travel while accelerating?",
        "v2", "'limit'"},
-      {"From a standstill a truck accelerates at 0.6 m/s² to its cruising speed, with a 90 km/h limit on that road. "
-       "Time to accelerate?",
+      {"From a standstill a truck accelerates at 0.6 m/s² to its cruising speed. The road's limit is 90 km/h; however, "
+       "loaded trucks cruise slower. Time to accelerate?",
        "v2", "'limit'"},
       // The clearance lies between the passing and the opposing vehicle, not the one passed.
       {"Passing speed 100 km/h, speed difference 16 km/h, acceleration 0.7 m/s², t1 = 4.2 s, t2 = 10.5 s; I pull in "
@@ -123,6 +123,8 @@ TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
       "Car travel times in the peak (min): 24, 27, 22, 30, 35, 26. With no traffic the car trip takes 18 min. "
       "Planning time index?",
       "A tram accelerates from rest at 1.2 m/s² to 70 km/h. How far does it travel while accelerating?",
+      // A limit nothing is set against is the speed driven.
+      "From a standstill a truck accelerates at 0.6 m/s² up to the 90 km/h limit. Time to accelerate?",
       "Passing speed 100 km/h, speed difference 16 km/h, acceleration 0.7 m/s², t1 = 4.2 s, t2 = 10.5 s, clearance to "
       "the opposing vehicle 30 m. Passing sight distance?",
   };

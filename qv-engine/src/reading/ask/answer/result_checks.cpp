@@ -4048,6 +4048,7 @@ struct CaseContrasts {
   std::vector<std::vector<std::string>> of_such_cases;  // "typically": a value of cases of the kind, not of this one
   std::vector<std::vector<std::string>> between;        // "ahead": a length after it lies between two parties
   std::vector<std::vector<std::string>> another_quantity;  // "overall" height: another of the head's kind
+  std::vector<std::vector<std::string>> limits;            // "limit": a bound set on a quantity, not its value
 };
 
 std::vector<std::string> phrase_words(const std::string& phrase) {
@@ -4096,6 +4097,9 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
     }
     for (const std::string& phrase : pack::member_text_list(*group, "naming_another_quantity")) {
       contrasts.another_quantity.push_back(phrase_words(phrase));
+    }
+    for (const std::string& phrase : pack::member_text_list(*group, "naming_a_limit")) {
+      contrasts.limits.push_back(phrase_words(phrase));
     }
   }
   read = &pack;
@@ -4379,13 +4383,14 @@ bool procedure_says(const pack::Procedure& procedure, const std::vector<std::str
 
 // "overall height 3.8 m" on the height of the centre of gravity, "steering
 // wheel turned 30°" on the wheels' steer angle: a word the terms give as
-// naming another quantity of the head's kind stands in the value's own words
-// before it (back to its clause's start, another value or a joining word) or
-// right after its unit, and no quantity of the capability is said so (its
-// "natural frequency" may be the result asked). That word, or none.
-std::optional<std::string> names_another_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
-                                                  const TokenList& tokens, const std::vector<bool>& in_unit,
-                                                  const std::vector<PlacedWord>& words, std::size_t p) {
+// naming another quantity of the head's kind (one of `phrases`) stands in the
+// value's own words before it (back to its clause's start, another value or a
+// joining word) or right after its unit, and no quantity of the capability is
+// said so (its "natural frequency" may be the result asked). That word, or
+// none.
+std::optional<std::string> names_another_quantity(const pack::Procedure& procedure, const TokenList& tokens,
+                                                  const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
+                                                  std::size_t p, const std::vector<std::vector<std::string>>& phrases) {
   static const StringSet kJoining{"and", "with", "while", "but", "or"};
   std::size_t first = p;
   while (first > 0 && !ends_stated_clause(tokens[first - 1]) && !tokens[first].line_before &&
@@ -4396,7 +4401,7 @@ std::optional<std::string> names_another_quantity(const pack::Pack& pack, const 
   const std::size_t last = noun.empty() ? p : noun.back() + 1;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].token < first || words[i].token >= last || words[i].token == p) continue;
-    for (const std::vector<std::string>& phrase : case_contrasts(pack).another_quantity) {
+    for (const std::vector<std::string>& phrase : phrases) {
       if (!phrase_starts_at(words, i, phrase) || procedure_says(procedure, phrase)) continue;
       return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
     }
@@ -4536,11 +4541,23 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     written + " is of " + *stretch + ", not of the stretch asked"});
         break;
       }
-      if (const std::optional<std::string> other = names_another_quantity(pack, procedure, tokens, in_unit, words, p)) {
+      const CaseContrasts& contrasts = case_contrasts(pack);
+      if (const std::optional<std::string> other =
+              names_another_quantity(procedure, tokens, in_unit, words, p, contrasts.another_quantity)) {
         doubts.push_back(ValueDoubt{symbol,
                                     "'" + *other + "' beside " + written + " names another quantity than " + wanted +
                                         ": write the value of that one",
                                     written + " is the " + *other + " one, not " + symbol});
+        break;
+      }
+      // "the limit is 50 km/h but buses cruise well below it": a limit the
+      // question sets what is done against bounds the value; it is not it.
+      if (const std::optional<std::string> limit = names_another_quantity(procedure, tokens, in_unit, words, p, contrasts.limits);
+          limit && contrast_follows(tokens, p + 1, span_around(tokens, p, true).second)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    "'" + *limit + "' beside " + written + " names a limit, and the question sets what is "
+                                        "done against it: write " + wanted + " itself",
+                                    written + " is a limit, not " + symbol});
         break;
       }
       if (const std::optional<std::string> general = said_of_such_cases(pack, tokens, words, p)) {
@@ -4818,7 +4835,8 @@ std::vector<std::string> result_name_words(const pack::OutputSpec& output) {
 // result is of, so it may be the one asked. A name after an article ("...
 // between all the places") or joined by "and" ("... and the jam density") is
 // a phrase of its own. A doubt where the answered result is not so named, or
-// none.
+// none ("fastest route A to D route length" names the length, though its
+// words hold the route's).
 std::optional<std::string> closing_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
                                                              const TokenList& question) {
   const pack::OutputSpec* chosen = target_output(procedure, reading);
@@ -4847,18 +4865,18 @@ std::optional<std::string> closing_words_name_another_result(const pack::Procedu
     }
     return words;
   }();
-  const StringSet own = own_result_words(procedure, *chosen);
-  if (std::any_of(closing.begin(), closing.end(), [&](const std::string& word) { return own.count(word) != 0; })) {
-    return std::nullopt;
+  auto closes_with = [&](const pack::OutputSpec& output) {
+    const std::vector<std::string> name = result_name_words(output);
+    return !name.empty() && closing.size() >= name.size() + kLeastBetween &&
+           std::equal(name.rbegin(), name.rend(), closing.rbegin()) &&
+           !is_stop_word(closing[closing.size() - name.size() - 1]);
+  };
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if ((&output == chosen || same_quantity(output, *chosen)) && closes_with(output)) return std::nullopt;
   }
   for (const pack::OutputSpec& output : procedure.outputs) {
-    if (&output == chosen || same_quantity(output, *chosen)) continue;
+    if (&output == chosen || same_quantity(output, *chosen) || !closes_with(output)) continue;
     const std::vector<std::string> name = result_name_words(output);
-    if (name.empty() || closing.size() < name.size() + kLeastBetween ||
-        !std::equal(name.rbegin(), name.rend(), closing.rbegin()) ||
-        is_stop_word(closing[closing.size() - name.size() - 1])) {
-      continue;
-    }
     return "the words '" + written_tokens(tokens, end - name.size(), end) + "' that close the asked phrase name " +
            output.symbol + " (" + short_meaning(output.meaning) + "), and the answer would be " + chosen->symbol + " (" +
            short_meaning(chosen->meaning) + "): say which result is meant";
