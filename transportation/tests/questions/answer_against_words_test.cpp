@@ -978,4 +978,26 @@ TEST(AnswerAgainstWords, AResultNamedOnlyByAValuesNameIsAskedBack) {
                 "and downstream density 85 veh/km?");
 }
 
+// "fastest route A to D travel time": a result's name that closes the asked
+// phrase after what it is asked of says which result of that thing is asked;
+// joined by "and", or after an article, it is a result or a place of its own.
+TEST(AnswerAgainstWords, AResultsNameClosingTheAskedPhraseIsNotAnsweredWithAnother) {
+  const char* const questions[] = {
+      "quickest route A to E travel time: roads A-B 6 km, B-E 9 km, A-C 4 km, C-E 12 km; speeds 50, 70, 40, 100 km/h",
+      "fastest route from B to E travel time? roads B-C 3 km, C-E 7 km, B-D 5 km, D-E 4 km, speeds 60, 90, 50, 40 "
+      "km/h",
+      // The closing name holds a word of the answered result's ("route") and is still another's.
+      "roads A-B 5 km, B-E 6 km, A-C 3 km, C-E 9 km; speeds 40, 80, 30, 90 km/h. fastest route A to E route length?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find("close the asked phrase"), std::string::npos) << member(answer, "message");
+  }
+  expect_solved("Speed-density observations were 80 km/h at 20 veh/km, 60 km/h at 45 veh/km and 40 km/h at 70 veh/km. "
+                "Fit the Greenshields model and determine the free-flow speed and the jam density.");
+  expect_solved("Roads A-B 10 km at 60 km/h, B-C 8 km at 40 km/h, A-C 20 km at 90 km/h. Compute the matrix of shortest "
+                "travel times between all the places.");
+}
+
 }  // namespace transport

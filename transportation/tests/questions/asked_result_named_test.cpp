@@ -103,6 +103,24 @@ TEST(AskedResultNamed, AResultListedAfterTheCapabilitysNameLeads) {
   }
 }
 
+// "50 veh/h as what the booth can process" states a value with "what"; "fit a
+// straight-line model, capacity?" names the capability and then the result:
+// either way the result the question mark closes is answered.
+TEST(AskedResultNamed, TheResultAskedLeadsOverAStatingWhatOrAnInstructionToFit) {
+  const Led cases[] = {
+      {"Use 30 veh/h as the arrival rate and 45 veh/h as what the single attendant can serve (random service "
+       "times). Average wait in line?",
+       "transport_mm1_queue", "Wq"},
+      {"speed (km/h)\tdensity (veh/km)\n92\t12\n75\t30\n58\t48\n40\t66\n22\t90\nfit a linear speed-density "
+       "model \u2013 what capacity does it give?",
+       "transport_greenshields_fit", "q_max"},
+      {"densities 12, 30, 48, 66 veh/km with speeds 92, 75, 58, 40 km/h. fit a straight-line speed-density model, "
+       "capacity?",
+       "transport_greenshields_fit", "q_max"},
+  };
+  for (const Led& c : cases) expect_led(c);
+}
+
 // A question without a question word or mark whose layout puts first a
 // heading, an input's words ("level grade") or a pasted column's heading asks
 // for the result that a phrase elsewhere names, after the data as before it.

@@ -65,6 +65,45 @@ TEST(ValuesOfAnotherCase, AreAskedBackNamingWhoseTheyAre) {
   }
 }
 
+// A value said of another mode than the observations it stands beside, a
+// limit set on a quantity rather than its value, and a length measured from
+// another party than the input's are each asked back, whatever the wording.
+TEST(ValuesOfAnotherCase, AValueOfAnotherModeALimitOrAnotherPartysLengthIsAskedBack) {
+  struct Case {
+    const char* question;
+    const char* doubted;
+    const char* message_holds;
+  };
+  const Case cases[] = {
+      // The observations are the car's; the lone time is another mode's.
+      {"Car travel times in the evening peak (min): 24, 27, 22, 30, 35, 26. By train the trip takes 18 min. Buffer "
+       "index and planning time index?",
+       "t_free", "said of train"},
+      {"Car trip times observed (min): 12, 15, 14, 19, 22, 13, 16; the bus does it in 11 min. Planning time index?",
+       "t_free", "said of bus"},
+      // A limit the question sets what is done against bounds the speed; it is not the speed reached.
+      {"A tram accelerates from rest at 1.2 m/s² towards cruising speed; the line's speed limit is 70 km/h, but trams "
+       "rarely reach it. How far does it travel while accelerating?",
+       "v2", "'limit'"},
+      {"From a standstill a truck accelerates at 0.6 m/s² to its cruising speed. The road's limit is 90 km/h; however, "
+       "loaded trucks cruise slower. Time to accelerate?",
+       "v2", "'limit'"},
+      // The clearance lies between the passing and the opposing vehicle, not the one passed.
+      {"Passing speed 100 km/h, speed difference 16 km/h, acceleration 0.7 m/s², t1 = 4.2 s, t2 = 10.5 s; I pull in "
+       "30 m in front of the car I passed. Passing sight distance?",
+       "d3", "whom it is measured from"},
+      {"Overtaking at 85 km/h, 14 km/h faster than the lorry, a = 0.6 m/s², t1 = 3.8 s, t2 = 9.5 s; I move back over "
+       "25 m ahead of the lorry I passed. PSD?",
+       "d3", "whom it is measured from"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find(c.message_holds), std::string::npos) << c.question << "\n" << member(answer, "message");
+    EXPECT_NE(reason_for(answer, c.doubted), "<none>") << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
 TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
   const char* const questions[] = {
       // The state named twice is the same one.
@@ -80,6 +119,14 @@ TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
       "van travel while overtaking?",
       "Stations P to R are 2.4 km apart; line speed 80 km/h, accel 1.1, brake 1.2 m/s². Running time from R to P?",
       "A crest curve joins a +4% grade and a -1.5% grade; stopping sight distance 180 m. Minimum length?",
+      // The observations and the lone time are of one mode; a clearance named as such is the input's.
+      "Car travel times in the peak (min): 24, 27, 22, 30, 35, 26. With no traffic the car trip takes 18 min. "
+      "Planning time index?",
+      "A tram accelerates from rest at 1.2 m/s² to 70 km/h. How far does it travel while accelerating?",
+      // A limit nothing is set against is the speed driven.
+      "From a standstill a truck accelerates at 0.6 m/s² up to the 90 km/h limit. Time to accelerate?",
+      "Passing speed 100 km/h, speed difference 16 km/h, acceleration 0.7 m/s², t1 = 4.2 s, t2 = 10.5 s, clearance to "
+      "the opposing vehicle 30 m. Passing sight distance?",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);

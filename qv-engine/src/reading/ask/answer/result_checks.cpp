@@ -2004,6 +2004,37 @@ std::optional<std::string> place_measured_from(const pack::Pack& pack, const Tok
   return written_tokens(tokens, opens, k);
 }
 
+// "I cut back in 20 m ahead of the car I passed" on the clearance to the
+// opposing vehicle: a length said right after its unit to lie ahead of or
+// behind a party that a word of another input of the capability names as
+// written ("passed" of the speed difference between passing and passed
+// vehicles), and no word of the input, is measured from another party than
+// the input is. The words of the party as written, or none.
+std::optional<std::string> party_measured_from(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                               const Quantity& own, const CapabilityQuantities& capability) {
+  static const StringSet kSides{"ahead", "behind", "front"};
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  if (k == p + 1) return std::nullopt;
+  const std::size_t opens = k;
+  if (word_in(tokens, k, StringSet{"in"})) ++k;  // "in front of"
+  if (!word_in(tokens, k, kSides) || !word_in(tokens, k + 1, StringSet{"of"})) return std::nullopt;
+  constexpr std::size_t kMostPartyWords = 5;
+  bool of_another_input = false;
+  for (k += 2; k < tokens.size() && k < opens + 3 + kMostPartyWords && tokens[k].kind == TokenKind::Word && !tokens[k].line_before;
+       ++k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    if (is_question_word(word) || word == "and" || word == "but") break;
+    if (is_stop_word(word)) continue;
+    if (own.words.words.count(word) != 0) return std::nullopt;
+    of_another_input = of_another_input || std::any_of(capability.inputs.begin(), capability.inputs.end(), [&](const Quantity& input) {
+                         return input.meaning != own.meaning && input.words.words.count(word) != 0;
+                       });
+  }
+  if (!of_another_input) return std::nullopt;
+  return written_tokens(tokens, opens, k);
+}
+
 // "front tyres 52 kN/rad each" on the front axle's stiffness: a value said
 // "each" of things the input's meaning does not name, where the meaning
 // names what it is "of" ("of the front axle"), is one part's and not the
@@ -2552,6 +2583,11 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       } else if (const auto place = own_symbol ? std::nullopt : place_measured_from(pack, tokens, in_unit, p, own);
                  place && dimension_of(pack, "length") && own.dim && units::dimension_eq(*own.dim, *dimension_of(pack, "length"))) {
         reason = "the words '" + *place + "' after " + tokens[p].text + " say where it is measured from, which the " +
+                 own.meaning + " it would fill is not";
+      } else if (const auto party = own_symbol ? std::nullopt
+                                               : party_measured_from(tokens, in_unit, p, own, capability_quantities(pack, procedure));
+                 party && dimension_of(pack, "length") && own.dim && units::dimension_eq(*own.dim, *dimension_of(pack, "length"))) {
+        reason = "the words '" + *party + "' after " + tokens[p].text + " say whom it is measured from, which the " +
                  own.meaning + " it would fill is not";
       } else if (const auto part = part_of_whole(tokens, in_unit, p, *input, own)) {
         reason = "the word 'each' after " + tokens[p].text + " says it is of each of the " + *part + ", and the " +
@@ -4228,6 +4264,7 @@ struct CaseContrasts {
   std::vector<std::vector<std::string>> of_such_cases;  // "typically": a value of cases of the kind, not of this one
   std::vector<std::vector<std::string>> between;        // "ahead": a length after it lies between two parties
   std::vector<std::vector<std::string>> another_quantity;  // "overall" height: another of the head's kind
+  std::vector<std::vector<std::string>> limits;            // "limit": a bound set on a quantity, not its value
 };
 
 std::vector<std::string> phrase_words(const std::string& phrase) {
@@ -4276,6 +4313,9 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
     }
     for (const std::string& phrase : pack::member_text_list(*group, "naming_another_quantity")) {
       contrasts.another_quantity.push_back(phrase_words(phrase));
+    }
+    for (const std::string& phrase : pack::member_text_list(*group, "naming_a_limit")) {
+      contrasts.limits.push_back(phrase_words(phrase));
     }
   }
   read = &pack;
@@ -4504,6 +4544,49 @@ std::optional<std::pair<std::size_t, std::size_t>> placed_against_asker(const pa
   return std::nullopt;
 }
 
+// The party the observations of the input's kind are said of, for a party
+// group: the first named in the own stretch of a number a list input took
+// ("Peak car travel times (min): 18, 22, ...": car), or none. Two inputs of
+// one value each are two parties' by design (the leader's and the follower's).
+std::optional<std::size_t> member_of_other_values(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                  const Reading& reading, const TokenList& tokens,
+                                                  const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
+                                                  const MemberGroup& group, const pack::InputSpec& input) {
+  for (std::size_t q = 0; q < tokens.size(); ++q) {
+    if (tokens[q].kind != TokenKind::Number) continue;
+    for (const std::string* symbol : inputs_holding_number(reading, tokens[q])) {
+      const pack::InputSpec* other = input_of_symbol(procedure, *symbol);
+      if (other == nullptr || other == &input || other->type != "vector" || other->kind != input.kind ||
+          other->shown_unit != input.shown_unit || meaning_names_road_user(pack, *other, group)) {
+        continue;
+      }
+      if (const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, q)) return member;
+    }
+  }
+  return std::nullopt;
+}
+
+// "Peak car travel times (min): 18, 22, ... The same trip by rail takes 15
+// min": a value said of one party of a group where the reading's other values
+// of its kind are said of another is that party's, not of the case the data
+// give; its name and the case's, or none.
+std::optional<std::pair<std::string, std::string>> member_against_other_values(
+    const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
+    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p) {
+  for (const auto& [group, said] : case_contrasts(pack).groups) {
+    if (said != CaseSaid::as_subject || meaning_names_road_user(pack, input, group) ||
+        lies_between(pack, tokens, in_unit, words, p)) {
+      continue;
+    }
+    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    if (!own) continue;
+    const std::optional<std::size_t> of_data =
+        member_of_other_values(pack, procedure, reading, tokens, in_unit, words, group, input);
+    if (of_data && *of_data != *own) return std::make_pair(member_name(group[*own]), member_name(group[*of_data]));
+  }
+  return std::nullopt;
+}
+
 // The words before the value at `p` in its clause say it is of cases of the
 // kind in general ("jam density on this type of road is typically 150
 // veh/km"), not of this one, and the clause neither asks nor adopts it
@@ -4537,13 +4620,14 @@ bool procedure_says(const pack::Procedure& procedure, const std::vector<std::str
 
 // "overall height 3.8 m" on the height of the centre of gravity, "steering
 // wheel turned 30°" on the wheels' steer angle: a word the terms give as
-// naming another quantity of the head's kind stands in the value's own words
-// before it (back to its clause's start, another value or a joining word) or
-// right after its unit, and no quantity of the capability is said so (its
-// "natural frequency" may be the result asked). That word, or none.
-std::optional<std::string> names_another_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
-                                                  const TokenList& tokens, const std::vector<bool>& in_unit,
-                                                  const std::vector<PlacedWord>& words, std::size_t p) {
+// naming another quantity of the head's kind (one of `phrases`) stands in the
+// value's own words before it (back to its clause's start, another value or a
+// joining word) or right after its unit, and no quantity of the capability is
+// said so (its "natural frequency" may be the result asked). That word, or
+// none.
+std::optional<std::string> names_another_quantity(const pack::Procedure& procedure, const TokenList& tokens,
+                                                  const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
+                                                  std::size_t p, const std::vector<std::vector<std::string>>& phrases) {
   static const StringSet kJoining{"and", "with", "while", "but", "or"};
   std::size_t first = p;
   while (first > 0 && !ends_stated_clause(tokens[first - 1]) && !tokens[first].line_before &&
@@ -4554,7 +4638,7 @@ std::optional<std::string> names_another_quantity(const pack::Pack& pack, const 
   const std::size_t last = noun.empty() ? p : noun.back() + 1;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].token < first || words[i].token >= last || words[i].token == p) continue;
-    for (const std::vector<std::string>& phrase : case_contrasts(pack).another_quantity) {
+    for (const std::vector<std::string>& phrase : phrases) {
       if (!phrase_starts_at(words, i, phrase) || procedure_says(procedure, phrase)) continue;
       return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
     }
@@ -4721,7 +4805,9 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
-      if (const auto other = member_against_case(pack, tokens, in_unit, words, *input, p)) {
+      auto other = member_against_case(pack, tokens, in_unit, words, *input, p);
+      if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p);
+      if (other) {
         doubts.push_back(ValueDoubt{symbol,
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
                                         ": write " + wanted + " of the case asked",
@@ -4735,11 +4821,23 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     written + " is of " + *stretch + ", not of the stretch asked"});
         break;
       }
-      if (const std::optional<std::string> other = names_another_quantity(pack, procedure, tokens, in_unit, words, p)) {
+      const CaseContrasts& contrasts = case_contrasts(pack);
+      if (const std::optional<std::string> other =
+              names_another_quantity(procedure, tokens, in_unit, words, p, contrasts.another_quantity)) {
         doubts.push_back(ValueDoubt{symbol,
                                     "'" + *other + "' beside " + written + " names another quantity than " + wanted +
                                         ": write the value of that one",
                                     written + " is the " + *other + " one, not " + symbol});
+        break;
+      }
+      // "the limit is 50 km/h but buses cruise well below it": a limit the
+      // question sets what is done against bounds the value; it is not it.
+      if (const std::optional<std::string> limit = names_another_quantity(procedure, tokens, in_unit, words, p, contrasts.limits);
+          limit && contrast_follows(tokens, p + 1, span_around(tokens, p, true).second)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    "'" + *limit + "' beside " + written + " names a limit, and the question sets what is "
+                                        "done against it: write " + wanted + " itself",
+                                    written + " is a limit, not " + symbol});
         break;
       }
       if (const std::optional<std::string> general = said_of_such_cases(pack, tokens, words, p)) {
@@ -4999,6 +5097,71 @@ std::optional<std::string> unasked_first_result_against_words(const pack::Proced
   return "the word '" + tokens[other->first].text + "' names " + other->second->symbol + " (" +
          short_meaning(other->second->meaning) + "), and the answer would be " + first.symbol + " (" +
          short_meaning(first.meaning) + "): say which result is meant";
+}
+
+// The words a result is named by, one by one as a question writes them:
+// its label, else its meaning before any bracket ("travel time").
+std::vector<std::string> result_name_words(const pack::OutputSpec& output) {
+  std::vector<std::string> words;
+  for (const std::string& word : phrase_words(output.label.empty() ? short_meaning(output.meaning) : output.label)) {
+    words.push_back(normalize_word(word));
+  }
+  return words;
+}
+
+// "fastest route A to D travel time": the asked phrase, what it is asked of
+// ("A to D") and then, closing the clause with no value or mark between,
+// the whole name of another result: the phrase before says which thing that
+// result is of, so it may be the one asked. A name after an article ("...
+// between all the places") or joined by "and" ("... and the jam density") is
+// a phrase of its own. A doubt where the answered result is not so named, or
+// none ("fastest route A to D route length" names the length, though its
+// words hold the route's).
+std::optional<std::string> closing_words_name_another_result(const pack::Procedure& procedure, const Reading& reading,
+                                                             const TokenList& question) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  const std::optional<AskedClause> clause = asked_clause(procedure, question);
+  if (!clause) return std::nullopt;
+  const TokenList& tokens = clause->tokens;
+  const std::size_t question_end = std::min(find_question_word(tokens).second, tokens.size());
+  const std::size_t phrase_end = asked_phrase_end(tokens, clause->start, question_end, &clause->in_unit);
+  // The words run from the asked phrase to a mark that ends their clause, or to the question's end.
+  static const StringSet kJoining{"and", "or", "plus", "also", "then"};
+  std::size_t end = phrase_end;
+  for (; end < tokens.size() && tokens[end].kind == TokenKind::Word && !clause->in_unit[end]; ++end) {
+    if (kJoining.count(tokens[end].lower) != 0) return std::nullopt;
+  }
+  const bool closed = end == tokens.size() || ends_clause_here(tokens[end]) || tokens[end].text == ":" ||
+                      (tokens[end].text == "-" && tokens[end].space_before);
+  // A connective and what it joins stand between the asked phrase and the closing words.
+  constexpr std::size_t kLeastBetween = 2;
+  if (end == phrase_end || !closed) return std::nullopt;
+  const std::vector<std::string> closing = [&] {
+    std::vector<std::string> words;
+    for (const std::string& word : token_words(TokenList(tokens.begin() + static_cast<std::ptrdiff_t>(phrase_end),
+                                                         tokens.begin() + static_cast<std::ptrdiff_t>(end)))) {
+      words.push_back(normalize_word(word));
+    }
+    return words;
+  }();
+  auto closes_with = [&](const pack::OutputSpec& output) {
+    const std::vector<std::string> name = result_name_words(output);
+    return !name.empty() && closing.size() >= name.size() + kLeastBetween &&
+           std::equal(name.rbegin(), name.rend(), closing.rbegin()) &&
+           !is_stop_word(closing[closing.size() - name.size() - 1]);
+  };
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if ((&output == chosen || same_quantity(output, *chosen)) && closes_with(output)) return std::nullopt;
+  }
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (&output == chosen || same_quantity(output, *chosen) || !closes_with(output)) continue;
+    const std::vector<std::string> name = result_name_words(output);
+    return "the words '" + written_tokens(tokens, end - name.size(), end) + "' that close the asked phrase name " +
+           output.symbol + " (" + short_meaning(output.meaning) + "), and the answer would be " + chosen->symbol + " (" +
+           short_meaning(chosen->meaning) + "): say which result is meant";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -5369,6 +5532,9 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     reading.doubts.push_back(std::move(*doubt));
   }
   if (std::optional<std::string> doubt = asked_result_named_by_a_values_name(pack, *procedure, reading, tokens)) {
+    reading.doubts.push_back(std::move(*doubt));
+  }
+  if (std::optional<std::string> doubt = closing_words_name_another_result(*procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));
   }
 }

@@ -2048,9 +2048,13 @@ std::optional<TokenList> clause_listed_after_name(const pack::Procedure& procedu
   const std::optional<std::string> head = asked_head_noun(question);
   const std::optional<std::size_t> start = asked_phrase_start(question);
   if (!head || !start || !names_capability(procedure, *head)) return std::nullopt;
-  // Only a name no result's words share ("static stability factor" is a result).
+  // Only a name no result's own words share ("static stability factor" is a
+  // result); the "fit" of "coefficient of determination of the fit" is what
+  // that result is of, so "fit the model, capacity?" still lists a result.
   StringSet result_words;
-  for (const pack::OutputSpec& output : procedure.outputs) add_content_words(result_words, output.meaning);
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    for (const std::string& word : meaning_head_words(output.meaning)) result_words.insert(normalize_word(word));
+  }
   for (const std::string& word : asked_words(question)) {
     if (result_words.count(normalize_word(word)) != 0) return std::nullopt;
   }

@@ -113,9 +113,10 @@ bool is_clause_mark(const Token& token) {
 bool is_unit_symbol(const Token& token);
 
 // "32 m is how long the skid marks are", "8 m/s2 is what the leader brakes
-// at": a question word after a value and its copula says what the value is.
+// at", "take 50 veh/h as what the booth can process": a question word after a
+// value and its copula, or the "as" that names it, says what the value is.
 bool names_a_stated_value(const TokenList& tokens, std::size_t i) {
-  static const std::unordered_set<std::string_view> kCopulas{"is", "was", "are", "were"};
+  static const std::unordered_set<std::string_view> kCopulas{"is", "was", "are", "were", "as"};
   if (i < 2 || kCopulas.count(tokens[i - 1].lower) == 0) return false;
   constexpr std::size_t kLongestUnit = 4;
   for (std::size_t k = i - 1; k > 0 && i - 1 - k < kLongestUnit; --k) {
