@@ -4012,6 +4012,7 @@ struct CaseContrasts {
   std::vector<std::vector<std::string>> of_such_cases;  // "typically": a value of cases of the kind, not of this one
   std::vector<std::vector<std::string>> between;        // "ahead": a length after it lies between two parties
   std::vector<std::vector<std::string>> another_quantity;  // "overall" height: another of the head's kind
+  std::vector<std::vector<std::string>> streams_together;  // "both directions": the case is every stream at once
 };
 
 std::vector<std::string> phrase_words(const std::string& phrase) {
@@ -4060,6 +4061,9 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
     }
     for (const std::string& phrase : pack::member_text_list(*group, "naming_another_quantity")) {
       contrasts.another_quantity.push_back(phrase_words(phrase));
+    }
+    for (const std::string& phrase : pack::member_text_list(*group, "streams_together")) {
+      contrasts.streams_together.push_back(phrase_words(phrase));
     }
   }
   read = &pack;
@@ -4247,6 +4251,38 @@ std::string member_name(const GroupMember& member) {
   return name;
 }
 
+// The first of the phrases the question writes, as written; or none.
+std::optional<std::string> phrase_written(const TokenList& tokens, const std::vector<PlacedWord>& words,
+                                          const std::vector<std::vector<std::string>>& phrases) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (const std::vector<std::string>& phrase : phrases) {
+      if (phrase_starts_at(words, i, phrase)) return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// "In summer the side friction is about 0.17 ... max safe speed on
+// packed snow?": the words that ask name a state of another group than the
+// one the value is said of, and the value's own stretch names none of that
+// group, so the value is not said of the state asked. That state's name, or none.
+std::optional<std::string> state_asked_otherwise(const pack::Pack& pack, const TokenList& tokens,
+                                                 const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
+                                                 const MemberGroup& own_group, std::size_t p) {
+  const auto [first, last] = own_stretch(tokens, in_unit, p);
+  for (const auto& [group, said] : case_contrasts(pack).groups) {
+    if (said != CaseSaid::anywhere || &group == &own_group || !members_named(words, group, first, last).empty()) continue;
+    for (std::size_t k = 0; k < tokens.size();) {
+      const auto [from, to] = span_around(tokens, k, false);
+      k = to + 1;
+      if (!asks_in(tokens, from, to)) continue;
+      const auto asked = members_named(words, group, from, to);
+      if (!asked.empty()) return member_name(group[asked.front().first]);
+    }
+  }
+  return std::nullopt;
+}
+
 // The member of one of the groups the value at `p` is said of where the case
 // is said to be another member of it, and that one's name; or none.
 std::optional<std::pair<std::string, std::string>> member_against_case(const pack::Pack& pack, const TokenList& tokens,
@@ -4259,9 +4295,20 @@ std::optional<std::pair<std::string, std::string>> member_against_case(const pac
     }
     const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
     if (!own || meaning_names_member(input, group[*own])) continue;
+    // "crosses both directions ... eastbound we counted 450 veh/h": one stream of a case that takes them all.
+    if (said == CaseSaid::where_asked) {
+      if (auto together = phrase_written(tokens, words, case_contrasts(pack).streams_together)) {
+        return std::make_pair(member_name(group[*own]), *together);
+      }
+    }
     const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
     if (!of_case.empty() && of_case.count(*own) == 0) {
       return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
+    }
+    if (of_case.empty() && said == CaseSaid::anywhere) {
+      if (auto asked = state_asked_otherwise(pack, tokens, in_unit, words, group, p)) {
+        return std::make_pair(member_name(group[*own]), *asked);
+      }
     }
   }
   return std::nullopt;
