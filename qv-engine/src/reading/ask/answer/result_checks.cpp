@@ -3467,7 +3467,8 @@ bool is_change_verb(const std::string& word) {
       "realigned", "shortened", "lengthened", "steepened", "tightened", "add",      "added",     "adding",
       "remove",   "removed",   "removing",  "cut",       "halved",     "doubled",   "resurfaced", "relaxed",
       "alter",    "alters",    "altered",   "altering",  "changes",    "raises",    "lowers",    "increases",
-      "decreases", "reduces",  "expands",   "extends",   "widens",     "replaces",  "adds",      "removes"};
+      "decreases", "reduces",  "expands",   "extends",   "widens",     "replaces",  "adds",      "removes",
+      "switched",  "disabled", "deactivated", "resurfacing", "retimed", "retiming"};
   return kChange.count(word) != 0;
 }
 
@@ -3517,25 +3518,53 @@ bool opens_sentence_of_change(const TokenList& tokens, std::size_t k) {
 std::optional<std::size_t> change_said_in(const TokenList& tokens, std::size_t k) {
   const std::size_t last = span_around(tokens, k, false).second;
   if (asks_in(tokens, k + 1, last)) return std::nullopt;
-  // "the CG is 1.1 m up when empty, but it's fully loaded now": the present
-  // set against a value said of a condition says the condition is gone.
+  // "the CG is 1.1 m up when empty, but it's fully loaded now", "kerb weight
+  // 1900 kg, but today it's full of people": the present set against a value
+  // says the value was of another time.
   static const StringSet kPresent{"now", "today", "currently", "nowadays"};
-  const bool said_when = k > 0 && [&] {
-    const auto [first, end] = span_around(tokens, k - 1, false);
-    for (std::size_t j = first; j < end; ++j) {
-      if (word_in(tokens, j, StringSet{"when"})) return true;
-    }
-    return false;
-  }();
+  const bool contrast = is_contrast_word(tokens[k]);
   std::optional<std::size_t> change;
   for (std::size_t j = k + 1; j < last; ++j) {
     if (number_at(tokens, j)) return std::nullopt;
     if (!change && (is_comparison_at(tokens, j) || (tokens[j].kind == TokenKind::Word && is_change_verb(tokens[j].lower)) ||
-                    (said_when && word_in(tokens, j, kPresent)))) {
+                    (contrast && word_in(tokens, j, kPresent)))) {
       change = j;
     }
   }
   return change;
+}
+
+// "Before the widening the free-flow time was 18 min", "before the upgrade
+// it ran a 90 s cycle": a value whose clause places it before a change is of
+// the case the change ended, unless the words that ask ask of that time
+// too. A doubt for each input that holds one.
+std::vector<ValueDoubt> values_before_a_change(const Reading& reading, const TokenList& tokens) {
+  static const StringSet kPointing{"the", "its", "this", "that", "their", "our"};
+  std::vector<ValueDoubt> doubts;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (!word_in(tokens, k, StringSet{"before"})) continue;
+    const std::size_t change = word_in(tokens, k + 1, kPointing) ? k + 2 : k + 1;
+    if (change >= tokens.size() || tokens[change].kind != TokenKind::Word || !is_change_verb(tokens[change].lower)) continue;
+    const auto [first, last] = span_around(tokens, k, false);
+    bool asked_before = false;
+    for (std::size_t j = 0; j < tokens.size() && !asked_before;) {
+      const auto [from, to] = span_around(tokens, j, false);
+      j = to + 1;
+      asked_before = from != first && asks_in(tokens, from, to) &&
+                     std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(to),
+                                 [](const Token& t) { return t.lower == "before"; });
+    }
+    if (asked_before || asks_in(tokens, first, last)) continue;
+    const std::string said = written_tokens(tokens, k, change + 1);
+    doubt_numbers_in(reading, tokens, first, last,
+                     [&](const std::string& value, std::size_t, const std::optional<UnitReading>&) {
+                       return std::make_pair("the words '" + said + "' say " + value +
+                                                 " was of the case before a change: write the value of the case asked",
+                                             value + " is of the case before a change");
+                     },
+                     doubts);
+  }
+  return doubts;
 }
 
 // "today the lot has 10 spaces, but they are expanding it", "R = 250 m, but
@@ -3544,7 +3573,7 @@ std::optional<std::size_t> change_said_in(const TokenList& tokens, std::size_t k
 // question does not ask. The values from the sentence's start, or of the
 // sentence before one the contrast opens; a doubt for each input that holds one.
 std::vector<ValueDoubt> values_of_changed_case(const Reading& reading, const TokenList& tokens) {
-  std::vector<ValueDoubt> doubts;
+  std::vector<ValueDoubt> doubts = values_before_a_change(reading, tokens);
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (!opens_contrast(tokens[k]) && !opens_sentence_of_change(tokens, k)) continue;
     const std::optional<std::size_t> change = change_said_in(tokens, opens_contrast(tokens[k]) ? k : k - 1);
@@ -4262,6 +4291,26 @@ std::optional<std::string> phrase_written(const TokenList& tokens, const std::ve
   return std::nullopt;
 }
 
+// "crosses both directions of the main road. Eastbound we counted 450
+// veh/h": the value's own stretch names one direction of travel (a word in
+// "-bound") where the question takes the streams together. That direction
+// and the words that take them together, or none.
+std::optional<std::pair<std::string, std::string>> one_stream_of_all(const pack::Pack& pack, const TokenList& tokens,
+                                                                     const std::vector<bool>& in_unit,
+                                                                     const std::vector<PlacedWord>& words, std::size_t p) {
+  constexpr std::string_view kBound = "bound";
+  const std::optional<std::string> together = phrase_written(tokens, words, case_contrasts(pack).streams_together);
+  if (!together) return std::nullopt;
+  const auto [first, last] = own_stretch(tokens, in_unit, p);
+  for (std::size_t k = first; k < last; ++k) {
+    const std::string& word = tokens[k].lower;
+    if (tokens[k].kind == TokenKind::Word && word.size() > kBound.size() + 1 && word.ends_with(kBound)) {
+      return std::make_pair(tokens[k].text, *together);
+    }
+  }
+  return std::nullopt;
+}
+
 // "In summer the side friction is about 0.17 ... max safe speed on
 // packed snow?": the words that ask name a state of another group than the
 // one the value is said of, and the value's own stretch names none of that
@@ -4295,12 +4344,6 @@ std::optional<std::pair<std::string, std::string>> member_against_case(const pac
     }
     const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
     if (!own || meaning_names_member(input, group[*own])) continue;
-    // "crosses both directions ... eastbound we counted 450 veh/h": one stream of a case that takes them all.
-    if (said == CaseSaid::where_asked) {
-      if (auto together = phrase_written(tokens, words, case_contrasts(pack).streams_together)) {
-        return std::make_pair(member_name(group[*own]), *together);
-      }
-    }
     const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
     if (!of_case.empty() && of_case.count(*own) == 0) {
       return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
@@ -4493,6 +4536,13 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
                                         ": write " + wanted + " of the case asked",
                                     written + " is of " + other->first + ", not of the case asked"});
+        break;
+      }
+      if (const auto stream = one_stream_of_all(pack, tokens, in_unit, words, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    written + " is said of " + stream->first + " and the question takes " + stream->second +
+                                        ": write " + wanted + " of the case asked",
+                                    written + " is of " + stream->first + " alone, not of the case asked"});
         break;
       }
       if (const std::optional<std::string> stretch = stretch_other_than_asked(tokens, p)) {
