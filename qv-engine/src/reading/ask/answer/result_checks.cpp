@@ -3468,7 +3468,7 @@ bool is_change_verb(const std::string& word) {
       "remove",   "removed",   "removing",  "cut",       "halved",     "doubled",   "resurfaced", "relaxed",
       "alter",    "alters",    "altered",   "altering",  "changes",    "raises",    "lowers",    "increases",
       "decreases", "reduces",  "expands",   "extends",   "widens",     "replaces",  "adds",      "removes",
-      "switched",  "disabled", "deactivated", "resurfacing", "retimed", "retiming"};
+      "switched",  "disabled", "deactivated", "resurfacing"};
   return kChange.count(word) != 0;
 }
 
@@ -4311,6 +4311,36 @@ std::optional<std::pair<std::string, std::string>> one_stream_of_all(const pack:
   return std::nullopt;
 }
 
+// "hit the barrier at 30 km/h ... braking distance from its original
+// speed?", "passed the platform end at 40 km/h while already braking ...
+// from the line speed?": the words that ask name the speed a run starts from
+// by a word of their own, and the clause of the value read as the initial
+// speed does not say it, so the value is a speed at another moment. The
+// asking words, or none.
+std::optional<std::string> start_speed_asked_otherwise(const pack::InputSpec& input, const TokenList& tokens, std::size_t p) {
+  static const StringSet kPointing{"its", "the", "their", "his", "her", "my", "our", "that"};
+  const std::vector<std::string> meaning = content_words(input.meaning);
+  const bool initial_speed = std::find(meaning.begin(), meaning.end(), "initial") != meaning.end() &&
+                             std::find(meaning.begin(), meaning.end(), "speed") != meaning.end();
+  if (!initial_speed) return std::nullopt;
+  const auto [first, last] = span_around(tokens, p, false);
+  auto said_in_value_clause = [&](const std::string& word) {
+    for (std::size_t k = first; k < last; ++k) {
+      if (tokens[k].kind == TokenKind::Word && tokens[k].lower == word) return true;
+    }
+    return false;
+  };
+  for (std::size_t k = 0; k + 3 < tokens.size(); ++k) {
+    if (tokens[k].lower != "from" || !word_in(tokens, k + 1, kPointing) || tokens[k + 3].lower != "speed") continue;
+    const Token& named = tokens[k + 2];
+    if (named.kind != TokenKind::Word || is_stop_word(named.lower)) continue;
+    const auto [from, to] = span_around(tokens, k, false);
+    if (from <= p && p < to) continue;
+    if (asks_in(tokens, from, to) && !said_in_value_clause(named.lower)) return written_tokens(tokens, k, k + 4);
+  }
+  return std::nullopt;
+}
+
 // "In summer the side friction is about 0.17 ... max safe speed on
 // packed snow?": the words that ask name a state of another group than the
 // one the value is said of, and the value's own stretch names none of that
@@ -4388,6 +4418,21 @@ bool procedure_says(const pack::Procedure& procedure, const std::vector<std::str
          std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) { return says(o.meaning); });
 }
 
+// A word the terms give as naming another quantity among the tokens
+// [first, last), where no quantity of the capability is said so; or none.
+std::optional<std::string> named_another_quantity_in(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                     const TokenList& tokens, const std::vector<PlacedWord>& words,
+                                                     std::size_t first, std::size_t last) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token < first || words[i].token >= last) continue;
+    for (const std::vector<std::string>& phrase : case_contrasts(pack).another_quantity) {
+      if (!phrase_starts_at(words, i, phrase) || procedure_says(procedure, phrase)) continue;
+      return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
+    }
+  }
+  return std::nullopt;
+}
+
 // "overall height 3.8 m" on the height of the centre of gravity, "steering
 // wheel turned 30°" on the wheels' steer angle: a word the terms give as
 // naming another quantity of the head's kind stands in the value's own words
@@ -4403,16 +4448,23 @@ std::optional<std::string> names_another_quantity(const pack::Pack& pack, const 
          tokens[first - 1].kind != TokenKind::Number && !word_in(tokens, first - 1, kJoining)) {
     --first;
   }
-  const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, p);
-  const std::size_t last = noun.empty() ? p : noun.back() + 1;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i].token < first || words[i].token >= last || words[i].token == p) continue;
-    for (const std::vector<std::string>& phrase : case_contrasts(pack).another_quantity) {
-      if (!phrase_starts_at(words, i, phrase) || procedure_says(procedure, phrase)) continue;
-      return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
+  // "The total stopping distance, from when the driver saw the child ..., was
+  // 52 m": a clause with no word of its own but stop words names its value by
+  // the sentence's subject, up to the first mark after it.
+  const bool unnamed = std::all_of(tokens.begin() + static_cast<std::ptrdiff_t>(first), tokens.begin() + static_cast<std::ptrdiff_t>(p),
+                                   [](const Token& t) { return t.kind != TokenKind::Word || is_stop_word(t.lower); });
+  if (unnamed) {
+    const std::size_t opening = span_around(tokens, p, true).first;
+    std::size_t subject_end = opening;
+    while (subject_end < p && !ends_stated_clause(tokens[subject_end]) && tokens[subject_end].kind != TokenKind::Number) ++subject_end;
+    if (subject_end < p && tokens[subject_end].kind != TokenKind::Number) {
+      const std::optional<std::string> named = named_another_quantity_in(pack, procedure, tokens, words, opening, subject_end);
+      if (named) return named;
     }
   }
-  return std::nullopt;
+  const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, p);
+  const std::size_t last = noun.empty() ? p : noun.back() + 1;
+  return named_another_quantity_in(pack, procedure, tokens, words, first, last);
 }
 
 // The stretches "X to Y" written in the tokens [first, last), each as its
@@ -4536,6 +4588,13 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
                                         ": write " + wanted + " of the case asked",
                                     written + " is of " + other->first + ", not of the case asked"});
+        break;
+      }
+      if (const std::optional<std::string> start = start_speed_asked_otherwise(*input, tokens, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    "the words '" + *start + "' ask from a speed the words of " + written +
+                                        " do not name: write " + wanted + " of the case asked",
+                                    written + " is a speed at another moment than the one asked from"});
         break;
       }
       if (const auto stream = one_stream_of_all(pack, tokens, in_unit, words, p)) {
