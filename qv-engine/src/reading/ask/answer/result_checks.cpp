@@ -4408,11 +4408,27 @@ std::optional<std::string> said_of_such_cases(const pack::Pack& pack, const Toke
   return std::nullopt;
 }
 
+// The phrase's words in order, each at most one word past the one before
+// ("stopping sight distance" says "stopping distance").
+bool says_phrase(const std::vector<std::string>& words, const std::vector<std::string>& phrase) {
+  constexpr std::size_t kMostWordsBetween = 1;
+  for (std::size_t start = 0; start < words.size() && !phrase.empty(); ++start) {
+    if (words[start] != phrase.front()) continue;
+    std::size_t at = start;
+    std::size_t matched = 1;
+    for (std::size_t k = start + 1; k < words.size() && matched < phrase.size() && k - at <= kMostWordsBetween + 1; ++k) {
+      if (words[k] == phrase[matched]) {
+        at = k;
+        ++matched;
+      }
+    }
+    if (matched == phrase.size()) return true;
+  }
+  return false;
+}
+
 bool procedure_says(const pack::Procedure& procedure, const std::vector<std::string>& phrase) {
-  auto says = [&](const std::string& text) {
-    const std::vector<std::string> words = phrase_words(text);
-    return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
-  };
+  auto says = [&](const std::string& text) { return says_phrase(phrase_words(text), phrase); };
   return says(procedure.name) ||
          std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& i) { return says(i.meaning); }) ||
          std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) { return says(o.meaning); });
