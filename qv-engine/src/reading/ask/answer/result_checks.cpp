@@ -4362,12 +4362,61 @@ std::optional<std::string> state_asked_otherwise(const pack::Pack& pack, const T
   return std::nullopt;
 }
 
+// A time of day the question writes by the clock ("at 2 am", "at 17:30"),
+// set aside as no value, and the part of the day the terms say its hour is in.
+struct ClockTime {
+  std::string written;
+  std::string part_of_day;
+};
+
+// The hour of a clock time as written ("2 am", "10:15 pm", "17:30"), or none.
+std::optional<int> hour_of(const std::string& written) {
+  constexpr int kNoon = 12;
+  const TokenList said = tokenize_question(written);
+  if (said.empty() || said.front().kind != TokenKind::Number) return std::nullopt;
+  int hour = static_cast<int>(said.front().number);
+  const bool pm = std::any_of(said.begin(), said.end(), [](const Token& t) { return t.lower == "pm" || t.lower == "p"; });
+  const bool am = std::any_of(said.begin(), said.end(), [](const Token& t) { return t.lower == "am" || t.lower == "a"; });
+  if (pm && hour < kNoon) hour += kNoon;
+  if (am && hour == kNoon) hour = 0;
+  return hour;
+}
+
+// The clock times the answer sets aside ("the time '2 am'"), each with its
+// part of the day from `hours_of_the_day` of the terms' `another_thing`.
+std::vector<ClockTime> clock_times_set_aside(const pack::Pack& pack, const Reading& reading) {
+  static const std::string kTime = "the time '";
+  std::vector<ClockTime> times;
+  const JsonValue* group = pack.terms.find("another_thing");
+  const JsonValue* hours = group != nullptr ? group->find("hours_of_the_day") : nullptr;
+  if (hours == nullptr || hours->as_object() == nullptr) return times;
+  for (std::size_t at = reading.set_aside.find(kTime); at != std::string::npos; at = reading.set_aside.find(kTime, at + 1)) {
+    const std::size_t from = at + kTime.size();
+    const std::size_t to = reading.set_aside.find('\'', from);
+    if (to == std::string::npos) break;
+    const std::string written = reading.set_aside.substr(from, to - from);
+    const std::optional<int> hour = hour_of(written);
+    if (!hour) continue;
+    for (const auto& [part, span] : *hours->as_object()) {
+      const JsonArray* bounds = span.as_array();
+      if (bounds == nullptr || bounds->size() != 2) continue;
+      const std::optional<double> start = (*bounds)[0].as_double();
+      const std::optional<double> end = (*bounds)[1].as_double();
+      if (!start || !end) continue;
+      const bool within = *start < *end ? (*hour >= *start && *hour < *end) : (*hour >= *start || *hour < *end);
+      if (within) times.push_back(ClockTime{written, part});
+    }
+  }
+  return times;
+}
+
 // The member of one of the groups the value at `p` is said of where the case
 // is said to be another member of it, and that one's name; or none.
 std::optional<std::pair<std::string, std::string>> member_against_case(const pack::Pack& pack, const TokenList& tokens,
                                                                        const std::vector<bool>& in_unit,
                                                                        const std::vector<PlacedWord>& words,
-                                                                       const pack::InputSpec& input, std::size_t p) {
+                                                                       const pack::InputSpec& input, std::size_t p,
+                                                                       const std::vector<ClockTime>& clock) {
   for (const auto& [group, said] : case_contrasts(pack).groups) {
     if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
       continue;
@@ -4381,6 +4430,11 @@ std::optional<std::pair<std::string, std::string>> member_against_case(const pac
     if (of_case.empty() && said == CaseSaid::anywhere) {
       if (auto asked = state_asked_otherwise(pack, tokens, in_unit, words, group, p)) {
         return std::make_pair(member_name(group[*own]), *asked);
+      }
+      // "1200 veh/h in the morning peak ... crossing at 2 am": a time of day the clock names.
+      for (const ClockTime& time : clock) {
+        const bool of_group = std::any_of(group.begin(), group.end(), [&](const GroupMember& m) { return member_name(m) == time.part_of_day; });
+        if (of_group && member_name(group[*own]) != time.part_of_day) return std::make_pair(member_name(group[*own]), time.written);
       }
     }
   }
@@ -4590,6 +4644,7 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
   if (std::optional<ValueDoubt> unsigned_grade = grades_of_one_sign_unsaid(pack, procedure, reading, tokens, words)) {
     doubts.push_back(std::move(*unsigned_grade));
   }
+  const std::vector<ClockTime> clock = clock_times_set_aside(pack, reading);
   // Only a value alone is weighed: a list's entries are each of their own member ("-0.7 for car, -1.2 for bus").
   for (const auto& [symbol, value] : reading.inputs) {
     const pack::InputSpec* input = input_of_symbol(procedure, symbol);
@@ -4599,14 +4654,16 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
-      if (const auto other = member_against_case(pack, tokens, in_unit, words, *input, p)) {
+      if (const auto other = member_against_case(pack, tokens, in_unit, words, *input, p, clock)) {
         doubts.push_back(ValueDoubt{symbol,
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
                                         ": write " + wanted + " of the case asked",
                                     written + " is of " + other->first + ", not of the case asked"});
         break;
       }
-      if (const std::optional<std::string> start = start_speed_asked_otherwise(*input, tokens, p)) {
+      // Only the number written with the value's own unit is its ("line speed 120 km/h", not "B 120 N·s/m").
+      const bool its_own = written == raw_input_text(value);
+      if (const std::optional<std::string> start = its_own ? start_speed_asked_otherwise(*input, tokens, p) : std::nullopt) {
         doubts.push_back(ValueDoubt{symbol,
                                     "the words '" + *start + "' ask from a speed the words of " + written +
                                         " do not name: write " + wanted + " of the case asked",
