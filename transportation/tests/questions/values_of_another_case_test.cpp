@@ -111,12 +111,17 @@ TEST(ValuesOfAnotherTime, AreAskedBackNamingTheWords) {
       {"Sprung 300 kg, unsprung 40 kg, tyre 200000 N/m, damper 1400 N·s/m. The old spring was 22000 N/m; we've "
        "installed a softer one. Body transmissibility at 1.5 Hz?",
        "k_s", "is of old"},
+      {"The original damper was 1600 N·s/m; a replacement is fitted now. Sprung 320 kg, unsprung 45 kg, spring 25000 "
+       "N/m, tyre 180000 N/m. Body transmissibility at 2 Hz?",
+       "c_s", "is of old"},
       // One direction where the question takes both.
       {"The right turn crosses two-way traffic. Westbound flow 500 veh/h; the other direction was not counted. "
        "Critical gap 6.5 s, follow-up 3.2 s. Capacity of the right turn?",
        "q", "Westbound"},
       // Before a change.
       {"Before the resurfacing the friction was 0.45; it hasn't been tested since. Skid marks 30 m. Initial speed?", "f",
+       "before a change"},
+      {"Prior to the resurfacing the drag factor was 0.5. Skid marks 28 m. How fast was the car going?", "f",
        "before a change"},
       // A feature switched off, a present set against the value.
       {"The driver-assist reacts in 0.3 s, but it was disabled that day. 80 km/h, friction 0.6, obstacle 50 m ahead. "

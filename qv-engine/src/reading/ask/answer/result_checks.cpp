@@ -3468,7 +3468,7 @@ bool is_change_verb(const std::string& word) {
       "remove",   "removed",   "removing",  "cut",       "halved",     "doubled",   "resurfaced", "relaxed",
       "alter",    "alters",    "altered",   "altering",  "changes",    "raises",    "lowers",    "increases",
       "decreases", "reduces",  "expands",   "extends",   "widens",     "replaces",  "adds",      "removes",
-      "switched",  "disabled", "deactivated", "resurfacing"};
+      "switched",  "disabled", "deactivated", "resurfacing", "broken",  "failed",    "inoperative"};
   return kChange.count(word) != 0;
 }
 
@@ -3542,8 +3542,12 @@ std::vector<ValueDoubt> values_before_a_change(const Reading& reading, const Tok
   static const StringSet kPointing{"the", "its", "this", "that", "their", "our"};
   std::vector<ValueDoubt> doubts;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    if (!word_in(tokens, k, StringSet{"before"})) continue;
-    const std::size_t change = word_in(tokens, k + 1, kPointing) ? k + 2 : k + 1;
+    // "before the", "prior to the": the words that place a time before another.
+    const std::size_t after = word_in(tokens, k, StringSet{"before"}) ? k + 1
+                              : word_in(tokens, k, StringSet{"prior"}) && word_in(tokens, k + 1, StringSet{"to"}) ? k + 2
+                                                                                                               : k;
+    if (after == k) continue;
+    const std::size_t change = word_in(tokens, after, kPointing) ? after + 1 : after;
     if (change >= tokens.size() || tokens[change].kind != TokenKind::Word || !is_change_verb(tokens[change].lower)) continue;
     const auto [first, last] = span_around(tokens, k, false);
     bool asked_before = false;
