@@ -104,6 +104,9 @@ TEST(ValuesOfAnotherTime, AreAskedBackNamingTheWords) {
       // A clock time names a part of the day.
       {"Evening flow on the ramp is 900 veh/h. Probability of a headway over 4 s at 10:30 pm?", "q", "is of evening"},
       {"Flow is 1500 veh/h in the afternoon. Chance of a gap longer than 5 s at 6 am?", "q", "is of afternoon"},
+      {"Peak-hour flow on the main road is 1800 veh/h. What's the probability of a gap longer than 6 s in the "
+       "off-peak?",
+       "q", "is of peak"},
       // The old one where the new one is asked, or the asker has fitted another.
       {"The existing signal runs a 100 s cycle with 10 s lost time, flow ratios 0.25 and 0.35. What are the greens "
        "under the proposed timing?",
@@ -152,6 +155,8 @@ TEST(ValuesOfAnotherTime, TheAskedTimesOwnValuesAreSolved) {
       "In winter the side friction is only 0.12. Radius 300 m, superelevation 5%. What's the max safe speed on the curve "
       "in winter?",
       "Flow on this road is 1200 veh/h in the morning peak. What's the chance of a gap of at least 6 s at 8 am?",
+      "Peak hour flow on the main road is 1800 veh/h. What's the probability of a gap longer than 6 s in the peak "
+      "hour?",
       "The proposed timing has a 100 s cycle with 10 s lost time, flow ratios 0.25 and 0.35. What are the greens "
       "under the proposed timing?",
       "Westbound flow 500 veh/h, critical gap 6.5 s, follow-up 3.2 s. Capacity of the minor approach?",
