@@ -107,6 +107,8 @@ TEST(ValuesOfAnotherTime, AreAskedBackNamingTheWords) {
       {"Peak-hour flow on the main road is 1800 veh/h. What's the probability of a gap longer than 6 s in the "
        "off-peak?",
        "q", "is of peak"},
+      {"Last year the ramp carried 900 veh/h. What's the probability of a gap longer than 5 s this year?", "q",
+       "is of last year"},
       // The old one where the new one is asked, or the asker has fitted another.
       {"The existing signal runs a 100 s cycle with 10 s lost time, flow ratios 0.25 and 0.35. What are the greens "
        "under the proposed timing?",
