@@ -134,5 +134,93 @@ TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
   }
 }
 
+// A value said at another time or in another state than the case asked
+// (another season or surface, time of day, an old part replaced, before a
+// change, a feature switched off, one direction of two, a speed at another
+// moment, a total of which the input is a part) no longer fills the input.
+TEST(ValuesOfAnotherTime, AreAskedBackNamingTheWords) {
+  struct Case {
+    const char* question;
+    const char* doubted;
+    const char* reason_holds;
+  };
+  const Case cases[] = {
+      // A state of another group than the one the words that ask name.
+      {"In winter the side friction is only 0.12. Radius 300 m, superelevation 5%. Max safe speed on a dry road?", "f",
+       "is of winter"},
+      // A clock time names a part of the day.
+      {"Evening flow on the ramp is 900 veh/h. Probability of a headway over 4 s at 10:30 pm?", "q", "is of evening"},
+      {"Flow is 1500 veh/h in the afternoon. Chance of a gap longer than 5 s at 6 am?", "q", "is of afternoon"},
+      {"Peak-hour flow on the main road is 1800 veh/h. What's the probability of a gap longer than 6 s in the "
+       "off-peak?",
+       "q", "is of peak"},
+      {"Last year the ramp carried 900 veh/h. What's the probability of a gap longer than 5 s this year?", "q",
+       "is of last year"},
+      // The old one where the new one is asked, or the asker has fitted another.
+      {"The existing signal runs a 100 s cycle with 10 s lost time, flow ratios 0.25 and 0.35. What are the greens "
+       "under the proposed timing?",
+       "C", "is of old"},
+      {"Sprung 300 kg, unsprung 40 kg, tyre 200000 N/m, damper 1400 N·s/m. The old spring was 22000 N/m; we've "
+       "installed a softer one. Body transmissibility at 1.5 Hz?",
+       "k_s", "is of old"},
+      {"The original damper was 1600 N·s/m; a replacement is fitted now. Sprung 320 kg, unsprung 45 kg, spring 25000 "
+       "N/m, tyre 180000 N/m. Body transmissibility at 2 Hz?",
+       "c_s", "is of old"},
+      // One direction where the question takes both.
+      {"The right turn crosses two-way traffic. Westbound flow 500 veh/h; the other direction was not counted. "
+       "Critical gap 6.5 s, follow-up 3.2 s. Capacity of the right turn?",
+       "q", "Westbound"},
+      // Before a change.
+      {"Before the resurfacing the friction was 0.45; it hasn't been tested since. Skid marks 30 m. Initial speed?", "f",
+       "before a change"},
+      {"Prior to the resurfacing the drag factor was 0.5. Skid marks 28 m. How fast was the car going?", "f",
+       "before a change"},
+      // A feature switched off, a present set against the value.
+      {"The driver-assist reacts in 0.3 s, but it was disabled that day. 80 km/h, friction 0.6, obstacle 50 m ahead. "
+       "Impact speed?",
+       "t_r", "is changed"},
+      {"Unladen the van weighs 2000 kg, but now it's loaded with tools. Cornering at 4 m/s², CG 0.8 m high, track 1.7 "
+       "m. Load transfer?",
+       "m", "is changed"},
+      // A speed at another moment than the one the words that ask start from.
+      {"The bus was still doing 25 km/h when it struck the bollard, braking at 5 m/s² throughout. What distance would "
+       "it have needed from its initial speed to stop?",
+       "v", "another moment"},
+      // A total of which the input is a part, named by the sentence's subject.
+      {"The whole stopping distance, reaction included, was 60 m. Drag factor 0.7. How fast was the car going when it "
+       "started to skid?",
+       "d", "stopping distance"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(reason_for(answer, c.doubted).find(c.reason_holds), std::string::npos)
+        << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
+TEST(ValuesOfAnotherTime, TheAskedTimesOwnValuesAreSolved) {
+  const char* const questions[] = {
+      "In winter the side friction is only 0.12. Radius 300 m, superelevation 5%. What's the max safe speed on the curve "
+      "in winter?",
+      "Flow on this road is 1200 veh/h in the morning peak. What's the chance of a gap of at least 6 s at 8 am?",
+      "Peak hour flow on the main road is 1800 veh/h. What's the probability of a gap longer than 6 s in the peak "
+      "hour?",
+      "The proposed timing has a 100 s cycle with 10 s lost time, flow ratios 0.25 and 0.35. What are the greens "
+      "under the proposed timing?",
+      "Westbound flow 500 veh/h, critical gap 6.5 s, follow-up 3.2 s. Capacity of the minor approach?",
+      "Since the resurfacing the friction is 0.45. Skid marks 30 m. Initial speed?",
+      "What braking distance does a car need from its initial speed of 80 km/h, braking at 6 m/s²?",
+      "Line speed 120 km/h; 400 t, brake force 380 kN, Davis A 6000 N, B 120 N·s/m, C 8 N·s²/m². Braking distance "
+      "from the line speed?",
+      // The asked result is the stopping distance the capability computes.
+      "What is the total stopping distance at 60 km/h with a 1.5 s reaction time and a deceleration of 3.4 m/s²?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 }  // namespace
 }  // namespace transport

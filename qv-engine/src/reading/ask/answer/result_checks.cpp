@@ -3564,7 +3564,8 @@ bool is_change_verb(const std::string& word) {
       "realigned", "shortened", "lengthened", "steepened", "tightened", "add",      "added",     "adding",
       "remove",   "removed",   "removing",  "cut",       "halved",     "doubled",   "resurfaced", "relaxed",
       "alter",    "alters",    "altered",   "altering",  "changes",    "raises",    "lowers",    "increases",
-      "decreases", "reduces",  "expands",   "extends",   "widens",     "replaces",  "adds",      "removes"};
+      "decreases", "reduces",  "expands",   "extends",   "widens",     "replaces",  "adds",      "removes",
+      "switched",  "disabled", "deactivated", "resurfacing", "broken",  "failed",    "inoperative"};
   return kChange.count(word) != 0;
 }
 
@@ -3614,25 +3615,57 @@ bool opens_sentence_of_change(const TokenList& tokens, std::size_t k) {
 std::optional<std::size_t> change_said_in(const TokenList& tokens, std::size_t k) {
   const std::size_t last = span_around(tokens, k, false).second;
   if (asks_in(tokens, k + 1, last)) return std::nullopt;
-  // "the CG is 1.1 m up when empty, but it's fully loaded now": the present
-  // set against a value said of a condition says the condition is gone.
+  // "the CG is 1.1 m up when empty, but it's fully loaded now", "kerb weight
+  // 1900 kg, but today it's full of people": the present set against a value
+  // says the value was of another time.
   static const StringSet kPresent{"now", "today", "currently", "nowadays"};
-  const bool said_when = k > 0 && [&] {
-    const auto [first, end] = span_around(tokens, k - 1, false);
-    for (std::size_t j = first; j < end; ++j) {
-      if (word_in(tokens, j, StringSet{"when"})) return true;
-    }
-    return false;
-  }();
+  const bool contrast = is_contrast_word(tokens[k]);
   std::optional<std::size_t> change;
   for (std::size_t j = k + 1; j < last; ++j) {
     if (number_at(tokens, j)) return std::nullopt;
     if (!change && (is_comparison_at(tokens, j) || (tokens[j].kind == TokenKind::Word && is_change_verb(tokens[j].lower)) ||
-                    (said_when && word_in(tokens, j, kPresent)))) {
+                    (contrast && word_in(tokens, j, kPresent)))) {
       change = j;
     }
   }
   return change;
+}
+
+// "Before the widening the free-flow time was 18 min", "before the upgrade
+// it ran a 90 s cycle": a value whose clause places it before a change is of
+// the case the change ended, unless the words that ask ask of that time
+// too. A doubt for each input that holds one.
+std::vector<ValueDoubt> values_before_a_change(const Reading& reading, const TokenList& tokens) {
+  static const StringSet kPointing{"the", "its", "this", "that", "their", "our"};
+  std::vector<ValueDoubt> doubts;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    // "before the", "prior to the": the words that place a time before another.
+    const std::size_t after = word_in(tokens, k, StringSet{"before"}) ? k + 1
+                              : word_in(tokens, k, StringSet{"prior"}) && word_in(tokens, k + 1, StringSet{"to"}) ? k + 2
+                                                                                                               : k;
+    if (after == k) continue;
+    const std::size_t change = word_in(tokens, after, kPointing) ? after + 1 : after;
+    if (change >= tokens.size() || tokens[change].kind != TokenKind::Word || !is_change_verb(tokens[change].lower)) continue;
+    const auto [first, last] = span_around(tokens, k, false);
+    bool asked_before = false;
+    for (std::size_t j = 0; j < tokens.size() && !asked_before;) {
+      const auto [from, to] = span_around(tokens, j, false);
+      j = to + 1;
+      asked_before = from != first && asks_in(tokens, from, to) &&
+                     std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(to),
+                                 [](const Token& t) { return t.lower == "before"; });
+    }
+    if (asked_before || asks_in(tokens, first, last)) continue;
+    const std::string said = written_tokens(tokens, k, change + 1);
+    doubt_numbers_in(reading, tokens, first, last,
+                     [&](const std::string& value, std::size_t, const std::optional<UnitReading>&) {
+                       return std::make_pair("the words '" + said + "' say " + value +
+                                                 " was of the case before a change: write the value of the case asked",
+                                             value + " is of the case before a change");
+                     },
+                     doubts);
+  }
+  return doubts;
 }
 
 // "today the lot has 10 spaces, but they are expanding it", "R = 250 m, but
@@ -3641,7 +3674,7 @@ std::optional<std::size_t> change_said_in(const TokenList& tokens, std::size_t k
 // question does not ask. The values from the sentence's start, or of the
 // sentence before one the contrast opens; a doubt for each input that holds one.
 std::vector<ValueDoubt> values_of_changed_case(const Reading& reading, const TokenList& tokens) {
-  std::vector<ValueDoubt> doubts;
+  std::vector<ValueDoubt> doubts = values_before_a_change(reading, tokens);
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (!opens_contrast(tokens[k]) && !opens_sentence_of_change(tokens, k)) continue;
     const std::optional<std::size_t> change = change_said_in(tokens, opens_contrast(tokens[k]) ? k : k - 1);
@@ -4265,6 +4298,7 @@ struct CaseContrasts {
   std::vector<std::vector<std::string>> between;        // "ahead": a length after it lies between two parties
   std::vector<std::vector<std::string>> another_quantity;  // "overall" height: another of the head's kind
   std::vector<std::vector<std::string>> limits;            // "limit": a bound set on a quantity, not its value
+  std::vector<std::vector<std::string>> streams_together;  // "both directions": the case is every stream at once
 };
 
 std::vector<std::string> phrase_words(const std::string& phrase) {
@@ -4316,6 +4350,9 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
     }
     for (const std::string& phrase : pack::member_text_list(*group, "naming_a_limit")) {
       contrasts.limits.push_back(phrase_words(phrase));
+    }
+    for (const std::string& phrase : pack::member_text_list(*group, "streams_together")) {
+      contrasts.streams_together.push_back(phrase_words(phrase));
     }
   }
   read = &pack;
@@ -4503,12 +4540,143 @@ std::string member_name(const GroupMember& member) {
   return name;
 }
 
+// The first of the phrases the question writes, as written; or none.
+std::optional<std::string> phrase_written(const TokenList& tokens, const std::vector<PlacedWord>& words,
+                                          const std::vector<std::vector<std::string>>& phrases) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (const std::vector<std::string>& phrase : phrases) {
+      if (phrase_starts_at(words, i, phrase)) return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// "crosses both directions of the main road. Eastbound we counted 450
+// veh/h": the value's own stretch names one direction of travel (a word in
+// "-bound") where the question takes the streams together. That direction
+// and the words that take them together, or none.
+std::optional<std::pair<std::string, std::string>> one_stream_of_all(const pack::Pack& pack, const TokenList& tokens,
+                                                                     const std::vector<bool>& in_unit,
+                                                                     const std::vector<PlacedWord>& words, std::size_t p) {
+  constexpr std::string_view kBound = "bound";
+  const std::optional<std::string> together = phrase_written(tokens, words, case_contrasts(pack).streams_together);
+  if (!together) return std::nullopt;
+  const auto [first, last] = own_stretch(tokens, in_unit, p);
+  for (std::size_t k = first; k < last; ++k) {
+    const std::string& word = tokens[k].lower;
+    if (tokens[k].kind == TokenKind::Word && word.size() > kBound.size() + 1 && word.ends_with(kBound)) {
+      return std::make_pair(tokens[k].text, *together);
+    }
+  }
+  return std::nullopt;
+}
+
+// "hit the barrier at 30 km/h ... braking distance from its original
+// speed?", "passed the platform end at 40 km/h while already braking ...
+// from the line speed?": the words that ask name the speed a run starts from
+// by a word of their own, and the clause of the value read as the initial
+// speed does not say it, so the value is a speed at another moment. The
+// asking words, or none.
+std::optional<std::string> start_speed_asked_otherwise(const pack::InputSpec& input, const TokenList& tokens, std::size_t p) {
+  static const StringSet kPointing{"its", "the", "their", "his", "her", "my", "our", "that"};
+  const std::vector<std::string> meaning = content_words(input.meaning);
+  const bool initial_speed = std::find(meaning.begin(), meaning.end(), "initial") != meaning.end() &&
+                             std::find(meaning.begin(), meaning.end(), "speed") != meaning.end();
+  if (!initial_speed) return std::nullopt;
+  const auto [first, last] = span_around(tokens, p, false);
+  auto said_in_value_clause = [&](const std::string& word) {
+    for (std::size_t k = first; k < last; ++k) {
+      if (tokens[k].kind == TokenKind::Word && tokens[k].lower == word) return true;
+    }
+    return false;
+  };
+  for (std::size_t k = 0; k + 3 < tokens.size(); ++k) {
+    if (tokens[k].lower != "from" || !word_in(tokens, k + 1, kPointing) || tokens[k + 3].lower != "speed") continue;
+    const Token& named = tokens[k + 2];
+    if (named.kind != TokenKind::Word || is_stop_word(named.lower)) continue;
+    const auto [from, to] = span_around(tokens, k, false);
+    if (from <= p && p < to) continue;
+    if (asks_in(tokens, from, to) && !said_in_value_clause(named.lower)) return written_tokens(tokens, k, k + 4);
+  }
+  return std::nullopt;
+}
+
+// "In summer the side friction is about 0.17 ... max safe speed on
+// packed snow?": the words that ask name a state of another group than the
+// one the value is said of, and the value's own stretch names none of that
+// group, so the value is not said of the state asked. That state's name, or none.
+std::optional<std::string> state_asked_otherwise(const pack::Pack& pack, const TokenList& tokens,
+                                                 const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
+                                                 const MemberGroup& own_group, std::size_t p) {
+  const auto [first, last] = own_stretch(tokens, in_unit, p);
+  for (const auto& [group, said] : case_contrasts(pack).groups) {
+    if (said != CaseSaid::anywhere || &group == &own_group || !members_named(words, group, first, last).empty()) continue;
+    for (std::size_t k = 0; k < tokens.size();) {
+      const auto [from, to] = span_around(tokens, k, false);
+      k = to + 1;
+      if (!asks_in(tokens, from, to)) continue;
+      const auto asked = members_named(words, group, from, to);
+      if (!asked.empty()) return member_name(group[asked.front().first]);
+    }
+  }
+  return std::nullopt;
+}
+
+// A time of day the question writes by the clock ("at 2 am", "at 17:30"),
+// set aside as no value, and the part of the day the terms say its hour is in.
+struct ClockTime {
+  std::string written;
+  std::string part_of_day;
+};
+
+// The hour of a clock time as written ("2 am", "10:15 pm", "17:30"), or none.
+std::optional<int> hour_of(const std::string& written) {
+  constexpr int kNoon = 12;
+  const TokenList said = tokenize_question(written);
+  if (said.empty() || said.front().kind != TokenKind::Number) return std::nullopt;
+  int hour = static_cast<int>(said.front().number);
+  const bool pm = std::any_of(said.begin(), said.end(), [](const Token& t) { return t.lower == "pm" || t.lower == "p"; });
+  const bool am = std::any_of(said.begin(), said.end(), [](const Token& t) { return t.lower == "am" || t.lower == "a"; });
+  if (pm && hour < kNoon) hour += kNoon;
+  if (am && hour == kNoon) hour = 0;
+  return hour;
+}
+
+// The clock times the answer sets aside ("the time '2 am'"), each with its
+// part of the day from `hours_of_the_day` of the terms' `another_thing`.
+std::vector<ClockTime> clock_times_set_aside(const pack::Pack& pack, const Reading& reading) {
+  static const std::string kTime = "the time '";
+  std::vector<ClockTime> times;
+  const JsonValue* group = pack.terms.find("another_thing");
+  const JsonValue* hours = group != nullptr ? group->find("hours_of_the_day") : nullptr;
+  if (hours == nullptr || hours->as_object() == nullptr) return times;
+  for (std::size_t at = reading.set_aside.find(kTime); at != std::string::npos; at = reading.set_aside.find(kTime, at + 1)) {
+    const std::size_t from = at + kTime.size();
+    const std::size_t to = reading.set_aside.find('\'', from);
+    if (to == std::string::npos) break;
+    const std::string written = reading.set_aside.substr(from, to - from);
+    const std::optional<int> hour = hour_of(written);
+    if (!hour) continue;
+    for (const auto& [part, span] : *hours->as_object()) {
+      const JsonArray* bounds = span.as_array();
+      if (bounds == nullptr || bounds->size() != 2) continue;
+      const std::optional<double> start = (*bounds)[0].as_double();
+      const std::optional<double> end = (*bounds)[1].as_double();
+      if (!start || !end) continue;
+      const bool within = *start < *end ? (*hour >= *start && *hour < *end) : (*hour >= *start || *hour < *end);
+      if (within) times.push_back(ClockTime{written, part});
+    }
+  }
+  return times;
+}
+
 // The member of one of the groups the value at `p` is said of where the case
 // is said to be another member of it, and that one's name; or none.
 std::optional<std::pair<std::string, std::string>> member_against_case(const pack::Pack& pack, const TokenList& tokens,
                                                                        const std::vector<bool>& in_unit,
                                                                        const std::vector<PlacedWord>& words,
-                                                                       const pack::InputSpec& input, std::size_t p) {
+                                                                       const pack::InputSpec& input, std::size_t p,
+                                                                       const std::vector<ClockTime>& clock) {
   for (const auto& [group, said] : case_contrasts(pack).groups) {
     if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
       continue;
@@ -4518,6 +4686,16 @@ std::optional<std::pair<std::string, std::string>> member_against_case(const pac
     const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
     if (!of_case.empty() && of_case.count(*own) == 0) {
       return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
+    }
+    if (of_case.empty() && said == CaseSaid::anywhere) {
+      if (auto asked = state_asked_otherwise(pack, tokens, in_unit, words, group, p)) {
+        return std::make_pair(member_name(group[*own]), *asked);
+      }
+      // "1200 veh/h in the morning peak ... crossing at 2 am": a time of day the clock names.
+      for (const ClockTime& time : clock) {
+        const bool of_group = std::any_of(group.begin(), group.end(), [&](const GroupMember& m) { return member_name(m) == time.part_of_day; });
+        if (of_group && member_name(group[*own]) != time.part_of_day) return std::make_pair(member_name(group[*own]), time.written);
+      }
     }
   }
   return std::nullopt;
@@ -4608,14 +4786,45 @@ std::optional<std::string> said_of_such_cases(const pack::Pack& pack, const Toke
   return std::nullopt;
 }
 
+// The phrase's words in order, each at most one word past the one before
+// ("stopping sight distance" says "stopping distance").
+bool says_phrase(const std::vector<std::string>& words, const std::vector<std::string>& phrase) {
+  constexpr std::size_t kMostWordsBetween = 1;
+  for (std::size_t start = 0; start < words.size() && !phrase.empty(); ++start) {
+    if (words[start] != phrase.front()) continue;
+    std::size_t at = start;
+    std::size_t matched = 1;
+    for (std::size_t k = start + 1; k < words.size() && matched < phrase.size() && k - at <= kMostWordsBetween + 1; ++k) {
+      if (words[k] == phrase[matched]) {
+        at = k;
+        ++matched;
+      }
+    }
+    if (matched == phrase.size()) return true;
+  }
+  return false;
+}
+
 bool procedure_says(const pack::Procedure& procedure, const std::vector<std::string>& phrase) {
-  auto says = [&](const std::string& text) {
-    const std::vector<std::string> words = phrase_words(text);
-    return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
-  };
+  auto says = [&](const std::string& text) { return says_phrase(phrase_words(text), phrase); };
   return says(procedure.name) ||
          std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& i) { return says(i.meaning); }) ||
          std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) { return says(o.meaning); });
+}
+
+// A word the terms give as naming another quantity among the tokens
+// [first, last), where no quantity of the capability is said so; or none.
+std::optional<std::string> named_another_quantity_in(const pack::Procedure& procedure, const TokenList& tokens,
+                                                     const std::vector<PlacedWord>& words, std::size_t first,
+                                                     std::size_t last, const std::vector<std::vector<std::string>>& phrases) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token < first || words[i].token >= last) continue;
+    for (const std::vector<std::string>& phrase : phrases) {
+      if (!phrase_starts_at(words, i, phrase) || procedure_says(procedure, phrase)) continue;
+      return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
+    }
+  }
+  return std::nullopt;
 }
 
 // "overall height 3.8 m" on the height of the centre of gravity, "steering
@@ -4634,16 +4843,23 @@ std::optional<std::string> names_another_quantity(const pack::Procedure& procedu
          tokens[first - 1].kind != TokenKind::Number && !word_in(tokens, first - 1, kJoining)) {
     --first;
   }
-  const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, p);
-  const std::size_t last = noun.empty() ? p : noun.back() + 1;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i].token < first || words[i].token >= last || words[i].token == p) continue;
-    for (const std::vector<std::string>& phrase : phrases) {
-      if (!phrase_starts_at(words, i, phrase) || procedure_says(procedure, phrase)) continue;
-      return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
+  // "The total stopping distance, from when the driver saw the child ..., was
+  // 52 m": a clause with no word of its own but stop words names its value by
+  // the sentence's subject, up to the first mark after it.
+  const bool unnamed = std::all_of(tokens.begin() + static_cast<std::ptrdiff_t>(first), tokens.begin() + static_cast<std::ptrdiff_t>(p),
+                                   [](const Token& t) { return t.kind != TokenKind::Word || is_stop_word(t.lower); });
+  if (unnamed) {
+    const std::size_t opening = span_around(tokens, p, true).first;
+    std::size_t subject_end = opening;
+    while (subject_end < p && !ends_stated_clause(tokens[subject_end]) && tokens[subject_end].kind != TokenKind::Number) ++subject_end;
+    if (subject_end < p && tokens[subject_end].kind != TokenKind::Number) {
+      const std::optional<std::string> named = named_another_quantity_in(procedure, tokens, words, opening, subject_end, phrases);
+      if (named) return named;
     }
   }
-  return std::nullopt;
+  const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, p);
+  const std::size_t last = noun.empty() ? p : noun.back() + 1;
+  return named_another_quantity_in(procedure, tokens, words, first, last, phrases);
 }
 
 // The stretches "X to Y" written in the tokens [first, last), each as its
@@ -4796,6 +5012,7 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
   if (std::optional<ValueDoubt> unsigned_grade = grades_of_one_sign_unsaid(pack, procedure, reading, tokens, words)) {
     doubts.push_back(std::move(*unsigned_grade));
   }
+  const std::vector<ClockTime> clock = clock_times_set_aside(pack, reading);
   // Only a value alone is weighed: a list's entries are each of their own member ("-0.7 for car, -1.2 for bus").
   for (const auto& [symbol, value] : reading.inputs) {
     const pack::InputSpec* input = input_of_symbol(procedure, symbol);
@@ -4805,13 +5022,29 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
-      auto other = member_against_case(pack, tokens, in_unit, words, *input, p);
+      auto other = member_against_case(pack, tokens, in_unit, words, *input, p, clock);
       if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p);
       if (other) {
         doubts.push_back(ValueDoubt{symbol,
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
                                         ": write " + wanted + " of the case asked",
                                     written + " is of " + other->first + ", not of the case asked"});
+        break;
+      }
+      // Only the number written with the value's own unit is its ("line speed 120 km/h", not "B 120 N·s/m").
+      const bool its_own = written == raw_input_text(value);
+      if (const std::optional<std::string> start = its_own ? start_speed_asked_otherwise(*input, tokens, p) : std::nullopt) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    "the words '" + *start + "' ask from a speed the words of " + written +
+                                        " do not name: write " + wanted + " of the case asked",
+                                    written + " is a speed at another moment than the one asked from"});
+        break;
+      }
+      if (const auto stream = one_stream_of_all(pack, tokens, in_unit, words, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    written + " is said of " + stream->first + " and the question takes " + stream->second +
+                                        ": write " + wanted + " of the case asked",
+                                    written + " is of " + stream->first + " alone, not of the case asked"});
         break;
       }
       if (const std::optional<std::string> stretch = stretch_other_than_asked(tokens, p)) {
