@@ -57,6 +57,23 @@ void expect_never_read_as(const std::string& question, const std::string& symbol
   EXPECT_NE(input_of(answer, symbol), value) << question;
 }
 
+// "x and y of the point 90 m along the spiral": the words after the value name
+// its input by a word no result of its length holds, so the results named
+// before it are asked there; a result stated with its value stays a doubt.
+TEST(ValuePlacement, AResultNamedBeforeAValueIsAskedWhereTheWordsAfterItPlaceIt) {
+  constexpr const char* kClothoid = "transport_clothoid_coordinates";
+  const Solved cases[] = {
+      {"A 150 m spiral runs into a 500 m radius curve. What are the x and y of the point 90 m along the spiral?",
+       kClothoid, R"({"R":"500 m","L_s":"150 m","s":"90 m"})", "x"},
+      {"Clothoid into a 350 m radius curve, spiral length 100 m: offset y from the tangent at 70 m along the spiral",
+       kClothoid, R"({"R":"350 m","L_s":"100 m","s":"70 m"})", "y"},
+  };
+  expect_solved(cases);
+  expect_never_read_as("The offset y is 1.5 m along the spiral; radius 400 m, spiral length 90 m. x?", "s",
+                       R"("1.5 m")");
+  expect_never_read_as("Spiral 90 m long into a 400 m curve; y offset: 1.5 m along the spiral. x?", "s", R"("1.5 m")");
+}
+
 TEST(ValuePlacement, WordsThatDoNotTellLeaveTheValueUnplaced) {
   // The same label twice is no list of labelled values.
   const qv::JsonValue twice = ask("Logit mode shares: utility -0.7 for car, -1.2 for car, -1.5 for rail");

@@ -2360,6 +2360,33 @@ bool symbol_written_before(const TokenList& tokens, std::size_t p, const std::st
   return false;
 }
 
+// "x and y of the point 80 m along the spiral", "offset y from the tangent at
+// 150 ft along the spiral": the words right after a value that name its input
+// by a word no result of the value's dimension holds say where the results
+// named before it are asked.
+bool after_words_name_input_alone(const std::vector<ContextWord>& after, const StringSet& input_words,
+                                  const std::vector<const StringSet*>& result_words) {
+  return std::any_of(after.begin(), after.end(), [&](const ContextWord& w) {
+    return input_words.count(w.word) != 0 &&
+           std::none_of(result_words.begin(), result_words.end(), [&](const StringSet* words) {
+             return words->count(w.word) != 0;
+           });
+  });
+}
+
+// "The y offset is 2.5 m": a copula or a mark between the nearest word of the
+// result before the value and the value states the result's value.
+bool result_stated_before(const TokenList& tokens, std::size_t p, const StringSet& result_words,
+                          const std::string& symbol) {
+  static const StringSet kStating{"is", "are", "was", "were", "equals", "=", ":"};
+  for (std::size_t k = p; k-- > 0;) {
+    if (is_sentence_end(tokens[k])) return false;
+    if (kStating.count(tokens[k].lower) != 0) return true;
+    if (tokens[k].text == symbol || result_words.count(normalize_word(tokens[k].lower)) != 0) return false;
+  }
+  return false;
+}
+
 // "speeds up at 1.2 m/s2 and brakes at 1.2 m/s2": once the words have placed
 // the others, a value said with a unit and words of its own that fits exactly
 // one required input left, which no other value left fits, is that input's,
@@ -3041,6 +3068,12 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const std::optional<units::Dimension> input_dim = ctx.kind_dimension(*inputs[c]);
     const bool as_rate = rate_of(stated[r], *inputs[c], 1.0).has_value();
     const units::Dimension value_dim = as_rate ? *input_dim : stated[r].dim;
+    std::vector<const StringSet*> results_of_dimension;
+    for (std::size_t o = 0; o < output_words.size(); ++o) {
+      if (units::dimension_eq(output_dims[o], value_dim)) results_of_dimension.push_back(&output_words[o]);
+    }
+    const bool asked_at_value = after_words_name_input_alone(context_words_after(tokens, p, stated[r].end - p),
+                                                             input_words, results_of_dimension);
     for (std::size_t o = 0; o < output_words.size(); ++o) {
       if (!units::dimension_eq(output_dims[o], value_dim)) continue;
       const StringSet qualifiers = words_qualifying_symbol(ctx.procedure.outputs[o].meaning, inputs[c]->symbol);
@@ -3054,6 +3087,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       const float own = qualified || symbol_written_before(tokens, p, ctx.procedure.outputs[o].symbol) ? own_before
                                                                                                         : own_named;
       if (context_score(before, output_words[o], ctx.index.term_weights) <= own) continue;
+      if (asked_at_value && !qualified &&
+          !result_stated_before(tokens, p, output_words[o], ctx.procedure.outputs[o].symbol)) {
+        continue;
+      }
       StringSet result_words = output_words[o];
       for (const std::string& word : qualifiers) result_words.erase(word);
       // Words every result of this dimension shares ("probability" of P(exactly n),
