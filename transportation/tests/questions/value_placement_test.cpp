@@ -74,6 +74,27 @@ TEST(ValuePlacement, AResultNamedBeforeAValueIsAskedWhereTheWordsAfterItPlaceIt)
   expect_never_read_as("Spiral 90 m long into a 400 m curve; y offset: 1.5 m along the spiral. x?", "s", R"("1.5 m")");
 }
 
+// "they brake at 8 m/s², I brake at 5.5": where one input is another road
+// user's and one the asker's own of the same kind, the road user a value's
+// clause speaks of names it; where the asker is the one followed, it does not.
+TEST(ValuePlacement, TheRoadUserAClauseSpeaksOfNamesItsValue) {
+  constexpr const char* kGap = "transport_safe_following_gap";
+  const Solved cases[] = {
+      {"At 70 km/h behind a car: they brake at 8 m/s², I brake at 5.5 m/s² and react in 1 s. Gap?", kGap,
+       R"({"v":"70 km/h","t_r":"1 s","a_l":"8 m/s²","a_f":"5.5 m/s²"})", "gap"},
+      {"Behind someone who can brake at 9 m/s² while my truck only does 6 m/s², both at 80 km/h, 1.5 s reaction: "
+       "safe gap?",
+       kGap, R"({"v":"80 km/h","t_r":"1.5 s","a_l":"9 m/s²","a_f":"6 m/s²"})", "gap"},
+  };
+  expect_solved(cases);
+  expect_never_read_as("I brake at 8 m/s² while the car behind me can only brake at 6 m/s² and its driver needs 1 s; "
+                       "both at 100 km/h. Minimum gap?",
+                       "a_f", R"("8 m/s²")");
+  expect_never_read_as("I'm in front and brake at 8 m/s2, the car following me brakes at 6 m/s2 after 1 s, both at "
+                       "100 km/h. minimum gap?",
+                       "a_f", R"("8 m/s2")");
+}
+
 TEST(ValuePlacement, WordsThatDoNotTellLeaveTheValueUnplaced) {
   // The same label twice is no list of labelled values.
   const qv::JsonValue twice = ask("Logit mode shares: utility -0.7 for car, -1.2 for car, -1.5 for rail");

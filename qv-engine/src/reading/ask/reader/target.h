@@ -151,4 +151,8 @@ const pack::OutputSpec* output_named(const pack::Procedure& procedure, const std
 // The input of the symbol, or none.
 const pack::InputSpec* input_of_symbol(const pack::Procedure& procedure, const std::string& symbol);
 
+// Whether the input is said of another road user than the one asked ("the
+// deceleration of the leader").
+bool input_of_other_user(const pack::InputSpec& input);
+
 }  // namespace qv::ask
