@@ -67,6 +67,9 @@ TEST(ValuePlacement, AResultNamedBeforeAValueIsAskedWhereTheWordsAfterItPlaceIt)
        kClothoid, R"({"R":"500 m","L_s":"150 m","s":"90 m"})", "x"},
       {"Clothoid into a 350 m radius curve, spiral length 100 m: offset y from the tangent at 70 m along the spiral",
        kClothoid, R"({"R":"350 m","L_s":"100 m","s":"70 m"})", "y"},
+      // What it runs along is the noun of the next value, after its article.
+      {"Give the x and y of the point 45 m along a 120 m spiral that leads into a 600 m radius curve.", kClothoid,
+       R"({"R":"600 m","L_s":"120 m","s":"45 m"})", "x"},
   };
   expect_solved(cases);
   expect_never_read_as("The offset y is 1.5 m along the spiral; radius 400 m, spiral length 90 m. x?", "s",

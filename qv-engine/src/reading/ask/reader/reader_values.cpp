@@ -3163,8 +3163,19 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     for (std::size_t o = 0; o < output_words.size(); ++o) {
       if (units::dimension_eq(output_dims[o], value_dim)) results_of_dimension.push_back(&output_words[o]);
     }
-    const bool asked_at_value = after_words_name_input_alone(context_words_after(tokens, p, stated[r].end - p),
-                                                             input_words, results_of_dimension);
+    std::vector<ContextWord> after = context_words_after(tokens, p, stated[r].end - p);
+    // "40 m along a 90 m spiral": the noun the next value is of, after its
+    // article, is what this one runs along.
+    const std::size_t next = stated[r].end + 2;
+    if (next + 1 < tokens.size() && tokens[next - 1].kind == TokenKind::Word && tokens[next - 1].lower != "and" &&
+        tokens[next - 1].lower != "or" && (tokens[next].lower == "a" || tokens[next].lower == "an")) {
+      const auto of_next = std::find(numbers.begin(), numbers.end(), next + 1);
+      if (of_next != numbers.end()) {
+        const Stated& s = stated[static_cast<std::size_t>(of_next - numbers.begin())];
+        for (ContextWord& word : context_words_after(tokens, next + 1, s.end - next - 1)) after.push_back(std::move(word));
+      }
+    }
+    const bool asked_at_value = after_words_name_input_alone(after, input_words, results_of_dimension);
     for (std::size_t o = 0; o < output_words.size(); ++o) {
       if (!units::dimension_eq(output_dims[o], value_dim)) continue;
       const StringSet qualifiers = words_qualifying_symbol(ctx.procedure.outputs[o].meaning, inputs[c]->symbol);
