@@ -197,6 +197,9 @@ TEST(ValueReader, AWordNamingTheThingAValueIsOfLetsItStand) {
   const Case cases[] = {
       {"billboard 20 ft off the lane", {"billboard", "N20", "ft", "off", "the", "lane"}},
       {"speed 50 km/h, a deer 60 m ahead", {"speed", "N50", "km", "/", "h", ",", "a", "deer", "N60", "m", "ahead"}},
+      // After an article the word names the thing wherever the phrase stands.
+      {"driver sees a deer 60 m ahead", {"driver", "sees", "a", "deer", "N60", "m", "ahead"}},
+      {"driver sees zorp 60 m ahead", {"driver", "sees", "zorp", "N?60", "m", "ahead"}},
       // Not the thing: after a value, before a value that is no length from a place.
       {"top speed of a 2800 lb coupe, 150 kW", {"top", "speed", "of", "a", "N?2800", "lb", "coupe", ",", "N150", "kW"}},
       {"a 1500 kg zorp car", {"a", "N?1500", "kg", "zorp", "car"}},

@@ -413,5 +413,18 @@ TEST(AskedWordsAndSymbols, AlternativesAskedTogetherAreNoResultThatIsOneOfThem) 
                 R"({"m":"1300 kg","L":"2.6 m","l_f":"1.1 m","C_f":"70000 N/rad","C_r":"80000 N/rad"})"});
 }
 
+// "how many hp", "how many ft": a unit's symbol after "how many" is the
+// unit the result is asked in, no symbol of a result.
+TEST(AskedWordsAndSymbols, AUnitSymbolAfterHowManyAsksTheResultOfItsDimension) {
+  const question_tests::AskedResult cases[] = {
+      {"How many hp does it take to push a 3,500 lb van at 70 mph, Cd 0.4, frontal area 35 ft², rolling "
+       "resistance 0.01?",
+       "transport_vehicle_resistance", "P"},
+      {"Merge lane from 30 mph to 65 mph at 4 ft/s², how many ft?", "transport_acceleration_distance", "d"},
+      {"How many s does it take to stop from 60 km/h at 5 m/s2?", "transport_braking_distance", "t"},
+  };
+  question_tests::expect_asked_results(cases);
+}
+
 }  // namespace
 }  // namespace transport

@@ -57,6 +57,47 @@ void expect_never_read_as(const std::string& question, const std::string& symbol
   EXPECT_NE(input_of(answer, symbol), value) << question;
 }
 
+// "x and y of the point 90 m along the spiral": the words after the value name
+// its input by a word no result of its length holds, so the results named
+// before it are asked there; a result stated with its value stays a doubt.
+TEST(ValuePlacement, AResultNamedBeforeAValueIsAskedWhereTheWordsAfterItPlaceIt) {
+  constexpr const char* kClothoid = "transport_clothoid_coordinates";
+  const Solved cases[] = {
+      {"A 150 m spiral runs into a 500 m radius curve. What are the x and y of the point 90 m along the spiral?",
+       kClothoid, R"({"R":"500 m","L_s":"150 m","s":"90 m"})", "x"},
+      {"Clothoid into a 350 m radius curve, spiral length 100 m: offset y from the tangent at 70 m along the spiral",
+       kClothoid, R"({"R":"350 m","L_s":"100 m","s":"70 m"})", "y"},
+      // What it runs along is the noun of the next value, after its article.
+      {"Give the x and y of the point 45 m along a 120 m spiral that leads into a 600 m radius curve.", kClothoid,
+       R"({"R":"600 m","L_s":"120 m","s":"45 m"})", "x"},
+  };
+  expect_solved(cases);
+  expect_never_read_as("The offset y is 1.5 m along the spiral; radius 400 m, spiral length 90 m. x?", "s",
+                       R"("1.5 m")");
+  expect_never_read_as("Spiral 90 m long into a 400 m curve; y offset: 1.5 m along the spiral. x?", "s", R"("1.5 m")");
+}
+
+// "they brake at 8 m/s², I brake at 5.5": where one input is another road
+// user's and one the asker's own of the same kind, the road user a value's
+// clause speaks of names it; where the asker is the one followed, it does not.
+TEST(ValuePlacement, TheRoadUserAClauseSpeaksOfNamesItsValue) {
+  constexpr const char* kGap = "transport_safe_following_gap";
+  const Solved cases[] = {
+      {"At 70 km/h behind a car: they brake at 8 m/s², I brake at 5.5 m/s² and react in 1 s. Gap?", kGap,
+       R"({"v":"70 km/h","t_r":"1 s","a_l":"8 m/s²","a_f":"5.5 m/s²"})", "gap"},
+      {"Behind someone who can brake at 9 m/s² while my truck only does 6 m/s², both at 80 km/h, 1.5 s reaction: "
+       "safe gap?",
+       kGap, R"({"v":"80 km/h","t_r":"1.5 s","a_l":"9 m/s²","a_f":"6 m/s²"})", "gap"},
+  };
+  expect_solved(cases);
+  expect_never_read_as("I brake at 8 m/s² while the car behind me can only brake at 6 m/s² and its driver needs 1 s; "
+                       "both at 100 km/h. Minimum gap?",
+                       "a_f", R"("8 m/s²")");
+  expect_never_read_as("I'm in front and brake at 8 m/s2, the car following me brakes at 6 m/s2 after 1 s, both at "
+                       "100 km/h. minimum gap?",
+                       "a_f", R"("8 m/s2")");
+}
+
 TEST(ValuePlacement, WordsThatDoNotTellLeaveTheValueUnplaced) {
   // The same label twice is no list of labelled values.
   const qv::JsonValue twice = ask("Logit mode shares: utility -0.7 for car, -1.2 for car, -1.5 for rail");

@@ -637,9 +637,10 @@ constexpr std::array<std::string_view, 12> kDeterminers{"a",    "an",   "the",  
 // ("billboard 20 ft off the centerline", "deer 180 ft ahead").
 constexpr std::array<std::string_view, 8> kStandoffWords{"off", "from", "ahead", "behind", "away", "clear", "beyond", "back"};
 
-// The word at k opens its clause or follows an article there.
+// The word at k follows an article ("sees a deer 150 ft ahead") or opens its
+// clause.
 bool opens_noun_phrase(const TokenList& tokens, std::size_t k) {
-  if (k > 0 && is_word(tokens[k - 1]) && in(kDeterminers, tokens[k - 1].lower)) --k;
+  if (k > 0 && is_word(tokens[k - 1]) && in(kDeterminers, tokens[k - 1].lower)) return true;
   if (k == 0 || tokens[k].line_before) return true;
   const Token& before = tokens[k - 1];
   return before.kind == TokenKind::Symbol && (before.text == "," || before.text == ";" || before.text == "." ||

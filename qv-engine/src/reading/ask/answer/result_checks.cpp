@@ -3721,16 +3721,6 @@ std::optional<std::pair<std::size_t, std::size_t>> other_road_user_at(const Toke
   return std::nullopt;
 }
 
-// Whether the input is said of another road user than the one asked ("the
-// deceleration of the leader").
-bool input_of_other_user(const pack::InputSpec& input) {
-  static const StringSet kOther{"lead", "leader", "leading", "ahead", "preceding"};
-  for (const std::string& word : content_words(input.meaning)) {
-    if (kOther.count(word) != 0) return true;
-  }
-  return false;
-}
-
 // "faster than it", "much slower": the question says two speeds differ.
 bool speeds_compared(const TokenList& tokens) {
   static const StringSet kOfSpeed{"faster", "slower", "quicker"};
@@ -3748,8 +3738,12 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
                                                     const Reading& reading, const TokenList& tokens) {
   static const StringSet kEndsSaid{"and", "but", "while", "whereas", "i", "my", "me", "we", "our", "mine"};
   std::vector<ValueDoubt> doubts;
-  // A capability with inputs of the other user reads whose each value is.
-  if (std::any_of(procedure.inputs.begin(), procedure.inputs.end(), input_of_other_user)) return doubts;
+  // A capability with an input of the other user reads whose each value of
+  // that input's kind is; its other inputs are checked as any.
+  StringSet kinds_told_apart;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    if (input_of_other_user(input)) kinds_told_apart.insert(input.kind);
+  }
   // A distance there is the one between the two; a speed the one both keep while one follows the other.
   // Unless the question says the two go at other speeds ("I was going faster than it").
   std::vector<units::Dimension> shared;
@@ -3775,7 +3769,7 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
                      found);
     for (ValueDoubt& doubt : found) {
       const pack::InputSpec* input = input_of_symbol(procedure, doubt.symbol);
-      if (input == nullptr || input_of_other_user(*input)) continue;
+      if (input == nullptr || kinds_told_apart.count(input->kind) != 0) continue;
       const std::optional<units::Dimension> dim = dimension_of(pack, input->kind);
       if (dim && std::any_of(shared.begin(), shared.end(), [&](const units::Dimension& d) { return units::dimension_eq(*dim, d); })) {
         continue;

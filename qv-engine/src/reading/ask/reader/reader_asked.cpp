@@ -144,6 +144,8 @@ StringSet how_label_words(const ReaderContext& ctx, const TokenList& tokens) {
   static const std::unordered_set<std::string_view> kWays{"ahead", "back", "away", "forward", "out", "along", "down",
                                                           "up",    "before", "after"};
   StringSet words;
+  // "how many hp", "how many ft": the unit asked in is no name of a result.
+  if (std::optional<std::string> unit = how_many_unit_word(tokens)) words.insert(std::move(*unit));
   if (std::optional<HowLabel> label = how_label(ctx.pack, tokens)) {
     for (const std::string& word : label->words) words.insert(normalize_word(word));
     const std::size_t after = find_question_word(tokens).first + label->words.size();

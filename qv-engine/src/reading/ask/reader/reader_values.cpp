@@ -2352,6 +2352,87 @@ bool symbol_written_before(const TokenList& tokens, std::size_t p, const std::st
   return false;
 }
 
+// Whose a value is, by the road user its clause speaks of: the asker ("my
+// old truck only at 6 m/s²", "I brake at 6") or another ("it can brake at 8
+// m/s²", "the car ahead"). None where the clause names both or neither.
+enum class RoadUser { none, asker, other };
+
+bool ends_users_clause(const Token& token) {
+  static const StringSet kJoining{"and", "but", "while", "whereas"};
+  if (is_sentence_end(token) || token.text == "," || token.text == ";" || token.text == "/") return true;
+  return token.kind == TokenKind::Word &&
+         (kJoining.count(token.lower) != 0 ||
+          (opens_next_thought(token.lower) && token.lower != "with" && token.lower != "than"));
+}
+
+RoadUser road_user_of_clause(const TokenList& tokens, std::size_t p, std::size_t end, const StringSet& other_words,
+                             const StringSet& asker_words) {
+  static const StringSet kAsker{"i", "my", "me", "mine"};
+  static const StringSet kOther{"it", "its", "he", "his", "him", "she", "her", "they", "their", "them", "someone", "somebody"};
+  std::size_t first = p;
+  while (first > 0 && !ends_users_clause(tokens[first - 1])) --first;
+  // "someone who can brake at 8 m/s²": the one a relative clause is said of.
+  static const StringSet kRelative{"who", "which", "that"};
+  if (first >= 2 && kRelative.count(tokens[first - 1].lower) != 0) first -= 2;
+  std::size_t last = end + 1;
+  while (last < tokens.size() && !ends_users_clause(tokens[last])) ++last;
+  bool asker = false;
+  bool other = false;
+  for (std::size_t k = first; k < last; ++k) {
+    if (tokens[k].kind != TokenKind::Word) continue;
+    const std::string word = tokens[k].lower.substr(0, tokens[k].lower.find('\''));
+    asker |= kAsker.count(word) != 0 || asker_words.count(normalize_word(word)) != 0;
+    other |= kOther.count(word) != 0 || other_words.count(normalize_word(word)) != 0;
+  }
+  if (asker == other) return RoadUser::none;
+  return asker ? RoadUser::asker : RoadUser::other;
+}
+
+// The first word of a meaning's words that the set holds.
+std::optional<std::string> first_word_in(const std::vector<std::string>& meaning_words, const StringSet& set) {
+  for (const std::string& word : meaning_words) {
+    if (set.count(normalize_word(word)) != 0) return normalize_word(word);
+  }
+  return std::nullopt;
+}
+
+// "behind me", "following me": the asker is followed, not following.
+bool asker_followed(const TokenList& tokens) {
+  static const StringSet kFollowing{"behind", "following", "follows", "tailgating", "after"};
+  static const StringSet kAsker{"me", "us"};
+  for (std::size_t k = 1; k < tokens.size(); ++k) {
+    if (kAsker.count(tokens[k].lower) != 0 && kFollowing.count(tokens[k - 1].lower) != 0) return true;
+  }
+  return false;
+}
+
+// "x and y of the point 80 m along the spiral", "offset y from the tangent at
+// 150 ft along the spiral": the words right after a value that name its input
+// by a word no result of the value's dimension holds say where the results
+// named before it are asked.
+bool after_words_name_input_alone(const std::vector<ContextWord>& after, const StringSet& input_words,
+                                  const std::vector<const StringSet*>& result_words) {
+  return std::any_of(after.begin(), after.end(), [&](const ContextWord& w) {
+    return input_words.count(w.word) != 0 &&
+           std::none_of(result_words.begin(), result_words.end(), [&](const StringSet* words) {
+             return words->count(w.word) != 0;
+           });
+  });
+}
+
+// "The y offset is 2.5 m": a copula or a mark between the nearest word of the
+// result before the value and the value states the result's value.
+bool result_stated_before(const TokenList& tokens, std::size_t p, const StringSet& result_words,
+                          const std::string& symbol) {
+  static const StringSet kStating{"is", "are", "was", "were", "equals", "=", ":"};
+  for (std::size_t k = p; k-- > 0;) {
+    if (is_sentence_end(tokens[k])) return false;
+    if (kStating.count(tokens[k].lower) != 0) return true;
+    if (tokens[k].text == symbol || result_words.count(normalize_word(tokens[k].lower)) != 0) return false;
+  }
+  return false;
+}
+
 // "speeds up at 1.2 m/s2 and brakes at 1.2 m/s2": once the words have placed
 // the others, a value said with a unit and words of its own that fits exactly
 // one required input left, which no other value left fits, is that input's,
@@ -2765,6 +2846,40 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       stated[r].context.push_back(std::move(word));
     }
   }
+  // "it can brake at 8 m/s² but my old truck only at 6": where the capability
+  // takes a value of another road user beside the asker's own of its kind, the
+  // road user a value's clause speaks of names it as the input's own word
+  // does, and it is not the other one's.
+  std::vector<std::vector<std::size_t>> not_whose(numbers.size());
+  if (!asker_followed(tokens)) {
+    for (std::size_t c = 0; c < inputs.size(); ++c) {
+      if (!input_of_other_user(*inputs[c])) continue;
+      for (std::size_t a = 0; a < inputs.size(); ++a) {
+        if (a == c || input_of_other_user(*inputs[a]) || inputs[a]->kind != inputs[c]->kind) continue;
+        const StringSet other_words = words_only_of(words, c, {a});
+        const StringSet asker_words = words_only_of(words, a, {c});
+        const std::optional<std::string> others = first_word_in(names[c], other_words);
+        const std::optional<std::string> askers = first_word_in(names[a], asker_words);
+        if (!others || !askers) continue;
+        // Only where every value of their kind is said of one of the two, and
+        // of both between them: "cars typically stop at 8 m/s²" is neither's.
+        const std::optional<units::Dimension> dim = ctx.kind_dimension(*inputs[c]);
+        std::vector<std::pair<std::size_t, RoadUser>> users;
+        for (std::size_t r = 0; r < numbers.size(); ++r) {
+          if (!dim || !stated[r].unit || !unit_fits_dimension(*stated[r].unit, *dim)) continue;
+          users.emplace_back(r, road_user_of_clause(tokens, numbers[r], stated[r].end, other_words, asker_words));
+        }
+        const auto said_of = [&](RoadUser user) {
+          return std::any_of(users.begin(), users.end(), [&](const auto& u) { return u.second == user; });
+        };
+        if (said_of(RoadUser::none) || !said_of(RoadUser::asker) || !said_of(RoadUser::other)) continue;
+        for (const auto& [r, user] : users) {
+          stated[r].context.push_back(ContextWord{user == RoadUser::asker ? *askers : *others, 1.0f});
+          not_whose[r].push_back(user == RoadUser::asker ? c : a);
+        }
+      }
+    }
+  }
   // "from 40 to 100 km/h", "100 -> 60 km/h": the first value takes the
   // second's unit where it writes none.
   std::vector<std::pair<std::size_t, std::size_t>> from_to;
@@ -2862,6 +2977,9 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         matrix[r][c] = matrix[r][c] + kOnlyFittingInputBonus;
       }
     }
+  }
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    for (std::size_t c : not_whose[r]) matrix[r][c] = 0.0f;
   }
   std::vector<bool> named_in_order(numbers.size(), false);
   for (std::size_t r = 0; r + 1 < numbers.size(); ++r) {
@@ -3033,6 +3151,23 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const std::optional<units::Dimension> input_dim = ctx.kind_dimension(*inputs[c]);
     const bool as_rate = rate_of(stated[r], *inputs[c], 1.0).has_value();
     const units::Dimension value_dim = as_rate ? *input_dim : stated[r].dim;
+    std::vector<const StringSet*> results_of_dimension;
+    for (std::size_t o = 0; o < output_words.size(); ++o) {
+      if (units::dimension_eq(output_dims[o], value_dim)) results_of_dimension.push_back(&output_words[o]);
+    }
+    std::vector<ContextWord> after = context_words_after(tokens, p, stated[r].end - p);
+    // "40 m along a 90 m spiral": the noun the next value is of, after its
+    // article, is what this one runs along.
+    const std::size_t next = stated[r].end + 2;
+    if (next + 1 < tokens.size() && tokens[next - 1].kind == TokenKind::Word && tokens[next - 1].lower != "and" &&
+        tokens[next - 1].lower != "or" && (tokens[next].lower == "a" || tokens[next].lower == "an")) {
+      const auto of_next = std::find(numbers.begin(), numbers.end(), next + 1);
+      if (of_next != numbers.end()) {
+        const Stated& s = stated[static_cast<std::size_t>(of_next - numbers.begin())];
+        for (ContextWord& word : context_words_after(tokens, next + 1, s.end - next - 1)) after.push_back(std::move(word));
+      }
+    }
+    const bool asked_at_value = after_words_name_input_alone(after, input_words, results_of_dimension);
     for (std::size_t o = 0; o < output_words.size(); ++o) {
       if (!units::dimension_eq(output_dims[o], value_dim)) continue;
       const StringSet qualifiers = words_qualifying_symbol(ctx.procedure.outputs[o].meaning, inputs[c]->symbol);
@@ -3046,6 +3181,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       const float own = qualified || symbol_written_before(tokens, p, ctx.procedure.outputs[o].symbol) ? own_before
                                                                                                         : own_named;
       if (context_score(before, output_words[o], ctx.index.term_weights) <= own) continue;
+      if (asked_at_value && !qualified &&
+          !result_stated_before(tokens, p, output_words[o], ctx.procedure.outputs[o].symbol)) {
+        continue;
+      }
       StringSet result_words = output_words[o];
       for (const std::string& word : qualifiers) result_words.erase(word);
       // Words every result of this dimension shares ("probability" of P(exactly n),

@@ -2188,6 +2188,19 @@ TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList&
   return read_result_clause(procedure, question).tokens;
 }
 
+std::optional<std::string> how_many_unit_word(const TokenList& tokens) {
+  if (std::optional<AskedUnit> unit = how_many_unit(tokens)) return std::move(unit->word);
+  return std::nullopt;
+}
+
+bool input_of_other_user(const pack::InputSpec& input) {
+  static const StringSet kOther{"lead", "leader", "leading", "ahead", "preceding"};
+  for (const std::string& word : content_words(input.meaning)) {
+    if (kOther.count(word) != 0) return true;
+  }
+  return false;
+}
+
 std::optional<std::string> output_of_written_rank(const pack::Procedure& procedure, const TokenList& tokens) {
   return output_of_asked_rank(procedure, tokens);
 }

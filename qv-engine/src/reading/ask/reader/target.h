@@ -151,4 +151,12 @@ const pack::OutputSpec* output_named(const pack::Procedure& procedure, const std
 // The input of the symbol, or none.
 const pack::InputSpec* input_of_symbol(const pack::Procedure& procedure, const std::string& symbol);
 
+// "How many hp", "how many ft": the unit a question asks its result in, as
+// its word (lower-case, normalised); none where it asks no "how many" unit.
+std::optional<std::string> how_many_unit_word(const TokenList& tokens);
+
+// Whether the input is said of another road user than the one asked ("the
+// deceleration of the leader").
+bool input_of_other_user(const pack::InputSpec& input);
+
 }  // namespace qv::ask

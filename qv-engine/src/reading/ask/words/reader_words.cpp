@@ -1421,7 +1421,13 @@ std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size
     add_context_word(token, taken < 2 ? 1.0f : 0.8f, words);
     ++taken;
   }
-  taken = 0;
+  for (ContextWord& word : context_words_after(tokens, position, extra)) words.push_back(std::move(word));
+  return words;
+}
+
+std::vector<ContextWord> context_words_after(const TokenList& tokens, std::size_t position, std::size_t extra) {
+  std::vector<ContextWord> words;
+  std::size_t taken = 0;
   for (std::size_t i = position + extra + 1; i < tokens.size() && taken < kWordsAfter; ++i) {
     const Token& token = tokens[i];
     if (ends_context(token) || opens_own_clause(token)) break;

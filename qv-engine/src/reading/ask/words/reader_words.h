@@ -156,6 +156,8 @@ std::string motion_word_family(const std::string& word);
 // With unit flags the walk back stops at the unit of an earlier value.
 std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,
                                               const std::vector<bool>* unit_text = nullptr);
+// The words after the value alone, as `context_words_around` weighs them.
+std::vector<ContextWord> context_words_after(const TokenList& tokens, std::size_t position, std::size_t extra);
 
 // How a context word meets a word of the set: as written, or also as a form
 // of it ("normally" of "normal", "arrive" of "arriving").
