@@ -980,6 +980,12 @@ TEST(ReaderMends, InputsNamedInTheirUsualWordsArePlaced) {
       // Demand is the arrival rate of a queue.
       {"Toll plaza with 4 booths, demand 1500 veh/h, each booth serves 420 veh/h at random: mean wait in the queue?",
        "transport_mmc_queue", R"({"lam":"1500 veh/h","mu":"420 veh/h","c":4})", "Wq"},
+      // The traffic of the main road is the major flow, not the side road's capacity.
+      {"Main road sees one car every 5 s on average; critical gap 6.4 s, follow-up time 3.2 s. Capacity of the side "
+       "road?",
+       "transport_gap_acceptance_capacity", R"({"q":"0.20000000000000001 1/s","t_c":"6.4 s","t_f":"3.2 s"})", "c"},
+      {"A stop sign: traffic on the main road is 650 veh/h, critical gap 6.9 s and follow-up 3.3 s. Left-turn capacity?",
+       "transport_gap_acceptance_capacity", R"({"q":"650 veh/h","t_c":"6.9 s","t_f":"3.3 s"})", "c"},
   };
   expect_solved(cases);
 }
