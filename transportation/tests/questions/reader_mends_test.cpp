@@ -990,6 +990,29 @@ TEST(ReaderMends, InputsNamedInTheirUsualWordsArePlaced) {
   expect_solved(cases);
 }
 
+// "direct fare elasticities": a word of an input before the result's own word
+// says what the result is taken with respect to, where the question names the
+// input's values by it; a currency after the values is their money unit.
+TEST(ReaderMends, AnInputNamedBeforeTheResultSaysWhatItIsTakenOf) {
+  const Solved cases[] = {
+      {"Utilities car -0.6, bus -1.2, tram -1.0; fares 3, 2 and 2.5 euros; fare coefficient -0.3. Direct fare "
+       "elasticities?",
+       "transport_logit_elasticities", R"({"V":[-0.6,-1.2,-1],"x":[3,2,2.5],"beta":-0.3})", "direct"},
+      {"What are the direct cost elasticities for utilities -0.4 and -1.1, costs 6 and 3 dollars and a cost "
+       "coefficient of -0.2?",
+       "transport_logit_elasticities", R"({"V":[-0.4,-1.1],"x":[6,3],"beta":-0.2})", "direct"},
+      {"Logit with utilities -0.7 and -1.3, prices 5 and 2, price coefficient -0.25. Direct price elasticity of each "
+       "mode?",
+       "transport_logit_elasticities", R"({"V":[-0.7,-1.3],"x":[5,2],"beta":-0.25})", "direct"},
+  };
+  expect_solved(cases);
+  // An input's word the question gives no value by is no word of the result.
+  const char* question = "What is the direct time elasticity with utilities -0.7 and -1.3, costs 5 and 2, cost "
+                         "coefficient -0.25?";
+  const JsonValue answer = ask(question);
+  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+}
+
 // Of several choices written, the one written as a phrase of the input's
 // meaning ("rear-wheel drive") is read; a bare "rear" beside "front axle" is not.
 TEST(ReaderMends, AChoiceWrittenAsItsPhraseIsToldFromStrayWords) {
