@@ -1001,7 +1001,7 @@ TEST(ReaderMends, AnInputNamedBeforeTheResultSaysWhatItIsTakenOf) {
       {"What are the direct cost elasticities for utilities -0.4 and -1.1, costs 6 and 3 dollars and a cost "
        "coefficient of -0.2?",
        "transport_logit_elasticities", R"({"V":[-0.4,-1.1],"x":[6,3],"beta":-0.2})", "direct"},
-      {"Logit with utilities -0.7 and -1.3, prices 5 and 2, price coefficient -0.25. Direct price elasticity of each "
+      {"Logit with utilities -0.7 and -1.3, fares 5 and 2, fare coefficient -0.25. Direct fare elasticity of each "
        "mode?",
        "transport_logit_elasticities", R"({"V":[-0.7,-1.3],"x":[5,2],"beta":-0.25})", "direct"},
   };
@@ -1011,6 +1011,24 @@ TEST(ReaderMends, AnInputNamedBeforeTheResultSaysWhatItIsTakenOf) {
                          "coefficient -0.25?";
   const JsonValue answer = ask(question);
   EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+}
+
+// A car park's blocking asked the way its users say it: the one who finds it
+// full ("someone", "an arriving car") is the subject, "finds no space" and
+// "no space to wait" are the capability's own negations, "spots" are spaces,
+// and "each on average" after a stay is no item it is per.
+TEST(ReaderMends, ABlockingAskedInItsUsersWordsIsRead) {
+  const Solved cases[] = {
+      {"A lot with 30 spots; 25 cars an hour come in and each stays 50 minutes. What is the chance someone finds it "
+       "full?",
+       "transport_erlang_b_blocking", R"({"lam":"25 1/hour","mu":"0.00033333333333333332 1/s","c":30})", "P_block"},
+      {"Car park of 60 spaces, cars arrive at 40 per hour and stay 1.2 h each on average. Probability that an arriving "
+       "car finds no space?",
+       "transport_erlang_b_blocking", R"({"lam":"40 1/hour","mu":"0.00023148148148148149 1/s","c":60})", "P_block"},
+      {"Garage with 45 bays and no space to wait; 35 cars an hour, mean stay 55 min. Blocking probability?",
+       "transport_erlang_b_blocking", R"({"lam":"35 1/hour","mu":"0.00030303030303030303 1/s","c":45})", "P_block"},
+  };
+  expect_solved(cases);
 }
 
 // Of several choices written, the one written as a phrase of the input's

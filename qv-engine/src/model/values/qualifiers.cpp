@@ -60,6 +60,7 @@ bool is_separator(const TokenList& tokens, std::size_t k) {
 // unit) and no word of grammar.
 bool is_item_word(const TokenList& tokens, std::size_t k) {
   if (!is_word_at(tokens, k) || in(kNoItem, tokens[k].lower) || in(kDeterminers, tokens[k].lower)) return false;
+  if (is_phrase_opener(tokens[k].lower)) return false;  // "1.5 h each on average"
   return !spelled_unit_symbol(tokens[k].lower) && !units::parse_unit(tokens[k].text).ok();
 }
 
