@@ -1014,7 +1014,7 @@ TEST(ReaderMends, AnInputNamedBeforeTheResultSaysWhatItIsTakenOf) {
 }
 
 // A car park's blocking asked the way its users say it: the one who finds it
-// full ("someone", "an arriving car") is the subject, "finds no space" and
+// full ("someone") is the subject, "finds no space" and
 // "no space to wait" are the capability's own negations, "spots" are spaces,
 // and "each on average" after a stay is no item it is per.
 TEST(ReaderMends, ABlockingAskedInItsUsersWordsIsRead) {
@@ -1029,6 +1029,23 @@ TEST(ReaderMends, ABlockingAskedInItsUsersWordsIsRead) {
        "transport_erlang_b_blocking", R"({"lam":"35 1/hour","mu":"0.00030303030303030303 1/s","c":45})", "P_block"},
   };
   expect_solved(cases);
+}
+
+// Three numbers or more parted by semicolons are one run, with decimal
+// commas or points; two so parted stay apart, as clauses may.
+TEST(ReaderMends, ARunPartedBySemicolonsIsAList) {
+  const Solved cases[] = {
+      {"Spot speeds 52,5; 61,0; 48,2; 70,4; 58,8 km/h. Space mean speed?", "transport_time_and_space_mean_speed",
+       R"({"speeds":[52.5,61,48.2,70.4,58.8]})", "SMS"},
+      {"Travel times in min: 12,5; 14,0; 13,2; 18,9; 15,1 — free flow 11,0 min. Buffer index?",
+       "transport_travel_time_reliability", R"({"times":[12.5,14,13.2,18.9,15.1],"t_free":11})", "buffer_index"},
+      {"Webster cycle: lost time 12 s; flow ratios 0.28; 0.22; 0.18. Optimum cycle?", "transport_webster_optimum_cycle",
+       R"({"L":"12 s","y":[0.28,0.22,0.18]})", "C0"},
+  };
+  expect_solved(cases);
+  const char* question = "Webster optimum cycle, flow ratios 0,30; 0,25 and lost time 10 s";
+  const JsonValue answer = ask(question);
+  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
 }
 
 // Of several choices written, the one written as a phrase of the input's

@@ -944,8 +944,6 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
     if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
-    // "an arriving car": a word before the subject describes the subject.
-    if (at + 1 < heads.size() && is_counted_subject(normalize_word(heads[at + 1]))) continue;
     if (qualified_output_symbol(procedure, word) || spells_output_symbol(procedure, head)) continue;  // "v_max", "ωn"
     // "V_i": the symbol as typed, in its case.
     if (std::any_of(tokens.begin(), tokens.end(), [&](const Token& token) {
