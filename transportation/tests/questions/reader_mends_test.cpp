@@ -757,6 +757,11 @@ TEST(ReaderMends, AMeanGapBetweenArrivalsIsReadAsTheirRate) {
        "transport_mm1_queue", R"({"lam":"0.050000000000000003 1/s","mu":"240 veh/h"})", "Lq"},
       {"M/M/1: cars arrive with a mean headway of 12 s, each served in 10 s on average, mean queue length?",
        "transport_mm1_queue", R"({"lam":"0.083333333333333329 1/s","mu":"0.10000000000000001 1/s"})", "Lq"},
+      // "one each 6 min" is a period of arrivals as "one every 6 min" is.
+      {"Trams arrive one each 6 min at random. Probability of exactly 1 tram in 10 minutes?",
+       "transport_poisson_arrivals", R"({"q":"0.0027777777777777779 1/s","t":"10 minutes","n":1})", "P_n"},
+      {"Buses come one each 10 min on average, at random. Probability that 2 or more show up within 15 minutes?",
+       "transport_poisson_arrivals", R"({"q":"0.0016666666666666668 1/s","t":"15 minutes","n":2})", "P_ge"},
   };
   expect_solved(cases);
   // A gap between arrivals, minimum or not, is never the mean service time.

@@ -2774,7 +2774,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
     s.end = p + extra;
     const bool timed = s.unit && !units::is_dimensionless(s.dim);
-    s.period = p > 0 && tokens[p - 1].lower == "every" && timed;
+    // "one each 10 min" is "one every 10 min": "each" only after what arrives.
+    const bool every = p > 0 && (tokens[p - 1].lower == "every" ||
+                                 (tokens[p - 1].lower == "each" && names_things_arriving(tokens, p - 1)));
+    s.period = every && timed;
     s.period_of_things = s.period && names_things_arriving(tokens, p - 1);
     // "a headway exceeds 6.5 s": a gap a bound compares is a threshold, no mean gap.
     s.gap = timed && names_mean_gap(name_words_before(tokens, p)) && !bound_before(tokens, p);
