@@ -762,6 +762,11 @@ TEST(ReaderMends, AMeanGapBetweenArrivalsIsReadAsTheirRate) {
        "transport_poisson_arrivals", R"({"q":"0.0027777777777777779 1/s","t":"10 minutes","n":1})", "P_n"},
       {"Buses come one each 10 min on average, at random. Probability that 2 or more show up within 15 minutes?",
        "transport_poisson_arrivals", R"({"q":"0.0016666666666666668 1/s","t":"15 minutes","n":2})", "P_ge"},
+      // The thing named before its period arrives; it describes no result ("trucks turned away").
+      {"Depot with 15 bays and no waiting; a truck every 4 min on average, each truck stays 50 min. Blocking "
+       "probability?",
+       "transport_erlang_b_blocking", R"({"lam":"0.0041666666666666666 1/s","mu":"0.00033333333333333332 1/s","c":15})",
+       "P_block"},
   };
   expect_solved(cases);
   // A gap between arrivals, minimum or not, is never the mean service time.

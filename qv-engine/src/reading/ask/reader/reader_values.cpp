@@ -3048,7 +3048,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     output_dims.push_back(kind == ctx.pack.kinds.end() ? units::Dimension{} : kind->second.dim);
   }
   for (const auto& [r, c] : assignment.pairs) {
-    if (named_by_from_to[r] || named_in_order[r]) continue;
+    // "a truck every 4 min": the thing named before a period arrives; it describes no result.
+    if (named_by_from_to[r] || named_in_order[r] || stated[r].period_of_things) continue;
     const std::size_t p = numbers[r];
     const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &before_stop);
     const StringSet& input_words = input_word_set(*inputs[c]);
