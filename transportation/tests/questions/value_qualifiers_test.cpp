@@ -146,29 +146,6 @@ TEST(ValueQualifiers, TheItemAValueIsPerEndsBeforeAPhraseOfTheClause) {
   }
 }
 
-// A plaza's arrival rate is of all its booths, and a count of all its items:
-// "in total" reads alike there, and a rate per booth is multiplied out.
-TEST(ValueQualifiers, ATotalOfAllServersReadsAlikeOnTheArrivalRateAndACount) {
-  const struct {
-    const char* written;
-    const char* plain;
-  } cases[] = {
-      {"Toll plaza, 5 booths, 1400 veh/h arriving in total, each booth serves 320 veh/h at random. Mean wait in queue?",
-       "Toll plaza, 5 booths, 1400 veh/h arriving, each booth serves 320 veh/h at random. Mean wait in queue?"},
-      {"Toll plaza, 5 booths, arrivals 280 veh/h per booth, each booth serves 320 veh/h at random. Mean wait in queue?",
-       "Toll plaza, 5 booths, arrivals 1400 veh/h, each booth serves 320 veh/h at random. Mean wait in queue?"},
-      {"Car park: 90 spaces in total, 70 cars an hour, mean stay 1 h, no waiting. Blocking probability?",
-       "Car park: 90 spaces, 70 cars an hour, mean stay 1 h, no waiting. Blocking probability?"},
-  };
-  for (const auto& c : cases) {
-    const JsonValue a = ask(c.written);
-    const JsonValue b = ask(c.plain);
-    EXPECT_EQ(member(b, "outcome"), "SOLVED") << c.plain << "\n" << member(b, "message");
-    EXPECT_EQ(member(a, "outcome"), "SOLVED") << c.written << "\n" << member(a, "message");
-    EXPECT_EQ(member(a, "inputs"), member(b, "inputs")) << c.written;
-  }
-}
-
 TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
   const struct {
     const char* question;

@@ -56,12 +56,9 @@ std::vector<std::string> meaning_words(const std::string& meaning) {
   return words;
 }
 
-bool is_count_input(const pack::InputSpec& input) { return input.meaning.rfind("number of ", 0) == 0; }
-
-// A count is of all its items at once ("120 spaces in total").
 bool is_total(const pack::InputSpec& input) {
   const std::vector<std::string> words = meaning_words(short_meaning(input.meaning));
-  return std::find(words.begin(), words.end(), "total") != words.end() || is_count_input(input);
+  return std::find(words.begin(), words.end(), "total") != words.end();
 }
 
 // A meaning that says what the value is of ("cornering stiffness of the front axle").
@@ -92,6 +89,8 @@ const RawInput* read_value(const Reading& reading, const std::string& symbol) {
 
 // The input that counts items ("number of servers (booths, lanes ...)") and
 // what it counts.
+bool is_count_input(const pack::InputSpec& input) { return input.meaning.rfind("number of ", 0) == 0; }
+
 // The count of `item` (any item of `input` where empty) the reading or the
 // question gives.
 std::optional<ItemCount> count_of(const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
