@@ -246,6 +246,9 @@ TEST(AskedWordsAndSymbols, ASymbolTypedAnyWayNamesItsResult) {
       {"q = 240 veh/h, t = 30 s, P(N ≥ 2)?", "transport_poisson_arrivals", "P_ge", R"({"q":"240 veh/h","t":"30 s","n":2})"},
       {"λ = 0.1 veh/s, t = 60 s, P(N ≤ 4) = ?", "transport_poisson_arrivals", "P_le",
        R"({"q":"0.1 veh/s","t":"60 s","n":4})"},
+      // The count's own symbol in the brackets is exactly that count.
+      {"flow 400 veh/h, interval 20 s, n = 3: P(n)?", "transport_poisson_arrivals", "P_n",
+       R"({"q":"400 veh/h","t":"20 s","n":3})"},
       {"MD1 lam .2/s mu .25/s Lq", "transport_md1_queue", "Lq", R"({"lam":".2 1/s","mu":".25 1/s"})"},
       // The symbol of an input and of a result in another unit: the unit picks the result.
       {"e=0.06, f=0.15, R=300 m -> V (km/h) = ? (R = V^2/g(e+f))", "transport_simplified_curve_formula", "v_kmh",

@@ -757,6 +757,16 @@ TEST(ReaderMends, AMeanGapBetweenArrivalsIsReadAsTheirRate) {
        "transport_mm1_queue", R"({"lam":"0.050000000000000003 1/s","mu":"240 veh/h"})", "Lq"},
       {"M/M/1: cars arrive with a mean headway of 12 s, each served in 10 s on average, mean queue length?",
        "transport_mm1_queue", R"({"lam":"0.083333333333333329 1/s","mu":"0.10000000000000001 1/s"})", "Lq"},
+      // "one each 6 min" is a period of arrivals as "one every 6 min" is.
+      {"Trams arrive one each 6 min at random. Probability of exactly 1 tram in 10 minutes?",
+       "transport_poisson_arrivals", R"({"q":"0.0027777777777777779 1/s","t":"10 minutes","n":1})", "P_n"},
+      {"Buses come one each 10 min on average, at random. Probability that 2 or more show up within 15 minutes?",
+       "transport_poisson_arrivals", R"({"q":"0.0016666666666666668 1/s","t":"15 minutes","n":2})", "P_ge"},
+      // The thing named before its period arrives; it describes no result ("trucks turned away").
+      {"Depot with 15 bays and no waiting; a truck every 4 min on average, each truck stays 50 min. Blocking "
+       "probability?",
+       "transport_erlang_b_blocking", R"({"lam":"0.0041666666666666666 1/s","mu":"0.00033333333333333332 1/s","c":15})",
+       "P_block"},
   };
   expect_solved(cases);
   // A gap between arrivals, minimum or not, is never the mean service time.
@@ -980,8 +990,72 @@ TEST(ReaderMends, InputsNamedInTheirUsualWordsArePlaced) {
       // Demand is the arrival rate of a queue.
       {"Toll plaza with 4 booths, demand 1500 veh/h, each booth serves 420 veh/h at random: mean wait in the queue?",
        "transport_mmc_queue", R"({"lam":"1500 veh/h","mu":"420 veh/h","c":4})", "Wq"},
+      // The traffic of the main road is the major flow, not the side road's capacity.
+      {"Main road sees one car every 5 s on average; critical gap 6.4 s, follow-up time 3.2 s. Capacity of the side "
+       "road?",
+       "transport_gap_acceptance_capacity", R"({"q":"0.20000000000000001 1/s","t_c":"6.4 s","t_f":"3.2 s"})", "c"},
+      {"A stop sign: traffic on the main road is 650 veh/h, critical gap 6.9 s and follow-up 3.3 s. Left-turn capacity?",
+       "transport_gap_acceptance_capacity", R"({"q":"650 veh/h","t_c":"6.9 s","t_f":"3.3 s"})", "c"},
   };
   expect_solved(cases);
+}
+
+// "direct fare elasticities": a word of an input before the result's own word
+// says what the result is taken with respect to, where the question names the
+// input's values by it; a currency after the values is their money unit.
+TEST(ReaderMends, AnInputNamedBeforeTheResultSaysWhatItIsTakenOf) {
+  const Solved cases[] = {
+      {"Utilities car -0.6, bus -1.2, tram -1.0; fares 3, 2 and 2.5 euros; fare coefficient -0.3. Direct fare "
+       "elasticities?",
+       "transport_logit_elasticities", R"({"V":[-0.6,-1.2,-1],"x":[3,2,2.5],"beta":-0.3})", "direct"},
+      {"What are the direct cost elasticities for utilities -0.4 and -1.1, costs 6 and 3 dollars and a cost "
+       "coefficient of -0.2?",
+       "transport_logit_elasticities", R"({"V":[-0.4,-1.1],"x":[6,3],"beta":-0.2})", "direct"},
+      {"Logit with utilities -0.7 and -1.3, fares 5 and 2, fare coefficient -0.25. Direct fare elasticity of each "
+       "mode?",
+       "transport_logit_elasticities", R"({"V":[-0.7,-1.3],"x":[5,2],"beta":-0.25})", "direct"},
+  };
+  expect_solved(cases);
+  // An input's word the question gives no value by is no word of the result.
+  const char* question = "What is the direct time elasticity with utilities -0.7 and -1.3, costs 5 and 2, cost "
+                         "coefficient -0.25?";
+  const JsonValue answer = ask(question);
+  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+}
+
+// A car park's blocking asked the way its users say it: the one who finds it
+// full ("someone") is the subject, "finds no space" and
+// "no space to wait" are the capability's own negations, "spots" are spaces,
+// and "each on average" after a stay is no item it is per.
+TEST(ReaderMends, ABlockingAskedInItsUsersWordsIsRead) {
+  const Solved cases[] = {
+      {"A lot with 30 spots; 25 cars an hour come in and each stays 50 minutes. What is the chance someone finds it "
+       "full?",
+       "transport_erlang_b_blocking", R"({"lam":"25 1/hour","mu":"0.00033333333333333332 1/s","c":30})", "P_block"},
+      {"Car park of 60 spaces, cars arrive at 40 per hour and stay 1.2 h each on average. Probability that an arriving "
+       "car finds no space?",
+       "transport_erlang_b_blocking", R"({"lam":"40 1/hour","mu":"0.00023148148148148149 1/s","c":60})", "P_block"},
+      {"Garage with 45 bays and no space to wait; 35 cars an hour, mean stay 55 min. Blocking probability?",
+       "transport_erlang_b_blocking", R"({"lam":"35 1/hour","mu":"0.00030303030303030303 1/s","c":45})", "P_block"},
+  };
+  expect_solved(cases);
+}
+
+// Three numbers or more parted by semicolons are one run, with decimal
+// commas or points; two so parted stay apart, as clauses may.
+TEST(ReaderMends, ARunPartedBySemicolonsIsAList) {
+  const Solved cases[] = {
+      {"Spot speeds 52,5; 61,0; 48,2; 70,4; 58,8 km/h. Space mean speed?", "transport_time_and_space_mean_speed",
+       R"({"speeds":[52.5,61,48.2,70.4,58.8]})", "SMS"},
+      {"Travel times in min: 12,5; 14,0; 13,2; 18,9; 15,1 — free flow 11,0 min. Buffer index?",
+       "transport_travel_time_reliability", R"({"times":[12.5,14,13.2,18.9,15.1],"t_free":11})", "buffer_index"},
+      {"Webster cycle: lost time 12 s; flow ratios 0.28; 0.22; 0.18. Optimum cycle?", "transport_webster_optimum_cycle",
+       R"({"L":"12 s","y":[0.28,0.22,0.18]})", "C0"},
+  };
+  expect_solved(cases);
+  const char* question = "Webster optimum cycle, flow ratios 0,30; 0,25 and lost time 10 s";
+  const JsonValue answer = ask(question);
+  EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
 }
 
 // Of several choices written, the one written as a phrase of the input's

@@ -123,6 +123,29 @@ TEST(ValueQualifiers, AQualifierTheInputIsMeantWithReadsAlike) {
   }
 }
 
+// The item a value is per ends where a phrase of the clause opens ("on
+// average", "at the counter"), and whoever is served is such an item.
+TEST(ValueQualifiers, TheItemAValueIsPerEndsBeforeAPhraseOfTheClause) {
+  const struct {
+    const char* written;
+    const char* plain;
+  } cases[] = {
+      {"M/M/1 booth: cars arrive at 400 veh/h, the booth takes 6 s per car on average. Mean wait in queue?",
+       "M/M/1 booth: cars arrive at 400 veh/h, the booth takes 6 s per car. Mean wait in queue?"},
+      {"M/M/1 pay booth: 45 drivers an hour arrive at random, paying takes 60 s per driver on average; utilisation?",
+       "M/M/1 pay booth: 45 drivers an hour arrive at random, paying takes 60 s each; utilisation?"},
+      {"M/M/c: 3 counters, 100 passengers an hour, 90 s per person at the desk on average; chance of waiting?",
+       "M/M/c: 3 counters, 100 passengers an hour, 90 s each; chance of waiting?"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue a = ask(c.written);
+    const JsonValue b = ask(c.plain);
+    EXPECT_EQ(member(b, "outcome"), "SOLVED") << c.plain << "\n" << member(b, "message");
+    EXPECT_EQ(member(a, "outcome"), "SOLVED") << c.written << "\n" << member(a, "message");
+    EXPECT_EQ(member(a, "inputs"), member(b, "inputs")) << c.written;
+  }
+}
+
 TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
   const struct {
     const char* question;

@@ -40,9 +40,10 @@ std::optional<int> number_word_value(std::string_view word) {
 }
 
 bool is_counted_thing(std::string_view lower) {
-  static constexpr std::array<std::string_view, 22> kCountedThings{
+  static constexpr std::array<std::string_view, 26> kCountedThings{
       "veh",      "vehicle",  "vehicles",  "car",       "cars",       "truck",  "trucks", "bus",   "buses", "train", "trains",
-      "trip",     "trips",    "arr",       "arrival",   "arrivals",  "customer",   "customers", "passenger", "passengers", "people", "pcu"};
+      "trip",     "trips",    "arr",       "arrival",   "arrivals",  "customer",   "customers", "passenger", "passengers", "people", "pcu",
+      "driver",   "drivers",  "person",    "persons"};
   return std::find(kCountedThings.begin(), kCountedThings.end(), lower) != kCountedThings.end();
 }
 

@@ -60,6 +60,7 @@ bool is_separator(const TokenList& tokens, std::size_t k) {
 // unit) and no word of grammar.
 bool is_item_word(const TokenList& tokens, std::size_t k) {
   if (!is_word_at(tokens, k) || in(kNoItem, tokens[k].lower) || in(kDeterminers, tokens[k].lower)) return false;
+  if (is_phrase_opener(tokens[k].lower)) return false;  // "1.5 h each on average"
   return !spelled_unit_symbol(tokens[k].lower) && !units::parse_unit(tokens[k].text).ok();
 }
 
@@ -75,11 +76,13 @@ bool is_counted_item(const TokenList& tokens, std::size_t k) {
 // "each front tyre and": the item is the run of item words that ends the
 // clause, written whole, so that a word before its noun ("front", or one the
 // reader does not know) is no item of its own; otherwise the word after
-// "each" or "per". A verb ends the run ("each front tyre gives").
+// "each" or "per". A verb ends the run ("each front tyre gives"), and so does
+// a preposition, whose phrase is said of the clause ("4 s per car on average").
 std::size_t item_end(const TokenList& tokens, std::size_t noun) {
+  auto ends_run = [&](std::size_t k) { return is_clause_word(tokens[k].lower) || is_phrase_opener(tokens[k].lower); };
   std::size_t last = noun;
-  while (is_item_word(tokens, last + 1) && !is_clause_word(tokens[last + 1].lower)) ++last;
-  const bool ends = is_separator(tokens, last + 1) || is_clause_word(tokens[last + 1].lower);
+  while (is_item_word(tokens, last + 1) && !ends_run(last + 1)) ++last;
+  const bool ends = is_separator(tokens, last + 1) || ends_run(last + 1);
   return ends ? last + 1 : noun + 1;
 }
 

@@ -482,6 +482,15 @@ std::optional<std::string> asked_words_contradict_result(const pack::Procedure& 
   if (!holds_word_or_verb(other_results, last.word) && !(last.next_to_head && holds_word_or_verb(inputs, last.word))) {
     return std::nullopt;
   }
+  // "direct cost elasticities ... costs 6 and 3": the result's own word after
+  // it names the result, and the word says of which value it is taken.
+  const auto written = std::count_if(question.begin(), question.end(), [&](const Token& token) {
+    return token.kind == TokenKind::Word && normalize_word(token.lower) == last.word;
+  });
+  for (std::size_t k = last.at + 1; written > 1 && k < clause->tokens.size() && !ends_description(clause->tokens, k); ++k) {
+    const Token& token = clause->tokens[k];
+    if (token.kind == TokenKind::Word && holds_word_or_verb(own, normalize_word(token.lower))) return std::nullopt;
+  }
   const std::optional<std::string> contradicting = last.word;
   // The nearest results: the chosen one, then those that have the word.
   std::string nearest = chosen->symbol + " (" + short_meaning(chosen->meaning) + ")";

@@ -90,6 +90,21 @@ bool names_extreme_of_result(const pack::Procedure& procedure, const Reading& re
          says_word(string_set_from_list(content_words(output->meaning)), word);
 }
 
+// "direct fare elasticities": an input's word before the result's own word
+// says what the result is taken of or with respect to, where the question
+// names that input's value by it too ("fares 3, 2 and 2.5").
+bool names_input_before_result(const pack::Procedure& procedure, const TokenList& question,
+                               const std::vector<std::string>& heads, std::size_t at, const StringSet& vocabulary) {
+  if (at + 1 >= heads.size() || vocabulary.count(normalize_word(heads.back())) == 0) return false;
+  const std::string word = normalize_word(heads[at]);
+  const auto written = std::count_if(question.begin(), question.end(), [&](const Token& token) {
+    return token.kind == TokenKind::Word && normalize_word(token.lower) == word;
+  });
+  return written > 1 && std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+           return input_word_set(input).count(word) != 0;
+         });
+}
+
 // The capability's own input and output symbols are its terms too ("SSD", "C_D").
 bool is_own_term(const ReaderContext& ctx, std::size_t position, const std::string& word) {
   if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_place_word(ctx.pack, word) ||
@@ -926,7 +941,8 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   };
   const StringSet label_words = how_label_words(ctx, tokens);
   const std::vector<std::string> heads = brackets_result_symbol(procedure, tokens, reading.target) ? std::vector<std::string>{} : phrase.head;
-  for (const std::string& head : heads) {
+  for (std::size_t at = 0; at < heads.size(); ++at) {
+    const std::string& head = heads[at];
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
     if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
@@ -938,7 +954,8 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
       continue;
     }
     if (is_result_qualifier(word) || is_subject_or_unit_word(word) || is_place_word(ctx.pack, word) ||
-        names_extreme_of_result(procedure, reading, word) || has_near_or_abbreviated_word(vocabulary, word)) {
+        names_extreme_of_result(procedure, reading, word) || has_near_or_abbreviated_word(vocabulary, word) ||
+        names_input_before_result(procedure, ctx.tokens, heads, at, vocabulary)) {
       continue;
     }
     if (utf8_char_count(word) < 3) {

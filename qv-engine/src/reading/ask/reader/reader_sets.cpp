@@ -42,7 +42,8 @@ const std::unordered_set<std::string_view> kLeastWords{"min",     "minimum",  "l
 // drivers"): the subject of an asked phrase, not a result.
 const std::unordered_set<std::string_view> kCountedSubjects{
     "vehicle", "veh", "car",  "truck", "lorry",  "bus",      "train",      "tram",    "driver", "motorist",
-    "user",    "customer", "passenger", "people", "person", "pedestrian", "cyclist", "pcu"};
+    "user",    "customer", "passenger", "people", "person", "pedestrian", "cyclist", "pcu",
+    "someone", "somebody", "anyone",   "anybody"};
 
 // Unit symbols this short are also the symbols of results ("t", "L", "Cd").
 constexpr std::size_t kShortestUnitWord = 3;

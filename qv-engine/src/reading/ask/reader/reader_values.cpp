@@ -52,6 +52,8 @@ constexpr float kListMargin = 1.25f;
 constexpr float kListUnitFit = 1.0f;
 constexpr std::size_t kShortestRun = 3;
 constexpr std::size_t kLongestRun = 2000;
+// Semicolons part a run of at least this many entries; fewer are clauses.
+constexpr std::size_t kShortestSemicolonRun = 3;
 
 bool is_number_type(const std::string& type) { return type.empty() || type == "number" || type == "integer"; }
 
@@ -799,10 +801,24 @@ bool is_spaced_slash(const TokenList& tokens, std::size_t k) {
 // ("speeds 52 58 61 km/h"), from position i. "and" ends a run of commas with
 // its last value ("0.3, 0.22, 0.18 and 0.1, lost time 14 s"); one value and
 // another after "and" before a comma are a pair of their own ("productions
-// 600 and 400, attractions ...").
+// 600 and 400, attractions ..."). Semicolons part a run of three entries or
+// more, each after the last ("12,5; 14,0; 13,2" where commas are decimal);
+// fewer are clauses of their own.
 std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i) {
   std::vector<std::size_t> run{i};
+  std::size_t semicolons = 0;
+  auto semicolon_run = [&](std::size_t k) {
+    return k + 1 < tokens.size() && tokens[k].text == ";" && semicolons + 1 == run.size() &&
+           tokens[k + 1].kind == TokenKind::Number && !used[k + 1];
+  };
   while (run.size() < kLongestRun) {
+    if (semicolon_run(run.back() + 1)) {
+      ++semicolons;
+      run.push_back(run.back() + 2);
+      continue;
+    }
+    if (semicolons > 0 && semicolons < kShortestSemicolonRun - 1) return {i};
+    if (semicolons > 0) break;
     std::size_t k = run.back() + 1;
     if (k < tokens.size() && tokens[k].kind == TokenKind::Number && tokens[k].space_before && !used[k]) {
       run.push_back(k);
@@ -2831,7 +2847,10 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
     s.end = p + extra;
     const bool timed = s.unit && !units::is_dimensionless(s.dim);
-    s.period = p > 0 && tokens[p - 1].lower == "every" && timed;
+    // "one each 10 min" is "one every 10 min": "each" only after what arrives.
+    const bool every = p > 0 && (tokens[p - 1].lower == "every" ||
+                                 (tokens[p - 1].lower == "each" && names_things_arriving(tokens, p - 1)));
+    s.period = every && timed;
     s.period_of_things = s.period && names_things_arriving(tokens, p - 1);
     // "a headway exceeds 6.5 s": a gap a bound compares is a threshold, no mean gap.
     s.gap = timed && names_mean_gap(name_words_before(tokens, p)) && !bound_before(tokens, p);
@@ -3139,7 +3158,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     output_dims.push_back(kind == ctx.pack.kinds.end() ? units::Dimension{} : kind->second.dim);
   }
   for (const auto& [r, c] : assignment.pairs) {
-    if (named_by_from_to[r] || named_in_order[r]) continue;
+    // "a truck every 4 min": the thing named before a period arrives; it describes no result.
+    if (named_by_from_to[r] || named_in_order[r] || stated[r].period_of_things) continue;
     const std::size_t p = numbers[r];
     const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &before_stop);
     const StringSet& input_words = input_word_set(*inputs[c]);

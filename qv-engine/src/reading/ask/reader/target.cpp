@@ -1455,15 +1455,20 @@ std::optional<ComparisonAt> comparison_at(const TokenList& tokens, std::size_t i
   return std::nullopt;
 }
 
-// "P(0 arrivals)", "P(n = 2)": P written straight before brackets that hold
-// a number and no comparison.
-bool probability_of_a_count(const TokenList& tokens) {
+// "P(0 arrivals)", "P(n = 2)", "P(n)": P written straight before brackets
+// that hold a number, or the symbol of a whole-number input, and no comparison.
+bool probability_of_a_count(const pack::Procedure& procedure, const TokenList& tokens) {
+  auto counts = [&](const Token& token) {
+    return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+      return input.type == "integer" && token.kind == TokenKind::Word && token.text == input.symbol;
+    });
+  };
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (tokens[i].text != "P" || tokens[i + 1].text != "(" || tokens[i + 1].space_before) continue;
     bool count = false;
     for (std::size_t k = i + 2; k < tokens.size() && tokens[k].text != ")"; ++k) {
       if (comparison_at(tokens, k) || tokens[k].text == "(") return false;
-      count |= tokens[k].kind == TokenKind::Number;
+      count |= tokens[k].kind == TokenKind::Number || counts(tokens[k]);
     }
     return count;
   }
@@ -1515,7 +1520,7 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
     result.output = by_this;
     i += asked->length - 1;
   }
-  if (!result.output && probability_of_a_count(tokens)) {
+  if (!result.output && probability_of_a_count(procedure, tokens)) {
     // "P(0 arrivals)", "P(n = 2)": a count written in the brackets of P alone is exactly that count.
     for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
       if (std::find(made[k]->begin(), made[k]->end(), Comparison::Exactly) == made[k]->end()) continue;
