@@ -244,7 +244,8 @@ TEST(TypedQuestions, LaterBlindTablesAreNeverSolvedWrong) {
 // The newest plain tables whose misreads were read and mended; a test of its
 // own, so that it runs beside the two above.
 TEST(TypedQuestions, NewestBlindTablesAreNeverSolvedWrong) {
-  for (const char* table : {"set_bd.tsv", "set_bg.tsv", "set_bh.tsv"}) {
+  for (const char* table :
+       {"set_bd.tsv", "set_bg.tsv", "set_bh.tsv", "set_bj.tsv", "set_bk.tsv", "set_bn.tsv"}) {
     read_table(load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table), table);
   }
 }
