@@ -47,6 +47,13 @@ inline std::string input_of(const qv::JsonValue& answer, const std::string& name
 }
 
 // The fields of a question-table row: `text` cut at every `by`.
+// The reason the answer gives beside an input it held back, or "<none>".
+inline std::string reason_for(const qv::JsonValue& record, const std::string& input) {
+  const qv::JsonValue* doubted = record.find("doubted");
+  const qv::JsonValue* reason = doubted != nullptr ? doubted->find(input) : nullptr;
+  return reason != nullptr && reason->is_string() ? *reason->as_string() : "<none>";
+}
+
 inline std::vector<std::string> split_on(const std::string& text, const std::string& by) {
   std::vector<std::string> parts;
   std::size_t from = 0;

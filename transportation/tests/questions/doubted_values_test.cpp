@@ -18,6 +18,7 @@ namespace {
 using qv::JsonValue;
 using question_tests::ask;
 using question_tests::member;
+using question_tests::reason_for;
 
 JsonValue ask_as(const std::string& question, const std::string& key) {
   return qv::ask::answer_question_as(model_accessor(), question, key);
@@ -29,12 +30,6 @@ std::set<std::string> names_of(const JsonValue& record, const char* member_name)
     for (const auto& [name, value] : *object->as_object()) names.insert(name);
   }
   return names;
-}
-
-std::string reason_for(const JsonValue& record, const std::string& input) {
-  const JsonValue* doubted = record.find("doubted");
-  const JsonValue* reason = doubted != nullptr ? doubted->find(input) : nullptr;
-  return reason != nullptr && reason->is_string() ? *reason->as_string() : "<none>";
 }
 
 const char* const kCapacityQuestion = "capacity of a lane with free flow speed 100 km/h and jam density 120 veh/km";

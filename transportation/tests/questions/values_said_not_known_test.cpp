@@ -18,12 +18,7 @@ namespace {
 using qv::JsonValue;
 using question_tests::ask;
 using question_tests::member;
-
-std::string reason_for(const JsonValue& record, const std::string& input) {
-  const JsonValue* doubted = record.find("doubted");
-  const JsonValue* reason = doubted != nullptr ? doubted->find(input) : nullptr;
-  return reason != nullptr && reason->is_string() ? *reason->as_string() : "<none>";
-}
+using question_tests::reason_for;
 
 TEST(ValuesSaidNotKnown, TheValueOfAnotherCaseIsAskedBack) {
   struct Case {

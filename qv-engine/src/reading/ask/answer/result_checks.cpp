@@ -3892,18 +3892,28 @@ std::vector<std::size_t> tie_positions(const TokenList& tokens, const std::vecto
 }
 
 // The words of the clauses that ask, as things are named by them.
-StringSet asked_thing_words(const TokenList& tokens) {
+// The words of the clauses that ask, each as `word_at` reads the token at a
+// position (none where it reads no word there).
+template <typename WordAt>
+StringSet words_of_asking_clauses(const TokenList& tokens, WordAt word_at) {
   StringSet words;
   for (std::size_t k = 0; k < tokens.size();) {
     const auto [first, last] = span_around(tokens, k, false);
     if (asks_in(tokens, first, last)) {
       for (std::size_t j = first; j < last; ++j) {
-        if (tokens[j].kind == TokenKind::Word) words.insert(thing_word(tokens[j]));
+        if (const std::optional<std::string> word = word_at(tokens, j)) words.insert(*word);
       }
     }
     k = last + 1;
   }
   return words;
+}
+
+StringSet asked_thing_words(const TokenList& tokens) {
+  return words_of_asking_clauses(tokens, [](const TokenList& all, std::size_t j) -> std::optional<std::string> {
+    if (all[j].kind != TokenKind::Word) return std::nullopt;
+    return thing_word(all[j]);
+  });
 }
 
 // The words of the case the capability computes: its name, the meaning of
@@ -5560,19 +5570,7 @@ bool written_once(const TokenList& tokens, std::size_t k) {
 }
 
 // The words that ask, as things are named by them: no stop word.
-StringSet asked_case_words(const TokenList& tokens) {
-  StringSet words;
-  for (std::size_t k = 0; k < tokens.size();) {
-    const auto [first, last] = span_around(tokens, k, false);
-    if (asks_in(tokens, first, last)) {
-      for (std::size_t j = first; j < last; ++j) {
-        if (const std::optional<std::string> word = case_word_at(tokens, j)) words.insert(*word);
-      }
-    }
-    k = last + 1;
-  }
-  return words;
-}
+StringSet asked_case_words(const TokenList& tokens) { return words_of_asking_clauses(tokens, case_word_at); }
 
 // One clause that says a value is not had ("the rear one's unknown"): its
 // span, and what it names.
