@@ -125,5 +125,50 @@ TEST(ValuesOfAnotherParty, TheAskedOnesOwnValuesAreSolved) {
   }
 }
 
+// A place called by its name ("at Birch Lane", "at the Maple Avenue site") is
+// another place where the words that ask call theirs by another name, even
+// as the kind of place is the same; the list said there is of that place. A
+// state named by the first piece of a hyphened word ("wet-weather") is the
+// value's state as much as one written apart.
+TEST(ValuesOfAnotherParty, APlaceByAnotherNameOrAStateInAHyphenedWordIsAskedBack) {
+  struct Case {
+    const char* question;
+    const char* doubted;
+    const char* reason_holds;
+  };
+  const Case cases[] = {
+      {"Spot speeds at Birch Lane: 38, 42, 40, 44 km/h. Space-mean speed at Cedar Lane?", "speeds", "Birch Lane"},
+      {"Radar at the Maple Avenue site logged 61, 58, 66, 63 km/h. What is the space-mean speed at the Pine Avenue "
+       "site?",
+       "speeds", "Maple Avenue"},
+      {"Wet-weather deceleration 4.5 m/s². How far to stop from 60 km/h on a dry road?", "a", "wet"},
+      {"Snow-day deceleration 2.5 m/s², and the road is dry now. How far to stop from 60 km/h on the dry road?", "a",
+       "snow"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(reason_for(answer, c.doubted), "<none>") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find(c.reason_holds), std::string::npos)
+        << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
+TEST(ValuesOfAnotherParty, TheSameNamedPlaceOrHyphenedStateAsAskedIsSolved) {
+  const char* const questions[] = {
+      "Spot speeds at Birch Lane: 38, 42, 40, 44 km/h. Space-mean speed at Birch Lane?",
+      "Spot speeds at Birch Lane were 38, 42, 40, 44 km/h. Space-mean speed?",
+      "Spot speeds 38, 42, 40, 44 km/h at Birch Lane. Space-mean speed at Birch Lane?",
+      "Radar at the Maple Avenue site logged 61, 58, 66, 63 km/h. What is the space-mean speed at the Maple Avenue "
+      "site?",
+      "Wet-weather deceleration 4.5 m/s². How far to stop from 60 km/h on a wet road?",
+      "Wet-weather deceleration 4.5 m/s². At 60 km/h in the rain, how far to stop?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 }  // namespace
 }  // namespace transport

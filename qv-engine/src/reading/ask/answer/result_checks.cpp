@@ -4026,15 +4026,27 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
   return std::nullopt;
 }
 
+// A word written as a name ("Elm", "Oak"): a capital, then small letters;
+// not a word in capitals ("PHF"), which is a term's short form.
+bool written_as_name(const Token& token) {
+  const std::string& text = token.text;
+  return token.kind == TokenKind::Word && !text.empty() && std::isupper(static_cast<unsigned char>(text.front())) != 0 &&
+         std::any_of(text.begin(), text.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
+}
+
 // The words of the place "at" names at `k` after an article or a pointing
-// word ("at the terminus", "at that station"), up to a word of no place;
-// none where no article follows ("at roughly 360", "at what speed").
+// word ("at the terminus", "at that station") or as a name ("at Elm St"),
+// up to a word of no place; none where neither follows ("at roughly 360",
+// "at what speed").
 std::vector<std::size_t> place_after_at(const TokenList& tokens, std::size_t k) {
   static const StringSet kPointing{"the", "a", "an", "that", "this"};
   constexpr std::size_t kMostPlaceWords = 3;
   std::vector<std::size_t> place;
-  if (!word_in(tokens, k, StringSet{"at"}) || !word_in(tokens, k + 1, kPointing)) return place;
-  for (std::size_t j = k + 2; j < tokens.size() && tokens[j].kind == TokenKind::Word && place.size() < kMostPlaceWords; ++j) {
+  if (!word_in(tokens, k, StringSet{"at"})) return place;
+  const bool named = k + 1 < tokens.size() && written_as_name(tokens[k + 1]) && !is_stop_word(tokens[k + 1].lower);
+  if (!named && !word_in(tokens, k + 1, kPointing)) return place;
+  for (std::size_t j = k + (named ? 1 : 2); j < tokens.size() && tokens[j].kind == TokenKind::Word && place.size() < kMostPlaceWords;
+       ++j) {
     if (!is_stop_word(normalize_word(tokens[j].lower))) {
       place.push_back(j);
     } else if (!place.empty()) {
@@ -4121,24 +4133,44 @@ std::optional<std::string> asker_thing_at(const TokenList& tokens, std::size_t j
   return std::nullopt;
 }
 
+// Whether the place "at" names at `at` is named after an article ("at the
+// terminus"), not by its name alone ("at Kings Cross").
+bool placed_by_article(const std::vector<std::size_t>& place, std::size_t at) { return !place.empty() && place.front() != at + 1; }
+
+// The name a place is called by: its first word written as a name ("Oak"
+// of "the Oak Road site"), which tells it from others of its kind ("the
+// Elm Road site"); or none.
+std::optional<std::string> name_of_place(const TokenList& tokens, const std::vector<std::size_t>& place) {
+  for (const std::size_t k : place) {
+    if (written_as_name(tokens[k])) return thing_word(tokens[k]);
+  }
+  return std::nullopt;
+}
+
 // "dwell at the terminus is 4 min; ... headway at the through station?",
 // "at the downtown garage the average stay is 2 h ... chance our lot is
 // full?": the words that ask place what they ask at a place ("at the rock
 // cut") or at the asker's own, and the tie places the value at one that
-// shares no word with it nor with the case: the value is of another place.
+// shares no word with it nor with the case, or one another name calls
+// ("at Elm St" where "at Oak St" is asked): the value is of another place.
 // Where "at" and the place stand, or none.
 std::optional<std::pair<std::size_t, std::size_t>> place_other_than_asked(const TokenList& tokens,
                                                                           const std::vector<std::size_t>& tie,
-                                                                          const StringSet& capability) {
+                                                                          const StringSet& capability,
+                                                                          bool by_name_only = false) {
   StringSet asked_places;
+  StringSet asked_names;
   bool asks_at_the_case = false;
   for (std::size_t k = 0; k < tokens.size();) {
     const auto [first, last] = span_around(tokens, k, false);
     if (asks_in(tokens, first, last)) {
       for (std::size_t j = first; j < last; ++j) {
         const std::vector<std::size_t> place = place_after_at(tokens, j);
-        for (const std::size_t w : place) asked_places.insert(thing_word(tokens[w]));
-        asks_at_the_case = asks_at_the_case || !place.empty();
+        if (const std::optional<std::string> name = name_of_place(tokens, place)) asked_names.insert(*name);
+        if (placed_by_article(place, j)) {
+          for (const std::size_t w : place) asked_places.insert(thing_word(tokens[w]));
+          asks_at_the_case = true;
+        }
         if (const std::optional<std::string> own = asker_thing_at(tokens, j)) {
           asked_places.insert(*own);
           asks_at_the_case = true;
@@ -4147,11 +4179,16 @@ std::optional<std::pair<std::size_t, std::size_t>> place_other_than_asked(const 
     }
     k = last + 1;
   }
-  if (!asks_at_the_case) return std::nullopt;
+  if (!asks_at_the_case && asked_names.empty()) return std::nullopt;
   for (const std::size_t k : tie) {
     const std::vector<std::size_t> place = place_after_at(tokens, k);
     if (place.empty() || std::find(tie.begin(), tie.end(), place.front()) == tie.end()) continue;
-    if (!any_word_in(tokens, place, capability) && !any_word_in(tokens, place, asked_places)) {
+    const std::optional<std::string> name = name_of_place(tokens, place);
+    const bool named_otherwise = name && !asked_names.empty() && asked_names.count(*name) == 0;
+    // Places told apart by their words, not their names, only where both are named by their kind ("at the terminus").
+    const bool shares_nothing = asks_at_the_case && placed_by_article(place, k) && !any_word_in(tokens, place, capability) &&
+                                !any_word_in(tokens, place, asked_places);
+    if (named_otherwise || (!by_name_only && shares_nothing)) {
       return std::make_pair(k, place.back() + 1);
     }
   }
@@ -4227,6 +4264,23 @@ std::optional<std::pair<std::size_t, std::size_t>> another_person_than_asker(con
 std::optional<std::pair<std::size_t, std::size_t>> placed_against_asker(const pack::Pack& pack, const TokenList& tokens,
                                                                         const std::vector<std::size_t>& tie);
 
+// Whether the number is an entry of the list the input took.
+bool list_entry_of(const Reading& reading, const std::string& symbol, const Token& number) {
+  const std::vector<const std::string*> holding = inputs_holding_number(reading, number);
+  return std::any_of(holding.begin(), holding.end(), [&](const std::string* s) { return *s == symbol; });
+}
+
+ValueDoubt doubt_of_another_thing(const TokenList& tokens, std::size_t p, std::pair<std::size_t, std::size_t> other,
+                                  const std::string& symbol, const pack::InputSpec& input) {
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+  const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
+  const std::string tie = written_tokens(tokens, other.first, other.second);
+  return ValueDoubt{symbol,
+                    "the words '" + tie + "' say " + written + " is of another thing than the one asked: write " + symbol +
+                        " (" + short_meaning(input.meaning) + ") of the one asked",
+                    written + " is of another thing than the one asked"};
+}
+
 // "the cross street gets 35 s of green", "an oncoming car at 80 km/h",
 // "towing a 750 kg trailer", "the sag curve after it is 200 m long": a value
 // whose own words tie it to another party, place or thing than the case the
@@ -4263,8 +4317,19 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
     const bool of_mass = dim && mass && units::dimension_eq(*dim, *mass);
     for (std::size_t p = 0; p < tokens.size(); ++p) {
       // A value made from the number is of the number's thing ("the average stay is 2 h" as a rate).
+      if (tokens[p].kind != TokenKind::Number) continue;
       const bool its = took_value(value, tokens[p]) || made_from_number(reading.made_values, symbol, tokens[p], false);
-      if (tokens[p].kind != TokenKind::Number || !its) continue;
+      // A list's entries are all of the place its first is said at, where the places are told apart
+      // by name ("at Elm St gave 45, 50, ... at Oak St?"); a place named by its kind may be the case's own.
+      if (!its && list_entry_of(reading, symbol, tokens[p])) {
+        const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
+        if (const auto other = place_other_than_asked(tokens, tied, case_words(procedure, *input, TokenList{}), true)) {
+          doubts.push_back(doubt_of_another_thing(tokens, p, *other, symbol, *input));
+          break;
+        }
+        continue;
+      }
+      if (!its) continue;
       const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
       std::optional<std::pair<std::size_t, std::size_t>> other = another_thing_in(pack, tokens, tied, own, p);
       if (!other) {
@@ -4280,13 +4345,7 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
         if (const std::optional<std::size_t> kind = kind_other_than_asked(pack, tokens, counted, asked)) other = std::make_pair(*kind, *kind + 1);
       }
       if (!other) continue;
-      const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
-      const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
-      const std::string tie = written_tokens(tokens, other->first, other->second);
-      doubts.push_back(ValueDoubt{symbol,
-                                  "the words '" + tie + "' say " + written + " is of another thing than the one asked: write " +
-                                      symbol + " (" + short_meaning(input->meaning) + ") of the one asked",
-                                  written + " is of another thing than the one asked"});
+      doubts.push_back(doubt_of_another_thing(tokens, p, *other, symbol, *input));
       break;
     }
   }
@@ -4390,13 +4449,11 @@ std::vector<PlacedWord> placed_words(const TokenList& tokens, const std::vector<
   return words;
 }
 
-// The phrase stands at the i-th word, a hyphened word named whole ("cross-street", not the "trailer" of "tractor-trailer").
+// The phrase stands at the i-th word, a hyphened word named whole ("cross-street", not the "trailer" of
+// "tractor-trailer") or by its first piece, which says what the rest is of ("dry" of "dry-test deceleration").
 bool phrase_starts_at(const std::vector<PlacedWord>& words, std::size_t i, const std::vector<std::string>& phrase) {
   if (phrase.empty() || i + phrase.size() > words.size()) return false;
-  const std::size_t end = i + phrase.size();
-  if ((i > 0 && words[i - 1].token == words[i].token) || (end < words.size() && words[end].token == words[end - 1].token)) {
-    return false;
-  }
+  if (i > 0 && words[i - 1].token == words[i].token) return false;
   for (std::size_t j = 0; j < phrase.size(); ++j) {
     if (words[i + j].word != phrase[j]) return false;
   }
