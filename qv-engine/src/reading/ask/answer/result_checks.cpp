@@ -2590,6 +2590,9 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       if (pair && labelled_as_own(pack, std::vector<std::string>(qualified.rbegin(), qualified.rend()), input->meaning)) {
         pair.reset();
       }
+      // "its luggage rack is 2.9 m": what a plain link gives a thing other than the vehicle itself.
+      const bool plainly_said_of_a_part = !named_own && said_to_be(tokens, link, p) && !qualified.empty() &&
+                                          !names_a_road_user(pack, qualified.front());
       if (pair) {
         reason = "the word '" + typed_word(tokens, pair->second) + "' beside " + tokens[p].text + " names the " +
                  pair->second + " one, and the " + own.meaning + " it would fill is the " + pair->first + " one";
@@ -2597,9 +2600,7 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         reason = "the words '" + written_clause(tokens, p) + "' beside " + tokens[p].text +
                  " say when something happens, and do not name the " + own.meaning + " it would fill";
       } else if (!own_symbol && names_nothing_of_input(qualified, own, capability_quantities(pack, procedure).words,
-                                                               said_to_be(tokens, link, p) && !qualified.empty() &&
-                                                                   !names_a_road_user(pack, qualified.front()),
-                                                               model)) {
+                                                       plainly_said_of_a_part, model)) {
         reason = "the words '" + written_phrase(tokens, std::vector<std::string>(qualified.rbegin(), qualified.rend())) +
                  "' beside " + tokens[p].text + " name nothing of the " + own.meaning + " it would fill";
       } else if (const auto measured = measure_not_of_input(pack, *input, own, tokens, in_unit, p)) {
