@@ -639,12 +639,26 @@ TEST(AnswerAgainstWords, AValueNamedByWordsOfNothingOfItsInputIsAskedBack) {
   const AskedBack cases[] = {
       {"inside lane radius 250 m, verge width 3 m. how much sight distance is there past the hedge?", "M", "\"3 m\"",
        "verge width"},
+      // What a plain "is" gives a part the input does not name is the part's own height, not the one asked.
+      {"Minibus on a bend of 60 m radius; its track is 1.8 m and its luggage rack is 2.9 m above the ground. Speed at "
+       "which it tips?",
+       "h", "\"2.9 m\"", "luggage rack"},
+      {"The truck's mirror was 2.1 m above the road, track 2.0 m, curve radius 80 m. Rollover speed?", "h", "\"2.1 m\"",
+       "mirror"},
   };
   for (const AskedBack& c : cases) expect_asked_back(c);
   const char* const answered[] = {
       "Curve radius 250 m (inside lane centreline); a wall stands 6 m from it on the inside. Available sight "
       "distance?",
       "inside lane radius 250 m, sightline offset 3 m. sight distance?",
+      "Minibus on a bend of 60 m radius; its track is 1.8 m and its centre of gravity is 0.9 m above the ground. Speed "
+      "at which it tips?",
+      "The truck's CG was 1.6 m above the road, track 2.0 m, curve radius 80 m. Rollover speed?",
+      "Quarter car: sprung mass 400 kg, unsprung 45 kg, tyre 200 kN/m, and the spring is 25 kN/m. Body natural "
+      "frequency?",
+      "The bus is 12 t, Cd 0.6, frontal area 8 m², speed 50 km/h. Total road load?",
+      "Me plus bike is 90 kg, frontal area 0.5 m², drag coefficient 0.8, rolling resistance 0.005, speed 30 km/h. "
+      "Power needed?",
   };
   for (const char* question : answered) expect_solved(question);
 }

@@ -2419,18 +2419,39 @@ std::vector<std::string> clause_words_before(const TokenList& tokens, const std:
   return words;
 }
 
+bool names_a_road_user(const pack::Pack& pack, const std::string& word);
+
+// "the roof is 2.6 m": the value is what its link's subject is, plainly
+// (not what it took or measured, nor a difference "15 km/h faster than").
+bool said_to_be(const TokenList& tokens, std::optional<std::size_t> link, std::size_t p) {
+  static const StringSet kBe{"is", "are", "was", "were"};
+  if (!link || tokens[*link].kind != TokenKind::Word || kBe.count(tokens[*link].lower) == 0) return false;
+  for (std::size_t k = p + 1; k < tokens.size() && !ends_clause_here(tokens[k]); ++k) {
+    if (tokens[k].kind == TokenKind::Word && tokens[k].lower == "than") return false;
+  }
+  return true;
+}
+
 // "shoulder width 2.5 m" filled as the sightline offset: the words before
 // the value are headed by a measure noun ("width", "length") and none of
 // them is a word of the input or of its capability, so they name something
-// this input is not.
-bool names_nothing_of_input(const std::vector<std::string>& phrase, const Quantity& own, const WordFamily& capability) {
+// this input is not. "The van's roof is 2.6 m above the road": the subject
+// a link gives the value is such a name too where its head is a thing the
+// model reads (a part, a load) and not the vehicle or road the case is of.
+bool names_nothing_of_input(const std::vector<std::string>& phrase, const Quantity& own, const WordFamily& capability,
+                            bool linked, const std::vector<Quantity>& model) {
   static const StringSet kMeasureNouns{"length", "width", "height", "depth", "thickness", "breadth"};
   std::vector<std::string> words;
   for (const std::string& word : phrase) {
     if (!is_subject_or_unit_word(word) && !is_counted_subject(word)) words.push_back(word);
   }
   if (words.empty() || !own.dim) return false;
-  return kMeasureNouns.count(words.front()) != 0 && std::none_of(words.begin(), words.end(), [&](const std::string& word) {
+  // The head is a thing's own noun where no quantity of the model is named by it either.
+  const bool read_head = linked && std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
+                           return names_word(q.words, words.front()) || names_word(q.heads, words.front());
+                         });
+  return (kMeasureNouns.count(words.front()) != 0 || read_head) &&
+         std::none_of(words.begin(), words.end(), [&](const std::string& word) {
            return names_word(own.words, word) || names_word(capability, word);
          });
 }
@@ -2569,13 +2590,17 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       if (pair && labelled_as_own(pack, std::vector<std::string>(qualified.rbegin(), qualified.rend()), input->meaning)) {
         pair.reset();
       }
+      // "its luggage rack is 2.9 m": what a plain link gives a thing other than the vehicle itself.
+      const bool plainly_said_of_a_part = !named_own && said_to_be(tokens, link, p) && !qualified.empty() &&
+                                          !names_a_road_user(pack, qualified.front());
       if (pair) {
         reason = "the word '" + typed_word(tokens, pair->second) + "' beside " + tokens[p].text + " names the " +
                  pair->second + " one, and the " + own.meaning + " it would fill is the " + pair->first + " one";
       } else if (offset_named_otherwise(tokens, in_unit, p, clause, own)) {
         reason = "the words '" + written_clause(tokens, p) + "' beside " + tokens[p].text +
                  " say when something happens, and do not name the " + own.meaning + " it would fill";
-      } else if (!own_symbol && names_nothing_of_input(qualified, own, capability_quantities(pack, procedure).words)) {
+      } else if (!own_symbol && names_nothing_of_input(qualified, own, capability_quantities(pack, procedure).words,
+                                                       plainly_said_of_a_part, model)) {
         reason = "the words '" + written_phrase(tokens, std::vector<std::string>(qualified.rbegin(), qualified.rend())) +
                  "' beside " + tokens[p].text + " name nothing of the " + own.meaning + " it would fill";
       } else if (const auto measured = measure_not_of_input(pack, *input, own, tokens, in_unit, p)) {
@@ -3839,6 +3864,13 @@ const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
   }
   read = &pack;
   return words;
+}
+
+// "me plus bike is 90 kg": a kind of road user names the thing the case is of, not a part of it.
+bool names_a_road_user(const pack::Pack& pack, const std::string& word) {
+  const AnotherThingWords& words = another_thing_words(pack);
+  return words.whole.count(word) != 0 ||
+         std::any_of(words.kinds.begin(), words.kinds.end(), [&](const StringSet& kind) { return kind.count(word) != 0; });
 }
 
 // A word as a thing is named by it: "street's", "drivers'" are "street", "driver".
