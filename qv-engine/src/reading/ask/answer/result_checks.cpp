@@ -4415,6 +4415,14 @@ std::vector<std::string> phrase_words(const std::string& phrase) {
   return words;
 }
 
+// The words of a text of the model (a meaning, a name), read once per
+// thread: the checks ask them of every input for every value. The
+// reference holds until the next call.
+const std::vector<std::string>& model_phrase_words(const std::string& text) {
+  thread_local TextMemo<std::vector<std::string>> memo;
+  return remembered(memo, text, [](const std::string& key) { return phrase_words(key); });
+}
+
 std::vector<MemberGroup> member_groups(const JsonValue& terms, const char* name) {
   std::vector<MemberGroup> groups;
   const JsonValue* list = terms.find(name);
@@ -4601,7 +4609,7 @@ std::set<std::size_t> members_of_case(const TokenList& tokens, const std::vector
 }
 
 bool meaning_names_member(const pack::InputSpec& input, const GroupMember& member) {
-  const std::vector<std::string> meaning = phrase_words(input.meaning);
+  const std::vector<std::string>& meaning = model_phrase_words(input.meaning);
   return std::any_of(member.begin(), member.end(), [&](const std::vector<std::string>& phrase) {
     return std::search(meaning.begin(), meaning.end(), phrase.begin(), phrase.end()) != meaning.end();
   });
@@ -4613,7 +4621,8 @@ bool meaning_names_member(const pack::InputSpec& input, const GroupMember& membe
 // neither alone.
 bool meaning_names_road_user(const pack::Pack& pack, const pack::InputSpec& input, const MemberGroup& group) {
   const StringSet& whole = another_thing_words(pack).whole;
-  const std::vector<std::string> meaning = phrase_words(input.meaning);
+  // A copy: meaning_names_member below reads the same memo.
+  const std::vector<std::string> meaning = model_phrase_words(input.meaning);
   const bool names_whole = std::any_of(meaning.begin(), meaning.end(), [&](const std::string& w) { return whole.count(w) != 0; });
   const auto& between = case_contrasts(pack).between;
   const bool lies_between = std::any_of(between.begin(), between.end(), [&](const std::vector<std::string>& phrase) {
@@ -4908,7 +4917,7 @@ bool says_phrase(const std::vector<std::string>& words, const std::vector<std::s
 }
 
 bool procedure_says(const pack::Procedure& procedure, const std::vector<std::string>& phrase) {
-  auto says = [&](const std::string& text) { return says_phrase(phrase_words(text), phrase); };
+  auto says = [&](const std::string& text) { return says_phrase(model_phrase_words(text), phrase); };
   return says(procedure.name) ||
          std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& i) { return says(i.meaning); }) ||
          std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) { return says(o.meaning); });
