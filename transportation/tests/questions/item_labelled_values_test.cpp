@@ -113,5 +113,39 @@ TEST(ItemLabelledValues, AnOrderTheWordsDoNotGiveIsAskedBack) {
   EXPECT_NE(member(cent, "message").find("per cent"), std::string::npos) << member(cent, "message");
 }
 
+TEST(ItemLabelledValues, CountsOfItemsNamedEarlierInOrderAreOneList) {
+  constexpr const char* kRegression = "transport_trip_generation_regression";
+  const Solved cases[] = {
+      {"Calculate the regression coefficients of trips on households and cars for zones with data [[200, 150], "
+       "[350, 300], [120, 80], [500, 420], [280, 230]] and trips [820, 1450, 470, 2080, 1150], then forecast a zone "
+       "with 400 households and 310 cars.",
+       kRegression,
+       R"({"X":[[200,150],[350,300],[120,80],[500,420],[280,230]],"y":[820,1450,470,2080,1150],"x_new":[400,310]})",
+       "coef"},
+      // A heading that names the capability leaves the result to the sentence that asks for it.
+      {"Trip generation regression: zones with (households, cars) = (200,150), (350,300), (120,60), (500,420), "
+       "(260,200) produce 800, 1400, 450, 2000, 1000 trips. Forecast trips for a zone with 300 households and 250 "
+       "cars.",
+       kRegression,
+       R"({"X":[[200,150],[350,300],[120,60],[500,420],[260,200]],"y":[800,1400,450,2000,1000],"x_new":[300,250]})",
+       "y_new"},
+      {"Trip generation regression: zones with (households, cars) = (200,150), (350,300), (120,60), (500,420), "
+       "(260,200) produce 800, 1400, 450, 2000, 1000 trips. Forecast trips for a zone with [300, 250].",
+       kRegression,
+       R"({"X":[[200,150],[350,300],[120,60],[500,420],[260,200]],"y":[800,1400,450,2000,1000],"x_new":[300,250]})",
+       "y_new"},
+  };
+  expect_solved(cases);
+  const char* const questions[] = {
+      // Named earlier in the other order: which entry is which is not told.
+      "Regress trips on cars and households: zones (200, 150), (350, 300), (120, 80), (500, 420), (280, 230) make "
+      "820, 1450, 470, 2080, 1150 trips. Forecast the trips of a zone with 400 households and 310 cars.",
+      // An item never named before.
+      "Regress trips on households and cars: zones (200, 150), (350, 300), (120, 80), (500, 420), (280, 230) make "
+      "820, 1450, 470, 2080, 1150 trips. Forecast the trips of a zone with 400 households and 310 bikes.",
+  };
+  expect_not_solved(questions);
+}
+
 }  // namespace
 }  // namespace transport::question_tests

@@ -870,6 +870,68 @@ std::vector<std::size_t> unit_run(const TokenList& tokens, const std::vector<boo
   return run;
 }
 
+namespace {
+
+// The noun a bare value counts, written right after it ("400 households"):
+// a plain word of letters that is no unit nor stop word; none otherwise.
+std::optional<std::string> counted_noun_after(const TokenList& tokens, std::size_t p) {
+  const std::size_t k = p + 1;
+  if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].lower)) return std::nullopt;
+  if (!std::all_of(tokens[k].lower.begin(), tokens[k].lower.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+    return std::nullopt;
+  }
+  if (read_stated_unit(tokens, p)) return std::nullopt;
+  return normalize_word(tokens[k].lower);
+}
+
+// Whether the nouns are all written before `first`, first met in the order given.
+bool nouns_named_before_in_order(const TokenList& tokens, std::size_t first, const std::vector<std::string>& nouns) {
+  std::size_t last_seen = 0;
+  for (std::size_t n = 0; n < nouns.size(); ++n) {
+    std::size_t seen = first;
+    for (std::size_t k = 0; k < first; ++k) {
+      if (tokens[k].kind == TokenKind::Word && normalize_word(tokens[k].lower) == nouns[n]) {
+        seen = k;
+        break;
+      }
+    }
+    if (seen == first || (n > 0 && seen <= last_seen)) return false;
+    last_seen = seen;
+  }
+  return true;
+}
+
+}  // namespace
+
+// "a zone with 400 households and 310 cars": values each counting an item of
+// its own, joined as a run of bare numbers is, are a list where the items were
+// all named earlier in this order ("trips on households and cars", "(households,
+// cars)"), which says which entry is which; else each value stays alone.
+std::vector<std::size_t> counted_items_run(const TokenList& tokens, const std::vector<bool>& used, std::size_t i) {
+  std::vector<std::size_t> run{i};
+  std::vector<std::string> nouns;
+  for (std::size_t p = i;;) {
+    const std::optional<std::string> noun = counted_noun_after(tokens, p);
+    if (!noun || std::find(nouns.begin(), nouns.end(), *noun) != nouns.end()) return {i};
+    nouns.push_back(*noun);
+    std::size_t k = p + 2;
+    const bool comma = k < tokens.size() && tokens[k].text == ",";
+    if (comma) ++k;
+    const bool and_seen = k < tokens.size() && is_list_and(tokens[k]);
+    if (and_seen) ++k;
+    if ((!comma && !and_seen) || k >= tokens.size() || tokens[k].kind != TokenKind::Number || used[k]) break;
+    run.push_back(p = k);
+    if (and_seen) {
+      const std::optional<std::string> last = counted_noun_after(tokens, k);
+      if (!last || std::find(nouns.begin(), nouns.end(), *last) != nouns.end()) return {i};
+      nouns.push_back(*last);
+      break;
+    }
+  }
+  if (run.size() < 2 || nouns.size() != run.size() || !nouns_named_before_in_order(tokens, i, nouns)) return {i};
+  return run;
+}
+
 std::optional<JsonArray> converted_list(const pack::InputSpec& input, const UnitReading& unit, const JsonArray& values) {
   JsonArray converted;
   for (const JsonValue& value : values) {
@@ -2070,13 +2132,18 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       // change are a list where the capability takes both states.
       const bool of_state = from_to_taken && !labelled && state_named_before(tokens, i);
       if (run.size() == 1) run = unit_run(tokens, state.used_tokens, i);
+      bool counted = false;
+      if (run.size() == 1) {
+        run = counted_items_run(tokens, state.used_tokens, i);
+        counted = run.size() >= 2;
+      }
       // "productions 600 and 400, attractions ...": the run stops before the comma.
       if (run.size() == 1 && i + 2 < tokens.size() && is_list_and(tokens[i + 1]) &&
           tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2]) {
         const std::vector<std::size_t> pair{i, i + 2};
         if (pair_names_list(ctx.procedure, tokens, pair) || is_pair_alike(pair) || of_state) run = pair;
       }
-      if (labelled || run.size() >= kShortestRun || is_pair_alike(run) || pair_names_list(ctx.procedure, tokens, run) ||
+      if (labelled || counted || run.size() >= kShortestRun || is_pair_alike(run) || pair_names_list(ctx.procedure, tokens, run) ||
           (of_state && run.size() == 2)) {
         JsonArray values;
         for (std::size_t k : run) {

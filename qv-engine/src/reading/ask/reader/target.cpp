@@ -1796,6 +1796,44 @@ std::optional<std::string> symbol_spelled_in_words(const pack::Procedure& proced
   return std::nullopt;
 }
 
+namespace {
+
+// "Trip generation regression:": a heading of words alone that opens the
+// question and ends at a colon.
+bool opens_with_heading(const TokenList& tokens) {
+  const std::size_t colon = static_cast<std::size_t>(
+      std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.text == ":"; }) - tokens.begin());
+  return colon > 0 && colon < tokens.size() &&
+         std::all_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(colon),
+                     [](const Token& t) { return t.kind == TokenKind::Word; });
+}
+
+// "Trip generation regression: zones ... . Forecast trips for a zone with
+// ...": where a heading only names the capability, the last sentence that
+// asks for one of its results by name asks for it; one that adds a result
+// ("Also the power required") leaves the heading leading.
+std::optional<std::string> result_named_by_last_sentence(const pack::Procedure& procedure, const TokenList& tokens) {
+  static const StringSet kAdding{"also", "too", "plus", "separately"};
+  if (!opens_with_heading(tokens)) return std::nullopt;
+  std::size_t end = tokens.size();
+  while (end > 0 && is_sentence_end(tokens[end - 1])) --end;
+  std::size_t start = end;
+  while (start > 0 && !is_sentence_end(tokens[start - 1])) --start;
+  if (start == 0) return std::nullopt;
+  const TokenList last(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.end());
+  if (std::any_of(last.begin(), last.end(), [](const Token& t) { return kAdding.count(t.lower) != 0; })) return std::nullopt;
+  const std::vector<std::string> heads = spelled_as_outputs(procedure, asked_head_words(last), true);
+  if (heads.empty()) return std::nullopt;
+  const std::optional<std::string> head = head_before_kind_word(procedure, heads);
+  if (!head) return std::nullopt;
+  const std::optional<std::string> named = choose_target(procedure, last);
+  const pack::OutputSpec* output = output_named(procedure, named);
+  if (output == nullptr || !question_names_output(last, *output)) return std::nullopt;
+  return named;
+}
+
+}  // namespace
+
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
   if (std::optional<std::string> after = output_written_after_values(procedure, tokens)) return after;
   if (std::optional<std::string> spelled = symbol_spelled_in_words(procedure, tokens)) return spelled;
@@ -1822,6 +1860,7 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
       }
       if (names_capability(procedure, *head)) {
         if (std::optional<std::string> named = result_named_after_capability(procedure, tokens, *head)) return named;
+        if (std::optional<std::string> named = result_named_by_last_sentence(procedure, tokens)) return named;
       }
       const std::vector<std::string> sentence = sentence_of_first_result(tokens, *head);
       if (std::optional<std::string> named = named_with_verb_form(procedure, *head, sentence)) return named;
