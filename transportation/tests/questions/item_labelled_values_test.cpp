@@ -113,6 +113,21 @@ TEST(ItemLabelledValues, AnOrderTheWordsDoNotGiveIsAskedBack) {
   EXPECT_NE(member(cent, "message").find("per cent"), std::string::npos) << member(cent, "message");
 }
 
+TEST(ItemLabelledValues, AOneLetterSymbolBeforeItsListNamesIt) {
+  const Solved cases[] = {
+      {"MNL shares, V car -0.8, bus -1.6, rail -1.2", kLogit, R"({"V":[-0.8,-1.6,-1.2]})", "P"},
+      {"mnl shares V = -1.2, -0.8, -1.5", kLogit, R"({"V":[-1.2,-0.8,-1.5]})", "P"},
+      {"MNL shares, V: -1.2, -0.9, -2.0", kLogit, R"({"V":[-1.2,-0.9,-2]})", "P"},
+  };
+  expect_solved(cases);
+  // The letter as another capability writes it, or nowhere before the list: the numbers alone tell nothing.
+  const char* const questions[] = {
+      "mnl shares v = -1.2, -0.8, -1.5",
+      "mnl shares -1.2, -0.8, -1.5",
+  };
+  expect_not_solved(questions);
+}
+
 TEST(ItemLabelledValues, CountsOfItemsNamedEarlierInOrderAreOneList) {
   constexpr const char* kRegression = "transport_trip_generation_regression";
   const Solved cases[] = {
