@@ -113,6 +113,23 @@ TEST(ItemLabelledValues, AnOrderTheWordsDoNotGiveIsAskedBack) {
   EXPECT_NE(member(cent, "message").find("per cent"), std::string::npos) << member(cent, "message");
 }
 
+TEST(ItemLabelledValues, AListNamedAfterForOrWithIsNotNamedByTheAskedResultBefore) {
+  const Solved cases[] = {
+      // "fare" of the asked elasticities is no name of the utilities.
+      {"What are the direct and cross fare elasticities for utilities car -0.5, bus -1.1, train -0.9, fares 4.0, 2.5, "
+       "3.0 and a fare coefficient of -0.25?",
+       kElasticities, R"({"V":[-0.5,-1.1,-0.9],"x":[4,2.5,3],"beta":-0.25})", "direct"},
+      {"Compute the direct and cross elasticities of the logit choice probabilities with respect to cost for three "
+       "modes with utilities -1.2, -0.8 and -1.5, costs of 4, 2.5 and 6, and a cost coefficient of -0.3.",
+       kElasticities, R"({"V":[-1.2,-0.8,-1.5],"x":[4,2.5,6],"beta":-0.3})", "direct"},
+      // Words after "for" that name no input leave the list named by those before.
+      {"Direct elasticities: utilities -1.2, -0.8 and -1.5, costs for the three modes 4, 2.5 and 6, cost coefficient "
+       "-0.3",
+       kElasticities, R"({"V":[-1.2,-0.8,-1.5],"x":[4,2.5,6],"beta":-0.3})", "direct"},
+  };
+  expect_solved(cases);
+}
+
 TEST(ItemLabelledValues, AOneLetterSymbolBeforeItsListNamesIt) {
   const Solved cases[] = {
       {"MNL shares, V car -0.8, bus -1.6, rail -1.2", kLogit, R"({"V":[-0.8,-1.6,-1.2]})", "P"},

@@ -1866,6 +1866,24 @@ std::optional<std::string> noun_of_verb(const std::string& verb, const StringSet
   return std::nullopt;
 }
 
+// "the direct and cross fare elasticities for utilities car -0.5, ...": where
+// the words between "for" or "with" and the list name an input, the list is
+// named there, and the words before are another phrase's (here the asked
+// result's). The token the list's words start from.
+std::size_t start_of_own_name(const TokenList& tokens, std::size_t start, std::size_t first,
+                              const std::vector<StringSet>& names) {
+  for (std::size_t k = first; k-- > start;) {
+    if (tokens[k].lower != "for" && tokens[k].lower != "with") continue;
+    for (std::size_t w = k + 1; w < first; ++w) {
+      if (tokens[w].kind != TokenKind::Word) continue;
+      const std::string word = normalize_word(tokens[w].lower);
+      if (std::any_of(names.begin(), names.end(), [&](const StringSet& set) { return set.count(word) != 0; })) return k + 1;
+    }
+    return start;
+  }
+  return start;
+}
+
 // The words of a list's own clause, before its first value back to a mark and
 // after its last and its unit ("customers arrive at 0, 10 and 15 s and need
 // ..."), with the nouns its verbs name; no unit symbol among them. A colon
@@ -1880,6 +1898,7 @@ std::vector<ContextWord> list_context_words(const TokenList& tokens, const Found
   std::size_t start = found.first;
   if (start > 0 && tokens[start - 1].text == ":") --start;
   while (start > 0 && tokens[start - 1].text != ":") --start;
+  start = start_of_own_name(tokens, start, found.first, names);
   const TokenList before(tokens.begin() + static_cast<std::ptrdiff_t>(start),
                          tokens.begin() + static_cast<std::ptrdiff_t>(found.first) + 1);
   std::vector<ContextWord> context = context_words_around(before, before.size() - 1, 0);
