@@ -130,6 +130,20 @@ TEST(ItemLabelledValues, AListNamedAfterForOrWithIsNotNamedByTheAskedResultBefor
   expect_solved(cases);
 }
 
+TEST(ItemLabelledValues, AWordThatIsOneInputsWholeNameNamesNoOtherList) {
+  constexpr const char* kNested = "transport_nested_logit";
+  const Solved cases[] = {
+      // "nests" is the nests' own name; "nest parameters" is lambda's only in full.
+      {"nested logit, utilities car -0.6, bus -1.1, rail -1.0, nests 1 2 2, lambdas 1 and 0.5, choice probabilities?",
+       kNested, R"({"V":[-0.6,-1.1,-1],"nest":[1,2,2],"lam":[1,0.5]})", "P"},
+      {"NL: V car -0.5, bus -1.2, rail -1.0; nests 1 2 2; lambda 1, 0.6. shares", kNested,
+       R"({"V":[-0.5,-1.2,-1],"nest":[1,2,2],"lam":[1,0.6]})", "P"},
+      {"Nested logit: utilities -0.5, -1.2, -1.0, nest parameters 1 and 0.6, nests 1, 2, 2. Choice probabilities?",
+       kNested, R"({"V":[-0.5,-1.2,-1],"nest":[1,2,2],"lam":[1,0.6]})", "P"},
+  };
+  expect_solved(cases);
+}
+
 TEST(ItemLabelledValues, AOneLetterSymbolBeforeItsListNamesIt) {
   const Solved cases[] = {
       {"MNL shares, V car -0.8, bus -1.6, rail -1.2", kLogit, R"({"V":[-0.8,-1.6,-1.2]})", "P"},

@@ -2,6 +2,7 @@
 // of numbers, list inputs, number inputs and choice inputs.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -2323,12 +2324,71 @@ void add_state_words(const TokenList& tokens, std::size_t first, std::size_t las
 }
 }  // namespace
 
+namespace {
+
+// The names an input is called by whole: its symbol and the one-word names in
+// its meaning's brackets ("nest" and "nests" of "nest number ... (nests)").
+StringSet whole_names(const pack::InputSpec& input) {
+  const auto folded = [](std::string word) {
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return normalize_word(word);
+  };
+  StringSet names{folded(input.symbol)};
+  std::string part;
+  int depth = 0;
+  const auto close_part = [&] {
+    const bool one_word = !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    });
+    if (one_word) names.insert(folded(part));
+    part.clear();
+  };
+  for (const char c : input.meaning) {
+    if (c == '(') {
+      ++depth;
+      part.clear();
+    } else if (c == ')' && depth > 0) {
+      close_part();
+      --depth;
+    } else if (depth > 0 && (c == ',' || c == ';')) {
+      close_part();
+    } else if (depth > 0 && !(c == ' ' && part.empty())) {
+      part += c;
+    }
+  }
+  return names;
+}
+
+// "nests 1 2 2" names the nests, not "nest parameters": the word right
+// before a list that is the whole name of one list input names that input
+// alone, never another by a word of a longer name; the words each input is
+// named by for that list.
+std::vector<StringSet> words_naming_list(const TokenList& tokens, const FoundList& found,
+                                         const std::vector<StringSet>& whole, std::vector<StringSet> words) {
+  std::size_t k = found.first;
+  while (k > 0 && (tokens[k - 1].text == ":" || tokens[k - 1].text == "=")) --k;
+  if (k == 0 || tokens[k - 1].kind != TokenKind::Word) return words;
+  const std::string word = normalize_word(tokens[k - 1].lower);
+  const auto named = std::count_if(whole.begin(), whole.end(), [&](const StringSet& names) { return names.count(word) != 0; });
+  if (named != 1) return words;
+  for (std::size_t c = 0; c < words.size(); ++c) {
+    if (whole[c].count(word) == 0) words[c].erase(word);
+  }
+  return words;
+}
+
+}  // namespace
+
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   place_lists_from_to(ctx, state);
   const std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
   if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
     std::vector<StringSet> words;
-    for (const pack::InputSpec* input : inputs) words.push_back(list_name_words(*input));
+    std::vector<StringSet> whole;
+    for (const pack::InputSpec* input : inputs) {
+      words.push_back(list_name_words(*input));
+      whole.push_back(whole_names(*input));
+    }
     ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), state.found_lists.size());
     bool any_score = false;
     for (std::size_t r = 0; r < state.found_lists.size(); ++r) {
@@ -2339,10 +2399,11 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
       add_change_words(ctx.tokens, found.first, found.last, context);
       add_state_words(ctx.tokens, found.first, found.last, context);
       add_words_past_interval_length(ctx.tokens, found.first, context);
+      const std::vector<StringSet> naming = words_naming_list(ctx.tokens, found, whole, words);
       for (std::size_t c = 0; c < inputs.size(); ++c) {
         // A unit of another dimension than the input's rules it out.
         if (!list_for_input(ctx.tokens, *inputs[c], found)) continue;
-        matrix[r][c] = context_score(context, words[c], ctx.index.term_weights, WordForms::Inflected);
+        matrix[r][c] = context_score(context, naming[c], ctx.index.term_weights, WordForms::Inflected);
         // "k = 15, 30 veh/km": a written unit of the input's own dimension counts as a word naming it.
         if (meaning_names_unit(*inputs[c]) && list_unit(ctx.tokens, found)) matrix[r][c] += kListUnitFit;
         any_score |= matrix[r][c] > 0.0f;
