@@ -47,6 +47,9 @@ TEST(ItemLabelledValues, ValuesNamedByTheirItemGatherIntoOneList) {
       // Labels after the values, one of two words.
       {"Logit mode shares with utilities of -0.6 for drive alone, -1.4 for carpool and -1.1 for transit", kLogit,
        R"({"V":[-0.6,-1.4,-1.1]})", "P"},
+      // After a first label, the next may leave out its preposition.
+      {"Logit shares with -0.7 as the car's utility, -1.2 the bus's and 0.4 for walking", kLogit,
+       R"({"V":[-0.7,-1.2,0.4]})", "P"},
       // The item as the subscript of the input's symbol.
       {"Multinomial logit mode shares with V_car = 0.4, V_bus = -0.3 and V_bike = -1.1", kLogit,
        R"({"V":[0.4,-0.3,-1.1]})", "P"},
@@ -144,11 +147,15 @@ TEST(ItemLabelledValues, AWordThatIsOneInputsWholeNameNamesNoOtherList) {
   expect_solved(cases);
 }
 
-TEST(ItemLabelledValues, AOneLetterSymbolBeforeItsListNamesIt) {
+TEST(ItemLabelledValues, ASymbolOrNameBeforeItsListNamesIt) {
   const Solved cases[] = {
       {"MNL shares, V car -0.8, bus -1.6, rail -1.2", kLogit, R"({"V":[-0.8,-1.6,-1.2]})", "P"},
       {"mnl shares V = -1.2, -0.8, -1.5", kLogit, R"({"V":[-1.2,-0.8,-1.5]})", "P"},
       {"MNL shares, V: -1.2, -0.9, -2.0", kLogit, R"({"V":[-1.2,-0.9,-2]})", "P"},
+      // The input's one-word name does as its symbol does.
+      {"Three ways to get to work, with appeal scores (utilities) car -0.3, bus -1.0, cycling -1.4. What fraction of "
+       "people pick each one?",
+       kLogit, R"({"V":[-0.3,-1,-1.4]})", "P"},
   };
   expect_solved(cases);
   // The letter as another capability writes it, or nowhere before the list: the numbers alone tell nothing.

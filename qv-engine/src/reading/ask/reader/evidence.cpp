@@ -466,25 +466,34 @@ bool is_about_another_field(const pack::Pack& pack, const AskIndex& index, const
 
 namespace {
 
-// "MNL shares, V = -1.2, -0.8, -1.5", "V car -0.8, bus -1.6": a list input's
-// symbol of one letter, written as the capability writes it right before the
-// run of numbers read for it (after "=", ":" or the first item's label), names
-// that list as a longer symbol would. Alone, a letter is an ordinary word as
-// often; a bracketed list after one ("O = (200, 300)") is written so in
-// formulas of several capabilities, which may set more than the reader reads.
-bool symbol_heads_read_list(const pack::Procedure& procedure, const TokenList& tokens, const Reading& reading) {
+// "MNL shares, V = -1.2, -0.8, -1.5", "V car -0.8, bus -1.6", "appeal
+// scores (utilities) car -0.3, ...": a list input's symbol or one-word name
+// written right before the run of numbers read for it (after "=", ":" or the
+// first item's label) names that list as a longer symbol would. A letter
+// counts only as the capability writes it ("v" is no "V"), as alone it is an
+// ordinary word as often; a bracketed list after a name ("O = (200, 300)") is
+// written so in formulas of several capabilities, which may set more than the
+// reader reads.
+bool name_heads_read_list(const pack::Procedure& procedure, const TokenList& tokens, const Reading& reading) {
   const auto heads_list = [&](std::size_t k) {
+    if (k < tokens.size() && tokens[k].text == ")") ++k;
     if (k < tokens.size() && (tokens[k].text == "=" || tokens[k].text == ":")) ++k;
     if (k < tokens.size() && tokens[k].kind == TokenKind::Word && k + 1 < tokens.size()) ++k;
     return k < tokens.size() && tokens[k].kind == TokenKind::Number;
   };
   for (const pack::InputSpec& input : procedure.inputs) {
-    if (input.symbol.size() != 1 || (input.type != "vector" && input.type != "matrix")) continue;
+    if (input.type != "vector" && input.type != "matrix") continue;
     const bool read = std::any_of(reading.inputs.begin(), reading.inputs.end(),
                                   [&](const auto& entry) { return entry.first == input.symbol; });
     if (!read) continue;
+    const StringSet names = whole_names(input);
+    const auto names_input = [&](const Token& token) {
+      if (token.kind != TokenKind::Word) return false;
+      if (token.text.size() == 1) return token.text == input.symbol;
+      return names.count(normalize_word(token.lower)) != 0;
+    };
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-      if (tokens[i].kind == TokenKind::Word && tokens[i].text == input.symbol && heads_list(i + 1)) return true;
+      if (names_input(tokens[i]) && heads_list(i + 1)) return true;
     }
   }
   return false;
@@ -499,7 +508,7 @@ bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const
   const std::optional<std::size_t> position = capability_position(index, reading.capability);
   if (procedure == nullptr || !position) return false;
   if (writes_a_symbol(*procedure, tokens) || written_symbols_tell(*procedure, tokens)) return false;
-  if (symbol_heads_read_list(*procedure, tokens, reading)) return false;
+  if (name_heads_read_list(*procedure, tokens, reading)) return false;
   const EvidenceContext c = evidence_context(index, *procedure, *position, tokens);
   // An output named by its symbol that few capabilities give ("logsum").
   for (const pack::OutputSpec& output : procedure->outputs) {

@@ -1,6 +1,7 @@
 #include "ask/reader/reader_sets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -309,6 +310,37 @@ const StringSet& arrival_subject_words(const pack::Pack& pack) {
 
 bool is_slope_input(const pack::InputSpec& input) {
   return !input.required && (input.kind == "grade" || input.kind == "superelevation_rate");
+}
+
+StringSet whole_names(const pack::InputSpec& input) {
+  const auto folded = [](std::string word) {
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return normalize_word(word);
+  };
+  StringSet names{folded(input.symbol)};
+  std::string part;
+  int depth = 0;
+  const auto close_part = [&] {
+    const bool one_word = !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    });
+    if (one_word) names.insert(folded(part));
+    part.clear();
+  };
+  for (const char c : input.meaning) {
+    if (c == '(') {
+      ++depth;
+      part.clear();
+    } else if (c == ')' && depth > 0) {
+      close_part();
+      --depth;
+    } else if (depth > 0 && (c == ',' || c == ';')) {
+      close_part();
+    } else if (depth > 0 && !(c == ' ' && part.empty())) {
+      part += c;
+    }
+  }
+  return names;
 }
 
 StringSet input_word_set(const pack::InputSpec& input) {

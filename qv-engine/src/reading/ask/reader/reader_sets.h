@@ -25,6 +25,9 @@ StringSet input_word_set(std::string_view meaning, std::string_view symbol);
 // underscore as engineers write them ("lf" for l_f, "emax" for e_max).
 std::vector<std::string> joined_names(const pack::InputSpec& input);
 StringSet input_word_set(const pack::InputSpec& input);
+// The names an input is called by whole, folded: its symbol and the one-word
+// names in its meaning's brackets ("nest" and "nests" of "nest number ... (nests)").
+StringSet whole_names(const pack::InputSpec& input);
 // The model's arrival subjects ("cars", "lane", "truck"), normalised: what
 // traffic or a result is of. Built once per pack and thread.
 const StringSet& arrival_subject_words(const pack::Pack& pack);

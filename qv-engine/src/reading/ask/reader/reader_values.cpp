@@ -1621,9 +1621,11 @@ struct LabelledEntry {
 
 // The label a value is given after it: "-0.7 for car", "-0.7 as the car's
 // utility", "-1.2 as the bus's", "-0.6 for drive alone", "0.5 (car)"; the
-// words after the label may only name an input, and the label's clause ends there.
+// words after the label may only name an input, and the label's clause ends
+// there. After a first such entry the preposition may be left out before
+// "the" ("-0.7 as the car's utility, -1.2 the bus's").
 std::optional<LabelledEntry> entry_labelled_after(const TokenList& tokens, std::size_t value,
-                                                  const StringSet& input_words) {
+                                                  const StringSet& input_words, bool preposition_elided = false) {
   const auto ends_at = [&](std::size_t after) {
     return after == tokens.size() || tokens[after].text == "," || tokens[after].text == ";" ||
            is_list_and(tokens[after]) || is_end_mark(tokens[after]);
@@ -1634,8 +1636,10 @@ std::optional<LabelledEntry> entry_labelled_after(const TokenList& tokens, std::
     if (!label || !ends_at(k + 3)) return std::nullopt;
     return LabelledEntry{*label, value, value, k + 3, {}};
   }
-  if (k >= tokens.size() || (tokens[k].lower != "for" && tokens[k].lower != "as")) return std::nullopt;
-  if (++k < tokens.size() && tokens[k].lower == "the") ++k;
+  const bool elided = preposition_elided && k < tokens.size() && tokens[k].lower == "the";
+  if (!elided && (k >= tokens.size() || (tokens[k].lower != "for" && tokens[k].lower != "as"))) return std::nullopt;
+  if (!elided) ++k;
+  if (k < tokens.size() && tokens[k].lower == "the") ++k;
   if (k >= tokens.size()) return std::nullopt;
   const std::optional<std::string> label = item_label_at(tokens[k], input_words);
   if (!label) return std::nullopt;
@@ -1716,7 +1720,7 @@ LabelledRun item_labelled_run(const TokenList& tokens, const std::vector<bool>& 
     if (k < tokens.size() && (tokens[k].text == "," || tokens[k].text == ";" || is_spaced_slash(tokens, k))) ++k;
     if (k < tokens.size() && is_list_and(tokens[k])) ++k;
     return before ? entry_labelled_before(tokens, used, k, input_words)
-                  : (bare_entry(tokens, used, k) ? entry_labelled_after(tokens, k, input_words) : std::nullopt);
+                  : (bare_entry(tokens, used, k) ? entry_labelled_after(tokens, k, input_words, true) : std::nullopt);
   };
   // "car 20 min, bus 30 min" may be times of no list the capability takes: only bare values gather.
   if (!bare_entry(tokens, used, i) || read_stated_unit(tokens, i)) return LabelledRun{i, {}, {}};
@@ -2325,39 +2329,6 @@ void add_state_words(const TokenList& tokens, std::size_t first, std::size_t las
 }  // namespace
 
 namespace {
-
-// The names an input is called by whole: its symbol and the one-word names in
-// its meaning's brackets ("nest" and "nests" of "nest number ... (nests)").
-StringSet whole_names(const pack::InputSpec& input) {
-  const auto folded = [](std::string word) {
-    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return normalize_word(word);
-  };
-  StringSet names{folded(input.symbol)};
-  std::string part;
-  int depth = 0;
-  const auto close_part = [&] {
-    const bool one_word = !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
-      return std::isalpha(static_cast<unsigned char>(c)) != 0;
-    });
-    if (one_word) names.insert(folded(part));
-    part.clear();
-  };
-  for (const char c : input.meaning) {
-    if (c == '(') {
-      ++depth;
-      part.clear();
-    } else if (c == ')' && depth > 0) {
-      close_part();
-      --depth;
-    } else if (depth > 0 && (c == ',' || c == ';')) {
-      close_part();
-    } else if (depth > 0 && !(c == ' ' && part.empty())) {
-      part += c;
-    }
-  }
-  return names;
-}
 
 // "nests 1 2 2" names the nests, not "nest parameters": the word right
 // before a list that is the whole name of one list input names that input
