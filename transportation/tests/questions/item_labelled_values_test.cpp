@@ -166,7 +166,7 @@ TEST(ItemLabelledValues, ASymbolOrNameBeforeItsListNamesIt) {
   expect_not_solved(questions);
 }
 
-TEST(ItemLabelledValues, CountsOfItemsNamedEarlierInOrderAreOneList) {
+TEST(ItemLabelledValues, ZonePredictorsAreReadFromCountsOfItemsNamedInOrderOrFromOneList) {
   constexpr const char* kRegression = "transport_trip_generation_regression";
   const Solved cases[] = {
       {"Calculate the regression coefficients of trips on households and cars for zones with data [[200, 150], "
@@ -189,6 +189,10 @@ TEST(ItemLabelledValues, CountsOfItemsNamedEarlierInOrderAreOneList) {
        "y_new"},
   };
   expect_solved(cases);
+  // One predictor: the list is the one column of the zones' rows.
+  expect_solved({"Four zones have 120, 260, 310 and 450 households and produce 540, 1150, 1300 and 1980 trips. Using a "
+                 "linear regression, what are the coefficients?",
+                 kRegression, R"({"X":[[120],[260],[310],[450]],"y":[540,1150,1300,1980]})", "coef"});
   const char* const questions[] = {
       // Named earlier in the other order: which entry is which is not told.
       "Regress trips on cars and households: zones (200, 150), (350, 300), (120, 80), (500, 420), (280, 230) make "

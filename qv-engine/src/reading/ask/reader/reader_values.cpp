@@ -976,7 +976,26 @@ std::optional<UnitReading> list_unit(const TokenList& tokens, const FoundList& f
   return unit;
 }
 
+// "zonal predictors: one row per zone": a matrix whose meaning gives its rows
+// and no columns takes a list of one entry per row as its one column
+// ("zones with 120, 260 and 310 households").
+bool takes_one_column(const pack::InputSpec& input) {
+  return input.type == "matrix" && input.meaning.find("one row per") != std::string::npos &&
+         input.meaning.find("column") == std::string::npos;
+}
+
+JsonArray as_one_column(const JsonArray& list) {
+  JsonArray rows;
+  for (const JsonValue& entry : list) rows.push_back(JsonValue::array(JsonArray{entry}));
+  return rows;
+}
+
 std::optional<JsonArray> list_for_input(const TokenList& tokens, const pack::InputSpec& input, const FoundList& found) {
+  if (takes_one_column(input) && list_depth(JsonValue::array(found.values)) == 1) {
+    FoundList column = found;
+    column.values = as_one_column(found.values);
+    return list_for_input(tokens, input, column);
+  }
   if (!fits(input, found.values)) return std::nullopt;
   const std::optional<UnitReading> unit = list_unit(tokens, found);
   if (!unit || !meaning_names_unit(input)) return found.values;
