@@ -10,6 +10,7 @@
 #include "ask/reader/target.h"
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
+#include "text/text_util.h"
 #include "text/utf8.h"
 #include "units/dimension.h"
 
@@ -78,6 +79,30 @@ bool writes_own_keyword(const pack::Procedure& own, const pack::Procedure& other
              return phrase_occurs(phrase_words(theirs), keyword);
            });
   });
+}
+
+// Whether a keyword of the other's holds one of own's of several words with
+// words added ("toll booth with a constant service time" of "toll booth"):
+// the other is a case of own, told by what it adds.
+bool extends_a_keyword(const pack::Procedure& own, const pack::Procedure& other) {
+  return std::any_of(own.keywords.begin(), own.keywords.end(), [&](const std::string& keyword) {
+    const std::size_t size = content_words(keyword).size();
+    return size >= 2 && std::any_of(other.keywords.begin(), other.keywords.end(), [&](const std::string& theirs) {
+             return content_words(theirs).size() > size && phrase_occurs(phrase_words(theirs), keyword);
+           });
+  });
+}
+
+// Own is the plain case that holds where nothing says otherwise (the random
+// queue of "toll booth"), where the other's keywords add words to own's and
+// none of own's add to the other's: each adding to the other names a
+// different result of one thing ("crest curve length", "crest curve sight
+// distance"), and then neither is assumed.
+bool is_plain_case_of(const pack::Procedure& own, const pack::Procedure& other) {
+  // Asked of the same pairs at every reading: each thread keeps the answer by their keys.
+  thread_local TextMemo<bool> memo;
+  return remembered(memo, own.key + '\n' + other.key,
+                    [&](const std::string&) { return extends_a_keyword(own, other) && !extends_a_keyword(other, own); });
 }
 
 // "e + f" of the simplified formula's name, "point-mass" of its method: marks
@@ -191,6 +216,16 @@ OwnWords own_words_said(const pack::Procedure& own, const pack::Procedure& other
   return told;
 }
 
+// Of two that give the asked result from the same values, the plain case
+// holds where the question says nothing of the other's, once the result it
+// asks is one the question names itself ("lam 0.12/s, mu 0.15/s: mean time in
+// the system?" is the random queue): a result chosen for it tells too little.
+bool assumed_unless_said(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
+                         const pack::OutputSpec* asked) {
+  return asked != nullptr && is_plain_case_of(own, other) && question_names_output(question.tokens, *asked) &&
+         !own_words_said(other, own, question, nullptr).said;
+}
+
 }  // namespace
 
 Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
@@ -201,7 +236,7 @@ Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, c
   // A keyword names what is assumed where nothing says otherwise ("service
   // rate" of the random-service queue): it tells nothing where the words of
   // the other are said too ("constant service rate").
-  told.said = told.said || writes_telling_keyword(own, other, question);
+  told.said = told.said || writes_telling_keyword(own, other, question) || assumed_unless_said(own, other, question, asked);
   return told;
 }
 
