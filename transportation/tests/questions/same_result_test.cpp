@@ -131,6 +131,12 @@ TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
       {"min radius 100 km/h emax 8% fmax .12", "transport_minimum_curve_radius"},
       {"R_min for v=100 km/h, e_max=0.08, f_max=0.12", "transport_minimum_curve_radius"},
       {"curve radius by e + f for 100 km/h, e 0.06, f 0.12", "transport_simplified_curve_formula"},
+      // The extreme a result is asked as is one every formula gives: the formula named reads it.
+      {"max speed by the e + f formula, R 300 m, e 0.06, f 0.12", "transport_simplified_curve_formula"},
+      {"Simplified e + f: highest speed on R 250 m, 7% super, f 0.14", "transport_simplified_curve_formula"},
+      {"smallest radius by the simplified formula for 90 km/h, e 0.08, f 0.12", "transport_simplified_curve_formula"},
+      {"the simplified formula: what is the minimum radius for 90 km/h, e 0.08, f 0.12?",
+       "transport_simplified_curve_formula"},
       {"M/D/1 queue, lam 300 veh/h, mu 400 veh/h: Lq?", "transport_md1_queue"},
       {"constant service time, arrivals 300 veh/h, service 400 veh/h: mean wait?", "transport_md1_queue"},
       {"exponential service times, arrivals 300 veh/h, service 400 veh/h: mean wait?", "transport_mm1_queue"},
@@ -149,10 +155,13 @@ TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
     EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
     EXPECT_EQ(member(answer, "capability"), c.key) << c.question;
   }
-  // "safe" names the exact formula's result and "e + f" the simplified formula.
-  const JsonValue both = ask("safe speed by e + f, R 300 m, e 0.06, f 0.12");
-  EXPECT_EQ(member(both, "outcome"), "AMBIGUOUS") << qv::json_write(both);
-  EXPECT_NE(member(both, "message").find("transport_simplified_curve_formula"), std::string::npos);
+  // "safe" names the exact formula's result and "e + f" or "simplified" the simplified formula.
+  for (const char* question : {"safe speed by e + f, R 300 m, e 0.06, f 0.12",
+                               "max safe speed by the simplified formula, R 300 m, e 0.06, f 0.12"}) {
+    const JsonValue both = ask(question);
+    EXPECT_EQ(member(both, "outcome"), "AMBIGUOUS") << question << "\n" << qv::json_write(both);
+    EXPECT_NE(member(both, "message").find("transport_simplified_curve_formula"), std::string::npos) << question;
+  }
 }
 
 // Of the single-server queues the random one is what holds where the

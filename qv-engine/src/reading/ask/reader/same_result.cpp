@@ -126,15 +126,14 @@ bool writes_own_mark(const pack::Procedure& own, const pack::Procedure& other, c
 }
 
 // "min" of minimum, "simpl" of simplified: the start of one word of the set,
-// three letters or more and two short of it at least.
-bool cuts_short(const StringSet& words, const std::string& word) {
+// three letters or more and two short of it at least, and of no word of the
+// other's ("super" of superelevated and of the superelevation both take).
+bool cuts_short(const StringSet& words, const StringSet& theirs, const std::string& word) {
   constexpr std::size_t kShortest = 3;
   constexpr std::size_t kCut = 2;
   if (utf8_char_count(word) < kShortest) return false;
-  const auto count = std::count_if(words.begin(), words.end(), [&](const std::string& own) {
-    return own.size() >= word.size() + kCut && own.starts_with(word);
-  });
-  return count == 1;
+  auto cut_of = [&](const std::string& whole) { return whole.size() >= word.size() + kCut && whole.starts_with(word); };
+  return std::count_if(words.begin(), words.end(), cut_of) == 1 && std::none_of(theirs.begin(), theirs.end(), cut_of);
 }
 
 // A word of a capability's name as the index folds it and as the name writes it.
@@ -170,6 +169,9 @@ std::vector<NameWord> written_name_words(const std::string& name) {
 struct OwnWords {
   std::optional<std::string> first;
   bool said = false;
+  // Said only as the extreme the result is asked as ("max" of the maximum
+  // safe speed), which every formula of the family gives.
+  bool said_as_extreme = false;
 };
 
 OwnWords own_words_said(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
@@ -210,8 +212,17 @@ OwnWords own_words_said(const pack::Procedure& own, const pack::Procedure& other
   // Written whole, cut short ("min" radius) or as a symbol ("R_min").
   for (const std::string& word : question.text) {
     const std::string normal = normalize_word(word);
-    told.said = told.said || own_words.count(normal) != 0 || own_words.count(joined_symbol(word)) != 0 ||
-                near_or_abbreviated_word(own_words, normal) != nullptr || cuts_short(own_words, word);
+    // A short form of a word the other uses too ("super" of superelevation) tells neither.
+    const bool shortened = near_or_abbreviated_word(own_words, normal) != nullptr &&
+                           (theirs.count(normal) != 0 || near_or_abbreviated_word(theirs, normal) == nullptr);
+    const bool says = own_words.count(normal) != 0 || own_words.count(joined_symbol(word)) != 0 || shortened ||
+                      cuts_short(own_words, theirs, word);
+    if (!says) continue;
+    if (extreme_sense(word) || extreme_sense(normal)) {
+      told.said_as_extreme = true;
+    } else {
+      told.said = true;
+    }
   }
   return told;
 }
@@ -233,6 +244,10 @@ Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, c
   const OwnWords words = own_words_said(own, other, question, asked);
   if (!words.first) return Telling{};
   Telling told{words.first, words.said || writes_own_mark(own, other, question)};
+  // "max speed by the simplified formula": the extreme tells own only where
+  // the question does not name the other.
+  told.said = told.said || (words.said_as_extreme && !own_words_said(other, own, question, nullptr).said &&
+                            !writes_own_mark(other, own, question));
   // A keyword names what is assumed where nothing says otherwise ("service
   // rate" of the random-service queue): it tells nothing where the words of
   // the other are said too ("constant service rate").
