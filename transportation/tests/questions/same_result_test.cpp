@@ -179,9 +179,12 @@ TEST(SameResult, TheRandomQueueHoldsWhereNothingSaysTheServiceIsConstant) {
       {"Lq for lambda 300 veh/h and mu 400 veh/h", kMm1},
       {"Given: arrival rate 300 veh/h, service rate 400 veh/h. Find: the mean waiting time.", kMm1},
       {"single toll booth, 300 vph arriving, service rate 400 vph: average wait in line?", kMm1},
+      {"At the one pay station about 30 cars arrive an hour and it can handle 40 an hour: how long does a driver "
+       "wait in line on average?",
+       kMm1},
       {"every car takes exactly 20 s at the gate and 120 arrive an hour at random: average wait in line?", kMd1},
       {"deterministic service at 150 veh/h, arrivals 100 veh/h: mean number waiting?", kMd1},
-      // Both named, or the result not named by the question: asked back.
+      // Both named, or no result of both asked: asked back.
       {"M/M/1 or M/D/1? lam 100 veh/h, mu 150 veh/h, mean wait?", nullptr},
       {"a single booth serves 400 veh/h and 300 veh/h arrive", nullptr},
       // A count of servers in words is no single server.

@@ -227,14 +227,13 @@ OwnWords own_words_said(const pack::Procedure& own, const pack::Procedure& other
   return told;
 }
 
-// Of two that give the asked result from the same values, the plain case
-// holds where the question says nothing of the other's, once the result it
-// asks is one the question names itself ("lam 0.12/s, mu 0.15/s: mean time in
-// the system?" is the random queue): a result chosen for it tells too little.
+// Of two that give the asked result from the same values (`asked`, none for
+// a result only own gives), the plain case holds where the question says
+// nothing of the other's ("lam 0.12/s, mu 0.15/s: mean time in the system?"
+// is the random queue).
 bool assumed_unless_said(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
                          const pack::OutputSpec* asked) {
-  return asked != nullptr && is_plain_case_of(own, other) && question_names_output(question.tokens, *asked) &&
-         !own_words_said(other, own, question, nullptr).said;
+  return asked != nullptr && is_plain_case_of(own, other) && !own_words_said(other, own, question, nullptr).said;
 }
 
 }  // namespace
