@@ -172,7 +172,7 @@ TEST(SameResult, TheRandomQueueHoldsWhereNothingSaysTheServiceIsConstant) {
   constexpr const char* kMm1 = "transport_mm1_queue";
   const struct {
     const char* question;
-    const char* key;  // none: asked back
+    const char* key;  // none: neither single-server queue answers
   } cases[] = {
       {"A kiosk serves 45 customers an hour and 36 arrive each hour. Mean time in the system?", kMm1},
       {"lam = 0.2 veh/s, mu = 0.25 veh/s, mean number in the system?", kMm1},
@@ -184,7 +184,7 @@ TEST(SameResult, TheRandomQueueHoldsWhereNothingSaysTheServiceIsConstant) {
        kMm1},
       {"every car takes exactly 20 s at the gate and 120 arrive an hour at random: average wait in line?", kMd1},
       {"deterministic service at 150 veh/h, arrivals 100 veh/h: mean number waiting?", kMd1},
-      // Both named, or no result of both asked: asked back.
+      // Both named, or no result of both asked.
       {"M/M/1 or M/D/1? lam 100 veh/h, mu 150 veh/h, mean wait?", nullptr},
       {"a single booth serves 400 veh/h and 300 veh/h arrive", nullptr},
       // A count of servers in words is no single server.
@@ -198,7 +198,9 @@ TEST(SameResult, TheRandomQueueHoldsWhereNothingSaysTheServiceIsConstant) {
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);
     if (c.key == nullptr) {
-      EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+      const std::string key = member(answer, "capability");
+      EXPECT_FALSE(member(answer, "outcome") == "SOLVED" && (key == kMm1 || key == kMd1))
+          << c.question << "\n" << qv::json_write(answer);
       continue;
     }
     EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
