@@ -149,6 +149,10 @@ TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
        "transport_greenshields_fit"},
       {"Fit a straight line to speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km. Free-flow speed?",
        "transport_greenshields_fit"},
+      // An adverb says its adjective: speed falling "linearly" is the linear model.
+      {"highest flow the road can carry? free flow 100 km/h, bumper to bumper 120 veh/km, speed drops linearly as "
+       "it fills",
+       "transport_greenshields_capacity"},
   };
   for (const auto& c : named) {
     const JsonValue answer = ask(c.question);

@@ -210,15 +210,20 @@ OwnWords own_words_said(const pack::Procedure& own, const pack::Procedure& other
   std::erase_if(own_words, [&](const std::string& word) { return theirs.count(word) != 0 || is_method_word(word); });
   OwnWords told{telling.front().written, false};
   // Written whole, cut short ("min" radius) or as a symbol ("R_min").
-  for (const std::string& word : question.text) {
+  auto says = [&](const std::string& word) {
     const std::string normal = normalize_word(word);
     // A short form of a word the other uses too ("super" of superelevation) tells neither.
     const bool shortened = near_or_abbreviated_word(own_words, normal) != nullptr &&
                            (theirs.count(normal) != 0 || near_or_abbreviated_word(theirs, normal) == nullptr);
-    const bool says = own_words.count(normal) != 0 || own_words.count(joined_symbol(word)) != 0 || shortened ||
-                      cuts_short(own_words, theirs, word);
-    if (!says) continue;
-    if (extreme_sense(word) || extreme_sense(normal)) {
+    return own_words.count(normal) != 0 || own_words.count(joined_symbol(word)) != 0 || shortened ||
+           cuts_short(own_words, theirs, word);
+  };
+  constexpr std::size_t kLeastAdverbChars = 6;
+  for (const std::string& word : question.text) {
+    // An adverb says its adjective: "falls linearly" names the linear model.
+    const bool adverb = word.size() >= kLeastAdverbChars && word.ends_with("ly");
+    if (!says(word) && !(adverb && says(word.substr(0, word.size() - 2)))) continue;
+    if (extreme_sense(word) || extreme_sense(normalize_word(word))) {
       told.said_as_extreme = true;
     } else {
       told.said = true;
