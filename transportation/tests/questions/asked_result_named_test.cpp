@@ -389,12 +389,10 @@ TEST(AskedResultNamed, ValuesNamedByTheInputsOfOneCapabilityChooseIt) {
   expect_led({"V0 = [-1.0, -1.8], V1 = [-1.0, -1.3], β_cost = -0.3 → ΔCS = ?", "transport_logsum_user_benefit", "dCS"});
 }
 
-// Where the words fit capabilities that compute the result alike, or a word
-// says a server count another capability reads too, the question is still
-// asked back, never answered by a guess.
+// Where a word says a server count another capability reads too, the
+// question is still asked back, never answered by a guess.
 TEST(AskedResultNamed, WordsThatFitTwoCapabilitiesAreStillAskedBack) {
   const char* const questions[] = {
-      "single toll booth, 300 vph arriving, service rate 400 vph: average wait in line?",
       "one toll booth, cars turn up at random, 3 a minute, and each one takes 15 seconds to pay. how many cars are "
       "waiting in line on average?",
   };

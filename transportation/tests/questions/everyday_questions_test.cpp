@@ -266,11 +266,9 @@ TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
     EXPECT_NE(message.find(std::string("the values do not fit ") + c.other), std::string::npos)
         << c.solved.question << "\n" << message;
   }
-  // No input's name, or words every such input's meaning holds ("random
-  // arrivals" describes the arrival rate of both random queues): asked back.
+  // No input's name: asked back.
   for (const char* question : {"Max flow at 95 km/h and 130 veh/km?",
                                "Capacity for a speed of 95 km/h and a density of 130 veh/km",
-                               "random arrivals 300 veh/h, service rate 400 veh/h, mean wait?",
                                // The exact and the simplified curve formula both take these values.
                                "R=80 m, e=0.10, f=0.20, v_max=?"}) {
     const JsonValue answer = ask(question);

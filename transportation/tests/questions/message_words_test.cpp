@@ -111,8 +111,10 @@ TEST(MessageWords, AQueueIsToldApartByItsNotationAsWritten) {
                          "constant service time (M/D/1)"),
             std::string::npos)
       << message;
+  // With the service rate given, the random queue is what holds where nothing says the service is constant.
   const JsonValue both = ask("How many cars are waiting in line on average? Arrival rate 10 veh/h, service rate 12 veh/h.");
-  EXPECT_EQ(member(both, "outcome"), "AMBIGUOUS") << member(both, "message");
+  EXPECT_EQ(member(both, "outcome"), "SOLVED") << member(both, "message");
+  EXPECT_EQ(member(both, "capability"), "transport_mm1_queue");
 }
 
 // The words are compared folded ("isnt", "spend"); the message quotes them as typed.

@@ -258,8 +258,8 @@ TEST(ReaderMends, AReadingThatCannotAnswerIsNoRivalOfTheCompleteOne) {
   }
 }
 
-// Exponential service times are the random server's; without them, or a
-// constant service time, the two single-server queues stay a choice.
+// Exponential service times are the random server's, as is a service the
+// question says nothing of; a constant one is the other queue's.
 TEST(ReaderMends, ExponentialServiceTimesTellTheRandomQueue) {
   const JsonValue told = ask("A kiosk serves 50 veh/h with exponential service times; 40 veh/h arrive. Average queue "
                              "length?");
@@ -267,7 +267,12 @@ TEST(ReaderMends, ExponentialServiceTimesTellTheRandomQueue) {
   EXPECT_EQ(member(told, "capability"), "transport_mm1_queue");
   EXPECT_EQ(member(told, "target"), "Lq");
   const JsonValue untold = ask("A kiosk serves 50 veh/h; 40 veh/h arrive. Average queue length?");
-  EXPECT_NE(member(untold, "outcome"), "SOLVED") << member(untold, "message");
+  EXPECT_EQ(member(untold, "outcome"), "SOLVED") << member(untold, "message");
+  EXPECT_EQ(member(untold, "capability"), "transport_mm1_queue");
+  const JsonValue constant = ask("A kiosk serves 50 veh/h, each in exactly the same time; 40 veh/h arrive. Average "
+                                 "queue length?");
+  EXPECT_EQ(member(constant, "outcome"), "SOLVED") << member(constant, "message");
+  EXPECT_EQ(member(constant, "capability"), "transport_md1_queue");
 }
 
 // A result is named by the words its meaning gives in brackets as well
@@ -353,10 +358,10 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
        "NEEDS_INPUT", "the word 'not' changes the meaning"},
       // Two capabilities take the same inputs; the question does not say which, nor what it asks.
       {"queue with arrivals 300 veh/h and service 400 veh/h", "NEEDS_INPUT", "could not be read completely"},
-      // It asks a result both give: read whole by either, the user chooses.
+      // It asks a result both give, and says nothing of a constant service: the random queue.
       {"Cars arrive at random at 12 per hour at a car wash that takes 4 minutes per car. What is the average number "
        "of cars waiting?",
-       "AMBIGUOUS", "transport_md1_queue"},
+       "SOLVED", "Single-server random queue"},
       // The h of km/h ends a unit: it does not name the height h of the next value.
       {"lateral load transfer, mass 1300 kg, a_y = 4 m/s^2 at 50 km/h 0.5 m, track width 1.5 m", "NEEDS_INPUT",
        "it needs: h"},
@@ -365,8 +370,9 @@ TEST(ReaderMends, WhatIsNotReadStillAsksBack) {
        "NEEDS_INPUT", "could not be placed"},
       // Two capabilities that compute different radii from the same values: the question does not say which.
       {"curve radius for 100 km/h with e 0.06 and f 0.12?", "AMBIGUOUS", "choose one"},
-      // Each names its own: the exact one "minimum", the simplified one "point-mass".
-      {"minimum radius by the point-mass formula, 100 km/h, e = 0.06, f = 0.12", "AMBIGUOUS", "choose one"},
+      // "point-mass" names the simplified one; the minimum is what every formula of the two gives.
+      {"minimum radius by the point-mass formula, 100 km/h, e = 0.06, f = 0.12", "SOLVED",
+       "Curve radius or speed by the simplified e + f formula"},
       // Another negation in the same question still counts.
       {"car park with 40 spaces, 90 veh/h arriving, stay 25 min, no waiting, but not counting the first hour: "
        "prob lot is full?",

@@ -73,8 +73,6 @@ TEST(SameResult, APhrasingThatDoesNotSayWhichIsAmbiguousBetweenThem) {
   constexpr const char* kSafe = "transport_curve_safe_speed";
   constexpr const char* kSimplified = "transport_simplified_curve_formula";
   constexpr const char* kMinimum = "transport_minimum_curve_radius";
-  constexpr const char* kMd1 = "transport_md1_queue";
-  constexpr const char* kMm1 = "transport_mm1_queue";
   constexpr const char* kCrest = "transport_crest_curve_length";
   constexpr const char* kSag = "transport_sag_curve_headlight";
   constexpr const char* kGreenberg = "transport_greenberg_fit";
@@ -89,10 +87,6 @@ TEST(SameResult, APhrasingThatDoesNotSayWhichIsAmbiguousBetweenThem) {
       {"curve radius 100 km/h e 0.06 f 0.12", kSimplified, kMinimum},
       {"Given: design speed = 100 km/h, e = 0.06, f = 0.12. Find: the radius of the curve.", kSimplified, kMinimum},
       {"R? v=100 km/h, e=0.06, f=0.12", kSimplified, kMinimum},
-      {"Lq for lambda 300 veh/h and mu 400 veh/h", kMd1, kMm1},
-      {"Given: arrival rate 300 veh/h, service rate 400 veh/h. Find: the mean waiting time.", kMd1, kMm1},
-      {"Wq? lam = 300 veh/h, mu = 400 veh/h", kMd1, kMm1},
-      {"L? lam = 300 veh/h, mu = 400 veh/h", kMd1, kMm1},
       {"speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km: capacity?", kGreenshields, kGreenberg},
       {"Given: observed speeds 80, 60, 40 km/h and densities 20, 40, 60 veh/km. Find: the capacity of the road.",
        kGreenshields, kUnderwood},
@@ -137,6 +131,12 @@ TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
       {"min radius 100 km/h emax 8% fmax .12", "transport_minimum_curve_radius"},
       {"R_min for v=100 km/h, e_max=0.08, f_max=0.12", "transport_minimum_curve_radius"},
       {"curve radius by e + f for 100 km/h, e 0.06, f 0.12", "transport_simplified_curve_formula"},
+      // The extreme a result is asked as is one every formula gives: the formula named reads it.
+      {"max speed by the e + f formula, R 300 m, e 0.06, f 0.12", "transport_simplified_curve_formula"},
+      {"Simplified e + f: highest speed on R 250 m, 7% super, f 0.14", "transport_simplified_curve_formula"},
+      {"smallest radius by the simplified formula for 90 km/h, e 0.08, f 0.12", "transport_simplified_curve_formula"},
+      {"the simplified formula: what is the minimum radius for 90 km/h, e 0.08, f 0.12?",
+       "transport_simplified_curve_formula"},
       {"M/D/1 queue, lam 300 veh/h, mu 400 veh/h: Lq?", "transport_md1_queue"},
       {"constant service time, arrivals 300 veh/h, service 400 veh/h: mean wait?", "transport_md1_queue"},
       {"exponential service times, arrivals 300 veh/h, service 400 veh/h: mean wait?", "transport_mm1_queue"},
@@ -149,16 +149,67 @@ TEST(SameResult, APhrasingThatNamesOneGetsItAndOneThatNamesBothIsAmbiguous) {
        "transport_greenshields_fit"},
       {"Fit a straight line to speeds 80, 60, 40 km/h at densities 20, 40, 60 veh/km. Free-flow speed?",
        "transport_greenshields_fit"},
+      // An adverb says its adjective: speed falling "linearly" is the linear model.
+      {"highest flow the road can carry? free flow 100 km/h, bumper to bumper 120 veh/km, speed drops linearly as "
+       "it fills",
+       "transport_greenshields_capacity"},
   };
   for (const auto& c : named) {
     const JsonValue answer = ask(c.question);
     EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
     EXPECT_EQ(member(answer, "capability"), c.key) << c.question;
   }
-  // "safe" names the exact formula's result and "e + f" the simplified formula.
-  const JsonValue both = ask("safe speed by e + f, R 300 m, e 0.06, f 0.12");
-  EXPECT_EQ(member(both, "outcome"), "AMBIGUOUS") << qv::json_write(both);
-  EXPECT_NE(member(both, "message").find("transport_simplified_curve_formula"), std::string::npos);
+  // "safe" names the exact formula's result and "e + f" or "simplified" the simplified formula.
+  for (const char* question : {"safe speed by e + f, R 300 m, e 0.06, f 0.12",
+                               "max safe speed by the simplified formula, R 300 m, e 0.06, f 0.12"}) {
+    const JsonValue both = ask(question);
+    EXPECT_EQ(member(both, "outcome"), "AMBIGUOUS") << question << "\n" << qv::json_write(both);
+    EXPECT_NE(member(both, "message").find("transport_simplified_curve_formula"), std::string::npos) << question;
+  }
+}
+
+// Of the single-server queues the random one is what holds where the
+// question says nothing of the service, and the constant one only where it
+// says the service is constant; several servers are never the single one.
+TEST(SameResult, TheRandomQueueHoldsWhereNothingSaysTheServiceIsConstant) {
+  constexpr const char* kMd1 = "transport_md1_queue";
+  constexpr const char* kMm1 = "transport_mm1_queue";
+  const struct {
+    const char* question;
+    const char* key;  // none: neither single-server queue answers
+  } cases[] = {
+      {"A kiosk serves 45 customers an hour and 36 arrive each hour. Mean time in the system?", kMm1},
+      {"lam = 0.2 veh/s, mu = 0.25 veh/s, mean number in the system?", kMm1},
+      {"Lq for lambda 300 veh/h and mu 400 veh/h", kMm1},
+      {"Given: arrival rate 300 veh/h, service rate 400 veh/h. Find: the mean waiting time.", kMm1},
+      {"single toll booth, 300 vph arriving, service rate 400 vph: average wait in line?", kMm1},
+      {"At the one pay station about 30 cars arrive an hour and it can handle 40 an hour: how long does a driver "
+       "wait in line on average?",
+       kMm1},
+      {"every car takes exactly 20 s at the gate and 120 arrive an hour at random: average wait in line?", kMd1},
+      {"deterministic service at 150 veh/h, arrivals 100 veh/h: mean number waiting?", kMd1},
+      // Both named, or no result of both asked.
+      {"M/M/1 or M/D/1? lam 100 veh/h, mu 150 veh/h, mean wait?", nullptr},
+      {"a single booth serves 400 veh/h and 300 veh/h arrive", nullptr},
+      // A count of servers in words is no single server.
+      {"three booths each serving 150 veh/h, 300 veh/h arrive at random: mean wait?", nullptr},
+      {"four check-in desks, 200 passengers an hour arrive, each desk handles 80 an hour: average wait in line?",
+       nullptr},
+      {"A border post has five lanes with a combined service rate of 1000 veh/h. Vehicles arrive at 800 veh/h. "
+       "What is the mean number of vehicles there, queued or being served?",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    const JsonValue answer = ask(c.question);
+    if (c.key == nullptr) {
+      const std::string key = member(answer, "capability");
+      EXPECT_FALSE(member(answer, "outcome") == "SOLVED" && (key == kMm1 || key == kMd1))
+          << c.question << "\n" << qv::json_write(answer);
+      continue;
+    }
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question;
+  }
 }
 
 // Stated values that complete both capabilities of a pair and name neither,
@@ -178,7 +229,8 @@ StatedValues untold_values(const std::string& key, const std::string& rival) {
   } stated[] = {
       {"transport_curve_safe_speed", "transport_simplified_curve_formula", "R = 180 m, e = 0.07, f = 0.14"},
       {"transport_minimum_curve_radius", "transport_simplified_curve_formula", "v = 100 km/h, e = 0.06, f = 0.12"},
-      {"transport_md1_queue", "transport_mm1_queue", "lam = 300 veh/h, mu = 400 veh/h"},
+      // The random queue holds where nothing says the service is constant.
+      {"transport_md1_queue", "transport_mm1_queue", "lam = 300 veh/h, mu = 400 veh/h", "transport_mm1_queue"},
       {"transport_crest_curve_length", "transport_sag_curve_headlight", "g1 = +2%, g2 = -3%, S = 160 m",
        "transport_crest_curve_length"},
       {"transport_greenberg_fit", "transport_greenshields_fit", "speeds [80, 60, 40] km/h, densities [20, 40, 60] veh/km"},

@@ -585,6 +585,29 @@ bool placed_everything(const Reading& reading) {
   return reading.needs.empty() && reading.unread == 0 && !reading.inputs.empty();
 }
 
+// A reading that left no stated value unplaced and placed more values than
+// the complete one, a count the complete one leaves as a word ("five
+// inspection lanes" of the multi-server queue, where the single-server one
+// reads the rates alone), read more of the question: doubted, it cannot say
+// that the complete one is right.
+bool doubted_reads_more(const pack::Pack& pack, const std::optional<std::pair<std::string, double>>& best_result,
+                        const Reading& best, const Reading& other) {
+  if (other.complete() || !placed_everything(other) || other.inputs.size() <= best.inputs.size()) return false;
+  // Only where it gives the asked result ("one booth" of the multi-server
+  // queue gives the single server's), and with another value or none.
+  const pack::Procedure* own = pack::find_procedure(pack.procedures, best.capability);
+  const pack::Procedure* procedure = pack::find_procedure(pack.procedures, other.capability);
+  if (own == nullptr || procedure == nullptr) return false;
+  const pack::OutputSpec* asked = output_named(*own, best.target);
+  const pack::OutputSpec* theirs = output_named(*procedure, best.target);
+  if (asked == nullptr || theirs == nullptr || theirs->label != asked->label) return false;
+  Reading rival = other;
+  rival.target = best.target;
+  const std::optional<std::pair<std::string, double>> value = asked_result(pack, rival);
+  return !best_result || !value || value->first != best_result->first ||
+         !numbers_close(best_result->second, value->second, 1e-9);
+}
+
 // The question's normalised words as they tell capabilities apart.
 StringSet telling_question_words(const TokenList& tokens) {
   StringSet words;
@@ -857,7 +880,7 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   for (auto it = readings.begin(); it != readings.end(); ++it) {
     if (it == first_complete) continue;
     if (!best_result) best_result = asked_result(pack, best);
-    if (doubted_rival_differs(pack, *best_result, best, *it)) {
+    if (doubted_rival_differs(pack, *best_result, best, *it) || doubted_reads_more(pack, *best_result, best, *it)) {
       competing.push_back(it->capability);
       continue;
     }

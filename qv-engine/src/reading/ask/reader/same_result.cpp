@@ -10,6 +10,7 @@
 #include "ask/reader/target.h"
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
+#include "text/text_util.h"
 #include "text/utf8.h"
 #include "units/dimension.h"
 
@@ -80,6 +81,30 @@ bool writes_own_keyword(const pack::Procedure& own, const pack::Procedure& other
   });
 }
 
+// Whether a keyword of the other's holds one of own's of several words with
+// words added ("toll booth with a constant service time" of "toll booth"):
+// the other is a case of own, told by what it adds.
+bool extends_a_keyword(const pack::Procedure& own, const pack::Procedure& other) {
+  return std::any_of(own.keywords.begin(), own.keywords.end(), [&](const std::string& keyword) {
+    const std::size_t size = content_words(keyword).size();
+    return size >= 2 && std::any_of(other.keywords.begin(), other.keywords.end(), [&](const std::string& theirs) {
+             return content_words(theirs).size() > size && phrase_occurs(phrase_words(theirs), keyword);
+           });
+  });
+}
+
+// Own is the plain case that holds where nothing says otherwise (the random
+// queue of "toll booth"), where the other's keywords add words to own's and
+// none of own's add to the other's: each adding to the other names a
+// different result of one thing ("crest curve length", "crest curve sight
+// distance"), and then neither is assumed.
+bool is_plain_case_of(const pack::Procedure& own, const pack::Procedure& other) {
+  // Asked of the same pairs at every reading: each thread keeps the answer by their keys.
+  thread_local TextMemo<bool> memo;
+  return remembered(memo, own.key + '\n' + other.key,
+                    [&](const std::string&) { return extends_a_keyword(own, other) && !extends_a_keyword(other, own); });
+}
+
 // "e + f" of the simplified formula's name, "point-mass" of its method: marks
 // of own's that the other's name and method lack.
 bool writes_own_mark(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question) {
@@ -101,15 +126,14 @@ bool writes_own_mark(const pack::Procedure& own, const pack::Procedure& other, c
 }
 
 // "min" of minimum, "simpl" of simplified: the start of one word of the set,
-// three letters or more and two short of it at least.
-bool cuts_short(const StringSet& words, const std::string& word) {
+// three letters or more and two short of it at least, and of no word of the
+// other's ("super" of superelevated and of the superelevation both take).
+bool cuts_short(const StringSet& words, const StringSet& theirs, const std::string& word) {
   constexpr std::size_t kShortest = 3;
   constexpr std::size_t kCut = 2;
   if (utf8_char_count(word) < kShortest) return false;
-  const auto count = std::count_if(words.begin(), words.end(), [&](const std::string& own) {
-    return own.size() >= word.size() + kCut && own.starts_with(word);
-  });
-  return count == 1;
+  auto cut_of = [&](const std::string& whole) { return whole.size() >= word.size() + kCut && whole.starts_with(word); };
+  return std::count_if(words.begin(), words.end(), cut_of) == 1 && std::none_of(theirs.begin(), theirs.end(), cut_of);
 }
 
 // A word of a capability's name as the index folds it and as the name writes it.
@@ -145,6 +169,9 @@ std::vector<NameWord> written_name_words(const std::string& name) {
 struct OwnWords {
   std::optional<std::string> first;
   bool said = false;
+  // Said only as the extreme the result is asked as ("max" of the maximum
+  // safe speed), which every formula of the family gives.
+  bool said_as_extreme = false;
 };
 
 OwnWords own_words_said(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
@@ -183,12 +210,35 @@ OwnWords own_words_said(const pack::Procedure& own, const pack::Procedure& other
   std::erase_if(own_words, [&](const std::string& word) { return theirs.count(word) != 0 || is_method_word(word); });
   OwnWords told{telling.front().written, false};
   // Written whole, cut short ("min" radius) or as a symbol ("R_min").
-  for (const std::string& word : question.text) {
+  auto says = [&](const std::string& word) {
     const std::string normal = normalize_word(word);
-    told.said = told.said || own_words.count(normal) != 0 || own_words.count(joined_symbol(word)) != 0 ||
-                near_or_abbreviated_word(own_words, normal) != nullptr || cuts_short(own_words, word);
+    // A short form of a word the other uses too ("super" of superelevation) tells neither.
+    const bool shortened = near_or_abbreviated_word(own_words, normal) != nullptr &&
+                           (theirs.count(normal) != 0 || near_or_abbreviated_word(theirs, normal) == nullptr);
+    return own_words.count(normal) != 0 || own_words.count(joined_symbol(word)) != 0 || shortened ||
+           cuts_short(own_words, theirs, word);
+  };
+  constexpr std::size_t kLeastAdverbChars = 6;
+  for (const std::string& word : question.text) {
+    // An adverb says its adjective: "falls linearly" names the linear model.
+    const bool adverb = word.size() >= kLeastAdverbChars && word.ends_with("ly");
+    if (!says(word) && !(adverb && says(word.substr(0, word.size() - 2)))) continue;
+    if (extreme_sense(word) || extreme_sense(normalize_word(word))) {
+      told.said_as_extreme = true;
+    } else {
+      told.said = true;
+    }
   }
   return told;
+}
+
+// Of two that give the asked result from the same values (`asked`, none for
+// a result only own gives), the plain case holds where the question says
+// nothing of the other's ("lam 0.12/s, mu 0.15/s: mean time in the system?"
+// is the random queue).
+bool assumed_unless_said(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question,
+                         const pack::OutputSpec* asked) {
+  return asked != nullptr && is_plain_case_of(own, other) && !own_words_said(other, own, question, nullptr).said;
 }
 
 }  // namespace
@@ -198,10 +248,14 @@ Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, c
   const OwnWords words = own_words_said(own, other, question, asked);
   if (!words.first) return Telling{};
   Telling told{words.first, words.said || writes_own_mark(own, other, question)};
+  // "max speed by the simplified formula": the extreme tells own only where
+  // the question does not name the other.
+  told.said = told.said || (words.said_as_extreme && !own_words_said(other, own, question, nullptr).said &&
+                            !writes_own_mark(other, own, question));
   // A keyword names what is assumed where nothing says otherwise ("service
   // rate" of the random-service queue): it tells nothing where the words of
   // the other are said too ("constant service rate").
-  told.said = told.said || writes_telling_keyword(own, other, question);
+  told.said = told.said || writes_telling_keyword(own, other, question) || assumed_unless_said(own, other, question, asked);
   return told;
 }
 

@@ -51,6 +51,10 @@ struct QuestionWords {
 // ("e + f") or hyphenated word ("point-mass") of own's name and method that
 // the other's lack; and, where own's asked result is given, a word of its
 // meaning or its symbol that the other's texts lack ("smallest", "Rmin").
+// An extreme ("max") tells own only where the question does not name the
+// other. Where the other gives `asked` too and its keywords repeat one of
+// own's with words added ("toll booth with a constant service time"), own is
+// the plain case, said unless the other's telling words are.
 struct Telling {
   std::optional<std::string> word;
   bool said = false;
