@@ -525,7 +525,15 @@ std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Proc
   const std::vector<std::size_t> of_kind = outputs_of_label(pack, procedure, label);
   const std::vector<std::size_t> of_dim = outputs_of_label_dimension(pack, procedure, label);
   if (of_dim.size() > of_kind.size()) {
-    if (std::optional<std::string> named = by_question_words(procedure, tokens, of_dim)) return named;
+    const std::optional<std::string> named = by_question_words(procedure, tokens, of_dim);
+    // A result in another unit ("how fast in km/h": v_kmh of v) is the label's
+    // own quantity, which the label's kind answers.
+    auto same_as_of_kind = [&](const pack::OutputSpec& output) {
+      return std::any_of(of_kind.begin(), of_kind.end(), [&](std::size_t k) {
+        return same_quantity(procedure.outputs[k], output) || one_name_two_kinds(procedure.outputs[k], output);
+      });
+    };
+    if (named && !same_as_of_kind(*output_named(procedure, named))) return named;
   }
   return among_outputs(procedure, of_kind, tokens);
 }
