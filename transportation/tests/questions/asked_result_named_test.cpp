@@ -402,4 +402,65 @@ TEST(AskedResultNamed, WordsThatFitTwoCapabilitiesAreStillAskedBack) {
   }
 }
 
+// A result named by what it measures wins over the kind a "how many" label
+// asks: vehicle-hours lost are the total delay, though "hours" is a time and
+// the queue's duration the time the capability gives first. A result in
+// another unit of the label's own quantity leaves the label's kind to answer.
+TEST(AskedResultNamed, AResultNamedByWhatItMeasuresWinsOverTheLabelsKind) {
+  const std::string closure = "Demand 1100 veh/h, capacity 1600 veh/h, down to 700 veh/h for 20 minutes during the "
+                              "lane closure: ";
+  const std::string lost = closure + "how many hours do drivers lose all together?";
+  const std::string hours_lost = closure + "how many hours are lost?";
+  const std::string lasting = closure + "how many hours does the queue last?";
+  const Led cases[] = {
+      {lost.c_str(), "transport_bottleneck_queue", "D_total"},
+      {hours_lost.c_str(), "transport_bottleneck_queue", "D_total"},
+      {lasting.c_str(), "transport_bottleneck_queue", "T"},
+      {"How fast in km/h can I safely take a bend with a 150 metre radius if the road is tilted 5% and the tyres' "
+       "sideways grip is 0.15?",
+       "transport_curve_safe_speed", "v"},
+  };
+  for (const Led& c : cases) expect_led(c);
+}
+
+// The asker doubting their own knowing in a remark that states no value and
+// names no input or quantity changes nothing asked; a doubt of a value beside
+// it, of an input it names, or of how much, is asked back.
+TEST(AskedResultNamed, AHedgeOfTheAskersOwnKnowingAsksNothingBack) {
+  const Led answered[] = {
+      {"How much distance do I need to slow down from 110 km/h to 70 km/h before an exit if the friction coef is 0.3 "
+       "and the road goes downhill 4% (not sure if that changes much)?",
+       "transport_speed_reduction_distance", "d"},
+      {"What's the capacity of the road under the Greenberg model if the optimum speed is 40 km/h and jam density is "
+       "140 veh/km, I'm not sure I have the formula right?",
+       "transport_greenberg_capacity", "q_max"},
+      {"braking distance at 100 km/h, decel 6.5 m/s2 - not sure if that matters much", "transport_braking_distance",
+       "d"},
+  };
+  for (const Led& c : answered) expect_led(c);
+  const char* const asked_back[] = {
+      "braking distance at 100 km/h, decel 6.5 m/s2 (not sure that is right)",
+      "braking distance at 100 km/h, decel 6.5 m/s2 (not sure the figure is right)",
+      "braking distance at 100 km/h, decel 6.5 m/s2 (not sure)",
+      "braking distance at 100 km/h, decel 6.5 m/s2 - not sure about the decel",
+      "braking distance at 100 km/h, decel 6.5 m/s2 - not sure about the speed they had",
+      "braking distance at 100 km/h, decel 6.5 m/s2 - not sure if it was 7 m/s2",
+      "braking distance at 100 km/h, decel 6.5 m/s2 - not sure whether it is wet or dry",
+      "if I'd been at 100 km/h it'd be fine, but I was faster - not sure how much. decel 6.5 m/s2. braking distance "
+      "at my real speed?",
+  };
+  for (const char* question : asked_back) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
+// A verb form of the asked phrase whose noun is a word of the result ("an
+// arriving car" of "an arrival is turned away") is a word of the capability.
+TEST(AskedResultNamed, AVerbFormOfTheResultsNounIsItsWord) {
+  expect_led({"Park-and-ride with 50 spaces, 40 cars an hour, average stay 1 h, no waiting allowed. Chance an arriving "
+              "car finds it full?",
+              "transport_erlang_b_blocking", "P_block"});
+}
+
 }  // namespace transport

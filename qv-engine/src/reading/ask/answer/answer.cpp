@@ -149,6 +149,109 @@ bool reads_negation(const pack::Pack& pack, const pack::Procedure* procedure, co
   return names_a_slope_input(*procedure, *about) || leaves_out_only_anothers_input(pack, *procedure, *about);
 }
 
+// The marks that bound a remark of the asker's own: a sentence's or a
+// clause's end, a bracket, a dash between words.
+bool bounds_remark(const Token& token) {
+  if (token.kind != TokenKind::Symbol) return false;
+  return is_sentence_end(token) || token.text == "," || token.text == ":" || token.text == "(" || token.text == ")" ||
+         ((token.text == "-" || token.text == "\u2013" || token.text == "\u2014") && token.space_before);
+}
+
+// The terms' words of a writer's doubt (`not_known`): those they doubt
+// their own knowing by after a negation ("not sure", "not certain"), those
+// that judge a thing true or not ("right", "correct"), and the nouns of a
+// value ("figure", "data").
+struct DoubtWords {
+  StringSet unsure;
+  StringSet judging;
+  StringSet value_nouns;
+};
+
+const DoubtWords& doubt_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local DoubtWords words;
+  if (read == &pack) return words;
+  words = DoubtWords{};
+  if (const JsonValue* group = pack.terms.find("not_known"); group != nullptr && group->is_object()) {
+    for (const auto& [name, into] : {std::pair{"unsure", &words.unsure}, std::pair{"judging", &words.judging},
+                                     std::pair{"nouns", &words.value_nouns}}) {
+      for (const std::string& word : pack::member_text_list(*group, name)) into->insert(utf8_lower(word));
+    }
+  }
+  read = &pack;
+  return words;
+}
+
+// Whether the remark's words from `from` to `to` judge a value: a noun of a
+// value ("not sure the figure is right"), or a word that judges with nothing
+// named but by a pronoun ("not sure that is right"); "I have the formula
+// right" judges the formula.
+bool judges_a_value(const DoubtWords& doubts, const TokenList& tokens, std::size_t from, std::size_t to) {
+  bool judged = false;
+  bool named = false;
+  for (std::size_t k = from; k < to; ++k) {
+    if (tokens[k].kind != TokenKind::Word) continue;
+    const std::string& word = tokens[k].lower;
+    if (doubts.value_nouns.count(word) != 0) return true;
+    judged |= doubts.judging.count(word) != 0;
+    named |= doubts.judging.count(word) == 0 && !is_stop_word(word);
+  }
+  return judged && !named;
+}
+
+// Whether the words from `from` to `to` name an input of the capability or
+// one of its results that is a quantity (a worded verdict, "which case
+// applies", is what the answer shows whatever the doubt).
+bool names_a_quantity_of(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens,
+                         std::size_t from, std::size_t to) {
+  const StringSet inputs = input_words(pack, procedure.key);
+  StringSet results;
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (output.kind == "text") continue;
+    for (const std::string& word : name_word_set(output.meaning)) results.insert(word);
+    results.insert(utf8_lower(output.symbol));
+  }
+  for (std::size_t k = from; k < to; ++k) {
+    if (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].lower)) continue;
+    const std::string word = normalize_word(without_apostrophes(tokens[k].lower));
+    if (inputs.count(tokens[k].lower) != 0 || inputs.count(word) != 0 || results.count(word) != 0 ||
+        has_near_or_abbreviated_word(inputs, word) || has_near_or_abbreviated_word(results, word)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// "(not sure if that changes much)", "I'm not sure I have the formula
+// right": the asker doubting their own knowing, in a remark that goes on
+// past the doubt for a few words, states no value, names no input or
+// quantity of the capability, weighs no alternatives ("or") and asks nothing,
+// changes nothing asked. A doubt of a value ("20 s, not sure", "not sure how
+// much", "not sure that is right"), or one that names an input ("not sure
+// about the grade"), is no such remark.
+bool hedges_own_knowing(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens,
+                        std::size_t i) {
+  constexpr std::size_t kMostWordsToDoubt = 2;
+  const DoubtWords& doubts = doubt_words(pack);
+  const StringSet& unsure = doubts.unsure;
+  std::size_t doubt = i + 1;
+  while (doubt < tokens.size() && doubt - i <= kMostWordsToDoubt && tokens[doubt].kind == TokenKind::Word &&
+         unsure.count(tokens[doubt].lower) == 0) {
+    ++doubt;
+  }
+  if (doubt >= tokens.size() || unsure.count(tokens[doubt].lower) == 0) return false;
+  std::size_t start = i;
+  while (start > 0 && !bounds_remark(tokens[start - 1])) --start;
+  std::size_t end = doubt + 1;
+  while (end < tokens.size() && !bounds_remark(tokens[end])) ++end;
+  constexpr std::size_t kFewestWordsPastDoubt = 3;
+  if (end < doubt + 1 + kFewestWordsPastDoubt) return false;
+  for (std::size_t k = start; k < end; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].lower == "or" || asks_at(tokens, k)) return false;
+  }
+  return !judges_a_value(doubts, tokens, doubt + 1, end) && !names_a_quantity_of(pack, procedure, tokens, start, end);
+}
+
 // The first negation word of the question that this capability does not
 // itself read; only that one counts.
 std::optional<std::string> negation_not_read(const pack::Pack& pack, const Reading& reading, const TokenList& tokens,
@@ -160,6 +263,7 @@ std::optional<std::string> negation_not_read(const pack::Pack& pack, const Readi
     const std::size_t first = at;
     at += token_words(TokenList{tokens[i]}).size();
     if (number_abbreviation(tokens, i) || negates_a_verdict(tokens, i)) continue;
+    if (procedure != nullptr && hedges_own_knowing(pack, *procedure, tokens, i)) continue;
     for (std::size_t w = first; w < at && w < words.size(); ++w) {
       // Shown as typed ("isn't"), not as the words are compared ("isnt").
       if (kNegationWords.count(words[w]) != 0 && !reads_negation(pack, procedure, words, w)) {

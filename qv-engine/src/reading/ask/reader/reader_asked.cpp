@@ -946,6 +946,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
     if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
+    if (noun_of_verb(word, vocabulary)) continue;  // "an arriving car" of "an arrival"
     if (qualified_output_symbol(procedure, word) || spells_output_symbol(procedure, head)) continue;  // "v_max", "ωn"
     // "V_i": the symbol as typed, in its case.
     if (std::any_of(tokens.begin(), tokens.end(), [&](const Token& token) {

@@ -465,6 +465,11 @@ std::optional<units::Dimension> kind_dimension(const pack::Pack& pack, const std
   return found->second.dim;
 }
 
+bool kind_of_dimension(const pack::Pack& pack, const std::string& kind, const units::Dimension& dim) {
+  const std::optional<units::Dimension> own = kind_dimension(pack, kind);
+  return own && units::dimension_eq(*own, dim);
+}
+
 // Among the outputs of the asked kind or dimension: the only one, else the
 // one the asked sentence names, else the primary.
 std::optional<std::string> among_outputs(const pack::Procedure& procedure, const std::vector<std::size_t>& of_kind,
@@ -497,11 +502,40 @@ std::vector<std::size_t> outputs_of_label(const pack::Pack& pack, const pack::Pr
   return of_kind;
 }
 
+// The outputs whose dimension is the asked label's, of its kind or not.
+std::vector<std::size_t> outputs_of_label_dimension(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                    const pack::LabelTarget& label) {
+  std::vector<std::size_t> of_dim;
+  const std::optional<units::Dimension> dim = kind_dimension(pack, label.kind);
+  for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+    if (procedure.outputs[k].kind == label.kind || (dim && kind_of_dimension(pack, procedure.outputs[k].kind, *dim))) {
+      of_dim.push_back(k);
+    }
+  }
+  return of_dim;
+}
+
 // Among several outputs of the asked label's kind, the one the asked sentence
-// names, else the primary.
+// names, else the primary. A result of the label's dimension but another kind
+// that the sentence names by what it measures ("how many hours do drivers
+// lose": the total delay in vehicle-hours, not the queue's duration) wins over
+// the label's kind.
 std::optional<std::string> by_how_label(const pack::Pack& pack, const pack::Procedure& procedure,
                                         const pack::LabelTarget& label, const TokenList& tokens) {
-  return among_outputs(procedure, outputs_of_label(pack, procedure, label), tokens);
+  const std::vector<std::size_t> of_kind = outputs_of_label(pack, procedure, label);
+  const std::vector<std::size_t> of_dim = outputs_of_label_dimension(pack, procedure, label);
+  if (of_dim.size() > of_kind.size()) {
+    const std::optional<std::string> named = by_question_words(procedure, tokens, of_dim);
+    // A result in another unit ("how fast in km/h": v_kmh of v) is the label's
+    // own quantity, which the label's kind answers.
+    auto same_as_of_kind = [&](const pack::OutputSpec& output) {
+      return std::any_of(of_kind.begin(), of_kind.end(), [&](std::size_t k) {
+        return same_quantity(procedure.outputs[k], output) || one_name_two_kinds(procedure.outputs[k], output);
+      });
+    };
+    if (named && !same_as_of_kind(*output_named(procedure, named))) return named;
+  }
+  return among_outputs(procedure, of_kind, tokens);
 }
 
 }  // namespace
@@ -694,11 +728,6 @@ std::vector<std::string> copula_subject_words(const TokenList& tokens, const How
     if (counts_as_asked(word)) words.push_back(std::move(word));
   }
   return words;
-}
-
-bool kind_of_dimension(const pack::Pack& pack, const std::string& kind, const units::Dimension& dim) {
-  const std::optional<units::Dimension> own = kind_dimension(pack, kind);
-  return own && units::dimension_eq(*own, dim);
 }
 
 bool phrase_holds(std::string_view phrase, const std::string& word) {

@@ -220,4 +220,23 @@ bool is_consonant_form_of(std::string_view form, const std::string& word) {
   return !word.starts_with(form) && !words_shortened(form, {word}).empty();
 }
 
+std::optional<std::string> noun_of_verb(const std::string& verb, const StringSet& names) {
+  static constexpr std::array<std::string_view, 4> kNounEndings{"al", "ion", "tion", "ation"};
+  constexpr std::size_t kShortestStem = 5;
+  std::string stem = verb;
+  for (const std::string_view ending : {"ing", "ed", "es", "e", "s"}) {
+    if (stem.size() >= ending.size() + kShortestStem && stem.ends_with(ending)) {
+      stem.resize(stem.size() - ending.size());
+      break;
+    }
+  }
+  if (stem.size() < kShortestStem) return std::nullopt;
+  for (const std::string& name : names) {
+    if (!name.starts_with(stem)) continue;
+    const std::string_view ending = std::string_view(name).substr(stem.size());
+    if (std::find(kNounEndings.begin(), kNounEndings.end(), ending) != kNounEndings.end()) return name;
+  }
+  return std::nullopt;
+}
+
 }  // namespace qv::ask

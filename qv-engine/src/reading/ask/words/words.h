@@ -57,4 +57,9 @@ std::string joined_symbol(std::string_view symbol);
 // The lower-case text of a word token with its apostrophes removed.
 std::string without_apostrophes(std::string_view lower);
 
+// "produce" of "productions", "arrive" (or "arriving") of "arrival",
+// "attract" of "attractions": the word of the set that names the noun of a
+// verb, where it is the verb's stem with a noun's ending; none otherwise.
+std::optional<std::string> noun_of_verb(const std::string& verb, const StringSet& names);
+
 }  // namespace qv::ask
