@@ -621,5 +621,31 @@ TEST(ValuePlacement, ABareSymbolValueTakesTheUnitOfTheNamedValueAfterItOfItsKind
   EXPECT_NE(member(other_kind, "outcome"), "SOLVED") << member(other_kind, "inputs");
 }
 
+// A verb names the input its noun names ("cars arrive" of the arrival flow,
+// "trucks depart" of departures); a value left alone of its kind then takes
+// the one input left, its state with it. The words after a count and a colon
+// ("3 bays: buses arrive") head what follows and are not the count's.
+TEST(ValuePlacement, AVerbNamesTheInputItsNounNames) {
+  const Solved cases[] = {
+      {"What is the longest queue at a red light of 45 s if cars arrive at 900 veh/h with density 20 veh/km, jam "
+       "density is 140 veh/km and they leave at 1800 veh/h with 50 veh/km?",
+       "transport_signal_queue_shockwave",
+       R"({"q_a":"900 veh/h","k_a":"20 veh/km","k_j":"140 veh/km","q_s":"1800 veh/h","k_s":"50 veh/km","r":"45 s"})",
+       "L_max"},
+      {"Longest queue when vehicles arriving at 600 veh/h at 15 veh/km meet a 40 s red, jam density 150 veh/km, and "
+       "the queue discharges at 1900 veh/h and 60 veh/km?",
+       "transport_signal_queue_shockwave",
+       R"({"q_a":"600 veh/h","k_a":"15 veh/km","k_j":"150 veh/km","q_s":"1900 veh/h","k_s":"60 veh/km","r":"40 s"})",
+       "L_max"},
+  };
+  expect_solved(cases);
+  for (const char* question :
+       {"Bus depot fuel station with 3 bays: buses arrive at random 10 per hour and refuelling takes 15 min on average "
+        "(exponential). Probability a bus has to wait?"}) {
+    const qv::JsonValue record = ask(question);
+    EXPECT_NE(member(record, "outcome"), "SOLVED") << question << " " << member(record, "inputs");
+  }
+}
+
 }  // namespace
 }  // namespace transport::question_tests

@@ -1782,28 +1782,6 @@ StringSet list_name_words(const pack::InputSpec& input) {
   return words;
 }
 
-// "produce" of "productions", "arrive" of "arrival", "attract" of "attractions":
-// the noun a verb of the list's clause names, where a name word is that verb's
-// stem with a noun's ending.
-std::optional<std::string> noun_of_verb(const std::string& verb, const StringSet& names) {
-  static constexpr std::array<std::string_view, 4> kNounEndings{"al", "ion", "tion", "ation"};
-  constexpr std::size_t kShortestStem = 5;
-  std::string stem = verb;
-  for (const std::string_view ending : {"ing", "ed", "es", "e", "s"}) {
-    if (stem.size() >= ending.size() + kShortestStem && stem.ends_with(ending)) {
-      stem.resize(stem.size() - ending.size());
-      break;
-    }
-  }
-  if (stem.size() < kShortestStem) return std::nullopt;
-  for (const std::string& name : names) {
-    if (!name.starts_with(stem)) continue;
-    const std::string_view ending = std::string_view(name).substr(stem.size());
-    if (std::find(kNounEndings.begin(), kNounEndings.end(), ending) != kNounEndings.end()) return name;
-  }
-  return std::nullopt;
-}
-
 // The words of a list's own clause, before its first value back to a mark and
 // after its last and its unit ("customers arrive at 0, 10 and 15 s and need
 // ..."), with the nouns its verbs name; no unit symbol among them. A colon

@@ -159,6 +159,11 @@ std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size
 // The words after the value alone, as `context_words_around` weighs them.
 std::vector<ContextWord> context_words_after(const TokenList& tokens, std::size_t position, std::size_t extra);
 
+// "produce" of "productions", "arrive" of "arrival", "attract" of
+// "attractions": the word of `names` that is a verb's noun, the verb's stem
+// with a noun's ending; none where no name is.
+std::optional<std::string> noun_of_verb(const std::string& verb, const StringSet& names);
+
 // How a context word meets a word of the set: as written, or also as a form
 // of it ("normally" of "normal", "arrive" of "arriving").
 // An input is named by any form of its words; a result only as written, so
