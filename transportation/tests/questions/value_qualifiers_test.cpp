@@ -112,6 +112,14 @@ TEST(ValueQualifiers, AQualifierTheInputIsMeantWithReadsAlike) {
        "Webster optimum cycle with lost time 12 s, critical flow ratios 0.2, 0.2, 0.15, 0.1"},
       {"Webster optimum cycle with lost time 12 s per the manual, critical flow ratios 0.2, 0.2, 0.15, 0.1",
        "Webster optimum cycle with lost time 12 s, critical flow ratios 0.2, 0.2, 0.15, 0.1"},
+      // A number written on its own is the value of the input holding it
+      // alone, not of a list holding an equal entry written elsewhere.
+      {"What queue remains after each 5-minute interval with arrivals 150, 190, 210, 170, 120 veh and a capacity of "
+       "170 veh per interval?",
+       "What queue remains after each 5-minute interval with arrivals 150, 190, 210, 170, 120 veh and a capacity of "
+       "170 veh?"},
+      {"arrivals per 5 min interval: 30, 45, 50, 40, 20 vehicles, capacity 40 per interval, longest queue?",
+       "arrivals per 5 min interval: 30, 45, 50, 40, 20 vehicles, capacity 40, longest queue?"},
   };
   for (const auto& c : cases) {
     const JsonValue a = ask(c.written);
@@ -176,6 +184,9 @@ TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
       {"each car weighs 45 t. total brake force 240 kN, from 120 km/h, level, Davis A 4000 N, B 80 N s/m, C 5 N "
        "s2/m2. stopping distance?",
        "each car", "m"},
+      // A qualified entry of a run, with an equal value written elsewhere: whose it is is not told.
+      {"What queue remains after each interval with arrivals 150, 170 per interval and 120, and a capacity of 170?",
+       "more than one input holds 170", "capacity"},
       // Any value asked back about is left out of the inputs the form is filled from.
       {"Skid marks 22 m long on a grade = 0.5, f = 0.55: initial speed?", "G = 0.5 may be 0.5 % or 50 %", "G"},
   };

@@ -215,6 +215,38 @@ void doubt_unit_left_unread(Reading& reading, const TokenList& tokens, std::size
   }
 }
 
+// "150, 170, 120": a number written between others of a run is an entry of
+// a list, not a value of its own.
+bool written_as_run_entry(const TokenList& tokens, std::size_t p) {
+  auto joins = [](const Token& t) { return t.text == "," || t.text == ";" || t.lower == "and"; };
+  const bool after_entry = p >= 2 && joins(tokens[p - 1]) && tokens[p - 2].kind == TokenKind::Number;
+  const bool before_entry = p + 2 < tokens.size() && joins(tokens[p + 1]) && tokens[p + 2].kind == TokenKind::Number;
+  return after_entry || before_entry;
+}
+
+// A value that is one number: a single value, or a list of one entry ("one
+// value for all").
+bool holds_one_number(const Reading& reading, const std::string& symbol) {
+  const RawInput* value = read_value(reading, symbol);
+  const auto* json = value == nullptr ? nullptr : std::get_if<JsonValue>(value);
+  if (json == nullptr) return value != nullptr;
+  const JsonArray* entries = json->as_array();
+  return entries == nullptr || (entries->size() == 1 && entries->front().as_array() == nullptr);
+}
+
+// "arrivals 150, 170, 120 veh and a capacity of 170 veh per interval": a
+// number written on its own is the value of the one input holding it alone,
+// not an entry of a list that holds an equal number written elsewhere.
+std::vector<const std::string*> inputs_holding_qualified(const Reading& reading, const TokenList& tokens, std::size_t p) {
+  std::vector<const std::string*> symbols = inputs_holding_number(reading, tokens[p]);
+  if (symbols.size() < 2 || written_as_run_entry(tokens, p)) return symbols;
+  std::vector<const std::string*> alone;
+  for (const std::string* symbol : symbols) {
+    if (holds_one_number(reading, *symbol)) alone.push_back(symbol);
+  }
+  return alone.size() == 1 ? alone : symbols;
+}
+
 }  // namespace
 
 void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, const TokenList& tokens) {
@@ -233,7 +265,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     const bool before = clause->before;
     // A list's entries and their shared unit, a rate made from a mean time:
     // the qualifier is the value's whatever input took it.
-    const std::vector<const std::string*> symbols = inputs_holding_number(reading, tokens[p]);
+    const std::vector<const std::string*> symbols = inputs_holding_qualified(reading, tokens, p);
     if (symbols.empty()) continue;
     const std::string* symbol = symbols.front();
     const std::string written_after = written_tokens(tokens, p, before ? after : qualifier->last);
