@@ -112,6 +112,16 @@ TEST(ValueQualifiers, AQualifierTheInputIsMeantWithReadsAlike) {
        "Webster optimum cycle with lost time 12 s, critical flow ratios 0.2, 0.2, 0.15, 0.1"},
       {"Webster optimum cycle with lost time 12 s per the manual, critical flow ratios 0.2, 0.2, 0.15, 0.1",
        "Webster optimum cycle with lost time 12 s, critical flow ratios 0.2, 0.2, 0.15, 0.1"},
+      // A value of one item where the result is asked of one such item.
+      {"free flow speed is 65 mph and jam density 200 veh/mi per lane, whats the max flow the lane can carry with "
+       "greenshields?",
+       "free flow speed is 65 mph and jam density 200 veh/mi, whats the max flow the lane can carry with greenshields?"},
+      {"Underwood model, vf about 105 km/h, optimum density 42 veh/km - per lane. Capacity per lane?",
+       "Underwood model, vf about 105 km/h, optimum density 42 veh/km. Capacity?"},
+      {"Free-flow speed is 65 mph and jam density is 190 veh/mi per lane. What's the most vehicles per hour a lane "
+       "can carry, and at what speed?",
+       "Free-flow speed is 65 mph and jam density is 190 veh/mi. What's the most vehicles per hour a lane can carry, "
+       "and at what speed?"},
       // A number written on its own is the value of the input holding it
       // alone, not of a list holding an equal entry written elsewhere.
       {"What queue remains after each 5-minute interval with arrivals 150, 190, 210, 170, 120 veh and a capacity of "
@@ -184,6 +194,15 @@ TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
       {"each car weighs 45 t. total brake force 240 kN, from 120 km/h, level, Davis A 4000 N, B 80 N s/m, C 5 N "
        "s2/m2. stopping distance?",
        "each car", "m"},
+      // A value per lane where the result is not asked of one lane, or where
+      // lanes are counted; per a thing served, whoever the question speaks of.
+      {"Greenshields: free-flow speed 60 mph, jam density 200 veh/mi per lane. capacity?", "'200 veh/mi per lane'",
+       "kj"},
+      {"Free-flow speed 90 km/h, jam density 125 veh/km per lane, three lanes in this direction. Capacity per lane?",
+       "'125 veh/km per lane'", "kj"},
+      {"Headway probability: flow 900 veh/h, headway 20 s per car. Probability that an arriving car has a headway "
+       "of at least that?",
+       "'20 s per car'", "h"},
       // A qualified entry of a run, with an equal value written elsewhere: whose it is is not told.
       {"What queue remains after each interval with arrivals 150, 170 per interval and 120, and a capacity of 170?",
        "more than one input holds 170", "capacity"},

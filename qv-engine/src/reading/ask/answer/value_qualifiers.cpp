@@ -147,6 +147,21 @@ std::optional<RawInput> scaled(const RawInput& value, const Token& number, doubl
   return std::nullopt;
 }
 
+// "whats the max flow the lane can carry", "Capacity per lane?": the asked
+// phrase, before the first value it states, names the item, so the result
+// is asked of one such item.
+bool asked_of_one(const TokenList& tokens, const std::string& item) {
+  const TokenList leading = leading_asked_clause(tokens);  // "... a lane can carry, and at what speed?"
+  const std::optional<std::size_t> start = asked_phrase_start(leading);
+  if (!start) return false;
+  const std::size_t end = std::max(*start, find_question_word(leading).second);
+  for (std::size_t k = *start; k < end && k < leading.size(); ++k) {
+    if (leading[k].kind == TokenKind::Number || leading[k].kind == TokenKind::List) return false;
+    if (leading[k].kind == TokenKind::Word && same_item(leading[k].lower, item)) return true;
+  }
+  return false;
+}
+
 // What to do with the value at `p` placed on `input`.
 struct Verdict {
   std::optional<std::string> doubt = std::nullopt;
@@ -182,6 +197,18 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
                                                : names_item(own_items, qualifier.noun) ||
                                                      (!total && names_item(meaning, qualifier.noun));
   if (meant_so) return {};
+  // "jam density 200 veh/mi per lane, whats the max flow the lane can carry":
+  // a value of one item where the result is asked of one, and no count of
+  // them is given, is the value of the item asked of; not where the input is
+  // of a whole the item is a part of ("vehicle mass" of "380 kg per wheel"),
+  // nor per a thing that arrives or is served ("20 s per car": whose time it
+  // is, the question's subject does not tell).
+  const bool counted_thing = is_counted_thing(qualifier.noun) || is_counted_thing(normalize_word(qualifier.noun));
+  if (!total && !qualifier.noun.empty() && !counted_thing && !of_a_whole(meaning) &&
+      !names_whole_apart(meaning, qualifier.noun) && asked_of_one(tokens, qualifier.noun) &&
+      !count_of(procedure, reading, tokens, input, qualifier.noun)) {
+    return {};
+  }
   if (total && !qualifier.noun.empty()) {
     if (std::optional<ItemCount> count = count_of(procedure, reading, tokens, input, qualifier.noun)) {
       return {std::nullopt, count->count, count};
