@@ -51,6 +51,16 @@ TEST(ValueQualifiers, AConvertingQualifierIsAppliedWithTheCountTheQuestionGives)
        "\"12 s\"", "C0", 65.7, "'lost time per phase = 3 s'"},
       {"Webster optimum cycle, four phases, each phase loses 3 s, critical flow ratios 0.2, 0.2, 0.15, 0.1", "L",
        "\"12 s\"", "C0", 65.7, "\u00D7 4 phases"},
+      // "each" without an item of its own, or after the items' word and a
+      // verb: of the items counted before the value.
+      {"Four phases, 3 s lost each; critical ratios 0.20, 0.15, 0.18, 0.12. Optimum cycle?", "L", "\"12 s\"", "C0",
+       65.7, "L = 12 s read from '3 s lost each' \u00D7 4 phases"},
+      {"4 phases, 4.5 s lost in each; y = 0.20, 0.18, 0.15, 0.12. optimum cycle length?", "L", "\"18 s\"", "C0",
+       91.43, "\u00D7 4 phases"},
+      {"optimum cycle for three phases losing 4 s each with flow ratios 0.3, 0.2, 0.25", "L", "\"12 s\"", "C0",
+       92.0, "\u00D7 3 phases"},
+      {"Webster: four phases each losing 4 s, flow ratios 0.2, 0.15, 0.18, 0.12. optimum cycle?", "L", "\"16 s\"",
+       "C0", 82.86, "'phases each losing 4 s' \u00D7 4 phases"},
       // The count is the number of critical flow ratios where no other is written.
       // The qualifier further on in the value's clause, past words that are none.
       {"Webster optimum cycle, four phases, 3 s lost each phase, critical flow ratios 0.2, 0.2, 0.15, 0.1", "L",
@@ -183,6 +193,10 @@ TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
       {"Webster optimum cycle with lost time 3 s per approach, critical flow ratios 0.2, 0.2, 0.15, 0.1",
        "'3 s per approach'", "L"},
       {"Webster optimum cycle with lost time 3 s each, critical flow ratios 0.2, 0.2, 0.15, 0.1", "'3 s each'", "L"},
+      // "each" after a count of items no input is of, or with another value between.
+      {"Webster optimum cycle: 2 lanes, 3 s lost each; critical flow ratios 0.2, 0.3", "'3 s lost each'", "L"},
+      {"Webster optimum cycle for four phases, cycle 90 s and 3 s lost each, flow ratios 0.2, 0.15, 0.18, 0.12",
+       "'3 s lost each'", "L"},
       // The item is the last word of its run: a tyre is a part of the axle the stiffness is of.
       {"Steer angle for a 200 m radius at 90 km/h: mass 1500 kg, wheelbase 2.7 m, l_f 1.2 m, cornering stiffness "
        "40 kN/rad for each front tyre, C_r = 90 kN/rad.",

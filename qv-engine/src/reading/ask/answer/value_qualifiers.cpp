@@ -169,8 +169,22 @@ struct Verdict {
   std::optional<ItemCount> count = std::nullopt;
 };
 
+// "Four phases, 3 s lost each" of a total lost time: an "each" without an
+// item of its own is of the items counted before the value, where the
+// capability's inputs are of such items (a flow ratio "of each phase").
+std::optional<std::string> capability_item_counted_before(const pack::Procedure& procedure, const TokenList& tokens,
+                                                          std::size_t p) {
+  const std::optional<std::string> item = item_counted_before(tokens, p);
+  if (!item) return std::nullopt;
+  const bool of_capability = std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& i) {
+    return names_item(items_of_meaning(i.meaning + "; " + i.note), *item);
+  });
+  return of_capability ? item : std::nullopt;
+}
+
 Verdict judge(const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
-              const pack::InputSpec& input, const ValueQualifier& qualifier, const std::string& written, bool before) {
+              const pack::InputSpec& input, const ValueQualifier& qualifier, const std::string& written, bool before,
+              std::size_t p) {
   const std::string named = input.symbol + " (" + short_meaning(input.meaning) + ")";
   const std::string quoted = "'" + written + "'";
   // The note says what the meaning leaves out ("per cycle" of a total lost time).
@@ -208,6 +222,13 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
       !names_whole_apart(meaning, qualifier.noun) && asked_of_one(tokens, qualifier.noun) &&
       !count_of(procedure, reading, tokens, input, qualifier.noun)) {
     return {};
+  }
+  if (total && qualifier.noun.empty() && !before) {
+    if (const std::optional<std::string> item = capability_item_counted_before(procedure, tokens, p)) {
+      ValueQualifier of_item = qualifier;
+      of_item.noun = *item;
+      return judge(procedure, reading, tokens, input, of_item, written, before, p);
+    }
   }
   if (total && !qualifier.noun.empty()) {
     if (std::optional<ItemCount> count = count_of(procedure, reading, tokens, input, qualifier.noun)) {
@@ -318,7 +339,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     if (made_from_number(reading.made_values, *symbol, tokens[p], true)) continue;
     const std::string written =
         before ? written_tokens(tokens, qualifier->first, after) : written_tokens(tokens, p, qualifier->last);
-    const Verdict verdict = judge(procedure, reading, tokens, *input, *qualifier, written, before);
+    const Verdict verdict = judge(procedure, reading, tokens, *input, *qualifier, written, before, p);
     auto placed = std::find_if(reading.inputs.begin(), reading.inputs.end(), [&](const auto& v) { return v.first == *symbol; });
     if (verdict.doubt) {
       doubt_value(reading, ValueDoubt{*symbol, *verdict.doubt, {}});
