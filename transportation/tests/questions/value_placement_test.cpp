@@ -647,5 +647,21 @@ TEST(ValuePlacement, AVerbNamesTheInputItsNounNames) {
   }
 }
 
+// "M/M/3": the number a queue's notation writes for its server letter is
+// the value of the input that letter is the symbol of ("M/M/c": c); a count
+// stated beside it that differs is asked back.
+TEST(ValuePlacement, TheServerCountOfAQueuesNotationIsItsCount) {
+  const Solved cases[] = {
+      {"M/M/3, λ = 500/h, μ = 200/h per server, P_wait?", "transport_mmc_queue",
+       R"({"lam":"500 1/h","mu":"200 1/h","c":3})", "P_wait"},
+      {"M/M/4, arrivals 900 veh/h, service rate 300 veh/h, Wq?", "transport_mmc_queue",
+       R"({"lam":"900 veh/h","mu":"300 veh/h","c":4})", "Wq"},
+  };
+  expect_solved(cases);
+  const qv::JsonValue differs = ask("M/M/3 with 4 booths, arrivals 900 veh/h, 400 veh/h per booth, P(wait)?");
+  EXPECT_EQ(member(differs, "outcome"), "NEEDS_INPUT") << member(differs, "inputs");
+  EXPECT_NE(member(differs, "message").find("'M/M/3'"), std::string::npos) << member(differs, "message");
+}
+
 }  // namespace
 }  // namespace transport::question_tests
