@@ -214,6 +214,9 @@ TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
        "kj"},
       {"Free-flow speed 90 km/h, jam density 125 veh/km per lane, three lanes in this direction. Capacity per lane?",
        "'125 veh/km per lane'", "kj"},
+      {"Underwood model: free-flow speed 95 km/h per lane and optimum density 45 veh/km per lane. What is the "
+       "capacity per lane?",
+       "'95 km/h per lane'", "vf"},
       {"Headway probability: flow 900 veh/h, headway 20 s per car. Probability that an arriving car has a headway "
        "of at least that?",
        "'20 s per car'", "h"},

@@ -148,18 +148,30 @@ std::optional<RawInput> scaled(const RawInput& value, const Token& number, doubl
 }
 
 // "whats the max flow the lane can carry", "Capacity per lane?": the asked
-// phrase, before the first value it states, names the item, so the result
-// is asked of one such item.
-bool asked_of_one(const TokenList& tokens, const std::string& item) {
+// phrase, written after the value and its qualifier and before any value
+// of its own, names the item, so the result is asked of one such item.
+bool asked_of_one(const TokenList& tokens, const ValueQualifier& qualifier) {
   const TokenList leading = leading_asked_clause(tokens);  // "... a lane can carry, and at what speed?"
   const std::optional<std::size_t> start = asked_phrase_start(leading);
   if (!start) return false;
   const std::size_t end = std::max(*start, find_question_word(leading).second);
   for (std::size_t k = *start; k < end && k < leading.size(); ++k) {
     if (leading[k].kind == TokenKind::Number || leading[k].kind == TokenKind::List) return false;
-    if (leading[k].kind == TokenKind::Word && same_item(leading[k].lower, item)) return true;
+    // The value's own qualifier ("0.15 - per approach?") asks nothing of one.
+    if (k < qualifier.last) continue;
+    if (leading[k].kind == TokenKind::Word && same_item(leading[k].lower, qualifier.noun)) return true;
   }
   return false;
+}
+
+// "200 veh/mi", "1800 veh/h": a value whose unit counts things over a length
+// or a time (every exponent of its dimension negative or none), which a
+// count of items shares out; not a speed, a length, a mass or a time.
+bool counts_things_over(const TokenList& tokens, std::size_t p) {
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+  if (!unit || units::is_dimensionless(unit->unit.dim)) return false;
+  const auto& exps = unit->unit.dim.exps;
+  return std::all_of(exps.begin(), exps.end(), [](const units::Ratio& e) { return e.num <= 0; });
 }
 
 // What to do with the value at `p` placed on `input`.
@@ -212,14 +224,14 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
                                                      (!total && names_item(meaning, qualifier.noun));
   if (meant_so) return {};
   // "jam density 200 veh/mi per lane, whats the max flow the lane can carry":
-  // a value of one item where the result is asked of one, and no count of
-  // them is given, is the value of the item asked of; not where the input is
-  // of a whole the item is a part of ("vehicle mass" of "380 kg per wheel"),
-  // nor per a thing that arrives or is served ("20 s per car": whose time it
-  // is, the question's subject does not tell).
+  // a count over a length or a time of one item where the result is asked
+  // of one, and no count of them is given, is the value of the item asked
+  // of; not where the input is of a whole the item is a part of, nor per a
+  // thing that arrives or is served ("20 s per car": whose time it is, the
+  // question's subject does not tell), nor a speed ("95 km/h /lane").
   const bool counted_thing = is_counted_thing(qualifier.noun) || is_counted_thing(normalize_word(qualifier.noun));
-  if (!total && !qualifier.noun.empty() && !counted_thing && !of_a_whole(meaning) &&
-      !names_whole_apart(meaning, qualifier.noun) && asked_of_one(tokens, qualifier.noun) &&
+  if (!total && !qualifier.noun.empty() && !counted_thing && counts_things_over(tokens, p) && !of_a_whole(meaning) &&
+      !names_whole_apart(meaning, qualifier.noun) && asked_of_one(tokens, qualifier) &&
       !count_of(procedure, reading, tokens, input, qualifier.noun)) {
     return {};
   }
