@@ -621,5 +621,47 @@ TEST(ValuePlacement, ABareSymbolValueTakesTheUnitOfTheNamedValueAfterItOfItsKind
   EXPECT_NE(member(other_kind, "outcome"), "SOLVED") << member(other_kind, "inputs");
 }
 
+// A verb names the input its noun names ("cars arrive" of the arrival flow,
+// "trucks depart" of departures); a value left alone of its kind then takes
+// the one input left, its state with it. The words after a count and a colon
+// ("3 bays: buses arrive") head what follows and are not the count's.
+TEST(ValuePlacement, AVerbNamesTheInputItsNounNames) {
+  const Solved cases[] = {
+      {"What is the longest queue at a red light of 45 s if cars arrive at 900 veh/h with density 20 veh/km, jam "
+       "density is 140 veh/km and they leave at 1800 veh/h with 50 veh/km?",
+       "transport_signal_queue_shockwave",
+       R"({"q_a":"900 veh/h","k_a":"20 veh/km","k_j":"140 veh/km","q_s":"1800 veh/h","k_s":"50 veh/km","r":"45 s"})",
+       "L_max"},
+      {"Longest queue when vehicles arriving at 600 veh/h at 15 veh/km meet a 40 s red, jam density 150 veh/km, and "
+       "the queue discharges at 1900 veh/h and 60 veh/km?",
+       "transport_signal_queue_shockwave",
+       R"({"q_a":"600 veh/h","k_a":"15 veh/km","k_j":"150 veh/km","q_s":"1900 veh/h","k_s":"60 veh/km","r":"40 s"})",
+       "L_max"},
+  };
+  expect_solved(cases);
+  for (const char* question :
+       {"Bus depot fuel station with 3 bays: buses arrive at random 10 per hour and refuelling takes 15 min on average "
+        "(exponential). Probability a bus has to wait?"}) {
+    const qv::JsonValue record = ask(question);
+    EXPECT_NE(member(record, "outcome"), "SOLVED") << question << " " << member(record, "inputs");
+  }
+}
+
+// "M/M/3": the number a queue's notation writes for its server letter is
+// the value of the input that letter is the symbol of ("M/M/c": c); a count
+// stated beside it that differs is asked back.
+TEST(ValuePlacement, TheServerCountOfAQueuesNotationIsItsCount) {
+  const Solved cases[] = {
+      {"M/M/3, λ = 500/h, μ = 200/h per server, P_wait?", "transport_mmc_queue",
+       R"({"lam":"500 1/h","mu":"200 1/h","c":3})", "P_wait"},
+      {"M/M/4, arrivals 900 veh/h, service rate 300 veh/h, Wq?", "transport_mmc_queue",
+       R"({"lam":"900 veh/h","mu":"300 veh/h","c":4})", "Wq"},
+  };
+  expect_solved(cases);
+  const qv::JsonValue differs = ask("M/M/3 with 4 booths, arrivals 900 veh/h, 400 veh/h per booth, P(wait)?");
+  EXPECT_EQ(member(differs, "outcome"), "NEEDS_INPUT") << member(differs, "inputs");
+  EXPECT_NE(member(differs, "message").find("'M/M/3'"), std::string::npos) << member(differs, "message");
+}
+
 }  // namespace
 }  // namespace transport::question_tests

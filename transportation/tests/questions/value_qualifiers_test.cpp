@@ -51,6 +51,16 @@ TEST(ValueQualifiers, AConvertingQualifierIsAppliedWithTheCountTheQuestionGives)
        "\"12 s\"", "C0", 65.7, "'lost time per phase = 3 s'"},
       {"Webster optimum cycle, four phases, each phase loses 3 s, critical flow ratios 0.2, 0.2, 0.15, 0.1", "L",
        "\"12 s\"", "C0", 65.7, "\u00D7 4 phases"},
+      // "each" without an item of its own, or after the items' word and a
+      // verb: of the items counted before the value.
+      {"Four phases, 3 s lost each; critical ratios 0.20, 0.15, 0.18, 0.12. Optimum cycle?", "L", "\"12 s\"", "C0",
+       65.7, "L = 12 s read from '3 s lost each' \u00D7 4 phases"},
+      {"4 phases, 4.5 s lost in each; y = 0.20, 0.18, 0.15, 0.12. optimum cycle length?", "L", "\"18 s\"", "C0",
+       91.43, "\u00D7 4 phases"},
+      {"optimum cycle for three phases losing 4 s each with flow ratios 0.3, 0.2, 0.25", "L", "\"12 s\"", "C0",
+       92.0, "\u00D7 3 phases"},
+      {"Webster: four phases each losing 4 s, flow ratios 0.2, 0.15, 0.18, 0.12. optimum cycle?", "L", "\"16 s\"",
+       "C0", 82.86, "'phases each losing 4 s' \u00D7 4 phases"},
       // The count is the number of critical flow ratios where no other is written.
       // The qualifier further on in the value's clause, past words that are none.
       {"Webster optimum cycle, four phases, 3 s lost each phase, critical flow ratios 0.2, 0.2, 0.15, 0.1", "L",
@@ -112,6 +122,24 @@ TEST(ValueQualifiers, AQualifierTheInputIsMeantWithReadsAlike) {
        "Webster optimum cycle with lost time 12 s, critical flow ratios 0.2, 0.2, 0.15, 0.1"},
       {"Webster optimum cycle with lost time 12 s per the manual, critical flow ratios 0.2, 0.2, 0.15, 0.1",
        "Webster optimum cycle with lost time 12 s, critical flow ratios 0.2, 0.2, 0.15, 0.1"},
+      // A value of one item where the result is asked of one such item.
+      {"free flow speed is 65 mph and jam density 200 veh/mi per lane, whats the max flow the lane can carry with "
+       "greenshields?",
+       "free flow speed is 65 mph and jam density 200 veh/mi, whats the max flow the lane can carry with greenshields?"},
+      {"Underwood model, vf about 105 km/h, optimum density 42 veh/km - per lane. Capacity per lane?",
+       "Underwood model, vf about 105 km/h, optimum density 42 veh/km. Capacity?"},
+      {"Free-flow speed is 65 mph and jam density is 190 veh/mi per lane. What's the most vehicles per hour a lane "
+       "can carry, and at what speed?",
+       "Free-flow speed is 65 mph and jam density is 190 veh/mi. What's the most vehicles per hour a lane can carry, "
+       "and at what speed?"},
+      // A number written on its own is the value of the input holding it
+      // alone, not of a list holding an equal entry written elsewhere.
+      {"What queue remains after each 5-minute interval with arrivals 150, 190, 210, 170, 120 veh and a capacity of "
+       "170 veh per interval?",
+       "What queue remains after each 5-minute interval with arrivals 150, 190, 210, 170, 120 veh and a capacity of "
+       "170 veh?"},
+      {"arrivals per 5 min interval: 30, 45, 50, 40, 20 vehicles, capacity 40 per interval, longest queue?",
+       "arrivals per 5 min interval: 30, 45, 50, 40, 20 vehicles, capacity 40, longest queue?"},
   };
   for (const auto& c : cases) {
     const JsonValue a = ask(c.written);
@@ -165,6 +193,10 @@ TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
       {"Webster optimum cycle with lost time 3 s per approach, critical flow ratios 0.2, 0.2, 0.15, 0.1",
        "'3 s per approach'", "L"},
       {"Webster optimum cycle with lost time 3 s each, critical flow ratios 0.2, 0.2, 0.15, 0.1", "'3 s each'", "L"},
+      // "each" after a count of items no input is of, or with another value between.
+      {"Webster optimum cycle: 2 lanes, 3 s lost each; critical flow ratios 0.2, 0.3", "'3 s lost each'", "L"},
+      {"Webster optimum cycle for four phases, cycle 90 s and 3 s lost each, flow ratios 0.2, 0.15, 0.18, 0.12",
+       "'3 s lost each'", "L"},
       // The item is the last word of its run: a tyre is a part of the axle the stiffness is of.
       {"Steer angle for a 200 m radius at 90 km/h: mass 1500 kg, wheelbase 2.7 m, l_f 1.2 m, cornering stiffness "
        "40 kN/rad for each front tyre, C_r = 90 kN/rad.",
@@ -176,6 +208,21 @@ TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
       {"each car weighs 45 t. total brake force 240 kN, from 120 km/h, level, Davis A 4000 N, B 80 N s/m, C 5 N "
        "s2/m2. stopping distance?",
        "each car", "m"},
+      // A value per lane where the result is not asked of one lane, or where
+      // lanes are counted; per a thing served, whoever the question speaks of.
+      {"Greenshields: free-flow speed 60 mph, jam density 200 veh/mi per lane. capacity?", "'200 veh/mi per lane'",
+       "kj"},
+      {"Free-flow speed 90 km/h, jam density 125 veh/km per lane, three lanes in this direction. Capacity per lane?",
+       "'125 veh/km per lane'", "kj"},
+      {"Underwood model: free-flow speed 95 km/h per lane and optimum density 45 veh/km per lane. What is the "
+       "capacity per lane?",
+       "'95 km/h per lane'", "vf"},
+      {"Headway probability: flow 900 veh/h, headway 20 s per car. Probability that an arriving car has a headway "
+       "of at least that?",
+       "'20 s per car'", "h"},
+      // A qualified entry of a run, with an equal value written elsewhere: whose it is is not told.
+      {"What queue remains after each interval with arrivals 150, 170 per interval and 120, and a capacity of 170?",
+       "more than one input holds 170", "capacity"},
       // Any value asked back about is left out of the inputs the form is filled from.
       {"Skid marks 22 m long on a grade = 0.5, f = 0.55: initial speed?", "G = 0.5 may be 0.5 % or 50 %", "G"},
   };

@@ -9,6 +9,7 @@
 #include "text/text_util.h"
 #include "units/units.h"
 #include "values/clause_words.h"
+#include "values/number_words.h"
 #include "values/units_after.h"
 
 namespace qv::ask {
@@ -60,7 +61,8 @@ bool is_separator(const TokenList& tokens, std::size_t k) {
 // unit) and no word of grammar.
 bool is_item_word(const TokenList& tokens, std::size_t k) {
   if (!is_word_at(tokens, k) || in(kNoItem, tokens[k].lower) || in(kDeterminers, tokens[k].lower)) return false;
-  if (is_phrase_opener(tokens[k].lower)) return false;  // "1.5 h each on average"
+  // "1.5 h each on average", "4 s each with flow ratios ...".
+  if (is_phrase_opener(tokens[k].lower) || opens_next_thought(tokens[k].lower)) return false;
   return !spelled_unit_symbol(tokens[k].lower) && !units::parse_unit(tokens[k].text).ok();
 }
 
@@ -482,13 +484,17 @@ std::optional<ValueQualifier> qualifier_before(const TokenList& tokens, std::siz
     const std::string& w = tokens[k].lower;
     if (tokens[k].kind != TokenKind::Word) continue;
     // "4 phases, each losing 4 s": "each" and a verb open the clause, and its
-    // items are what the clause before it named last.
-    const bool each_does = is_each_word(w) && k == start && k + 1 < p && is_clause_word(tokens[k + 1].lower);
-    if (each_does && start >= 2 && is_separator(tokens, start - 1) && tokens[start - 1].lower != "and" &&
+    // items are what the clause before it named last; "four phases each
+    // losing 4 s": or the word right before "each".
+    const bool each_does = is_each_word(w) && k + 1 < p && is_clause_word(tokens[k + 1].lower);
+    if (each_does && k == start && start >= 2 && is_separator(tokens, start - 1) && tokens[start - 1].lower != "and" &&
         is_item_word(tokens, start - 2)) {
       return ValueQualifier{QualifierKind::each, tokens[start - 2].lower, start, p};
     }
-    if ((w == "per" || is_each_word(w)) && k + 1 < p && is_item_word(tokens, k + 1)) {
+    if (each_does && k > start && is_item_word(tokens, k - 1)) {
+      return ValueQualifier{QualifierKind::each, tokens[k - 1].lower, k - 1, p};
+    }
+    if ((w == "per" || is_each_word(w)) && k + 1 < p && is_item_word(tokens, k + 1) && !each_does) {
       return ValueQualifier{QualifierKind::each, item_written(tokens, k + 1), start, p};
     }
     if ((in(kAllWords, w) && w != "total") || (w == "in" && k + 1 < p && tokens[k + 1].lower == "total")) {
@@ -498,6 +504,22 @@ std::optional<ValueQualifier> qualifier_before(const TokenList& tokens, std::siz
     const bool whole_subject = in(kWholeWords, w) && k > start && tokens[k - 1].lower == "the" && k + 1 < p &&
                                is_item_word(tokens, k + 1);
     if (whole_at(tokens, k) || whole_subject) return ValueQualifier{QualifierKind::all, "", start, p};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> item_counted_before(const TokenList& tokens, std::size_t p) {
+  auto is_count = [&](std::size_t k) {
+    if (tokens[k].kind == TokenKind::Number) {
+      return !tokens[k].unreadable && tokens[k].number >= 1.0 && tokens[k].number == static_cast<double>(static_cast<long long>(tokens[k].number));
+    }
+    return tokens[k].kind == TokenKind::Word && number_word_value(tokens[k].lower).has_value();
+  };
+  for (std::size_t k = p; k >= 2; --k) {
+    const Token& t = tokens[k - 1];
+    if (t.kind == TokenKind::Symbol && std::string_view(".?!;:").find(t.text) != std::string_view::npos) break;
+    if (t.kind == TokenKind::List || t.kind == TokenKind::Number) break;  // another value stands between
+    if (is_item_word(tokens, k - 1) && is_count(k - 2)) return tokens[k - 1].lower;
   }
   return std::nullopt;
 }

@@ -72,4 +72,10 @@ struct ClauseQualifier {
 std::optional<ClauseQualifier> qualifier_of_value(const TokenList& tokens, std::size_t p, std::size_t after,
                                                   bool has_unit);
 
+// "Four phases, 3 s lost each", "4 phases with 3.5 s lost in each": the
+// item an "each" without one of its own is of, the word after the count
+// written last before the value at `p` in its sentence, with no other value
+// between; none where no count stands there.
+std::optional<std::string> item_counted_before(const TokenList& tokens, std::size_t p);
+
 }  // namespace qv::ask

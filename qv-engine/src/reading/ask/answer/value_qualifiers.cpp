@@ -147,6 +147,33 @@ std::optional<RawInput> scaled(const RawInput& value, const Token& number, doubl
   return std::nullopt;
 }
 
+// "whats the max flow the lane can carry", "Capacity per lane?": the asked
+// phrase, written after the value and its qualifier and before any value
+// of its own, names the item, so the result is asked of one such item.
+bool asked_of_one(const TokenList& tokens, const ValueQualifier& qualifier) {
+  const TokenList leading = leading_asked_clause(tokens);  // "... a lane can carry, and at what speed?"
+  const std::optional<std::size_t> start = asked_phrase_start(leading);
+  if (!start) return false;
+  const std::size_t end = std::max(*start, find_question_word(leading).second);
+  for (std::size_t k = *start; k < end && k < leading.size(); ++k) {
+    if (leading[k].kind == TokenKind::Number || leading[k].kind == TokenKind::List) return false;
+    // The value's own qualifier ("0.15 - per approach?") asks nothing of one.
+    if (k < qualifier.last) continue;
+    if (leading[k].kind == TokenKind::Word && same_item(leading[k].lower, qualifier.noun)) return true;
+  }
+  return false;
+}
+
+// "200 veh/mi", "1800 veh/h": a value whose unit counts things over a length
+// or a time (every exponent of its dimension negative or none), which a
+// count of items shares out; not a speed, a length, a mass or a time.
+bool counts_things_over(const TokenList& tokens, std::size_t p) {
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+  if (!unit || units::is_dimensionless(unit->unit.dim)) return false;
+  const auto& exps = unit->unit.dim.exps;
+  return std::all_of(exps.begin(), exps.end(), [](const units::Ratio& e) { return e.num <= 0; });
+}
+
 // What to do with the value at `p` placed on `input`.
 struct Verdict {
   std::optional<std::string> doubt = std::nullopt;
@@ -154,8 +181,22 @@ struct Verdict {
   std::optional<ItemCount> count = std::nullopt;
 };
 
+// "Four phases, 3 s lost each" of a total lost time: an "each" without an
+// item of its own is of the items counted before the value, where the
+// capability's inputs are of such items (a flow ratio "of each phase").
+std::optional<std::string> capability_item_counted_before(const pack::Procedure& procedure, const TokenList& tokens,
+                                                          std::size_t p) {
+  const std::optional<std::string> item = item_counted_before(tokens, p);
+  if (!item) return std::nullopt;
+  const bool of_capability = std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& i) {
+    return names_item(items_of_meaning(i.meaning + "; " + i.note), *item);
+  });
+  return of_capability ? item : std::nullopt;
+}
+
 Verdict judge(const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
-              const pack::InputSpec& input, const ValueQualifier& qualifier, const std::string& written, bool before) {
+              const pack::InputSpec& input, const ValueQualifier& qualifier, const std::string& written, bool before,
+              std::size_t p) {
   const std::string named = input.symbol + " (" + short_meaning(input.meaning) + ")";
   const std::string quoted = "'" + written + "'";
   // The note says what the meaning leaves out ("per cycle" of a total lost time).
@@ -182,6 +223,25 @@ Verdict judge(const pack::Procedure& procedure, const Reading& reading, const To
                                                : names_item(own_items, qualifier.noun) ||
                                                      (!total && names_item(meaning, qualifier.noun));
   if (meant_so) return {};
+  // "jam density 200 veh/mi per lane, whats the max flow the lane can carry":
+  // a count over a length or a time of one item where the result is asked
+  // of one, and no count of them is given, is the value of the item asked
+  // of; not where the input is of a whole the item is a part of, nor per a
+  // thing that arrives or is served ("20 s per car": whose time it is, the
+  // question's subject does not tell), nor a speed ("95 km/h /lane").
+  const bool counted_thing = is_counted_thing(qualifier.noun) || is_counted_thing(normalize_word(qualifier.noun));
+  if (!total && !qualifier.noun.empty() && !counted_thing && counts_things_over(tokens, p) && !of_a_whole(meaning) &&
+      !names_whole_apart(meaning, qualifier.noun) && asked_of_one(tokens, qualifier) &&
+      !count_of(procedure, reading, tokens, input, qualifier.noun)) {
+    return {};
+  }
+  if (total && qualifier.noun.empty() && !before) {
+    if (const std::optional<std::string> item = capability_item_counted_before(procedure, tokens, p)) {
+      ValueQualifier of_item = qualifier;
+      of_item.noun = *item;
+      return judge(procedure, reading, tokens, input, of_item, written, before, p);
+    }
+  }
   if (total && !qualifier.noun.empty()) {
     if (std::optional<ItemCount> count = count_of(procedure, reading, tokens, input, qualifier.noun)) {
       return {std::nullopt, count->count, count};
@@ -215,6 +275,38 @@ void doubt_unit_left_unread(Reading& reading, const TokenList& tokens, std::size
   }
 }
 
+// "150, 170, 120": a number written between others of a run is an entry of
+// a list, not a value of its own.
+bool written_as_run_entry(const TokenList& tokens, std::size_t p) {
+  auto joins = [](const Token& t) { return t.text == "," || t.text == ";" || t.lower == "and"; };
+  const bool after_entry = p >= 2 && joins(tokens[p - 1]) && tokens[p - 2].kind == TokenKind::Number;
+  const bool before_entry = p + 2 < tokens.size() && joins(tokens[p + 1]) && tokens[p + 2].kind == TokenKind::Number;
+  return after_entry || before_entry;
+}
+
+// A value that is one number: a single value, or a list of one entry ("one
+// value for all").
+bool holds_one_number(const Reading& reading, const std::string& symbol) {
+  const RawInput* value = read_value(reading, symbol);
+  const auto* json = value == nullptr ? nullptr : std::get_if<JsonValue>(value);
+  if (json == nullptr) return value != nullptr;
+  const JsonArray* entries = json->as_array();
+  return entries == nullptr || (entries->size() == 1 && entries->front().as_array() == nullptr);
+}
+
+// "arrivals 150, 170, 120 veh and a capacity of 170 veh per interval": a
+// number written on its own is the value of the one input holding it alone,
+// not an entry of a list that holds an equal number written elsewhere.
+std::vector<const std::string*> inputs_holding_qualified(const Reading& reading, const TokenList& tokens, std::size_t p) {
+  std::vector<const std::string*> symbols = inputs_holding_number(reading, tokens[p]);
+  if (symbols.size() < 2 || written_as_run_entry(tokens, p)) return symbols;
+  std::vector<const std::string*> alone;
+  for (const std::string* symbol : symbols) {
+    if (holds_one_number(reading, *symbol)) alone.push_back(symbol);
+  }
+  return alone.size() == 1 ? alone : symbols;
+}
+
 }  // namespace
 
 void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, const TokenList& tokens) {
@@ -233,7 +325,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     const bool before = clause->before;
     // A list's entries and their shared unit, a rate made from a mean time:
     // the qualifier is the value's whatever input took it.
-    const std::vector<const std::string*> symbols = inputs_holding_number(reading, tokens[p]);
+    const std::vector<const std::string*> symbols = inputs_holding_qualified(reading, tokens, p);
     if (symbols.empty()) continue;
     const std::string* symbol = symbols.front();
     const std::string written_after = written_tokens(tokens, p, before ? after : qualifier->last);
@@ -259,7 +351,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     if (made_from_number(reading.made_values, *symbol, tokens[p], true)) continue;
     const std::string written =
         before ? written_tokens(tokens, qualifier->first, after) : written_tokens(tokens, p, qualifier->last);
-    const Verdict verdict = judge(procedure, reading, tokens, *input, *qualifier, written, before);
+    const Verdict verdict = judge(procedure, reading, tokens, *input, *qualifier, written, before, p);
     auto placed = std::find_if(reading.inputs.begin(), reading.inputs.end(), [&](const auto& v) { return v.first == *symbol; });
     if (verdict.doubt) {
       doubt_value(reading, ValueDoubt{*symbol, *verdict.doubt, {}});

@@ -170,7 +170,7 @@ const pack::InputSpec* list_of_each(const pack::Procedure& procedure, const Read
 }
 
 // The items the question's values are said to be of one of ("4 s per
-// phase": phase), normalised.
+// phase": phase; "4 phases, 3 s lost each": phase), normalised.
 std::vector<std::string> items_values_are_per(const TokenList& tokens) {
   std::vector<std::string> items;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
@@ -178,8 +178,10 @@ std::vector<std::string> items_values_are_per(const TokenList& tokens) {
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
     const std::optional<ClauseQualifier> clause = qualifier_of_value(tokens, p, after, unit.has_value());
-    if (!clause || clause->qualifier.kind != QualifierKind::each || clause->qualifier.noun.empty()) continue;
-    const std::vector<std::string> noun = phrase_words(clause->qualifier.noun);
+    if (!clause || clause->qualifier.kind != QualifierKind::each) continue;
+    std::optional<std::string> item = clause->qualifier.noun;
+    if (item->empty()) item = item_counted_before(tokens, p);
+    const std::vector<std::string> noun = item ? phrase_words(*item) : std::vector<std::string>{};
     if (!noun.empty()) items.push_back(normalize_word(noun.back()));
   }
   return items;

@@ -2839,6 +2839,52 @@ bool length_said_up(const TokenList& tokens, std::size_t end, const std::optiona
 
 }  // namespace
 
+namespace {
+
+// "M/M/3": the number written for the server letter of a queue's notation,
+// where the capability's name writes that notation with the letter ("M/M/c").
+std::optional<std::pair<std::size_t, std::int64_t>> servers_in_notation(const pack::Procedure& procedure,
+                                                                       const TokenList& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (!is_queue_notation(token) || token.lower.back() != 'c') continue;
+    std::size_t digits = token.text.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(token.text[digits - 1])) != 0) --digits;
+    if (digits == token.text.size() || token.text.size() - digits > 3) continue;
+    const TokenList name = tokenize_question(procedure.name);
+    const bool named = std::any_of(name.begin(), name.end(), [&](const Token& word) { return word.lower == token.lower; });
+    if (named) return std::make_pair(i, static_cast<std::int64_t>(std::stoll(token.text.substr(digits))));
+  }
+  return std::nullopt;
+}
+
+// "M/M/3, λ = 500/h, μ = 200/h per server": the server count the notation
+// writes is the value of the input its letter is the symbol of, where no
+// value was placed there; one placed there that differs is asked back.
+void read_servers_in_notation(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  const auto written = servers_in_notation(ctx.procedure, ctx.tokens);
+  if (!written) return;
+  const std::string& notation = ctx.tokens[written->first].text;
+  const std::string symbol(1, ctx.tokens[written->first].lower.back());
+  const auto input = std::find_if(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(),
+                                  [&](const pack::InputSpec& i) { return i.symbol == symbol && i.type == "integer"; });
+  if (input == ctx.procedure.inputs.end() || written->second < 1) return;
+  const auto placed = state.read_inputs.find(symbol);
+  if (placed == state.read_inputs.end()) {
+    put_input(state.read_inputs, symbol, raw_int(written->second));
+    reading.notes.push_back(symbol + " = " + std::to_string(written->second) + " read from '" + notation + "'");
+    return;
+  }
+  const auto* n = std::get_if<std::int64_t>(&placed->second);
+  if (n == nullptr || *n != written->second) {
+    doubt_value(reading, ValueDoubt{symbol, "'" + notation + "' and the " + symbol + " stated differ: write " + symbol +
+                                                " once",
+                                    {}});
+  }
+}
+
+}  // namespace
+
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   read_implied_speeds(ctx, state);
   std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
@@ -3386,6 +3432,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
                                " as a number");
     }
   }
+  read_servers_in_notation(ctx, state, reading);
 }
 
 namespace {

@@ -1430,7 +1430,8 @@ std::vector<ContextWord> context_words_after(const TokenList& tokens, std::size_
   std::size_t taken = 0;
   for (std::size_t i = position + extra + 1; i < tokens.size() && taken < kWordsAfter; ++i) {
     const Token& token = tokens[i];
-    if (ends_context(token) || opens_own_clause(token)) break;
+    // "3 bays: buses arrive ...": a colon after a value heads what follows.
+    if (ends_context(token) || opens_own_clause(token) || token.text == ":") break;
     if (token.kind != TokenKind::Word) continue;
     add_context_word(token, taken == 0 ? 1.5f : 0.5f, words);
     ++taken;
@@ -1445,9 +1446,10 @@ const std::string* written_word_in(const StringSet& set, const std::string& word
   return found == set.end() ? nullptr : &*found;
 }
 
-// "normally" of "normal", "heavily" of "heavy", "arrive" of "arriving": the
-// word of the set a written word is, or whose adverb or verb it is. A word
-// shorter than four letters ("only", "use") is too short to tell one by.
+// "normally" of "normal", "heavily" of "heavy", "come" of "coming", "arrive"
+// of "arrival": the word of the set a written word is, or whose adverb or verb
+// it is. A word shorter than four letters ("only", "use") is too short to tell
+// one by.
 const std::string* set_word_of_form(const StringSet& set, const std::string& word) {
   constexpr std::size_t kShortestStem = 4;
   if (const std::string* written = written_word_in(set, word)) return written;
@@ -1466,6 +1468,8 @@ const std::string* set_word_of_form(const StringSet& set, const std::string& wor
     if (utf8_char_count(form) < kShortestStem) continue;
     if (const std::string* found = written_word_in(set, form)) return found;
   }
+  // A verb names what its noun names ("cars arrive" of "arrival flow").
+  if (const std::optional<std::string> noun = noun_of_verb(word, set)) return written_word_in(set, *noun);
   return nullptr;
 }
 
