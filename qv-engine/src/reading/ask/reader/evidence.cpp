@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "values/chars.h"
 #include "ask/reader/reader_sets.h"
@@ -289,6 +290,7 @@ bool written_like_a_symbol(const std::string& text) {
 struct WrittenSymbol {
   std::string text;
   bool asked = false;
+  std::optional<std::size_t> value_at;  // the given value's token
 };
 
 bool is_symbol_text(const Token& token, std::string_view text) { return token.kind == TokenKind::Symbol && token.text == text; }
@@ -304,24 +306,24 @@ std::string with_bracketed_subscript(const TokenList& tokens, std::size_t at) {
 // and those asked in a row after the values ("→ K and v_ch", "Cmin?").
 std::vector<WrittenSymbol> written_symbols(const TokenList& tokens) {
   std::vector<WrittenSymbol> written;
-  auto add = [&](std::string text, bool asked) {
+  auto add = [&](std::string text, bool asked, std::optional<std::size_t> value_at) {
     if (!written_like_a_symbol(text)) return;
     for (const WrittenSymbol& symbol : written) {
       if (symbol.text == text) return;
     }
-    written.push_back(WrittenSymbol{std::move(text), asked});
+    written.push_back(WrittenSymbol{std::move(text), asked, value_at});
   };
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || !(is_symbol_text(tokens[i + 1], "=") || is_symbol_text(tokens[i + 1], ":"))) continue;
     const Token& value = tokens[i + 2];
-    if (value.kind == TokenKind::Number || value.kind == TokenKind::List) add(tokens[i].text, false);
-    if (is_symbol_text(tokens[i + 1], "=") && is_symbol_text(value, "?")) add(tokens[i].text, true);
+    if (value.kind == TokenKind::Number || value.kind == TokenKind::List) add(tokens[i].text, false, i + 2);
+    if (is_symbol_text(tokens[i + 1], "=") && is_symbol_text(value, "?")) add(tokens[i].text, true, std::nullopt);
   }
   if (const std::optional<std::size_t> start = symbol_asked_after_values(tokens)) {
     for (std::size_t k = *start; k < tokens.size() && !is_sentence_end(tokens[k]); ++k) {
       const bool listed = k == *start || tokens[k - 1].lower == "and" || is_symbol_text(tokens[k - 1], ",");
       if (tokens[k].kind == TokenKind::Word && tokens[k].lower != "and" && listed) {
-        add(with_bracketed_subscript(tokens, k), true);
+        add(with_bracketed_subscript(tokens, k), true, std::nullopt);
       }
     }
   }
@@ -357,6 +359,39 @@ bool covers(const pack::Procedure& procedure, const std::vector<WrittenSymbol>& 
     return symbol.asked ? output_of_typed_symbol(procedure, symbol.text).has_value()
                         : names_an_input(procedure, symbol.text);
   });
+}
+
+// The unit written after a given value fits an input its symbol names ("r =
+// 35 s" is a time, no radius); a value without a unit fits any.
+bool unit_fits_named_input(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens,
+                           const WrittenSymbol& symbol) {
+  if (symbol.asked || !symbol.value_at) return true;
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, *symbol.value_at);
+  if (!unit) return true;
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    if (!names_input(input, symbol.text)) return false;
+    const auto kind = pack.kinds.find(input.kind);
+    if (kind == pack.kinds.end()) return true;
+    return units::is_dimensionless(kind->second.dim) ? units::is_dimensionless(unit->unit.dim)
+                                                    : unit_fits_dimension(*unit, kind->second.dim);
+  });
+}
+
+// Every required input is named by a given symbol.
+bool given_in_full(const pack::Procedure& procedure, const std::vector<WrittenSymbol>& written) {
+  return std::all_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    return !input.required || std::any_of(written.begin(), written.end(), [&](const WrittenSymbol& symbol) {
+      return !symbol.asked && names_input(input, symbol.text);
+    });
+  });
+}
+
+// Those of the capabilities that `fits`.
+std::vector<const pack::Procedure*> only_those(const std::vector<const pack::Procedure*>& procedures,
+                                               const auto& fits) {
+  std::vector<const pack::Procedure*> kept;
+  std::copy_if(procedures.begin(), procedures.end(), std::back_inserter(kept), fits);
+  return kept;
 }
 
 }  // namespace
@@ -492,6 +527,18 @@ std::optional<std::size_t> capability_of_written_symbols(const pack::Pack& pack,
   std::vector<const pack::Procedure*> covering;
   for (const pack::Procedure& procedure : pack.procedures) {
     if (covers(procedure, written)) covering.push_back(&procedure);
+  }
+  // Where several have the symbols, the units of the values and a full set
+  // of inputs may leave one: "s = 1900 veh/h" is a flow, no distance.
+  if (covering.size() > 1) {
+    covering = only_those(covering, [&](const pack::Procedure* procedure) {
+      return std::all_of(written.begin(), written.end(), [&](const WrittenSymbol& symbol) {
+        return unit_fits_named_input(pack, *procedure, tokens, symbol);
+      });
+    });
+  }
+  if (covering.size() > 1) {
+    covering = only_those(covering, [&](const pack::Procedure* procedure) { return given_in_full(*procedure, written); });
   }
   if (covering.size() != 1) return std::nullopt;
   return capability_position(index, covering.front()->key);

@@ -1197,6 +1197,9 @@ bool subscript_names_output(const pack::OutputSpec& output, const std::string& b
   return abbreviates_meaning(output, subscript);
 }
 
+// "d" of "d_uniform": the symbol's letters before its subscript.
+std::string output_base(const pack::OutputSpec& output) { return output.symbol.substr(0, output.symbol.find('_')); }
+
 // "Lmin", "vmax": an output's symbol of one letter with no subscript of its
 // own, and after it, unmarked, the extreme its meaning names.
 bool names_output_unmarked(const pack::OutputSpec& output, const std::string& typed) {
@@ -1238,8 +1241,29 @@ std::optional<std::string> output_of_spelling(const pack::Procedure& procedure, 
       return found;
     }
   }
-  if (subscripted || typed.find_first_of("_") != std::string::npos) return std::nullopt;
-  return only_output(procedure, [&](const pack::OutputSpec& o) { return names_output_unmarked(o, typed); });
+  // "d_avg" of d_uniform: a qualifier after the letter ("avg", "max") names
+  // no other output, and the letter names its own.
+  if (subscripted && !is_result_qualifier(subscript) && !is_result_qualifier(normalize_word(subscript))) {
+    return std::nullopt;
+  }
+  const std::string letter = subscripted ? base : typed;
+  if (letter.find_first_of("_") != std::string::npos) return std::nullopt;
+  if (!subscripted) {
+    if (std::optional<std::string> found =
+            only_output(procedure, [&](const pack::OutputSpec& o) { return names_output_unmarked(o, typed); })) {
+      return found;
+    }
+  }
+  // "d = ?" of d_uniform: a letter alone, as typed, names the one output
+  // written with that letter and a subscript.
+  if (utf8_char_count(letter) != 1) return std::nullopt;
+  if (subscripted) {
+    if (std::optional<std::string> found =
+            only_output(procedure, [&](const pack::OutputSpec& o) { return o.symbol == letter; })) {
+      return found;
+    }
+  }
+  return only_output(procedure, [&](const pack::OutputSpec& o) { return output_base(o) == letter; });
 }
 
 }  // namespace
