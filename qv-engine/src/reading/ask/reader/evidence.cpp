@@ -354,10 +354,11 @@ bool names_an_input(const pack::Procedure& procedure, const std::string& typed) 
                      [&](const pack::InputSpec& input) { return names_input(input, typed); });
 }
 
-bool covers(const pack::Procedure& procedure, const std::vector<WrittenSymbol>& written) {
+bool covers(const pack::Procedure& procedure, const TokenList& tokens, const std::vector<WrittenSymbol>& written) {
   return std::all_of(written.begin(), written.end(), [&](const WrittenSymbol& symbol) {
-    return symbol.asked ? output_of_typed_symbol(procedure, symbol.text).has_value()
-                        : names_an_input(procedure, symbol.text);
+    if (!symbol.asked) return names_an_input(procedure, symbol.text);
+    return output_of_typed_symbol(procedure, symbol.text).has_value() ||
+           output_of_asked_entry(procedure, tokens, symbol.text).has_value();
   });
 }
 
@@ -384,6 +385,16 @@ bool given_in_full(const pack::Procedure& procedure, const std::vector<WrittenSy
       return !symbol.asked && names_input(input, symbol.text);
     });
   });
+}
+
+// Three symbols or more that it has tell a capability; fewer tell it only
+// where they give all its inputs and ask one of its results ("V = [...] → P = ?").
+bool symbols_tell(const pack::Procedure& procedure, const TokenList& tokens, const std::vector<WrittenSymbol>& written) {
+  if (!covers(procedure, tokens, written)) return false;
+  if (written.size() >= kLeastTellingSymbols) return true;
+  const bool asks = std::any_of(written.begin(), written.end(), [](const WrittenSymbol& s) { return s.asked; });
+  const bool gives = std::any_of(written.begin(), written.end(), [](const WrittenSymbol& s) { return !s.asked; });
+  return asks && gives && given_in_full(procedure, written);
 }
 
 // Those of the capabilities that `fits`.
@@ -516,17 +527,16 @@ bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const
 }
 
 bool written_symbols_tell(const pack::Procedure& procedure, const TokenList& tokens) {
-  const std::vector<WrittenSymbol> written = written_symbols(tokens);
-  return written.size() >= kLeastTellingSymbols && covers(procedure, written);
+  return symbols_tell(procedure, tokens, written_symbols(tokens));
 }
 
 std::optional<std::size_t> capability_of_written_symbols(const pack::Pack& pack, const AskIndex& index,
                                                          const TokenList& tokens) {
   const std::vector<WrittenSymbol> written = written_symbols(tokens);
-  if (written.size() < kLeastTellingSymbols) return std::nullopt;
+  if (written.empty()) return std::nullopt;
   std::vector<const pack::Procedure*> covering;
   for (const pack::Procedure& procedure : pack.procedures) {
-    if (covers(procedure, written)) covering.push_back(&procedure);
+    if (symbols_tell(procedure, tokens, written)) covering.push_back(&procedure);
   }
   // Where several have the symbols, the units of the values and a full set
   // of inputs may leave one: "s = 1900 veh/h" is a flow, no distance.

@@ -1289,6 +1289,24 @@ bool spells_output_symbol(const pack::Procedure& procedure, const std::string& t
   return output_of_typed_symbol(procedure, typed).has_value();
 }
 
+// "V_car = -0.6, ... → P_car": a symbol asked with the subscript of a given
+// entry of a list input ("V_car" of V) asks for that entry of the output of its letter.
+std::optional<std::string> output_of_asked_entry(const pack::Procedure& procedure, const TokenList& tokens,
+                                                 const std::string& typed) {
+  const std::size_t mark = typed.find('_');
+  if (mark == std::string::npos || mark == 0 || mark + 1 >= typed.size()) return std::nullopt;
+  const std::string subscript = typed.substr(mark);
+  const bool entry_given = std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    if (input.type == "number") return false;
+    const std::string entry = input.symbol + subscript;
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+      if (tokens[k].text == entry && tokens[k + 1].text == "=") return true;
+    }
+    return false;
+  });
+  return entry_given ? output_of_typed_symbol(procedure, typed.substr(0, mark)) : std::nullopt;
+}
+
 namespace {
 
 // "v_max in km/h = ?": of one quantity given in two units, the output whose
@@ -1325,6 +1343,7 @@ std::optional<std::string> output_written_after_values(const pack::Procedure& pr
     if (std::optional<std::string> typed = output_of_typed_symbol(procedure, subscripted)) return typed;
   }
   std::optional<std::string> typed = output_of_typed_symbol(procedure, tokens[*at].text);
+  if (!typed) typed = output_of_asked_entry(procedure, tokens, tokens[*at].text);
   std::size_t symbol_at = *at;
   // "→ shockwave u_w = ?": a word of the result's name before its symbol.
   if (!typed && *at + 1 < tokens.size() && tokens[*at + 1].kind == TokenKind::Word) {
