@@ -310,5 +310,31 @@ TEST(EverydayQuestions, WrittenSymbolsTellTheCapabilityThatHasThemAll) {
   }
 }
 
+// The values given tell the capability where no word does: their symbols
+// and units fit the inputs of one capability alone, the asked symbol is one
+// of its results ("d" of d_uniform, "d_avg" with its qualifier, "P_car"
+// beside "V_car"), and fewer than three symbols tell it only where they give
+// all its inputs. Where two capabilities take every value, or the symbols
+// fit none, it is still asked back.
+TEST(EverydayQuestions, GivenSymbolsAndUnitsTellTheOneCapabilityTheyFit) {
+  const Everyday solved[] = {
+      {"λ = 720 veh/h, s = 1900 veh/h, r = 35 s, g = 45 s. d = ?", "transport_signal_queue_uniform_delay",
+       "d_uniform", {{"lam", 0.2}, {"s", 1900 / 3600.0}, {"r", 35.0}, {"g", 45.0}}},
+      {"λ = 600 veh/h, s = 1900 veh/h, r = 40 s, g = 30 s, d_avg = ?", "transport_signal_queue_uniform_delay",
+       "d_uniform", {{"lam", 600 / 3600.0}, {"s", 1900 / 3600.0}, {"r", 40.0}, {"g", 30.0}}},
+      {"V_car = -0.6, V_bus = -1.3, V_walk = -2.0 → P_car, P_bus, P_walk = ?", "transport_logit_mode_shares", "P",
+       {}, "V", "[-0.6,-1.3,-2]"},
+      {"V = [-0.6, -1.3, -2.5] → P = ?", "transport_logit_mode_shares", "P", {}, "V", "[-0.6,-1.3,-2.5]"},
+  };
+  for (const Everyday& c : solved) expect_everyday(c);
+  for (const char* question : {// The exact and the simplified curve formula both take R, e and f.
+                               "R=80 m, e=0.10, f=0.20, v_max=?",
+                               // Two symbols that fill no capability, or a letter of several results.
+                               "q = 720 veh/h, t = 5 s, P = ?", "m = 2 kg, a = 3 m/s², F = ?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 }  // namespace
 }  // namespace transport
