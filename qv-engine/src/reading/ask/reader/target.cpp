@@ -1410,6 +1410,32 @@ const pack::OutputSpec* output_of_rank(const pack::Procedure& procedure, const s
   return named;
 }
 
+// "85%", "85 percent", "85 of every 100", "17 out of 20": a share written
+// from the number at `at`, in percent, and the position of its last number.
+struct WrittenShare {
+  double percent = 0.0;
+  std::size_t last = 0;
+};
+
+std::optional<WrittenShare> share_written_at(const TokenList& tokens, std::size_t at) {
+  if (at >= tokens.size() || tokens[at].kind != TokenKind::Number || tokens[at].unreadable) return std::nullopt;
+  if (at + 1 < tokens.size() && (tokens[at + 1].text == "%" || tokens[at + 1].lower == "percent")) {
+    return WrittenShare{tokens[at].number, at};
+  }
+  // "of every", "out of", "out of every", "in every": of a whole written after.
+  std::size_t k = at + 1;
+  if (k < tokens.size() && tokens[k].lower == "out") ++k;
+  if (k >= tokens.size() || (tokens[k].lower != "of" && tokens[k].lower != "in")) return std::nullopt;
+  const bool every = k + 1 < tokens.size() && tokens[k + 1].lower == "every";
+  if (!every && tokens[at + 1].lower != "out") return std::nullopt;
+  const std::size_t whole = k + 1 + (every ? 1 : 0);
+  if (whole >= tokens.size() || tokens[whole].kind != TokenKind::Number || tokens[whole].unreadable ||
+      tokens[whole].number <= tokens[at].number || read_stated_unit(tokens, whole)) {
+    return std::nullopt;
+  }
+  return WrittenShare{100.0 * tokens[at].number / tokens[whole].number, whole};
+}
+
 // "what is the speed only 15% of them go below?", "the speed 15% drive
 // faster than": a share in the asking sentence, with the side of the value
 // it lies on, names a percentile: the share itself below it, the rest above.
@@ -1424,10 +1450,11 @@ std::optional<std::string> output_of_share_on_a_side(const pack::Procedure& proc
   std::optional<double> share;
   std::optional<bool> below;
   for (std::size_t i = from; i < end && i < tokens.size(); ++i) {
-    const bool percent = i + 1 < tokens.size() && (tokens[i + 1].text == "%" || tokens[i + 1].lower == "percent");
-    if (tokens[i].kind == TokenKind::Number && percent && !tokens[i].unreadable) {
+    if (const std::optional<WrittenShare> written = share_written_at(tokens, i)) {
       if (share) return std::nullopt;
-      share = tokens[i].number;
+      share = written->percent;
+      i = written->last;
+      continue;
     }
     if (kBelow.count(tokens[i].lower) != 0 || kAbove.count(tokens[i].lower) != 0) {
       const bool side = kBelow.count(tokens[i].lower) != 0;
@@ -2213,15 +2240,17 @@ std::vector<std::size_t> percentiles_naming_results(const pack::Procedure& proce
   std::vector<std::size_t> naming;
   const auto [question, end] = find_question_word(tokens);
   for (std::size_t p = question; p < end && p + 1 < tokens.size(); ++p) {
-    const Token& number = tokens[p];
-    if (number.kind != TokenKind::Number || number.unreadable) continue;
-    if (tokens[p + 1].text != "%" && tokens[p + 1].lower != "percent") continue;
-    const std::string ordinal = number.text + "th";
+    const std::optional<WrittenShare> share = share_written_at(tokens, p);
+    if (!share || share->percent != std::floor(share->percent)) continue;
+    const std::string ordinal = std::to_string(static_cast<int>(share->percent)) + "th";
     const bool names = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& output) {
       return output.meaning.rfind(ordinal + " ", 0) == 0 || output.meaning.rfind(ordinal + "-", 0) == 0 ||
              output.meaning.find("(" + ordinal + " ") != std::string::npos;
     });
-    if (names) naming.push_back(p);
+    if (!names) continue;
+    naming.push_back(p);
+    if (share->last != p) naming.push_back(share->last);
+    p = share->last;
   }
   return naming;
 }
