@@ -209,6 +209,29 @@ bool name_tells(const EvidenceContext& c) {
   return false;
 }
 
+// "utilities ... what fraction of people pick each?": two telling words of
+// its name, its keywords or the meaning of the result asked, one of them of
+// its name or keywords; the result's words alone ("standard deviation of 12,
+// 15, 18") are any statistics.
+bool asked_result_tells(const EvidenceContext& c, const Reading& reading) {
+  const auto output = std::find_if(c.procedure.outputs.begin(), c.procedure.outputs.end(),
+                                   [&](const pack::OutputSpec& o) { return reading.target == o.symbol; });
+  if (output == c.procedure.outputs.end()) return false;
+  StringSet named;
+  add_content_words(named, c.procedure.name);
+  for (const std::string& keyword : c.procedure.keywords) add_content_words(named, keyword);
+  StringSet asked;
+  add_content_words(asked, output->meaning);
+  std::size_t of_name = 0;
+  std::size_t of_result = 0;
+  for (const std::string& word : c.question) {
+    if (!c.telling(word)) continue;
+    of_name += named.count(word);
+    of_result += named.count(word) == 0 && asked.count(word) != 0;
+  }
+  return of_name >= 1 && of_name + of_result >= 2;
+}
+
 // Another word of its texts besides `own`: a word no other capability uses
 // still needs company ("tips to stay focused" is no rollover).
 bool says_another_of_its_words(const EvidenceContext& c, const std::string& own) {
@@ -523,7 +546,7 @@ bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const
     const std::string symbol = normalize_word(output.symbol);
     if (c.question.count(symbol) != 0 && c.telling(symbol)) return false;
   }
-  return !name_tells(c) && !keywords_tell(c, reading, false);
+  return !name_tells(c) && !keywords_tell(c, reading, false) && !asked_result_tells(c, reading);
 }
 
 bool written_symbols_tell(const pack::Procedure& procedure, const TokenList& tokens) {
