@@ -104,8 +104,24 @@ TEST(EverydayQuestions, ResultsInEverydayWordsReachTheirCapability) {
       {"Single toll booth: arrival rate 360 veh/h, service rate 450 veh/h, exponential service times. "
        "How long does the average car wait in line?",
        "transport_mm1_queue", "Wq", {{"lam", 0.1}, {"mu", 0.125}}},
+      // A share written "85 of every 100" names the 85th percentile as "85 percent" does.
+      {"Outside school we measured car speeds: 28, 35, 31, 42, 33, 30, 38, 29, 36, 45 km/h. What speed do 85 of "
+       "every 100 drivers stay under?",
+       "transport_spot_speed_percentiles", "p85", {}, "speeds", "[28,35,31,42,33,30,38,29,36,45]"},
+      {"Spot speeds 52, 61, 58, 49, 66, 71, 55, 60 km/h: what speed do 17 out of 20 drivers stay below?",
+       "transport_spot_speed_percentiles", "p85", {}, "speeds", "[52,61,58,49,66,71,55,60]"},
+      // No unit: the asked result's words beside a word of the name tell it.
+      {"Three ways to get to work, with appeal scores (utilities) car -0.3, bus -1.0, cycling -1.4. What fraction "
+       "of people pick each one?",
+       "transport_logit_mode_shares", "P", {}, "V", "[-0.3,-1,-1.4]"},
+      {"MNL shares, V car -0.8, bus -1.6, rail -1.2", "transport_logit_mode_shares", "P", {}, "V", "[-0.8,-1.6,-1.2]"},
   };
   for (const Everyday& c : cases) expect_everyday(c);
+  // A result's words alone over plain numbers are any statistics.
+  for (const char* question : {"Compute the standard deviation of 12, 15, 18, 22, 30", "the mean of 4, 8 and 15"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
 }
 
 // The words a driver uses for an input ("grip", "tilt", "sideways grip") and
