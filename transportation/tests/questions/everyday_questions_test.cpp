@@ -275,6 +275,10 @@ TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
       {{"full stop from 100 km/h at a constant 4.5 m/s2 - distance?", "transport_braking_distance", "d",
         {{"v", 100 / 3.6}, {"a", 4.5}}},
        "Distance and time to accelerate"},
+      // Both complete, but only one takes the flow as well: the capacity has no input for it.
+      {{"vehicles pass one every 3 s; vf 80 km/h, kj 120 veh/km. which densities give that flow?",
+        "transport_greenshields_speed_at_flow", "k_1", {{"q", 1 / 3.0}, {"vf", 80 / 3.6}, {"kj", 0.12}}},
+       "Greenshields model: capacity"},
   };
   for (const auto& c : told_by_values) {
     expect_everyday(c.solved);
