@@ -104,8 +104,24 @@ TEST(EverydayQuestions, ResultsInEverydayWordsReachTheirCapability) {
       {"Single toll booth: arrival rate 360 veh/h, service rate 450 veh/h, exponential service times. "
        "How long does the average car wait in line?",
        "transport_mm1_queue", "Wq", {{"lam", 0.1}, {"mu", 0.125}}},
+      // A share written "85 of every 100" names the 85th percentile as "85 percent" does.
+      {"Outside school we measured car speeds: 28, 35, 31, 42, 33, 30, 38, 29, 36, 45 km/h. What speed do 85 of "
+       "every 100 drivers stay under?",
+       "transport_spot_speed_percentiles", "p85", {}, "speeds", "[28,35,31,42,33,30,38,29,36,45]"},
+      {"Spot speeds 52, 61, 58, 49, 66, 71, 55, 60 km/h: what speed do 17 out of 20 drivers stay below?",
+       "transport_spot_speed_percentiles", "p85", {}, "speeds", "[52,61,58,49,66,71,55,60]"},
+      // No unit: the asked result's words beside a word of the name tell it.
+      {"Three ways to get to work, with appeal scores (utilities) car -0.3, bus -1.0, cycling -1.4. What fraction "
+       "of people pick each one?",
+       "transport_logit_mode_shares", "P", {}, "V", "[-0.3,-1,-1.4]"},
+      {"MNL shares, V car -0.8, bus -1.6, rail -1.2", "transport_logit_mode_shares", "P", {}, "V", "[-0.8,-1.6,-1.2]"},
   };
   for (const Everyday& c : cases) expect_everyday(c);
+  // A result's words alone over plain numbers are any statistics.
+  for (const char* question : {"Compute the standard deviation of 12, 15, 18, 22, 30", "the mean of 4, 8 and 15"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
 }
 
 // The words a driver uses for an input ("grip", "tilt", "sideways grip") and
@@ -259,6 +275,10 @@ TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
       {{"full stop from 100 km/h at a constant 4.5 m/s2 - distance?", "transport_braking_distance", "d",
         {{"v", 100 / 3.6}, {"a", 4.5}}},
        "Distance and time to accelerate"},
+      // Both complete, but only one takes the flow as well: the capacity has no input for it.
+      {{"vehicles pass one every 3 s; vf 80 km/h, kj 120 veh/km. which densities give that flow?",
+        "transport_greenshields_speed_at_flow", "k_1", {{"q", 1 / 3.0}, {"vf", 80 / 3.6}, {"kj", 0.12}}},
+       "Greenshields model: capacity"},
   };
   for (const auto& c : told_by_values) {
     expect_everyday(c.solved);
@@ -305,6 +325,32 @@ TEST(EverydayQuestions, WrittenSymbolsTellTheCapabilityThatHasThemAll) {
     const std::string capability = member(answer, "capability");
     EXPECT_TRUE(member(answer, "outcome") != "SOLVED" || capability == "transport_steer_angle_for_radius")
         << question << "\n" << qv::json_write(answer);
+  }
+}
+
+// The values given tell the capability where no word does: their symbols
+// and units fit the inputs of one capability alone, the asked symbol is one
+// of its results ("d" of d_uniform, "d_avg" with its qualifier, "P_car"
+// beside "V_car"), and fewer than three symbols tell it only where they give
+// all its inputs. Where two capabilities take every value, or the symbols
+// fit none, it is still asked back.
+TEST(EverydayQuestions, GivenSymbolsAndUnitsTellTheOneCapabilityTheyFit) {
+  const Everyday solved[] = {
+      {"λ = 720 veh/h, s = 1900 veh/h, r = 35 s, g = 45 s. d = ?", "transport_signal_queue_uniform_delay",
+       "d_uniform", {{"lam", 0.2}, {"s", 1900 / 3600.0}, {"r", 35.0}, {"g", 45.0}}},
+      {"λ = 600 veh/h, s = 1900 veh/h, r = 40 s, g = 30 s, d_avg = ?", "transport_signal_queue_uniform_delay",
+       "d_uniform", {{"lam", 600 / 3600.0}, {"s", 1900 / 3600.0}, {"r", 40.0}, {"g", 30.0}}},
+      {"V_car = -0.6, V_bus = -1.3, V_walk = -2.0 → P_car, P_bus, P_walk = ?", "transport_logit_mode_shares", "P",
+       {}, "V", "[-0.6,-1.3,-2]"},
+      {"V = [-0.6, -1.3, -2.5] → P = ?", "transport_logit_mode_shares", "P", {}, "V", "[-0.6,-1.3,-2.5]"},
+  };
+  for (const Everyday& c : solved) expect_everyday(c);
+  for (const char* question : {// The exact and the simplified curve formula both take R, e and f.
+                               "R=80 m, e=0.10, f=0.20, v_max=?",
+                               // Two symbols that fill no capability, or a letter of several results.
+                               "q = 720 veh/h, t = 5 s, P = ?", "m = 2 kg, a = 3 m/s², F = ?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
   }
 }
 

@@ -295,4 +295,8 @@ std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t coun
   return symbols;
 }
 
+bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim) {
+  return units::dimension_eq(unit.unit.dim, dim) || units::gravity_in_place_of_mass(unit.text, dim).has_value();
+}
+
 }  // namespace qv::ask

@@ -27,4 +27,8 @@ std::optional<std::string_view> spelled_unit_symbol(std::string_view lower);
 // reads as a unit; tokens after the first must be written without spaces.
 std::optional<UnitReading> read_unit_after(const Token* tokens, std::size_t count, std::size_t start);
 
+// A unit read after a number fits a quantity of dimension `dim`; "0.7 g"
+// fits an acceleration as standard gravity.
+bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim);
+
 }  // namespace qv::ask

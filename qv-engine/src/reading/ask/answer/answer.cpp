@@ -877,6 +877,38 @@ void tell_apart_by_values(const pack::Pack& pack, const AskIndex& index, const T
   std::erase_if(readings, [&](const Reading& r) { return contains_text(refused, r.capability); });
 }
 
+// "one every 3 s; vf 80 km/h, kj 120 veh/km. which densities give that
+// flow?": of complete rivals the words do not tell apart, the one that read
+// every value each other read and more, which no other's inputs could hold,
+// is answered, saying why each other was not read.
+std::optional<Reading> only_one_taking_every_value(const pack::Pack& pack, const std::vector<Reading>& readings,
+                                                   const std::vector<std::string>& rivals) {
+  std::vector<const Reading*> complete;
+  for (const Reading& reading : readings) {
+    if (reading.complete() && contains_text(rivals, reading.capability)) complete.push_back(&reading);
+  }
+  if (complete.size() != rivals.size()) return std::nullopt;
+  std::optional<Reading> taking;
+  for (const Reading* reading : complete) {
+    std::vector<std::string> notes;
+    for (const Reading* other : complete) {
+      if (other == reading) continue;
+      const pack::Procedure* theirs = pack::find_procedure(pack.procedures, other->capability);
+      if (theirs == nullptr || other->inputs.size() >= reading->inputs.size() || !reads_no_other_values(*other, *reading) ||
+          inputs_hold_values_of(pack, *theirs, *reading)) {
+        break;
+      }
+      notes.push_back("the values do not fit " + capability_title(pack, other->capability).name +
+                      ": it has no input for every value given");
+    }
+    if (notes.size() + 1 != complete.size()) continue;
+    if (taking) return std::nullopt;
+    taking = *reading;
+    taking->notes.insert(taking->notes.end(), notes.begin(), notes.end());
+  }
+  return taking;
+}
+
 // A reading ranked well above the complete one that placed every stated
 // value and is held back only by its doubts about values the complete one
 // reads too ("110 km/h per approach" is no design speed, yet an approach
@@ -1030,6 +1062,9 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
       }
     }
     if (told.size() == 1) return record(checked_answer(pack, tokens, weighed, *told.front(), "reader", {}));
+    if (std::optional<Reading> taking = only_one_taking_every_value(pack, readings, rivals)) {
+      return record(checked_answer(pack, tokens, weighed, std::move(*taking), "reader", {}));
+    }
     return ambiguous_between(pack, tokens, weighed, best, competing);
   }
   // Only a reading ahead that names the asked result and took some of the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "values/chars.h"
 #include "ask/reader/reader_sets.h"
@@ -208,6 +209,29 @@ bool name_tells(const EvidenceContext& c) {
   return false;
 }
 
+// "utilities ... what fraction of people pick each?": two telling words of
+// its name, its keywords or the meaning of the result asked, one of them of
+// its name or keywords; the result's words alone ("standard deviation of 12,
+// 15, 18") are any statistics.
+bool asked_result_tells(const EvidenceContext& c, const Reading& reading) {
+  const auto output = std::find_if(c.procedure.outputs.begin(), c.procedure.outputs.end(),
+                                   [&](const pack::OutputSpec& o) { return reading.target == o.symbol; });
+  if (output == c.procedure.outputs.end()) return false;
+  StringSet named;
+  add_content_words(named, c.procedure.name);
+  for (const std::string& keyword : c.procedure.keywords) add_content_words(named, keyword);
+  StringSet asked;
+  add_content_words(asked, output->meaning);
+  std::size_t of_name = 0;
+  std::size_t of_result = 0;
+  for (const std::string& word : c.question) {
+    if (!c.telling(word)) continue;
+    of_name += named.count(word);
+    of_result += named.count(word) == 0 && asked.count(word) != 0;
+  }
+  return of_name >= 1 && of_name + of_result >= 2;
+}
+
 // Another word of its texts besides `own`: a word no other capability uses
 // still needs company ("tips to stay focused" is no rollover).
 bool says_another_of_its_words(const EvidenceContext& c, const std::string& own) {
@@ -289,6 +313,7 @@ bool written_like_a_symbol(const std::string& text) {
 struct WrittenSymbol {
   std::string text;
   bool asked = false;
+  std::optional<std::size_t> value_at;  // the given value's token
 };
 
 bool is_symbol_text(const Token& token, std::string_view text) { return token.kind == TokenKind::Symbol && token.text == text; }
@@ -304,24 +329,24 @@ std::string with_bracketed_subscript(const TokenList& tokens, std::size_t at) {
 // and those asked in a row after the values ("→ K and v_ch", "Cmin?").
 std::vector<WrittenSymbol> written_symbols(const TokenList& tokens) {
   std::vector<WrittenSymbol> written;
-  auto add = [&](std::string text, bool asked) {
+  auto add = [&](std::string text, bool asked, std::optional<std::size_t> value_at) {
     if (!written_like_a_symbol(text)) return;
     for (const WrittenSymbol& symbol : written) {
       if (symbol.text == text) return;
     }
-    written.push_back(WrittenSymbol{std::move(text), asked});
+    written.push_back(WrittenSymbol{std::move(text), asked, value_at});
   };
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || !(is_symbol_text(tokens[i + 1], "=") || is_symbol_text(tokens[i + 1], ":"))) continue;
     const Token& value = tokens[i + 2];
-    if (value.kind == TokenKind::Number || value.kind == TokenKind::List) add(tokens[i].text, false);
-    if (is_symbol_text(tokens[i + 1], "=") && is_symbol_text(value, "?")) add(tokens[i].text, true);
+    if (value.kind == TokenKind::Number || value.kind == TokenKind::List) add(tokens[i].text, false, i + 2);
+    if (is_symbol_text(tokens[i + 1], "=") && is_symbol_text(value, "?")) add(tokens[i].text, true, std::nullopt);
   }
   if (const std::optional<std::size_t> start = symbol_asked_after_values(tokens)) {
     for (std::size_t k = *start; k < tokens.size() && !is_sentence_end(tokens[k]); ++k) {
       const bool listed = k == *start || tokens[k - 1].lower == "and" || is_symbol_text(tokens[k - 1], ",");
       if (tokens[k].kind == TokenKind::Word && tokens[k].lower != "and" && listed) {
-        add(with_bracketed_subscript(tokens, k), true);
+        add(with_bracketed_subscript(tokens, k), true, std::nullopt);
       }
     }
   }
@@ -352,11 +377,55 @@ bool names_an_input(const pack::Procedure& procedure, const std::string& typed) 
                      [&](const pack::InputSpec& input) { return names_input(input, typed); });
 }
 
-bool covers(const pack::Procedure& procedure, const std::vector<WrittenSymbol>& written) {
+bool covers(const pack::Procedure& procedure, const TokenList& tokens, const std::vector<WrittenSymbol>& written) {
   return std::all_of(written.begin(), written.end(), [&](const WrittenSymbol& symbol) {
-    return symbol.asked ? output_of_typed_symbol(procedure, symbol.text).has_value()
-                        : names_an_input(procedure, symbol.text);
+    if (!symbol.asked) return names_an_input(procedure, symbol.text);
+    return output_of_typed_symbol(procedure, symbol.text).has_value() ||
+           output_of_asked_entry(procedure, tokens, symbol.text).has_value();
   });
+}
+
+// The unit written after a given value fits an input its symbol names ("r =
+// 35 s" is a time, no radius); a value without a unit fits any.
+bool unit_fits_named_input(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens,
+                           const WrittenSymbol& symbol) {
+  if (symbol.asked || !symbol.value_at) return true;
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, *symbol.value_at);
+  if (!unit) return true;
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    if (!names_input(input, symbol.text)) return false;
+    const auto kind = pack.kinds.find(input.kind);
+    if (kind == pack.kinds.end()) return true;
+    return units::is_dimensionless(kind->second.dim) ? units::is_dimensionless(unit->unit.dim)
+                                                    : unit_fits_dimension(*unit, kind->second.dim);
+  });
+}
+
+// Every required input is named by a given symbol.
+bool given_in_full(const pack::Procedure& procedure, const std::vector<WrittenSymbol>& written) {
+  return std::all_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    return !input.required || std::any_of(written.begin(), written.end(), [&](const WrittenSymbol& symbol) {
+      return !symbol.asked && names_input(input, symbol.text);
+    });
+  });
+}
+
+// Three symbols or more that it has tell a capability; fewer tell it only
+// where they give all its inputs and ask one of its results ("V = [...] → P = ?").
+bool symbols_tell(const pack::Procedure& procedure, const TokenList& tokens, const std::vector<WrittenSymbol>& written) {
+  if (!covers(procedure, tokens, written)) return false;
+  if (written.size() >= kLeastTellingSymbols) return true;
+  const bool asks = std::any_of(written.begin(), written.end(), [](const WrittenSymbol& s) { return s.asked; });
+  const bool gives = std::any_of(written.begin(), written.end(), [](const WrittenSymbol& s) { return !s.asked; });
+  return asks && gives && given_in_full(procedure, written);
+}
+
+// Those of the capabilities that `fits`.
+std::vector<const pack::Procedure*> only_those(const std::vector<const pack::Procedure*>& procedures,
+                                               const auto& fits) {
+  std::vector<const pack::Procedure*> kept;
+  std::copy_if(procedures.begin(), procedures.end(), std::back_inserter(kept), fits);
+  return kept;
 }
 
 }  // namespace
@@ -515,21 +584,32 @@ bool read_from_bare_numbers(const pack::Pack& pack, const AskIndex& index, const
     const std::string symbol = normalize_word(output.symbol);
     if (c.question.count(symbol) != 0 && c.telling(symbol)) return false;
   }
-  return !name_tells(c) && !keywords_tell(c, reading, false);
+  return !name_tells(c) && !keywords_tell(c, reading, false) && !asked_result_tells(c, reading);
 }
 
 bool written_symbols_tell(const pack::Procedure& procedure, const TokenList& tokens) {
-  const std::vector<WrittenSymbol> written = written_symbols(tokens);
-  return written.size() >= kLeastTellingSymbols && covers(procedure, written);
+  return symbols_tell(procedure, tokens, written_symbols(tokens));
 }
 
 std::optional<std::size_t> capability_of_written_symbols(const pack::Pack& pack, const AskIndex& index,
                                                          const TokenList& tokens) {
   const std::vector<WrittenSymbol> written = written_symbols(tokens);
-  if (written.size() < kLeastTellingSymbols) return std::nullopt;
+  if (written.empty()) return std::nullopt;
   std::vector<const pack::Procedure*> covering;
   for (const pack::Procedure& procedure : pack.procedures) {
-    if (covers(procedure, written)) covering.push_back(&procedure);
+    if (symbols_tell(procedure, tokens, written)) covering.push_back(&procedure);
+  }
+  // Where several have the symbols, the units of the values and a full set
+  // of inputs may leave one: "s = 1900 veh/h" is a flow, no distance.
+  if (covering.size() > 1) {
+    covering = only_those(covering, [&](const pack::Procedure* procedure) {
+      return std::all_of(written.begin(), written.end(), [&](const WrittenSymbol& symbol) {
+        return unit_fits_named_input(pack, *procedure, tokens, symbol);
+      });
+    });
+  }
+  if (covering.size() > 1) {
+    covering = only_those(covering, [&](const pack::Procedure* procedure) { return given_in_full(*procedure, written); });
   }
   if (covering.size() != 1) return std::nullopt;
   return capability_position(index, covering.front()->key);

@@ -839,7 +839,11 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
   // target's), not one chosen for it.
   std::optional<std::vector<std::string>> asked_head;
   if (const pack::OutputSpec* target = output_named(ctx.procedure, reading.target)) {
-    if (question_names_output(ctx.asked.tokens, *target)) asked_head = normalised_head(target->meaning);
+    // "V_car = ... → P_car": an entry of the result asked by its symbol names it too.
+    const std::optional<std::size_t> entry_at = symbol_asked_after_values(ctx.tokens);
+    const bool entry_asked =
+        entry_at && output_of_asked_entry(ctx.procedure, ctx.tokens, ctx.tokens[*entry_at].text) == target->symbol;
+    if (entry_asked || question_names_output(ctx.asked.tokens, *target)) asked_head = normalised_head(target->meaning);
   }
   std::size_t examined = 0;
   for (const std::string& key : keys) {
@@ -950,7 +954,8 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     if (qualified_output_symbol(procedure, word) || spells_output_symbol(procedure, head)) continue;  // "v_max", "ωn"
     // "V_i": the symbol as typed, in its case.
     if (std::any_of(tokens.begin(), tokens.end(), [&](const Token& token) {
-          return token.kind == TokenKind::Word && normalize_word(token.lower) == word && spells_output_symbol(procedure, token.text);
+          return token.kind == TokenKind::Word && normalize_word(token.lower) == word &&
+                 (spells_output_symbol(procedure, token.text) || output_of_asked_entry(procedure, tokens, token.text));
         })) {
       continue;
     }

@@ -444,12 +444,6 @@ bool written_name_of(const pack::InputSpec& input, const std::vector<std::string
   return false;
 }
 
-// A unit read after a number fits a quantity of dimension `dim`; "0.7 g"
-// fits an acceleration as standard gravity.
-bool unit_fits_dimension(const UnitReading& unit, const units::Dimension& dim) {
-  return units::dimension_eq(unit.unit.dim, dim) || units::gravity_in_place_of_mass(unit.text, dim).has_value();
-}
-
 // A zero written without a unit on an input of a kind whose unit adds no
 // offset, in that unit ("0 m/s"); none for a temperature or an unknown kind.
 std::optional<std::string> zero_in_kind_unit(const ReaderContext& ctx, const pack::InputSpec& input) {

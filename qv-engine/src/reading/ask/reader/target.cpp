@@ -1226,6 +1226,9 @@ bool subscript_names_output(const pack::OutputSpec& output, const std::string& b
   return abbreviates_meaning(output, subscript);
 }
 
+// "d" of "d_uniform": the symbol's letters before its subscript.
+std::string output_base(const pack::OutputSpec& output) { return output.symbol.substr(0, output.symbol.find('_')); }
+
 // "Lmin", "vmax": an output's symbol of one letter with no subscript of its
 // own, and after it, unmarked, the extreme its meaning names.
 bool names_output_unmarked(const pack::OutputSpec& output, const std::string& typed) {
@@ -1267,8 +1270,29 @@ std::optional<std::string> output_of_spelling(const pack::Procedure& procedure, 
       return found;
     }
   }
-  if (subscripted || typed.find_first_of("_") != std::string::npos) return std::nullopt;
-  return only_output(procedure, [&](const pack::OutputSpec& o) { return names_output_unmarked(o, typed); });
+  // "d_avg" of d_uniform: a qualifier after the letter ("avg", "max") names
+  // no other output, and the letter names its own.
+  if (subscripted && !is_result_qualifier(subscript) && !is_result_qualifier(normalize_word(subscript))) {
+    return std::nullopt;
+  }
+  const std::string letter = subscripted ? base : typed;
+  if (letter.find_first_of("_") != std::string::npos) return std::nullopt;
+  if (!subscripted) {
+    if (std::optional<std::string> found =
+            only_output(procedure, [&](const pack::OutputSpec& o) { return names_output_unmarked(o, typed); })) {
+      return found;
+    }
+  }
+  // "d = ?" of d_uniform: a letter alone, as typed, names the one output
+  // written with that letter and a subscript.
+  if (utf8_char_count(letter) != 1) return std::nullopt;
+  if (subscripted) {
+    if (std::optional<std::string> found =
+            only_output(procedure, [&](const pack::OutputSpec& o) { return o.symbol == letter; })) {
+      return found;
+    }
+  }
+  return only_output(procedure, [&](const pack::OutputSpec& o) { return output_base(o) == letter; });
 }
 
 }  // namespace
@@ -1292,6 +1316,24 @@ std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedu
 
 bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed) {
   return output_of_typed_symbol(procedure, typed).has_value();
+}
+
+// "V_car = -0.6, ... → P_car": a symbol asked with the subscript of a given
+// entry of a list input ("V_car" of V) asks for that entry of the output of its letter.
+std::optional<std::string> output_of_asked_entry(const pack::Procedure& procedure, const TokenList& tokens,
+                                                 const std::string& typed) {
+  const std::size_t mark = typed.find('_');
+  if (mark == std::string::npos || mark == 0 || mark + 1 >= typed.size()) return std::nullopt;
+  const std::string subscript = typed.substr(mark);
+  const bool entry_given = std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    if (input.type == "number") return false;
+    const std::string entry = input.symbol + subscript;
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+      if (tokens[k].text == entry && tokens[k + 1].text == "=") return true;
+    }
+    return false;
+  });
+  return entry_given ? output_of_typed_symbol(procedure, typed.substr(0, mark)) : std::nullopt;
 }
 
 namespace {
@@ -1330,6 +1372,7 @@ std::optional<std::string> output_written_after_values(const pack::Procedure& pr
     if (std::optional<std::string> typed = output_of_typed_symbol(procedure, subscripted)) return typed;
   }
   std::optional<std::string> typed = output_of_typed_symbol(procedure, tokens[*at].text);
+  if (!typed) typed = output_of_asked_entry(procedure, tokens, tokens[*at].text);
   std::size_t symbol_at = *at;
   // "→ shockwave u_w = ?": a word of the result's name before its symbol.
   if (!typed && *at + 1 < tokens.size() && tokens[*at + 1].kind == TokenKind::Word) {
@@ -1396,6 +1439,32 @@ const pack::OutputSpec* output_of_rank(const pack::Procedure& procedure, const s
   return named;
 }
 
+// "85%", "85 percent", "85 of every 100", "17 out of 20": a share written
+// from the number at `at`, in percent, and the position of its last number.
+struct WrittenShare {
+  double percent = 0.0;
+  std::size_t last = 0;
+};
+
+std::optional<WrittenShare> share_written_at(const TokenList& tokens, std::size_t at) {
+  if (at >= tokens.size() || tokens[at].kind != TokenKind::Number || tokens[at].unreadable) return std::nullopt;
+  if (at + 1 < tokens.size() && (tokens[at + 1].text == "%" || tokens[at + 1].lower == "percent")) {
+    return WrittenShare{tokens[at].number, at};
+  }
+  // "of every", "out of", "out of every", "in every": of a whole written after.
+  std::size_t k = at + 1;
+  if (k < tokens.size() && tokens[k].lower == "out") ++k;
+  if (k >= tokens.size() || (tokens[k].lower != "of" && tokens[k].lower != "in")) return std::nullopt;
+  const bool every = k + 1 < tokens.size() && tokens[k + 1].lower == "every";
+  if (!every && tokens[at + 1].lower != "out") return std::nullopt;
+  const std::size_t whole = k + 1 + (every ? 1 : 0);
+  if (whole >= tokens.size() || tokens[whole].kind != TokenKind::Number || tokens[whole].unreadable ||
+      tokens[whole].number <= tokens[at].number || read_stated_unit(tokens, whole)) {
+    return std::nullopt;
+  }
+  return WrittenShare{100.0 * tokens[at].number / tokens[whole].number, whole};
+}
+
 // "what is the speed only 15% of them go below?", "the speed 15% drive
 // faster than": a share in the asking sentence, with the side of the value
 // it lies on, names a percentile: the share itself below it, the rest above.
@@ -1410,10 +1479,11 @@ std::optional<std::string> output_of_share_on_a_side(const pack::Procedure& proc
   std::optional<double> share;
   std::optional<bool> below;
   for (std::size_t i = from; i < end && i < tokens.size(); ++i) {
-    const bool percent = i + 1 < tokens.size() && (tokens[i + 1].text == "%" || tokens[i + 1].lower == "percent");
-    if (tokens[i].kind == TokenKind::Number && percent && !tokens[i].unreadable) {
+    if (const std::optional<WrittenShare> written = share_written_at(tokens, i)) {
       if (share) return std::nullopt;
-      share = tokens[i].number;
+      share = written->percent;
+      i = written->last;
+      continue;
     }
     if (kBelow.count(tokens[i].lower) != 0 || kAbove.count(tokens[i].lower) != 0) {
       const bool side = kBelow.count(tokens[i].lower) != 0;
@@ -2238,15 +2308,17 @@ std::vector<std::size_t> percentiles_naming_results(const pack::Procedure& proce
   std::vector<std::size_t> naming;
   const auto [question, end] = find_question_word(tokens);
   for (std::size_t p = question; p < end && p + 1 < tokens.size(); ++p) {
-    const Token& number = tokens[p];
-    if (number.kind != TokenKind::Number || number.unreadable) continue;
-    if (tokens[p + 1].text != "%" && tokens[p + 1].lower != "percent") continue;
-    const std::string ordinal = number.text + "th";
+    const std::optional<WrittenShare> share = share_written_at(tokens, p);
+    if (!share || share->percent != std::floor(share->percent)) continue;
+    const std::string ordinal = std::to_string(static_cast<int>(share->percent)) + "th";
     const bool names = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& output) {
       return output.meaning.rfind(ordinal + " ", 0) == 0 || output.meaning.rfind(ordinal + "-", 0) == 0 ||
              output.meaning.find("(" + ordinal + " ") != std::string::npos;
     });
-    if (names) naming.push_back(p);
+    if (!names) continue;
+    naming.push_back(p);
+    if (share->last != p) naming.push_back(share->last);
+    p = share->last;
   }
   return naming;
 }

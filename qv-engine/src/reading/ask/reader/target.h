@@ -137,6 +137,10 @@ bool same_quantity(const pack::OutputSpec& a, const pack::OutputSpec& b);
 // "ωn" of wn, "ΔW" of dW, "ζ" of zeta, "g_i" of g: a symbol typed with a
 // Greek letter spelled as the model spells it, or with the index of each item.
 std::vector<std::string> spellings_of_typed_symbol(const std::string& text);
+// "V_car = -0.6, ... → P_car": the output of the letter of a symbol asked
+// with the subscript of a given entry of a list input ("V_car" of V).
+std::optional<std::string> output_of_asked_entry(const pack::Procedure& procedure, const TokenList& tokens,
+                                                 const std::string& typed);
 std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed);
 bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed);
 
