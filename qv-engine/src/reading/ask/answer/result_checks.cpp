@@ -3828,6 +3828,9 @@ struct AnotherThingWords {
   std::vector<std::vector<std::string>> alone;  // a part said apart from the whole it moves with ("the tractor alone")
   std::vector<StringSet> kinds;  // of road users, each with its other words ("truck", "lorry")
   StringSet whole;               // the traffic as a whole ("vehicle", "car")
+  std::vector<std::vector<std::string>> on_foot;      // road users who are no vehicle ("pedestrian")
+  std::vector<std::vector<std::string>> in_vehicles;  // words of a case of vehicles ("vehicle", "stream")
+  std::vector<std::vector<std::string>> carried;      // what a vehicle carries, named after "of" ("of passengers")
 };
 
 const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
@@ -3847,6 +3850,11 @@ const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
   if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
     phrases(*group, "marks", words.marks);
     phrases(*group, "parts", words.parts);
+    // What acts on the case from outside it ("a headwind") is as much another thing as a part is.
+    phrases(*group, "surroundings", words.parts);
+    phrases(*group, "on_foot", words.on_foot);
+    phrases(*group, "in_vehicles", words.in_vehicles);
+    phrases(*group, "carried", words.carried);
     phrases(*group, "of_a_part_alone", words.alone);
     phrases(*group, "marks_before_a_party", words.before_a_party);
     if (const JsonValue* kinds = group->find("road_user_kinds"); kinds != nullptr && kinds->as_array() != nullptr) {
@@ -4003,6 +4011,20 @@ std::optional<std::pair<std::size_t, std::size_t>> phrase_at(const TokenList& to
   return std::nullopt;
 }
 
+// "5000 kg of passengers": the value and its unit said "of" what a vehicle
+// carries is the load's measure, not the vehicle's. Where those words stand, or none.
+std::optional<std::pair<std::size_t, std::size_t>> carried_load_of(const pack::Pack& pack, const TokenList& tokens,
+                                                                   const std::vector<bool>& in_unit, std::size_t p) {
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  if (k == p + 1 || !word_in(tokens, k, StringSet{"of"})) return std::nullopt;
+  const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, k);
+  for (const std::vector<std::string>& phrase : another_thing_words(pack).carried) {
+    if (phrase_at(tokens, noun, phrase)) return std::make_pair(k, noun.back() + 1);
+  }
+  return std::nullopt;
+}
+
 // The words among the tie that name another thing than the case: a mark or
 // a part of the terms, or the word a contrasting pair sets against a word of
 // the case ("sag" where the case is a crest), none of them a word of the
@@ -4051,6 +4073,10 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
     if (!modifies) return part;
   }
   if (auto alone = found(words.alone, false)) return alone;
+  // "the pedestrian red", "the pedestrian critical gap": a party on foot where the case is one of vehicles.
+  if (std::any_of(words.in_vehicles.begin(), words.in_vehicles.end(), of_case)) {
+    if (auto walker = found(words.on_foot, false)) return walker;
+  }
   for (const WordPair& pair : contrasting_words(pack)) {
     if (own.count(pair.its) == 0 || own.count(pair.other) != 0) continue;
     if (auto contrast = found({{pair.other}}, true)) return contrast;
@@ -4368,6 +4394,7 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
         other = place_other_than_asked(tokens, placed_at(tokens, in_unit, tied, p), case_words(procedure, *input, TokenList{}));
       }
       if (!other) other = another_person_than_asker(tokens, tied);
+      if (!other && of_mass) other = carried_load_of(pack, tokens, in_unit, p);
       if (!other && of_mass) other = asker_weighed_in_vehicle(pack, tokens, tied, *input, p);
       if (!other && !of_length) other = placed_against_asker(pack, tokens, tied);
       if (!other && of_traffic) {
@@ -4405,10 +4432,14 @@ struct CaseContrasts {
   std::vector<std::vector<std::string>> streams_together;  // "both directions": the case is every stream at once
 };
 
+// A meaning's marks stay off its words: "traffic on the main road; veh/s" says "road".
 std::vector<std::string> phrase_words(const std::string& phrase) {
+  auto is_mark = [](char c) { return std::string_view(",;:()[]\"").find(c) != std::string_view::npos; };
   std::vector<std::string> words;
   for (const std::string& piece : split_text(phrase, ' ')) {
-    for (const std::string& part : hyphen_pieces(piece)) {
+    for (std::string part : hyphen_pieces(piece)) {
+      while (!part.empty() && is_mark(part.back())) part.pop_back();
+      while (!part.empty() && is_mark(part.front())) part.erase(part.begin());
       if (!part.empty()) words.push_back(normalize_word(part));
     }
   }
