@@ -4381,7 +4381,10 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
       // by name ("at Elm St gave 45, 50, ... at Oak St?"); a place named by its kind may be the case's own.
       if (!its && list_entry_of(reading, symbol, tokens[p])) {
         const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
-        if (const auto other = place_other_than_asked(tokens, tied, case_words(procedure, *input, TokenList{}), true)) {
+        // "85th percentile speeds 88, 80, ..." where the case's are mean speeds: the list's words name another quantity.
+        auto other = another_thing_in(pack, tokens, tied, own, p);
+        if (!other) other = place_other_than_asked(tokens, tied, case_words(procedure, *input, TokenList{}), true);
+        if (other) {
           doubts.push_back(doubt_of_another_thing(tokens, p, *other, symbol, *input));
           break;
         }
@@ -4562,6 +4565,18 @@ std::pair<std::size_t, std::size_t> own_stretch(const TokenList& tokens, const s
   return {first, last};
 }
 
+// "The old machine, scrapped in May, did 5 buses per hour": a stretch that
+// names no member is said of its sentence's subject, the words from the
+// sentence's start, with no value among them; the member named last there.
+std::optional<std::size_t> member_of_sentence_subject(const TokenList& tokens, const std::vector<PlacedWord>& words,
+                                                      const MemberGroup& group, std::size_t p, std::size_t stretch_first) {
+  const std::size_t sentence_first = span_around(tokens, p, true).first;
+  if (sentence_first >= stretch_first || holds_number(tokens, sentence_first, stretch_first)) return std::nullopt;
+  const auto named = members_named(words, group, sentence_first, stretch_first);
+  if (named.empty()) return std::nullopt;
+  return named.back().first;
+}
+
 // The member the value at `p` is said of: the one named nearest it in its
 // own stretch, one before it where two stand as near ("the van left 18 m of
 // skid marks before hitting the car": the van's). After it only where no
@@ -4580,6 +4595,7 @@ std::optional<std::size_t> member_of_value(const TokenList& tokens, const std::v
       nearest = member;
     }
   }
+  if (!nearest) nearest = member_of_sentence_subject(tokens, words, group, p, first);
   return nearest;
 }
 
@@ -4607,6 +4623,14 @@ void members_asked_of(const std::vector<PlacedWord>& words, const MemberGroup& g
   }
 }
 
+// "The old machine, scrapped in May, did 5 buses per hour", "Speeds on
+// Monday: 30, 24, ...": a clause that opens its sentence's values names
+// what they are of, not the case.
+bool opens_a_values_sentence(const TokenList& tokens, std::size_t first, std::size_t last) {
+  const auto [from, to] = span_around(tokens, first, true);
+  return !holds_number(tokens, from, first) && holds_number(tokens, last, to);
+}
+
 // The members the case is said to be, as `said` allows: those the words
 // that ask name; failing those, those the asker's own clauses name ("for
 // our approach", "mine's the diesel"); failing those, those a clause that
@@ -4626,7 +4650,7 @@ std::set<std::size_t> members_of_case(const TokenList& tokens, const std::vector
       rank = 0;
     } else if (names_the_asker(tokens, first, last)) {
       rank = 1;
-    } else if (said == CaseSaid::anywhere && !holds_number(tokens, first, last)) {
+    } else if (said == CaseSaid::anywhere && !holds_number(tokens, first, last) && !opens_a_values_sentence(tokens, first, last)) {
       rank = 2;
     }
     if (rank) {
@@ -5155,12 +5179,17 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
     doubts.push_back(std::move(*unsigned_grade));
   }
   const std::vector<ClockTime> clock = clock_times_set_aside(pack, reading);
-  // Only a value alone is weighed: a list's entries are each of their own member ("-0.7 for car, -1.2 for bus").
+  // A value alone is weighed, and a list by its first entry ("speeds on Monday: 30, 24, ..."): the
+  // later entries are each of their own member ("-0.7 for car, -1.2 for bus").
   for (const auto& [symbol, value] : reading.inputs) {
     const pack::InputSpec* input = input_of_symbol(procedure, symbol);
     if (input == nullptr || is_doubted(reading, symbol) || input_of_other_user(*input)) continue;
+    bool list_weighed = raw_input_json(value).as_array() == nullptr;
     for (std::size_t p = 0; p < tokens.size(); ++p) {
-      if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+      if (tokens[p].kind != TokenKind::Number) continue;
+      const bool first_entry = !list_weighed && list_entry_of(reading, symbol, tokens[p]);
+      list_weighed = list_weighed || first_entry;
+      if (!first_entry && !took_value(value, tokens[p])) continue;
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
@@ -5173,6 +5202,8 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     written + " is of " + other->first + ", not of the case asked"});
         break;
       }
+      // A list's places and quantities are weighed with its other entries elsewhere.
+      if (first_entry) continue;
       // Only the number written with the value's own unit is its ("line speed 120 km/h", not "B 120 N·s/m").
       const bool its_own = written == raw_input_text(value);
       if (const std::optional<std::string> start = its_own ? start_speed_asked_otherwise(*input, tokens, p) : std::nullopt) {
