@@ -4931,6 +4931,47 @@ std::optional<std::pair<std::string, std::string>> member_against_other_values(
   return std::nullopt;
 }
 
+// The members the values of the reading's other inputs are said of, for a
+// group: "skid marks 25 m on the cobbled yard" makes the cobbles the case's
+// surface, "trams at 50 km/h" the tram its party. Inputs said of a road user
+// themselves ("deceleration of the leader") tell nothing of the case.
+std::set<std::size_t> members_of_other_inputs(const pack::Pack& pack, const pack::Procedure& procedure,
+                                              const Reading& reading, const TokenList& tokens,
+                                              const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
+                                              const MemberGroup& group, const pack::InputSpec& input) {
+  std::set<std::size_t> members;
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* other = input_of_symbol(procedure, symbol);
+    if (other == nullptr || other == &input || meaning_names_road_user(pack, *other, group)) continue;
+    for (std::size_t q = 0; q < tokens.size(); ++q) {
+      // "a stalled truck 70 m ahead": a length between two parties is of neither alone.
+      if (tokens[q].kind != TokenKind::Number || !took_value(value, tokens[q]) || lies_between(pack, tokens, in_unit, words, q)) continue;
+      if (const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, q)) members.insert(*member);
+    }
+  }
+  return members;
+}
+
+// A value said of one member of a group where the question names no member
+// as the case, and the values of the other inputs are said of others only
+// ("the asphalt outside has friction 0.7" beside skid marks on the cobbled
+// yard); its member and theirs, or none.
+std::optional<std::pair<std::string, std::string>> member_against_other_inputs(
+    const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
+    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p) {
+  for (const auto& [group, said] : case_contrasts(pack).groups) {
+    if (said == CaseSaid::where_asked) continue;
+    if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
+      continue;
+    }
+    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    if (!own || meaning_names_member(input, group[*own]) || !members_of_case(tokens, words, group, said).empty()) continue;
+    const std::set<std::size_t> others = members_of_other_inputs(pack, procedure, reading, tokens, in_unit, words, group, input);
+    if (!others.empty() && others.count(*own) == 0) return std::make_pair(member_name(group[*own]), member_name(group[*others.begin()]));
+  }
+  return std::nullopt;
+}
+
 // The words before the value at `p` in its clause say it is of cases of the
 // kind in general ("jam density on this type of road is typically 150
 // veh/km"), not of this one, and the clause neither asks nor adopts it
@@ -5195,6 +5236,7 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
       auto other = member_against_case(pack, tokens, in_unit, words, *input, p, clock);
       if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p);
+      if (!other) other = member_against_other_inputs(pack, procedure, reading, tokens, in_unit, words, *input, p);
       if (other) {
         doubts.push_back(ValueDoubt{symbol,
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
