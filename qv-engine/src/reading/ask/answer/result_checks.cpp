@@ -3922,7 +3922,10 @@ std::vector<std::size_t> tie_positions(const TokenList& tokens, const std::vecto
     }
   }
   std::vector<std::size_t> of_value_before;
-  if (first > 0 && tokens[first - 1].kind == TokenKind::Number) of_value_before = noun_after_value(tokens, in_unit, first - 1);
+  // An ordinal is no value before ("85th percentile speeds 88, ..."): the words after it are the value's.
+  if (first > 0 && tokens[first - 1].kind == TokenKind::Number && !ordinal_at(tokens, first - 1)) {
+    of_value_before = noun_after_value(tokens, in_unit, first - 1);
+  }
   for (std::size_t k = first; k < p; ++k) {
     const bool its_noun = std::find(of_value_before.begin(), of_value_before.end(), k) != of_value_before.end();
     if (tokens[k].kind == TokenKind::Word && !in_unit[k] && !its_noun) tie.push_back(k);
@@ -3967,6 +3970,13 @@ StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& in
     const TokenList said = tokenize_question(*text);
     for (std::size_t k = 0; k + 1 < said.size(); ++k) {
       if (said[k].lower == "between" && said[k + 1].kind == TokenKind::Word) words.insert("between " + thing_word(said[k + 1]));
+    }
+    // A hyphened word says each of its pieces: "space-mean speeds" are mean speeds.
+    for (const Token& token : said) {
+      const std::vector<std::string> pieces = hyphen_pieces(token.lower);
+      if (token.kind == TokenKind::Word && pieces.size() > 1) {
+        for (const std::string& piece : pieces) words.insert(normalize_word(piece));
+      }
     }
   }
   const StringSet asked = asked_thing_words(tokens);
