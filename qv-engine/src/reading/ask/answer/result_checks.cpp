@@ -4617,7 +4617,11 @@ bool holds_number(const TokenList& tokens, std::size_t first, std::size_t last) 
 bool names_the_asker(const TokenList& tokens, std::size_t first, std::size_t last) {
   static const StringSet kAsker{"i", "my", "me", "mine", "we", "our", "us"};
   for (std::size_t k = first; k < last; ++k) {
-    if (tokens[k].kind == TokenKind::Word && kAsker.count(thing_word(tokens[k])) != 0) return true;
+    if (tokens[k].kind != TokenKind::Word) continue;
+    // "we're", "I've": the asker before the verb joined to it.
+    const std::string& lower = tokens[k].lower;
+    const std::size_t joined = std::min(lower.find('\''), lower.find("\u2019"));
+    if (kAsker.count(thing_word(tokens[k])) != 0 || (joined != std::string::npos && kAsker.count(lower.substr(0, joined)) != 0)) return true;
   }
   return false;
 }
@@ -4630,6 +4634,21 @@ void members_asked_of(const std::vector<PlacedWord>& words, const MemberGroup& g
   for (std::size_t k = first; k < last; ++k) {
     if (tokens[k].kind != TokenKind::Word || !is_question_word(tokens[k].lower)) continue;
     for (const auto& named : members_named(words, group, k + 1, std::min(last, k + 1 + kSubjectWords))) into.insert(named.first);
+  }
+}
+
+// "The old plan ran a 120 s cycle but we're retiming": of a clause that
+// names the asker, only the part the asker is named in, between words of
+// contrast, says the asker's case.
+void members_of_askers_part(const TokenList& tokens, const std::vector<PlacedWord>& words, const MemberGroup& group,
+                            std::size_t first, std::size_t last, std::set<std::size_t>& into) {
+  for (std::size_t from = first; from < last;) {
+    std::size_t to = from + 1;
+    while (to < last && !is_contrast_word(tokens[to])) ++to;
+    if (names_the_asker(tokens, from, to)) {
+      for (const auto& named : members_named(words, group, from, to)) into.insert(named.first);
+    }
+    from = to;
   }
 }
 
@@ -4659,7 +4678,8 @@ std::set<std::size_t> members_of_case(const TokenList& tokens, const std::vector
     if (asks_in(tokens, first, last)) {
       rank = 0;
     } else if (names_the_asker(tokens, first, last)) {
-      rank = 1;
+      members_of_askers_part(tokens, words, group, first, last, found[1]);
+      continue;
     } else if (said == CaseSaid::anywhere && !holds_number(tokens, first, last) && !opens_a_values_sentence(tokens, first, last)) {
       rank = 2;
     }
