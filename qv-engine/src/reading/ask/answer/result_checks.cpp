@@ -4983,9 +4983,9 @@ std::set<std::size_t> members_of_other_inputs(const pack::Pack& pack, const pack
 }
 
 // A value said of one member of a group where the question names no member
-// as the case, and the values of the other inputs are said of others only
-// ("the asphalt outside has friction 0.7" beside skid marks on the cobbled
-// yard); its member and theirs, or none.
+// as the case, does not open with it, and the values of the other inputs are
+// said of others only ("the asphalt outside has friction 0.7" beside skid
+// marks on the cobbled yard); its member and theirs, or none.
 std::optional<std::pair<std::string, std::string>> member_against_other_inputs(
     const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
     const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p) {
@@ -4996,6 +4996,9 @@ std::optional<std::pair<std::string, std::string>> member_against_other_inputs(
     }
     const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
     if (!own || meaning_names_member(input, group[*own]) || !members_of_case(tokens, words, group, said).empty()) continue;
+    // The member the question opens with is the one it sets the scene of.
+    const auto named = members_named(words, group, 0, tokens.size());
+    if (!named.empty() && named.front().first == *own) continue;
     const std::set<std::size_t> others = members_of_other_inputs(pack, procedure, reading, tokens, in_unit, words, group, input);
     if (!others.empty() && others.count(*own) == 0) return std::make_pair(member_name(group[*own]), member_name(group[*others.begin()]));
   }
