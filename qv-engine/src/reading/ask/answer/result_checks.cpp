@@ -4996,9 +4996,10 @@ std::optional<std::pair<std::string, std::string>> member_against_other_inputs(
     }
     const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
     if (!own || meaning_names_member(input, group[*own]) || !members_of_case(tokens, words, group, said).empty()) continue;
-    // The member the question opens with is the one it sets the scene of.
+    // The member the question opens with is the one it sets the scene of; the asker's own ("my car") is the case.
     const auto named = members_named(words, group, 0, tokens.size());
-    if (!named.empty() && named.front().first == *own) continue;
+    const auto [first, last] = own_stretch(tokens, in_unit, p);
+    if ((!named.empty() && named.front().first == *own) || names_the_asker(tokens, first, last)) continue;
     const std::set<std::size_t> others = members_of_other_inputs(pack, procedure, reading, tokens, in_unit, words, group, input);
     if (!others.empty() && others.count(*own) == 0) return std::make_pair(member_name(group[*own]), member_name(group[*others.begin()]));
   }
