@@ -1858,6 +1858,34 @@ std::optional<std::pair<std::string, std::string>> measure_not_of_input(const pa
   return std::make_pair(tokens[k].text, *noun);
 }
 
+// "The minibus that skidded is 7.5 m long" on the skid length: a measure
+// word after the value makes the subject of the link before it the thing
+// measured, and a subject none of whose words the input or its capability
+// says (up to a relative pronoun) is another thing than the input's. The
+// subject as written, or none.
+std::optional<std::string> thing_measured_otherwise(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                                    const Quantity& own, const WordFamily& capability) {
+  static const StringSet kRelative{"that", "which", "who"};
+  const std::optional<std::size_t> link = noun_of_measure(tokens, in_unit, p) ? link_before(tokens, p) : std::nullopt;
+  if (!link) return std::nullopt;
+  std::size_t first = *link;
+  while (first > 0 && !ends_clause_here(tokens[first - 1]) && tokens[first - 1].kind != TokenKind::Number &&
+         !tokens[first].line_before) {
+    --first;
+  }
+  std::size_t end = first;
+  while (end < *link && !(tokens[end].kind == TokenKind::Word && kRelative.count(tokens[end].lower) != 0)) ++end;
+  bool named = false;
+  for (std::size_t k = first; k < end; ++k) {
+    if (tokens[k].kind != TokenKind::Word || in_unit[k] || is_stop_word(tokens[k].lower)) continue;
+    const std::string word = normalize_word(tokens[k].lower);
+    if (names_word(own.words, word) || names_word(capability, word)) return std::nullopt;
+    named = true;
+  }
+  if (!named) return std::nullopt;
+  return written_tokens(tokens, first, end);
+}
+
 // "pulls away at 1.2 m/s2 and brakes at 1.3 m/s2" with 1.3 on the
 // acceleration: the verb right before "at" and the value names another input
 // of the capability of the value's measure, and not this one. None where that
@@ -2606,6 +2634,9 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       } else if (const auto measured = measure_not_of_input(pack, *input, own, tokens, in_unit, p)) {
         reason = "the word '" + measured->first + "' after " + tokens[p].text + " says it is a " + measured->second +
                  ", not the " + own.meaning + " it would fill";
+      } else if (const auto thing = own_symbol ? std::nullopt
+                                               : thing_measured_otherwise(tokens, in_unit, p, own, capability_quantities(pack, procedure).words)) {
+        reason = "the words '" + *thing + "' say " + tokens[p].text + " measures them, not the " + own.meaning + " it would fill";
       } else if (const Quantity* rate = named_by_verb_before_at(tokens, in_unit, p, own,
                                                                   capability_quantities(pack, procedure).words, model)) {
         reason = "the word '" + tokens[p - 2].text + "' before " + tokens[p].text + " says it is the " + rate->meaning +
