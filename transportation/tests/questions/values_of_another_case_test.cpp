@@ -156,6 +156,10 @@ TEST(ValuesOfAnotherCase, ValuesNamedOfAnotherPartyPlaceStateOrQuantityAreAskedB
       {"Overtaking at 90 km/h, 16 km/h faster than the bus, accel 0.7 m/s², 4.5 s initial manoeuvre, 11 s in the "
        "opposing lane, side clearance 2 m. PSD?",
        "d3", "side clearance"},
+      // A count of which only some are at work.
+      {"Ferry terminal with 5 ticket windows, only some of them open on Sundays. Sunday arrivals 150 veh/h, each "
+       "window serves 60 veh/h. Average wait on a Sunday?",
+       "c", "only some"},
       // A length measured of the thing the link's subject names.
       {"The lorry that skidded is 9.5 m long; drag factor 0.75. How fast was it going when it started to skid?", "d",
        "The lorry"},
@@ -198,6 +202,8 @@ TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
       "The old plan ran a 120 s cycle and we keep it. Lost time 12 s, flow ratios 0.30 and 0.35. Green times?",
       "Trams at 50 km/h, accel 1.1 m/s², braking 1.2 m/s², 40 m long, tram dwell 25 s. Minimum headway?",
       "The skid marks it left are 18 m long; drag factor 0.7. How fast was it going when the skid began?",
+      "Ferry terminal with 5 ticket windows, all open on Sundays. Sunday arrivals 150 veh/h, each window serves 60 "
+      "veh/h. Average wait on a Sunday?",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);

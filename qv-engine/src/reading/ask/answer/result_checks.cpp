@@ -4473,6 +4473,7 @@ struct CaseContrasts {
   std::vector<std::vector<std::string>> between;        // "ahead": a length after it lies between two parties
   std::vector<std::vector<std::string>> another_quantity;  // "overall" height: another of the head's kind
   std::vector<std::vector<std::string>> limits;            // "limit": a bound set on a quantity, not its value
+  std::vector<std::vector<std::string>> only_some;         // "only some staffed": a count of which a part is in use
   std::vector<std::vector<std::string>> streams_together;  // "both directions": the case is every stream at once
 };
 
@@ -4537,6 +4538,9 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
     }
     for (const std::string& phrase : pack::member_text_list(*group, "naming_a_limit")) {
       contrasts.limits.push_back(phrase_words(phrase));
+    }
+    for (const std::string& phrase : pack::member_text_list(*group, "only_some_in_use")) {
+      contrasts.only_some.push_back(phrase_words(phrase));
     }
     for (const std::string& phrase : pack::member_text_list(*group, "streams_together")) {
       contrasts.streams_together.push_back(phrase_words(phrase));
@@ -5058,6 +5062,23 @@ std::optional<std::string> said_of_such_cases(const pack::Pack& pack, const Toke
   return std::nullopt;
 }
 
+// "8 booths, only some staffed overnight": a whole number whose sentence
+// says after it that only some of those things are in use counts them all,
+// not those at work. The words that say so, or none.
+std::optional<std::string> count_of_which_some_in_use(const pack::Pack& pack, const pack::InputSpec& input,
+                                                      const TokenList& tokens, const std::vector<PlacedWord>& words,
+                                                      std::size_t p) {
+  if (input.type != "integer") return std::nullopt;
+  const std::size_t last = span_around(tokens, p, true).second;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token <= p || words[i].token >= last) continue;
+    for (const std::vector<std::string>& phrase : case_contrasts(pack).only_some) {
+      if (phrase_starts_at(words, i, phrase)) return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
+    }
+  }
+  return std::nullopt;
+}
+
 // The phrase's words in order, each at most one word past the one before
 // ("stopping sight distance" says "stopping distance").
 bool says_phrase(const std::vector<std::string>& words, const std::vector<std::string>& phrase) {
@@ -5351,6 +5372,13 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     "'" + *limit + "' beside " + written + " names a limit, and the question sets what is "
                                         "done against it: write " + wanted + " itself",
                                     written + " is a limit, not " + symbol});
+        break;
+      }
+      if (const std::optional<std::string> some = count_of_which_some_in_use(pack, *input, tokens, words, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    "the words '" + *some + "' say only some of the " + written +
+                                        " are in use: write " + wanted + " of those in use",
+                                    written + " counts them all, not those in use"});
         break;
       }
       if (const std::optional<std::string> general = said_of_such_cases(pack, tokens, words, p)) {
