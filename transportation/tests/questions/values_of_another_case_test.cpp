@@ -99,6 +99,79 @@ TEST(ValuesOfAnotherCase, AValueOfAnotherModeALimitOrAnotherPartysLengthIsAskedB
   }
 }
 
+// A value whose own words give it to another party (one on foot, another
+// mode), place (another road, another surface), day or version than the case,
+// or make it another quantity of its unit (the wind's speed, a carried load,
+// a heater's power, a peak, a percentile, a queue's crawl, a pulling-away
+// rate, a sideways clearance), fills no input: it is asked back.
+TEST(ValuesOfAnotherCase, ValuesNamedOfAnotherPartyPlaceStateOrQuantityAreAskedBack) {
+  struct Case {
+    const char* question;
+    const char* doubted;
+    const char* message_holds;
+  };
+  const Case cases[] = {
+      // A party on foot where the case is one of vehicles.
+      {"Approach demand 450 veh/h, saturation flow 1900 veh/h, green 35 s; the pedestrian red at the zebra is 50 s. "
+       "Average delay per vehicle?",
+       "r", "pedestrian"},
+      {"Conflicting flow 500 veh/h, follow-up time 3.4 s, and pedestrians crossing here need a critical gap of 6 s. "
+       "Capacity of the side street?",
+       "t_c", "pedestrians"},
+      // Another mode than the one the other values are of.
+      {"Trams run at 60 km/h, accel 1.0 m/s², braking 1.1 m/s², 35 m long. Buses dwell 20 s at the shelter over the "
+       "road. Minimum headway?",
+       "t_d", "said of bus"},
+      // Another road, surface or day than the case asked or given by the other values.
+      {"Main road: reaction 2 s, friction 0.33. Traffic on the side street runs at 40 km/h. Stopping sight distance on "
+       "the main road?",
+       "v", "said of side road"},
+      {"Tyre marks 30 m on the gravel car park; the tarmac lane beside it has friction 0.65. Initial speed?", "f",
+       "said of asphalt"},
+      {"Speeds logged on Friday: 40, 32, 25, 15 km/h. Densities counted on Tuesday: 30, 45, 60, 85 veh/km. Fit "
+       "Greenberg to the Friday traffic.",
+       "densities", "said of tuesday"},
+      // An old version, named by its sentence's subject or set against the asker's new one.
+      {"Vans arrive at the inspection bay 2 per hour. The old inspection rig, scrapped last month, did 4 vans per hour; "
+       "the new one hasn't been timed yet. Average time a van spends in the bay now?",
+       "mu", "said of old"},
+      {"Lost time 10 s, flow ratios 0.25 and 0.40. The existing timing uses a 100 s cycle but we're redesigning it and "
+       "the new one isn't settled. Green times?",
+       "C", "said of old"},
+      // Another quantity of the input's unit.
+      {"A 9 t truck, Cd 0.7, frontal area 7 m², facing a 30 km/h headwind. Total road load?", "v", "headwind"},
+      {"Electric van 3.5 t, Cd 0.35, frontal area 4 m², the heater draws 5 kW. What is its top speed?", "P", "heater"},
+      {"Minibus carrying 1200 kg of passengers, 90 kW, from 20 to 60 km/h, Cd 0.5, frontal area 5 m². Time to "
+       "accelerate?",
+       "m", "passengers"},
+      {"The spec sheet gives a peak of 3.8 m/s² for the scooter. Distance from 10 to 40 km/h at her normal "
+       "acceleration?",
+       "a", "peak"},
+      {"15th percentile speeds 70, 62, 50, 41 km/h at densities 12, 25, 40, 55 veh/km. Fit Underwood.", "speeds",
+       "percentile"},
+      {"Jam density 130 veh/km, upstream 30 veh/km, downstream 100 veh/km; vehicles in the queue move at 10 km/h. "
+       "Shockwave speed?",
+       "vf", "queue"},
+      {"Approach 60 km/h, reaction 1.2 s; vehicles pull away from the line at 2.5 m/s². Yellow interval?", "a", "pull"},
+      {"Overtaking at 90 km/h, 16 km/h faster than the bus, accel 0.7 m/s², 4.5 s initial manoeuvre, 11 s in the "
+       "opposing lane, side clearance 2 m. PSD?",
+       "d3", "side clearance"},
+      // A count of which only some are at work.
+      {"Ferry terminal with 5 ticket windows, only some of them open on Sundays. Sunday arrivals 150 veh/h, each "
+       "window serves 60 veh/h. Average wait on a Sunday?",
+       "c", "only some"},
+      // A length measured of the thing the link's subject names.
+      {"The lorry that skidded is 9.5 m long; drag factor 0.75. How fast was it going when it started to skid?", "d",
+       "The lorry"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(reason_for(answer, c.doubted), "<none>") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find(c.message_holds), std::string::npos) << c.question << "\n" << member(answer, "message");
+  }
+}
+
 TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
   const char* const questions[] = {
       // The state named twice is the same one.
@@ -122,6 +195,15 @@ TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
       "From a standstill a truck accelerates at 0.6 m/s² up to the 90 km/h limit. Time to accelerate?",
       "Passing speed 100 km/h, speed difference 16 km/h, acceleration 0.7 m/s², t1 = 4.2 s, t2 = 10.5 s, clearance to "
       "the opposing vehicle 30 m. Passing sight distance?",
+      // The day, surface, version and mode named alike all through are the case's.
+      "Speeds on Monday: 30, 24, 18, 12 km/h. Densities on Monday: 40, 55, 70, 95 veh/km. Fit Greenberg to Monday's "
+      "traffic.",
+      "Skid marks 25 m on the cobbled yard, friction of the cobbles 0.55. Speed at the start?",
+      "The old plan ran a 120 s cycle and we keep it. Lost time 12 s, flow ratios 0.30 and 0.35. Green times?",
+      "Trams at 50 km/h, accel 1.1 m/s², braking 1.2 m/s², 40 m long, tram dwell 25 s. Minimum headway?",
+      "The skid marks it left are 18 m long; drag factor 0.7. How fast was it going when the skid began?",
+      "Ferry terminal with 5 ticket windows, all open on Sundays. Sunday arrivals 150 veh/h, each window serves 60 "
+      "veh/h. Average wait on a Sunday?",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);

@@ -1858,6 +1858,34 @@ std::optional<std::pair<std::string, std::string>> measure_not_of_input(const pa
   return std::make_pair(tokens[k].text, *noun);
 }
 
+// "The minibus that skidded is 7.5 m long" on the skid length: a measure
+// word after the value makes the subject of the link before it the thing
+// measured, and a subject none of whose words the input or its capability
+// says (up to a relative pronoun) is another thing than the input's. The
+// subject as written, or none.
+std::optional<std::string> thing_measured_otherwise(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
+                                                    const Quantity& own, const WordFamily& capability) {
+  static const StringSet kRelative{"that", "which", "who"};
+  const std::optional<std::size_t> link = noun_of_measure(tokens, in_unit, p) ? link_before(tokens, p) : std::nullopt;
+  if (!link) return std::nullopt;
+  std::size_t first = *link;
+  while (first > 0 && !ends_clause_here(tokens[first - 1]) && tokens[first - 1].kind != TokenKind::Number &&
+         !tokens[first].line_before) {
+    --first;
+  }
+  std::size_t end = first;
+  while (end < *link && !(tokens[end].kind == TokenKind::Word && kRelative.count(tokens[end].lower) != 0)) ++end;
+  bool named = false;
+  for (std::size_t k = first; k < end; ++k) {
+    if (tokens[k].kind != TokenKind::Word || in_unit[k] || is_stop_word(tokens[k].lower)) continue;
+    const std::string word = normalize_word(tokens[k].lower);
+    if (names_word(own.words, word) || names_word(capability, word)) return std::nullopt;
+    named = true;
+  }
+  if (!named) return std::nullopt;
+  return written_tokens(tokens, first, end);
+}
+
 // "pulls away at 1.2 m/s2 and brakes at 1.3 m/s2" with 1.3 on the
 // acceleration: the verb right before "at" and the value names another input
 // of the capability of the value's measure, and not this one. None where that
@@ -2606,6 +2634,9 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       } else if (const auto measured = measure_not_of_input(pack, *input, own, tokens, in_unit, p)) {
         reason = "the word '" + measured->first + "' after " + tokens[p].text + " says it is a " + measured->second +
                  ", not the " + own.meaning + " it would fill";
+      } else if (const auto thing = own_symbol ? std::nullopt
+                                               : thing_measured_otherwise(tokens, in_unit, p, own, capability_quantities(pack, procedure).words)) {
+        reason = "the words '" + *thing + "' say " + tokens[p].text + " measures them, not the " + own.meaning + " it would fill";
       } else if (const Quantity* rate = named_by_verb_before_at(tokens, in_unit, p, own,
                                                                   capability_quantities(pack, procedure).words, model)) {
         reason = "the word '" + tokens[p - 2].text + "' before " + tokens[p].text + " says it is the " + rate->meaning +
@@ -3828,6 +3859,9 @@ struct AnotherThingWords {
   std::vector<std::vector<std::string>> alone;  // a part said apart from the whole it moves with ("the tractor alone")
   std::vector<StringSet> kinds;  // of road users, each with its other words ("truck", "lorry")
   StringSet whole;               // the traffic as a whole ("vehicle", "car")
+  std::vector<std::vector<std::string>> on_foot;      // road users who are no vehicle ("pedestrian")
+  std::vector<std::vector<std::string>> in_vehicles;  // words of a case of vehicles ("vehicle", "stream")
+  std::vector<std::vector<std::string>> carried;      // what a vehicle carries, named after "of" ("of passengers")
 };
 
 const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
@@ -3847,6 +3881,11 @@ const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
   if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
     phrases(*group, "marks", words.marks);
     phrases(*group, "parts", words.parts);
+    // What acts on the case from outside it ("a headwind") is as much another thing as a part is.
+    phrases(*group, "surroundings", words.parts);
+    phrases(*group, "on_foot", words.on_foot);
+    phrases(*group, "in_vehicles", words.in_vehicles);
+    phrases(*group, "carried", words.carried);
     phrases(*group, "of_a_part_alone", words.alone);
     phrases(*group, "marks_before_a_party", words.before_a_party);
     if (const JsonValue* kinds = group->find("road_user_kinds"); kinds != nullptr && kinds->as_array() != nullptr) {
@@ -3914,7 +3953,10 @@ std::vector<std::size_t> tie_positions(const TokenList& tokens, const std::vecto
     }
   }
   std::vector<std::size_t> of_value_before;
-  if (first > 0 && tokens[first - 1].kind == TokenKind::Number) of_value_before = noun_after_value(tokens, in_unit, first - 1);
+  // An ordinal is no value before ("85th percentile speeds 88, ..."): the words after it are the value's.
+  if (first > 0 && tokens[first - 1].kind == TokenKind::Number && !ordinal_at(tokens, first - 1)) {
+    of_value_before = noun_after_value(tokens, in_unit, first - 1);
+  }
   for (std::size_t k = first; k < p; ++k) {
     const bool its_noun = std::find(of_value_before.begin(), of_value_before.end(), k) != of_value_before.end();
     if (tokens[k].kind == TokenKind::Word && !in_unit[k] && !its_noun) tie.push_back(k);
@@ -3960,6 +4002,13 @@ StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& in
     for (std::size_t k = 0; k + 1 < said.size(); ++k) {
       if (said[k].lower == "between" && said[k + 1].kind == TokenKind::Word) words.insert("between " + thing_word(said[k + 1]));
     }
+    // A hyphened word says each of its pieces: "space-mean speeds" are mean speeds.
+    for (const Token& token : said) {
+      const std::vector<std::string> pieces = hyphen_pieces(token.lower);
+      if (token.kind == TokenKind::Word && pieces.size() > 1) {
+        for (const std::string& piece : pieces) words.insert(normalize_word(piece));
+      }
+    }
   }
   const StringSet asked = asked_thing_words(tokens);
   words.insert(asked.begin(), asked.end());
@@ -3999,6 +4048,20 @@ std::optional<std::pair<std::size_t, std::size_t>> phrase_at(const TokenList& to
             piece.word == phrase[j];
     }
     if (all) return std::make_pair(first.token, last.token + 1);
+  }
+  return std::nullopt;
+}
+
+// "5000 kg of passengers": the value and its unit said "of" what a vehicle
+// carries is the load's measure, not the vehicle's. Where those words stand, or none.
+std::optional<std::pair<std::size_t, std::size_t>> carried_load_of(const pack::Pack& pack, const TokenList& tokens,
+                                                                   const std::vector<bool>& in_unit, std::size_t p) {
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  if (k == p + 1 || !word_in(tokens, k, StringSet{"of"})) return std::nullopt;
+  const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, k);
+  for (const std::vector<std::string>& phrase : another_thing_words(pack).carried) {
+    if (phrase_at(tokens, noun, phrase)) return std::make_pair(k, noun.back() + 1);
   }
   return std::nullopt;
 }
@@ -4051,6 +4114,10 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
     if (!modifies) return part;
   }
   if (auto alone = found(words.alone, false)) return alone;
+  // "the pedestrian red", "the pedestrian critical gap": a party on foot where the case is one of vehicles.
+  if (std::any_of(words.in_vehicles.begin(), words.in_vehicles.end(), of_case)) {
+    if (auto walker = found(words.on_foot, false)) return walker;
+  }
   for (const WordPair& pair : contrasting_words(pack)) {
     if (own.count(pair.its) == 0 || own.count(pair.other) != 0) continue;
     if (auto contrast = found({{pair.other}}, true)) return contrast;
@@ -4355,7 +4422,10 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
       // by name ("at Elm St gave 45, 50, ... at Oak St?"); a place named by its kind may be the case's own.
       if (!its && list_entry_of(reading, symbol, tokens[p])) {
         const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
-        if (const auto other = place_other_than_asked(tokens, tied, case_words(procedure, *input, TokenList{}), true)) {
+        // "85th percentile speeds 88, 80, ..." where the case's are mean speeds: the list's words name another quantity.
+        auto other = another_thing_in(pack, tokens, tied, own, p);
+        if (!other) other = place_other_than_asked(tokens, tied, case_words(procedure, *input, TokenList{}), true);
+        if (other) {
           doubts.push_back(doubt_of_another_thing(tokens, p, *other, symbol, *input));
           break;
         }
@@ -4368,6 +4438,7 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
         other = place_other_than_asked(tokens, placed_at(tokens, in_unit, tied, p), case_words(procedure, *input, TokenList{}));
       }
       if (!other) other = another_person_than_asker(tokens, tied);
+      if (!other && of_mass) other = carried_load_of(pack, tokens, in_unit, p);
       if (!other && of_mass) other = asker_weighed_in_vehicle(pack, tokens, tied, *input, p);
       if (!other && !of_length) other = placed_against_asker(pack, tokens, tied);
       if (!other && of_traffic) {
@@ -4402,13 +4473,18 @@ struct CaseContrasts {
   std::vector<std::vector<std::string>> between;        // "ahead": a length after it lies between two parties
   std::vector<std::vector<std::string>> another_quantity;  // "overall" height: another of the head's kind
   std::vector<std::vector<std::string>> limits;            // "limit": a bound set on a quantity, not its value
+  std::vector<std::vector<std::string>> only_some;         // "only some staffed": a count of which a part is in use
   std::vector<std::vector<std::string>> streams_together;  // "both directions": the case is every stream at once
 };
 
+// A meaning's marks stay off its words: "traffic on the main road; veh/s" says "road".
 std::vector<std::string> phrase_words(const std::string& phrase) {
+  auto is_mark = [](char c) { return std::string_view(",;:()[]\"").find(c) != std::string_view::npos; };
   std::vector<std::string> words;
   for (const std::string& piece : split_text(phrase, ' ')) {
-    for (const std::string& part : hyphen_pieces(piece)) {
+    for (std::string part : hyphen_pieces(piece)) {
+      while (!part.empty() && is_mark(part.back())) part.pop_back();
+      while (!part.empty() && is_mark(part.front())) part.erase(part.begin());
       if (!part.empty()) words.push_back(normalize_word(part));
     }
   }
@@ -4462,6 +4538,9 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
     }
     for (const std::string& phrase : pack::member_text_list(*group, "naming_a_limit")) {
       contrasts.limits.push_back(phrase_words(phrase));
+    }
+    for (const std::string& phrase : pack::member_text_list(*group, "only_some_in_use")) {
+      contrasts.only_some.push_back(phrase_words(phrase));
     }
     for (const std::string& phrase : pack::member_text_list(*group, "streams_together")) {
       contrasts.streams_together.push_back(phrase_words(phrase));
@@ -4531,6 +4610,18 @@ std::pair<std::size_t, std::size_t> own_stretch(const TokenList& tokens, const s
   return {first, last};
 }
 
+// "The old machine, scrapped in May, did 5 buses per hour": a stretch that
+// names no member is said of its sentence's subject, the words from the
+// sentence's start, with no value among them; the member named last there.
+std::optional<std::size_t> member_of_sentence_subject(const TokenList& tokens, const std::vector<PlacedWord>& words,
+                                                      const MemberGroup& group, std::size_t p, std::size_t stretch_first) {
+  const std::size_t sentence_first = span_around(tokens, p, true).first;
+  if (sentence_first >= stretch_first || holds_number(tokens, sentence_first, stretch_first)) return std::nullopt;
+  const auto named = members_named(words, group, sentence_first, stretch_first);
+  if (named.empty()) return std::nullopt;
+  return named.back().first;
+}
+
 // The member the value at `p` is said of: the one named nearest it in its
 // own stretch, one before it where two stand as near ("the van left 18 m of
 // skid marks before hitting the car": the van's). After it only where no
@@ -4549,6 +4640,7 @@ std::optional<std::size_t> member_of_value(const TokenList& tokens, const std::v
       nearest = member;
     }
   }
+  if (!nearest) nearest = member_of_sentence_subject(tokens, words, group, p, first);
   return nearest;
 }
 
@@ -4560,7 +4652,11 @@ bool holds_number(const TokenList& tokens, std::size_t first, std::size_t last) 
 bool names_the_asker(const TokenList& tokens, std::size_t first, std::size_t last) {
   static const StringSet kAsker{"i", "my", "me", "mine", "we", "our", "us"};
   for (std::size_t k = first; k < last; ++k) {
-    if (tokens[k].kind == TokenKind::Word && kAsker.count(thing_word(tokens[k])) != 0) return true;
+    if (tokens[k].kind != TokenKind::Word) continue;
+    // "we're", "I've": the asker before the verb joined to it.
+    const std::string& lower = tokens[k].lower;
+    const std::size_t joined = std::min(lower.find('\''), lower.find("\u2019"));
+    if (kAsker.count(thing_word(tokens[k])) != 0 || (joined != std::string::npos && kAsker.count(lower.substr(0, joined)) != 0)) return true;
   }
   return false;
 }
@@ -4574,6 +4670,29 @@ void members_asked_of(const std::vector<PlacedWord>& words, const MemberGroup& g
     if (tokens[k].kind != TokenKind::Word || !is_question_word(tokens[k].lower)) continue;
     for (const auto& named : members_named(words, group, k + 1, std::min(last, k + 1 + kSubjectWords))) into.insert(named.first);
   }
+}
+
+// "The old plan ran a 120 s cycle but we're retiming": of a clause that
+// names the asker, only the part the asker is named in, between words of
+// contrast, says the asker's case.
+void members_of_askers_part(const TokenList& tokens, const std::vector<PlacedWord>& words, const MemberGroup& group,
+                            std::size_t first, std::size_t last, std::set<std::size_t>& into) {
+  for (std::size_t from = first; from < last;) {
+    std::size_t to = from + 1;
+    while (to < last && !is_contrast_word(tokens[to])) ++to;
+    if (names_the_asker(tokens, from, to)) {
+      for (const auto& named : members_named(words, group, from, to)) into.insert(named.first);
+    }
+    from = to;
+  }
+}
+
+// "The old machine, scrapped in May, did 5 buses per hour", "Speeds on
+// Monday: 30, 24, ...": a clause that opens its sentence's values names
+// what they are of, not the case.
+bool opens_a_values_sentence(const TokenList& tokens, std::size_t first, std::size_t last) {
+  const auto [from, to] = span_around(tokens, first, true);
+  return !holds_number(tokens, from, first) && holds_number(tokens, last, to);
 }
 
 // The members the case is said to be, as `said` allows: those the words
@@ -4594,8 +4713,9 @@ std::set<std::size_t> members_of_case(const TokenList& tokens, const std::vector
     if (asks_in(tokens, first, last)) {
       rank = 0;
     } else if (names_the_asker(tokens, first, last)) {
-      rank = 1;
-    } else if (said == CaseSaid::anywhere && !holds_number(tokens, first, last)) {
+      members_of_askers_part(tokens, words, group, first, last, found[1]);
+      continue;
+    } else if (said == CaseSaid::anywhere && !holds_number(tokens, first, last) && !opens_a_values_sentence(tokens, first, last)) {
       rank = 2;
     }
     if (rank) {
@@ -4876,6 +4996,51 @@ std::optional<std::pair<std::string, std::string>> member_against_other_values(
   return std::nullopt;
 }
 
+// The members the values of the reading's other inputs are said of, for a
+// group: "skid marks 25 m on the cobbled yard" makes the cobbles the case's
+// surface, "trams at 50 km/h" the tram its party. Inputs said of a road user
+// themselves ("deceleration of the leader") tell nothing of the case.
+std::set<std::size_t> members_of_other_inputs(const pack::Pack& pack, const pack::Procedure& procedure,
+                                              const Reading& reading, const TokenList& tokens,
+                                              const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
+                                              const MemberGroup& group, const pack::InputSpec& input) {
+  std::set<std::size_t> members;
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* other = input_of_symbol(procedure, symbol);
+    if (other == nullptr || other == &input || meaning_names_road_user(pack, *other, group)) continue;
+    for (std::size_t q = 0; q < tokens.size(); ++q) {
+      // "a stalled truck 70 m ahead": a length between two parties is of neither alone.
+      if (tokens[q].kind != TokenKind::Number || !took_value(value, tokens[q]) || lies_between(pack, tokens, in_unit, words, q)) continue;
+      if (const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, q)) members.insert(*member);
+    }
+  }
+  return members;
+}
+
+// A value said of one member of a group where the question names no member
+// as the case, does not open with it, and the values of the other inputs are
+// said of others only ("the asphalt outside has friction 0.7" beside skid
+// marks on the cobbled yard); its member and theirs, or none.
+std::optional<std::pair<std::string, std::string>> member_against_other_inputs(
+    const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
+    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p) {
+  for (const auto& [group, said] : case_contrasts(pack).groups) {
+    if (said == CaseSaid::where_asked) continue;
+    if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
+      continue;
+    }
+    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    if (!own || meaning_names_member(input, group[*own]) || !members_of_case(tokens, words, group, said).empty()) continue;
+    // The member the question opens with is the one it sets the scene of; the asker's own ("my car") is the case.
+    const auto named = members_named(words, group, 0, tokens.size());
+    const auto [first, last] = own_stretch(tokens, in_unit, p);
+    if ((!named.empty() && named.front().first == *own) || names_the_asker(tokens, first, last)) continue;
+    const std::set<std::size_t> others = members_of_other_inputs(pack, procedure, reading, tokens, in_unit, words, group, input);
+    if (!others.empty() && others.count(*own) == 0) return std::make_pair(member_name(group[*own]), member_name(group[*others.begin()]));
+  }
+  return std::nullopt;
+}
+
 // The words before the value at `p` in its clause say it is of cases of the
 // kind in general ("jam density on this type of road is typically 150
 // veh/km"), not of this one, and the clause neither asks nor adopts it
@@ -4892,6 +5057,23 @@ std::optional<std::string> said_of_such_cases(const pack::Pack& pack, const Toke
     if (words[i].token < first || words[i].token >= p) continue;
     for (const std::vector<std::string>& phrase : case_contrasts(pack).of_such_cases) {
       if (phrase_starts_at(words, i, phrase)) return tokens[words[i].token].text;
+    }
+  }
+  return std::nullopt;
+}
+
+// "8 booths, only some staffed overnight": a whole number whose sentence
+// says after it that only some of those things are in use counts them all,
+// not those at work. The words that say so, or none.
+std::optional<std::string> count_of_which_some_in_use(const pack::Pack& pack, const pack::InputSpec& input,
+                                                      const TokenList& tokens, const std::vector<PlacedWord>& words,
+                                                      std::size_t p) {
+  if (input.type != "integer") return std::nullopt;
+  const std::size_t last = span_around(tokens, p, true).second;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token <= p || words[i].token >= last) continue;
+    for (const std::vector<std::string>& phrase : case_contrasts(pack).only_some) {
+      if (phrase_starts_at(words, i, phrase)) return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
     }
   }
   return std::nullopt;
@@ -5124,17 +5306,23 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
     doubts.push_back(std::move(*unsigned_grade));
   }
   const std::vector<ClockTime> clock = clock_times_set_aside(pack, reading);
-  // Only a value alone is weighed: a list's entries are each of their own member ("-0.7 for car, -1.2 for bus").
+  // A value alone is weighed, and a list by its first entry ("speeds on Monday: 30, 24, ..."): the
+  // later entries are each of their own member ("-0.7 for car, -1.2 for bus").
   for (const auto& [symbol, value] : reading.inputs) {
     const pack::InputSpec* input = input_of_symbol(procedure, symbol);
     if (input == nullptr || is_doubted(reading, symbol) || input_of_other_user(*input)) continue;
+    bool list_weighed = raw_input_json(value).as_array() == nullptr;
     for (std::size_t p = 0; p < tokens.size(); ++p) {
-      if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
+      if (tokens[p].kind != TokenKind::Number) continue;
+      const bool first_entry = !list_weighed && list_entry_of(reading, symbol, tokens[p]);
+      list_weighed = list_weighed || first_entry;
+      if (!first_entry && !took_value(value, tokens[p])) continue;
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
       auto other = member_against_case(pack, tokens, in_unit, words, *input, p, clock);
       if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p);
+      if (!other) other = member_against_other_inputs(pack, procedure, reading, tokens, in_unit, words, *input, p);
       if (other) {
         doubts.push_back(ValueDoubt{symbol,
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
@@ -5142,6 +5330,8 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     written + " is of " + other->first + ", not of the case asked"});
         break;
       }
+      // A list's places and quantities are weighed with its other entries elsewhere.
+      if (first_entry) continue;
       // Only the number written with the value's own unit is its ("line speed 120 km/h", not "B 120 N·s/m").
       const bool its_own = written == raw_input_text(value);
       if (const std::optional<std::string> start = its_own ? start_speed_asked_otherwise(*input, tokens, p) : std::nullopt) {
@@ -5182,6 +5372,13 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     "'" + *limit + "' beside " + written + " names a limit, and the question sets what is "
                                         "done against it: write " + wanted + " itself",
                                     written + " is a limit, not " + symbol});
+        break;
+      }
+      if (const std::optional<std::string> some = count_of_which_some_in_use(pack, *input, tokens, words, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    "the words '" + *some + "' say only some of the " + written +
+                                        " are in use: write " + wanted + " of those in use",
+                                    written + " counts them all, not those in use"});
         break;
       }
       if (const std::optional<std::string> general = said_of_such_cases(pack, tokens, words, p)) {
