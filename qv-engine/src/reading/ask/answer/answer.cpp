@@ -45,7 +45,6 @@ constexpr float kTopLead = 1.5f;
 // How far a reading held back by a value's doubt must rank above a complete
 // one for the question to be asked back rather than answered by the other.
 constexpr float kHeldBackLead = 1.25f;
-constexpr std::size_t kLeastAdverbChars = 6;
 constexpr std::size_t kLeastSubscriptWordChars = 3;
 
 const std::unordered_set<std::string_view> kNegationWords{
@@ -718,9 +717,7 @@ StringSet telling_question_words(const TokenList& tokens) {
   for (const std::string& word : token_words(tokens)) {
     words.insert(normalize_word(word));
     // An adverb says its adjective: "safely" names a safe speed.
-    if (word.size() >= kLeastAdverbChars && word.compare(word.size() - 2, 2, "ly") == 0) {
-      words.insert(normalize_word(word.substr(0, word.size() - 2)));
-    }
+    if (const std::optional<std::string> adjective = adjective_of_adverb(word)) words.insert(normalize_word(*adjective));
   }
   return words;
 }

@@ -218,11 +218,10 @@ OwnWords own_words_said(const pack::Procedure& own, const pack::Procedure& other
     return own_words.count(normal) != 0 || own_words.count(joined_symbol(word)) != 0 || shortened ||
            cuts_short(own_words, theirs, word);
   };
-  constexpr std::size_t kLeastAdverbChars = 6;
   for (const std::string& word : question.text) {
     // An adverb says its adjective: "falls linearly" names the linear model.
-    const bool adverb = word.size() >= kLeastAdverbChars && word.ends_with("ly");
-    if (!says(word) && !(adverb && says(word.substr(0, word.size() - 2)))) continue;
+    const std::optional<std::string> adjective = adjective_of_adverb(word);
+    if (!says(word) && !(adjective && says(*adjective))) continue;
     if (extreme_sense(word) || extreme_sense(normalize_word(word))) {
       told.said_as_extreme = true;
     } else {

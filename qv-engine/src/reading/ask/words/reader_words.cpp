@@ -1,4 +1,5 @@
 #include "ask/words/reader_words.h"
+#include "ask/words/words.h"
 
 #include <algorithm>
 #include <array>
@@ -1456,11 +1457,7 @@ const std::string* set_word_of_form(const StringSet& set, const std::string& wor
   if (utf8_char_count(word) < kShortestStem) return nullptr;
   std::vector<std::string> forms;
   // An adverb names what its adjective names.
-  if (word.ends_with("ily")) {
-    forms.push_back(word.substr(0, word.size() - 3) + "y");
-  } else if (word.ends_with("ly")) {
-    forms.push_back(word.substr(0, word.size() - 2));
-  }
+  if (std::optional<std::string> adjective = adjective_of_adverb(word)) forms.push_back(std::move(*adjective));
   // A verb names what its -ing form in the set names ("come" of "coming").
   const std::string bare = word.ends_with('e') ? word.substr(0, word.size() - 1) : word;
   forms.push_back(bare + "ing");

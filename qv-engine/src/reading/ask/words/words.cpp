@@ -239,4 +239,16 @@ std::optional<std::string> noun_of_verb(const std::string& verb, const StringSet
   return std::nullopt;
 }
 
+std::optional<std::string> adjective_of_adverb(const std::string& word) {
+  constexpr std::size_t kShortestAdjective = 4;
+  std::string adjective;
+  if (word.ends_with("ily")) {
+    adjective = word.substr(0, word.size() - 3) + "y";
+  } else if (word.ends_with("ly")) {
+    adjective = word.substr(0, word.size() - 2);
+  }
+  if (utf8_char_count(adjective) < kShortestAdjective) return std::nullopt;
+  return adjective;
+}
+
 }  // namespace qv::ask

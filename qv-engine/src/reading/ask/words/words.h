@@ -62,4 +62,9 @@ std::string without_apostrophes(std::string_view lower);
 // verb, where it is the verb's stem with a noun's ending; none otherwise.
 std::optional<std::string> noun_of_verb(const std::string& verb, const StringSet& names);
 
+// "linearly" of "linear", "heavily" of "heavy": the adjective an adverb says;
+// none for a word that is no adverb or whose adjective is shorter than four
+// letters ("only", "daily"), too short to tell one by.
+std::optional<std::string> adjective_of_adverb(const std::string& word);
+
 }  // namespace qv::ask
