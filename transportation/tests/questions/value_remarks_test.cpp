@@ -155,6 +155,55 @@ TEST(ValueRemarks, ARemarkRunningOnToAnotherValueIsReadToItsEnd) {
   }
 }
 
+// A remark that compares, scales or conditions its value, or doubts it with
+// a question mark, says the value written is not plainly the one meant,
+// after whatever mark it stands and wherever its clause ends: the value is
+// asked back naming what says so, and the form never holds it.
+TEST(ValueRemarks, ARemarkThatChangesOrDoubtsItsValueStopsIt) {
+  struct Case {
+    const char* question;
+    const char* input;
+    const char* named;
+  };
+  const Case cases[] = {
+      // A joining word written first after the mark opens the remark.
+      {"Design speed 80 km/h - or more, reaction 2.5 s, friction 0.35. SSD?", "v", "more"},
+      {"Design speed 80 km/h - and less at night, reaction 2.5 s, friction 0.35. SSD?", "v", "less"},
+      {"Design speed 80 km/h - maybe more, reaction 2.5 s, friction 0.35. SSD?", "v", "more"},
+      {"Design speed 80 km/h - less in winter, reaction 2.5 s, friction 0.35. SSD?", "v", "less"},
+      {"Skid 28 m, friction 0.7 (lower when wet), level road. Initial speed?", "f", "lower"},
+      // A scale or a condition, in a bracket or after a dash, also where the clause runs on.
+      {"Skid 28 m, friction 0.35 (doubled), level road. Initial speed?", "f", "doubled"},
+      {"Skid 28 m, friction 0.7 / halved on ice / level road. Initial speed?", "f", "halved"},
+      {"Design speed 80 km/h (if the limit is raised) reaction 2.5 s, friction 0.35. SSD?", "v", "if"},
+      {"Design speed 80 km/h - if the limit is raised - reaction 2.5 s, friction 0.35. SSD?", "v", "if"},
+      {"Design speed 80 km/h - unless raised - reaction 2.5 s, friction 0.35. SSD?", "v", "unless"},
+      {"Arrivals 600 veh/h (twice that at the weekend), service 800 veh/h. M/M/1 Wq?", "lam", "twice"},
+      // A question mark in the remark, or on the value before its clause goes on.
+      {"Design speed 80 km/h, reaction 2.5 s, friction 0.35 (?), grade -2 %. SSD?", "f", "?"},
+      {"Design speed 80 km/h, reaction 2.5 s, friction 0.35, grade -2 % [??]. SSD?", "G", "?"},
+      {"Design speed 80 km/h, reaction 2.5 s (?!), friction 0.35. SSD?", "t_r", "?"},
+      {"Design speed 80 km/h, reaction 2.5 s?, friction 0.35. SSD?", "t_r", "?"},
+      {"Design speed 80 km/h, reaction 2.5? s, friction 0.35. SSD?", "t_r", "?"},
+      {"Design speed 80 km/h, reaction 2.5 s, friction 0.35, grade -2 % ?, SSD?", "G", "?"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_TRUE(holds(member(answer, "message"), c.named)) << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(question_tests::input_of(answer, c.input), "<absent>") << c.question << "\n" << qv::json_write(answer);
+  }
+  // A question asked after the dash, a word that only names a kind ("service
+  // times"), and a question that ends on its value still read.
+  for (const char* question :
+       {"Single toll booth: 300 veh/h arrive at random and the booth serves 400 veh/h (random service times). "
+        "What is the mean wait in line?",
+        "Design speed 80 km/h, reaction 2.5 s, friction 0.35 - or so. SSD?",
+        "How fast can I take a 150 m radius bend banked at 5% if the sideways grip is 0.16? km/h please"}) {
+    EXPECT_EQ(member(ask(question), "outcome"), "SOLVED") << question << "\n" << member(ask(question), "message");
+  }
+}
+
 // A word no reader reads right after a value without a unit, or after a
 // count, is no item it counts: it doubts the value wherever its clause ends,
 // before a dash, a slash, a bracket or a comma as at the end.

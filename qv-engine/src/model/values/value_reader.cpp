@@ -487,10 +487,19 @@ std::size_t after_rate_words(const TokenList& tokens, std::size_t after) {
   return k == after + 1 ? after : k;
 }
 
-// A sign, a direction, a bound or a unit after "per" in a remark would
-// change the value unsaid ("(down)", "(or more)", "(per lane)").
+// Words in a remark that scale the value or say it holds only on a
+// condition ("- twice that at night", "(halved when wet)", "(if the limit is
+// raised)"): the value written is not plainly the one meant.
+constexpr std::array<std::string_view, 13> kScalingWords{"twice",   "half",      "halved",  "double",  "doubled",
+                                                         "triple",  "tripled",   "reduced", "increased", "raised",
+                                                         "lowered", "if",        "unless"};
+
+// A sign, a direction, a bound, a comparative, a scale or a condition, or a
+// unit after "per" in a remark would change the value unsaid ("(down)", "(or
+// more)", "- less in winter", "(doubled)", "(per lane)").
 bool changes_value(const TokenList& words, std::size_t k, double value) {
   const std::string& w = words[k].lower;
+  if (is_comparative_word(w) || in(kScalingWords, w)) return true;
   const bool per_unit = k > 0 && words[k - 1].lower == "per" && is_unit_word(words[k]);
   // "(negative exponential)": a sign or direction word that names something with the next word.
   const bool last = k + 1 >= words.size() || !is_word(words[k + 1]);
@@ -507,7 +516,20 @@ bool marked_with_doubt(const TokenList& tokens, std::size_t k) {
     return at < tokens.size() && tokens[at].kind == TokenKind::Symbol && !tokens[at].space_before &&
            marks.find(tokens[at].text) != std::string_view::npos;
   };
-  return mark_on(k, "?") && mark_on(k + 1, "?!") && k + 2 < tokens.size();
+  // "3 s?, friction 0.35", "-2 % ?;", "2.5? s, friction 0.35": one question
+  // mark before a mark that goes on with the clause, on the value or after
+  // its unit, ends no question.
+  const auto goes_on = [&](std::size_t at) {
+    return at < tokens.size() && !tokens[at].line_before && tokens[at].kind == TokenKind::Symbol &&
+           (tokens[at].text == "," || tokens[at].text == ";" || tokens[at].text == ")");
+  };
+  if (k >= tokens.size() || tokens[k].kind != TokenKind::Symbol || tokens[k].text != "?") return false;
+  if (goes_on(k + 1)) return true;
+  if (tokens[k].space_before) return false;
+  if (mark_on(k + 1, "?!")) return k + 2 < tokens.size();
+  std::optional<UnitReading> unit;
+  const std::size_t after_unit = after_value(tokens, k, unit);
+  return unit && goes_on(after_unit);
 }
 
 // The remark of the value at p: after its unit or rate in words, or after
@@ -591,6 +613,12 @@ void read_remark(TokenList& tokens, std::size_t p, const ValueRemark& remark, co
   bool changes = false;
   for (std::size_t k = 0; k < remark.words.size(); ++k) {
     const Token& word = remark.words[k];
+    if (word.kind == TokenKind::Symbol && word.text == "?") {  // "(?)", "[??]": the writer doubts it
+      stop(tokens[p], "'" + written_tokens(tokens, remark.first, remark.last) + "' beside " + tokens[p].text +
+                          " is written with a doubt: write the value as it is meant, without the marks",
+           doubts);
+      return;
+    }
     if (!is_word(word) || (remark.qualifier && k >= remark.qualifier->first && k < remark.qualifier->last)) continue;
     if (changes_value(remark.words, k, tokens[p].number)) {
       changes = true;
