@@ -204,6 +204,38 @@ TEST(ValueRemarks, ARemarkThatChangesOrDoubtsItsValueStopsIt) {
   }
 }
 
+// A remark that says only where a value was read or who gave it (a
+// document, an instrument, a party, how firm the figure is) leaves it as
+// written; a word beside them that no reader reads, or one that changes the
+// value, still asks it back.
+TEST(ValueRemarks, ARemarkOnWhereTheValueComesFromLeavesItAsWritten) {
+  const question_tests::Solved cases[] = {
+      {"Car at 110 km/h brakes at 7.5 m/s\u00B2 (measured with the decelerometer) \u2014 how long is the braking "
+       "distance?",
+       "transport_braking_distance", "{\"v\":\"110 km/h\",\"a\":\"7.5 m/s\u00B2\"}", "d"},
+      {"hatchback: 1150 kg, 66 kW (rated), Cd 0.31 (brochure), frontal area 2.1 m2 (approx.) - what top speed in km/h?",
+       "transport_top_speed", R"({"m":"1150 kg","P":"66 kW","C_D":0.31,"A":"2.1 m2"})", "v_max_kmh"},
+      {"crash blocks a lane for 30 min (police estimate); demand 3200 veh/h, capacity 4000 veh/h normally, 1800 veh/h "
+       "while blocked. max queue?",
+       "transport_bottleneck_queue", R"({"lam":"3200 veh/h","mu":"4000 veh/h","mu_r":"1800 veh/h","t_r":"30 min"})",
+       "Q_max"},
+      {"skid marks 32 m (measured by tape), drag factor 0.7 - how fast was the car going in km/h?",
+       "transport_skid_speed", R"({"d":"32 m","f":0.7})", "v"},
+      // A direction in the remark of one grade is not the next grade's.
+      {"entering grade -4% (down) / leaving +3%, headlight sight distance 150 m. sag curve length?",
+       "transport_sag_curve_headlight", R"({"g1":-0.04,"g2":0.03,"S":"150 m"})", "L"},
+  };
+  question_tests::expect_solved(cases);
+  for (const char* question :
+       {"Car at 110 km/h brakes at 7.5 m/s\u00B2 (zorp estimate) \u2014 how long is the braking distance?",
+        "Bus 214 was doing 48 km/h (GPS log, not the dash reading), deceleration 3.5 m/s\u00B2. How far does it take "
+        "to stop?",
+        "Car at 110 km/h, braking distance with 7.5 m/s\u00B2 (rough guess, halved when wet)?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 // A word no reader reads right after a value without a unit, or after a
 // count, is no item it counts: it doubts the value wherever its clause ends,
 // before a dash, a slash, a bracket or a comma as at the end.
