@@ -382,7 +382,11 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     const bool another_slash = tail < tokens.size() && is_symbol(tokens[tail], "/");
     const bool parts_entries = t.text == "/" && mark + 1 < tokens.size() && tokens[mark + 1].space_before &&
                                (end != tail || another_slash) && !item_counted_after(tokens, mark + 1, end, tail);
-    if (t.text == "/" && !parts_entries) {
+    // "8.2 m² / from the body drawing": a preposition after the slash opens
+    // a phrase of its own, which says no per ("/ the phase" still does).
+    const bool opens_phrase = is_word_at(tokens, mark + 1) && is_phrase_opener(tokens[mark + 1].lower) &&
+                              !in(kDeterminers, tokens[mark + 1].lower) && tokens[mark + 1].lower != "per";
+    if (t.text == "/" && !parts_entries && !opens_phrase) {
       Token slash = t;
       slash.space_before = false;
       if (!remark.words.empty()) remark.words.front().space_before = false;

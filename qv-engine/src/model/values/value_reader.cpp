@@ -964,7 +964,22 @@ bool opens_reciprocal_name(const TokenList& tokens, std::size_t p) {
 
 }  // namespace
 
+// "friction approx. 0.35", "ca. -2 %": the point that shortens a hedge
+// before its number ends no clause, so the words before the hedge name the
+// value as they do without it. "c." keeps its point: "c" alone is a symbol.
+void drop_points_of_shortened_hedges(TokenList& tokens) {
+  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+    const bool point = tokens[k].kind == TokenKind::Symbol && tokens[k].text == "." && !tokens[k].space_before;
+    if (!point || !is_word(tokens[k - 1]) || !in(kApproximationWords, tokens[k - 1].lower)) continue;
+    const Token& next = tokens[k + 1];
+    const bool number_follows = next.kind == TokenKind::Number || (is_sign_symbol(next) && k + 2 < tokens.size() &&
+                                                                   tokens[k + 2].kind == TokenKind::Number);
+    if (number_follows && !next.line_before) tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+}
+
 TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector<std::string>& doubts) {
+  drop_points_of_shortened_hedges(tokens);
   fold_signs(tokens, doubts);
   // Before a direction word signs a grade, so that the sign seen is the one written.
   stop_grades_signed_the_other_way(tokens, doubts);
