@@ -221,6 +221,10 @@ TEST(ValueRemarks, ARemarkOnWhereTheValueComesFromLeavesItAsWritten) {
        "Q_max"},
       {"skid marks 32 m (measured by tape), drag factor 0.7 - how fast was the car going in km/h?",
        "transport_skid_speed", R"({"d":"32 m","f":0.7})", "v"},
+      {"Articulated bus, 28000 kg (measured on the weighbridge), cruising 80 km/h, Cd 0.65, frontal area 8.2 m\u00B2 "
+       "/ from the body drawing, rolling coefficient 0.008. Power needed to hold that speed?",
+       "transport_vehicle_resistance", "{\"m\":\"28000 kg\",\"v\":\"80 km/h\",\"C_D\":0.65,\"A\":\"8.2 m\u00B2\",\"f_r\":0.008}",
+       "P"},
       // A direction in the remark of one grade is not the next grade's.
       {"entering grade -4% (down) / leaving +3%, headlight sight distance 150 m. sag curve length?",
        "transport_sag_curve_headlight", R"({"g1":-0.04,"g2":0.03,"S":"150 m"})", "L"},

@@ -968,9 +968,11 @@ bool opens_reciprocal_name(const TokenList& tokens, std::size_t p) {
 // before its number ends no clause, so the words before the hedge name the
 // value as they do without it. "c." keeps its point: "c" alone is a symbol.
 void drop_points_of_shortened_hedges(TokenList& tokens) {
-  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+  for (std::size_t k = 2; k + 1 < tokens.size(); ++k) {
     const bool point = tokens[k].kind == TokenKind::Symbol && tokens[k].text == "." && !tokens[k].space_before;
     if (!point || !is_word(tokens[k - 1]) || !in(kApproximationWords, tokens[k - 1].lower)) continue;
+    // Only between a name and its number: a hedge that opens a line or a cell is left as written.
+    if (!is_word(tokens[k - 2]) || tokens[k - 1].line_before) continue;
     const Token& next = tokens[k + 1];
     const bool number_follows = next.kind == TokenKind::Number || (is_sign_symbol(next) && k + 2 < tokens.size() &&
                                                                    tokens[k + 2].kind == TokenKind::Number);
