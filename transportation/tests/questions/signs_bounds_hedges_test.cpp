@@ -204,5 +204,22 @@ TEST(SignsBoundsHedges, AHedgeIsAnApproximation) {
   }
 }
 
+// "friction approx. 0.35": the point of a shortened hedge ends no clause, so
+// the name before the hedge still names a value that has no unit to place it.
+TEST(SignsBoundsHedges, AShortenedHedgeWithItsPointKeepsItsName) {
+  const Alike cases[] = {
+      {"Stopping sight distance at 80 km/h, reaction 2.5 s, friction approx. 0.35",
+       "Stopping sight distance at 80 km/h, reaction 2.5 s, friction 0.35"},
+      {"Stopping sight distance at 80 km/h, reaction 2.5 s, friction ca. 0.35, grade approx. -2 %",
+       "Stopping sight distance at 80 km/h, reaction 2.5 s, friction 0.35, grade -2 %"},
+      {"skid marks 32 m, drag factor approx. 0.7 - how fast was the car going in km/h?",
+       "skid marks 32 m, drag factor 0.7 - how fast was the car going in km/h?"},
+  };
+  for (const Alike& c : cases) {
+    expect_answered_alike(c.written, c.plain);
+    EXPECT_EQ(member(ask(c.written), "outcome"), "SOLVED") << c.written << "\n" << member(ask(c.written), "message");
+  }
+}
+
 }  // namespace
 }  // namespace transport

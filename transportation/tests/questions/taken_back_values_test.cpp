@@ -133,6 +133,40 @@ TEST(TakenBackValues, AValueAndNotTheOneItReplacesTakesThatOneBack) {
   }
 }
 
+// "4 m/s\u00B2... sorry, 3.5 m/s\u00B2": an ellipsis trails its sentence off and
+// ends none, so the correction after it takes back the nearest value of its
+// kind before it, as within a sentence. A full stop still ends the sentence,
+// and a correction after it that names no value is asked back.
+TEST(TakenBackValues, ACorrectionAfterAnEllipsisTakesBackTheValueBeforeIt) {
+  struct Case {
+    const char* question;
+    const char* symbol;
+    const char* held;
+  };
+  const Case cases[] = {
+      {"Bus at 60 km/h, deceleration 4 m/s\u00B2... sorry, I meant 3.5 m/s\u00B2. Braking distance?", "a",
+       "\"3.5 m/s\u00B2\""},
+      {"Bus at 60 km/h, deceleration 4 m/s\u00B2 \u2026 sorry, I meant 3.5 m/s\u00B2. Braking distance?", "a",
+       "\"3.5 m/s\u00B2\""},
+      {"g1 +2%, g2 -4%, S 100 m... make that S = 150 m. Minimum crest curve length?", "S", "\"150 m\""},
+      {"80 km/h, reaction 2.5 s, decel 3.4 m/s\u00B2, grade -3%... sorry, it's -5% on that stretch. Stopping sight "
+       "distance?",
+       "G", "-0.05"},
+      {"leader brakes at 7 m/s\u00B2, I brake at 5 m/s\u00B2, reaction 1.5 s, both at 90 km/h... scratch that, my "
+       "reaction time is 0.9 s. safe gap?",
+       "t_r", "\"0.9 s\""},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(input_of(answer, c.symbol), c.held) << c.question;
+  }
+  const char* question = "Track 2.0 m, CG 1.6 m, radius 50 m. Sorry, I meant 1.8 m. Rollover speed?";
+  const JsonValue answer = ask(question);
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  EXPECT_EQ(input_of(answer, "R"), "<absent>") << question;
+}
+
 // A variant of each solved documented question that takes one of its values
 // back, in each form in turn: the value taken back is never in the form.
 TEST(TakenBackValues, DocumentedQuestionsNeverKeepAValueTakenBack) {

@@ -155,6 +155,91 @@ TEST(ValueRemarks, ARemarkRunningOnToAnotherValueIsReadToItsEnd) {
   }
 }
 
+// A remark that compares, scales or conditions its value, or doubts it with
+// a question mark, says the value written is not plainly the one meant,
+// after whatever mark it stands and wherever its clause ends: the value is
+// asked back naming what says so, and the form never holds it.
+TEST(ValueRemarks, ARemarkThatChangesOrDoubtsItsValueStopsIt) {
+  struct Case {
+    const char* question;
+    const char* input;
+    const char* named;
+  };
+  const Case cases[] = {
+      // A joining word written first after the mark opens the remark.
+      {"Design speed 80 km/h - or more, reaction 2.5 s, friction 0.35. SSD?", "v", "more"},
+      {"Design speed 80 km/h - and less at night, reaction 2.5 s, friction 0.35. SSD?", "v", "less"},
+      {"Design speed 80 km/h - maybe more, reaction 2.5 s, friction 0.35. SSD?", "v", "more"},
+      {"Design speed 80 km/h - less in winter, reaction 2.5 s, friction 0.35. SSD?", "v", "less"},
+      {"Skid 28 m, friction 0.7 (lower when wet), level road. Initial speed?", "f", "lower"},
+      // A scale or a condition, in a bracket or after a dash, also where the clause runs on.
+      {"Skid 28 m, friction 0.35 (doubled), level road. Initial speed?", "f", "doubled"},
+      {"Skid 28 m, friction 0.7 / halved on ice / level road. Initial speed?", "f", "halved"},
+      {"Design speed 80 km/h (if the limit is raised) reaction 2.5 s, friction 0.35. SSD?", "v", "if"},
+      {"Design speed 80 km/h - if the limit is raised - reaction 2.5 s, friction 0.35. SSD?", "v", "if"},
+      {"Design speed 80 km/h - unless raised - reaction 2.5 s, friction 0.35. SSD?", "v", "unless"},
+      {"Arrivals 600 veh/h (twice that at the weekend), service 800 veh/h. M/M/1 Wq?", "lam", "twice"},
+      // A question mark in the remark, or on the value before its clause goes on.
+      {"Design speed 80 km/h, reaction 2.5 s, friction 0.35 (?), grade -2 %. SSD?", "f", "?"},
+      {"Design speed 80 km/h, reaction 2.5 s, friction 0.35, grade -2 % [??]. SSD?", "G", "?"},
+      {"Design speed 80 km/h, reaction 2.5 s (?!), friction 0.35. SSD?", "t_r", "?"},
+      {"Design speed 80 km/h, reaction 2.5 s?, friction 0.35. SSD?", "t_r", "?"},
+      {"Design speed 80 km/h, reaction 2.5? s, friction 0.35. SSD?", "t_r", "?"},
+      {"Design speed 80 km/h, reaction 2.5 s, friction 0.35, grade -2 % ?, SSD?", "G", "?"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_TRUE(holds(member(answer, "message"), c.named)) << c.question << "\n" << member(answer, "message");
+    EXPECT_EQ(question_tests::input_of(answer, c.input), "<absent>") << c.question << "\n" << qv::json_write(answer);
+  }
+  // A question asked after the dash, a word that only names a kind ("service
+  // times"), and a question that ends on its value still read.
+  for (const char* question :
+       {"Single toll booth: 300 veh/h arrive at random and the booth serves 400 veh/h (random service times). "
+        "What is the mean wait in line?",
+        "Design speed 80 km/h, reaction 2.5 s, friction 0.35 - or so. SSD?",
+        "How fast can I take a 150 m radius bend banked at 5% if the sideways grip is 0.16? km/h please"}) {
+    EXPECT_EQ(member(ask(question), "outcome"), "SOLVED") << question << "\n" << member(ask(question), "message");
+  }
+}
+
+// A remark that says only where a value was read or who gave it (a
+// document, an instrument, a party, how firm the figure is) leaves it as
+// written; a word beside them that no reader reads, or one that changes the
+// value, still asks it back.
+TEST(ValueRemarks, ARemarkOnWhereTheValueComesFromLeavesItAsWritten) {
+  const question_tests::Solved cases[] = {
+      {"Car at 110 km/h brakes at 7.5 m/s\u00B2 (measured with the decelerometer) \u2014 how long is the braking "
+       "distance?",
+       "transport_braking_distance", "{\"v\":\"110 km/h\",\"a\":\"7.5 m/s\u00B2\"}", "d"},
+      {"hatchback: 1150 kg, 66 kW (rated), Cd 0.31 (brochure), frontal area 2.1 m2 (approx.) - what top speed in km/h?",
+       "transport_top_speed", R"({"m":"1150 kg","P":"66 kW","C_D":0.31,"A":"2.1 m2"})", "v_max_kmh"},
+      {"crash blocks a lane for 30 min (police estimate); demand 3200 veh/h, capacity 4000 veh/h normally, 1800 veh/h "
+       "while blocked. max queue?",
+       "transport_bottleneck_queue", R"({"lam":"3200 veh/h","mu":"4000 veh/h","mu_r":"1800 veh/h","t_r":"30 min"})",
+       "Q_max"},
+      {"skid marks 32 m (measured by tape), drag factor 0.7 - how fast was the car going in km/h?",
+       "transport_skid_speed", R"({"d":"32 m","f":0.7})", "v"},
+      {"Articulated bus, 28000 kg (measured on the weighbridge), cruising 80 km/h, Cd 0.65, frontal area 8.2 m\u00B2 "
+       "/ from the body drawing, rolling coefficient 0.008. Power needed to hold that speed?",
+       "transport_vehicle_resistance", "{\"m\":\"28000 kg\",\"v\":\"80 km/h\",\"C_D\":0.65,\"A\":\"8.2 m\u00B2\",\"f_r\":0.008}",
+       "P"},
+      // A direction in the remark of one grade is not the next grade's.
+      {"entering grade -4% (down) / leaving +3%, headlight sight distance 150 m. sag curve length?",
+       "transport_sag_curve_headlight", R"({"g1":-0.04,"g2":0.03,"S":"150 m"})", "L"},
+  };
+  question_tests::expect_solved(cases);
+  for (const char* question :
+       {"Car at 110 km/h brakes at 7.5 m/s\u00B2 (zorp estimate) \u2014 how long is the braking distance?",
+        "Bus 214 was doing 48 km/h (GPS log, not the dash reading), deceleration 3.5 m/s\u00B2. How far does it take "
+        "to stop?",
+        "Car at 110 km/h, braking distance with 7.5 m/s\u00B2 (rough guess, halved when wet)?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 // A word no reader reads right after a value without a unit, or after a
 // count, is no item it counts: it doubts the value wherever its clause ends,
 // before a dash, a slash, a bracket or a comma as at the end.

@@ -170,6 +170,8 @@ std::optional<BoundWords> bound_after(const TokenList& tokens, std::size_t from)
   return std::nullopt;
 }
 
+bool is_comparative_word(std::string_view lower) { return in(kAboveWords, lower) || in(kBelowWords, lower); }
+
 std::string written_tokens(const TokenList& tokens, std::size_t first, std::size_t last) {
   std::string out;
   for (std::size_t k = first; k < last && k < tokens.size(); ++k) {

@@ -35,6 +35,10 @@ std::optional<BoundWords> bound_before(const TokenList& tokens, std::size_t at);
 // the value's clause ("100 km/h max.").
 std::optional<BoundWords> bound_after(const TokenList& tokens, std::size_t from);
 
+// "more", "higher", "fewer": a comparative, which compares a value with
+// another rather than states it.
+bool is_comparative_word(std::string_view lower);
+
 // The tokens from `first` to before `last` as written, one space where one stood.
 std::string written_tokens(const TokenList& tokens, std::size_t first, std::size_t last);
 

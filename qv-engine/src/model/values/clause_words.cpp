@@ -108,7 +108,17 @@ bool is_remark_word(std::string_view lower) {
                                "rounded",  "field",    "site",     "survey",  "value",   "figure",  "reading",
                                "data",     "default",  "known",    "posted",  "spec",    "model",   "relationship",
                                "method",   "formula",  "equation", "assumption"};
-  return remarks.count(lower) != 0;
+  // Where it was read or who gave it: a document, an instrument, a party, or
+  // how firm the figure is ("(brochure)", "(measured by tape)", "(police
+  // estimate)", "- rough guess -"); none says what the value is of.
+  static const WordSet sources{"source",     "manual",      "handbook",   "brochure",  "catalogue", "catalog",
+                               "datasheet",  "sheet",       "drawing",    "report",    "study",     "standard",
+                               "guideline",  "guidelines",  "logbook",    "log",       "tape",      "gps",
+                               "radar",      "laser",       "decelerometer", "accelerometer", "tachograph",
+                               "weighbridge", "speedometer", "police",    "agency",    "supplier",  "manufacturer",
+                               "maker",      "witness",     "rated",      "rating",    "guess",     "rough",
+                               "estimate",   "local"};
+  return remarks.count(lower) != 0 || sources.count(lower) != 0;
 }
 
 bool is_phrase_opener(std::string_view lower) {

@@ -242,10 +242,22 @@ constexpr std::array<std::string_view, 8> kQuestionWords{"what", "how", "which",
 
 bool is_plain_word(const Token& word) { return word.kind == TokenKind::Word && !is_remark_word(word.lower); }
 
-// "- what peak speed does it reach?": a question word asks the question's own.
+// A verb that opens a question asked for yes or no ("- is the sight distance longer?").
+constexpr std::array<std::string_view, 9> kYesNoOpeners{"is", "are", "does", "do", "can", "could", "will", "would", "should"};
+
+// "- what peak speed does it reach?", "- is it longer than the curve?": a
+// question word asks the question's own.
 bool asks_something(const TokenList& words) {
+  if (!words.empty() && in(kYesNoOpeners, words.front().lower)) return true;
   return std::any_of(words.begin(), words.end(),
                      [](const Token& word) { return is_plain_word(word) && in(kQuestionWords, word.lower); });
+}
+
+// "(which is the design value?)": a bracket asks where it opens with a
+// question word; "(lower when wet)" is a remark.
+bool bracket_asks(const TokenList& words) {
+  return !words.empty() && is_plain_word(words.front()) &&
+         (in(kQuestionWords, words.front().lower) || in(kYesNoOpeners, words.front().lower));
 }
 
 // "- the lane closed in the third period": a question word, or a verb among
@@ -253,6 +265,8 @@ bool asks_something(const TokenList& words) {
 // the value ("- all booths together" is one). In a bracket right after the
 // value it is the value's remark all the same, unless it asks.
 bool is_prose(const TokenList& words) {
+  // "- if the limit is raised": a condition is said of the value before it.
+  if (!words.empty() && (words.front().lower == "if" || words.front().lower == "unless")) return false;
   const auto count = static_cast<std::size_t>(
       std::count_if(words.begin(), words.end(), [](const Token& word) { return word.kind == TokenKind::Word; }));
   return asks_something(words) || std::any_of(words.begin(), words.end(), [&](const Token& word) {
@@ -314,6 +328,28 @@ std::size_t before_phrase_of_value(const TokenList& tokens, std::size_t first, s
   return cut > first ? cut : end;
 }
 
+// "- or more", "- but less in winter", "- if the limit is raised -": a word
+// that would end a clause, written first after the mark, opens the remark
+// and is read with it, unless the clause runs on to a value of its own.
+bool opens_remark_with_joining_word(const TokenList& tokens, std::size_t first) {
+  if (!is_word_at(tokens, first) || tokens[first].line_before) return false;
+  const std::string& w = tokens[first].lower;
+  if (w != "and" && w != "or" && w != "but" && w != "if" && w != "unless") return false;
+  const std::size_t end = before_phrase_of_value(tokens, first + 1, tail_end(tokens, first + 1));
+  return end > first + 1 && first_value_in(tokens, first + 1, end) == end;
+}
+
+// Where the words after a dash or slash at `mark` end: with the clause, or
+// at the same mark set apart again ("/ halved on ice / level road").
+std::size_t tail_after_mark(const TokenList& tokens, std::size_t mark) {
+  const std::size_t first = opens_remark_with_joining_word(tokens, mark + 1) ? mark + 2 : mark + 1;
+  const std::size_t end = tail_end(tokens, first);
+  for (std::size_t k = first; k < end; ++k) {
+    if (is_symbol(tokens[k], tokens[mark].text) && tokens[k].space_before) return k;
+  }
+  return end;
+}
+
 // Where the remark that starts at `mark` ends, and its words.
 std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark) {
   const Token& t = tokens[mark];
@@ -333,7 +369,7 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     // A slash joined on both sides is the unit's or says per ("kg/wheel"): the readers of units and qualifiers take it.
     const bool set_apart = t.space_before || (mark + 1 < tokens.size() && tokens[mark + 1].space_before);
     if (!set_apart) return std::nullopt;
-    const std::size_t tail = tail_end(tokens, mark + 1);
+    const std::size_t tail = tail_after_mark(tokens, mark);
     const std::size_t end = before_phrase_of_value(tokens, mark + 1, tail);
     remark.last = end;
     remark.words = plain_words(tokens, mark + 1, end);
@@ -345,9 +381,14 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
     // value follows ("4 s / lane"), or before a count of its item ("4 s /
     // phase of the 3 phases"), the slash says per, as joined to the unit
     // ("4 s/lane").
+    const bool another_slash = tail < tokens.size() && is_symbol(tokens[tail], "/");
     const bool parts_entries = t.text == "/" && mark + 1 < tokens.size() && tokens[mark + 1].space_before &&
-                               end != tail && !item_counted_after(tokens, mark + 1, end, tail);
-    if (t.text == "/" && !parts_entries) {
+                               (end != tail || another_slash) && !item_counted_after(tokens, mark + 1, end, tail);
+    // "8.2 m² / from the body drawing": a preposition after the slash opens
+    // a phrase of its own, which says no per ("/ the phase" still does).
+    const bool opens_phrase = is_word_at(tokens, mark + 1) && is_phrase_opener(tokens[mark + 1].lower) &&
+                              !in(kDeterminers, tokens[mark + 1].lower) && tokens[mark + 1].lower != "per";
+    if (t.text == "/" && !parts_entries && !opens_phrase) {
       Token slash = t;
       slash.space_before = false;
       if (!remark.words.empty()) remark.words.front().space_before = false;
@@ -376,7 +417,7 @@ std::optional<ValueRemark> remark_from(const TokenList& tokens, std::size_t mark
   }
   const bool bracketed = t.kind == TokenKind::List || is_symbol(t, "(") || is_symbol(t, "[") || is_symbol(t, "{") ||
                          partner_of(t.text).has_value();
-  if (remark.words.empty() || (bracketed ? asks_something(remark.words) : is_prose(remark.words))) return std::nullopt;
+  if (remark.words.empty() || (bracketed ? bracket_asks(remark.words) : is_prose(remark.words))) return std::nullopt;
   remark.qualifier = remark_qualifier(remark.words);
   if (holds_a_value(remark)) return std::nullopt;
   return remark;

@@ -487,10 +487,19 @@ std::size_t after_rate_words(const TokenList& tokens, std::size_t after) {
   return k == after + 1 ? after : k;
 }
 
-// A sign, a direction, a bound or a unit after "per" in a remark would
-// change the value unsaid ("(down)", "(or more)", "(per lane)").
+// Words in a remark that scale the value or say it holds only on a
+// condition ("- twice that at night", "(halved when wet)", "(if the limit is
+// raised)"): the value written is not plainly the one meant.
+constexpr std::array<std::string_view, 13> kScalingWords{"twice",   "half",      "halved",  "double",  "doubled",
+                                                         "triple",  "tripled",   "reduced", "increased", "raised",
+                                                         "lowered", "if",        "unless"};
+
+// A sign, a direction, a bound, a comparative, a scale or a condition, or a
+// unit after "per" in a remark would change the value unsaid ("(down)", "(or
+// more)", "- less in winter", "(doubled)", "(per lane)").
 bool changes_value(const TokenList& words, std::size_t k, double value) {
   const std::string& w = words[k].lower;
+  if (is_comparative_word(w) || in(kScalingWords, w)) return true;
   const bool per_unit = k > 0 && words[k - 1].lower == "per" && is_unit_word(words[k]);
   // "(negative exponential)": a sign or direction word that names something with the next word.
   const bool last = k + 1 >= words.size() || !is_word(words[k + 1]);
@@ -507,7 +516,20 @@ bool marked_with_doubt(const TokenList& tokens, std::size_t k) {
     return at < tokens.size() && tokens[at].kind == TokenKind::Symbol && !tokens[at].space_before &&
            marks.find(tokens[at].text) != std::string_view::npos;
   };
-  return mark_on(k, "?") && mark_on(k + 1, "?!") && k + 2 < tokens.size();
+  // "3 s?, friction 0.35", "-2 % ?;", "2.5? s, friction 0.35": one question
+  // mark before a mark that goes on with the clause, on the value or after
+  // its unit, ends no question.
+  const auto goes_on = [&](std::size_t at) {
+    return at < tokens.size() && !tokens[at].line_before && tokens[at].kind == TokenKind::Symbol &&
+           (tokens[at].text == "," || tokens[at].text == ";" || tokens[at].text == ")");
+  };
+  if (k >= tokens.size() || tokens[k].kind != TokenKind::Symbol || tokens[k].text != "?") return false;
+  if (goes_on(k + 1)) return true;
+  if (tokens[k].space_before) return false;
+  if (mark_on(k + 1, "?!")) return k + 2 < tokens.size();
+  std::optional<UnitReading> unit;
+  const std::size_t after_unit = after_value(tokens, k, unit);
+  return unit && goes_on(after_unit);
 }
 
 // The remark of the value at p: after its unit or rate in words, or after
@@ -591,6 +613,12 @@ void read_remark(TokenList& tokens, std::size_t p, const ValueRemark& remark, co
   bool changes = false;
   for (std::size_t k = 0; k < remark.words.size(); ++k) {
     const Token& word = remark.words[k];
+    if (word.kind == TokenKind::Symbol && word.text == "?") {  // "(?)", "[??]": the writer doubts it
+      stop(tokens[p], "'" + written_tokens(tokens, remark.first, remark.last) + "' beside " + tokens[p].text +
+                          " is written with a doubt: write the value as it is meant, without the marks",
+           doubts);
+      return;
+    }
     if (!is_word(word) || (remark.qualifier && k >= remark.qualifier->first && k < remark.qualifier->last)) continue;
     if (changes_value(remark.words, k, tokens[p].number)) {
       changes = true;
@@ -936,7 +964,24 @@ bool opens_reciprocal_name(const TokenList& tokens, std::size_t p) {
 
 }  // namespace
 
+// "friction approx. 0.35", "ca. -2 %": the point that shortens a hedge
+// before its number ends no clause, so the words before the hedge name the
+// value as they do without it. "c." keeps its point: "c" alone is a symbol.
+void drop_points_of_shortened_hedges(TokenList& tokens) {
+  for (std::size_t k = 2; k + 1 < tokens.size(); ++k) {
+    const bool point = tokens[k].kind == TokenKind::Symbol && tokens[k].text == "." && !tokens[k].space_before;
+    if (!point || !is_word(tokens[k - 1]) || !in(kApproximationWords, tokens[k - 1].lower)) continue;
+    // Only between a name and its number: a hedge that opens a line or a cell is left as written.
+    if (!is_word(tokens[k - 2]) || tokens[k - 1].line_before) continue;
+    const Token& next = tokens[k + 1];
+    const bool number_follows = next.kind == TokenKind::Number || (is_sign_symbol(next) && k + 2 < tokens.size() &&
+                                                                   tokens[k + 2].kind == TokenKind::Number);
+    if (number_follows && !next.line_before) tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+}
+
 TokenList with_values_read(TokenList tokens, const KnownWord& known, std::vector<std::string>& doubts) {
+  drop_points_of_shortened_hedges(tokens);
   fold_signs(tokens, doubts);
   // Before a direction word signs a grade, so that the sign seen is the one written.
   stop_grades_signed_the_other_way(tokens, doubts);

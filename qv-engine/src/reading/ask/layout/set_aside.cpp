@@ -884,13 +884,30 @@ std::optional<std::pair<std::size_t, std::size_t>> bracket_around(const TokenLis
   return std::nullopt;
 }
 
+// "deceleration 4 m/s²... sorry, 3.5 m/s²": the points of an ellipsis trail
+// the sentence off and go on with it, ending none.
+bool trails_off(const TokenList& tokens, std::size_t k) {
+  const auto point_at = [&](std::size_t at) {
+    return at < tokens.size() && tokens[at].kind == TokenKind::Symbol && tokens[at].text == ".";
+  };
+  if (tokens[k].text == "\u2026") return true;
+  if (!point_at(k)) return false;
+  std::size_t first = k;
+  while (first > 0 && point_at(first - 1) && !tokens[first].space_before) --first;
+  std::size_t last = k;
+  while (point_at(last + 1) && !tokens[last + 1].space_before) ++last;
+  return last - first >= 2;
+}
+
 // The value of the earlier writing that a correction from `from` on takes
 // back: the nearest before it, in its sentence, of the correction's kind; a
 // correction that opens a clause after ";" ("110 m; no, make it 140 m") may
 // take back a value of the clause before.
 std::optional<StatedValue> value_taken_back(const TokenList& tokens, std::size_t from, const StatedValue& later) {
   for (std::size_t k = from; k-- > 0;) {
-    if (ends_sentence(tokens, k) && !(tokens[k].text == ";" && k + 1 == from)) return std::nullopt;
+    if (ends_sentence(tokens, k) && !(tokens[k].text == ";" && k + 1 == from) && !trails_off(tokens, k)) {
+      return std::nullopt;
+    }
     if (const std::optional<StatedValue> value = written_value_at(tokens, k); value && value->end <= from) {
       if (same_kind(*value, later)) return value;
     }

@@ -306,11 +306,16 @@ bool descends_in_clause(const TokenList& tokens, std::size_t p) {
   bool down = false;
   const std::vector<bool> of_other = bounds_of_other_values(tokens, p, start, end);
   // "climbs at 4 percent and then falls at 3 percent", "2.5 % up then 1.5 %
-  // down": a direction that a joining word parts from the value is another's.
+  // down": a direction that a joining word parts from the value is another's,
+  // and so is one in the remark of a value before it ("-4 % (down) / leaving
+  // +3 %"), which a closing bracket or a slash set apart ends.
   auto goes_with_another = [&](std::size_t k) {
     for (std::size_t q = std::min(k, p) + 1; q < std::max(k, p); ++q) {
       const std::string& word = tokens[q].lower;
       if (word == "and" || word == "then" || word == "while" || word == "but") return true;
+      const bool ends_remark = tokens[q].kind == TokenKind::Symbol &&
+                               (word == ")" || word == "]" || (word == "/" && tokens[q].space_before));
+      if (k < p && ends_remark) return true;
     }
     return false;
   };
