@@ -156,14 +156,12 @@ TEST(ItemLabelledValues, ASymbolOrNameBeforeItsListNamesIt) {
       {"Three ways to get to work, with appeal scores (utilities) car -0.3, bus -1.0, cycling -1.4. What fraction of "
        "people pick each one?",
        kLogit, R"({"V":[-0.3,-1,-1.4]})", "P"},
+      // Where the capability's name is said, its one list input holds a list
+      // named by no word, or by its letter in the other case.
+      {"mnl shares v = -1.2, -0.8, -1.5", kLogit, R"({"V":[-1.2,-0.8,-1.5]})", "P"},
+      {"mnl shares -1.2, -0.8, -1.5", kLogit, R"({"V":[-1.2,-0.8,-1.5]})", "P"},
   };
   expect_solved(cases);
-  // The letter as another capability writes it, or nowhere before the list: the numbers alone tell nothing.
-  const char* const questions[] = {
-      "mnl shares v = -1.2, -0.8, -1.5",
-      "mnl shares -1.2, -0.8, -1.5",
-  };
-  expect_not_solved(questions);
 }
 
 TEST(ItemLabelledValues, ZonePredictorsAreReadFromCountsOfItemsNamedInOrderOrFromOneList) {
