@@ -62,5 +62,29 @@ TEST(EverydayValueWords, AFormNamesAnInputOnlyAndNeverAResult) {
   EXPECT_NE(member(unnamed, "outcome"), "SOLVED") << member(unnamed, "inputs");
 }
 
+// The capacity a closure leaves, or the road takes with a lane shut, is the
+// reduced one; the capacity stated plainly is then the normal one. A second
+// capacity said with no such words is still asked back.
+TEST(EverydayValueWords, WhatAClosureLeavesIsTheReducedCapacity) {
+  const Solved cases[] = {
+      {"Demand 3000 veh/h, capacity 4000 veh/h; a lane closure for 30 min leaves 2000 veh/h. Longest queue?",
+       kBottleneck, R"({"lam":"3000 veh/h","mu":"4000 veh/h","mu_r":"2000 veh/h","t_r":"30 min"})", "Q_max"},
+      {"Arrivals 1500 veh/h, capacity 2000 veh/h, the blocked road leaves 1000 veh/h for 20 min. How long does the "
+       "queue last?",
+       kBottleneck, R"({"lam":"1500 veh/h","mu":"2000 veh/h","mu_r":"1000 veh/h","t_r":"20 min"})", "T"},
+      {"Normally 3600 veh/h get through; with one lane shut only 1500 veh/h, for 40 min, while 2400 veh/h arrive. "
+       "Total delay?",
+       kBottleneck, R"({"lam":"2400 veh/h","mu":"3600 veh/h","mu_r":"1500 veh/h","t_r":"40 min"})", "D_total"},
+  };
+  expect_solved(cases);
+  for (const char* unnamed : {
+           "Demand 3000 veh/h, capacity 4000 veh/h and 2000 veh/h for 30 min. Longest queue?",
+           "Demand 3000 veh/h, capacity 4000 veh/h; a closure for 30 min leaves the queue at 2000 veh. Longest queue?",
+       }) {
+    const qv::JsonValue answer = ask(unnamed);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << unnamed << "\n" << member(answer, "inputs");
+  }
+}
+
 }  // namespace
 }  // namespace transport::question_tests
