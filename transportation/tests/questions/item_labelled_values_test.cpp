@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kLogit = "transport_logit_mode_shares";
 constexpr const char* kElasticities = "transport_logit_elasticities";
 constexpr const char* kBenefit = "transport_logsum_user_benefit";
+constexpr const char* kNested = "transport_nested_logit";
 
 template <std::size_t N>
 void expect_not_solved(const char* const (&questions)[N]) {
@@ -198,6 +199,45 @@ TEST(ItemLabelledValues, ZonePredictorsAreReadFromCountsOfItemsNamedInOrderOrFro
       // An item never named before.
       "Regress trips on households and cars: zones (200, 150), (350, 300), (120, 80), (500, 420), (280, 230) make "
       "820, 1450, 470, 2080, 1150 trips. Forecast the trips of a zone with 400 households and 310 bikes.",
+  };
+  expect_not_solved(questions);
+}
+
+}  // namespace
+}  // namespace transport::question_tests
+
+namespace transport::question_tests {
+namespace {
+
+TEST(ItemLabelledValues, ItemsPutInNumberedGroupsInWordsAreTheGroupList) {
+  const Solved cases[] = {
+      // Groups named in the order opposite to the items', each group's parameter named by its number.
+      {"Nested logit probabilities: utilities taxi -0.3, tram -1.4, ferry -0.9. Tram and ferry share nest 2 with "
+       "lambda 0.4, and taxi sits alone in nest 1 with lambda 1.",
+       kNested, R"({"V":[-0.3,-1.4,-0.9],"nest":[1,2,2],"lam":[1,0.4]})", "P"},
+      // The group's parameter in brackets after its number, or named after its value.
+      {"Nested logit: walk V=-0.2, cycle V=-0.7, scooter V=-1.3; walk alone in nest 1 (lambda 1), cycle and scooter "
+       "in nest 2 with lambda 0.7. Probabilities?",
+       kNested, R"({"V":[-0.2,-0.7,-1.3],"nest":[1,2,2],"lam":[1,0.7]})", "P"},
+      // Four items, two per group; the groups' parameters as a list of their own.
+      {"Nested logit choice probabilities: utilities walk -0.6, cycle -0.9, ferry -1.5, tram -1.1. Walk and cycle form "
+       "nest 1; ferry and tram form nest 2; nest parameters 0.7 and 0.3.",
+       kNested, R"({"V":[-0.6,-0.9,-1.5,-1.1],"nest":[1,1,2,2],"lam":[0.7,0.3]})", "P"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ItemLabelledValues, GroupsTheWordsDoNotGiveEachItemOnceAreNotRead) {
+  const char* const questions[] = {
+      // One item left out of every group.
+      "Nested logit: taxi V=-0.3, tram V=-1.4, ferry V=-0.9; taxi alone in nest 1 (lambda 1), tram in nest 2 with "
+      "lambda 0.4. Probabilities?",
+      // One item put in two groups.
+      "Nested logit: taxi V=-0.3, tram V=-1.4, ferry V=-0.9; taxi and tram in nest 1 (lambda 1), tram and ferry in "
+      "nest 2 with lambda 0.4. Probabilities?",
+      // Groups with no number: which is first is not said.
+      "Nested logit: taxi V=-0.3, tram V=-1.4, ferry V=-0.9; taxi is alone, tram and ferry share a transit nest with "
+      "lambda 0.4. Probabilities?",
   };
   expect_not_solved(questions);
 }

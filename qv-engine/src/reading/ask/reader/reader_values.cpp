@@ -2077,6 +2077,154 @@ bool state_named_before(const TokenList& tokens, std::size_t p) {
 
 }  // namespace
 
+namespace {
+
+// The word naming the groups a vector input numbers item by item ("nest" of
+// "nest number (1, 2, ...) of each alternative"); none for any other input.
+std::optional<std::string> group_word_of(const pack::InputSpec& input) {
+  if (input.type != "vector" || !input.meaning.starts_with(input.symbol + " number (1, 2")) return std::nullopt;
+  return input.symbol;
+}
+
+// A group named with its number ("nest 2"): the number's token and the group.
+struct GroupPhrase {
+  std::size_t number = 0;
+  double group = 0;
+};
+
+std::vector<GroupPhrase> group_phrases(const TokenList& tokens, const std::vector<bool>& used, const std::string& word) {
+  std::vector<GroupPhrase> phrases;
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    const Token& number = tokens[k + 1];
+    if (normalize_word(tokens[k].lower) != word || number.kind != TokenKind::Number || used[k + 1] ||
+        !is_whole(number.number) || number.number < 1 || read_stated_unit(tokens, k + 1)) {
+      continue;
+    }
+    phrases.push_back(GroupPhrase{k + 1, number.number});
+  }
+  return phrases;
+}
+
+// Where the words that may name a group's items start: after the sentence or
+// clause ("car V -0.6, bus V -1.1; car alone in nest 1"), the group named
+// before it and the labelled list of values.
+std::size_t start_of_group_words(const TokenList& tokens, std::size_t word, std::size_t after) {
+  std::size_t k = word;
+  while (k > after && !is_sentence_end(tokens[k - 1]) && tokens[k - 1].text != ";" && tokens[k - 1].text != ":") --k;
+  return k;
+}
+
+// "bus and rail form nest 2 and car is alone in nest 1", "car V = -0.6 in
+// nest 1, bus and rail in nest 2": the group of each labelled item, read from
+// the items named in the words before each group's number, in the order of
+// the labels. None unless every item is named in exactly one group's words.
+std::optional<JsonArray> groups_of_items(const TokenList& tokens, const std::vector<GroupPhrase>& phrases,
+                                         const FoundList& items, const std::vector<std::string>& labels,
+                                         const StringSet& input_words) {
+  std::vector<std::optional<double>> groups(labels.size());
+  std::size_t after = 0;
+  for (const GroupPhrase& phrase : phrases) {
+    const std::size_t from = std::max(after, items.last < phrase.number ? items.last + 1 : std::size_t{0});
+    for (std::size_t k = start_of_group_words(tokens, phrase.number - 1, from); k + 1 < phrase.number; ++k) {
+      const std::optional<std::string> label = item_label_at(tokens[k], input_words);
+      const auto at = label ? std::find(labels.begin(), labels.end(), *label) : labels.end();
+      if (at == labels.end()) continue;
+      std::optional<double>& group = groups[static_cast<std::size_t>(at - labels.begin())];
+      if (group && *group != phrase.group) return std::nullopt;
+      group = phrase.group;
+    }
+    after = phrase.number + 1;
+  }
+  JsonArray list;
+  for (const std::optional<double>& group : groups) {
+    if (!group) return std::nullopt;
+    list.push_back(JsonValue::from_double(*group));
+  }
+  return list;
+}
+
+// The value a group's number is followed by within a few joining words, the
+// input's own names among them ("nest 2 with λ = 0.5", "nest 1 (lambda 1)",
+// "lambda nest 1 = 1", "nest 2 with 0.5"), or that names the group after it
+// ("0.5 for nest 2"); none where a word of another input or another item
+// stands between.
+std::optional<std::size_t> value_of_group(const TokenList& tokens, const std::vector<bool>& used, std::size_t number,
+                                          const StringSet& own_words) {
+  constexpr std::size_t kMostJoiningWords = 4;
+  static const StringSet kJoining{"(", ",", "=", ":", "with", "has", "a", "an", "of", "is"};
+  for (std::size_t k = number + 1; k < tokens.size() && k - number <= kMostJoiningWords + 1; ++k) {
+    if (tokens[k].kind == TokenKind::Number) {
+      if (!bare_entry(tokens, used, k) || read_stated_unit(tokens, k)) return std::nullopt;
+      return k;
+    }
+    if (kJoining.count(tokens[k].lower) == 0 && own_words.count(normalize_word(tokens[k].lower)) == 0) break;
+  }
+  const std::size_t word = number - 1;
+  if (word >= 2 && tokens[word - 1].lower == "for" && bare_entry(tokens, used, word - 2) &&
+      !read_stated_unit(tokens, word - 2)) {
+    return word - 2;
+  }
+  return std::nullopt;
+}
+
+// "bus and rail form nest 2 with λ = 0.5 and car is alone in nest 1 with λ =
+// 1": a list input of each group ("dissimilarity parameter of each nest")
+// takes the value each group's number names, in the groups' order; none
+// unless every group from 1 to the last has exactly one.
+void read_values_of_groups(const ReaderContext& ctx, ReaderState& state, const std::string& word,
+                           const std::vector<GroupPhrase>& phrases) {
+  double last = 0;
+  for (const GroupPhrase& phrase : phrases) last = std::max(last, phrase.group);
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (input->type != "vector" || input->meaning.find("of each " + word) == std::string::npos) continue;
+    const StringSet own_words = input_word_set(*input);
+    std::vector<std::optional<std::size_t>> values(static_cast<std::size_t>(last));
+    for (const GroupPhrase& phrase : phrases) {
+      const std::optional<std::size_t> value = value_of_group(ctx.tokens, state.used_tokens, phrase.number, own_words);
+      if (!value) continue;
+      std::optional<std::size_t>& slot = values[static_cast<std::size_t>(phrase.group) - 1];
+      if (slot && ctx.tokens[*slot].number != ctx.tokens[*value].number) return;
+      slot = value;
+    }
+    JsonArray list;
+    for (const std::optional<std::size_t>& value : values) {
+      if (!value) return;
+      list.push_back(JsonValue::from_double(ctx.tokens[*value].number));
+    }
+    for (const std::optional<std::size_t>& value : values) state.used_tokens[*value] = true;
+    put_values(state, *input, list);
+    return;
+  }
+}
+
+// The groups of the items of the one labelled list whose items the words
+// put each in a group, placed on the input numbering them; the groups'
+// numbers are taken.
+void read_groups_of_items(const ReaderContext& ctx, ReaderState& state,
+                          const std::vector<std::pair<std::size_t, std::vector<std::string>>>& labelled_lists,
+                          const StringSet& input_words) {
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    const std::optional<std::string> word = group_word_of(*input);
+    if (!word) continue;
+    const std::vector<GroupPhrase> phrases = group_phrases(ctx.tokens, state.used_tokens, *word);
+    if (phrases.size() < 2) return;
+    std::optional<JsonArray> read;
+    for (const auto& [index, labels] : labelled_lists) {
+      std::optional<JsonArray> groups =
+          groups_of_items(ctx.tokens, phrases, state.found_lists[index], labels, input_words);
+      if (groups && read) return;
+      if (groups) read = std::move(groups);
+    }
+    if (!read) return;
+    for (const GroupPhrase& phrase : phrases) state.used_tokens[phrase.number] = true;
+    put_values(state, *input, *read);
+    read_values_of_groups(ctx, state, *word, phrases);
+    return;
+  }
+}
+
+}  // namespace
+
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   bool has_list_input = false;
@@ -2177,6 +2325,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
     ++i;
   }
+  read_groups_of_items(ctx, state, labelled_lists, input_words);
   // "Before: car -0.4, bus -1.3. After: bus -0.9, car unchanged": the state
   // after a change, given item by item, where the capability takes both.
   if (!from_to_taken) return;
