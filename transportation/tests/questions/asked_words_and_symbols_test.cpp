@@ -167,6 +167,36 @@ TEST(AskedWordsAndSymbols, SymbolsWrittenWithTheValuesTellCapabilitiesApart) {
   }
 }
 
+// "T_ij", "O_i", "c_ij", "T0": symbols that a quantity's meaning lists
+// among its other names, or their letter ("T", "c"), name that quantity as
+// its own symbol does, given or asked.
+TEST(AskedWordsAndSymbols, ASymbolItsMeaningListsNamesTheQuantity) {
+  const Asked cases[] = {
+      {"O_i = [500, 700], D_j = [650, 550], c_ij = [[6, 14], [11, 5]] min, β = 0.12 → T_ij = ?",
+       "transport_gravity_model", "trips", R"({"O":[500,700],"D":[650,550],"costs":[[6,14],[11,5]],"beta":0.12})"},
+      {"O = [120, 80], D = [90, 110], c = [[4, 9], [7, 3]] min, beta = 0.2 -> T_ij?", "transport_gravity_model",
+       "trips", R"({"O":[120,80],"D":[90,110],"costs":[[4,9],[7,3]],"beta":0.2})"},
+      {"T0 = [[15, 25], [35, 5]], O_i = [60, 50], D_j = [55, 55] → T = ?", "transport_furness_balancing", "trips",
+       R"({"base":[[15,25],[35,5]],"O":[60,50],"D":[55,55]})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
+// A power to a symbol ("c_ij^(-β)") is a formula that may choose an input
+// left to its default (power against exponential deterrence): asked back,
+// where words that choose it ("power deterrence") are read.
+TEST(AskedWordsAndSymbols, APowerFormulaThatMayChooseADefaultedInputIsAskedBack) {
+  for (const char* question :
+       {"O = [120, 80], D = [90, 110], c_ij = [[4, 9], [7, 3]] min, f(c_ij) = c_ij^(-β), β = 1.8 → T_ij = ?",
+        "O_i = [500, 700], D_j = [650, 550], c = [[6, 14], [11, 5]] min, T_ij ∝ O_i D_j c^−β, β = 2 → T_ij?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+  }
+  expect_asked({"O = [120, 80], D = [90, 110], c = [[4, 9], [7, 3]] min, power deterrence f(c) = c^-β, β = 1.8 → "
+                "T_ij = ?",
+                "transport_gravity_model", "trips", R"({"O":[120,80],"D":[90,110],"costs":[[4,9],[7,3]],"beta":1.8,"deterrence":"power"})"});
+}
+
 // "→ W = ?, L = ?": of several results written as blanks after the values,
 // the first named is asked, whichever it is.
 TEST(AskedWordsAndSymbols, OfSeveralBlanksTheFirstNamedIsAsked) {

@@ -960,6 +960,31 @@ StringSet choice_naming_words(const pack::Procedure& procedure, const pack::Inpu
   return words;
 }
 
+// "c^-β", "c_ij^(−β)": a power to a symbol, not to a number as a unit's
+// ("m/s^2") is: a formula the reader does not read, which may be what
+// chooses an input left to its default (power against exponential).
+bool writes_symbolic_exponent(const TokenList& tokens) {
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].text != "^") continue;
+    std::size_t next = k + 1;
+    while (next < tokens.size() && tokens[next].kind == TokenKind::Symbol &&
+           (tokens[next].text == "(" || tokens[next].text == "-" || tokens[next].text == "\u2212")) {
+      ++next;
+    }
+    if (next < tokens.size() && tokens[next].kind == TokenKind::Word) return true;
+  }
+  return false;
+}
+
+std::string choices_text(const pack::InputSpec& input) {
+  std::string choices;
+  for (const std::string& choice : input.choices) {
+    if (!choices.empty()) choices.append(", ");
+    choices.append(choice);
+  }
+  return choices;
+}
+
 }  // namespace
 
 std::optional<std::string> choice_named_but_unread(const pack::Procedure& procedure, const Reading& reading,
@@ -971,6 +996,10 @@ std::optional<std::string> choice_named_but_unread(const pack::Procedure& proced
     const bool read = std::any_of(reading.inputs.begin(), reading.inputs.end(),
                                   [&](const auto& value) { return value.first == input.symbol; });
     if (read) continue;
+    if (writes_symbolic_exponent(tokens)) {
+      return "the question writes a formula with a power that may choose " + input.symbol + ", which takes one of: " +
+             choices_text(input);
+    }
     const StringSet naming = choice_naming_words(procedure, input);
     for (std::size_t w = 0; w < words.size(); ++w) {
       if (naming.count(normalize_word(words[w])) == 0) continue;
@@ -980,9 +1009,8 @@ std::optional<std::string> choice_named_but_unread(const pack::Procedure& proced
         const std::string before = normalize_word(words[--k]);
         if (is_stop_word(before) || all_digits(before)) break;
         if (own->count(before) != 0) continue;
-        std::string choices;
-        for (const std::string& choice : input.choices) choices += (choices.empty() ? "" : ", ") + choice;
-        return "the question writes '" + words[k] + "' for " + input.symbol + ", which takes one of: " + choices;
+        return "the question writes '" + words[k] + "' for " + input.symbol + ", which takes one of: " +
+               choices_text(input);
       }
     }
   }

@@ -358,8 +358,9 @@ bool is_digits(std::string_view text) {
 }
 
 // "lf" of l_f, "CD" of C_D, "β" of beta, "y1" or "V_car" of an entry of the
-// list y or V, "v" of v1 and v2.
+// list y or V, "v" of v1 and v2, or a symbol its meaning lists.
 bool names_input(const pack::InputSpec& input, const std::string& typed) {
+  if (meaning_lists_symbol(input.meaning, typed)) return true;
   const std::string own = symbol_without_marks(input.symbol);
   const bool list = input.type != "number";
   for (const std::string& spelled : spellings_of_typed_symbol(typed)) {

@@ -1295,7 +1295,33 @@ std::optional<std::string> output_of_spelling(const pack::Procedure& procedure, 
   return only_output(procedure, [&](const pack::OutputSpec& o) { return output_base(o) == letter; });
 }
 
+bool written_with_notation(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return c == '_' || std::isdigit(u) || std::isupper(u);
+  });
+}
+
 }  // namespace
+
+// "T_ij", "c_ij", "T0": a symbol written with a mark of notation ("_", a
+// digit, a capital) that a meaning lists among the other names of its
+// quantity ("trip matrix (trip table, T_ij)") names that quantity as its own
+// symbol does, and so does its letter without the subscript ("T", "c").
+// Plain words of a meaning ("in min") are no symbols.
+bool meaning_lists_symbol(const std::string& meaning, const std::string& typed) {
+  if (typed.empty()) return false;
+  constexpr std::string_view kBetweenNames = " ,;()";
+  std::size_t start = 0;
+  while (start < meaning.size()) {
+    const std::size_t end = std::min(meaning.find_first_of(kBetweenNames, start), meaning.size());
+    const std::string_view listed = std::string_view(meaning).substr(start, end - start);
+    const bool letter_of = listed.size() > typed.size() + 1 && listed.starts_with(typed) && listed[typed.size()] == '_';
+    if (written_with_notation(listed) && (listed == typed || letter_of)) return true;
+    start = end + 1;
+  }
+  return false;
+}
 
 std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed) {
   const std::vector<std::string> spellings = spellings_of_typed_symbol(typed);
@@ -1311,7 +1337,7 @@ std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedu
   for (const std::string& spelled : spellings) {
     if (std::optional<std::string> found = output_of_spelling(procedure, spelled)) return found;
   }
-  return std::nullopt;
+  return only_output(procedure, [&](const pack::OutputSpec& o) { return meaning_lists_symbol(o.meaning, typed); });
 }
 
 bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed) {

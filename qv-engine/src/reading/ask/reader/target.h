@@ -141,6 +141,9 @@ std::vector<std::string> spellings_of_typed_symbol(const std::string& text);
 // with the subscript of a given entry of a list input ("V_car" of V).
 std::optional<std::string> output_of_asked_entry(const pack::Procedure& procedure, const TokenList& tokens,
                                                  const std::string& typed);
+// Whether a meaning lists the typed symbol, or the letter of one it lists,
+// among the other names of its quantity ("trip matrix (trip table, T_ij)").
+bool meaning_lists_symbol(const std::string& meaning, const std::string& typed);
 std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed);
 bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed);
 
