@@ -248,7 +248,7 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   }
   EXPECT_EQ(terms.find("another_thing")->find("road_user_kinds")->size(), 6u);
   EXPECT_EQ(terms_texts("arrival_subjects").size(), 60u);
-  EXPECT_EQ(terms_list("contrasting_words").size(), 8u);
+  EXPECT_EQ(terms_list("contrasting_words").size(), 16u);
   EXPECT_EQ(terms_list("quantities_of_no_capability").size(), 1u);
   EXPECT_EQ(terms_list("context").size(), 469u);
   EXPECT_EQ(terms_list("implied").size(), 26u);
