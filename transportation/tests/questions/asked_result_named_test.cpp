@@ -492,4 +492,20 @@ TEST(AskedResultNamed, AResultsNameRunningIntoAnInputsNameAsksThatResult) {
   }
 }
 
+// Words that say what a result takes into account ("including", "counting",
+// "ignoring") end its name: what follows is a condition, not the result.
+TEST(AskedResultNamed, AConditionAfterTheResultsNameIsNoWordOfIt) {
+  constexpr const char* kWithDrag = "transport_braking_with_air_resistance";
+  const char* const given = "1400 kg car braking from 120 km/h, mu 0.8, Cd 0.3, frontal area 2.2 m2: ";
+  const Led cases[] = {
+      {"stopping distance including the drag?", kWithDrag, "S"},
+      {"stopping distance counting the drag?", kWithDrag, "S"},
+      {"braking time counting air drag?", kWithDrag, "t"},
+  };
+  for (const Led& c : cases) {
+    const std::string question = std::string(given) + c.question;
+    expect_led({question.c_str(), c.capability, c.target});
+  }
+}
+
 }  // namespace transport
