@@ -463,4 +463,49 @@ TEST(AskedResultNamed, AVerbFormOfTheResultsNounIsItsWord) {
               "transport_erlang_b_blocking", "P_block"});
 }
 
+// A result's name run straight into the name of an input, with no mark
+// between ("max acceleration front wheel drive 1300 kg"), asks that result:
+// the input's words name the value after them, not the result. Words after
+// the result's name that name no input, or a result named only by a piece of
+// a symbol ("body" of f_body), are still asked back.
+TEST(AskedResultNamed, AResultsNameRunningIntoAnInputsNameAsksThatResult) {
+  const Led cases[] = {
+      {"braking distance initial speed 70 km/h, deceleration 3.4 m/s2", kBraking, "d"},
+      {"yellow time approach speed 55 km/h, reaction 1 s, decel 3 m/s2", "transport_yellow_change_interval", "Y"},
+      {"minor street capacity major flow 800 veh/h, critical gap 6.2 s, follow-up 3.4 s",
+       "transport_gap_acceptance_capacity", "c"},
+      {"max tractive force rear wheel drive 1500 kg, wheelbase 2.7 m, CG 1.2 m behind the front axle, 0.55 m high, "
+       "mu 0.9",
+       "transport_traction_limited_acceleration", "F_max"},
+      {"max acceleration rear wheel drive 1500 kg, wheelbase 2.7 m, CG 1.2 m behind the front axle, 0.55 m high, "
+       "mu 0.9",
+       "transport_traction_limited_acceleration", "a_max"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const asked_back[] = {
+      "braking distance wet asphalt 70 km/h, deceleration 3.4 m/s2",
+      "Body transmissibility for ms 320 kg, mu 45 kg, ks 20 kN/m, kt 190 kN/m",
+  };
+  for (const char* question : asked_back) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
+// Words that say what a result takes into account ("including", "counting",
+// "ignoring") end its name: what follows is a condition, not the result.
+TEST(AskedResultNamed, AConditionAfterTheResultsNameIsNoWordOfIt) {
+  constexpr const char* kWithDrag = "transport_braking_with_air_resistance";
+  const char* const given = "1400 kg car braking from 120 km/h, mu 0.8, Cd 0.3, frontal area 2.2 m2: ";
+  const Led cases[] = {
+      {"stopping distance including the drag?", kWithDrag, "S"},
+      {"stopping distance counting the drag?", kWithDrag, "S"},
+      {"braking time counting air drag?", kWithDrag, "t"},
+  };
+  for (const Led& c : cases) {
+    const std::string question = std::string(given) + c.question;
+    expect_led({question.c_str(), c.capability, c.target});
+  }
+}
+
 }  // namespace transport

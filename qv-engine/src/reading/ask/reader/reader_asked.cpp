@@ -878,6 +878,9 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   if (const std::optional<std::size_t> start = asked_phrase_start(tokens)) {
     phrase = asked_phrase_words(tokens, *start, end, &in_unit);
   }
+  std::vector<std::string> normal_head;
+  for (const std::string& word : phrase.head) normal_head.push_back(normalize_word(word));
+  phrase.head.resize(up_to_last_result_noun(procedure, std::move(normal_head)).size());
   // "Does it move upstream or downstream?" says which quantity by its values;
   // a question that names only the capability asks for its main result.
   const bool names_only_capability =

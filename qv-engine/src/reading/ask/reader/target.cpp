@@ -1957,7 +1957,40 @@ std::optional<std::string> result_named_by_last_sentence(const pack::Procedure& 
   return named;
 }
 
+// "max acceleration front wheel drive 1300 kg", "minor rd capacity major
+// flow 700 vph": a phrase that runs on past the result it names into the
+// name of an input, with no mark between, ends at that result's noun. It is
+// cut only where its last word is no word of any result, the noun ends a name
+// of a result (not a symbol's piece: "body" of f_body), and every word after
+// it is a word of the inputs' names.
+bool ends_a_result_name(const pack::Procedure& procedure, const std::string& word) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) {
+    if (ends_with_head(o.meaning, word)) return true;
+    const std::vector<std::string> synonyms = bracketed_synonyms(o.meaning);
+    return std::any_of(synonyms.begin(), synonyms.end(), [&](const std::string& s) { return ends_with_head(s, word); });
+  });
+}
+
 }  // namespace
+
+std::vector<std::string> up_to_last_result_noun(const pack::Procedure& procedure, std::vector<std::string> asked) {
+  if (asked.size() < 2) return asked;
+  const bool last_is_result_word = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) {
+    return head_branch_words(o).count(asked.back()) != 0;
+  });
+  if (last_is_result_word) return asked;
+  std::size_t noun = asked.size() - 1;
+  while (noun-- > 0 && !ends_a_result_name(procedure, asked[noun])) {}
+  if (noun >= asked.size()) return asked;
+  StringSet input_words;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    for (const std::string& word : input_word_set(input)) input_words.insert(word);
+  }
+  const bool rest_names_inputs = std::all_of(asked.begin() + static_cast<std::ptrdiff_t>(noun) + 1, asked.end(),
+                                             [&](const std::string& word) { return input_words.count(word) != 0; });
+  if (rest_names_inputs) asked.resize(noun + 1);
+  return asked;
+}
 
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
   if (std::optional<std::string> after = output_written_after_values(procedure, tokens)) return after;
@@ -1971,7 +2004,8 @@ std::optional<std::string> choose_target(const pack::Procedure& procedure, const
   if (start && *start > 0 && tokens[*start - 1].lower == "whether") {
     if (std::optional<std::string> chosen = output_of_named_alternatives(procedure, tokens)) return chosen;
   }
-  const std::vector<std::string> asked = spelled_as_outputs(procedure, asked_head_words(tokens), !asks_how_it_is_done(tokens));
+  const std::vector<std::string> asked =
+      up_to_last_result_noun(procedure, spelled_as_outputs(procedure, asked_head_words(tokens), !asks_how_it_is_done(tokens)));
   if (!asked.empty()) {
     if (const std::optional<std::string> head = head_before_kind_word(procedure, asked)) {
       // A filler that is a word of some output's meaning tells outputs of one head noun apart ("total resistance").

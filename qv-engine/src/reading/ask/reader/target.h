@@ -54,6 +54,11 @@ TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList&
 std::optional<std::string> opening_result_beside_unnamed_ask(const pack::Procedure& procedure, const TokenList& tokens,
                                                               const ResultClause& clause, const std::string& target);
 
+// "max acceleration front wheel drive 1300 kg": the asked words (normalised)
+// up to the noun of the result they name, where they run on into words of the
+// inputs' names that no result holds; else all of them.
+std::vector<std::string> up_to_last_result_noun(const pack::Procedure& procedure, std::vector<std::string> asked);
+
 // As above, and a question opened by "how far", "how long", "how fast", "how
 // many minutes" (the "how" label phrases of the model) asks for the output of
 // that label's kind.

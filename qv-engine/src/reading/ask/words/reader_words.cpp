@@ -39,9 +39,10 @@ const WordTable kVerbsAfterResult{"correspond", "corresponds", "allow",  "allows
 
 // Words that open the conditions of a result ("stopping distance including
 // drag", "axle load during braking", "time until it stops", "stopping
-// distance taking drag into account"): they end its name.
-const WordTable kConditionOpeners{"during",  "including", "incl",   "excluding",   "ignoring",   "neglecting",
-                                  "without", "until",     "taking", "considering", "accounting", "allowing"};
+// distance taking drag into account", "counting air drag"): they end its name.
+const WordTable kConditionOpeners{"during",  "including", "incl",   "excluding",   "excl",       "ignoring",
+                                  "neglecting", "without", "until", "taking",      "considering", "accounting",
+                                  "allowing", "counting"};
 
 // A question without a question word that opens with one of these asks for nothing.
 const WordTable kOpeners{"verify", "check", "show",  "prove",  "decide", "test",   "confirm", "is",     "are",
