@@ -159,6 +159,11 @@ TEST(EverydayQuestions, CapabilitiesInEverydayWordsAreFound) {
        "transport_acceleration_distance", "t", {{"v1", 0.0}, {"v2", 100 / 3.6}, {"a", 2.5}}},
       {"from standstill to fifty km/h at two m/s2 - how many seconds?", "transport_acceleration_distance", "t",
        {{"v1", 0.0}, {"v2", 50 / 3.6}, {"a", 2.0}}},
+      // What drivers call speeding up: merging, pulling away (from rest).
+      {"When the lorries merge they go from 50 to 80 km/h at 0.8 m/s2. How many seconds?",
+       "transport_acceleration_distance", "t", {{"v1", 50 / 3.6}, {"v2", 80 / 3.6}, {"a", 0.8}}},
+      {"our tram pulls away from the platform and gets to 40 km/h at 1.0 m/s2 - how many metres is that?",
+       "transport_acceleration_distance", "d", {{"v1", 0.0}, {"v2", 40 / 3.6}, {"a", 1.0}}},
   };
   for (const Everyday& c : cases) expect_everyday(c);
 }
