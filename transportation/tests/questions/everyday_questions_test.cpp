@@ -95,6 +95,9 @@ TEST(EverydayQuestions, ResultsInEverydayWordsReachTheirCapability) {
   const Everyday cases[] = {
       {"My car goes from 30 up to 80 km/h at 1.5 m/s². How much road does that take?",
        "transport_acceleration_distance", "d", {{"v1", 30 / 3.6}, {"v2", 80 / 3.6}, {"a", 1.5}}},
+      // The room a vehicle needs to stop is its braking distance.
+      {"a lorry doing 80 km/h brakes at 3 m/s2 - how much room does it need to stop?", "transport_braking_distance",
+       "d", {{"v", 80 / 3.6}, {"a", 3.0}}},
       {"Loop speeds 52, 48, 61, 57, 66 km/h: what is their average?", "transport_time_and_space_mean_speed", "TMS",
        {}, "speeds", "[52,48,61,57,66]"},
       {"Of these speeds, 52, 48, 61, 57 and 66 km/h, below what speed do 85 percent drive?",
