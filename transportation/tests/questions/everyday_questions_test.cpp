@@ -95,6 +95,9 @@ TEST(EverydayQuestions, ResultsInEverydayWordsReachTheirCapability) {
   const Everyday cases[] = {
       {"My car goes from 30 up to 80 km/h at 1.5 m/s². How much road does that take?",
        "transport_acceleration_distance", "d", {{"v1", 30 / 3.6}, {"v2", 80 / 3.6}, {"a", 1.5}}},
+      // The room a vehicle needs to stop is its braking distance.
+      {"a lorry doing 80 km/h brakes at 3 m/s2 - how much room does it need to stop?", "transport_braking_distance",
+       "d", {{"v", 80 / 3.6}, {"a", 3.0}}},
       {"Loop speeds 52, 48, 61, 57, 66 km/h: what is their average?", "transport_time_and_space_mean_speed", "TMS",
        {}, "speeds", "[52,48,61,57,66]"},
       {"Of these speeds, 52, 48, 61, 57 and 66 km/h, below what speed do 85 percent drive?",
@@ -159,6 +162,11 @@ TEST(EverydayQuestions, CapabilitiesInEverydayWordsAreFound) {
        "transport_acceleration_distance", "t", {{"v1", 0.0}, {"v2", 100 / 3.6}, {"a", 2.5}}},
       {"from standstill to fifty km/h at two m/s2 - how many seconds?", "transport_acceleration_distance", "t",
        {{"v1", 0.0}, {"v2", 50 / 3.6}, {"a", 2.0}}},
+      // What drivers call speeding up: merging, pulling away (from rest).
+      {"When the lorries merge they go from 50 to 80 km/h at 0.8 m/s2. How many seconds?",
+       "transport_acceleration_distance", "t", {{"v1", 50 / 3.6}, {"v2", 80 / 3.6}, {"a", 0.8}}},
+      {"our tram pulls away from the platform and gets to 40 km/h at 1.0 m/s2 - how many metres is that?",
+       "transport_acceleration_distance", "d", {{"v1", 0.0}, {"v2", 40 / 3.6}, {"a", 1.0}}},
   };
   for (const Everyday& c : cases) expect_everyday(c);
 }

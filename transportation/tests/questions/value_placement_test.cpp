@@ -157,6 +157,32 @@ TEST(ValuePlacement, TheWordBeforeAValueNamesTheStateBeforeOrAfterAChangeWhereve
   expect_solved(cases);
 }
 
+// "0-60 mph" is how people write a change of speed: a dashed range is the
+// initial and the final value where the capability takes both, and stays a
+// range, asked back, where it takes one speed.
+TEST(ValuePlacement, ADashedRangeIsAChangeOnlyWhereTheCapabilityTakesOne) {
+  const Solved cases[] = {
+      {"Acceleration lane length for 40-100 km/h at 1.5 m/s2?", "transport_acceleration_distance",
+       R"({"v1":"40 km/h","v2":"100 km/h","a":"1.5 m/s2"})", "d"},
+      {"how many seconds for 0-100 km/h at 2.5 m/s2 acceleration", "transport_acceleration_distance",
+       R"({"v1":"0 km/h","v2":"100 km/h","a":"2.5 m/s2"})", "t"},
+      // An en dash, and a range written with spaces, a slowing down as well.
+      {"time to accelerate 20\u201360 mph at 2 m/s2", "transport_acceleration_distance",
+       R"({"v1":"20 mph","v2":"60 mph","a":"2 m/s2"})", "t"},
+      {"slowing distance 100 - 60 km/h, friction 0.35", "transport_speed_reduction_distance",
+       R"({"v1":"100 km/h","v2":"60 km/h","f":0.35})", "d"},
+  };
+  expect_solved(cases);
+  const char* const one_speed[] = {
+      "braking distance at 50-60 km/h, deceleration 3 m/s2",
+      "stopping sight distance at 50-60 km/h, reaction 2 s, friction 0.35",
+  };
+  for (const char* question : one_speed) {
+    const qv::JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
+  }
+}
+
 TEST(ValuePlacement, NamesWrittenInOrderNameValuesWrittenInOrder) {
   const Solved cases[] = {
       {"Understeer gradient of a 1400 kg car, wheelbase 2.6 m, CG 1.1 m from the front axle, front and rear cornering "

@@ -1450,6 +1450,25 @@ bool written_from_to(const TokenList& tokens, std::size_t first, std::size_t fir
   return arrow != 0 && k + arrow == second;
 }
 
+// "0-60 mph", "30 - 70 mph": a range written with a dash between two numbers,
+// the second with its unit. It names a change only where the capability takes
+// an initial and a final value of that unit's dimension.
+bool written_as_range(const TokenList& tokens, std::size_t first_end, std::size_t second) {
+  const std::size_t k = first_end + 1;
+  return k + 1 == second && (tokens[k].text == "-" || tokens[k].text == "\u2013");
+}
+
+// Whether the capability takes an initial and a final input of the unit's dimension.
+bool takes_a_change_of(const ReaderContext& ctx, const std::vector<const pack::InputSpec*>& inputs,
+                       const UnitReading& unit) {
+  std::vector<const pack::InputSpec*> candidates;
+  for (const pack::InputSpec* input : inputs) {
+    const std::optional<units::Dimension> dim = ctx.kind_dimension(*input);
+    if (dim && unit_fits_dimension(unit, *dim)) candidates.push_back(input);
+  }
+  return initial_and_final(candidates).has_value();
+}
+
 // "down to 50", "roll to 40": the value at p is the one a change reaches.
 bool reached_to(const TokenList& tokens, std::size_t p) {
   return p > 0 && tokens[p - 1].lower == "to" && (p < 2 || tokens[p - 2].kind != TokenKind::Number);
@@ -3214,8 +3233,11 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (std::size_t r = 0; r + 1 < numbers.size(); ++r) {
     Stated& first = stated[r];
     const Stated& second = stated[r + 1];
-    if (!written_from_to(tokens, numbers[r], first.end, numbers[r + 1]) || !second.unit) continue;
+    if (!second.unit) continue;
+    const bool range = written_as_range(tokens, first.end, numbers[r + 1]);
+    if (!range && !written_from_to(tokens, numbers[r], first.end, numbers[r + 1])) continue;
     if (first.unit && !units::dimension_eq(first.dim, second.dim)) continue;
+    if (range && !takes_a_change_of(ctx, inputs, *second.unit)) continue;
     if (!first.unit) {
       first.unit = second.unit;
       first.dim = second.dim;
@@ -3234,12 +3256,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     std::size_t changing = 0;
     for (std::size_t a = 0; a < numbers.size(); ++a) {
       if (a == b || !stated[a].unit || units::is_dimensionless(stated[a].dim)) continue;
-      std::vector<const pack::InputSpec*> candidates;
-      for (const pack::InputSpec* input : inputs) {
-        const std::optional<units::Dimension> dim = ctx.kind_dimension(*input);
-        if (dim && unit_fits_dimension(*stated[a].unit, *dim)) candidates.push_back(input);
-      }
-      if (!initial_and_final(candidates)) continue;
+      if (!takes_a_change_of(ctx, inputs, *stated[a].unit)) continue;
       initial = a;
       ++changing;
     }
