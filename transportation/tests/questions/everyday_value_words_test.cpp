@@ -46,7 +46,8 @@ TEST(EverydayValueWords, ACountEveryHourAfterItsVerbIsARate) {
 
 // People say a queue's arrivals as the vehicles "showing up" or "pulling up"
 // and its service as what a server "clears", "finishes" or "gets through":
-// each names its rate, so the two rates are told apart without "arrive" or "serve".
+// each names its rate, so the two rates are told apart without "arrive" or
+// "serve". Its servers are counted by what they are ("3 pumps").
 TEST(EverydayValueWords, TheVerbsOfTurningUpAndGettingThroughNameAQueuesRates) {
   const Solved cases[] = {
       {"Trucks pull up at the single weighbridge at 20 an hour and the operator clears 30 an hour. How long does a "
@@ -61,6 +62,10 @@ TEST(EverydayValueWords, TheVerbsOfTurningUpAndGettingThroughNameAQueuesRates) {
       {"A lot with 10 spaces and no room to wait: cars pull up at 12 an hour and each stays 30 minutes on average. "
        "Probability a car finds it full?",
        "transport_erlang_b_blocking", R"({"lam":"12 1/hour","mu":"0.00055555555555555556 1/s","c":10})", "P_block"},
+      // The servers are counted by what they are: pumps at a fuel stop.
+      {"A fuel stop has 3 pumps, 50 cars an hour arrive at random and each pump serves 20 an hour. Average wait in "
+       "line?",
+       "transport_mmc_queue", R"({"lam":"50 1/hour","mu":"20 1/hour","c":3})", "Wq"},
   };
   expect_solved(cases);
 }
