@@ -44,6 +44,32 @@ TEST(EverydayValueWords, ACountEveryHourAfterItsVerbIsARate) {
   expect_solved(cases);
 }
 
+// People say a queue's arrivals as the vehicles "showing up" or "pulling up"
+// and its service as what a server "clears", "finishes" or "gets through":
+// each names its rate, so the two rates are told apart without "arrive" or
+// "serve". Its servers are counted by what they are ("3 pumps").
+TEST(EverydayValueWords, TheVerbsOfTurningUpAndGettingThroughNameAQueuesRates) {
+  const Solved cases[] = {
+      {"Trucks pull up at the single weighbridge at 20 an hour and the operator clears 30 an hour. How long does a "
+       "truck wait before weighing?",
+       "transport_mm1_queue", R"({"lam":"20 1/hour","mu":"30 1/hour"})", "Wq"},
+      {"Vans pull up at 25 an hour at the depot gate, where one guard gets through 40 an hour. Mean time a van "
+       "spends there?",
+       "transport_mm1_queue", R"({"lam":"25 1/hour","mu":"40 1/hour"})", "W"},
+      {"Cars show up at 100 an hour at a toll plaza with 3 booths, and each booth clears 40 an hour. Average wait in "
+       "line?",
+       "transport_mmc_queue", R"({"lam":"100 1/hour","mu":"40 1/hour","c":3})", "Wq"},
+      {"A lot with 10 spaces and no room to wait: cars pull up at 12 an hour and each stays 30 minutes on average. "
+       "Probability a car finds it full?",
+       "transport_erlang_b_blocking", R"({"lam":"12 1/hour","mu":"0.00055555555555555556 1/s","c":10})", "P_block"},
+      // The servers are counted by what they are: pumps at a fuel stop.
+      {"A fuel stop has 3 pumps, 50 cars an hour arrive at random and each pump serves 20 an hour. Average wait in "
+       "line?",
+       "transport_mmc_queue", R"({"lam":"50 1/hour","mu":"20 1/hour","c":3})", "Wq"},
+  };
+  expect_solved(cases);
+}
+
 TEST(EverydayValueWords, AFormNamesAnInputOnlyAndNeverAResult) {
   const Solved cases[] = {
       // "lasting" is said of the closure, not of how long the queue lasts.
