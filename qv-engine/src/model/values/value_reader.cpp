@@ -494,11 +494,16 @@ constexpr std::array<std::string_view, 13> kScalingWords{"twice",   "half",     
                                                          "triple",  "tripled",   "reduced", "increased", "raised",
                                                          "lowered", "if",        "unless"};
 
+constexpr std::array<std::string_view, 6> kKnowingWords{"sure", "unsure", "certain", "know", "wonder", "idea"};
+
 // A sign, a direction, a bound, a comparative, a scale or a condition, or a
 // unit after "per" in a remark would change the value unsaid ("(down)", "(or
 // more)", "- less in winter", "(doubled)", "(per lane)").
 bool changes_value(const TokenList& words, std::size_t k, double value) {
   const std::string& w = words[k].lower;
+  // "(not sure if that matters)": after a word of knowing, "if" asks whether
+  // and sets the value no condition; the reader weighs such a hedge itself.
+  if (w == "if" && k > 0 && in(kKnowingWords, words[k - 1].lower)) return false;
   if (is_comparative_word(w) || in(kScalingWords, w)) return true;
   const bool per_unit = k > 0 && words[k - 1].lower == "per" && is_unit_word(words[k]);
   // "(negative exponential)": a sign or direction word that names something with the next word.
