@@ -156,42 +156,17 @@ bool bounds_remark(const Token& token) {
          ((token.text == "-" || token.text == "\u2013" || token.text == "\u2014") && token.space_before);
 }
 
-// The terms' words of a writer's doubt (`not_known`): those they doubt
-// their own knowing by after a negation ("not sure", "not certain"), those
-// that judge a thing true or not ("right", "correct"), and the nouns of a
-// value ("figure", "data").
-struct DoubtWords {
-  StringSet unsure;
-  StringSet judging;
-  StringSet value_nouns;
-};
-
-const DoubtWords& doubt_words(const pack::Pack& pack) {
-  thread_local const pack::Pack* read = nullptr;
-  thread_local DoubtWords words;
-  if (read == &pack) return words;
-  words = DoubtWords{};
-  if (const JsonValue* group = pack.terms.find("not_known"); group != nullptr && group->is_object()) {
-    for (const auto& [name, into] : {std::pair{"unsure", &words.unsure}, std::pair{"judging", &words.judging},
-                                     std::pair{"nouns", &words.value_nouns}}) {
-      for (const std::string& word : pack::member_text_list(*group, name)) into->insert(utf8_lower(word));
-    }
-  }
-  read = &pack;
-  return words;
-}
-
 // Whether the remark's words from `from` to `to` judge a value: a noun of a
 // value ("not sure the figure is right"), or a word that judges with nothing
 // named but by a pronoun ("not sure that is right"); "I have the formula
 // right" judges the formula.
-bool judges_a_value(const DoubtWords& doubts, const TokenList& tokens, std::size_t from, std::size_t to) {
+bool judges_a_value(const NotKnownWords& doubts, const TokenList& tokens, std::size_t from, std::size_t to) {
   bool judged = false;
   bool named = false;
   for (std::size_t k = from; k < to; ++k) {
     if (tokens[k].kind != TokenKind::Word) continue;
     const std::string& word = tokens[k].lower;
-    if (doubts.value_nouns.count(word) != 0) return true;
+    if (doubts.nouns.count(word) != 0) return true;
     judged |= doubts.judging.count(word) != 0;
     named |= doubts.judging.count(word) == 0 && !is_stop_word(word);
   }
@@ -231,7 +206,7 @@ bool names_a_quantity_of(const pack::Pack& pack, const pack::Procedure& procedur
 bool hedges_own_knowing(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens,
                         std::size_t i) {
   constexpr std::size_t kMostWordsToDoubt = 2;
-  const DoubtWords& doubts = doubt_words(pack);
+  const NotKnownWords& doubts = not_known_words(pack);
   const StringSet& unsure = doubts.unsure;
   std::size_t doubt = i + 1;
   while (doubt < tokens.size() && doubt - i <= kMostWordsToDoubt && tokens[doubt].kind == TokenKind::Word &&

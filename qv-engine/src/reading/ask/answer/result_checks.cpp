@@ -5755,34 +5755,24 @@ std::optional<std::string> earlier_question_asks_another_result(const pack::Proc
          ": ask one at a time";
 }
 
-namespace {
-
-// The words the terms give of a value the question says nobody has: the
-// participles of finding one ("measured", "recorded", "agreed"; "un" before
-// one says it too: "unknown"), nouns of one ("data", "idea"), words that deny
-// it ("not", "never", "no") and words that say it is still to come ("still",
-// "yet").
-struct NotKnownWords {
-  StringSet found;
-  StringSet nouns;
-  StringSet denials;
-  StringSet pending;
-};
-
 const NotKnownWords& not_known_words(const pack::Pack& pack) {
   thread_local const pack::Pack* read = nullptr;
   thread_local NotKnownWords words;
   if (read == &pack) return words;
   words = NotKnownWords{};
   if (const JsonValue* group = pack.terms.find("not_known"); group != nullptr && group->is_object()) {
-    for (const auto& [name, into] : {std::pair{"found", &words.found}, std::pair{"nouns", &words.nouns},
-                                     std::pair{"denials", &words.denials}, std::pair{"pending", &words.pending}}) {
+    for (const auto& [name, into] :
+         {std::pair{"found", &words.found}, std::pair{"nouns", &words.nouns}, std::pair{"denials", &words.denials},
+          std::pair{"pending", &words.pending}, std::pair{"unsure", &words.unsure},
+          std::pair{"judging", &words.judging}}) {
       for (const std::string& word : pack::member_text_list(*group, name)) into->insert(utf8_lower(word));
     }
   }
   read = &pack;
   return words;
 }
+
+namespace {
 
 bool is_word_of(const Token& token, const StringSet& words) {
   return token.kind == TokenKind::Word && words.count(token.lower) != 0;

@@ -176,4 +176,22 @@ std::optional<std::string> asked_word_contrasts_result(const pack::Pack& pack, c
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
                              const TokenList& tokens);
 
+// The terms' words of a value nobody has or of a writer's doubt
+// (`not_known`): the participles of finding one ("measured", "recorded";
+// "un" before one says it too), nouns of one ("data", "figure"), words that
+// deny it ("not", "never"), words that say it is still to come ("still",
+// "yet"), those the asker doubts their own knowing by after a negation ("not
+// sure") and those that judge a thing true or not ("right", "correct").
+// Read once per thread and pack.
+struct NotKnownWords {
+  StringSet found;
+  StringSet nouns;
+  StringSet denials;
+  StringSet pending;
+  StringSet unsure;
+  StringSet judging;
+};
+
+const NotKnownWords& not_known_words(const pack::Pack& pack);
+
 }  // namespace qv::ask
