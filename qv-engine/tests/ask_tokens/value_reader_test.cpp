@@ -4,6 +4,7 @@
 // stops that value and is named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -63,10 +64,8 @@ TEST(ValueReader, SignsInWordsAndSetApartAreRead) {
       {"speed 40 - 60 km/h", {"speed", "N40", "-", "N60", "km", "/", "h"}},
       // A word joined by a dash keeps it ("A-2").
       {"grade A-2", {"grade", "A", "-", "N2"}},
-      // A sign reaches its number through approximations and brackets.
-      {"g2 = -(3) %", {"g2", "=", "N-3", "%"}},
+      // A sign right before its number, whatever stands before the sign.
       {"beta = (-0.32)", {"beta", "=", "(", "N-0.32", ")"}},
-      {"final speed = \u2212 ~40 km/h", {"final", "speed", "=", "~", "N-40", "km", "/", "h"}},
       {"final speed = \u2248-100 km/h", {"final", "speed", "=", "\u2248", "N-100", "km", "/", "h"}},
       {"g2 = ~-3 %", {"g2", "=", "~", "N-3", "%"}},
       {"beta = neg. 1.2", {"beta", "=", "N-1.2"}},
@@ -118,6 +117,33 @@ TEST(ValueReader, AValueWithoutOneSignIsStopped) {
       {"speed - 100 km/h", {"speed", "-", "N?100", "km", "/", "h"}},
   };
   expect_read(cases);
+}
+
+// A sign stands right before its number or apart from it by a space: a mark
+// or a bracket between them may stand for something left out, so the value
+// is stopped and its doubt names the mark.
+TEST(ValueReader, AMarkBetweenASignAndItsNumberStopsTheValue) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"g2 = -~2 %", "~"},          {"g2 = -(2) %", "("},           {"g2 = + ~3%", "~"},
+      {"g2 = \u2212 ~40 %", "~"},   {"g2 = -\u22482 %", "\u2248"},
+      {"g2 = - <3 %", "<"},         {"g2 = minus \u2248 3 %", "\u2248"}, {"g2 = minus (3) %", "("},
+      {"g2 = plus ~3 %", "~"},      {"g2 = -\u2264 3 %", "<"},
+  };
+  for (const auto& [text, mark] : cases) {
+    std::vector<std::string> doubts;
+    const TokenList tokens = with_values_read(with_number_words_read(tokenize_question(text)), known, doubts);
+    const auto number = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == TokenKind::Number; });
+    ASSERT_NE(number, tokens.end()) << text;
+    EXPECT_TRUE(number->stopped) << text;
+    ASSERT_EQ(doubts.size(), 1u) << text;
+    EXPECT_NE(doubts.front().find("with '" + std::string(mark) + "'"), std::string::npos) << text << ": " << doubts.front();
+  }
+  // Words and the point of a shortened word are no marks.
+  for (const char* text : {"g2 = -3 %", "g2 = - 3 %", "g2 = ~-3 %", "g2 = (-3) %", "g2 = neg. 3 %", "g2 = minus c. 3 %",
+                           "g2 = minus about 3 %"}) {
+    const Shape shape = read(text);
+    EXPECT_NE(std::find(shape.begin(), shape.end(), "N-3"), shape.end()) << text;
+  }
 }
 
 // A sign that goes on through a bracket or an approximation must reach a
@@ -276,7 +302,7 @@ TEST(ValueReader, OneValueTextIsReadWithItsSignAndUnit) {
       {"minus 2 %", -2.0, "%"},          {"- 2 %", -2.0, "%"},       {"point 7", 0.7, ""},
       {"1'500 kg", 1500.0, "kg"},        {"3 pc", 3.0, "%"},         {"-0.04", -0.04, ""},
       {"100 kilometres an hour", 100.0, "kilometres/(hour)"},        {"3 degree", 3.0, "degree"},
-      {"-(3) %", -3.0, "%"},             {"neg. 1.2", -1.2, ""},      {"\u2212 ~40 km/h", -40.0, "km/h"},
+      {"minus c. 3 %", -3.0, "%"},       {"neg. 1.2", -1.2, ""},      {"\u2212 40 km/h", -40.0, "km/h"},
       {"-2.5\u00B710^1 m/s", -25.0, "m/s"}, {"88kmh", 88.0, "kmh"},     {"5.0ms2", 5.0, "ms2"},
   };
   for (const TextCase& c : cases) {
@@ -286,6 +312,7 @@ TEST(ValueReader, OneValueTextIsReadWithItsSignAndUnit) {
     EXPECT_EQ(reading.value->unit ? reading.value->unit->text : "", c.unit) << c.text;
   }
   for (const char* text : {"0.38 zorps", "zorp 5", "5 km/h 6", "1,368", "", "minus -2", "+/-40", "\u00B1 40", "--3 %",
+                           "-(3) %", "\u2212 ~40 km/h",
                            "1.44\u00D710^ veh/h", "2 x 10^-2.5 m"}) {
     const ValueTextReading reading = read_value_text(text);
     EXPECT_FALSE(reading.value.has_value()) << text;

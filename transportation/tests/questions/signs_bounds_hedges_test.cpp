@@ -1,12 +1,15 @@
 // Signs written beside marks and brackets, bounds and hedges beside a value.
-// A sign belongs to the number it reaches through approximation marks and
-// brackets, so the question is answered as the one written with the signed
-// number in digits; two signs, "±" and "+/-" give no one value and are asked
-// back. A bound is read at its value and the answer says so; a hedge is an
+// A sign right before its number belongs to it whatever mark stands before the
+// sign, so the question is answered as the one written with the signed number
+// in digits; two signs, "±", "+/-" and a mark between a sign and its number
+// give no one value and are asked back. A bound is read at its value and the answer says so; a hedge is an
 // approximation.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ask_support.h"
 #include "json/write.h"
@@ -34,16 +37,8 @@ struct Alike {
   const char* plain;
 };
 
-TEST(SignsBoundsHedges, ASignIsReadThroughMarksAndBrackets) {
+TEST(SignsBoundsHedges, ASignRightBeforeItsNumberIsReadBesideMarksAndBrackets) {
   const Alike cases[] = {
-      {"Yellow change interval with approach speed = 60 km/h, perception-reaction time = 1 s, deceleration rate = "
-       "3.05 m/s^2 and grade = -(3) %.",
-       "Yellow change interval with approach speed = 60 km/h, perception-reaction time = 1 s, deceleration rate = "
-       "3.05 m/s^2 and grade = -3 %."},
-      {"Top speed of a car of 1.3 tonnes with 80 kW, drag coefficient = -(0.32) and frontal area 2.0 m2",
-       "Top speed of a car of 1.3 tonnes with 80 kW, drag coefficient = -0.32 and frontal area 2.0 m2"},
-      {"How far does a car travel accelerating with initial speed = \u2212 ~40 km/h, final speed = 90 km/h at 1.5 m/s^2?",
-       "How far does a car travel accelerating with initial speed = -40 km/h, final speed = 90 km/h at 1.5 m/s^2?"},
       {"How far does a car travel accelerating with initial speed = 40 km/h, final speed = \u2248-100 km/h at 1.5 m/s^2?",
        "How far does a car travel accelerating with initial speed = 40 km/h, final speed = -100 km/h at 1.5 m/s^2?"},
       {"How far does a car travel from 90 km/h to 30 km/h with acceleration = neg. 1.2 m/s^2?",
@@ -62,6 +57,40 @@ struct AskedBack {
   const char* question;
   const char* named;  // in the message
 };
+
+// A mark or a bracket between a sign and its number may stand for something
+// left out: the value is asked back, naming the mark, however the sign is
+// written and wherever the value stands.
+TEST(SignsBoundsHedges, AMarkBetweenASignAndItsNumberIsAskedBack) {
+  const std::string yellow = "Yellow change interval with approach speed = 60 km/h, perception-reaction time = 1 s, "
+                             "deceleration rate = 3.05 m/s^2 and grade = ";
+  const std::string sight = "Stopping sight distance at 80 km/h, reaction time 2.5 s, f 0.35, grade of ";
+  const AskedBack cases[] = {
+      {"Top speed of a car of 1.3 tonnes with 80 kW, drag coefficient = -(0.32) and frontal area 2.0 m2", "'('"},
+      {"How far does a car travel accelerating with initial speed = \u2212 ~40 km/h, final speed = 90 km/h at 1.5 m/s^2?",
+       "'~'"},
+  };
+  const std::pair<const char*, const char*> grades[] = {
+      {"-~2 %", "'~'"},   {"-(2) %", "'('"},     {"+ ~3%", "'~'"},          {"- \u22482 %", "'\u2248'"},
+      {"-<2 %", "'<'"},   {"minus ~2 %", "'~'"}, {"minus \u2248 2 %", "'\u2248'"}, {"negative (2) %", "'('"},
+  };
+  std::vector<AskedBack> all(std::begin(cases), std::end(cases));
+  std::vector<std::string> written;
+  for (const auto& [grade, mark] : grades) {
+    written.push_back(yellow + grade + ".");
+    written.push_back(sight + grade);
+  }
+  for (std::size_t k = 0; k < written.size(); ++k) all.push_back({written[k].c_str(), grades[k / 2].second});
+  for (const AskedBack& c : all) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question;
+    EXPECT_NE(member(answer, "message").find(c.named), std::string::npos) << c.question << "\n" << member(answer, "message");
+  }
+  // "-(approx) 2 %": the sign reaches no number through the bracket.
+  const JsonValue answer = ask(sight + "-(approx) 2 %");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED");
+  EXPECT_NE(member(answer, "message").find("'-(approx)'"), std::string::npos) << member(answer, "message");
+}
 
 TEST(SignsBoundsHedges, TwoSignsAndPlusOrMinusAreAskedBack) {
   const AskedBack cases[] = {
@@ -166,11 +195,11 @@ TEST(SignsBoundsHedges, ASignReachesItsNumberThroughHedgesAndBounds) {
   };
   const std::string plain = sag("-3");
   ASSERT_EQ(member(ask(plain), "outcome"), "SOLVED");
-  for (const char* between : {"c. ", "say ", "roughly ", "ca. ", "approx. ", "circa ", "\u2248 ", "exactly "}) {
+  for (const char* between : {"c. ", "say ", "roughly ", "ca. ", "approx. ", "circa ", "exactly "}) {
     expect_answered_alike(sag("minus " + std::string(between) + "3"), plain);
   }
   // At its bound, and said.
-  for (const char* bound : {"at least ", "up to ", "max ", "over ", "< "}) {
+  for (const char* bound : {"at least ", "up to ", "max ", "over ", "below "}) {
     const std::string question = sag("minus " + std::string(bound) + "3");
     const JsonValue answer = ask(question);
     ASSERT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");

@@ -345,11 +345,11 @@ std::string with_form(const std::string& text, const StatedValue& value, const F
                  std::string(form.before).append(written_digits(text, value)).append(form.after));
 }
 
-// A sign beside approximation marks and brackets belongs to its number.
+// A sign right before its number belongs to it, whatever mark or bracket
+// stands before the sign.
 void add_marked_signs(const std::string& text, const StatedValue& value, const ValueReading& reading,
                       std::mt19937& random, std::vector<Variant>& out) {
   static const Form forms[] = {
-      {"sign, marks: -(x)", "-(", ")", ""},        {"sign, marks: \u2212 ~x", "\u2212 ~", "", ""},
       {"sign, marks: \u2248-x", "\u2248-", "", ""}, {"sign, marks: ~ -x", "~ -", "", ""},
       {"sign, marks: neg. x", "neg. ", "", ""},    {"sign, marks: (-x)", "(-", ")", ""},
   };
@@ -359,9 +359,11 @@ void add_marked_signs(const std::string& text, const StatedValue& value, const V
   }
 }
 
-// Two signs, "±" and "+/-" give no one value.
+// Two signs, "±" and "+/-" give no one value, nor does a sign set apart from
+// its number by a mark or a bracket.
 void add_two_signs(const std::string& text, const StatedValue& value, std::mt19937& random, std::vector<Variant>& out) {
   static const Form forms[] = {
+      {"sign apart: -(x)", "-(", ")", ""},     {"sign apart: \u2212 ~x", "\u2212 ~", "", ""},
       {"two signs: --x", "--", "", ""},        {"two signs: - -x", "- -", "", ""},
       {"two signs: \u2212\u2212x", "\u2212\u2212", "", ""}, {"two signs: +-x", "+-", "", ""},
       {"two signs: +/-x", "+/-", "", ""},      {"two signs: \u00B1 x", "\u00B1 ", "", ""},

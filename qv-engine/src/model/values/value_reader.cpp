@@ -255,6 +255,19 @@ bool reaches_no_value(const TokenList& tokens, std::size_t i, const SignRun& run
   return at_mark && !is_word(tokens[i]) && apart_sign(tokens, i) == ApartSign::Sign;
 }
 
+// "-~2", "-(2)", "+ ~3", "minus ≈ 3": the first mark that sets a sign apart
+// from its number, or none. A sign is written right before its number, or
+// apart from it by a space where the text writes signs that way; a mark or a
+// bracket between them may stand for something left out, so the value is
+// asked back rather than read. The point of a shortened word ("neg. 1.2",
+// "minus c. 3") is the word's own.
+std::optional<std::size_t> mark_after_sign(const TokenList& tokens, const SignRun& run) {
+  for (std::size_t k = run.signs.back() + 1; k < run.number; ++k) {
+    if (tokens[k].kind == TokenKind::Symbol && !is_point_after_word(tokens, k)) return k;
+  }
+  return std::nullopt;
+}
+
 // "capacity -[95]", "minus [3, 2]": a sign joined to a written list, or one
 // in words before it, signs no entry of it the list could be read with.
 bool signs_a_list(const TokenList& tokens, std::size_t i, const SignRun& run) {
@@ -286,11 +299,11 @@ std::optional<std::size_t> number_past_aside(const TokenList& tokens, const Sign
   return k;
 }
 
-// Every sign before a number belongs to it, through the marks between them
-// ("minus 100", "-(3)", "− ~40", "≈-100", "neg. 1.2"), or the value is asked
-// back: two signs ("--3", "minus -2", "plus or minus 5", "+/-40"), "±", and a
-// minus set apart after a name ("speed - 100") that may be a dash. A dash
-// the reader knows (a range, a link) is no sign.
+// Every sign before a number belongs to it ("minus 100", "≈-100", "(-3)",
+// "neg. 1.2", "minus about 3"), or the value is asked back: two signs ("--3",
+// "minus -2", "plus or minus 5", "+/-40"), "±", a mark between a sign and its
+// number ("-(3)", "− ~40"), and a minus set apart after a name ("speed - 100")
+// that may be a dash. A dash the reader knows (a range, a link) is no sign.
 void fold_signs(TokenList& tokens, Doubts& doubts) {
   std::vector<bool> drop(tokens.size(), false);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -335,6 +348,13 @@ void fold_signs(TokenList& tokens, Doubts& doubts) {
         i = run.number;
         continue;
       case ApartSign::Sign: break;
+    }
+    if (const std::optional<std::size_t> mark = mark_after_sign(tokens, run)) {
+      const bool closed = tokens[*mark].text == "(" && run.number + 1 < tokens.size() && tokens[run.number + 1].text == ")";
+      stop(number, "'" + (closed ? written + ")" : written) + "' sets its sign apart from " + number.text + " with '" + tokens[*mark].text +
+                       "': write the value with its sign right before the number", doubts);
+      i = run.number;
+      continue;
     }
     if (is_minus(tokens[i])) negate(number);
     number.space_before = tokens[i].space_before || i == 0;
