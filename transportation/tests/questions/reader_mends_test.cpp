@@ -869,6 +869,26 @@ TEST(ReaderMends, AValueOrResultNamedAsAnotherIsAskedBack) {
   expect_solved(cases);
 }
 
+// A Greek letter before a name, glued or apart ("μarrival flow"), is a
+// symbol: the words after it still name the value, here as another input.
+TEST(ReaderMends, AGreekLetterBeforeAnotherInputsNameIsAskedBack) {
+  const std::string lead = "\u03BB=1.0 veh/s, \u03BC=1.2 veh/s, ";
+  const std::string tail = "=0.6 veh/s, tr=20 min -> total delay?";
+  for (const char* name : {"\u03BCarrival flow", "\u03BC arrival flow", "\u03BBarrival flow", "mu arrival flow"}) {
+    const std::string question = lead + name + tail;
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find("the words before 0.6 name the"), std::string::npos)
+        << question << "\n" << member(answer, "message");
+  }
+  const std::string own_symbol = lead + "\u03BCr" + tail;
+  const Solved cases[] = {
+      {own_symbol.c_str(), "transport_bottleneck_queue",
+       R"({"lam":"1.0 veh/s","mu":"1.2 veh/s","mu_r":"0.6 veh/s","t_r":"20 min"})", "D_total"},
+  };
+  expect_solved(cases);
+}
+
 // An ordinal in the leading asked phrase ("15th percentile") that the chosen
 // result does not write is asked back, never answered with the 85th; one
 // asked after the leading result ("the median and the 15th") leaves it be,

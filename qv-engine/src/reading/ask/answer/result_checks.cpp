@@ -842,13 +842,21 @@ std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& pr
     // The sibling input that the words before a value of this input name
     // instead; the value written twice ("3.5 ft ... 3.5 ft") is this input's
     // if any of its places names it so.
-    auto named_as_sibling = [&](std::size_t p) -> const pack::InputSpec* {
-      const StringSet named = words_naming_value(tokens, in_unit, p);
+    auto sibling_named = [&](const StringSet& named) -> const pack::InputSpec* {
       if (named.empty() || holds_all(own, named)) return nullptr;
       for (const pack::InputSpec* sibling : siblings) {
         if (holds_all(words_of_input(*sibling), named)) return sibling;
       }
       return nullptr;
+    };
+    auto named_as_sibling = [&](std::size_t p) -> const pack::InputSpec* {
+      StringSet named = words_naming_value(tokens, in_unit, p);
+      if (const pack::InputSpec* sibling = sibling_named(named)) return sibling;
+      // "μ arrival flow = 0.6": a letter before a name is a symbol; the name's
+      // own words say what the value is.
+      const std::size_t words = named.size();
+      std::erase_if(named, [](const std::string& word) { return is_greek_letter_name(word); });
+      return named.size() < words ? sibling_named(named) : nullptr;
     };
     std::optional<ValueDoubt> doubt;
     bool read_as_its_own = false;

@@ -370,9 +370,32 @@ void add_asked_word(StringSet& set, std::string_view word) {
   if (!is_stop_word(normal) && !is_generic_data_word(normal)) set.insert(std::move(normal));
 }
 
+namespace {
+
+// "μarrival", "λservice": a Greek letter glued to a word is the letter's
+// symbol and the word, each seen on its own. A letter with a short tail
+// ("μr", "Δv", "μs") is one symbol or unit.
+bool add_greek_letter_and_word(std::vector<std::string>& pieces, std::string_view piece) {
+  constexpr std::size_t kShortestGluedWord = 3;
+  if (piece.empty() || static_cast<unsigned char>(piece[0]) < 0x80) return false;
+  const std::size_t letter = utf8_char_length_at(piece, 0);
+  const std::string_view rest = piece.substr(letter);
+  std::string name = normalize_word(piece.substr(0, letter));
+  const bool latin_word = rest.size() >= kShortestGluedWord &&
+                          std::all_of(rest.begin(), rest.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  if (!latin_word || name == piece.substr(0, letter)) return false;
+  pieces.push_back(std::move(name));
+  pieces.push_back(normalize_word(rest));
+  return true;
+}
+
+}  // namespace
+
 std::vector<std::string> hyphen_pieces(std::string_view word) {
   std::vector<std::string> pieces;
-  for (const std::string& piece : split_text(word, '-')) pieces.push_back(normalize_word(piece));
+  for (const std::string& piece : split_text(word, '-')) {
+    if (!add_greek_letter_and_word(pieces, piece)) pieces.push_back(normalize_word(piece));
+  }
   return pieces;
 }
 

@@ -90,6 +90,8 @@ const std::string* near_or_abbreviated_word(const StringSet& set, std::string_vi
 // Whether the word is near a word of the set or abbreviates one or more ("accel").
 bool has_near_or_abbreviated_word(const StringSet& set, std::string_view word);
 
+// The normalised words of a written word: its hyphenated parts, and a Greek
+// letter glued to a word ("μarrival") as the letter's name and the word.
 std::vector<std::string> hyphen_pieces(std::string_view word);
 
 enum class InputFamily { Number, List, Choice };

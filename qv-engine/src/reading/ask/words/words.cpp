@@ -82,6 +82,10 @@ std::string in_one_spelling(std::string word) {
 
 }  // namespace
 
+bool is_greek_letter_name(std::string_view word) {
+  return std::any_of(kGreekNames.begin(), kGreekNames.end(), [&](const GreekName& greek) { return greek.name == word; });
+}
+
 std::string normalize_word(std::string_view word) {
   for (const GreekName& greek : kGreekNames) {
     if (word == greek.letter) return std::string(greek.name);

@@ -20,6 +20,9 @@ bool is_stop_word(std::string_view word);
 
 std::string normalize_word(std::string_view word);
 
+// "mu", "lambda": the name normalize_word gives a Greek letter.
+bool is_greek_letter_name(std::string_view word);
+
 // "Lmin", "vmax": the word of an extreme a symbol is written with, unmarked,
 // after its letter; the letter and its extreme, or none.
 std::optional<std::pair<std::string, std::string>> letter_and_extreme(std::string_view word);
