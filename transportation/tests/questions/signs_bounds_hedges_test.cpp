@@ -250,5 +250,24 @@ TEST(SignsBoundsHedges, AShortenedHedgeWithItsPointKeepsItsName) {
   }
 }
 
+// "incl.?", "approx.?": the point of a shortened word right before the
+// question mark is the word's, and the question ends at the mark; an
+// approximation says how closely the result is wanted, not which.
+TEST(SignsBoundsHedges, AShortenedWordsPointBeforeTheQuestionMarkEndsNoSentence) {
+  const std::string greenshields = "Greenshields, free speed 100 km/h, jam density 150 veh/km, capacity";
+  const std::string stopping = "What is the stopping distance at 80 km/h, f 0.35, reaction 2.5 s, reaction distance";
+  const std::pair<std::string, std::string> cases[] = {
+      {greenshields + " approx.?", greenshields + "?"},
+      {greenshields + " roughly?", greenshields + "?"},
+      {greenshields + ", approx.!", greenshields + "!"},
+      {stopping + " incl.?", stopping + "?"},
+      {stopping + " incl.?", stopping + " incl?"},
+  };
+  for (const auto& [written, plain] : cases) {
+    expect_answered_alike(written, plain);
+    EXPECT_EQ(member(ask(written), "outcome"), "SOLVED") << written << "\n" << member(ask(written), "message");
+  }
+}
+
 }  // namespace
 }  // namespace transport

@@ -88,6 +88,10 @@ class Scanner {
         continue;
       }
       if (number() || kendall_notation() || word()) continue;
+      if (is_point_of_word_before_end(c)) {
+        ++i_;
+        continue;
+      }
       push(TokenKind::Symbol, encode(c_, i_, i_ + 1), kNaN);
       ++i_;
     }
@@ -96,6 +100,13 @@ class Scanner {
 
  private:
   char32_t at(std::size_t k) const { return k < c_.size() ? c_[k] : U'\0'; }
+
+  // "incl.?", "approx.!": the point of a shortened word right before the mark
+  // that ends the sentence is the word's; a sentence ends once, at that mark.
+  bool is_point_of_word_before_end(char32_t c) const {
+    return c == U'.' && !space_before_ && !tokens_.empty() && tokens_.back().kind == TokenKind::Word &&
+           (at(i_ + 1) == U'?' || at(i_ + 1) == U'!');
+  }
 
   void push(TokenKind kind, std::string text, double number) {
     Token token;

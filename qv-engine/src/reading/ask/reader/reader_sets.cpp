@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "values/chars.h"
+#include "values/value_reader.h"
 #include "ask/reader/target.h"
 #include "ask/words/reader_words.h"
 #include "text/unicode.h"
@@ -91,7 +92,11 @@ bool family_of(const pack::InputSpec& input, InputFamily family) {
 
 bool is_operation_word(std::string_view word) { return kOperationWords.count(word) != 0; }
 
-bool is_result_qualifier(std::string_view word) { return kResultQualifiers.count(word) != 0; }
+// "capacity approx?", "roughly what delay": an approximation says how
+// closely a result is wanted, not which.
+bool is_result_qualifier(std::string_view word) {
+  return kResultQualifiers.count(word) != 0 || is_approximation_word(word);
+}
 
 std::optional<std::string> extreme_sense(std::string_view word) {
   if (kGreatestWords.count(word) != 0) return "maximum";
