@@ -4018,15 +4018,16 @@ StringSet asked_thing_words(const TokenList& tokens) {
   });
 }
 
-// The words of the case the capability computes: its name, the meaning of
-// the input filled, and the words of the clauses that ask ("load on the
-// trailer's outer wheels?" makes the trailer the case).
-StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& input, const TokenList& tokens) {
-  StringSet words;
-  for (const std::string* text : {&procedure.name, &input.meaning, &input.label}) {
-    add_content_words(words, *text);
+// The words a text of the model (a capability's name, an input's meaning or
+// label) gives its case, read once per thread: every value asks them. The
+// reference holds until the next call.
+const StringSet& model_case_words(const std::string& text) {
+  thread_local TextMemo<StringSet> memo;
+  return remembered(memo, text, [](const std::string& key) {
+    StringSet words;
+    add_content_words(words, key);
     // What the case runs between ("between stations"), kept as such: each end of it is the case's.
-    const TokenList said = tokenize_question(*text);
+    const TokenList said = tokenize_question(key);
     for (std::size_t k = 0; k + 1 < said.size(); ++k) {
       if (said[k].lower == "between" && said[k + 1].kind == TokenKind::Word) words.insert("between " + thing_word(said[k + 1]));
     }
@@ -4037,41 +4038,59 @@ StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& in
         for (const std::string& piece : pieces) words.insert(normalize_word(piece));
       }
     }
+    return words;
+  });
+}
+
+// The words of the case the capability computes: its name, the meaning of
+// the input filled, and the words of the clauses that ask ("load on the
+// trailer's outer wheels?" makes the trailer the case).
+StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& input, const TokenList& tokens) {
+  StringSet words;
+  for (const std::string* text : {&procedure.name, &input.meaning, &input.label}) {
+    const StringSet& of_text = model_case_words(*text);
+    words.insert(of_text.begin(), of_text.end());
   }
   const StringSet asked = asked_thing_words(tokens);
   words.insert(asked.begin(), asked.end());
   return words;
 }
 
-// Where the phrase's words stand in a row among the tie's positions, a
-// hyphened word as its pieces ("cross-street" for "cross street"): the
-// first token and the one after the last, or none.
-std::optional<std::pair<std::size_t, std::size_t>> phrase_at(const TokenList& tokens, const std::vector<std::size_t>& tie,
-                                                             const std::vector<std::string>& phrase) {
-  struct Piece {
-    std::string word;
-    std::size_t token;
-    bool opens;   // the first piece of its token
-    bool closes;  // the last piece of its token
-  };
-  std::vector<Piece> pieces;
+// The tie's words as pieces, a hyphened word as its pieces ("cross-street"
+// for "cross street"), read once for all the phrases sought among them.
+struct TiePiece {
+  std::string word;
+  std::size_t token;
+  bool opens;   // the first piece of its token
+  bool closes;  // the last piece of its token
+};
+
+std::vector<TiePiece> tie_pieces(const TokenList& tokens, const std::vector<std::size_t>& tie) {
+  std::vector<TiePiece> pieces;
   for (const std::size_t k : tie) {
     const std::vector<std::string> parts = hyphen_pieces(tokens[k].lower);
     if (parts.size() < 2) {
-      pieces.push_back(Piece{thing_word(tokens[k]), k, true, true});
+      pieces.push_back(TiePiece{thing_word(tokens[k]), k, true, true});
       continue;
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
-      pieces.push_back(Piece{normalize_word(without_apostrophes(parts[i])), k, i == 0, i + 1 == parts.size()});
+      pieces.push_back(TiePiece{normalize_word(without_apostrophes(parts[i])), k, i == 0, i + 1 == parts.size()});
     }
   }
+  return pieces;
+}
+
+// Where the phrase's words stand in a row among the tie's pieces: the first
+// token and the one after the last, or none.
+std::optional<std::pair<std::size_t, std::size_t>> phrase_at(const std::vector<TiePiece>& pieces,
+                                                             const std::vector<std::string>& phrase) {
   // A phrase names a hyphened word only whole: "trailer" is not "tractor-trailer".
   for (std::size_t i = 0; i + phrase.size() <= pieces.size() && !phrase.empty(); ++i) {
-    const Piece& first = pieces[i];
-    const Piece& last = pieces[i + phrase.size() - 1];
+    const TiePiece& first = pieces[i];
+    const TiePiece& last = pieces[i + phrase.size() - 1];
     bool all = first.opens && last.closes;
     for (std::size_t j = 0; j < phrase.size() && all; ++j) {
-      const Piece& piece = pieces[i + j];
+      const TiePiece& piece = pieces[i + j];
       all = (j == 0 || piece.token == pieces[i + j - 1].token || piece.token == pieces[i + j - 1].token + 1) &&
             piece.word == phrase[j];
     }
@@ -4088,8 +4107,9 @@ std::optional<std::pair<std::size_t, std::size_t>> carried_load_of(const pack::P
   while (k < tokens.size() && in_unit[k]) ++k;
   if (k == p + 1 || !word_in(tokens, k, StringSet{"of"})) return std::nullopt;
   const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, k);
+  const std::vector<TiePiece> pieces = tie_pieces(tokens, noun);
   for (const std::vector<std::string>& phrase : another_thing_words(pack).carried) {
-    if (phrase_at(tokens, noun, phrase)) return std::make_pair(k, noun.back() + 1);
+    if (phrase_at(pieces, phrase)) return std::make_pair(k, noun.back() + 1);
   }
   return std::nullopt;
 }
@@ -4105,12 +4125,13 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
   auto of_case = [&](const std::vector<std::string>& phrase) {
     return std::all_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return own.count(w) != 0; });
   };
+  const std::vector<TiePiece> pieces = tie_pieces(tokens, tie);
   // A mark says of which thing the noun after it is ("the next junction"); a part is the noun.
   auto found = [&](const std::vector<std::vector<std::string>>& phrases,
                    bool with_noun) -> std::optional<std::pair<std::size_t, std::size_t>> {
     for (const std::vector<std::string>& phrase : phrases) {
       if (of_case(phrase)) continue;
-      const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(tokens, tie, phrase);
+      const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(pieces, phrase);
       if (!at) continue;
       std::size_t last = at->second;
       if (with_noun && std::find(tie.begin(), tie.end(), last) != tie.end() && !is_stop_word(tokens[last].lower)) ++last;
@@ -4122,9 +4143,10 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
   // the value's clause opens with; not "upstream demand" nor "leading into
   // the curve", nor a party the words after the value meet.
   const std::vector<std::size_t> before(tie.begin(), std::lower_bound(tie.begin(), tie.end(), p));
+  const std::vector<TiePiece> pieces_before = tie_pieces(tokens, before);
   for (const std::vector<std::string>& phrase : words.before_a_party) {
     if (of_case(phrase)) continue;
-    const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(tokens, before, phrase);
+    const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(pieces_before, phrase);
     const bool party_next = at && at->second < tokens.size() && tokens[at->second].kind == TokenKind::Word &&
                             arrival_subject_words(pack).count(thing_word(tokens[at->second])) != 0;
     if (party_next) return std::make_pair(at->first, at->second + 1);
