@@ -4,9 +4,11 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <iterator>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -4951,18 +4953,39 @@ std::vector<ClockTime> clock_times_set_aside(const pack::Pack& pack, const Readi
   return times;
 }
 
+// The member of each group each value is said of, found once per question:
+// every value is weighed against the values of all the other inputs.
+class MembersOfValues {
+ public:
+  MembersOfValues(const TokenList& tokens, const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words)
+      : tokens_(tokens), in_unit_(in_unit), words_(words) {}
+
+  std::optional<std::size_t> of(const MemberGroup& group, std::size_t p) {
+    const auto key = std::make_pair(reinterpret_cast<std::uintptr_t>(&group), p);
+    if (const auto found = found_.find(key); found != found_.end()) return found->second;
+    return found_[key] = member_of_value(tokens_, in_unit_, words_, group, p);
+  }
+
+ private:
+  const TokenList& tokens_;
+  const std::vector<bool>& in_unit_;
+  const std::vector<PlacedWord>& words_;
+  std::map<std::pair<std::uintptr_t, std::size_t>, std::optional<std::size_t>> found_;
+};
+
 // The member of one of the groups the value at `p` is said of where the case
 // is said to be another member of it, and that one's name; or none.
 std::optional<std::pair<std::string, std::string>> member_against_case(const pack::Pack& pack, const TokenList& tokens,
                                                                        const std::vector<bool>& in_unit,
                                                                        const std::vector<PlacedWord>& words,
                                                                        const pack::InputSpec& input, std::size_t p,
-                                                                       const std::vector<ClockTime>& clock) {
+                                                                       const std::vector<ClockTime>& clock,
+                                                                       MembersOfValues& of_values) {
   for (const auto& [group, said] : case_contrasts(pack).groups) {
     if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
       continue;
     }
-    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    const std::optional<std::size_t> own = of_values.of(group, p);
     if (!own || meaning_names_member(input, group[*own])) continue;
     const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
     if (!of_case.empty() && of_case.count(*own) == 0) {
@@ -5010,7 +5033,8 @@ std::optional<std::pair<std::size_t, std::size_t>> placed_against_asker(const pa
 std::optional<std::size_t> member_of_other_values(const pack::Pack& pack, const pack::Procedure& procedure,
                                                   const Reading& reading, const TokenList& tokens,
                                                   const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
-                                                  const MemberGroup& group, const pack::InputSpec& input) {
+                                                  const MemberGroup& group, const pack::InputSpec& input,
+                                                  MembersOfValues& of_values) {
   for (std::size_t q = 0; q < tokens.size(); ++q) {
     if (tokens[q].kind != TokenKind::Number) continue;
     for (const std::string* symbol : inputs_holding_number(reading, tokens[q])) {
@@ -5019,7 +5043,7 @@ std::optional<std::size_t> member_of_other_values(const pack::Pack& pack, const 
           other->shown_unit != input.shown_unit || meaning_names_road_user(pack, *other, group)) {
         continue;
       }
-      if (const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, q)) return member;
+      if (const std::optional<std::size_t> member = of_values.of(group, q)) return member;
     }
   }
   return std::nullopt;
@@ -5031,16 +5055,17 @@ std::optional<std::size_t> member_of_other_values(const pack::Pack& pack, const 
 // give; its name and the case's, or none.
 std::optional<std::pair<std::string, std::string>> member_against_other_values(
     const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
-    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p) {
+    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p,
+    MembersOfValues& of_values) {
   for (const auto& [group, said] : case_contrasts(pack).groups) {
     if (said != CaseSaid::as_subject || meaning_names_road_user(pack, input, group) ||
         lies_between(pack, tokens, in_unit, words, p)) {
       continue;
     }
-    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    const std::optional<std::size_t> own = of_values.of(group, p);
     if (!own) continue;
     const std::optional<std::size_t> of_data =
-        member_of_other_values(pack, procedure, reading, tokens, in_unit, words, group, input);
+        member_of_other_values(pack, procedure, reading, tokens, in_unit, words, group, input, of_values);
     if (of_data && *of_data != *own) return std::make_pair(member_name(group[*own]), member_name(group[*of_data]));
   }
   return std::nullopt;
@@ -5053,7 +5078,8 @@ std::optional<std::pair<std::string, std::string>> member_against_other_values(
 std::set<std::size_t> members_of_other_inputs(const pack::Pack& pack, const pack::Procedure& procedure,
                                               const Reading& reading, const TokenList& tokens,
                                               const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
-                                              const MemberGroup& group, const pack::InputSpec& input) {
+                                              const MemberGroup& group, const pack::InputSpec& input,
+                                              MembersOfValues& of_values) {
   std::set<std::size_t> members;
   for (const auto& [symbol, value] : reading.inputs) {
     const pack::InputSpec* other = input_of_symbol(procedure, symbol);
@@ -5061,7 +5087,7 @@ std::set<std::size_t> members_of_other_inputs(const pack::Pack& pack, const pack
     for (std::size_t q = 0; q < tokens.size(); ++q) {
       // "a stalled truck 70 m ahead": a length between two parties is of neither alone.
       if (tokens[q].kind != TokenKind::Number || !took_value(value, tokens[q]) || lies_between(pack, tokens, in_unit, words, q)) continue;
-      if (const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, q)) members.insert(*member);
+      if (const std::optional<std::size_t> member = of_values.of(group, q)) members.insert(*member);
     }
   }
   return members;
@@ -5073,19 +5099,20 @@ std::set<std::size_t> members_of_other_inputs(const pack::Pack& pack, const pack
 // marks on the cobbled yard); its member and theirs, or none.
 std::optional<std::pair<std::string, std::string>> member_against_other_inputs(
     const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
-    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p) {
+    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p,
+    MembersOfValues& of_values) {
   for (const auto& [group, said] : case_contrasts(pack).groups) {
     if (said == CaseSaid::where_asked) continue;
     if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
       continue;
     }
-    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    const std::optional<std::size_t> own = of_values.of(group, p);
     if (!own || meaning_names_member(input, group[*own]) || !members_of_case(tokens, words, group, said).empty()) continue;
     // The member the question opens with is the one it sets the scene of; the asker's own ("my car") is the case.
     const auto named = members_named(words, group, 0, tokens.size());
     const auto [first, last] = own_stretch(tokens, in_unit, p);
     if ((!named.empty() && named.front().first == *own) || names_the_asker(tokens, first, last)) continue;
-    const std::set<std::size_t> others = members_of_other_inputs(pack, procedure, reading, tokens, in_unit, words, group, input);
+    const std::set<std::size_t> others = members_of_other_inputs(pack, procedure, reading, tokens, in_unit, words, group, input, of_values);
     if (!others.empty() && others.count(*own) == 0) return std::make_pair(member_name(group[*own]), member_name(group[*others.begin()]));
   }
   return std::nullopt;
@@ -5356,6 +5383,7 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
     doubts.push_back(std::move(*unsigned_grade));
   }
   const std::vector<ClockTime> clock = clock_times_set_aside(pack, reading);
+  MembersOfValues of_values(tokens, in_unit, words);
   // A value alone is weighed, and a list by its first entry ("speeds on Monday: 30, 24, ..."): the
   // later entries are each of their own member ("-0.7 for car, -1.2 for bus").
   for (const auto& [symbol, value] : reading.inputs) {
@@ -5370,9 +5398,9 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
-      auto other = member_against_case(pack, tokens, in_unit, words, *input, p, clock);
-      if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p);
-      if (!other) other = member_against_other_inputs(pack, procedure, reading, tokens, in_unit, words, *input, p);
+      auto other = member_against_case(pack, tokens, in_unit, words, *input, p, clock, of_values);
+      if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p, of_values);
+      if (!other) other = member_against_other_inputs(pack, procedure, reading, tokens, in_unit, words, *input, p, of_values);
       if (other) {
         doubts.push_back(ValueDoubt{symbol,
                                     written + " is said of " + other->first + " and the case asked of " + other->second +
