@@ -3171,11 +3171,19 @@ bool ends_stated_clause(const Token& token) {
                                               (token.text == "-" && token.space_before)));
 }
 
+bool ends_span(const Token& token, bool sentence) { return sentence ? is_sentence_end(token) : ends_stated_clause(token); }
+
+// The first token of the clause, or with `sentence` of the sentence, the token at `k` is in.
+std::size_t span_first(const TokenList& tokens, std::size_t k, bool sentence) {
+  std::size_t first = k;
+  while (first > 0 && !ends_span(tokens[first - 1], sentence) && !tokens[first].line_before) --first;
+  return first;
+}
+
 // [first, last) of the clause, or with `sentence` of the sentence, around the token at `k`.
 std::pair<std::size_t, std::size_t> span_around(const TokenList& tokens, std::size_t k, bool sentence) {
-  auto ends = [&](const Token& token) { return sentence ? is_sentence_end(token) : ends_stated_clause(token); };
-  std::size_t first = k;
-  while (first > 0 && !ends(tokens[first - 1]) && !tokens[first].line_before) --first;
+  auto ends = [&](const Token& token) { return ends_span(token, sentence); };
+  const std::size_t first = span_first(tokens, k, sentence);
   std::size_t last = k + 1;
   while (last < tokens.size() && !ends(tokens[last]) && !tokens[last].line_before) ++last;
   return {first, last};
@@ -4636,8 +4644,10 @@ std::vector<std::pair<std::size_t, std::size_t>> members_named(const std::vector
                                                                const MemberGroup& group, std::size_t first,
                                                                std::size_t last) {
   std::vector<std::pair<std::size_t, std::size_t>> named;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i].token < first || words[i].token >= last) continue;
+  // The words stand in the order of their tokens: only those in the span are looked at.
+  const auto from = std::lower_bound(words.begin(), words.end(), first,
+                                     [](const PlacedWord& word, std::size_t token) { return word.token < token; });
+  for (auto i = static_cast<std::size_t>(from - words.begin()); i < words.size() && words[i].token < last; ++i) {
     for (std::size_t m = 0; m < group.size(); ++m) {
       const bool here = std::any_of(group[m].begin(), group[m].end(),
                                     [&](const std::vector<std::string>& phrase) { return phrase_starts_at(words, i, phrase); });
@@ -4667,7 +4677,7 @@ std::pair<std::size_t, std::size_t> own_stretch(const TokenList& tokens, const s
 // sentence's start, with no value among them; the member named last there.
 std::optional<std::size_t> member_of_sentence_subject(const TokenList& tokens, const std::vector<PlacedWord>& words,
                                                       const MemberGroup& group, std::size_t p, std::size_t stretch_first) {
-  const std::size_t sentence_first = span_around(tokens, p, true).first;
+  const std::size_t sentence_first = span_first(tokens, p, true);
   if (sentence_first >= stretch_first || holds_number(tokens, sentence_first, stretch_first)) return std::nullopt;
   const auto named = members_named(words, group, sentence_first, stretch_first);
   if (named.empty()) return std::nullopt;
