@@ -5042,7 +5042,6 @@ std::optional<std::pair<std::size_t, std::size_t>> placed_against_asker(const pa
 // one value each are two parties' by design (the leader's and the follower's).
 std::optional<std::size_t> member_of_other_values(const pack::Pack& pack, const pack::Procedure& procedure,
                                                   const Reading& reading, const TokenList& tokens,
-                                                  const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
                                                   const MemberGroup& group, const pack::InputSpec& input,
                                                   MembersOfValues& of_values) {
   for (std::size_t q = 0; q < tokens.size(); ++q) {
@@ -5075,7 +5074,7 @@ std::optional<std::pair<std::string, std::string>> member_against_other_values(
     const std::optional<std::size_t> own = of_values.of(group, p);
     if (!own) continue;
     const std::optional<std::size_t> of_data =
-        member_of_other_values(pack, procedure, reading, tokens, in_unit, words, group, input, of_values);
+        member_of_other_values(pack, procedure, reading, tokens, group, input, of_values);
     if (of_data && *of_data != *own) return std::make_pair(member_name(group[*own]), member_name(group[*of_data]));
   }
   return std::nullopt;
