@@ -4,9 +4,11 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <iterator>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -3177,11 +3179,19 @@ bool ends_stated_clause(const Token& token) {
                                               (token.text == "-" && token.space_before)));
 }
 
+bool ends_span(const Token& token, bool sentence) { return sentence ? is_sentence_end(token) : ends_stated_clause(token); }
+
+// The first token of the clause, or with `sentence` of the sentence, the token at `k` is in.
+std::size_t span_first(const TokenList& tokens, std::size_t k, bool sentence) {
+  std::size_t first = k;
+  while (first > 0 && !ends_span(tokens[first - 1], sentence) && !tokens[first].line_before) --first;
+  return first;
+}
+
 // [first, last) of the clause, or with `sentence` of the sentence, around the token at `k`.
 std::pair<std::size_t, std::size_t> span_around(const TokenList& tokens, std::size_t k, bool sentence) {
-  auto ends = [&](const Token& token) { return sentence ? is_sentence_end(token) : ends_stated_clause(token); };
-  std::size_t first = k;
-  while (first > 0 && !ends(tokens[first - 1]) && !tokens[first].line_before) --first;
+  auto ends = [&](const Token& token) { return ends_span(token, sentence); };
+  const std::size_t first = span_first(tokens, k, sentence);
   std::size_t last = k + 1;
   while (last < tokens.size() && !ends(tokens[last]) && !tokens[last].line_before) ++last;
   return {first, last};
@@ -4026,15 +4036,16 @@ StringSet asked_thing_words(const TokenList& tokens) {
   });
 }
 
-// The words of the case the capability computes: its name, the meaning of
-// the input filled, and the words of the clauses that ask ("load on the
-// trailer's outer wheels?" makes the trailer the case).
-StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& input, const TokenList& tokens) {
-  StringSet words;
-  for (const std::string* text : {&procedure.name, &input.meaning, &input.label}) {
-    add_content_words(words, *text);
+// The words a text of the model (a capability's name, an input's meaning or
+// label) gives its case, read once per thread: every value asks them. The
+// reference holds until the next call.
+const StringSet& model_case_words(const std::string& text) {
+  thread_local TextMemo<StringSet> memo;
+  return remembered(memo, text, [](const std::string& key) {
+    StringSet words;
+    add_content_words(words, key);
     // What the case runs between ("between stations"), kept as such: each end of it is the case's.
-    const TokenList said = tokenize_question(*text);
+    const TokenList said = tokenize_question(key);
     for (std::size_t k = 0; k + 1 < said.size(); ++k) {
       if (said[k].lower == "between" && said[k + 1].kind == TokenKind::Word) words.insert("between " + thing_word(said[k + 1]));
     }
@@ -4045,41 +4056,59 @@ StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& in
         for (const std::string& piece : pieces) words.insert(normalize_word(piece));
       }
     }
+    return words;
+  });
+}
+
+// The words of the case the capability computes: its name, the meaning of
+// the input filled, and the words of the clauses that ask ("load on the
+// trailer's outer wheels?" makes the trailer the case).
+StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& input, const TokenList& tokens) {
+  StringSet words;
+  for (const std::string* text : {&procedure.name, &input.meaning, &input.label}) {
+    const StringSet& of_text = model_case_words(*text);
+    words.insert(of_text.begin(), of_text.end());
   }
   const StringSet asked = asked_thing_words(tokens);
   words.insert(asked.begin(), asked.end());
   return words;
 }
 
-// Where the phrase's words stand in a row among the tie's positions, a
-// hyphened word as its pieces ("cross-street" for "cross street"): the
-// first token and the one after the last, or none.
-std::optional<std::pair<std::size_t, std::size_t>> phrase_at(const TokenList& tokens, const std::vector<std::size_t>& tie,
-                                                             const std::vector<std::string>& phrase) {
-  struct Piece {
-    std::string word;
-    std::size_t token;
-    bool opens;   // the first piece of its token
-    bool closes;  // the last piece of its token
-  };
-  std::vector<Piece> pieces;
+// The tie's words as pieces, a hyphened word as its pieces ("cross-street"
+// for "cross street"), read once for all the phrases sought among them.
+struct TiePiece {
+  std::string word;
+  std::size_t token;
+  bool opens;   // the first piece of its token
+  bool closes;  // the last piece of its token
+};
+
+std::vector<TiePiece> tie_pieces(const TokenList& tokens, const std::vector<std::size_t>& tie) {
+  std::vector<TiePiece> pieces;
   for (const std::size_t k : tie) {
     const std::vector<std::string> parts = hyphen_pieces(tokens[k].lower);
     if (parts.size() < 2) {
-      pieces.push_back(Piece{thing_word(tokens[k]), k, true, true});
+      pieces.push_back(TiePiece{thing_word(tokens[k]), k, true, true});
       continue;
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
-      pieces.push_back(Piece{normalize_word(without_apostrophes(parts[i])), k, i == 0, i + 1 == parts.size()});
+      pieces.push_back(TiePiece{normalize_word(without_apostrophes(parts[i])), k, i == 0, i + 1 == parts.size()});
     }
   }
+  return pieces;
+}
+
+// Where the phrase's words stand in a row among the tie's pieces: the first
+// token and the one after the last, or none.
+std::optional<std::pair<std::size_t, std::size_t>> phrase_at(const std::vector<TiePiece>& pieces,
+                                                             const std::vector<std::string>& phrase) {
   // A phrase names a hyphened word only whole: "trailer" is not "tractor-trailer".
   for (std::size_t i = 0; i + phrase.size() <= pieces.size() && !phrase.empty(); ++i) {
-    const Piece& first = pieces[i];
-    const Piece& last = pieces[i + phrase.size() - 1];
+    const TiePiece& first = pieces[i];
+    const TiePiece& last = pieces[i + phrase.size() - 1];
     bool all = first.opens && last.closes;
     for (std::size_t j = 0; j < phrase.size() && all; ++j) {
-      const Piece& piece = pieces[i + j];
+      const TiePiece& piece = pieces[i + j];
       all = (j == 0 || piece.token == pieces[i + j - 1].token || piece.token == pieces[i + j - 1].token + 1) &&
             piece.word == phrase[j];
     }
@@ -4096,8 +4125,9 @@ std::optional<std::pair<std::size_t, std::size_t>> carried_load_of(const pack::P
   while (k < tokens.size() && in_unit[k]) ++k;
   if (k == p + 1 || !word_in(tokens, k, StringSet{"of"})) return std::nullopt;
   const std::vector<std::size_t> noun = noun_after_value(tokens, in_unit, k);
+  const std::vector<TiePiece> pieces = tie_pieces(tokens, noun);
   for (const std::vector<std::string>& phrase : another_thing_words(pack).carried) {
-    if (phrase_at(tokens, noun, phrase)) return std::make_pair(k, noun.back() + 1);
+    if (phrase_at(pieces, phrase)) return std::make_pair(k, noun.back() + 1);
   }
   return std::nullopt;
 }
@@ -4113,12 +4143,13 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
   auto of_case = [&](const std::vector<std::string>& phrase) {
     return std::all_of(phrase.begin(), phrase.end(), [&](const std::string& w) { return own.count(w) != 0; });
   };
+  const std::vector<TiePiece> pieces = tie_pieces(tokens, tie);
   // A mark says of which thing the noun after it is ("the next junction"); a part is the noun.
   auto found = [&](const std::vector<std::vector<std::string>>& phrases,
                    bool with_noun) -> std::optional<std::pair<std::size_t, std::size_t>> {
     for (const std::vector<std::string>& phrase : phrases) {
       if (of_case(phrase)) continue;
-      const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(tokens, tie, phrase);
+      const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(pieces, phrase);
       if (!at) continue;
       std::size_t last = at->second;
       if (with_noun && std::find(tie.begin(), tie.end(), last) != tie.end() && !is_stop_word(tokens[last].lower)) ++last;
@@ -4130,9 +4161,10 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
   // the value's clause opens with; not "upstream demand" nor "leading into
   // the curve", nor a party the words after the value meet.
   const std::vector<std::size_t> before(tie.begin(), std::lower_bound(tie.begin(), tie.end(), p));
+  const std::vector<TiePiece> pieces_before = tie_pieces(tokens, before);
   for (const std::vector<std::string>& phrase : words.before_a_party) {
     if (of_case(phrase)) continue;
-    const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(tokens, before, phrase);
+    const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(pieces_before, phrase);
     const bool party_next = at && at->second < tokens.size() && tokens[at->second].kind == TokenKind::Word &&
                             arrival_subject_words(pack).count(thing_word(tokens[at->second])) != 0;
     if (party_next) return std::make_pair(at->first, at->second + 1);
@@ -4620,8 +4652,10 @@ std::vector<std::pair<std::size_t, std::size_t>> members_named(const std::vector
                                                                const MemberGroup& group, std::size_t first,
                                                                std::size_t last) {
   std::vector<std::pair<std::size_t, std::size_t>> named;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i].token < first || words[i].token >= last) continue;
+  // The words stand in the order of their tokens: only those in the span are looked at.
+  const auto from = std::lower_bound(words.begin(), words.end(), first,
+                                     [](const PlacedWord& word, std::size_t token) { return word.token < token; });
+  for (auto i = static_cast<std::size_t>(from - words.begin()); i < words.size() && words[i].token < last; ++i) {
     for (std::size_t m = 0; m < group.size(); ++m) {
       const bool here = std::any_of(group[m].begin(), group[m].end(),
                                     [&](const std::vector<std::string>& phrase) { return phrase_starts_at(words, i, phrase); });
@@ -4651,7 +4685,7 @@ std::pair<std::size_t, std::size_t> own_stretch(const TokenList& tokens, const s
 // sentence's start, with no value among them; the member named last there.
 std::optional<std::size_t> member_of_sentence_subject(const TokenList& tokens, const std::vector<PlacedWord>& words,
                                                       const MemberGroup& group, std::size_t p, std::size_t stretch_first) {
-  const std::size_t sentence_first = span_around(tokens, p, true).first;
+  const std::size_t sentence_first = span_first(tokens, p, true);
   if (sentence_first >= stretch_first || holds_number(tokens, sentence_first, stretch_first)) return std::nullopt;
   const auto named = members_named(words, group, sentence_first, stretch_first);
   if (named.empty()) return std::nullopt;
@@ -4937,18 +4971,39 @@ std::vector<ClockTime> clock_times_set_aside(const pack::Pack& pack, const Readi
   return times;
 }
 
+// The member of each group each value is said of, found once per question:
+// every value is weighed against the values of all the other inputs.
+class MembersOfValues {
+ public:
+  MembersOfValues(const TokenList& tokens, const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words)
+      : tokens_(tokens), in_unit_(in_unit), words_(words) {}
+
+  std::optional<std::size_t> of(const MemberGroup& group, std::size_t p) {
+    const auto key = std::make_pair(reinterpret_cast<std::uintptr_t>(&group), p);
+    if (const auto found = found_.find(key); found != found_.end()) return found->second;
+    return found_[key] = member_of_value(tokens_, in_unit_, words_, group, p);
+  }
+
+ private:
+  const TokenList& tokens_;
+  const std::vector<bool>& in_unit_;
+  const std::vector<PlacedWord>& words_;
+  std::map<std::pair<std::uintptr_t, std::size_t>, std::optional<std::size_t>> found_;
+};
+
 // The member of one of the groups the value at `p` is said of where the case
 // is said to be another member of it, and that one's name; or none.
 std::optional<std::pair<std::string, std::string>> member_against_case(const pack::Pack& pack, const TokenList& tokens,
                                                                        const std::vector<bool>& in_unit,
                                                                        const std::vector<PlacedWord>& words,
                                                                        const pack::InputSpec& input, std::size_t p,
-                                                                       const std::vector<ClockTime>& clock) {
+                                                                       const std::vector<ClockTime>& clock,
+                                                                       MembersOfValues& of_values) {
   for (const auto& [group, said] : case_contrasts(pack).groups) {
     if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
       continue;
     }
-    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    const std::optional<std::size_t> own = of_values.of(group, p);
     if (!own || meaning_names_member(input, group[*own])) continue;
     const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
     if (!of_case.empty() && of_case.count(*own) == 0) {
@@ -4995,8 +5050,8 @@ std::optional<std::pair<std::size_t, std::size_t>> placed_against_asker(const pa
 // one value each are two parties' by design (the leader's and the follower's).
 std::optional<std::size_t> member_of_other_values(const pack::Pack& pack, const pack::Procedure& procedure,
                                                   const Reading& reading, const TokenList& tokens,
-                                                  const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
-                                                  const MemberGroup& group, const pack::InputSpec& input) {
+                                                  const MemberGroup& group, const pack::InputSpec& input,
+                                                  MembersOfValues& of_values) {
   for (std::size_t q = 0; q < tokens.size(); ++q) {
     if (tokens[q].kind != TokenKind::Number) continue;
     for (const std::string* symbol : inputs_holding_number(reading, tokens[q])) {
@@ -5005,7 +5060,7 @@ std::optional<std::size_t> member_of_other_values(const pack::Pack& pack, const 
           other->shown_unit != input.shown_unit || meaning_names_road_user(pack, *other, group)) {
         continue;
       }
-      if (const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, q)) return member;
+      if (const std::optional<std::size_t> member = of_values.of(group, q)) return member;
     }
   }
   return std::nullopt;
@@ -5017,16 +5072,17 @@ std::optional<std::size_t> member_of_other_values(const pack::Pack& pack, const 
 // give; its name and the case's, or none.
 std::optional<std::pair<std::string, std::string>> member_against_other_values(
     const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
-    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p) {
+    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p,
+    MembersOfValues& of_values) {
   for (const auto& [group, said] : case_contrasts(pack).groups) {
     if (said != CaseSaid::as_subject || meaning_names_road_user(pack, input, group) ||
         lies_between(pack, tokens, in_unit, words, p)) {
       continue;
     }
-    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    const std::optional<std::size_t> own = of_values.of(group, p);
     if (!own) continue;
     const std::optional<std::size_t> of_data =
-        member_of_other_values(pack, procedure, reading, tokens, in_unit, words, group, input);
+        member_of_other_values(pack, procedure, reading, tokens, group, input, of_values);
     if (of_data && *of_data != *own) return std::make_pair(member_name(group[*own]), member_name(group[*of_data]));
   }
   return std::nullopt;
@@ -5039,7 +5095,8 @@ std::optional<std::pair<std::string, std::string>> member_against_other_values(
 std::set<std::size_t> members_of_other_inputs(const pack::Pack& pack, const pack::Procedure& procedure,
                                               const Reading& reading, const TokenList& tokens,
                                               const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
-                                              const MemberGroup& group, const pack::InputSpec& input) {
+                                              const MemberGroup& group, const pack::InputSpec& input,
+                                              MembersOfValues& of_values) {
   std::set<std::size_t> members;
   for (const auto& [symbol, value] : reading.inputs) {
     const pack::InputSpec* other = input_of_symbol(procedure, symbol);
@@ -5047,7 +5104,7 @@ std::set<std::size_t> members_of_other_inputs(const pack::Pack& pack, const pack
     for (std::size_t q = 0; q < tokens.size(); ++q) {
       // "a stalled truck 70 m ahead": a length between two parties is of neither alone.
       if (tokens[q].kind != TokenKind::Number || !took_value(value, tokens[q]) || lies_between(pack, tokens, in_unit, words, q)) continue;
-      if (const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, q)) members.insert(*member);
+      if (const std::optional<std::size_t> member = of_values.of(group, q)) members.insert(*member);
     }
   }
   return members;
@@ -5059,19 +5116,20 @@ std::set<std::size_t> members_of_other_inputs(const pack::Pack& pack, const pack
 // marks on the cobbled yard); its member and theirs, or none.
 std::optional<std::pair<std::string, std::string>> member_against_other_inputs(
     const pack::Pack& pack, const pack::Procedure& procedure, const Reading& reading, const TokenList& tokens,
-    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p) {
+    const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words, const pack::InputSpec& input, std::size_t p,
+    MembersOfValues& of_values) {
   for (const auto& [group, said] : case_contrasts(pack).groups) {
     if (said == CaseSaid::where_asked) continue;
     if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
       continue;
     }
-    const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
+    const std::optional<std::size_t> own = of_values.of(group, p);
     if (!own || meaning_names_member(input, group[*own]) || !members_of_case(tokens, words, group, said).empty()) continue;
     // The member the question opens with is the one it sets the scene of; the asker's own ("my car") is the case.
     const auto named = members_named(words, group, 0, tokens.size());
     const auto [first, last] = own_stretch(tokens, in_unit, p);
     if ((!named.empty() && named.front().first == *own) || names_the_asker(tokens, first, last)) continue;
-    const std::set<std::size_t> others = members_of_other_inputs(pack, procedure, reading, tokens, in_unit, words, group, input);
+    const std::set<std::size_t> others = members_of_other_inputs(pack, procedure, reading, tokens, in_unit, words, group, input, of_values);
     if (!others.empty() && others.count(*own) == 0) return std::make_pair(member_name(group[*own]), member_name(group[*others.begin()]));
   }
   return std::nullopt;
@@ -5342,6 +5400,7 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
     doubts.push_back(std::move(*unsigned_grade));
   }
   const std::vector<ClockTime> clock = clock_times_set_aside(pack, reading);
+  MembersOfValues of_values(tokens, in_unit, words);
   // A value alone is weighed, and a list by its first entry ("speeds on Monday: 30, 24, ..."): the
   // later entries are each of their own member ("-0.7 for car, -1.2 for bus").
   for (const auto& [symbol, value] : reading.inputs) {
@@ -5356,9 +5415,9 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
-      auto other = member_against_case(pack, tokens, in_unit, words, *input, p, clock);
-      if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p);
-      if (!other) other = member_against_other_inputs(pack, procedure, reading, tokens, in_unit, words, *input, p);
+      auto other = member_against_case(pack, tokens, in_unit, words, *input, p, clock, of_values);
+      if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p, of_values);
+      if (!other) other = member_against_other_inputs(pack, procedure, reading, tokens, in_unit, words, *input, p, of_values);
       if (other) {
         doubts.push_back(ValueDoubt{symbol,
                                     written + " is said of " + other->first + " and the case asked of " + other->second +

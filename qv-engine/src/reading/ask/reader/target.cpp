@@ -11,6 +11,7 @@
 #include "ask/reader/reader_sets.h"
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
+#include "text/text_util.h"
 #include "text/unicode.h"
 #include "values/clause_words.h"
 #include "text/utf8.h"
@@ -81,12 +82,20 @@ bool is_plural_head(const TokenList& tokens, const std::string& head) {
 
 namespace {
 
-StringSet head_branch_words(const pack::OutputSpec& output) {
-  StringSet set = string_set_from_list(content_words(output.meaning));
-  for (std::string& piece : symbol_pieces(output.symbol)) set.insert(std::move(piece));
-  set.insert(normalize_word(utf8_lower(output.symbol)));
-  set.insert(joined_symbol(output.symbol));
-  return set;
+// The words a result is named by, read once per thread: the readers of the
+// asked words ask them of every output many times per question. The
+// reference holds until the next call.
+const StringSet& head_branch_words(const pack::OutputSpec& output) {
+  thread_local TextMemo<StringSet> memo;
+  thread_local std::string key;
+  key.assign(output.symbol).append(1, '\n').append(output.meaning);
+  return remembered(memo, key, [&](const std::string&) {
+    StringSet set = string_set_from_list(content_words(output.meaning));
+    for (std::string& piece : symbol_pieces(output.symbol)) set.insert(std::move(piece));
+    set.insert(normalize_word(utf8_lower(output.symbol)));
+    set.insert(joined_symbol(output.symbol));
+    return set;
+  });
 }
 
 // The phrases a meaning gives in brackets after its own words, each a name of
@@ -106,6 +115,22 @@ std::vector<std::string> bracketed_synonyms(std::string_view meaning) {
 bool ends_with_head(std::string_view phrase, const std::string& head) {
   const std::vector<std::string> words = meaning_head_words(phrase);
   return !words.empty() && normalize_word(words.back()) == head;
+}
+
+// The nouns a meaning's names end on, its own and each bracketed synonym's,
+// read once per thread. The reference holds until the next call.
+const StringSet& name_heads(const std::string& meaning) {
+  thread_local TextMemo<StringSet> memo;
+  return remembered(memo, meaning, [](const std::string& text) {
+    StringSet heads;
+    std::vector<std::string> names = bracketed_synonyms(text);
+    names.push_back(text);
+    for (const std::string& name : names) {
+      const std::vector<std::string> words = meaning_head_words(name);
+      if (!words.empty()) heads.insert(normalize_word(words.back()));
+    }
+    return heads;
+  });
 }
 
 bool names_head(const pack::OutputSpec& output, const std::string& head) {
@@ -1302,6 +1327,25 @@ bool written_with_notation(std::string_view text) {
   });
 }
 
+// The names a meaning lists that are written with a mark of notation, read
+// once per thread: every output's meaning is asked of every typed symbol.
+// The reference holds until the next call.
+const std::vector<std::string>& names_with_notation(const std::string& meaning) {
+  thread_local TextMemo<std::vector<std::string>> memo;
+  return remembered(memo, meaning, [](const std::string& text) {
+    constexpr std::string_view kBetweenNames = " ,;()";
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = std::min(text.find_first_of(kBetweenNames, start), text.size());
+      const std::string_view listed = std::string_view(text).substr(start, end - start);
+      if (written_with_notation(listed)) names.emplace_back(listed);
+      start = end + 1;
+    }
+    return names;
+  });
+}
+
 }  // namespace
 
 // "T_ij", "c_ij", "T0": a symbol written with a mark of notation ("_", a
@@ -1311,16 +1355,11 @@ bool written_with_notation(std::string_view text) {
 // Plain words of a meaning ("in min") are no symbols.
 bool meaning_lists_symbol(const std::string& meaning, const std::string& typed) {
   if (typed.empty()) return false;
-  constexpr std::string_view kBetweenNames = " ,;()";
-  std::size_t start = 0;
-  while (start < meaning.size()) {
-    const std::size_t end = std::min(meaning.find_first_of(kBetweenNames, start), meaning.size());
-    const std::string_view listed = std::string_view(meaning).substr(start, end - start);
+  const std::vector<std::string>& names = names_with_notation(meaning);
+  return std::any_of(names.begin(), names.end(), [&](const std::string& listed) {
     const bool letter_of = listed.size() > typed.size() + 1 && listed.starts_with(typed) && listed[typed.size()] == '_';
-    if (written_with_notation(listed) && (listed == typed || letter_of)) return true;
-    start = end + 1;
-  }
-  return false;
+    return listed == typed || letter_of;
+  });
 }
 
 std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed) {
@@ -1964,11 +2003,8 @@ std::optional<std::string> result_named_by_last_sentence(const pack::Procedure& 
 // of a result (not a symbol's piece: "body" of f_body), and every word after
 // it is a word of the inputs' names.
 bool ends_a_result_name(const pack::Procedure& procedure, const std::string& word) {
-  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) {
-    if (ends_with_head(o.meaning, word)) return true;
-    const std::vector<std::string> synonyms = bracketed_synonyms(o.meaning);
-    return std::any_of(synonyms.begin(), synonyms.end(), [&](const std::string& s) { return ends_with_head(s, word); });
-  });
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const pack::OutputSpec& o) { return name_heads(o.meaning).count(word) != 0; });
 }
 
 }  // namespace
