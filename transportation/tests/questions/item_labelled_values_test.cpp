@@ -227,6 +227,28 @@ TEST(ItemLabelledValues, ItemsPutInNumberedGroupsInWordsAreTheGroupList) {
   expect_solved(cases);
 }
 
+TEST(ItemLabelledValues, ItemsNamedBeforeTheirValuesArePutInNumberedGroups) {
+  const Solved cases[] = {
+      // The items named as a run before the values, the groups after them.
+      {"Nested logit probabilities for taxi, tram and ferry with utilities -0.3, -1.4 and -0.9, where tram and ferry "
+       "form nest 2 with lambda 0.4 and taxi is alone in nest 1 with lambda 1.",
+       kNested, R"({"V":[-0.3,-1.4,-0.9],"nest":[1,2,2],"lam":[1,0.4]})", "P"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ItemLabelledValues, ItemsNamedBeforeValuesOfAnotherCountPutNoneInGroups) {
+  const char* const questions[] = {
+      // Two items named for three values: which value is whose is not said.
+      "Nested logit probabilities for taxi and tram with utilities -0.3, -1.4 and -0.9, where tram and ferry form "
+      "nest 2 with lambda 0.4 and taxi is alone in nest 1 with lambda 1.",
+      // An item named twice.
+      "Nested logit probabilities for taxi, tram and taxi with utilities -0.3, -1.4 and -0.9, where tram forms nest 2 "
+      "with lambda 0.4 and taxi is alone in nest 1 with lambda 1.",
+  };
+  expect_not_solved(questions);
+}
+
 TEST(ItemLabelledValues, GroupsTheWordsDoNotGiveEachItemOnceAreNotRead) {
   const char* const questions[] = {
       // One item left out of every group.
