@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ask/answer/result_checks.h"
+#include "ask/reader/reader_sets.h"
 #include "ask/reader/reader_steps.h"
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
@@ -307,12 +308,22 @@ std::vector<const std::string*> inputs_holding_qualified(const Reading& reading,
   return alone.size() == 1 ? alone : symbols;
 }
 
+// "bus and tram together in nest 2": the number of a group the capability
+// puts items in names the group; what is said of its items is no count of it.
+bool numbers_a_group(const pack::Procedure& procedure, const TokenList& tokens, std::size_t p) {
+  if (p == 0) return false;
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    return group_word_of(input) == normalize_word(tokens[p - 1].lower);
+  });
+}
+
 }  // namespace
 
 void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, const TokenList& tokens) {
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     // The value reader marked the values it found a qualifier of.
     if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable || !tokens[p].qualified) continue;
+    if (numbers_a_group(procedure, tokens, p)) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // a power of a unit ("N*s^2/m^2")
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);

@@ -2125,13 +2125,6 @@ bool state_named_before(const TokenList& tokens, std::size_t p) {
 
 namespace {
 
-// The word naming the groups a vector input numbers item by item ("nest" of
-// "nest number (1, 2, ...) of each alternative"); none for any other input.
-std::optional<std::string> group_word_of(const pack::InputSpec& input) {
-  if (input.type != "vector" || !input.meaning.starts_with(input.symbol + " number (1, 2")) return std::nullopt;
-  return input.symbol;
-}
-
 // A group named with its number ("nest 2"): the number's token and the group.
 struct GroupPhrase {
   std::size_t number = 0;
