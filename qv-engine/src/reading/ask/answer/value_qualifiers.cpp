@@ -309,7 +309,8 @@ std::vector<const std::string*> inputs_holding_qualified(const Reading& reading,
 }
 
 // "bus and tram together in nest 2": the number of a group the capability
-// puts items in names the group; what is said of its items is no count of it.
+// puts items in names the group; what is said of its items before it is no
+// count of it (a remark after it still is asked back).
 bool numbers_a_group(const pack::Procedure& procedure, const TokenList& tokens, std::size_t p) {
   if (p == 0) return false;
   return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
@@ -323,7 +324,6 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     // The value reader marked the values it found a qualifier of.
     if (tokens[p].kind != TokenKind::Number || tokens[p].unreadable || !tokens[p].qualified) continue;
-    if (numbers_a_group(procedure, tokens, p)) continue;
     if (p > 0 && tokens[p - 1].text == "^") continue;  // a power of a unit ("N*s^2/m^2")
     const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::size_t after = p + 1 + (unit ? unit->used : 0);
@@ -334,6 +334,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     }
     const std::optional<ValueQualifier> qualifier = clause->qualifier;
     const bool before = clause->before;
+    if (before && numbers_a_group(procedure, tokens, p)) continue;
     // A list's entries and their shared unit, a rate made from a mean time:
     // the qualifier is the value's whatever input took it.
     const std::vector<const std::string*> symbols = inputs_holding_qualified(reading, tokens, p);
