@@ -227,6 +227,39 @@ TEST(ItemLabelledValues, ItemsPutInNumberedGroupsInWordsAreTheGroupList) {
   expect_solved(cases);
 }
 
+TEST(ItemLabelledValues, ItemsNamedBeforeTheirValuesArePutInNumberedGroups) {
+  const Solved cases[] = {
+      // The items named as a run before the values, the groups after them; a
+      // group's items "together" say nothing of its number, and the nest words
+      // name the nested model where "nested" is not written.
+      {"With taxi, tram and ferry utilities of -0.3, -1.4 and -0.9, taxi alone in nest 1 with lambda 1 and tram and "
+       "ferry together in nest 2 with lambda 0.4, what share does each get?",
+       kNested, R"({"V":[-0.3,-1.4,-0.9],"nest":[1,2,2],"lam":[1,0.4]})", "P"},
+      {"With utilities taxi -0.3, tram -1.4 and ferry -0.9, taxi alone in nest 1 with lambda 1 and tram and ferry "
+       "together in nest 2 with lambda 0.4, what share does each get?",
+       kNested, R"({"V":[-0.3,-1.4,-0.9],"nest":[1,2,2],"lam":[1,0.4]})", "P"},
+      {"Nested logit probabilities for taxi, tram and ferry with utilities -0.3, -1.4 and -0.9, where tram and ferry "
+       "form nest 2 with lambda 0.4 and taxi is alone in nest 1 with lambda 1.",
+       kNested, R"({"V":[-0.3,-1.4,-0.9],"nest":[1,2,2],"lam":[1,0.4]})", "P"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ItemLabelledValues, ItemsNamedBeforeValuesOfAnotherCountPutNoneInGroups) {
+  const char* const questions[] = {
+      // Two items named for three values: which value is whose is not said.
+      "Nested logit probabilities for taxi and tram with utilities -0.3, -1.4 and -0.9, where tram and ferry form "
+      "nest 2 with lambda 0.4 and taxi is alone in nest 1 with lambda 1.",
+      // A group without its parameter.
+      "With utilities taxi -0.3, tram -1.4 and ferry -0.9, taxi alone in nest 1 and tram and ferry together in nest 2 "
+      "with lambda 0.4, what share does each get?",
+      // An item named twice.
+      "Nested logit probabilities for taxi, tram and taxi with utilities -0.3, -1.4 and -0.9, where tram forms nest 2 "
+      "with lambda 0.4 and taxi is alone in nest 1 with lambda 1.",
+  };
+  expect_not_solved(questions);
+}
+
 TEST(ItemLabelledValues, GroupsTheWordsDoNotGiveEachItemOnceAreNotRead) {
   const char* const questions[] = {
       // One item left out of every group.

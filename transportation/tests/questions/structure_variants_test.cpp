@@ -261,6 +261,42 @@ TEST(StructureVariants, StructuresWrittenInSentencesAreReadAsTheirPlainForm) {
   expect_read_as_plain(cases);
 }
 
+// Links named by two places joined by "to" with their value straight after
+// ("Town to Harbor 10 km"), the journey asked before the links, and one
+// speed for each link written after the run: read as the plain network. A
+// word beside a link's value that is no place keeps asking back.
+TEST(StructureVariants, LinksBetweenPlacesWrittenInWordsAreReadAsTheNetwork) {
+  const std::string route_plain =
+      "Fastest route from Home to Work with roads = [Home-Mall 8, Mall-Work 6, Home-Ring 5, Ring-Work 12] and speeds "
+      "= [50, 60, 40, 100]";
+  const std::string skim_plain =
+      "Travel time skim matrix with roads = [P-Q 12, Q-R 8, P-R 25] and speeds = [80, 60, 100]";
+  const std::vector<std::pair<std::string, StructureCase>> cases = {
+      {"Which way is quickest from Home to Work? Home to Mall is 8 km at 50 km/h, Mall to Work 6 km at 60 km/h, Home "
+       "to Ring 5 km at 40 km/h and Ring to Work 12 km at 100 km/h.",
+       {route_plain.c_str(), nullptr}},
+      // The journey asked before the links, the speeds listed after them in their order.
+      {"Driving from Home to Work: Home-Mall 8 km, Mall-Work 6 km, Home-Ring 5 km, Ring-Work 12 km, and you can do "
+       "50, 60, 40 and 100 km/h on them in that order. Quickest way?",
+       {route_plain.c_str(), nullptr}},
+      {"Travel time skim matrix for roads P-Q 12 km, Q-R 8 km and P-R 25 km at 80, 60 and 100 km/h.",
+       {skim_plain.c_str(), nullptr}},
+      // One speed after the last link alone is that link's: the others have none.
+      {"Travel time skim matrix for roads P-Q 12 km, Q-R 8 km and P-R 25 km at 80 km/h.", {nullptr, "speed"}},
+      // A word beside a link's value that names no place still stops the value.
+      {"Which way is quickest from Home to Work? Home to Mall is 8 km at 50 km/h, Mall to Work sunny 6 km at 60 km/h, "
+       "Home to Ring 5 km at 40 km/h and Ring to Work 12 km at 100 km/h.",
+       {nullptr, "sunny"}},
+      // Places in lower case joined by "to" are prose: the value beside one is stopped.
+      {"Which way is quickest from Home to Work? Home to Mall is 8 km at 50 km/h, Mall to work 6 km at 60 km/h, Home "
+       "to Ring 5 km at 40 km/h and Ring to Work 12 km at 100 km/h.",
+       {nullptr, "work"}},
+      // Two speeds for three links: no list of every link's speed.
+      {"Travel time skim matrix for roads P-Q 12 km, Q-R 8 km and P-R 25 km at 80 and 60 km/h.", {nullptr, "speed"}},
+  };
+  expect_read_as_plain(cases);
+}
+
 // Lists, points, matrices and networks written in the shapes people type
 // them: each kind read as its plain form, and a made-up word inside still
 // asks back.

@@ -1370,4 +1370,15 @@ bool is_link_name(const Token& token) {
   return named(token.text[0]) && named(token.text[dash + 1]);
 }
 
+bool ends_link_written_to(const TokenList& tokens, std::size_t k) {
+  if (k < 2 || k >= tokens.size() || tokens[k - 1].lower != "to") return false;
+  auto is_place = [](const Token& token) {
+    return token.kind == TokenKind::Word && token.text.front() >= 'A' && token.text.front() <= 'Z' &&
+           std::all_of(token.text.begin(), token.text.end(), [](char c) {
+             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+           });
+  };
+  return is_place(tokens[k]) && is_place(tokens[k - 2]) && tokens[k].text != tokens[k - 2].text;
+}
+
 }  // namespace qv::ask

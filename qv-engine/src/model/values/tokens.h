@@ -94,4 +94,8 @@ bool is_queue_notation(const Token& token);
 // "Home-Mall", "1-2").
 bool is_link_name(const Token& token);
 
+// The word at `k` ends a link written as two places with capitals joined by
+// "to" ("Home to Mall", "A to B"): it names a place, as "Home-Mall" does.
+bool ends_link_written_to(const TokenList& tokens, std::size_t k);
+
 }  // namespace qv::ask

@@ -725,8 +725,9 @@ void read_value_at(TokenList& tokens, std::size_t p, const KnownWord& known, Dou
   }
   // A bound before the value ("exceeding 100 km/h") is read by the readers,
   // which say so with the answer.
+  // A link's places before its value ("Home to Mall 5 km") name the value, as "Home-Mall 5 km" does.
   if (p > 0 && is_word(tokens[p - 1]) && !knows(tokens[p - 1], known) && !is_heading(tokens, p - 1) &&
-      !bound_before(tokens, p) && !names_thing_standing_off(tokens, p, unit)) {
+      !ends_link_written_to(tokens, p - 1) && !bound_before(tokens, p) && !names_thing_standing_off(tokens, p, unit)) {
     stop_at_word(tokens[p], tokens[p - 1], doubts);
     return;
   }

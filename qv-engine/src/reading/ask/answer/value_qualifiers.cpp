@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ask/answer/result_checks.h"
+#include "ask/reader/reader_sets.h"
 #include "ask/reader/reader_steps.h"
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
@@ -307,6 +308,16 @@ std::vector<const std::string*> inputs_holding_qualified(const Reading& reading,
   return alone.size() == 1 ? alone : symbols;
 }
 
+// "bus and tram together in nest 2": the number of a group the capability
+// puts items in names the group; what is said of its items before it is no
+// count of it (a remark after it still is asked back).
+bool numbers_a_group(const pack::Procedure& procedure, const TokenList& tokens, std::size_t p) {
+  if (p == 0) return false;
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    return group_word_of(input) == normalize_word(tokens[p - 1].lower);
+  });
+}
+
 }  // namespace
 
 void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, const TokenList& tokens) {
@@ -323,6 +334,7 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     }
     const std::optional<ValueQualifier> qualifier = clause->qualifier;
     const bool before = clause->before;
+    if (before && numbers_a_group(procedure, tokens, p)) continue;
     // A list's entries and their shared unit, a rate made from a mean time:
     // the qualifier is the value's whatever input took it.
     const std::vector<const std::string*> symbols = inputs_holding_qualified(reading, tokens, p);

@@ -438,4 +438,9 @@ bool is_term_of_any_capability(const AskIndex& index, const std::string& word) {
   return false;
 }
 
+std::optional<std::string> group_word_of(const pack::InputSpec& input) {
+  if (input.type != "vector" || !input.meaning.starts_with(input.symbol + " number (1, 2")) return std::nullopt;
+  return input.symbol;
+}
+
 }  // namespace qv::ask

@@ -28,6 +28,9 @@ StringSet input_word_set(const pack::InputSpec& input);
 // The names an input is called by whole, folded: its symbol and the one-word
 // names in its meaning's brackets ("nest" and "nests" of "nest number ... (nests)").
 StringSet whole_names(const pack::InputSpec& input);
+// The word naming the groups a vector input numbers item by item ("nest" of
+// "nest number (1, 2, ...) of each alternative"); none for any other input.
+std::optional<std::string> group_word_of(const pack::InputSpec& input);
 // The model's arrival subjects ("cars", "lane", "truck"), normalised: what
 // traffic or a result is of. Built once per pack and thread.
 const StringSet& arrival_subject_words(const pack::Pack& pack);

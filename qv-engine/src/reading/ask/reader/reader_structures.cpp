@@ -79,7 +79,7 @@ std::optional<LinkName> link_written_to_at(const TokenList& tokens, std::size_t 
   const Token& a = tokens[first];
   const Token& b = tokens[first + 2];
   if (!is_place_word(a) || !is_place_word(b) || a.text == b.text) return std::nullopt;
-  if (!from && (!is_capitalised(a) || !is_capitalised(b))) return std::nullopt;
+  if (!from && !ends_link_written_to(tokens, first + 2)) return std::nullopt;
   return std::make_pair(std::make_pair(a.text, b.text), first + 3);
 }
 
@@ -135,6 +135,11 @@ std::optional<LinkValue> speed_at(const TokenList& tokens, std::size_t& at) {
   ++k;
   std::optional<LinkValue> speed = value_at(tokens, k);
   if (!speed) return std::nullopt;
+  // "P-R 25 km at 80, 60 and 100 km/h": a list of every link's speed, not the last link's.
+  if (!bracket && k + 1 < tokens.size() && tokens[k].text == "," && tokens[k + 1].kind == TokenKind::Number &&
+      !link_name_at(tokens, k + 1)) {
+    return std::nullopt;
+  }
   if (bracket) {
     if (k >= tokens.size() || tokens[k].text != ")") return std::nullopt;
     ++k;
@@ -260,6 +265,8 @@ std::optional<std::string> word_before_link_value(const TokenList& tokens, std::
       tokens[number].kind != TokenKind::Number || tokens[number].unreadable) {
     return std::nullopt;
   }
+  // "from Home to Office: Home-Mall 5 km": the journey asked before the links.
+  if (link_name_at(tokens, k)) return std::nullopt;
   const std::string link = name->first.first + "-" + name->first.second;
   if (tokens[k].kind == TokenKind::Symbol) {
     // A bracket or a separator ends the run; a bound keeps the link from its value.

@@ -1787,6 +1787,33 @@ LabelledRun item_labelled_run(const TokenList& tokens, const std::vector<bool>& 
   return LabelledRun{i, {}, {}};
 }
 
+// "car, bus and tram utilities of -0.5, -1.2 and -1.0", "for car, bus and
+// rail with utilities -0.6, -1.2 and -1.0": the items named as a run of their
+// own, the nearest before the values in their sentence, label the values in
+// that order where there are as many; none otherwise.
+std::vector<std::string> items_named_before(const TokenList& tokens, std::size_t first, std::size_t count,
+                                            const StringSet& input_words) {
+  for (std::size_t k = first; k-- > 0 && !is_sentence_end(tokens[k]);) {
+    std::vector<std::string> labels;
+    for (std::size_t j = k;;) {
+      const std::optional<std::string> label = item_label_at(tokens[j], input_words);
+      if (!label) break;
+      labels.push_back(*label);
+      std::size_t joint = j;
+      if (joint > 0 && is_list_and(tokens[joint - 1])) --joint;
+      if (joint > 0 && tokens[joint - 1].text == ",") --joint;  // ", and"
+      if (joint == j || joint == 0) break;
+      j = joint - 1;
+    }
+    if (labels.size() < 2) continue;
+    std::reverse(labels.begin(), labels.end());
+    StringSet distinct(labels.begin(), labels.end());
+    if (labels.size() != count || distinct.size() != count) return {};
+    return labels;
+  }
+  return {};
+}
+
 // A value an item is given after the list of every item's: a number a few
 // words after its label ("bus improves to -1.4", "the bus would be -1.1"),
 // or the value it had where the words keep it ("car unchanged", "car's stays
@@ -2098,13 +2125,6 @@ bool state_named_before(const TokenList& tokens, std::size_t p) {
 
 namespace {
 
-// The word naming the groups a vector input numbers item by item ("nest" of
-// "nest number (1, 2, ...) of each alternative"); none for any other input.
-std::optional<std::string> group_word_of(const pack::InputSpec& input) {
-  if (input.type != "vector" || !input.meaning.starts_with(input.symbol + " number (1, 2")) return std::nullopt;
-  return input.symbol;
-}
-
 // A group named with its number ("nest 2"): the number's token and the group.
 struct GroupPhrase {
   std::size_t number = 0;
@@ -2344,7 +2364,16 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
     }
     ++i;
   }
-  read_groups_of_items(ctx, state, labelled_lists, input_words);
+  // Unlabelled lists whose items were named before them may put their items in groups too.
+  std::vector<std::pair<std::size_t, std::vector<std::string>>> lists_of_items = labelled_lists;
+  for (std::size_t f = 0; f < state.found_lists.size(); ++f) {
+    const FoundList& found = state.found_lists[f];
+    const bool labelled = std::any_of(labelled_lists.begin(), labelled_lists.end(), [&](const auto& l) { return l.first == f; });
+    if (labelled || (tokens[found.first].kind != TokenKind::Number && tokens[found.first].kind != TokenKind::List)) continue;
+    std::vector<std::string> labels = items_named_before(tokens, found.first, found.values.size(), input_words);
+    if (!labels.empty()) lists_of_items.emplace_back(f, std::move(labels));
+  }
+  read_groups_of_items(ctx, state, lists_of_items, input_words);
   // "Before: car -0.4, bus -1.3. After: bus -0.9, car unchanged": the state
   // after a change, given item by item, where the capability takes both.
   if (!from_to_taken) return;
