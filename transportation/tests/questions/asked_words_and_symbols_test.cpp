@@ -304,6 +304,32 @@ TEST(AskedWordsAndSymbols, ASymbolTypedAnyWayNamesItsResult) {
   }
 }
 
+// The bound of the asked event that repeats a value stated by its name
+// ("n = 5, P(N >= 5)") is that value said again, not one more to place; a
+// bound that differs from it, or a bare number beside a value with a unit,
+// stays one more and is asked back.
+TEST(AskedWordsAndSymbols, ABoundOfTheAskedEventMaySayAStatedValueAgain) {
+  const Asked cases[] = {
+      {"q=720 veh/h, t=20 s, n=5, P(N>=5)=?", "transport_poisson_arrivals", "P_ge",
+       R"({"q":"720 veh/h","t":"20 s","n":5})"},
+      {"q = 8 veh/min, t = 45 s, n = 5 : P(N<=5) = ?", "transport_poisson_arrivals", "P_le",
+       R"({"q":"8 veh/min","t":"45 s","n":5})"},
+      {"Poisson: q=540 veh/h, t=40 s, n=5 -> P(N<=5)?", "transport_poisson_arrivals", "P_le",
+       R"({"q":"540 veh/h","t":"40 s","n":5})"},
+      {"q=1200 veh/h, h=4 s -> P(H>=4 s)=?", "transport_headway_probability", "P_ge",
+       R"({"q":"1200 veh/h","h":"4 s"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+  for (const char* question : {"q=720 veh/h, t=20 s, n=5, P(N>=3)=?", "q=720 veh/h, t=20 s, n=5, P(N>=5 s)=?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+  // A value of the asked phrase that is an input's own is one more value, though equal.
+  expect_asked({"A clothoid transition 80 m long joins a circular curve of radius 400 m. Compute the x and y "
+                "coordinates of the point at the end of the spiral (s = 80 m).",
+                "transport_clothoid_coordinates", "x", R"({"R":"400 m","L_s":"80 m","s":"80 m"})"});
+}
+
 // Results asked in everyday words reach the capability whose output they
 // describe: the time taken, the weight that shifts, the middle speed.
 TEST(AskedWordsAndSymbols, EverydayWordsOfAResultAreItsOwn) {
