@@ -3059,6 +3059,12 @@ bool same_value_at(const TokenList& tokens, std::size_t p, std::size_t q) {
   return one.has_value() == other.has_value() && (!one || one->text == other->text);
 }
 
+// "N >= 5", "at least 5", "8 s or more": the number at `p` is a bound.
+bool bounds_value_at(const TokenList& tokens, std::size_t p) {
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+  return bound_before(tokens, p).has_value() || bound_after(tokens, p + 1 + (unit ? unit->used : 0)).has_value();
+}
+
 // "n = 5, P(N >= 5) = ?", "h = 4 s -> P(H >= 4 s)?": a value said again in
 // the asked phrase, as the bound of the event asked, is the value placed
 // already on the other side of it, not one more to place.
@@ -3071,7 +3077,7 @@ bool said_again_when_asked(const TokenList& tokens, const std::pair<std::size_t,
   // m)") is one more value, equal or not.
   return std::any_of(placed.begin(), placed.end(), [&](std::size_t q) {
     const std::size_t in_asked = asked(p) ? p : q;
-    return asked(p) != asked(q) && bound_before(tokens, in_asked).has_value() && same_value_at(tokens, p, q);
+    return asked(p) != asked(q) && bounds_value_at(tokens, in_asked) && same_value_at(tokens, p, q);
   });
 }
 
