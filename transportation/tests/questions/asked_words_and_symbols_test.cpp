@@ -145,6 +145,9 @@ TEST(AskedWordsAndSymbols, NoCarForAStretchOfTimeIsAGap) {
        "transport_headway_probability", "P_ge", R"({"q":"450 veh/h","h":"12 s"})"},
       {"Cars pass my gate at about 200 an hour. How likely is it that no car comes for 30 s?",
        "transport_headway_probability", "P_ge", R"({"q":"200 1/hour","h":"30 s"})"},
+      // The stretch from now on is a stretch too.
+      {"A road carries 600 veh/h. What is the chance that no car comes for the next 10 s?",
+       "transport_headway_probability", "P_ge", R"({"q":"600 veh/h","h":"10 s"})"},
       {"At 400 veh/h, what is the probability that no vehicle arrives in 10 s?", "transport_poisson_arrivals", "P_n",
        R"({"q":"400 veh/h","t":"10 s","n":0})"},
   };
@@ -302,6 +305,36 @@ TEST(AskedWordsAndSymbols, ASymbolTypedAnyWayNamesItsResult) {
     const JsonValue answer = ask(question);
     EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
   }
+}
+
+// The bound of the asked event that repeats a value stated by its name
+// ("n = 5, P(N >= 5)") is that value said again, not one more to place; a
+// bound that differs from it, or a bare number beside a value with a unit,
+// stays one more and is asked back.
+TEST(AskedWordsAndSymbols, ABoundOfTheAskedEventMaySayAStatedValueAgain) {
+  const Asked cases[] = {
+      {"q=720 veh/h, t=20 s, n=5, P(N>=5)=?", "transport_poisson_arrivals", "P_ge",
+       R"({"q":"720 veh/h","t":"20 s","n":5})"},
+      {"q = 8 veh/min, t = 45 s, n = 5 : P(N<=5) = ?", "transport_poisson_arrivals", "P_le",
+       R"({"q":"8 veh/min","t":"45 s","n":5})"},
+      {"Poisson: q=540 veh/h, t=40 s, n=5 -> P(N<=5)?", "transport_poisson_arrivals", "P_le",
+       R"({"q":"540 veh/h","t":"40 s","n":5})"},
+      {"q=1200 veh/h, h=4 s -> P(H>=4 s)=?", "transport_headway_probability", "P_ge",
+       R"({"q":"1200 veh/h","h":"4 s"})"},
+      // A bound written after its value too.
+      {"I need 6 seconds to cross our road and about 400 cars per hour go past. What is the chance that the gap "
+       "between two cars is 6 seconds or more?",
+       "transport_headway_probability", "P_ge", R"({"q":"400 1/hour","h":"6 seconds"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+  for (const char* question : {"q=720 veh/h, t=20 s, n=5, P(N>=3)=?", "q=720 veh/h, t=20 s, n=5, P(N>=5 s)=?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+  // A value of the asked phrase that is an input's own is one more value, though equal.
+  expect_asked({"A clothoid transition 80 m long joins a circular curve of radius 400 m. Compute the x and y "
+                "coordinates of the point at the end of the spiral (s = 80 m).",
+                "transport_clothoid_coordinates", "x", R"({"R":"400 m","L_s":"80 m","s":"80 m"})"});
 }
 
 // Results asked in everyday words reach the capability whose output they

@@ -174,6 +174,30 @@ TEST(ValueQualifiers, TheItemAValueIsPerEndsBeforeAPhraseOfTheClause) {
   }
 }
 
+// What a value is per, written in the clause of the value before, stays
+// there: a word that opens the next thought ("when", "while") begins the
+// clause of the value after it.
+TEST(ValueQualifiers, AnItemBeforeTheNextThoughtIsNotTheNextValues) {
+  const struct {
+    const char* written;
+    const char* plain;
+  } cases[] = {
+      {"M/M/1 booth: the booth takes 6 s per car when 400 cars an hour arrive. Mean wait in queue?",
+       "M/M/1 booth: the booth takes 6 s per car; 400 cars an hour arrive. Mean wait in queue?"},
+      {"What is the average wait at an M/D/1 gate that takes 8 s per car when 360 cars per hour arrive at random?",
+       "What is the average wait at an M/D/1 gate that takes 8 s per car; 360 cars per hour arrive at random?"},
+      {"M/M/1: service takes 60 s per driver while 45 drivers an hour arrive. Utilisation?",
+       "M/M/1: service takes 60 s per driver; 45 drivers an hour arrive. Utilisation?"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue a = ask(c.written);
+    const JsonValue b = ask(c.plain);
+    EXPECT_EQ(member(b, "outcome"), "SOLVED") << c.plain << "\n" << member(b, "message");
+    EXPECT_EQ(member(a, "outcome"), "SOLVED") << c.written << "\n" << member(a, "message");
+    EXPECT_EQ(member(a, "inputs"), member(b, "inputs")) << c.written;
+  }
+}
+
 TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
   const struct {
     const char* question;

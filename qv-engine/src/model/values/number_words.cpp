@@ -416,12 +416,16 @@ bool lasts_for_a_time(const TokenList& tokens, std::size_t after) {
   for (std::size_t k = after; k < tokens.size() && k < after + kMostWordsBeforeSpan; ++k) {
     if (tokens[k].kind != TokenKind::Word) return false;
     if (tokens[k].lower != "for" || k + 1 >= tokens.size()) continue;
+    // "for the next 10 s", "for the following 10 s": the span from now on.
+    std::size_t first = k + 1;
+    if (words_at(tokens, first, {"the", "next"}) || words_at(tokens, first, {"the", "following"})) first += 2;
+    if (first >= tokens.size()) return false;
     // The time may still be in words here ("for twenty s"): they are read after this.
-    std::size_t last = k + 1;
-    if (tokens[k + 1].kind != TokenKind::Number) {
-      const std::optional<WordedNumber> worded = worded_number_at(tokens, k + 1);
+    std::size_t last = first;
+    if (tokens[first].kind != TokenKind::Number) {
+      const std::optional<WordedNumber> worded = worded_number_at(tokens, first);
       if (!worded) continue;
-      last = k + worded->tokens;
+      last = first - 1 + worded->tokens;
     }
     const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), last);
     return unit && units::dimension_eq(unit->unit.dim, kTime);

@@ -518,6 +518,8 @@ std::optional<ValueQualifier> qualifier_before(const TokenList& tokens, std::siz
   while (start > 0 && p - start < kMostWordsBefore) {
     const Token& t = tokens[start - 1];
     if (t.kind == TokenKind::Number || t.kind == TokenKind::List || is_separator(tokens, start - 1)) break;
+    // "6 s per car when 450 cars an hour arrive": the next thought opens a clause of its own.
+    if (opens_next_thought(t.lower)) break;
     --start;
   }
   // The whole clause before the value is what the qualifier says it of.

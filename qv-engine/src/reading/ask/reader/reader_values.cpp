@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <limits>
 #include <unordered_map>
@@ -3079,6 +3080,57 @@ void read_servers_in_notation(const ReaderContext& ctx, ReaderState& state, Read
   }
 }
 
+// The number at `p` says again the value at `q`, with the same unit.
+bool same_value_at(const TokenList& tokens, std::size_t p, std::size_t q) {
+  if (tokens[p].number != tokens[q].number) return false;
+  const std::optional<UnitReading> one = read_stated_unit(tokens, p);
+  const std::optional<UnitReading> other = read_stated_unit(tokens, q);
+  return one.has_value() == other.has_value() && (!one || one->text == other->text);
+}
+
+// "N >= 5", "at least 5", "8 s or more": the number at `p` is a bound.
+bool bounds_value_at(const TokenList& tokens, std::size_t p) {
+  const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+  return bound_before(tokens, p).has_value() || bound_after(tokens, p + 1 + (unit ? unit->used : 0)).has_value();
+}
+
+// "n = 5, P(N >= 5) = ?", "h = 4 s -> P(H >= 4 s)?": a value said again in
+// the asked phrase, as the bound of the event asked, is the value placed
+// already on the other side of it, not one more to place.
+// `asked` is the asked phrase, [first, end).
+bool said_again_when_asked(const TokenList& tokens, const std::pair<std::size_t, std::size_t>& asked_phrase,
+                           const std::vector<std::size_t>& placed, std::size_t p) {
+  auto asked = [&](std::size_t k) { return k >= asked_phrase.first && k < asked_phrase.second; };
+  // Only a bound of the event ("N >= 5", "at least 5"): a value of the asked
+  // phrase that states an input of its own ("the end of the spiral (s = 80
+  // m)") is one more value, equal or not.
+  return std::any_of(placed.begin(), placed.end(), [&](std::size_t q) {
+    const std::size_t in_asked = asked(p) ? p : q;
+    return asked(p) != asked(q) && bounds_value_at(tokens, in_asked) && same_value_at(tokens, p, q);
+  });
+}
+
+// The numbers that the value reader placed by their names before.
+std::vector<std::size_t> numbers_placed_before(const TokenList& tokens, const std::vector<bool>& used) {
+  std::vector<std::size_t> placed;
+  for (std::size_t p = 0; used.size() == tokens.size() && p < tokens.size(); ++p) {
+    if (used[p] && tokens[p].kind == TokenKind::Number) placed.push_back(p);
+  }
+  return placed;
+}
+
+// Of the numbers left unplaced, those said again in or out of the asked
+// phrase where the other was placed.
+void drop_values_said_again_when_asked(const TokenList& tokens, const std::vector<std::size_t>& numbers,
+                                       Assignment& assignment) {
+  if (assignment.unassigned_rows.empty()) return;
+  std::vector<std::size_t> placed;
+  for (const auto& pair : assignment.pairs) placed.push_back(numbers[pair.first]);
+  const std::pair<std::size_t, std::size_t> asked = find_question_word(tokens);
+  std::erase_if(assignment.unassigned_rows,
+                [&](std::size_t r) { return said_again_when_asked(tokens, asked, placed, numbers[r]); });
+}
+
 }  // namespace
 
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -3087,8 +3139,14 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   const std::optional<TokenList> counted = with_counts_in_words(ctx, state, inputs);
   const TokenList& tokens = counted ? *counted : ctx.tokens;
   std::vector<std::size_t> numbers;
+  const std::vector<std::size_t> placed_before = numbers_placed_before(tokens, state.used_tokens);
+  const std::pair<std::size_t, std::size_t> asked =
+      placed_before.empty() ? std::pair<std::size_t, std::size_t>{0, 0} : find_question_word(tokens);
   for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] && !follows_caret(tokens, p)) numbers.push_back(p);
+    if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] && !follows_caret(tokens, p) &&
+        !said_again_when_asked(tokens, asked, placed_before, p)) {
+      numbers.push_back(p);
+    }
   }
   // One value for all needs the list of all it stands for ("arrivals at 0, 10 and 15 s").
   const bool list_read = std::any_of(ctx.procedure.inputs.begin(), ctx.procedure.inputs.end(), [&](const pack::InputSpec& input) {
@@ -3612,6 +3670,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (x != number.number) reading.made_values.push_back(MadeValue{input.symbol, number.text});
     put_input(state.read_inputs, input.symbol, std::move(value));
   }
+  drop_values_said_again_when_asked(tokens, numbers, assignment);
   reading.unread += assignment.unassigned_rows.size();
   for (std::size_t r : assignment.unassigned_rows) state.unplaced_numbers.push_back(numbers[r]);
   // An optional count left to its default while the question counts
