@@ -2430,12 +2430,16 @@ bool labelled_as_own(const pack::Pack& pack, const std::vector<std::string>& wor
 
 // "mean speed on the section 62 km/h", "speed over the link 55 km/h": the
 // words right before the value are a place it was had at, which names no
-// quantity of its measure; the name before that place names the value. The
-// words before the place, or the words as read where there is no such place.
+// quantity of its measure; the name before that place names the value. So
+// does the name before the thing it is "of" where the value ends its clause
+// ("tractive effort of the loco 400 kN,"; not "the point 50 m along the
+// spiral", which the value places). The words before the place, or the words
+// as read where there is no such place.
 std::vector<std::string> name_past_place(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
                                          bool qualifiers, const Quantity& own, const std::vector<Quantity>& model) {
   static const StringSet kDeterminers{"a", "an", "the", "this", "that", "each", "every"};
   static const StringSet kPlaces{"on", "over", "along", "at", "in", "during", "across", "through", "within", "near"};
+  static const StringSet kOwner{"of"};
   std::size_t k = p;
   std::vector<std::string> words = naming_words_before(tokens, in_unit, p, &k, qualifiers);
   const bool names_its_measure = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
@@ -2444,7 +2448,10 @@ std::vector<std::string> name_past_place(const TokenList& tokens, const std::vec
   if (words.empty() || names_its_measure) return words;
   auto in = [&](std::size_t at, const StringSet& set) { return tokens[at].kind == TokenKind::Word && set.count(tokens[at].lower) != 0; };
   while (k > 0 && in(k - 1, kDeterminers)) --k;
-  if (k == 0 || !in(k - 1, kPlaces)) return words;
+  std::size_t after = p + 1;
+  while (after < tokens.size() && in_unit[after]) ++after;
+  const bool ends_its_clause = after == tokens.size() || ends_clause_here(tokens[after]);
+  if (k == 0 || !(in(k - 1, kPlaces) || (ends_its_clause && in(k - 1, kOwner)))) return words;
   std::vector<std::string> named = naming_words_before(tokens, in_unit, k - 1, nullptr, qualifiers);
   return named.empty() ? words : named;
 }
