@@ -3665,7 +3665,8 @@ bool is_change_verb(const std::string& word) {
       "remove",   "removed",   "removing",  "cut",       "halved",     "doubled",   "resurfaced", "relaxed",
       "alter",    "alters",    "altered",   "altering",  "changes",    "raises",    "lowers",    "increases",
       "decreases", "reduces",  "expands",   "extends",   "widens",     "replaces",  "adds",      "removes",
-      "switched",  "disabled", "deactivated", "resurfacing", "broken",  "failed",    "inoperative"};
+      "switched",  "disabled", "deactivated", "resurfacing", "broken",  "failed",    "inoperative", "rise",
+      "rises",     "rising",   "risen",     "grow",      "grows",      "growing",   "grew"};
   return kChange.count(word) != 0;
 }
 
@@ -4498,7 +4499,7 @@ using MemberGroup = std::vector<GroupMember>;
 // How the question says which member the case is.
 enum class CaseSaid {
   anywhere,     // a state or version: where asked, by the asker, or by a clause of no value ("it's raining")
-  where_asked,  // a stream or direction: where asked or by the asker ("in the southbound stream?")
+  where_asked,  // a stream, direction or moment: where asked or by the asker ("in the southbound stream?", "after it opens?")
   as_subject,   // a road user: as the subject asked about ("how fast was the car going?")
 };
 
@@ -4559,7 +4560,7 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
   contrasts = CaseContrasts{};
   if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
     for (const auto& [name, said] : {std::pair{"states", CaseSaid::anywhere}, std::pair{"streams", CaseSaid::where_asked},
-                                     std::pair{"parties", CaseSaid::as_subject}}) {
+                                     std::pair{"moments", CaseSaid::where_asked}, std::pair{"parties", CaseSaid::as_subject}}) {
       for (MemberGroup& members : member_groups(*group, name)) contrasts.groups.emplace_back(std::move(members), said);
     }
     for (const std::string& phrase : pack::member_text_list(*group, "of_such_cases")) {
