@@ -2509,14 +2509,19 @@ bool names_nothing_of_input(const std::vector<std::string>& phrase, const Quanti
     if (!is_subject_or_unit_word(word) && !is_counted_subject(word)) words.push_back(word);
   }
   if (words.empty() || !own.dim) return false;
+  auto of_input = [&](const std::string& word) { return names_word(own.words, word) || names_word(capability, word); };
+  auto names_no_quantity = [&](const std::string& word) {
+    return std::none_of(model.begin(), model.end(), [&](const Quantity& q) { return names_word(q.words, word) || names_word(q.heads, word); });
+  };
   // The head is a thing's own noun where no quantity of the model is named by it either.
-  const bool read_head = linked && std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
-                           return names_word(q.words, words.front()) || names_word(q.heads, words.front());
-                         });
-  return (kMeasureNouns.count(words.front()) != 0 || read_head) &&
-         std::none_of(words.begin(), words.end(), [&](const std::string& word) {
-           return names_word(own.words, word) || names_word(capability, word);
-         });
+  const bool read_head = linked && names_no_quantity(words.front());
+  if ((kMeasureNouns.count(words.front()) != 0 || read_head) && std::none_of(words.begin(), words.end(), of_input)) return true;
+  // "deck height 1.2 m" on the CG height: a measure noun said of a thing of
+  // its own, a word no quantity of the model, the input or its capability has.
+  const bool measure_of_a_thing = kMeasureNouns.count(words.front()) != 0 &&
+                                  words.size() > 1 && std::all_of(words.begin() + 1, words.end(), names_no_quantity) &&
+                                  std::none_of(words.begin() + 1, words.end(), of_input);
+  return measure_of_a_thing;
 }
 
 // A value filled into an input whose own words, before or after it, name
