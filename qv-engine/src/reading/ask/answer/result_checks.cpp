@@ -2483,6 +2483,7 @@ std::vector<std::string> clause_words_before(const TokenList& tokens, const std:
 }
 
 bool names_a_road_user(const pack::Pack& pack, const std::string& word);
+bool holds_another_quantitys_name(const pack::Pack& pack, const std::vector<std::string>& words);
 
 // "the roof is 2.6 m": the value is what its link's subject is, plainly
 // (not what it took or measured, nor a difference "15 km/h faster than").
@@ -2668,7 +2669,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         reason = "the words '" + written_clause(tokens, p) + "' beside " + tokens[p].text +
                  " say when something happens, and do not name the " + own.meaning + " it would fill";
       } else if (!own_symbol && names_nothing_of_input(qualified, own, capability_quantities(pack, procedure).words,
-                                                       plainly_said_of_a_part, model)) {
+                                                       plainly_said_of_a_part, model) &&
+                 !holds_another_quantitys_name(pack, qualified)) {
         reason = "the words '" + written_phrase(tokens, std::vector<std::string>(qualified.rbegin(), qualified.rend())) +
                  "' beside " + tokens[p].text + " name nothing of the " + own.meaning + " it would fill";
       } else if (const auto measured = measure_not_of_input(pack, *input, own, tokens, in_unit, p)) {
@@ -4589,6 +4591,16 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
   }
   read = &pack;
   return contrasts;
+}
+
+// "overall height": the words hold a name the terms give another quantity
+// of its head's kind, which the checks of other things name as written.
+bool holds_another_quantitys_name(const pack::Pack& pack, const std::vector<std::string>& words) {
+  const auto& phrases = case_contrasts(pack).another_quantity;
+  return std::any_of(phrases.begin(), phrases.end(), [&](const std::vector<std::string>& phrase) {
+    return std::all_of(phrase.begin(), phrase.end(),
+                       [&](const std::string& w) { return std::find(words.begin(), words.end(), w) != words.end(); });
+  });
 }
 
 // The question's words one by one, hyphened ones in their pieces
