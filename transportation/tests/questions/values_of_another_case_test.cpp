@@ -168,6 +168,8 @@ TEST(ValuesOfAnotherCase, ValuesNamedOfAnotherPartyPlaceStateOrQuantityAreAskedB
        "C 10 N·s²/m². Braking distance?",
        "F_b", "tractive effort"},
       {"Box truck on a 90 m ramp: track 1.9 m, floor height 1.1 m. Rollover speed?", "h", "floor height"},
+      // A length said of a road user measures it, not the distance to gain.
+      {"Passing a 12 m bus at 60 km/h, my car accelerates at 1.5 m/s². Time needed to overtake?", "s", "bus"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);
@@ -213,6 +215,7 @@ TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
       "Freight train of 2 000 t at 80 km/h, brake force of the train 300 kN, Davis A 20 kN, B 400 N·s/m, C 10 "
       "N·s²/m². Braking distance?",
       "Box truck on a 90 m ramp: track 1.9 m, CG height 1.1 m. Rollover speed?",
+      "Passing a bus at 60 km/h, my car accelerates at 1.5 m/s² and must gain 30 m. Time needed to overtake?",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);

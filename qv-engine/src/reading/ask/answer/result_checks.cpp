@@ -2484,6 +2484,7 @@ std::vector<std::string> clause_words_before(const TokenList& tokens, const std:
 
 bool names_a_road_user(const pack::Pack& pack, const std::string& word);
 bool holds_another_quantitys_name(const pack::Pack& pack, const std::vector<std::string>& words);
+const std::vector<std::string>& model_phrase_words(const std::string& text);
 
 // "the roof is 2.6 m": the value is what its link's subject is, plainly
 // (not what it took or measured, nor a difference "15 km/h faster than").
@@ -2523,6 +2524,18 @@ bool names_nothing_of_input(const std::vector<std::string>& phrase, const Quanti
                                   words.size() > 1 && std::all_of(words.begin() + 1, words.end(), names_no_quantity) &&
                                   std::none_of(words.begin() + 1, words.end(), of_input);
   return measure_of_a_thing;
+}
+
+// "overtaking a 16.5 m articulated truck" on the distance to gain: a length
+// whose words after it end in a road user measures that road user, which an
+// input whose meaning names no road user is not.
+bool measures_a_road_user(const pack::Pack& pack, const std::vector<std::string>& after, const Quantity& own,
+                          const pack::InputSpec& input) {
+  const std::optional<units::Dimension> length = dimension_of(pack, "length");
+  if (after.empty() || !own.dim || !length || !units::dimension_eq(*own.dim, *length)) return false;
+  if (!names_a_road_user(pack, after.back())) return false;
+  const std::vector<std::string>& meaning = model_phrase_words(input.meaning);
+  return std::none_of(meaning.begin(), meaning.end(), [&](const std::string& word) { return names_a_road_user(pack, word); });
 }
 
 // A value filled into an input whose own words, before or after it, name
@@ -2673,6 +2686,9 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
                  !holds_another_quantitys_name(pack, qualified)) {
         reason = "the words '" + written_phrase(tokens, std::vector<std::string>(qualified.rbegin(), qualified.rend())) +
                  "' beside " + tokens[p].text + " name nothing of the " + own.meaning + " it would fill";
+      } else if (!own_symbol && measures_a_road_user(pack, after, own, *input)) {
+        reason = "the word '" + typed_word(tokens, after.back()) + "' after " + tokens[p].text + " says it measures the " +
+                 after.back() + ", not the " + own.meaning + " it would fill";
       } else if (const auto measured = measure_not_of_input(pack, *input, own, tokens, in_unit, p)) {
         reason = "the word '" + measured->first + "' after " + tokens[p].text + " says it is a " + measured->second +
                  ", not the " + own.meaning + " it would fill";
