@@ -354,6 +354,16 @@ TEST(AskedResultNamed, HowLongIsTheRunAsksTheTimeItsVerbNames) {
       {"A barrier handles 10 cars per minute with a fixed service time and 7 cars per minute arrive at random. How "
        "long is the average wait in the line?",
        "transport_md1_queue", "Wq"},
+      // Until leaving the server is the whole time in the system, the wait in line and the service.
+      {"An M/M/1 toll booth serves 300 veh/h; 240 veh/h arrive. How long from joining the queue until leaving the "
+       "booth?",
+       "transport_mm1_queue", "W"},
+      {"Ferry terminal ticket counters: 3 clerks, each serves 50 passengers an hour, 120 people an hour turn up. How "
+       "long does a passenger spend from joining the line to leaving the counter?",
+       "transport_mmc_queue", "W"},
+      {"Ferry terminal ticket counters: 3 clerks, each serves 50 passengers an hour, 120 people an hour turn up. How "
+       "long does a passenger wait in line?",
+       "transport_mmc_queue", "Wq"},
   };
   for (const Led& c : cases) expect_led(c);
   const char* const no_time =

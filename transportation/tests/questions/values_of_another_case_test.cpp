@@ -163,6 +163,13 @@ TEST(ValuesOfAnotherCase, ValuesNamedOfAnotherPartyPlaceStateOrQuantityAreAskedB
       // A length measured of the thing the link's subject names.
       {"The lorry that skidded is 9.5 m long; drag factor 0.75. How fast was it going when it started to skid?", "d",
        "The lorry"},
+      // Another force of the unit, named before the thing it is of; a height of a thing of its own.
+      {"Freight train of 2 000 t at 80 km/h, tractive effort of the locomotive 300 kN, Davis A 20 kN, B 400 N·s/m, "
+       "C 10 N·s²/m². Braking distance?",
+       "F_b", "tractive effort"},
+      {"Box truck on a 90 m ramp: track 1.9 m, floor height 1.1 m. Rollover speed?", "h", "floor height"},
+      // A length said of a road user measures it, not the distance to gain.
+      {"Passing a 12 m bus at 60 km/h, my car accelerates at 1.5 m/s². Time needed to overtake?", "s", "bus"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);
@@ -204,6 +211,11 @@ TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
       "The skid marks it left are 18 m long; drag factor 0.7. How fast was it going when the skid began?",
       "Ferry terminal with 5 ticket windows, all open on Sundays. Sunday arrivals 150 veh/h, each window serves 60 "
       "veh/h. Average wait on a Sunday?",
+      // The input's own name before the thing it is of, and a height named as the input's.
+      "Freight train of 2 000 t at 80 km/h, brake force of the train 300 kN, Davis A 20 kN, B 400 N·s/m, C 10 "
+      "N·s²/m². Braking distance?",
+      "Box truck on a 90 m ramp: track 1.9 m, CG height 1.1 m. Rollover speed?",
+      "Passing a bus at 60 km/h, my car accelerates at 1.5 m/s² and must gain 30 m. Time needed to overtake?",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);
@@ -247,6 +259,17 @@ TEST(ValuesOfAnotherTime, AreAskedBackNamingTheWords) {
       {"The right turn crosses two-way traffic. Westbound flow 500 veh/h; the other direction was not counted. "
        "Critical gap 6.5 s, follow-up 3.2 s. Capacity of the right turn?",
        "q", "Westbound"},
+      // Another mode of the same family, and the moment before an opening where after it is asked.
+      {"In comfort mode the damper gives 1 400 N·s/m. Sprung 320 kg, unsprung 40 kg, spring 22 000 N/m, tyre 190 000 "
+       "N/m. Body transmissibility at 2 Hz in sport mode?",
+       "c_s", "comfort"},
+      {"Before the new gate lane opens, 100 trucks/h arrive; the gate clears a fixed 160 trucks/h. Mean wait after it "
+       "opens?",
+       "lam", "before"},
+      // A rise said of the value's case changes it.
+      {"The portal clears a fixed 140 trucks/h. Today 80 arrive each hour, but arrivals will rise when the ferry link "
+       "starts. Mean wait?",
+       "lam", "is changed"},
       // Before a change.
       {"Before the resurfacing the friction was 0.45; it hasn't been tested since. Skid marks 30 m. Initial speed?", "f",
        "before a change"},
@@ -290,6 +313,13 @@ TEST(ValuesOfAnotherTime, TheAskedTimesOwnValuesAreSolved) {
       "What braking distance does a car need from its initial speed of 80 km/h, braking at 6 m/s²?",
       "Line speed 120 km/h; 400 t, brake force 380 kN, Davis A 6000 N, B 120 N·s/m, C 8 N·s²/m². Braking distance "
       "from the line speed?",
+      // The mode or moment asked is the one the value is said of; a moment asked says nothing of a state.
+      "In sport mode the damper gives 1 400 N·s/m. Sprung 320 kg, unsprung 40 kg, spring 22 000 N/m, tyre 190 000 "
+      "N/m. Body transmissibility at 2 Hz in sport mode?",
+      "After the new gate lane opens, 100 trucks/h arrive; the gate clears a fixed 160 trucks/h. Mean wait after it "
+      "opens?",
+      "Police measured skid marks of 38 metres on dry asphalt with a friction coefficient of 0.7. How fast was the car "
+      "going before it skidded?",
       // The asked result is the stopping distance the capability computes.
       "What is the total stopping distance at 60 km/h with a 1.5 s reaction time and a deceleration of 3.4 m/s²?",
   };

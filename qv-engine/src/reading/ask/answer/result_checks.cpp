@@ -2440,12 +2440,16 @@ bool labelled_as_own(const pack::Pack& pack, const std::vector<std::string>& wor
 
 // "mean speed on the section 62 km/h", "speed over the link 55 km/h": the
 // words right before the value are a place it was had at, which names no
-// quantity of its measure; the name before that place names the value. The
-// words before the place, or the words as read where there is no such place.
+// quantity of its measure; the name before that place names the value. So
+// does the name before the thing it is "of" where the value ends its clause
+// ("tractive effort of the loco 400 kN,"; not "the point 50 m along the
+// spiral", which the value places). The words before the place, or the words
+// as read where there is no such place.
 std::vector<std::string> name_past_place(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
                                          bool qualifiers, const Quantity& own, const std::vector<Quantity>& model) {
   static const StringSet kDeterminers{"a", "an", "the", "this", "that", "each", "every"};
   static const StringSet kPlaces{"on", "over", "along", "at", "in", "during", "across", "through", "within", "near"};
+  static const StringSet kOwner{"of"};
   std::size_t k = p;
   std::vector<std::string> words = naming_words_before(tokens, in_unit, p, &k, qualifiers);
   const bool names_its_measure = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
@@ -2454,7 +2458,10 @@ std::vector<std::string> name_past_place(const TokenList& tokens, const std::vec
   if (words.empty() || names_its_measure) return words;
   auto in = [&](std::size_t at, const StringSet& set) { return tokens[at].kind == TokenKind::Word && set.count(tokens[at].lower) != 0; };
   while (k > 0 && in(k - 1, kDeterminers)) --k;
-  if (k == 0 || !in(k - 1, kPlaces)) return words;
+  std::size_t after = p + 1;
+  while (after < tokens.size() && in_unit[after]) ++after;
+  const bool ends_its_clause = after == tokens.size() || ends_clause_here(tokens[after]);
+  if (k == 0 || !(in(k - 1, kPlaces) || (ends_its_clause && in(k - 1, kOwner)))) return words;
   std::vector<std::string> named = naming_words_before(tokens, in_unit, k - 1, nullptr, qualifiers);
   return named.empty() ? words : named;
 }
@@ -2486,6 +2493,8 @@ std::vector<std::string> clause_words_before(const TokenList& tokens, const std:
 }
 
 bool names_a_road_user(const pack::Pack& pack, const std::string& word);
+bool holds_another_quantitys_name(const pack::Pack& pack, const std::vector<std::string>& words);
+const std::vector<std::string>& model_phrase_words(const std::string& text);
 
 // "the roof is 2.6 m": the value is what its link's subject is, plainly
 // (not what it took or measured, nor a difference "15 km/h faster than").
@@ -2512,14 +2521,31 @@ bool names_nothing_of_input(const std::vector<std::string>& phrase, const Quanti
     if (!is_subject_or_unit_word(word) && !is_counted_subject(word)) words.push_back(word);
   }
   if (words.empty() || !own.dim) return false;
+  auto of_input = [&](const std::string& word) { return names_word(own.words, word) || names_word(capability, word); };
+  auto names_no_quantity = [&](const std::string& word) {
+    return std::none_of(model.begin(), model.end(), [&](const Quantity& q) { return names_word(q.words, word) || names_word(q.heads, word); });
+  };
   // The head is a thing's own noun where no quantity of the model is named by it either.
-  const bool read_head = linked && std::none_of(model.begin(), model.end(), [&](const Quantity& q) {
-                           return names_word(q.words, words.front()) || names_word(q.heads, words.front());
-                         });
-  return (kMeasureNouns.count(words.front()) != 0 || read_head) &&
-         std::none_of(words.begin(), words.end(), [&](const std::string& word) {
-           return names_word(own.words, word) || names_word(capability, word);
-         });
+  const bool read_head = linked && names_no_quantity(words.front());
+  if ((kMeasureNouns.count(words.front()) != 0 || read_head) && std::none_of(words.begin(), words.end(), of_input)) return true;
+  // "deck height 1.2 m" on the CG height: a measure noun said of a thing of
+  // its own, a word no quantity of the model, the input or its capability has.
+  const bool measure_of_a_thing = kMeasureNouns.count(words.front()) != 0 &&
+                                  words.size() > 1 && std::all_of(words.begin() + 1, words.end(), names_no_quantity) &&
+                                  std::none_of(words.begin() + 1, words.end(), of_input);
+  return measure_of_a_thing;
+}
+
+// "overtaking a 16.5 m articulated truck" on the distance to gain: a length
+// whose words after it end in a road user measures that road user, which an
+// input whose meaning names no road user is not.
+bool measures_a_road_user(const pack::Pack& pack, const std::vector<std::string>& after, const Quantity& own,
+                          const pack::InputSpec& input) {
+  const std::optional<units::Dimension> length = dimension_of(pack, "length");
+  if (after.empty() || !own.dim || !length || !units::dimension_eq(*own.dim, *length)) return false;
+  if (!names_a_road_user(pack, after.back())) return false;
+  const std::vector<std::string>& meaning = model_phrase_words(input.meaning);
+  return std::none_of(meaning.begin(), meaning.end(), [&](const std::string& word) { return names_a_road_user(pack, word); });
 }
 
 // A value filled into an input whose own words, before or after it, name
@@ -2666,9 +2692,13 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         reason = "the words '" + written_clause(tokens, p) + "' beside " + tokens[p].text +
                  " say when something happens, and do not name the " + own.meaning + " it would fill";
       } else if (!own_symbol && names_nothing_of_input(qualified, own, capability_quantities(pack, procedure).words,
-                                                       plainly_said_of_a_part, model)) {
+                                                       plainly_said_of_a_part, model) &&
+                 !holds_another_quantitys_name(pack, qualified)) {
         reason = "the words '" + written_phrase(tokens, std::vector<std::string>(qualified.rbegin(), qualified.rend())) +
                  "' beside " + tokens[p].text + " name nothing of the " + own.meaning + " it would fill";
+      } else if (!own_symbol && measures_a_road_user(pack, after, own, *input)) {
+        reason = "the word '" + typed_word(tokens, after.back()) + "' after " + tokens[p].text + " says it measures the " +
+                 after.back() + ", not the " + own.meaning + " it would fill";
       } else if (const auto measured = measure_not_of_input(pack, *input, own, tokens, in_unit, p)) {
         reason = "the word '" + measured->first + "' after " + tokens[p].text + " says it is a " + measured->second +
                  ", not the " + own.meaning + " it would fill";
@@ -3676,7 +3706,8 @@ bool is_change_verb(const std::string& word) {
       "remove",   "removed",   "removing",  "cut",       "halved",     "doubled",   "resurfaced", "relaxed",
       "alter",    "alters",    "altered",   "altering",  "changes",    "raises",    "lowers",    "increases",
       "decreases", "reduces",  "expands",   "extends",   "widens",     "replaces",  "adds",      "removes",
-      "switched",  "disabled", "deactivated", "resurfacing", "broken",  "failed",    "inoperative"};
+      "switched",  "disabled", "deactivated", "resurfacing", "broken",  "failed",    "inoperative", "rise",
+      "rises",     "rising",   "risen",     "grow",      "grows",      "growing",   "grew"};
   return kChange.count(word) != 0;
 }
 
@@ -4531,7 +4562,7 @@ using MemberGroup = std::vector<GroupMember>;
 // How the question says which member the case is.
 enum class CaseSaid {
   anywhere,     // a state or version: where asked, by the asker, or by a clause of no value ("it's raining")
-  where_asked,  // a stream or direction: where asked or by the asker ("in the southbound stream?")
+  where_asked,  // a stream, direction or moment: where asked or by the asker ("in the southbound stream?", "after it opens?")
   as_subject,   // a road user: as the subject asked about ("how fast was the car going?")
 };
 
@@ -4592,7 +4623,7 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
   contrasts = CaseContrasts{};
   if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
     for (const auto& [name, said] : {std::pair{"states", CaseSaid::anywhere}, std::pair{"streams", CaseSaid::where_asked},
-                                     std::pair{"parties", CaseSaid::as_subject}}) {
+                                     std::pair{"moments", CaseSaid::where_asked}, std::pair{"parties", CaseSaid::as_subject}}) {
       for (MemberGroup& members : member_groups(*group, name)) contrasts.groups.emplace_back(std::move(members), said);
     }
     for (const std::string& phrase : pack::member_text_list(*group, "of_such_cases")) {
@@ -4616,6 +4647,16 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
   }
   read = &pack;
   return contrasts;
+}
+
+// "overall height": the words hold a name the terms give another quantity
+// of its head's kind, which the checks of other things name as written.
+bool holds_another_quantitys_name(const pack::Pack& pack, const std::vector<std::string>& words) {
+  const auto& phrases = case_contrasts(pack).another_quantity;
+  return std::any_of(phrases.begin(), phrases.end(), [&](const std::vector<std::string>& phrase) {
+    return std::all_of(phrase.begin(), phrase.end(),
+                       [&](const std::string& w) { return std::find(words.begin(), words.end(), w) != words.end(); });
+  });
 }
 
 // The question's words one by one, hyphened ones in their pieces
