@@ -97,7 +97,6 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   check_same_inputs(ctx, reading);
   check_asked_quantity(ctx, reading);
   check_arrivals_subject(ctx, reading);
-  check_motion_stated(ctx, reading);
   set_aside_values_not_used(ctx, state, reading);
   return reading;
 }

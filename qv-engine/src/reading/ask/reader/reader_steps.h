@@ -57,10 +57,6 @@ void read_values_for_each(const ReaderContext& ctx, ReaderState& state);
 // and where no input takes a time an interval length ("15-min counts").
 void skip_numbers_of_no_value(const ReaderContext& ctx, ReaderState& state);
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading);
-// A stated motion the capability does not take is a doubt: a start from rest
-// where it starts at a stated speed ("pulls away ... reaches 50 km/h"), or
-// gaining speed only where it takes a deceleration ("leaves the stop at 1 m/s2").
-void check_motion_stated(const ReaderContext& ctx, Reading& reading);
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // One scored placement of the values left: each value's words, before and
