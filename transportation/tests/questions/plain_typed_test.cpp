@@ -107,6 +107,9 @@ TEST(PlainTyped, ALevelRoadIsAGradeOfZero) {
   // Stated as a number the grade is that number, and the words of service levels are no grade.
   expect_solved_with({"Stopping sight distance at 60 mph, reaction 1 s, decel 10 ft/s^2, grade -3 % on the level stretch",
                       "transport_stopping_sight_distance", "G", -0.03, ""});
+  // A zero stated beside the words is the same value, not one placed nowhere.
+  expect_solved_with({"Stopping sight distance at 60 mph, reaction 1 s, decel 10 ft/s^2, on the flat, 0 % grade",
+                      "transport_stopping_sight_distance", "G", 0.0, ""});
   const JsonValue service = ask("Stopping sight distance at 60 mph, reaction 1 s, decel 10 ft/s^2, level of service C");
   EXPECT_FALSE(holds(notes_of(service), "G = 0")) << qv::json_write(service);
 }

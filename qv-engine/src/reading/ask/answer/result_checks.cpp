@@ -6127,6 +6127,86 @@ std::vector<ValueDoubt> values_said_not_known(const pack::Pack& pack, const pack
 
 }  // namespace
 
+namespace {
+
+// "brakes", "decelerating", "stopping", "slows", "skid": a word that says the
+// vehicle loses speed. "The stop", "bus stops" name a place instead.
+bool says_slowing(const TokenList& tokens, std::size_t i) {
+  const std::string& word = tokens[i].lower;
+  static const std::unordered_set<std::string_view> kPlaceBefore{"the", "a", "bus", "tram", "each", "next", "between",
+                                                                 "two", "its", "our", "every", "station"};
+  if (word == "stop" || word == "stops") return i == 0 || kPlaceBefore.count(tokens[i - 1].lower) == 0;
+  if (word == "rest" || word == "stand" || word == "standstill") return true;  // "comes to rest", "to a stand"
+  for (std::string_view stem : {"brak", "brake", "decel", "stopp", "slow", "skid", "halt"}) {
+    if (word.starts_with(stem)) return true;
+  }
+  return false;
+}
+
+// "accelerates", "pulls away", "leaves": a word that says the vehicle gains speed.
+bool says_speeding_up(const std::string& word) {
+  static const std::unordered_set<std::string_view> kGaining{"pulls", "pull", "pulling", "leaves", "leaving", "departs"};
+  return word.starts_with("accel") || kGaining.count(word) != 0;
+}
+
+void check_braking_stated(const pack::Procedure& procedure, const TokenList& tokens, Reading& reading) {
+  bool speeding_up = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    if (says_slowing(tokens, i)) return;
+    speeding_up |= says_speeding_up(tokens[i].lower);
+  }
+  if (!speeding_up) return;
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+    if (input == nullptr) continue;
+    if (input->meaning.starts_with("deceleration") || input->meaning.starts_with("braking")) {
+      doubt_value(reading, ValueDoubt{symbol,
+                                      "the question says the vehicle gains speed, where this capability's " + symbol +
+                                          " is a deceleration",
+                                      {}});
+      return;
+    }
+  }
+}
+
+void check_start_from_rest(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens,
+                           Reading& reading) {
+  std::optional<std::string> stated_start;
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+    if (input == nullptr || !input->meaning.starts_with("initial speed")) continue;
+    const std::string* text = std::get_if<std::string>(&value);
+    if (text != nullptr && *text == "0 m/s") return;  // the start from rest is read
+    stated_start = symbol;
+  }
+  // Only a stated starting speed can be at odds with the words: they are read for it alone.
+  if (!stated_start) return;
+  const JsonValue* implied = pack.terms.find("implied");
+  const JsonArray* entries = implied ? implied->as_array() : nullptr;
+  if (entries == nullptr) return;
+  const std::vector<std::string> words = token_words(tokens);
+  const bool starts_at_rest = std::any_of(entries->begin(), entries->end(), [&](const JsonValue& entry) {
+    return pack::member_text(entry, "kind") == "speed" && pack::member_text(entry, "role") == "initial" &&
+           phrase_occurs(words, pack::member_text(entry, "phrase"));
+  });
+  if (!starts_at_rest) return;
+  doubt_value(reading, ValueDoubt{*stated_start,
+                                  "the question starts from rest, where this capability starts at the speed " + *stated_start,
+                                  {}});
+}
+
+// A stated motion the capability does not take is a doubt: a start from rest
+// where it starts at a stated speed ("pulls away ... reaches 50 km/h"), or
+// gaining speed only where it takes a deceleration ("leaves the stop at 1 m/s2").
+void check_motion_stated(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens,
+                         Reading& reading) {
+  check_start_from_rest(pack, procedure, tokens, reading);
+  check_braking_stated(procedure, tokens, reading);
+}
+
+}  // namespace
+
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
                              const TokenList& tokens) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
@@ -6164,6 +6244,7 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
     }
   }
   for (const ValueDoubt& doubt : doubts) doubt_value(reading, doubt);
+  check_motion_stated(pack, *procedure, tokens, reading);
   if (!reading.complete()) return;
   if (std::optional<std::string> doubt = asked_words_name_no_result(pack, *procedure, reading, tokens)) {
     reading.doubts.push_back(std::move(*doubt));

@@ -84,7 +84,6 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   read_list_inputs(ctx, state, reading);
   read_number_inputs(ctx, state, reading);
   read_written_counts(ctx, state, reading);
-  read_level_grade(ctx, state, reading);
   read_choice_inputs(ctx, state, reading);
   check_placed_lists(ctx, state, reading);
 
@@ -98,7 +97,6 @@ Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, cons
   check_same_inputs(ctx, reading);
   check_asked_quantity(ctx, reading);
   check_arrivals_subject(ctx, reading);
-  check_motion_stated(ctx, reading);
   set_aside_values_not_used(ctx, state, reading);
   return reading;
 }

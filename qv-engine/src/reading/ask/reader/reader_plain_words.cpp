@@ -272,23 +272,43 @@ bool symbol_written_in_a_name(const pack::Pack& pack, const TokenList& tokens, s
   });
 }
 
-void read_level_grade(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
-  const auto read_as_level = [&](const pack::InputSpec& input, std::pair<std::size_t, std::size_t> words) {
-    put_input(state.read_inputs, input.symbol, raw_float(0.0));
-    reading.notes.push_back(input.symbol + " = 0 read from '" +
-                            written_tokens(ctx.tokens, words.first, words.second + 1) + "'");
-  };
-  for (const pack::InputSpec& input : ctx.procedure.inputs) {
-    if (!is_slope_input(input) || state.read_inputs.count(input.symbol) != 0) continue;
-    if (const std::optional<std::pair<std::size_t, std::size_t>> words = slope_said_none(ctx.tokens, input)) {
-      read_as_level(input, *words);
+namespace {
+
+// The word of a level road's words that stands for its grade: "level",
+// "flat", "zero" or the one word of two pieces ("flat-grade").
+std::size_t flat_word_of(const TokenList& tokens, std::pair<std::size_t, std::size_t> words) {
+  for (std::size_t k = words.first; k <= words.second; ++k) {
+    const std::vector<std::string> pieces = hyphen_pieces(tokens[k].lower);
+    if (word_in(tokens[k], kFlatWords) || tokens[k].lower == "zero" ||
+        (pieces.size() == 2 && kFlatWords.count(pieces[0]) != 0)) {
+      return k;
     }
   }
-  const pack::InputSpec* grade = road_grade_input(ctx.procedure);
-  if (grade == nullptr || state.read_inputs.count(grade->symbol) != 0) return;
-  if (const std::optional<std::pair<std::size_t, std::size_t>> words = flat_grade_words(ctx.tokens)) {
-    read_as_level(*grade, *words);
+  return words.first;
+}
+
+}  // namespace
+
+std::vector<WordValue> grades_said_level(const pack::Procedure& procedure, const TokenList& tokens,
+                                         const std::vector<const pack::InputSpec*>& empty) {
+  std::vector<WordValue> values;
+  const auto is_empty = [&](const pack::InputSpec* input) {
+    return input != nullptr && std::find(empty.begin(), empty.end(), input) != empty.end();
+  };
+  for (const pack::InputSpec* input : empty) {
+    if (!is_slope_input(*input)) continue;
+    if (const std::optional<std::pair<std::size_t, std::size_t>> words = slope_said_none(tokens, *input)) {
+      values.push_back(WordValue{input, words->first, *words, normalize_word(tokens[words->second].lower)});
+    }
   }
+  const pack::InputSpec* grade = road_grade_input(procedure);
+  if (!is_empty(grade)) return values;
+  if (const std::optional<std::pair<std::size_t, std::size_t>> words = flat_grade_words(tokens)) {
+    const std::size_t at = flat_word_of(tokens, *words);
+    const bool taken = std::any_of(values.begin(), values.end(), [&](const WordValue& v) { return v.at == at; });
+    if (!taken) values.push_back(WordValue{grade, at, *words, "grade"});
+  }
+  return values;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ask/index/index.h"
@@ -13,6 +14,7 @@
 #include "ask/words/words.h"
 #include "pack/pack.h"
 #include "units/dimension.h"
+#include "values/tokens.h"
 
 namespace qv::ask {
 
@@ -36,6 +38,20 @@ std::optional<std::string> group_word_of(const pack::InputSpec& input);
 const StringSet& arrival_subject_words(const pack::Pack& pack);
 // An optional grade or superelevation: left out or said to be none, the road is level.
 bool is_slope_input(const pack::InputSpec& input);
+// A value the words state without a number: where it is said, the input it
+// can only be and the word that names that input.
+struct WordValue {
+  const pack::InputSpec* input;
+  std::size_t at;                             // the token that stands for the value
+  std::pair<std::size_t, std::size_t> words;  // first and last token of what says it
+  std::string name;
+};
+// "level grade", "on the flat", "the road is level": a grade of 0 on the
+// capability's one road grade; "no banking", "without any grade": 0 on that
+// optional slope. Only on the empty inputs given; "level of service", "sea
+// level" and a curve's two grades are no such words.
+std::vector<WordValue> grades_said_level(const pack::Procedure& procedure, const TokenList& tokens,
+                                         const std::vector<const pack::InputSpec*>& empty);
 StringSet output_word_set(const pack::OutputSpec& output);
 
 // Content words of at least 3 characters without "-" that do not name data.

@@ -57,17 +57,14 @@ void read_values_for_each(const ReaderContext& ctx, ReaderState& state);
 // and where no input takes a time an interval length ("15-min counts").
 void skip_numbers_of_no_value(const ReaderContext& ctx, ReaderState& state);
 void read_named_values(const ReaderContext& ctx, ReaderState& state, Reading& reading);
-// A stated motion the capability does not take is a doubt: a start from rest
-// where it starts at a stated speed ("pulls away ... reaches 50 km/h"), or
-// gaining speed only where it takes a deceleration ("leaves the stop at 1 m/s2").
-void check_motion_stated(const ReaderContext& ctx, Reading& reading);
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // One scored placement of the values left: each value's words, before and
 // after it in its own clause ("a 35 s effective red", "-0.7 for car", "three
 // booths"), against every input's names, its unit against their kinds; the
 // assignment taken only where it is the one clear best. A speed of zero the
-// words state ("from rest", "to a stop") is one of those values.
+// words state ("from rest", "to a stop") and a grade of zero ("level grade",
+// "no banking") are of those values.
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // The items a meaning says its value is of: the word after "per", "each" or
 // "every" ("service rate per server (..., each booth ...)": server, booth).
@@ -82,9 +79,6 @@ void read_written_counts(const ReaderContext& ctx, ReaderState& state, Reading& 
 // with the word before it names no input.
 bool symbol_written_in_a_name(const pack::Pack& pack, const TokenList& tokens, std::size_t i);
 void read_choice_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading);
-// "level grade", "on the flat", "the road is level": a grade of 0 on the
-// capability's one road grade, where no value was read for it.
-void read_level_grade(const ReaderContext& ctx, ReaderState& state, Reading& reading);
 // A reading that names its result and read every input it needs, whose only
 // unplaced values carry a unit no input of the capability takes ("1,450 kg"
 // of a braking distance): those values are no input's, listed in the answer

@@ -1537,85 +1537,6 @@ void read_implied_speeds(const ReaderContext& ctx, ReaderState& state) {
 
 namespace {
 
-// "brakes", "decelerating", "stopping", "slows", "skid": a word that says the
-// vehicle loses speed. "The stop", "bus stops" name a place instead.
-bool says_slowing(const TokenList& tokens, std::size_t i) {
-  const std::string& word = tokens[i].lower;
-  static const std::unordered_set<std::string_view> kPlaceBefore{"the", "a", "bus", "tram", "each", "next", "between",
-                                                                 "two", "its", "our", "every", "station"};
-  if (word == "stop" || word == "stops") return i == 0 || kPlaceBefore.count(tokens[i - 1].lower) == 0;
-  if (word == "rest" || word == "stand" || word == "standstill") return true;  // "comes to rest", "to a stand"
-  for (std::string_view stem : {"brak", "brake", "decel", "stopp", "slow", "skid", "halt"}) {
-    if (word.starts_with(stem)) return true;
-  }
-  return false;
-}
-
-// "accelerates", "pulls away", "leaves": a word that says the vehicle gains speed.
-bool says_speeding_up(const std::string& word) {
-  static const std::unordered_set<std::string_view> kGaining{"pulls", "pull", "pulling", "leaves", "leaving", "departs"};
-  return word.starts_with("accel") || kGaining.count(word) != 0;
-}
-
-}  // namespace
-
-namespace {
-
-void check_braking_stated(const ReaderContext& ctx, Reading& reading) {
-  bool speeding_up = false;
-  for (std::size_t i = 0; i < ctx.tokens.size(); ++i) {
-    if (ctx.tokens[i].kind != TokenKind::Word) continue;
-    if (says_slowing(ctx.tokens, i)) return;
-    speeding_up |= says_speeding_up(ctx.tokens[i].lower);
-  }
-  if (!speeding_up) return;
-  for (const auto& [symbol, value] : reading.inputs) {
-    const pack::InputSpec* input = input_of_symbol(ctx.procedure, symbol);
-    if (input == nullptr) continue;
-    if (input->meaning.starts_with("deceleration") || input->meaning.starts_with("braking")) {
-      doubt_value(reading, ValueDoubt{symbol,
-                                      "the question says the vehicle gains speed, where this capability's " + symbol +
-                                          " is a deceleration",
-                                      {}});
-      return;
-    }
-  }
-}
-
-void check_start_from_rest(const ReaderContext& ctx, Reading& reading) {
-  std::optional<std::string> stated_start;
-  for (const auto& [symbol, value] : reading.inputs) {
-    const pack::InputSpec* input = input_of_symbol(ctx.procedure, symbol);
-    if (input == nullptr || !input->meaning.starts_with("initial speed")) continue;
-    const std::string* text = std::get_if<std::string>(&value);
-    if (text != nullptr && *text == "0 m/s") return;  // the start from rest is read
-    stated_start = symbol;
-  }
-  // Only a stated starting speed can be at odds with the words: they are read for it alone.
-  if (!stated_start) return;
-  const JsonValue* implied = ctx.pack.terms.find("implied");
-  const JsonArray* entries = implied ? implied->as_array() : nullptr;
-  if (entries == nullptr) return;
-  const std::vector<std::string> words = token_words(ctx.tokens);
-  const bool starts_at_rest = std::any_of(entries->begin(), entries->end(), [&](const JsonValue& entry) {
-    return pack::member_text(entry, "kind") == "speed" && pack::member_text(entry, "role") == "initial" &&
-           phrase_occurs(words, pack::member_text(entry, "phrase"));
-  });
-  if (!starts_at_rest) return;
-  doubt_value(reading, ValueDoubt{*stated_start,
-                                  "the question starts from rest, where this capability starts at the speed " + *stated_start,
-                                  {}});
-}
-
-}  // namespace
-
-void check_motion_stated(const ReaderContext& ctx, Reading& reading) {
-  check_start_from_rest(ctx, reading);
-  check_braking_stated(ctx, reading);
-}
-
-namespace {
-
 // A word that may label an item of a list ("car" of "car -0.5, bus -1.3"): a
 // plain word of letters that names no input and is no unit; a pair of nodes
 // ("A-B") is a link, not a label.
@@ -3136,8 +3057,19 @@ void drop_values_said_again_when_asked(const TokenList& tokens, const std::vecto
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   read_implied_speeds(ctx, state);
   std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::Number);
-  const std::optional<TokenList> counted = with_counts_in_words(ctx, state, inputs);
+  std::optional<TokenList> counted = with_counts_in_words(ctx, state, inputs);
+  // A grade of zero the words state is a value of this placement, at the word that says it.
+  const std::vector<WordValue> said_values = grades_said_level(ctx.procedure, ctx.tokens, inputs);
+  for (const WordValue& said : said_values) {
+    if (!counted) counted = ctx.tokens;
+    (*counted)[said.at].kind = TokenKind::Number;
+    (*counted)[said.at].number = 0.0;
+  }
   const TokenList& tokens = counted ? *counted : ctx.tokens;
+  const auto said_value_at = [&](std::size_t p) -> const WordValue* {
+    const auto found = std::find_if(said_values.begin(), said_values.end(), [&](const WordValue& v) { return v.at == p; });
+    return found == said_values.end() ? nullptr : &*found;
+  };
   std::vector<std::size_t> numbers;
   const std::vector<std::size_t> placed_before = numbers_placed_before(tokens, state.used_tokens);
   const std::pair<std::size_t, std::size_t> asked =
@@ -3182,8 +3114,18 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     std::size_t end = 0;    // the last token of the value and its unit
   };
   std::vector<Stated> stated;
+  std::vector<const WordValue*> said_as(numbers.size(), nullptr);
   for (std::size_t p : numbers) {
     Stated s;
+    // No unit, no sign: only its own words and the name of what it is.
+    if (const WordValue* said = said_value_at(p)) {
+      said_as[stated.size()] = said;
+      s.context = context_words_around(tokens, p, 0, &unit_text);
+      s.context.push_back(ContextWord{said->name, kNamePhraseFactor});
+      s.end = p;
+      stated.push_back(std::move(s));
+      continue;
+    }
     s.unit = read_stated_unit(tokens, p);
     if (s.unit && unit_is_symbol_of_next_value(ctx, tokens, p, *s.unit)) s.unit.reset();
     std::size_t extra = s.unit ? s.unit->used : 0;
@@ -3388,6 +3330,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     const double x = tokens[numbers[r]].number;
     if (!unit_fits(stated[r], *inputs[c])) return false;
     if (stated[r].slope != 0 && !signed_uphill(*inputs[c])) return false;
+    if (said_as[r] != nullptr && said_as[r]->input != inputs[c]) return false;
     return inputs[c]->type != "integer" || (is_whole(x) && !stated[r].percent);
   };
   for (std::size_t r = 0; r < numbers.size(); ++r) {
@@ -3473,6 +3416,9 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     matrix[a][initial] = matrix[b][final] = 1.0f;
     named_by_from_to[a] = named_by_from_to[b] = true;
   }
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    if (said_as[r] != nullptr) std::fill(matrix[r].begin(), matrix[r].end(), 0.0f);
+  }
   Assignment assignment = assign_by_margin(matrix, kNumberMargin);
   {
     std::vector<std::vector<ContextWord>> contexts;
@@ -3481,6 +3427,29 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     for (const pack::InputSpec* input : inputs) required.push_back(input->required);
     place_left_values(matrix, kNumberMargin, words, required, contexts, ctx.index.term_weights, assignment);
   }
+  // A value said in words goes to its input once the stated values are
+  // placed, where none took it ("grade -3 % on the level stretch" is -3 %);
+  // a zero stated for that input too ("on the flat, 0 % grade") is the same
+  // value, and one its input did not take says nothing more.
+  for (std::size_t r = 0; r < numbers.size(); ++r) {
+    if (said_as[r] == nullptr) continue;
+    const auto placed = std::find_if(assignment.pairs.begin(), assignment.pairs.end(), [&](const auto& pair) { return pair.first == r; });
+    if (placed != assignment.pairs.end()) {
+      assignment.unassigned_columns.push_back(placed->second);
+      assignment.pairs.erase(placed);
+    }
+    const std::size_t c = static_cast<std::size_t>(std::find(inputs.begin(), inputs.end(), said_as[r]->input) - inputs.begin());
+    const auto open = std::find(assignment.unassigned_columns.begin(), assignment.unassigned_columns.end(), c);
+    if (open == assignment.unassigned_columns.end()) continue;
+    assignment.pairs.emplace_back(r, c);
+    assignment.unassigned_columns.erase(open);
+  }
+  std::erase_if(assignment.unassigned_rows, [&](std::size_t r) {
+    return said_as[r] != nullptr ||
+           (tokens[numbers[r]].number == 0.0 && std::any_of(assignment.pairs.begin(), assignment.pairs.end(), [&](const auto& pair) {
+              return said_as[pair.first] != nullptr && can_take(r, pair.second);
+            }));
+  });
   place_initial_and_final_in_order(inputs, [&](std::size_t r, std::size_t c) { return unit_fits(stated[r], *inputs[c]); },
                                    assignment);
   {
@@ -3572,7 +3541,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   for (const auto& [r, c] : assignment.pairs) {
     // "a truck every 4 min": the thing named before a period arrives; it describes no result.
-    if (named_by_from_to[r] || named_in_order[r] || stated[r].period_of_things) continue;
+    if (named_by_from_to[r] || named_in_order[r] || stated[r].period_of_things || said_as[r] != nullptr) continue;
     const std::size_t p = numbers[r];
     const std::vector<ContextWord> before = context_words_around(tokens, p, tokens.size() - p, &before_stop);
     const StringSet& input_words = input_word_set(*inputs[c]);
@@ -3637,6 +3606,12 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   }
   for (const auto& [r, c] : assignment.pairs) {
     const pack::InputSpec& input = *inputs[c];
+    if (const WordValue* said = said_as[r]) {
+      put_input(state.read_inputs, input.symbol, raw_float(0.0));
+      reading.notes.push_back(input.symbol + " = 0 read from '" +
+                              written_tokens(ctx.tokens, said->words.first, said->words.second + 1) + "'");
+      continue;
+    }
     const Token& number = tokens[numbers[r]];
     const double x = stated[r].slope == 0 ? number.number : stated[r].slope * std::fabs(number.number);
     RawInput value;
