@@ -170,5 +170,66 @@ TEST(ValuesOfAnotherParty, TheSameNamedPlaceOrHyphenedStateAsAskedIsSolved) {
   }
 }
 
+
+// The words that ask name one of a family (a kind of road user after the
+// helping verb, a structure, an ordinal, a thing told by its letter, a load
+// state) and the value's own clause names another of the same family: the
+// value is that other's and is asked back, naming both.
+TEST(ValuesOfAnotherParty, AValueOfAnotherOfTheFamilyAskedIsAskedBack) {
+  struct Case {
+    const char* question;
+    const char* doubted;
+    const char* value_of;  // the family member the message says the value is of
+    const char* asked_of;  // and the one it says is asked
+  };
+  const Case cases[] = {
+      {"The bus was doing 60 km/h when it pulled out. Our van brakes at 5 m/s². What stopping distance will our van "
+       "need?",
+       "v", "bus", "van"},
+      {"Trucks climb the ramp at 40 km/h; it has a 150 m radius and 6% banking. How much side friction do the cars "
+       "use?",
+       "v", "truck", "car"},
+      {"In the tunnel the jam density is 140 veh/km. The viaduct's free-flow speed is 90 km/h. Greenshields capacity "
+       "of the viaduct?",
+       "kj", "tunnel", "bridge"},
+      {"Three bends follow each other. The second has a radius of 250 m. On the third, e = 6% and f = 0.14. Safe "
+       "speed on the third?",
+       "R", "second", "third"},
+      {"Spot speeds at gate C: 44, 47, 51, 49, 46 km/h. Gate D is past the toll plaza. Median speed at gate D?",
+       "speeds", "gate c", "gate d"},
+      {"Laden lorries pull away at 0.6 m/s². How far do empty lorries take to reach 60 km/h from rest?", "a", "laden",
+       "empty"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    const std::string message = member(answer, "message");
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(reason_for(answer, c.doubted), "<none>") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(message.find(std::string("said of ") + c.value_of + " and the case asked of " + c.asked_of), std::string::npos)
+        << c.question << "\n" << message;
+  }
+}
+
+// The value and the words that ask of the same one of the family, or a list
+// whose entries are each of their own member, are solved.
+TEST(ValuesOfAnotherParty, AValueOfTheFamilyMemberAskedIsSolved) {
+  const char* const questions[] = {
+      "Our van was doing 60 km/h when the bus in front braked. Our van brakes at 5 m/s². What stopping distance will "
+      "our van need?",
+      "Trucks climb the ramp at 40 km/h; it has a 150 m radius and 6% banking. How much side friction do the trucks "
+      "use?",
+      "In the tunnel the jam density is 140 veh/km and the free-flow speed is 90 km/h. Greenshields capacity of the "
+      "tunnel?",
+      "Three bends follow each other. The third has a radius of 250 m, e = 6% and f = 0.14. Safe speed on the third?",
+      "Spot speeds at gate C: 44, 47, 51, 49, 46 km/h. Gate D is past the toll plaza. Median speed at gate C?",
+      "Empty lorries pull away at 0.9 m/s². How far do empty lorries take to reach 60 km/h from rest?",
+      "Utilities: car -0.9, train -1.1, coach -1.8. What fraction will take the train?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 }  // namespace
 }  // namespace transport

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <iterator>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -2720,11 +2721,15 @@ bool has_word_of_family(const WordFamily& family, const std::string& word) {
 // "how far ahead can drivers see" answered with the sightline offset, the
 // sight distance given: after a helping verb and its subject, the verb's noun
 // names an input of the capability and no result of it. The verb and the input's meaning, or none.
+bool is_helping_verb(const Token& token) {
+  static const StringSet kHelping{"can", "could", "does", "do", "did", "will", "would", "must", "should"};
+  return token.kind == TokenKind::Word && kHelping.count(token.lower) != 0;
+}
+
 std::optional<std::pair<std::string, std::string>> asked_verb_names_input(const pack::Procedure& procedure, const TokenList& tokens,
                                                   std::size_t start, std::size_t end) {
-  static const StringSet kHelping{"can", "could", "does", "do", "did", "will", "would", "must", "should"};
   std::size_t k = start;
-  while (k < end && !(tokens[k].kind == TokenKind::Word && kHelping.count(tokens[k].lower) != 0)) ++k;
+  while (k < end && !is_helping_verb(tokens[k])) ++k;
   for (++k; k < end && tokens[k].kind == TokenKind::Word; ++k) {
     const std::string word = normalize_word(tokens[k].lower);
     if (is_stop_word(word) || is_subject_or_unit_word(word) || is_counted_subject(word)) continue;
@@ -4491,7 +4496,7 @@ using MemberGroup = std::vector<GroupMember>;
 // How the question says which member the case is.
 enum class CaseSaid {
   anywhere,     // a state or version: where asked, by the asker, or by a clause of no value ("it's raining")
-  where_asked,  // a stream or direction: where asked or by the asker ("in the southbound stream?")
+  where_asked,  // a stream, direction, place or one of several alike: where asked or by the asker ("on the second curve?")
   as_subject,   // a road user: as the subject asked about ("how fast was the car going?")
 };
 
@@ -4552,6 +4557,7 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
   contrasts = CaseContrasts{};
   if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
     for (const auto& [name, said] : {std::pair{"states", CaseSaid::anywhere}, std::pair{"streams", CaseSaid::where_asked},
+                                     std::pair{"places", CaseSaid::where_asked}, std::pair{"instances", CaseSaid::where_asked},
                                      std::pair{"parties", CaseSaid::as_subject}}) {
       for (MemberGroup& members : member_groups(*group, name)) contrasts.groups.emplace_back(std::move(members), said);
     }
@@ -4690,12 +4696,18 @@ bool names_the_asker(const TokenList& tokens, std::size_t first, std::size_t las
 }
 
 // The members a question word's subject names: those named within a few
-// words after it ("how fast was the car going").
+// words after it ("how fast was the car going") or after the helping verb
+// that follows it ("what braking distance did our car need", "how much side
+// friction do the trucks demand").
 void members_asked_of(const std::vector<PlacedWord>& words, const MemberGroup& group, const TokenList& tokens,
                       std::size_t first, std::size_t last, std::set<std::size_t>& into) {
   constexpr std::size_t kSubjectWords = 4;
+  bool asked = false;
   for (std::size_t k = first; k < last; ++k) {
-    if (tokens[k].kind != TokenKind::Word || !is_question_word(tokens[k].lower)) continue;
+    const bool question_word = tokens[k].kind == TokenKind::Word && is_question_word(tokens[k].lower);
+    const bool subject_opens = question_word || (asked && is_helping_verb(tokens[k]));
+    asked = asked || question_word;
+    if (!subject_opens) continue;
     for (const auto& named : members_named(words, group, k + 1, std::min(last, k + 1 + kSubjectWords))) into.insert(named.first);
   }
 }
@@ -4929,19 +4941,61 @@ std::vector<ClockTime> clock_times_set_aside(const pack::Pack& pack, const Readi
   return times;
 }
 
+using ContrastGroups = std::vector<std::pair<MemberGroup, CaseSaid>>;
+
+// A single capital letter written as a label ("A" of "site A"); not "I".
+bool is_letter_label(const Token& token) {
+  return token.kind == TokenKind::Word && token.text.size() == 1 && token.text != "I" &&
+         std::isupper(static_cast<unsigned char>(token.text.front())) != 0;
+}
+
+// "Radar at site A: ... 85th percentile at site B?": things of one kind
+// told apart by a letter after their word are members of a group of their
+// own, the question's places or instances, each as its word and letter.
+ContrastGroups groups_told_by_letters(const TokenList& tokens, const std::vector<bool>& in_unit) {
+  std::map<std::string, MemberGroup> by_word;
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || in_unit[k] || is_stop_word(tokens[k].lower) || !is_letter_label(tokens[k + 1])) continue;
+    const std::vector<std::string> member{normalize_word(tokens[k].lower), normalize_word(tokens[k + 1].lower)};
+    MemberGroup& group = by_word[member.front()];
+    const bool known = std::any_of(group.begin(), group.end(), [&](const GroupMember& m) { return m.front() == member; });
+    if (!known) group.push_back(GroupMember{member});
+  }
+  ContrastGroups groups;
+  for (auto& [word, group] : by_word) {
+    if (group.size() > 1) groups.emplace_back(std::move(group), CaseSaid::where_asked);
+  }
+  return groups;
+}
+
+// "Utilities: car -0.9, train -1.1, coach -1.8": a list whose entries are
+// said of several members of the group is of them all, not of its first's.
+bool entries_of_several_members(const TokenList& tokens, const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
+                                const MemberGroup& group, const std::vector<std::size_t>& entries, std::size_t own) {
+  return std::any_of(entries.begin(), entries.end(), [&](std::size_t q) {
+    const std::optional<std::size_t> member = member_of_value(tokens, in_unit, words, group, q);
+    return member && *member != own;
+  });
+}
+
 // The member of one of the groups the value at `p` is said of where the case
-// is said to be another member of it, and that one's name; or none.
-std::optional<std::pair<std::string, std::string>> member_against_case(const pack::Pack& pack, const TokenList& tokens,
+// is said to be another member of it, and that one's name; or none. The
+// value may open a list, whose other entries stand at `entries`.
+std::optional<std::pair<std::string, std::string>> member_against_case(const pack::Pack& pack, const ContrastGroups& groups,
+                                                                       const TokenList& tokens,
                                                                        const std::vector<bool>& in_unit,
                                                                        const std::vector<PlacedWord>& words,
                                                                        const pack::InputSpec& input, std::size_t p,
+                                                                       const std::vector<std::size_t>& entries,
                                                                        const std::vector<ClockTime>& clock) {
-  for (const auto& [group, said] : case_contrasts(pack).groups) {
+  for (const auto& [group, said] : groups) {
     if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
       continue;
     }
     const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
-    if (!own || meaning_names_member(input, group[*own])) continue;
+    if (!own || meaning_names_member(input, group[*own]) || entries_of_several_members(tokens, in_unit, words, group, entries, *own)) {
+      continue;
+    }
     const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
     if (!of_case.empty() && of_case.count(*own) == 0) {
       return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
@@ -5334,6 +5388,7 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
     doubts.push_back(std::move(*unsigned_grade));
   }
   const std::vector<ClockTime> clock = clock_times_set_aside(pack, reading);
+  const ContrastGroups lettered = groups_told_by_letters(tokens, in_unit);
   // A value alone is weighed, and a list by its first entry ("speeds on Monday: 30, 24, ..."): the
   // later entries are each of their own member ("-0.7 for car, -1.2 for bus").
   for (const auto& [symbol, value] : reading.inputs) {
@@ -5348,7 +5403,12 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
-      auto other = member_against_case(pack, tokens, in_unit, words, *input, p, clock);
+      std::vector<std::size_t> entries;
+      for (std::size_t q = p + 1; first_entry && q < tokens.size(); ++q) {
+        if (tokens[q].kind == TokenKind::Number && list_entry_of(reading, symbol, tokens[q])) entries.push_back(q);
+      }
+      auto other = member_against_case(pack, case_contrasts(pack).groups, tokens, in_unit, words, *input, p, entries, clock);
+      if (!other) other = member_against_case(pack, lettered, tokens, in_unit, words, *input, p, entries, clock);
       if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p);
       if (!other) other = member_against_other_inputs(pack, procedure, reading, tokens, in_unit, words, *input, p);
       if (other) {
