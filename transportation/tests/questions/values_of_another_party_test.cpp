@@ -173,8 +173,9 @@ TEST(ValuesOfAnotherParty, TheSameNamedPlaceOrHyphenedStateAsAskedIsSolved) {
 
 // The words that ask name one of a family (a kind of road user after the
 // helping verb, a structure, an ordinal, a thing told by its letter, a load
-// state) and the value's own clause names another of the same family: the
-// value is that other's and is asked back, naming both.
+// state), or the input's meaning does, and the value's own clause names
+// another of the same family: the value is that other's and is asked back,
+// naming both.
 TEST(ValuesOfAnotherParty, AValueOfAnotherOfTheFamilyAskedIsAskedBack) {
   struct Case {
     const char* question;
@@ -199,6 +200,10 @@ TEST(ValuesOfAnotherParty, AValueOfAnotherOfTheFamilyAskedIsAskedBack) {
        "speeds", "gate c", "gate d"},
       {"Laden lorries pull away at 0.6 m/s². How far do empty lorries take to reach 60 km/h from rest?", "a", "laden",
        "empty"},
+      // The input's meaning names the member it is of ("traffic on the main road").
+      {"Side road demand is 210 veh/h with a critical gap of 6 s and a follow-up time of 3 s. What capacity does the "
+       "side road offer?",
+       "q", "side road", "main road"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);
@@ -224,6 +229,11 @@ TEST(ValuesOfAnotherParty, AValueOfTheFamilyMemberAskedIsSolved) {
       "Spot speeds at gate C: 44, 47, 51, 49, 46 km/h. Gate D is past the toll plaza. Median speed at gate C?",
       "Empty lorries pull away at 0.9 m/s². How far do empty lorries take to reach 60 km/h from rest?",
       "Utilities: car -0.9, train -1.1, coach -1.8. What fraction will take the train?",
+      // The value named by the input's own words, beside the member its clause names.
+      "Capacity of the side road where the main road carries 600 veh/h, critical gap 6.5 s, follow-up 3.5 s?",
+      "Side road capacity, major 700 veh/h, tc 6.5 s, tf 3.5 s",
+      "Capacity of a stop-controlled minor approach crossing a major flow of 800 veh/h, critical gap 6.2 s, follow-up "
+      "time 3.3 s?",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);

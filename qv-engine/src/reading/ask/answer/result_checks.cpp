@@ -4775,6 +4775,31 @@ bool meaning_names_member(const pack::InputSpec& input, const GroupMember& membe
   });
 }
 
+// The member of the group the input's meaning names ("traffic on the main road"), or none.
+std::optional<std::size_t> member_meant(const pack::InputSpec& input, const MemberGroup& group) {
+  for (std::size_t m = 0; m < group.size(); ++m) {
+    if (meaning_names_member(input, group[m])) return m;
+  }
+  return std::nullopt;
+}
+
+// "a major flow of 800 veh/h", "minor st cap, major 800 veh/h": the value's
+// tie names it by a word of the input's meaning that is no word of the
+// member its clause names, so it is the input's whatever that member is.
+bool tie_names_input(const TokenList& tokens, const std::vector<std::size_t>& tie, const pack::InputSpec& input,
+                     const GroupMember& own) {
+  const std::vector<std::string>& meaning = model_phrase_words(input.meaning);
+  auto of_own = [&](const std::string& word) {
+    return std::any_of(own.begin(), own.end(), [&](const std::vector<std::string>& phrase) {
+      return std::find(phrase.begin(), phrase.end(), word) != phrase.end();
+    });
+  };
+  return std::any_of(tie.begin(), tie.end(), [&](std::size_t k) {
+    const std::string word = thing_word(tokens[k]);
+    return !is_stop_word(word) && !of_own(word) && std::find(meaning.begin(), meaning.end(), word) != meaning.end();
+  });
+}
+
 // An input said of a road user itself ("speed of the overtaken vehicle",
 // "traffic flow") is of the one its meaning names, not of the one asked
 // about; one said to lie between two ("relative distance to gain") is of
@@ -4989,13 +5014,17 @@ std::optional<std::pair<std::string, std::string>> member_against_case(const pac
                                                                        const std::vector<std::size_t>& entries,
                                                                        const std::vector<ClockTime>& clock) {
   for (const auto& [group, said] : groups) {
-    if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
-      continue;
-    }
+    if (lies_between(pack, tokens, in_unit, words, p) && said == CaseSaid::as_subject) continue;
     const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
     if (!own || meaning_names_member(input, group[*own]) || entries_of_several_members(tokens, in_unit, words, group, entries, *own)) {
       continue;
     }
+    // "Side road demand is 250 veh/h" as the flow on the main road: the input says whose it is.
+    if (const std::optional<std::size_t> meant = member_meant(input, group);
+        meant && !tie_names_input(tokens, tie_positions(tokens, in_unit, p), input, group[*own])) {
+      return std::make_pair(member_name(group[*own]), member_name(group[*meant]));
+    }
+    if (said == CaseSaid::as_subject && meaning_names_road_user(pack, input, group)) continue;
     const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
     if (!of_case.empty() && of_case.count(*own) == 0) {
       return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
