@@ -56,6 +56,11 @@ TEST(ValuesOfAnotherParty, AreAskedBackNamingWhoseTheyAre) {
        "R", "at the start"},
       {"SSD 120 m. The radius is 300 m at the bridge and less beyond it. Offset needed at the tunnel mouth?", "R",
        "at the bridge"},
+      // A place later in the value's clause, marked as another than the case's.
+      {"Skid marks 24 m. A drag factor of 0.7 was found at the next junction; the crash site itself was not tested. "
+       "Initial speed?",
+       "f", "next"},
+      {"Skid marks 31 m. Friction 0.75 came from a test on the opposite lane. Initial speed?", "f", "opposite"},
       // A part said apart from the whole that moves.
       {"The tractor unit alone weighs 8 t and it's pulling a loaded 40-foot trailer. 80 km/h, Cd 0.65, frontal area 10 "
        "m². Total resistance?",
@@ -102,6 +107,8 @@ TEST(ValuesOfAnotherParty, TheAskedOnesOwnValuesAreSolved) {
       "Our lot by the station has 80 spaces and gets 40 arrivals per hour. At our lot the average stay is 2 h. Chance "
       "our lot is full?",
       "SSD 120 m. The radius is 300 m at the tunnel mouth. Offset needed at the tunnel mouth?",
+      "Skid marks 24 m. A drag factor of 0.7 was found on the crash lane itself. Initial speed?",
+      "Skid marks 24 m. A drag factor of 0.7 was measured at the scene, near the next junction. Initial speed?",
       "With me on it the bike weighs 85 kg and I'm freewheeling. Cd 0.9, frontal area 0.45 m², Crr 0.005. How long to "
       "slow from 40 to 20 km/h?",
       // A mark before a quantity, or before no party, says where the case's own value is.

@@ -4211,6 +4211,29 @@ std::vector<std::size_t> placed_at(const TokenList& tokens, const std::vector<bo
   return placed;
 }
 
+// "Friction 0.8 was measured on the adjacent lane": later in the value's
+// clause, a place it was had at ("on", "at", "in" and an article) opens with
+// a mark of another place than the case's ("adjacent", "next"). Where the
+// mark and the word after it stand, or none.
+std::optional<std::pair<std::size_t, std::size_t>> marked_place_after(const pack::Pack& pack, const TokenList& tokens,
+                                                                      const std::vector<bool>& in_unit, std::size_t p,
+                                                                      const StringSet& own) {
+  static const StringSet kPlacing{"on", "at", "in"};
+  static const StringSet kArticles{"the", "a", "an"};
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  for (; k + 2 < tokens.size() && !ends_stated_clause(tokens[k]) && !tokens[k].line_before && tokens[k].kind != TokenKind::Number;
+       ++k) {
+    if (!word_in(tokens, k, kPlacing) || !word_in(tokens, k + 1, kArticles)) continue;
+    const std::vector<std::size_t> place{k + 2};
+    for (const std::vector<std::string>& mark : another_thing_words(pack).marks) {
+      const bool of_case = std::all_of(mark.begin(), mark.end(), [&](const std::string& w) { return own.count(w) != 0; });
+      if (!of_case && phrase_at(tokens, place, mark)) return std::make_pair(k + 2, k + 3);
+    }
+  }
+  return std::nullopt;
+}
+
 // "I weigh 75 kg and I'm freewheeling on my road bike": the asker
 // themself is what the value at `p` weighs ("I weigh 75 kg", "I'm 75 kg";
 // not "I put my 1100 kg car"), where the input is the mass of a road user
@@ -4470,6 +4493,7 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
       if (!other) {
         other = place_other_than_asked(tokens, placed_at(tokens, in_unit, tied, p), case_words(procedure, *input, TokenList{}));
       }
+      if (!other) other = marked_place_after(pack, tokens, in_unit, p, own);
       if (!other) other = another_person_than_asker(tokens, tied);
       if (!other && of_mass) other = carried_load_of(pack, tokens, in_unit, p);
       if (!other && of_mass) other = asker_weighed_in_vehicle(pack, tokens, tied, *input, p);
