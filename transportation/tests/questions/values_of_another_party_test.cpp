@@ -179,8 +179,8 @@ TEST(ValuesOfAnotherParty, TheSameNamedPlaceOrHyphenedStateAsAskedIsSolved) {
 
 
 // The words that ask name one of a family (a kind of road user after the
-// helping verb, a structure, an ordinal, a thing told by its letter, a load
-// state), or the input's meaning does, and the value's own clause names
+// helping verb, a structure, an ordinal, a thing told by its letter or by
+// the word before its kind, a load state), or the input's meaning does, and the value's own clause names
 // another of the same family: the value is that other's and is asked back,
 // naming both.
 TEST(ValuesOfAnotherParty, AValueOfAnotherOfTheFamilyAskedIsAskedBack) {
@@ -207,6 +207,8 @@ TEST(ValuesOfAnotherParty, AValueOfAnotherOfTheFamilyAskedIsAskedBack) {
        "speeds", "gate c", "gate d"},
       {"Laden lorries pull away at 0.6 m/s². How far do empty lorries take to reach 60 km/h from rest?", "a", "laden",
        "empty"},
+      {"The car decelerates at 3 m/s² in eco mode. How far does it take to stop from 50 km/h in sport mode?", "a",
+       "eco mode", "sport mode"},
       // The input's meaning names the member it is of ("traffic on the main road").
       {"Side road demand is 210 veh/h with a critical gap of 6 s and a follow-up time of 3 s. What capacity does the "
        "side road offer?",
@@ -236,6 +238,7 @@ TEST(ValuesOfAnotherParty, AValueOfTheFamilyMemberAskedIsSolved) {
       "Spot speeds at gate C: 44, 47, 51, 49, 46 km/h. Gate D is past the toll plaza. Median speed at gate C?",
       "Empty lorries pull away at 0.9 m/s². How far do empty lorries take to reach 60 km/h from rest?",
       "Utilities: car -0.9, train -1.1, coach -1.8. What fraction will take the train?",
+      "The car decelerates at 3 m/s² in eco mode. How far does it take to stop from 50 km/h in eco mode?",
       // The value named by the input's own words, beside the member its clause names.
       "Capacity of the side road where the main road carries 600 veh/h, critical gap 6.5 s, follow-up 3.5 s?",
       "Side road capacity, major 700 veh/h, tc 6.5 s, tf 3.5 s",

@@ -4998,17 +4998,37 @@ bool is_letter_label(const Token& token) {
          std::isupper(static_cast<unsigned char>(token.text.front())) != 0;
 }
 
-// "Radar at site A: ... 85th percentile at site B?": things of one kind
-// told apart by a letter after their word are members of a group of their
-// own, the question's places or instances, each as its word and letter.
+// A word of a thing's name: a word, no stop word nor a unit's.
+bool names_a_thing(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t k) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Word && !in_unit[k] && !is_stop_word(tokens[k].lower) &&
+         !is_letter_label(tokens[k]);
+}
+
+// "Radar at site A: ... 85th percentile at site B?", "damping 1500 N·s/m in
+// comfort mode ... in sport mode?": things of one kind told apart by a
+// letter after their word, or by the word before it where "in", "on" or "at"
+// places the case in them, are members of a group of the question's own,
+// each as its two words, grouped by the word of their kind.
 ContrastGroups groups_told_by_letters(const TokenList& tokens, const std::vector<bool>& in_unit) {
+  static const StringSet kPlacing{"in", "on", "at"};
+  static const StringSet kArticles{"the", "a", "an"};
   std::map<std::string, MemberGroup> by_word;
-  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
-    if (tokens[k].kind != TokenKind::Word || in_unit[k] || is_stop_word(tokens[k].lower) || !is_letter_label(tokens[k + 1])) continue;
-    const std::vector<std::string> member{normalize_word(tokens[k].lower), normalize_word(tokens[k + 1].lower)};
-    MemberGroup& group = by_word[member.front()];
+  auto add = [&](const std::string& kind, std::vector<std::string> member) {
+    MemberGroup& group = by_word[kind];
     const bool known = std::any_of(group.begin(), group.end(), [&](const GroupMember& m) { return m.front() == member; });
-    if (!known) group.push_back(GroupMember{member});
+    if (!known) group.push_back(GroupMember{std::move(member)});
+  };
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (names_a_thing(tokens, in_unit, k) && is_letter_label(tokens[k + 1])) {
+      const std::string kind = normalize_word(tokens[k].lower);
+      add(kind, {kind, normalize_word(tokens[k + 1].lower)});
+    }
+    if (!word_in(tokens, k, kPlacing)) continue;
+    const std::size_t told = word_in(tokens, k + 1, kArticles) ? k + 2 : k + 1;
+    if (names_a_thing(tokens, in_unit, told) && names_a_thing(tokens, in_unit, told + 1) && !tokens[told + 1].line_before) {
+      const std::string kind = normalize_word(tokens[told + 1].lower);
+      add("in " + kind, {normalize_word(tokens[told].lower), kind});
+    }
   }
   ContrastGroups groups;
   for (auto& [word, group] : by_word) {
