@@ -5058,17 +5058,19 @@ std::optional<std::pair<std::string, std::string>> member_against_case(const pac
                                                                        const std::vector<std::size_t>& entries,
                                                                        const std::vector<ClockTime>& clock) {
   for (const auto& [group, said] : groups) {
-    if (lies_between(pack, tokens, in_unit, words, p) && said == CaseSaid::as_subject) continue;
+    if (said == CaseSaid::as_subject && lies_between(pack, tokens, in_unit, words, p)) continue;
+    const std::optional<std::size_t> meant = member_meant(input, group);
+    const bool of_road_user = said == CaseSaid::as_subject && meaning_names_road_user(pack, input, group);
+    if (of_road_user && !meant) continue;
     const std::optional<std::size_t> own = member_of_value(tokens, in_unit, words, group, p);
     if (!own || meaning_names_member(input, group[*own]) || entries_of_several_members(tokens, in_unit, words, group, entries, *own)) {
       continue;
     }
     // "Side road demand is 250 veh/h" as the flow on the main road: the input says whose it is.
-    if (const std::optional<std::size_t> meant = member_meant(input, group);
-        meant && !tie_names_input(tokens, tie_positions(tokens, in_unit, p), input, group[*own])) {
+    if (meant && !tie_names_input(tokens, tie_positions(tokens, in_unit, p), input, group[*own])) {
       return std::make_pair(member_name(group[*own]), member_name(group[*meant]));
     }
-    if (said == CaseSaid::as_subject && meaning_names_road_user(pack, input, group)) continue;
+    if (of_road_user) continue;
     const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
     if (!of_case.empty() && of_case.count(*own) == 0) {
       return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
