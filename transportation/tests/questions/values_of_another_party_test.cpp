@@ -56,6 +56,11 @@ TEST(ValuesOfAnotherParty, AreAskedBackNamingWhoseTheyAre) {
        "R", "at the start"},
       {"SSD 120 m. The radius is 300 m at the bridge and less beyond it. Offset needed at the tunnel mouth?", "R",
        "at the bridge"},
+      // A place later in the value's clause, marked as another than the case's.
+      {"Skid marks 24 m. A drag factor of 0.7 was found at the next junction; the crash site itself was not tested. "
+       "Initial speed?",
+       "f", "next"},
+      {"Skid marks 31 m. Friction 0.75 came from a test on the opposite lane. Initial speed?", "f", "opposite"},
       // A part said apart from the whole that moves.
       {"The tractor unit alone weighs 8 t and it's pulling a loaded 40-foot trailer. 80 km/h, Cd 0.65, frontal area 10 "
        "m². Total resistance?",
@@ -102,6 +107,8 @@ TEST(ValuesOfAnotherParty, TheAskedOnesOwnValuesAreSolved) {
       "Our lot by the station has 80 spaces and gets 40 arrivals per hour. At our lot the average stay is 2 h. Chance "
       "our lot is full?",
       "SSD 120 m. The radius is 300 m at the tunnel mouth. Offset needed at the tunnel mouth?",
+      "Skid marks 24 m. A drag factor of 0.7 was found on the crash lane itself. Initial speed?",
+      "Skid marks 24 m. A drag factor of 0.7 was measured at the scene, near the next junction. Initial speed?",
       "With me on it the bike weighs 85 kg and I'm freewheeling. Cd 0.9, frontal area 0.45 m², Crr 0.005. How long to "
       "slow from 40 to 20 km/h?",
       // A mark before a quantity, or before no party, says where the case's own value is.
@@ -163,6 +170,80 @@ TEST(ValuesOfAnotherParty, TheSameNamedPlaceOrHyphenedStateAsAskedIsSolved) {
       "site?",
       "Wet-weather deceleration 4.5 m/s². How far to stop from 60 km/h on a wet road?",
       "Wet-weather deceleration 4.5 m/s². At 60 km/h in the rain, how far to stop?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
+
+// The words that ask name one of a family (a kind of road user after the
+// helping verb, a structure, an ordinal, a thing told by its letter or by
+// the word before its kind, a load state), or the input's meaning does, and the value's own clause names
+// another of the same family: the value is that other's and is asked back,
+// naming both.
+TEST(ValuesOfAnotherParty, AValueOfAnotherOfTheFamilyAskedIsAskedBack) {
+  struct Case {
+    const char* question;
+    const char* doubted;
+    const char* value_of;  // the family member the message says the value is of
+    const char* asked_of;  // and the one it says is asked
+  };
+  const Case cases[] = {
+      {"The bus was doing 60 km/h when it pulled out. Our van brakes at 5 m/s². What stopping distance will our van "
+       "need?",
+       "v", "bus", "van"},
+      {"Trucks climb the ramp at 40 km/h; it has a 150 m radius and 6% banking. How much side friction do the cars "
+       "use?",
+       "v", "truck", "car"},
+      {"In the tunnel the jam density is 140 veh/km. The viaduct's free-flow speed is 90 km/h. Greenshields capacity "
+       "of the viaduct?",
+       "kj", "tunnel", "bridge"},
+      {"Three bends follow each other. The second has a radius of 250 m. On the third, e = 6% and f = 0.14. Safe "
+       "speed on the third?",
+       "R", "second", "third"},
+      {"Spot speeds at gate C: 44, 47, 51, 49, 46 km/h. Gate D is past the toll plaza. Median speed at gate D?",
+       "speeds", "gate c", "gate d"},
+      {"Laden lorries pull away at 0.6 m/s². How far do empty lorries take to reach 60 km/h from rest?", "a", "laden",
+       "empty"},
+      {"The car decelerates at 3 m/s² in eco mode. How far does it take to stop from 50 km/h in sport mode?", "a",
+       "eco mode", "sport mode"},
+      // The input's meaning names the member it is of ("traffic on the main road").
+      {"Side road demand is 210 veh/h with a critical gap of 6 s and a follow-up time of 3 s. What capacity does the "
+       "side road offer?",
+       "q", "side road", "main road"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    const std::string message = member(answer, "message");
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(reason_for(answer, c.doubted), "<none>") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(message.find(std::string("said of ") + c.value_of + " and the case asked of " + c.asked_of), std::string::npos)
+        << c.question << "\n" << message;
+  }
+}
+
+// The value and the words that ask of the same one of the family, or a list
+// whose entries are each of their own member, are solved.
+TEST(ValuesOfAnotherParty, AValueOfTheFamilyMemberAskedIsSolved) {
+  const char* const questions[] = {
+      "Our van was doing 60 km/h when the bus in front braked. Our van brakes at 5 m/s². What stopping distance will "
+      "our van need?",
+      "Trucks climb the ramp at 40 km/h; it has a 150 m radius and 6% banking. How much side friction do the trucks "
+      "use?",
+      "In the tunnel the jam density is 140 veh/km and the free-flow speed is 90 km/h. Greenshields capacity of the "
+      "tunnel?",
+      "Three bends follow each other. The third has a radius of 250 m, e = 6% and f = 0.14. Safe speed on the third?",
+      "Spot speeds at gate C: 44, 47, 51, 49, 46 km/h. Gate D is past the toll plaza. Median speed at gate C?",
+      "Empty lorries pull away at 0.9 m/s². How far do empty lorries take to reach 60 km/h from rest?",
+      "Utilities: car -0.9, train -1.1, coach -1.8. What fraction will take the train?",
+      "The car decelerates at 3 m/s² in eco mode. How far does it take to stop from 50 km/h in eco mode?",
+      // The value named by the input's own words, beside the member its clause names.
+      "Capacity of the side road where the main road carries 600 veh/h, critical gap 6.5 s, follow-up 3.5 s?",
+      "Side road capacity, major 700 veh/h, tc 6.5 s, tf 3.5 s",
+      "Capacity of a stop-controlled minor approach crossing a major flow of 800 veh/h, critical gap 6.2 s, follow-up "
+      "time 3.3 s?",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);

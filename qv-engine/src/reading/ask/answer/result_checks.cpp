@@ -2760,11 +2760,15 @@ bool has_word_of_family(const WordFamily& family, const std::string& word) {
 // "how far ahead can drivers see" answered with the sightline offset, the
 // sight distance given: after a helping verb and its subject, the verb's noun
 // names an input of the capability and no result of it. The verb and the input's meaning, or none.
+bool is_helping_verb(const Token& token) {
+  static const StringSet kHelping{"can", "could", "does", "do", "did", "will", "would", "must", "should"};
+  return token.kind == TokenKind::Word && kHelping.count(token.lower) != 0;
+}
+
 std::optional<std::pair<std::string, std::string>> asked_verb_names_input(const pack::Procedure& procedure, const TokenList& tokens,
                                                   std::size_t start, std::size_t end) {
-  static const StringSet kHelping{"can", "could", "does", "do", "did", "will", "would", "must", "should"};
   std::size_t k = start;
-  while (k < end && !(tokens[k].kind == TokenKind::Word && kHelping.count(tokens[k].lower) != 0)) ++k;
+  while (k < end && !is_helping_verb(tokens[k])) ++k;
   for (++k; k < end && tokens[k].kind == TokenKind::Word; ++k) {
     const std::string word = normalize_word(tokens[k].lower);
     if (is_stop_word(word) || is_subject_or_unit_word(word) || is_counted_subject(word)) continue;
@@ -4277,6 +4281,29 @@ std::vector<std::size_t> placed_at(const TokenList& tokens, const std::vector<bo
   return placed;
 }
 
+// "Friction 0.8 was measured on the adjacent lane": later in the value's
+// clause, a place it was had at ("on", "at", "in" and an article) opens with
+// a mark of another place than the case's ("adjacent", "next"). Where the
+// mark and the word after it stand, or none.
+std::optional<std::pair<std::size_t, std::size_t>> marked_place_after(const pack::Pack& pack, const TokenList& tokens,
+                                                                      const std::vector<bool>& in_unit, std::size_t p,
+                                                                      const StringSet& own) {
+  static const StringSet kPlacing{"on", "at", "in"};
+  static const StringSet kArticles{"the", "a", "an"};
+  std::size_t k = p + 1;
+  while (k < tokens.size() && in_unit[k]) ++k;
+  for (; k + 2 < tokens.size() && !ends_stated_clause(tokens[k]) && !tokens[k].line_before && tokens[k].kind != TokenKind::Number;
+       ++k) {
+    if (!word_in(tokens, k, kPlacing) || !word_in(tokens, k + 1, kArticles)) continue;
+    const std::vector<TiePiece> place = tie_pieces(tokens, {k + 2});
+    for (const std::vector<std::string>& mark : another_thing_words(pack).marks) {
+      const bool of_case = std::all_of(mark.begin(), mark.end(), [&](const std::string& w) { return own.count(w) != 0; });
+      if (!of_case && phrase_at(place, mark)) return std::make_pair(k + 2, k + 3);
+    }
+  }
+  return std::nullopt;
+}
+
 // "I weigh 75 kg and I'm freewheeling on my road bike": the asker
 // themself is what the value at `p` weighs ("I weigh 75 kg", "I'm 75 kg";
 // not "I put my 1100 kg car"), where the input is the mass of a road user
@@ -4536,6 +4563,7 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
       if (!other) {
         other = place_other_than_asked(tokens, placed_at(tokens, in_unit, tied, p), case_words(procedure, *input, TokenList{}));
       }
+      if (!other) other = marked_place_after(pack, tokens, in_unit, p, own);
       if (!other) other = another_person_than_asker(tokens, tied);
       if (!other && of_mass) other = carried_load_of(pack, tokens, in_unit, p);
       if (!other && of_mass) other = asker_weighed_in_vehicle(pack, tokens, tied, *input, p);
@@ -4562,7 +4590,8 @@ using MemberGroup = std::vector<GroupMember>;
 // How the question says which member the case is.
 enum class CaseSaid {
   anywhere,     // a state or version: where asked, by the asker, or by a clause of no value ("it's raining")
-  where_asked,  // a stream, direction or moment: where asked or by the asker ("in the southbound stream?", "after it opens?")
+  where_asked,  // a stream, direction, moment, place or one of several alike: where asked or by the asker
+                // ("in the southbound stream?", "after it opens?", "on the second curve?")
   as_subject,   // a road user: as the subject asked about ("how fast was the car going?")
 };
 
@@ -4623,7 +4652,8 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
   contrasts = CaseContrasts{};
   if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
     for (const auto& [name, said] : {std::pair{"states", CaseSaid::anywhere}, std::pair{"streams", CaseSaid::where_asked},
-                                     std::pair{"moments", CaseSaid::where_asked}, std::pair{"parties", CaseSaid::as_subject}}) {
+                                     std::pair{"moments", CaseSaid::where_asked}, std::pair{"places", CaseSaid::where_asked},
+                                     std::pair{"instances", CaseSaid::where_asked}, std::pair{"parties", CaseSaid::as_subject}}) {
       for (MemberGroup& members : member_groups(*group, name)) contrasts.groups.emplace_back(std::move(members), said);
     }
     for (const std::string& phrase : pack::member_text_list(*group, "of_such_cases")) {
@@ -4773,12 +4803,18 @@ bool names_the_asker(const TokenList& tokens, std::size_t first, std::size_t las
 }
 
 // The members a question word's subject names: those named within a few
-// words after it ("how fast was the car going").
+// words after it ("how fast was the car going") or after the helping verb
+// that follows it ("what braking distance did our car need", "how much side
+// friction do the trucks demand").
 void members_asked_of(const std::vector<PlacedWord>& words, const MemberGroup& group, const TokenList& tokens,
                       std::size_t first, std::size_t last, std::set<std::size_t>& into) {
   constexpr std::size_t kSubjectWords = 4;
+  bool asked = false;
   for (std::size_t k = first; k < last; ++k) {
-    if (tokens[k].kind != TokenKind::Word || !is_question_word(tokens[k].lower)) continue;
+    const bool question_word = tokens[k].kind == TokenKind::Word && is_question_word(tokens[k].lower);
+    const bool subject_opens = question_word || (asked && is_helping_verb(tokens[k]));
+    asked = asked || question_word;
+    if (!subject_opens) continue;
     for (const auto& named : members_named(words, group, k + 1, std::min(last, k + 1 + kSubjectWords))) into.insert(named.first);
   }
 }
@@ -4843,6 +4879,31 @@ bool meaning_names_member(const pack::InputSpec& input, const GroupMember& membe
   const std::vector<std::string>& meaning = model_phrase_words(input.meaning);
   return std::any_of(member.begin(), member.end(), [&](const std::vector<std::string>& phrase) {
     return std::search(meaning.begin(), meaning.end(), phrase.begin(), phrase.end()) != meaning.end();
+  });
+}
+
+// The member of the group the input's meaning names ("traffic on the main road"), or none.
+std::optional<std::size_t> member_meant(const pack::InputSpec& input, const MemberGroup& group) {
+  for (std::size_t m = 0; m < group.size(); ++m) {
+    if (meaning_names_member(input, group[m])) return m;
+  }
+  return std::nullopt;
+}
+
+// "a major flow of 800 veh/h", "minor st cap, major 800 veh/h": the value's
+// tie names it by a word of the input's meaning that is no word of the
+// member its clause names, so it is the input's whatever that member is.
+bool tie_names_input(const TokenList& tokens, const std::vector<std::size_t>& tie, const pack::InputSpec& input,
+                     const GroupMember& own) {
+  const std::vector<std::string>& meaning = model_phrase_words(input.meaning);
+  auto of_own = [&](const std::string& word) {
+    return std::any_of(own.begin(), own.end(), [&](const std::vector<std::string>& phrase) {
+      return std::find(phrase.begin(), phrase.end(), word) != phrase.end();
+    });
+  };
+  return std::any_of(tie.begin(), tie.end(), [&](std::size_t k) {
+    const std::string word = thing_word(tokens[k]);
+    return !is_stop_word(word) && !of_own(word) && std::find(meaning.begin(), meaning.end(), word) != meaning.end();
   });
 }
 
@@ -5032,20 +5093,88 @@ class MembersOfValues {
   std::map<std::pair<std::uintptr_t, std::size_t>, std::optional<std::size_t>> found_;
 };
 
+using ContrastGroups = std::vector<std::pair<MemberGroup, CaseSaid>>;
+
+// A single capital letter written as a label ("A" of "site A"); not "I".
+bool is_letter_label(const Token& token) {
+  return token.kind == TokenKind::Word && token.text.size() == 1 && token.text != "I" &&
+         std::isupper(static_cast<unsigned char>(token.text.front())) != 0;
+}
+
+// A word of a thing's name: a word, no stop word nor a unit's.
+bool names_a_thing(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t k) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Word && !in_unit[k] && !is_stop_word(tokens[k].lower) &&
+         !is_letter_label(tokens[k]);
+}
+
+// "Radar at site A: ... 85th percentile at site B?", "damping 1500 N·s/m in
+// comfort mode ... in sport mode?": things of one kind told apart by a
+// letter after their word, or by the word before it where "in", "on" or "at"
+// places the case in them, are members of a group of the question's own,
+// each as its two words, grouped by the word of their kind.
+ContrastGroups groups_told_by_letters(const TokenList& tokens, const std::vector<bool>& in_unit) {
+  static const StringSet kPlacing{"in", "on", "at"};
+  static const StringSet kArticles{"the", "a", "an"};
+  std::map<std::string, MemberGroup> by_word;
+  auto add = [&](const std::string& kind, std::vector<std::string> member) {
+    MemberGroup& group = by_word[kind];
+    const bool known = std::any_of(group.begin(), group.end(), [&](const GroupMember& m) { return m.front() == member; });
+    if (!known) group.push_back(GroupMember{std::move(member)});
+  };
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (names_a_thing(tokens, in_unit, k) && is_letter_label(tokens[k + 1])) {
+      const std::string kind = normalize_word(tokens[k].lower);
+      add(kind, {kind, normalize_word(tokens[k + 1].lower)});
+    }
+    if (!word_in(tokens, k, kPlacing)) continue;
+    const std::size_t told = word_in(tokens, k + 1, kArticles) ? k + 2 : k + 1;
+    if (names_a_thing(tokens, in_unit, told) && names_a_thing(tokens, in_unit, told + 1) && !tokens[told + 1].line_before) {
+      const std::string kind = normalize_word(tokens[told + 1].lower);
+      add("in " + kind, {normalize_word(tokens[told].lower), kind});
+    }
+  }
+  ContrastGroups groups;
+  for (auto& [word, group] : by_word) {
+    if (group.size() > 1) groups.emplace_back(std::move(group), CaseSaid::where_asked);
+  }
+  return groups;
+}
+
+// "Utilities: car -0.9, train -1.1, coach -1.8": a list whose entries are
+// said of several members of the group is of them all, not of its first's.
+bool entries_of_several_members(MembersOfValues& of_values, const MemberGroup& group, const std::vector<std::size_t>& entries,
+                                std::size_t own) {
+  return std::any_of(entries.begin(), entries.end(), [&](std::size_t q) {
+    const std::optional<std::size_t> member = of_values.of(group, q);
+    return member && *member != own;
+  });
+}
+
 // The member of one of the groups the value at `p` is said of where the case
-// is said to be another member of it, and that one's name; or none.
-std::optional<std::pair<std::string, std::string>> member_against_case(const pack::Pack& pack, const TokenList& tokens,
+// is said to be another member of it, and that one's name; or none. The
+// value may open a list, whose other entries stand at `entries`.
+std::optional<std::pair<std::string, std::string>> member_against_case(const pack::Pack& pack, const ContrastGroups& groups,
+                                                                       const TokenList& tokens,
                                                                        const std::vector<bool>& in_unit,
                                                                        const std::vector<PlacedWord>& words,
                                                                        const pack::InputSpec& input, std::size_t p,
+                                                                       const std::vector<std::size_t>& entries,
                                                                        const std::vector<ClockTime>& clock,
                                                                        MembersOfValues& of_values) {
-  for (const auto& [group, said] : case_contrasts(pack).groups) {
-    if (said == CaseSaid::as_subject && (meaning_names_road_user(pack, input, group) || lies_between(pack, tokens, in_unit, words, p))) {
+  for (const auto& [group, said] : groups) {
+    if (said == CaseSaid::as_subject && lies_between(pack, tokens, in_unit, words, p)) continue;
+    const std::optional<std::size_t> meant = member_meant(input, group);
+    const bool of_road_user = said == CaseSaid::as_subject && meaning_names_road_user(pack, input, group);
+    if (of_road_user && !meant) continue;
+    const std::optional<std::size_t> own = of_values.of(group, p);
+    if (!own || meaning_names_member(input, group[*own]) || entries_of_several_members(of_values, group, entries, *own)) {
       continue;
     }
-    const std::optional<std::size_t> own = of_values.of(group, p);
-    if (!own || meaning_names_member(input, group[*own])) continue;
+    // "Side road demand is 250 veh/h" as the flow on the main road: the input says whose it is.
+    if (meant && !tie_names_input(tokens, tie_positions(tokens, in_unit, p), input, group[*own])) {
+      return std::make_pair(member_name(group[*own]), member_name(group[*meant]));
+    }
+    if (of_road_user) continue;
     const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
     if (!of_case.empty() && of_case.count(*own) == 0) {
       return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
@@ -5441,6 +5570,8 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
     doubts.push_back(std::move(*unsigned_grade));
   }
   const std::vector<ClockTime> clock = clock_times_set_aside(pack, reading);
+  // The question's own groups live as long as the memo keyed by their address.
+  const ContrastGroups lettered = groups_told_by_letters(tokens, in_unit);
   MembersOfValues of_values(tokens, in_unit, words);
   // A value alone is weighed, and a list by its first entry ("speeds on Monday: 30, 24, ..."): the
   // later entries are each of their own member ("-0.7 for car, -1.2 for bus").
@@ -5456,7 +5587,13 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
-      auto other = member_against_case(pack, tokens, in_unit, words, *input, p, clock, of_values);
+      std::vector<std::size_t> entries;
+      for (std::size_t q = p + 1; first_entry && q < tokens.size(); ++q) {
+        if (tokens[q].kind == TokenKind::Number && list_entry_of(reading, symbol, tokens[q])) entries.push_back(q);
+      }
+      auto other = member_against_case(pack, case_contrasts(pack).groups, tokens, in_unit, words, *input, p, entries, clock,
+                                       of_values);
+      if (!other) other = member_against_case(pack, lettered, tokens, in_unit, words, *input, p, entries, clock, of_values);
       if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p, of_values);
       if (!other) other = member_against_other_inputs(pack, procedure, reading, tokens, in_unit, words, *input, p, of_values);
       if (other) {
