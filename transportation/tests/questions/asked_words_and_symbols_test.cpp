@@ -182,6 +182,27 @@ TEST(AskedWordsAndSymbols, ASymbolItsMeaningListsNamesTheQuantity) {
   for (const Asked& c : cases) expect_asked(c);
 }
 
+// "v0", "v₀", "v_0": the speed a vehicle starts from, as the meaning of its
+// one speed lists it; the Greenberg model's own v0 stays its optimum speed,
+// and a second speed beside v0 is no second name of the one input.
+TEST(AskedWordsAndSymbols, ASpeedWrittenWithSubscriptZeroIsTheSpeedStartedFrom) {
+  const Asked cases[] = {
+      {"v0 = 50 km/h, a = 5.5 m/s² -> d = ?", "transport_braking_distance", "d",
+       R"({"v":"50 km/h","a":"5.5 m/s²"})"},
+      {"v₀ = 72 km/h, a = 5 m/s², t=? d=?", "transport_braking_distance", "t", R"({"v":"72 km/h","a":"5 m/s²"})"},
+      {"v_0 = 50 km/h, t_r = 1.2 s, a = 3.0 m/s², G = -3% -> x_c = ?", "transport_yellow_change_interval", "x_c",
+       R"({"v":"50 km/h","t_r":"1.2 s","a":"3.0 m/s²","G":-0.03})"},
+      {"v0 = 100 km/h, D = 90 m, t_r = 2.0 s, f = 0.40, G = +2 %; v_impact = ?", "transport_impact_speed",
+       "v_impact", R"({"v":"100 km/h","D":"90 m","t_r":"2.0 s","f":0.4,"G":0.02})"},
+      {"Greenberg: v₀ = 35 km/h, k_j = 160 veh/km → k_m = ?", "transport_greenberg_capacity", "k_m",
+       R"({"v0":"35 km/h","kj":"160 veh/km"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+  for (const char* question : {"v0 = 35 km/h, a = 3 m/s2, v = 20 km/h -> d = ?", "v0 = 50 km/h -> d = ?"}) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question << "\n" << qv::json_write(ask(question));
+  }
+}
+
 // A power to a symbol ("c_ij^(-β)") is a formula that may choose an input
 // left to its default (power against exponential deterrence): asked back,
 // where words that choose it ("power deterrence") are read.
