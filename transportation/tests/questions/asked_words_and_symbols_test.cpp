@@ -203,6 +203,25 @@ TEST(AskedWordsAndSymbols, ASpeedWrittenWithSubscriptZeroIsTheSpeedStartedFrom) 
   }
 }
 
+// "v_max", "vmax": the extreme written in the asked symbol says it as "max"
+// does, and tells the maximum safe speed from the plain e + f formula; a bare
+// "v", another extreme or a word naming the other formula does not.
+TEST(AskedWordsAndSymbols, AnExtremeWrittenInTheAskedSymbolTellsTheResult) {
+  const Asked cases[] = {
+      {"R=95 m, e=0.07, f=0.17, v_max=?", "transport_curve_safe_speed", "v", R"({"R":"95 m","e":0.07,"f":0.17})"},
+      {"R=150 m, e=0.08, f=0.16 → vmax?", "transport_curve_safe_speed", "v", R"({"R":"150 m","e":0.08,"f":0.16})"},
+      {"R = 180 m, e = 0.07, f = 0.15 → v_max in km/h = ?", "transport_curve_safe_speed", "v_kmh",
+       R"({"R":"180 m","e":0.07,"f":0.15})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+  for (const char* question : {"R=250 m, e=0.08, f=0.15, v=?", "R=95 m, e=0.07, f=0.17, v_min=?",
+                               "R=95 m, e=0.07, f=0.17, simplified, v_max=?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_FALSE(member(answer, "outcome") == "SOLVED" && member(answer, "capability") == "transport_curve_safe_speed")
+        << question << "\n" << qv::json_write(answer);
+  }
+}
+
 // A power to a symbol ("c_ij^(-β)") is a formula that may choose an input
 // left to its default (power against exponential deterrence): asked back,
 // where words that choose it ("power deterrence") are read.

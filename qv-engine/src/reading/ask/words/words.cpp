@@ -122,6 +122,15 @@ std::optional<std::pair<std::string, std::string>> letter_and_extreme(std::strin
   return std::nullopt;
 }
 
+std::optional<std::string> extreme_of_symbol(std::string_view word) {
+  if (const auto lettered = letter_and_extreme(word)) return lettered->second;
+  const std::size_t mark = word.rfind('_');
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  const std::string_view after = word.substr(mark + 1);
+  if (after == "max" || after == "min") return std::string(after);
+  return std::nullopt;
+}
+
 std::string without_apostrophes(std::string_view lower) {
   std::string out(lower);
   out.erase(std::remove(out.begin(), out.end(), '\''), out.end());
