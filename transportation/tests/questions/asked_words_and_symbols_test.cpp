@@ -203,6 +203,17 @@ TEST(AskedWordsAndSymbols, ASpeedWrittenWithSubscriptZeroIsTheSpeedStartedFrom) 
   }
 }
 
+// "rd" as on a map is a road, a word of the question, not an asked symbol.
+TEST(AskedWordsAndSymbols, AMapsShortFormOfRoadIsTheWord) {
+  const Asked cases[] = {
+      {"minor rd capacity, major flow 600 veh/h, tc 6.5 s tf 3.5 s", "transport_gap_acceptance_capacity", "c",
+       R"({"q":"600 veh/h","t_c":"6.5 s","t_f":"3.5 s"})"},
+      {"minor rd capacity major flow 700 vph tc 6.5 tf 3.5", "transport_gap_acceptance_capacity", "c",
+       R"({"q":"700 vph","t_c":"6.5 s","t_f":"3.5 s"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
 // "v_max", "vmax": the extreme written in the asked symbol says it as "max"
 // does, and tells the maximum safe speed from the plain e + f formula; a bare
 // "v", another extreme or a word naming the other formula does not.

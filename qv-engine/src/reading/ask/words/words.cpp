@@ -98,8 +98,10 @@ std::string normalize_word(std::string_view word) {
   if (word == "nat") return "natural";
   if (word == "stn") return "station";
   if (word == "gen") return "generation";
-  // "minor st": a street, as on a map; the "st" of "1st" is read with its number.
+  // "minor st", "minor rd": a street or road, as on a map; the "st" of "1st" is
+  // read with its number.
   if (word == "st") return "street";
+  if (word == "rd") return "road";
   // "85th %ile": the percent sign and "ile" write "percentile".
   if (word == "ile") return "percentile";
   const std::size_t chars = utf8_char_count(word);
