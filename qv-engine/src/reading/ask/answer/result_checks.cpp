@@ -826,6 +826,15 @@ std::vector<const pack::InputSpec*> sibling_inputs(const pack::Pack& pack, const
   return inputs;
 }
 
+// "front and rear cornering stiffness of 75000 and 82000", "front/rear ...":
+// a word of the input joined by "and" or "/" right before the words that name
+// the value shares them, and names the first value of the pair.
+bool shares_name_with_own_word(const TokenList& tokens, std::size_t first, const StringSet& own) {
+  if (first < 2 || (tokens[first - 1].lower != "and" && tokens[first - 1].text != "/")) return false;
+  const Token& word = tokens[first - 2];
+  return word.kind == TokenKind::Word && own.count(normalize_word(word.lower)) != 0;
+}
+
 }  // namespace
 
 std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
@@ -843,8 +852,10 @@ std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& pr
     // instead; the value written twice ("3.5 ft ... 3.5 ft") is this input's
     // if any of its places names it so.
     auto named_as_sibling = [&](std::size_t p) -> const pack::InputSpec* {
-      const StringSet named = words_naming_value(tokens, in_unit, p);
-      if (named.empty() || holds_all(own, named)) return nullptr;
+      std::size_t first = p;
+      const std::vector<std::string> words = naming_words_before(tokens, in_unit, p, &first);
+      const StringSet named(words.begin(), words.end());
+      if (named.empty() || holds_all(own, named) || shares_name_with_own_word(tokens, first, own)) return nullptr;
       for (const pack::InputSpec* sibling : siblings) {
         if (holds_all(words_of_input(*sibling), named)) return sibling;
       }
