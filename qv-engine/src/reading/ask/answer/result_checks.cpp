@@ -828,9 +828,12 @@ std::vector<const pack::InputSpec*> sibling_inputs(const pack::Pack& pack, const
 
 // "front and rear cornering stiffness of 75000 and 82000", "front/rear ...":
 // a word of the input joined by "and" or "/" right before the words that name
-// the value shares them, and names the first value of the pair.
-bool shares_name_with_own_word(const TokenList& tokens, std::size_t first, const StringSet& own) {
-  if (first < 2 || (tokens[first - 1].lower != "and" && tokens[first - 1].text != "/")) return false;
+// the first value of a pair ("75000 and 82000", one unit after both) shares
+// them, and names that value.
+bool shares_name_with_own_word(const TokenList& tokens, std::size_t first, std::size_t p, const StringSet& own) {
+  const bool pair_follows = p + 2 < tokens.size() && tokens[p + 1].lower == "and" &&
+                            tokens[p + 2].kind == TokenKind::Number;
+  if (!pair_follows || first < 2 || (tokens[first - 1].lower != "and" && tokens[first - 1].text != "/")) return false;
   const Token& word = tokens[first - 2];
   return word.kind == TokenKind::Word && own.count(normalize_word(word.lower)) != 0;
 }
@@ -855,7 +858,7 @@ std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& pr
       std::size_t first = p;
       const std::vector<std::string> words = naming_words_before(tokens, in_unit, p, &first);
       const StringSet named(words.begin(), words.end());
-      if (named.empty() || holds_all(own, named) || shares_name_with_own_word(tokens, first, own)) return nullptr;
+      if (named.empty() || holds_all(own, named) || shares_name_with_own_word(tokens, first, p, own)) return nullptr;
       for (const pack::InputSpec* sibling : siblings) {
         if (holds_all(words_of_input(*sibling), named)) return sibling;
       }
