@@ -185,6 +185,57 @@ TEST(AskedWordsAndSymbols, ASymbolItsMeaningListsNamesTheQuantity) {
   for (const Asked& c : cases) expect_asked(c);
 }
 
+// "v0", "v₀", "v_0": the speed a vehicle starts from, as the meaning of its
+// one speed lists it; the Greenberg model's own v0 stays its optimum speed,
+// and a second speed beside v0 is no second name of the one input.
+TEST(AskedWordsAndSymbols, ASpeedWrittenWithSubscriptZeroIsTheSpeedStartedFrom) {
+  const Asked cases[] = {
+      {"v0 = 50 km/h, a = 5.5 m/s² -> d = ?", "transport_braking_distance", "d",
+       R"({"v":"50 km/h","a":"5.5 m/s²"})"},
+      {"v₀ = 72 km/h, a = 5 m/s², t=? d=?", "transport_braking_distance", "t", R"({"v":"72 km/h","a":"5 m/s²"})"},
+      {"v_0 = 50 km/h, t_r = 1.2 s, a = 3.0 m/s², G = -3% -> x_c = ?", "transport_yellow_change_interval", "x_c",
+       R"({"v":"50 km/h","t_r":"1.2 s","a":"3.0 m/s²","G":-0.03})"},
+      {"v0 = 100 km/h, D = 90 m, t_r = 2.0 s, f = 0.40, G = +2 %; v_impact = ?", "transport_impact_speed",
+       "v_impact", R"({"v":"100 km/h","D":"90 m","t_r":"2.0 s","f":0.4,"G":0.02})"},
+      {"Greenberg: v₀ = 35 km/h, k_j = 160 veh/km → k_m = ?", "transport_greenberg_capacity", "k_m",
+       R"({"v0":"35 km/h","kj":"160 veh/km"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+  for (const char* question : {"v0 = 35 km/h, a = 3 m/s2, v = 20 km/h -> d = ?", "v0 = 50 km/h -> d = ?"}) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question << "\n" << qv::json_write(ask(question));
+  }
+}
+
+// "rd" as on a map is a road, a word of the question, not an asked symbol.
+TEST(AskedWordsAndSymbols, AMapsShortFormOfRoadIsTheWord) {
+  const Asked cases[] = {
+      {"minor rd capacity, major flow 600 veh/h, tc 6.5 s tf 3.5 s", "transport_gap_acceptance_capacity", "c",
+       R"({"q":"600 veh/h","t_c":"6.5 s","t_f":"3.5 s"})"},
+      {"minor rd capacity major flow 700 vph tc 6.5 tf 3.5", "transport_gap_acceptance_capacity", "c",
+       R"({"q":"700 vph","t_c":"6.5 s","t_f":"3.5 s"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+}
+
+// "v_max", "vmax": the extreme written in the asked symbol says it as "max"
+// does, and tells the maximum safe speed from the plain e + f formula; a bare
+// "v", another extreme or a word naming the other formula does not.
+TEST(AskedWordsAndSymbols, AnExtremeWrittenInTheAskedSymbolTellsTheResult) {
+  const Asked cases[] = {
+      {"R=95 m, e=0.07, f=0.17, v_max=?", "transport_curve_safe_speed", "v", R"({"R":"95 m","e":0.07,"f":0.17})"},
+      {"R=150 m, e=0.08, f=0.16 → vmax?", "transport_curve_safe_speed", "v", R"({"R":"150 m","e":0.08,"f":0.16})"},
+      {"R = 180 m, e = 0.07, f = 0.15 → v_max in km/h = ?", "transport_curve_safe_speed", "v_kmh",
+       R"({"R":"180 m","e":0.07,"f":0.15})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+  for (const char* question : {"R=250 m, e=0.08, f=0.15, v=?", "R=95 m, e=0.07, f=0.17, v_min=?",
+                               "R=95 m, e=0.07, f=0.17, simplified, v_max=?"}) {
+    const JsonValue answer = ask(question);
+    EXPECT_FALSE(member(answer, "outcome") == "SOLVED" && member(answer, "capability") == "transport_curve_safe_speed")
+        << question << "\n" << qv::json_write(answer);
+  }
+}
+
 // A power to a symbol ("c_ij^(-β)") is a formula that may choose an input
 // left to its default (power against exponential deterrence): asked back,
 // where words that choose it ("power deterrence") are read.

@@ -297,8 +297,9 @@ TEST(EverydayQuestions, TheValuesGivenTellCapabilitiesApart) {
   // No input's name: asked back.
   for (const char* question : {"Max flow at 95 km/h and 130 veh/km?",
                                "Capacity for a speed of 95 km/h and a density of 130 veh/km",
-                               // The exact and the simplified curve formula both take these values.
-                               "R=80 m, e=0.10, f=0.20, v_max=?"}) {
+                               // The exact and the simplified curve formula both take these values;
+                               // "v_max" names the maximum safe speed, a bare "v" neither.
+                               "R=80 m, e=0.10, f=0.20, v=?"}) {
     const JsonValue answer = ask(question);
     EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
   }
@@ -354,7 +355,7 @@ TEST(EverydayQuestions, GivenSymbolsAndUnitsTellTheOneCapabilityTheyFit) {
   };
   for (const Everyday& c : solved) expect_everyday(c);
   for (const char* question : {// The exact and the simplified curve formula both take R, e and f.
-                               "R=80 m, e=0.10, f=0.20, v_max=?",
+                               "R=80 m, e=0.10, f=0.20, v=?",
                                // Two symbols that fill no capability, or a letter of several results.
                                "q = 720 veh/h, t = 5 s, P = ?", "m = 2 kg, a = 3 m/s², F = ?"}) {
     const JsonValue answer = ask(question);

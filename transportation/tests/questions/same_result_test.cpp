@@ -313,9 +313,12 @@ TEST(SameResult, AnAskedSymbolOrUnitNeverChoosesASide) {
   }
   std::cout << "same-result questions asked by a symbol or a unit: " << asked << ", AMBIGUOUS between the two: "
             << between_them << ", the rest not answered\n";
-  // A qualified symbol is the result of both sides too.
+  // A symbol qualified by an extreme says it as the word does: of the two,
+  // only the maximum safe speed is named so; the bare letter is both sides'.
   const JsonValue qualified = ask("R = 180 m, e = 0.07, f = 0.14 \u2192 v_max \u2248 ? km/h");
-  EXPECT_EQ(member(qualified, "outcome"), "AMBIGUOUS") << qv::json_write(qualified);
+  EXPECT_EQ(member(qualified, "capability"), "transport_curve_safe_speed") << qv::json_write(qualified);
+  const JsonValue bare = ask("R = 180 m, e = 0.07, f = 0.14 \u2192 v \u2248 ? km/h");
+  EXPECT_EQ(member(bare, "outcome"), "AMBIGUOUS") << qv::json_write(bare);
   // A word of one side still tells it ("safe"), written after the values as before them.
   const JsonValue safe = ask("curve R=180m e=7% f=0.15 safe speed km/h?");
   EXPECT_EQ(member(safe, "outcome"), "SOLVED") << qv::json_write(safe);

@@ -463,6 +463,23 @@ TEST(ValuePlacement, ValuesEachWithItsUnitTakeTheNamesWrittenInOrder) {
   expect_solved(cases);
 }
 
+// "front and rear ... of a and b", "front/rear ... of a and b": the two names
+// share the words after them, and the first value is the first name's, not the
+// one those words end with; a second value named by nothing is no pair.
+TEST(ValuePlacement, APairOfNamesSharingTheirWordsTakesAPairOfValues) {
+  const char* const stem = "What steer angle does a 1450 kg car with a 2.7 m wheelbase, 1.2 m from the front axle to the "
+                           "centre of gravity, and ";
+  const char* const tail = " N/rad need at 25 m/s on a 120 m radius?";
+  const std::string inputs =
+      R"({"m":"1450 kg","L":"2.7 m","l_f":"1.2 m","C_f":"75000 N/rad","C_r":"82000 N/rad","u":"25 m/s","R":"120 m"})";
+  for (const char* pair : {"front and rear cornering stiffness of 75000 and 82000", "front/rear cornering stiffness of 75000 and 82000"}) {
+    const std::string question = std::string(stem) + pair + tail;
+    question_tests::expect_solved({question.c_str(), "transport_steer_angle_for_radius", inputs.c_str(), "delta"});
+  }
+  const std::string one = std::string(stem) + "front/rear cornering stiffness 75000 N/rad, 82000" + tail;
+  EXPECT_NE(member(ask(one), "outcome"), "SOLVED") << one << "\n" << member(ask(one), "inputs");
+}
+
 TEST(ValuePlacement, OneValueAfterTwoNamesIsTheValueOfBoth) {
   const Solved cases[] = {
       {"Trains accelerate and brake at 1.1 m/s²; stations 1000 m apart, line speed 80 km/h. Running time?",

@@ -690,7 +690,7 @@ bool doubted_reads_more(const pack::Pack& pack, const std::optional<std::pair<st
 StringSet telling_question_words(const TokenList& tokens) {
   StringSet words;
   for (const std::string& word : token_words(tokens)) {
-    words.insert(normalize_word(word));
+    words.insert(normalize_word(extreme_of_symbol(word).value_or(word)));
     // An adverb says its adjective: "safely" names a safe speed.
     if (const std::optional<std::string> adjective = adjective_of_adverb(word)) words.insert(normalize_word(*adjective));
   }

@@ -828,6 +828,18 @@ std::vector<const pack::InputSpec*> sibling_inputs(const pack::Pack& pack, const
   return inputs;
 }
 
+// "front and rear cornering stiffness of 75000 and 82000", "front/rear ...":
+// a word of the input joined by "and" or "/" right before the words that name
+// the first value of a pair ("75000 and 82000", one unit after both) shares
+// them, and names that value.
+bool shares_name_with_own_word(const TokenList& tokens, std::size_t first, std::size_t p, const StringSet& own) {
+  const bool pair_follows = p + 2 < tokens.size() && tokens[p + 1].lower == "and" &&
+                            tokens[p + 2].kind == TokenKind::Number;
+  if (!pair_follows || first < 2 || (tokens[first - 1].lower != "and" && tokens[first - 1].text != "/")) return false;
+  const Token& word = tokens[first - 2];
+  return word.kind == TokenKind::Word && own.count(normalize_word(word.lower)) != 0;
+}
+
 }  // namespace
 
 std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& procedure, const AskIndex& index,
@@ -844,21 +856,23 @@ std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& pr
     // The sibling input that the words before a value of this input name
     // instead; the value written twice ("3.5 ft ... 3.5 ft") is this input's
     // if any of its places names it so.
-    auto sibling_named = [&](const StringSet& named) -> const pack::InputSpec* {
-      if (named.empty() || holds_all(own, named)) return nullptr;
+    auto sibling_named = [&](const StringSet& named, std::size_t first, std::size_t p) -> const pack::InputSpec* {
+      if (named.empty() || holds_all(own, named) || shares_name_with_own_word(tokens, first, p, own)) return nullptr;
       for (const pack::InputSpec* sibling : siblings) {
         if (holds_all(words_of_input(*sibling), named)) return sibling;
       }
       return nullptr;
     };
     auto named_as_sibling = [&](std::size_t p) -> const pack::InputSpec* {
-      StringSet named = words_naming_value(tokens, in_unit, p);
-      if (const pack::InputSpec* sibling = sibling_named(named)) return sibling;
+      std::size_t first = p;
+      const std::vector<std::string> naming = naming_words_before(tokens, in_unit, p, &first);
+      StringSet named(naming.begin(), naming.end());
+      if (const pack::InputSpec* sibling = sibling_named(named, first, p)) return sibling;
       // "μ arrival flow = 0.6": a letter before a name is a symbol; the name's
       // own words say what the value is.
       const std::size_t words = named.size();
       std::erase_if(named, [](const std::string& word) { return is_greek_letter_name(word); });
-      return named.size() < words ? sibling_named(named) : nullptr;
+      return named.size() < words ? sibling_named(named, first, p) : nullptr;
     };
     std::optional<ValueDoubt> doubt;
     bool read_as_its_own = false;

@@ -2740,7 +2740,8 @@ std::optional<std::pair<std::size_t, std::size_t>> inputs_named_in_order(const T
         token.text == "," || token.text == ";" || token.text == ":") {
       return std::nullopt;
     }
-    if (token.lower != "and" || k + 1 >= first) continue;
+    // "front/rear cornering stiffness of ...": a slash joins the names as "and" does.
+    if ((token.lower != "and" && token.text != "/") || k + 1 >= first) continue;
     const std::optional<std::size_t> a = only_input_of(tokens[k - 1]);
     const std::optional<std::size_t> b = only_input_of(tokens[k + 1]);
     if (a && b && *a != *b) return std::make_pair(*a, *b);

@@ -218,7 +218,9 @@ OwnWords own_words_said(const pack::Procedure& own, const pack::Procedure& other
     return own_words.count(normal) != 0 || own_words.count(joined_symbol(word)) != 0 || shortened ||
            cuts_short(own_words, theirs, word);
   };
-  for (const std::string& word : question.text) {
+  for (const std::string& typed : question.text) {
+    // "v_max", "vmax": a symbol written with its extreme says the extreme.
+    const std::string word = extreme_of_symbol(typed).value_or(typed);
     // An adverb says its adjective: "falls linearly" names the linear model.
     const std::optional<std::string> adjective = adjective_of_adverb(word);
     if (!says(word) && !(adjective && says(*adjective))) continue;

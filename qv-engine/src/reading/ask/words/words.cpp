@@ -102,8 +102,10 @@ std::string normalize_word(std::string_view word) {
   if (word == "nat") return "natural";
   if (word == "stn") return "station";
   if (word == "gen") return "generation";
-  // "minor st": a street, as on a map; the "st" of "1st" is read with its number.
+  // "minor st", "minor rd": a street or road, as on a map; the "st" of "1st" is
+  // read with its number.
   if (word == "st") return "street";
+  if (word == "rd") return "road";
   // "85th %ile": the percent sign and "ile" write "percentile".
   if (word == "ile") return "percentile";
   const std::size_t chars = utf8_char_count(word);
@@ -123,6 +125,15 @@ std::optional<std::pair<std::string, std::string>> letter_and_extreme(std::strin
       return std::make_pair(std::string(1, letter), std::string(extreme));
     }
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> extreme_of_symbol(std::string_view word) {
+  if (const auto lettered = letter_and_extreme(word)) return lettered->second;
+  const std::size_t mark = word.rfind('_');
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  const std::string_view after = word.substr(mark + 1);
+  if (after == "max" || after == "min") return std::string(after);
   return std::nullopt;
 }
 

@@ -27,6 +27,10 @@ bool is_greek_letter_name(std::string_view word);
 // after its letter; the letter and its extreme, or none.
 std::optional<std::pair<std::string, std::string>> letter_and_extreme(std::string_view word);
 
+// "v_max", "vmax", "R_min": the extreme a symbol is written with ("max",
+// "min"), as a word says it; none for a word that is no such symbol.
+std::optional<std::string> extreme_of_symbol(std::string_view word);
+
 // The normalised content words of a text in order, duplicates kept; a
 // hyphenated word also gives its parts right after itself.
 std::vector<std::string> content_words(std::string_view text);
