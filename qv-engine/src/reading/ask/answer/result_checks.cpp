@@ -784,11 +784,6 @@ std::vector<std::string> naming_words_before(const TokenList& tokens, const std:
   return words;
 }
 
-StringSet words_naming_value(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
-  const std::vector<std::string> words = naming_words_before(tokens, in_unit, p);
-  return StringSet(words.begin(), words.end());
-}
-
 // Whether the input took the value written at `p`: its text starts with the
 // number as written ("150 veh/km"), or it is that plain number.
 bool took_value(const RawInput& value, const Token& number) {
