@@ -208,7 +208,10 @@ TEST(ValuesOfAnotherParty, AValueOfAnotherOfTheFamilyAskedIsAskedBack) {
       {"Laden lorries pull away at 0.6 m/s². How far do empty lorries take to reach 60 km/h from rest?", "a", "laden",
        "empty"},
       {"The car decelerates at 3 m/s² in eco mode. How far does it take to stop from 50 km/h in sport mode?", "a",
-       "eco mode", "sport mode"},
+       "eco", "sport"},
+      // Modes the terms do not know are told apart by the question's own words.
+      {"The car decelerates at 3 m/s² in valet mode. How far does it take to stop from 50 km/h in track mode?", "a",
+       "valet mode", "track mode"},
       // The input's meaning names the member it is of ("traffic on the main road").
       {"Side road demand is 210 veh/h with a critical gap of 6 s and a follow-up time of 3 s. What capacity does the "
        "side road offer?",
