@@ -37,6 +37,13 @@ TEST(ValuesOfAnotherParty, AreAskedBackNamingWhoseTheyAre) {
       {"The downstream junction has 12 s total lost time. Ours runs two phases, flow ratios 0.30 and 0.25. Webster cycle "
        "for ours?",
        "L", "downstream junction"},
+      // Another place named by a mark after its word.
+      {"The junction up the road runs a 100 s cycle. Ours is timed independently, lost time 10 s, flow ratios 0.30 and "
+       "0.25. What greens do we get?",
+       "C", "junction up the road"},
+      {"The signal further along has 12 s total lost time. Ours runs two phases, flow ratios 0.30 and 0.25. Webster "
+       "cycle for ours?",
+       "L", "signal further along"},
       // A third person's own value where the asker asks of themself.
       {"My passenger tested her reaction time at 0.9 s on an app. I'm the one driving, at 100 km/h, friction 0.35. "
        "What's my stopping sight distance?",
@@ -125,6 +132,9 @@ TEST(ValuesOfAnotherParty, TheAskedOnesOwnValuesAreSolved) {
       "A retaining wall stands 8 m from the centre of the inside lane on a 300 m radius curve. Available sight distance?",
       "Station B is 4.2 km from station A. Line speed 90 km/h, accel 1.0 m/s², braking 0.9 m/s². Running time from A to "
       "B?",
+      // Going up the road is how the case moves, not where another place is.
+      "A truck climbing up the road at 40 km/h decelerates at 0.5 m/s². How far until it stops?",
+      "Our junction runs a 100 s cycle, lost time 10 s, flow ratios 0.30 and 0.25. What greens do we get?",
   };
   for (const char* question : questions) {
     const JsonValue answer = ask(question);
@@ -212,6 +222,10 @@ TEST(ValuesOfAnotherParty, AValueOfAnotherOfTheFamilyAskedIsAskedBack) {
       // Modes the terms do not know are told apart by the question's own words.
       {"The car decelerates at 3 m/s² in valet mode. How far does it take to stop from 50 km/h in track mode?", "a",
        "valet mode", "track mode"},
+      // The case asked named by the clause that opens the asking sentence.
+      {"On the morning shift trucks reach the gate at about 30 an hour. During the evening shift, what's the chance of "
+       "no more than 2 trucks in a 10-minute window?",
+       "q", "morning", "evening"},
       // The input's meaning names the member it is of ("traffic on the main road").
       {"Side road demand is 210 veh/h with a critical gap of 6 s and a follow-up time of 3 s. What capacity does the "
        "side road offer?",
@@ -242,6 +256,10 @@ TEST(ValuesOfAnotherParty, AValueOfTheFamilyMemberAskedIsSolved) {
       "Empty lorries pull away at 0.9 m/s². How far do empty lorries take to reach 60 km/h from rest?",
       "Utilities: car -0.9, train -1.1, coach -1.8. What fraction will take the train?",
       "The car decelerates at 3 m/s² in eco mode. How far does it take to stop from 50 km/h in eco mode?",
+      "On the evening shift trucks reach the gate at about 30 an hour. During the evening shift, what's the chance of "
+      "no more than 2 trucks in a 10-minute window?",
+      "Trucks reach the gate at about 30 an hour. During the evening shift, what's the chance of no more than 2 trucks "
+      "in a 10-minute window?",
       // The value named by the input's own words, beside the member its clause names.
       "Capacity of the side road where the main road carries 600 veh/h, critical gap 6.5 s, follow-up 3.5 s?",
       "Side road capacity, major 700 veh/h, tc 6.5 s, tf 3.5 s",

@@ -3946,6 +3946,7 @@ struct AnotherThingWords {
   std::vector<std::vector<std::string>> marks;
   std::vector<std::vector<std::string>> parts;
   std::vector<std::vector<std::string>> before_a_party;  // marks only right before a party's word ("the lead driver")
+  std::vector<std::vector<std::string>> after_a_place;   // marks only right after a place's word ("the junction up the road")
   std::vector<std::vector<std::string>> alone;  // a part said apart from the whole it moves with ("the tractor alone")
   std::vector<StringSet> kinds;  // of road users, each with its other words ("truck", "lorry")
   StringSet whole;               // the traffic as a whole ("vehicle", "car")
@@ -3978,6 +3979,7 @@ const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
     phrases(*group, "carried", words.carried);
     phrases(*group, "of_a_part_alone", words.alone);
     phrases(*group, "marks_before_a_party", words.before_a_party);
+    phrases(*group, "marks_after_a_place", words.after_a_place);
     if (const JsonValue* kinds = group->find("road_user_kinds"); kinds != nullptr && kinds->as_array() != nullptr) {
       for (const JsonValue& kind : *kinds->as_array()) {
         StringSet names;
@@ -4212,6 +4214,15 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
     const bool party_next = at && at->second < tokens.size() && tokens[at->second].kind == TokenKind::Word &&
                             arrival_subject_words(pack).count(thing_word(tokens[at->second])) != 0;
     if (party_next) return std::make_pair(at->first, at->second + 1);
+  }
+  // "the junction up the road runs 100 s": the place the value's clause
+  // opens with lies elsewhere; not "climbing up the road".
+  for (const std::vector<std::string>& phrase : words.after_a_place) {
+    if (of_case(phrase)) continue;
+    const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(pieces_before, phrase);
+    const bool place_before = at && at->first > 0 && tokens[at->first - 1].kind == TokenKind::Word &&
+                              arrival_subject_words(pack).count(thing_word(tokens[at->first - 1])) != 0;
+    if (place_before) return std::make_pair(at->first - 1, at->second);
   }
   if (auto mark = found(words.marks, true)) {
     // "the next station" where the case runs between stations is one of the case's ends.
@@ -4851,8 +4862,15 @@ bool opens_a_values_sentence(const TokenList& tokens, std::size_t first, std::si
   return !holds_number(tokens, from, first) && holds_number(tokens, last, to);
 }
 
+// "During the evening shift, what's the chance ...?": a clause that opens a
+// sentence asking after it says the case asked.
+bool opens_an_asking_sentence(const TokenList& tokens, std::size_t first, std::size_t last) {
+  const auto [from, to] = span_around(tokens, first, true);
+  return from == first && last + 1 < to && asks_in(tokens, last + 1, to);
+}
+
 // The members the case is said to be, as `said` allows: those the words
-// that ask name; failing those, those the asker's own clauses name ("for
+// that ask (or the clause opening their sentence) name; failing those, those the asker's own clauses name ("for
 // our approach", "mine's the diesel"); failing those, those a clause that
 // states no value names ("it's raining today").
 std::set<std::size_t> members_of_case(const TokenList& tokens, const std::vector<PlacedWord>& words,
@@ -4866,7 +4884,7 @@ std::set<std::size_t> members_of_case(const TokenList& tokens, const std::vector
       continue;
     }
     std::optional<std::size_t> rank;
-    if (asks_in(tokens, first, last)) {
+    if (asks_in(tokens, first, last) || opens_an_asking_sentence(tokens, first, last)) {
       rank = 0;
     } else if (names_the_asker(tokens, first, last)) {
       members_of_askers_part(tokens, words, group, first, last, found[1]);
@@ -5428,6 +5446,29 @@ std::optional<std::string> names_another_quantity(const pack::Procedure& procedu
   return named_another_quantity_in(procedure, tokens, words, first, last, phrases);
 }
 
+// "Speed limit 30 mph ... from the cyclist's speed": the quantity the limit
+// in the value's clause bounds is named elsewhere as someone's own ("the
+// cyclist's speed", "its speed") and given no value there, so the limit is not it.
+bool limited_quantity_owned_elsewhere(const TokenList& tokens, std::size_t p) {
+  static const StringSet kOwners{"its", "their", "his", "her", "my", "our", "your"};
+  const auto [first, last] = span_around(tokens, p, false);
+  std::string bounded;
+  for (std::size_t k = first + 1; k < last && bounded.empty(); ++k) {
+    if (tokens[k].lower == "limit" && tokens[k - 1].kind == TokenKind::Word) bounded = tokens[k - 1].lower;
+  }
+  if (bounded.empty()) return false;
+  for (std::size_t k = 1; k < tokens.size(); ++k) {
+    if ((k >= first && k < last) || tokens[k].lower != bounded || tokens[k - 1].kind != TokenKind::Word) continue;
+    const std::string& owner = tokens[k - 1].lower;
+    const bool owned = kOwners.count(owner) != 0 || owner.ends_with("'s") || owner.ends_with("\u2019s");
+    // "the cyclist's speed of 20 km/h", "its speed is 20": stated there.
+    constexpr std::size_t kStatedWithin = 3;
+    const std::size_t to = std::min({tokens.size(), k + 1 + kStatedWithin, span_around(tokens, k, false).second});
+    if (owned && !holds_number(tokens, k + 1, to)) return true;
+  }
+  return false;
+}
+
 // The stretches "X to Y" written in the tokens [first, last), each as its
 // two ends; each one's "to" where it is written.
 std::vector<std::pair<std::string, std::string>> stretches_in(const TokenList& tokens, std::size_t first, std::size_t last,
@@ -5649,7 +5690,8 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       // "the limit is 50 km/h but buses cruise well below it": a limit the
       // question sets what is done against bounds the value; it is not it.
       if (const std::optional<std::string> limit = names_another_quantity(procedure, tokens, in_unit, words, p, contrasts.limits);
-          limit && contrast_follows(tokens, p + 1, span_around(tokens, p, true).second)) {
+          limit && (contrast_follows(tokens, p + 1, span_around(tokens, p, true).second) ||
+                    limited_quantity_owned_elsewhere(tokens, p))) {
         doubts.push_back(ValueDoubt{symbol,
                                     "'" + *limit + "' beside " + written + " names a limit, and the question sets what is "
                                         "done against it: write " + wanted + " itself",
