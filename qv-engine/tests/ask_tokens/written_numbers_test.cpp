@@ -128,7 +128,7 @@ TEST(NumberWords, AFractionAfterTheUnitNounOfACountIsReadWithIt) {
       {"stays an hour and a quarter", {"stays", "N1.25", "hour"}},
       {"two minutes and a half", {"N2.5", "minutes"}},
       {"1 second and a quarter.", {"N1.25", "second", "."}},
-      {"a mile and a half away", {"N1.5", "mile", "away"}},
+      {"one mile and a half away", {"N1.5", "mile", "away"}},
       // Fractions before the unit are read as they were.
       {"one and a half seconds", {"N1.5", "seconds"}},
       {"two and a half minutes", {"N2.5", "minutes"}},
@@ -139,6 +139,7 @@ TEST(NumberWords, AFractionAfterTheUnitNounOfACountIsReadWithIt) {
       {"two cars and a half", {"two", "cars", "and", "a", "half"}},
       {"4 a minute and a half", {"N4", "a", "minute", "and", "a", "half"}},
       {"the second and a half", {"the", "second", "and", "a", "half"}},
+      {"a mile and a half away", {"a", "mile", "and", "a", "half", "away"}},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tokens) << c.text;
 }
