@@ -129,6 +129,8 @@ TEST(NumberWords, AFractionAfterTheUnitNounOfACountIsReadWithIt) {
       {"two minutes and a half", {"N2.5", "minutes"}},
       {"1 second and a quarter.", {"N1.25", "second", "."}},
       {"one mile and a half away", {"N1.5", "mile", "away"}},
+      {"1 and a half seconds", {"N1.5", "seconds"}},
+      {"2 and a quarter hours", {"N2.25", "hours"}},
       // Fractions before the unit are read as they were.
       {"one and a half seconds", {"N1.5", "seconds"}},
       {"two and a half minutes", {"N2.5", "minutes"}},
@@ -137,6 +139,7 @@ TEST(NumberWords, AFractionAfterTheUnitNounOfACountIsReadWithIt) {
       // joined to no count stays as written.
       {"3 seconds and a quarter mile", {"N3", "seconds", "and", "a", "quarter", "mile"}},
       {"two cars and a half", {"two", "cars", "and", "a", "half"}},
+      {"2 and a half cars", {"N2", "and", "a", "half", "cars"}},
       {"4 a minute and a half", {"N4", "a", "minute", "and", "a", "half"}},
       {"the second and a half", {"the", "second", "and", "a", "half"}},
       {"a mile and a half away", {"a", "mile", "and", "a", "half", "away"}},
