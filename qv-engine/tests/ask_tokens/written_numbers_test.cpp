@@ -117,6 +117,36 @@ TEST(NumberWords, RatesAndLengthsOfTimeWrittenInPlainWords) {
   for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tokens) << c.text;
 }
 
+TEST(NumberWords, AFractionAfterTheUnitNounOfACountIsReadWithIt) {
+  struct Case {
+    const char* text;
+    Shape tokens;
+  };
+  const Case cases[] = {
+      {"It takes me a second and a half to hit the brakes", {"It", "takes", "me", "N1.5", "second", "to", "hit", "the", "brakes"}},
+      {"a minute and a half of green", {"N1.5", "minute", "of", "green"}},
+      {"stays an hour and a quarter", {"stays", "N1.25", "hour"}},
+      {"two minutes and a half", {"N2.5", "minutes"}},
+      {"1 second and a quarter.", {"N1.25", "second", "."}},
+      {"one mile and a half away", {"N1.5", "mile", "away"}},
+      {"1 and a half seconds", {"N1.5", "seconds"}},
+      {"2 and a quarter hours", {"N2.25", "hours"}},
+      // Fractions before the unit are read as they were.
+      {"one and a half seconds", {"N1.5", "seconds"}},
+      {"two and a half minutes", {"N2.5", "minutes"}},
+      {"half a second", {"N0.5", "second"}},
+      // A fraction that opens a value of its own, of counted things, or
+      // joined to no count stays as written.
+      {"3 seconds and a quarter mile", {"N3", "seconds", "and", "a", "quarter", "mile"}},
+      {"two cars and a half", {"two", "cars", "and", "a", "half"}},
+      {"2 and a half cars", {"N2", "and", "a", "half", "cars"}},
+      {"4 a minute and a half", {"N4", "a", "minute", "and", "a", "half"}},
+      {"the second and a half", {"the", "second", "and", "a", "half"}},
+      {"a mile and a half away", {"a", "mile", "and", "a", "half", "away"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tokens) << c.text;
+}
+
 TEST(NumberWords, WordsThatMakeNoOneNumberAreUnreadable) {
   struct Case {
     const char* text;

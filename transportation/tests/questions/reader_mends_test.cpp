@@ -869,6 +869,33 @@ TEST(ReaderMends, AValueOrResultNamedAsAnotherIsAskedBack) {
   expect_solved(cases);
 }
 
+// The words after a value name it as much as those before it ("45 m of
+// sight", "100 km/h optimum speed"): named as another input of its kind, it is
+// asked back with those words; named as its own input, it is read.
+TEST(ReaderMends, AValueNamedAfterItAsAnotherInputIsAskedBack) {
+  const struct {
+    const char* question;
+    const char* words;
+  } named_otherwise[] = {
+      {"Underwood model, 100 km/h optimum speed, 150 veh/km jam density: capacity?", "'optimum speed' after 100"},
+      {"Greenshields, 40 km/h optimum speed, 150 veh/km jam density: capacity?", "'optimum speed' after 40"},
+      {"Bend of 60 m radius, we want 45 m of sight. What sight distance is available?", "'sight' after 45"},
+  };
+  for (const auto& c : named_otherwise) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find(c.words), std::string::npos) << c.question << "\n" << member(answer, "message");
+  }
+  const Solved cases[] = {
+      {"Bend of sixty metres radius on the estate road, we want forty-five metres of sight. How far back must the "
+       "obstruction be?",
+       "transport_horizontal_sight_offset", R"({"R":"60 metres","S":"45 metres"})", "M"},
+      {"Greenshields, 95 km/h free-flow speed, 150 veh/km jam density: capacity?", "transport_greenshields_capacity",
+       R"({"vf":"95 km/h","kj":"150 veh/km"})", "q_max"},
+  };
+  expect_solved(cases);
+}
+
 // A Greek letter before a name, glued or apart ("μarrival flow"), is a
 // symbol: the words after it still name the value, here as another input.
 TEST(ReaderMends, AGreekLetterBeforeAnotherInputsNameIsAskedBack) {

@@ -494,6 +494,52 @@ std::optional<std::size_t> one_time_length_at(const TokenList& tokens, std::size
   return i;
 }
 
+// "and a half", "and a quarter" at `k`: the fraction, or none.
+std::optional<double> said_fraction_at(const TokenList& tokens, std::size_t k) {
+  if (words_at(tokens, k, {"and", "a", "half"})) return 0.5;
+  if (words_at(tokens, k, {"and", "a", "quarter"})) return 0.25;
+  return std::nullopt;
+}
+
+// A unit of measure written as one word, not a count of things ("cars").
+bool is_unit_noun(const Token& token) {
+  return token.kind == TokenKind::Word && spelled_unit_symbol(token.lower) && !is_counted_thing(token.lower);
+}
+
+// A fraction said with a count in digits or after its unit noun belongs to the
+// count: "a second and a half", "two minutes and a quarter", "1 and a half
+// seconds". The fraction and the position of its words, or none where no one
+// unit noun stands beside them, the count is of things ("two cars and a
+// half"), or the fraction opens a value of its own ("3 seconds and a quarter
+// mile").
+std::optional<std::pair<double, std::size_t>> fraction_of_count(const TokenList& tokens, std::size_t i) {
+  const Token& count = tokens[i];
+  if (count.kind != TokenKind::Number || count.unreadable || i + 4 >= tokens.size()) return std::nullopt;
+  if (const std::optional<double> before_noun = said_fraction_at(tokens, i + 1); before_noun && is_unit_noun(tokens[i + 4])) {
+    return std::pair{*before_noun, i + 1};
+  }
+  if (!is_unit_noun(tokens[i + 1])) return std::nullopt;
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), i);
+  const std::optional<double> fraction = said_fraction_at(tokens, i + 2);
+  if (!unit || unit->used != 1 || !fraction || read_unit_after(tokens.data(), tokens.size(), i + 4)) return std::nullopt;
+  return std::pair{*fraction, i + 2};
+}
+
+// Each count with its said fraction, taken whole ("1.5", "second").
+void fold_fractions_of_counts(TokenList& tokens) {
+  constexpr std::ptrdiff_t kFractionWords = 3;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::optional<std::pair<double, std::size_t>> fraction = fraction_of_count(tokens, i);
+    if (!fraction) continue;
+    Token& count = tokens[i];
+    count.number += fraction->first;
+    count.text = complex_part_text(count.number);
+    count.lower = utf8_lower(count.text);
+    const auto words = tokens.begin() + static_cast<std::ptrdiff_t>(fraction->second);
+    tokens.erase(words, words + kFractionWords);
+  }
+}
+
 }  // namespace
 
 TokenList with_number_words_read(TokenList tokens) {
@@ -551,6 +597,7 @@ TokenList with_number_words_read(TokenList tokens) {
     number.lower = utf8_lower(number.text);
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.begin() + static_cast<std::ptrdiff_t>(last) + 1);
   }
+  fold_fractions_of_counts(tokens);
   return tokens;
 }
 

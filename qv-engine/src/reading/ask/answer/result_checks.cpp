@@ -801,27 +801,39 @@ StringSet words_of_input(const pack::InputSpec& input) {
   return words;
 }
 
+// The capability and those with the same inputs, by key, the capability first.
+std::vector<std::string> keys_of_same_inputs(const AskIndex& index, const pack::Procedure& procedure) {
+  std::vector<std::string> keys{procedure.key};
+  const auto found = index.input_signatures.find(input_kind_pairs(procedure.inputs, true));
+  if (found == index.input_signatures.end()) return keys;
+  for (const std::string& key : found->second) {
+    if (key != procedure.key) keys.push_back(key);
+  }
+  return keys;
+}
+
 // The other inputs of the kind: the capability's own, and those of the
 // capabilities with the same inputs.
-std::vector<const pack::InputSpec*> sibling_inputs(const pack::Pack& pack, const AskIndex& index,
-                                                   const pack::Procedure& procedure, const pack::InputSpec& of) {
+std::vector<const pack::InputSpec*> sibling_inputs(const pack::Pack& pack, const std::vector<std::string>& keys,
+                                                   const pack::InputSpec& of) {
   std::vector<const pack::InputSpec*> inputs;
-  auto add_of_kind = [&](const pack::Procedure& owner) {
-    for (const pack::InputSpec& input : owner.inputs) {
+  for (const std::string& key : keys) {
+    const pack::Procedure* owner = pack::find_procedure(pack.procedures, key);
+    if (owner == nullptr) continue;
+    for (const pack::InputSpec& input : owner->inputs) {
       // The same quantity in a sibling model (its lam, its vf) is no other input.
       const bool same = input.symbol == of.symbol || short_meaning(input.meaning) == short_meaning(of.meaning);
       if (&input != &of && !same && input.kind == of.kind) inputs.push_back(&input);
     }
-  };
-  add_of_kind(procedure);
-  const auto found = index.input_signatures.find(input_kind_pairs(procedure.inputs, true));
-  if (found == index.input_signatures.end()) return inputs;
-  for (const std::string& key : found->second) {
-    const pack::Procedure* sibling = key == procedure.key ? nullptr : pack::find_procedure(pack.procedures, key);
-    if (sibling != nullptr) add_of_kind(*sibling);
   }
   return inputs;
 }
+
+// The words after the value at `p` that name it ("45 m of sight", "a 35 s
+// effective red"), as the quantities of the capabilities of `keys` are named;
+// defined with the names of quantities below.
+std::vector<std::string> naming_words_after_of(const pack::Pack& pack, const std::vector<std::string>& keys,
+                                               const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p);
 
 // "front and rear cornering stiffness of 75000 and 82000", "front/rear ...":
 // a word of the input joined by "and" or "/" right before the words that name
@@ -841,16 +853,17 @@ std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& pr
                                                         const pack::Pack& pack, const Reading& reading,
                                                         const TokenList& tokens) {
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  const std::vector<std::string> keys = keys_of_same_inputs(index, procedure);
   for (const auto& [symbol, value] : reading.inputs) {
     const pack::InputSpec* input = input_of_symbol(procedure, symbol);
     // Plain numbers (utilities, coefficients, counts) are not quantities one model names apart from another.
     if (input == nullptr || pack.kinds.count(input->kind) == 0) continue;
-    const std::vector<const pack::InputSpec*> siblings = sibling_inputs(pack, index, procedure, *input);
+    const std::vector<const pack::InputSpec*> siblings = sibling_inputs(pack, keys, *input);
     if (siblings.empty()) continue;
     const StringSet own = words_of_input(*input);
-    // The sibling input that the words before a value of this input name
-    // instead; the value written twice ("3.5 ft ... 3.5 ft") is this input's
-    // if any of its places names it so.
+    // The sibling input that the words before or after a value of this input
+    // name instead; the value written twice ("3.5 ft ... 3.5 ft") is this
+    // input's if any of its places names it so.
     auto sibling_named = [&](const StringSet& named, std::size_t first, std::size_t p) -> const pack::InputSpec* {
       if (named.empty() || holds_all(own, named) || shares_name_with_own_word(tokens, first, p, own)) return nullptr;
       for (const pack::InputSpec* sibling : siblings) {
@@ -858,28 +871,44 @@ std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& pr
       }
       return nullptr;
     };
-    auto named_as_sibling = [&](std::size_t p) -> const pack::InputSpec* {
+    // The sibling named at `p`, and where its naming words stand.
+    struct NamedSibling {
+      const pack::InputSpec* input = nullptr;
+      std::string where;
+    };
+    auto named_as_sibling = [&](std::size_t p) -> NamedSibling {
       std::size_t first = p;
       const std::vector<std::string> naming = naming_words_before(tokens, in_unit, p, &first);
       StringSet named(naming.begin(), naming.end());
-      if (const pack::InputSpec* sibling = sibling_named(named, first, p)) return sibling;
+      const std::string before = "the words before " + tokens[p].text;
+      if (const pack::InputSpec* sibling = sibling_named(named, first, p)) return {sibling, before};
       // "μ arrival flow = 0.6": a letter before a name is a symbol; the name's
       // own words say what the value is.
       const std::size_t words = named.size();
       std::erase_if(named, [](const std::string& word) { return is_greek_letter_name(word); });
-      return named.size() < words ? sibling_named(named, first, p) : nullptr;
+      if (named.size() < words) return {sibling_named(named, first, p), before};
+      // Words before it that name it are its name; else the words after it may
+      // name it ("we want 45 m of sight").
+      if (!named.empty() && holds_all(own, named)) return {};
+      const std::vector<std::string> after = naming_words_after_of(pack, keys, tokens, in_unit, p);
+      std::string words_after;
+      for (const std::string& word : after) {
+        if (!words_after.empty()) words_after += ' ';
+        words_after += word;
+      }
+      return {sibling_named(StringSet(after.begin(), after.end()), p, p),
+              "the words '" + words_after + "' after " + tokens[p].text};
     };
     std::optional<ValueDoubt> doubt;
     bool read_as_its_own = false;
     for (std::size_t p = 0; p < tokens.size() && !read_as_its_own; ++p) {
       if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p])) continue;
-      const pack::InputSpec* sibling = named_as_sibling(p);
-      read_as_its_own = sibling == nullptr;
-      if (sibling != nullptr && !doubt) {
-        const std::string named = short_meaning(sibling->meaning);
+      const NamedSibling sibling = named_as_sibling(p);
+      read_as_its_own = sibling.input == nullptr;
+      if (sibling.input != nullptr && !doubt) {
+        const std::string named = short_meaning(sibling.input->meaning);
         doubt = ValueDoubt{symbol,
-                           "the words before " + tokens[p].text + " name the " + named + ", not the " +
-                               short_meaning(input->meaning),
+                           sibling.where + " name the " + named + ", not the " + short_meaning(input->meaning),
                            raw_input_text(value) + " was given as the " + named + "; this capability takes the " +
                                short_meaning(input->meaning)};
       }
@@ -1449,6 +1478,11 @@ QuantityRefs quantities_of(const pack::Pack& pack, const std::vector<std::string
     quantities.insert(quantities.end(), capability.outputs.begin(), capability.outputs.end());
   }
   return quantities;
+}
+
+std::vector<std::string> naming_words_after_of(const pack::Pack& pack, const std::vector<std::string>& keys,
+                                               const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  return naming_words_after(tokens, in_unit, p, quantities_of(pack, keys), false);
 }
 
 // The words as the question types them ("λ", not "lambda"), for a message to quote.
