@@ -996,8 +996,11 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const std::string& keyword : procedure.keywords) add_content_words(names, keyword);
   std::vector<std::string> qualifiers = phrase.qualifiers;
   qualifiers.insert(qualifiers.end(), phrase.described.begin(), phrase.described.end());
-  for (const std::string& qualifier : qualifiers) {
-    for (const std::string& piece : hyphen_pieces(qualifier)) {
+  for (std::size_t at = 0; at < qualifiers.size(); ++at) {
+    // "a ring road", "the bus corridor": a word right before a place's name
+    // says which place, as the place itself does.
+    if (at + 1 < qualifiers.size() && is_place_word(ctx.pack, normalize_word(qualifiers[at + 1]))) continue;
+    for (const std::string& piece : hyphen_pieces(qualifiers[at])) {
       if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece) ||
           is_subject_or_unit_word(piece) || is_place_word(ctx.pack, piece)) {
         continue;
