@@ -545,4 +545,20 @@ TEST(AskedResultNamed, APlaceOrModelTheResultIsOfAsksForNoOtherResult) {
   }
 }
 
+// A question that asks nothing but names the capability may name the place
+// it is of beside its name; any other word there still stops it.
+TEST(AskedResultNamed, AHeadlineNamingTheCapabilityMayNameItsPlace) {
+  expect_led({"bus corridor capacity greenshields vf 60 km/h kj 140 veh/km", "transport_greenshields_capacity", "q_max"});
+  const char* asked_back[] = {
+      "bus corridor storage capacity greenshields vf 60 km/h kj 140 veh/km",
+      "peak bus corridor capacity greenshields vf 60 km/h kj 140 veh/km",
+      "bus corridor speed greenshields vf 60 km/h kj 140 veh/km",
+      "corridor greenshields vf 60 km/h kj 140 veh/km",
+  };
+  for (const char* question : asked_back) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+  }
+}
+
 }  // namespace transport
