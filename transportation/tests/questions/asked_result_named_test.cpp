@@ -518,4 +518,47 @@ TEST(AskedResultNamed, AConditionAfterTheResultsNameIsNoWordOfIt) {
   }
 }
 
+// "the capacity of a ring road", "of a Greenberg stream": the words after the
+// result say what it is of, a place or the model, and ask for no other
+// result. A word of no result before the result's own noun still stops it.
+TEST(AskedResultNamed, APlaceOrModelTheResultIsOfAsksForNoOtherResult) {
+  const Led led[] = {
+      {"What is the capacity of a ring road that follows the Underwood model with free-flow speed 80 km/h and optimum "
+       "density 35 veh/km?",
+       "transport_underwood_capacity", "q_max"},
+      {"What is the capacity of a Greenberg stream with an optimum speed of 40 km/h and a jam density of 160 veh/km?",
+       "transport_greenberg_capacity", "q_max"},
+      {"What is the capacity of a Greenshields stream with a free-flow speed of 80 km/h and a jam density of 160 veh/km?",
+       "transport_greenshields_capacity", "q_max"},
+  };
+  for (const Led& c : led) expect_led(c);
+  const char* asked_back[] = {
+      "What is the storage capacity of a ring road that follows the Underwood model with free-flow speed 80 km/h and "
+      "optimum density 35 veh/km?",
+      "What is the ring capacity of the Underwood model with free-flow speed 80 km/h and optimum density 35 veh/km?",
+      "What is the capacity of a Greenberg stream with a free-flow speed of 40 km/h and a jam density of 160 veh/km?",
+      "What is the capacity of a ring road with free-flow speed 80 km/h and optimum density 35 veh/km?",
+  };
+  for (const char* question : asked_back) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+  }
+}
+
+// A question that asks nothing but names the capability may name the place
+// it is of beside its name; any other word there still stops it.
+TEST(AskedResultNamed, AHeadlineNamingTheCapabilityMayNameItsPlace) {
+  expect_led({"bus corridor capacity greenshields vf 60 km/h kj 140 veh/km", "transport_greenshields_capacity", "q_max"});
+  const char* asked_back[] = {
+      "bus corridor storage capacity greenshields vf 60 km/h kj 140 veh/km",
+      "peak bus corridor capacity greenshields vf 60 km/h kj 140 veh/km",
+      "bus corridor speed greenshields vf 60 km/h kj 140 veh/km",
+      "corridor greenshields vf 60 km/h kj 140 veh/km",
+  };
+  for (const char* question : asked_back) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+  }
+}
+
 }  // namespace transport

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "ask_support.h"
 #include "json/write.h"
@@ -541,6 +542,23 @@ TEST(AskedWordsAndSymbols, AUnitSymbolAfterHowManyAsksTheResultOfItsDimension) {
       {"How many s does it take to stop from 60 km/h at 5 m/s2?", "transport_braking_distance", "t"},
   };
   question_tests::expect_asked_results(cases);
+}
+
+// "-> PTI": capitals typed for the first letters of a result's whole name ask
+// for it; lower case, or the letters of only part of a name, ask for nothing.
+TEST(AskedWordsAndSymbols, CapitalsOfAResultsNameAfterTheValuesAskForIt) {
+  const std::string given = "t_free=15 min, T=17,19,16,24,30,18,21,26 min -> ";
+  const std::pair<const char*, const char*> named[] = {
+      {"PTI", "planning_time_index"}, {"TTI", "travel_time_index"}, {"BI", "buffer_index"}};
+  for (const auto& [capitals, target] : named) {
+    const JsonValue answer = ask(given + capitals);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << capitals << "\n" << member(answer, "message");
+    EXPECT_EQ(member(answer, "target"), target) << capitals;
+  }
+  for (const char* unnamed : {"pti", "PT", "PTIX"}) {
+    const JsonValue answer = ask(given + unnamed);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << unnamed << "\n" << member(answer, "message");
+  }
 }
 
 }  // namespace

@@ -369,13 +369,13 @@ StringSet words_of_other_results(const pack::Procedure& procedure) {
 // ..., densities ...": a question that asks nothing (no question word, no
 // question mark), names the capability by at least two words of its name or
 // keywords that name none of its inputs, and says no other word than its
-// inputs' names and symbols, asks for the capability itself: its primary
+// inputs' names and symbols and the place it is of, asks for the capability itself: its primary
 // result. Where it opens with those words as its heading ("passing sight
 // dist: passer avg 50 mph, ...") or says them in a sentence of their own
 // ("... Balance the matrix using the Furness method."), other words may
 // describe the case beside its values, as long as none is a word of another
 // result; words in a clause of their own may ask for something else.
-bool only_names_the_capability(const pack::Procedure& procedure, const TokenList& tokens) {
+bool only_names_the_capability(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
   if (procedure.primary.empty()) return false;
   StringSet own;
   add_content_words(own, procedure.name);
@@ -437,6 +437,8 @@ bool only_names_the_capability(const pack::Procedure& procedure, const TokenList
       if (!value_seen && !describes_case) ++named_in_heading;
       continue;
     }
+    // "bus corridor capacity greenshields ...": the place it is of names no result.
+    if (!input_word && is_place_word(pack, word)) continue;
     if (!input_word) {
       // A unit spelled out ("1000 vehicles per hour") is the unit reader's to read.
       const bool unit_in_words = unit_word_dimension(word) || (i > 0 && tokens[i - 1].kind == TokenKind::Number);
@@ -480,7 +482,7 @@ bool asks_by_typed_symbol(const pack::Procedure& procedure, const TokenList& tok
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.asked);
-  if (!reading.target && only_names_the_capability(ctx.procedure, ctx.tokens)) {
+  if (!reading.target && only_names_the_capability(ctx.pack, ctx.procedure, ctx.tokens)) {
     reading.target = ctx.procedure.primary;
     reading.notes.push_back("the question names no result: the main result of " + ctx.procedure.name + " is given");
   }
@@ -884,7 +886,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   // "Does it move upstream or downstream?" says which quantity by its values;
   // a question that names only the capability asks for its main result.
   const bool names_only_capability =
-      reading.target == procedure.primary && only_names_the_capability(procedure, ctx.tokens);
+      reading.target == procedure.primary && only_names_the_capability(ctx.pack, procedure, ctx.tokens);
   if (phrase.head.empty() && !names_only_capability &&
       !(reading.target && output_of_named_alternatives(procedure, tokens) == reading.target)) {
     // "Could you check the stopping sight distance …": it names the quantity,
@@ -996,8 +998,11 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
   for (const std::string& keyword : procedure.keywords) add_content_words(names, keyword);
   std::vector<std::string> qualifiers = phrase.qualifiers;
   qualifiers.insert(qualifiers.end(), phrase.described.begin(), phrase.described.end());
-  for (const std::string& qualifier : qualifiers) {
-    for (const std::string& piece : hyphen_pieces(qualifier)) {
+  for (std::size_t at = 0; at < qualifiers.size(); ++at) {
+    // "a ring road", "the bus corridor": a word right before a place's name
+    // says which place, as the place itself does.
+    if (at + 1 < qualifiers.size() && is_place_word(ctx.pack, normalize_word(qualifiers[at + 1]))) continue;
+    for (const std::string& piece : hyphen_pieces(qualifiers[at])) {
       if (is_stop_word(piece) || is_generic_data_word(piece) || is_result_qualifier(piece) ||
           is_subject_or_unit_word(piece) || is_place_word(ctx.pack, piece)) {
         continue;

@@ -1362,6 +1362,25 @@ bool meaning_lists_symbol(const std::string& meaning, const std::string& typed) 
   });
 }
 
+// "PTI" of the planning time index: capitals typed for the first letters of
+// a result's name, every word of it from its start.
+bool capitals_of_name(const pack::OutputSpec& output, const std::string& typed) {
+  if (typed.size() < 2 || !std::all_of(typed.begin(), typed.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    return false;
+  }
+  std::string initials;
+  // The name's words end where its formula or symbol starts ("T95/T_free").
+  for (const std::string& piece : split_text(short_meaning(output.meaning), ' ')) {
+    if (piece.empty() || !std::all_of(piece.begin(), piece.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; })) {
+      break;
+    }
+    for (const std::string& part : split_text(piece, '-')) {
+      if (!part.empty()) initials.push_back(part.front());
+    }
+  }
+  return initials == utf8_lower(typed);
+}
+
 std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed) {
   const std::vector<std::string> spellings = spellings_of_typed_symbol(typed);
   for (const std::string& spelled : spellings) {
@@ -1376,7 +1395,11 @@ std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedu
   for (const std::string& spelled : spellings) {
     if (std::optional<std::string> found = output_of_spelling(procedure, spelled)) return found;
   }
-  return only_output(procedure, [&](const pack::OutputSpec& o) { return meaning_lists_symbol(o.meaning, typed); });
+  if (std::optional<std::string> listed =
+          only_output(procedure, [&](const pack::OutputSpec& o) { return meaning_lists_symbol(o.meaning, typed); })) {
+    return listed;
+  }
+  return only_output(procedure, [&](const pack::OutputSpec& o) { return capitals_of_name(o, typed); });
 }
 
 bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed) {
