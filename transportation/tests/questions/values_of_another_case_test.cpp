@@ -223,6 +223,62 @@ TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
   }
 }
 
+// A value whose own clause names another sense or version of its quantity
+// than the input's: a rate the verb says is braking (a manner word between
+// verb and "at" changes nothing), a side friction filled as the friction of
+// braking, an older version set against the new one asked, a timetabled
+// time filled as the free-flow time, an anti-roll bar's stiffness as the
+// tyre's. Each is asked
+// back naming the words; the same question said of the input's own sense or
+// version is solved.
+TEST(ValuesOfAnotherCase, AValueOfAnotherSenseOrVersionIsAskedBack) {
+  struct Case {
+    const char* question;
+    const char* message_holds;
+  };
+  const Case cases[] = {
+      {"Trucks pulling out of the depot onto the ring road brake comfortably at 2.5 m/s². How long must the merge lane "
+       "be for them to get from 30 to 80 km/h?",
+       "'brake'"},
+      {"Buses brake gently at 1.5 m/s²; from 20 to 60 km/h, how long is the acceleration lane?", "'brake'"},
+      {"The slip road curve was designed with a side friction of 0.2. Vans leave the motorway at 100 km/h and must "
+       "be down to 50 km/h by the curve, level. Braking distance?",
+       "'side friction'"},
+      {"Our older vans have Cd 0.45; the new electric ones haven't been tested. For a new van at 3 t, frontal area "
+       "4.2 m², coasting from 90 to 60 km/h, how far does it roll?",
+       "old"},
+      // A timetabled or scheduled time is what is planned, not the free-flow time.
+      {"Depot to the quay, last eight runs (min): 31, 35, 29, 40, 33, 38, 30, 36. The scheduled slot is 28 min. "
+       "Planning time index?",
+       "'scheduled'"},
+      {"Runs (min): 22, 25, 21, 30, 24, 27. The trip is timetabled at 20 min. Travel time index?", "'timetabled'"},
+      // A named part's stiffness is not the tyre's.
+      {"Sprung mass 350 kg, unsprung 40 kg, spring 22 000 N/m, anti-roll bar 15 000 N/m. Wheel-hop frequency?",
+       "'anti-roll bar'"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find(c.message_holds), std::string::npos) << c.question << "\n" << member(answer, "message");
+  }
+  const char* const solved[] = {
+      "Trucks pulling out of the depot accelerate comfortably at 2.5 m/s². How long must the merge lane be for them "
+      "to get from 30 to 80 km/h?",
+      "A car at 90 km/h brakes hard at 6 m/s². Braking distance?",
+      "Vans leave the motorway at 100 km/h and must be down to 50 km/h by the curve, friction 0.3, level. Braking "
+      "distance?",
+      "Our newer vans have Cd 0.45. For one at 3 t, frontal area 4.2 m², coasting from 90 to 60 km/h, how far does it "
+      "roll?",
+      "Depot to the quay, last eight runs (min): 31, 35, 29, 40, 33, 38, 30, 36. At free flow the run takes 28 min. "
+      "Planning time index?",
+      "Sprung mass 350 kg, unsprung 40 kg, spring 22 000 N/m, tyre 160 000 N/m. Wheel-hop frequency?",
+  };
+  for (const char* question : solved) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 // A value said at another time or in another state than the case asked
 // (another season or surface, time of day, an old part replaced, before a
 // change, a feature switched off, one direction of two, a speed at another

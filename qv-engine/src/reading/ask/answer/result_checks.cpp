@@ -1967,6 +1967,18 @@ std::optional<std::string> thing_measured_otherwise(const TokenList& tokens, con
   return written_tokens(tokens, first, end);
 }
 
+// The verb whose rate a value after "at" is: the word right before "at",
+// or before a manner word ending in "ly" there ("brake comfortably at
+// 2.5 m/s2" is a braking rate as "brake at" is). None where no word is there.
+std::optional<std::size_t> verb_before_at(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  if (p < 2 || tokens[p - 1].lower != "at") return std::nullopt;
+  auto is_plain_word = [&](std::size_t k) { return tokens[k].kind == TokenKind::Word && !in_unit[k]; };
+  std::size_t k = p - 2;
+  if (!is_plain_word(k)) return std::nullopt;
+  if (k > 0 && tokens[k].lower.size() > 4 && tokens[k].lower.ends_with("ly") && is_plain_word(k - 1)) --k;
+  return k;
+}
+
 // "pulls away at 1.2 m/s2 and brakes at 1.3 m/s2" with 1.3 on the
 // acceleration: the verb right before "at" and the value names another input
 // of the capability of the value's measure, and not this one. None where that
@@ -1974,8 +1986,9 @@ std::optional<std::string> thing_measured_otherwise(const TokenList& tokens, con
 const Quantity* input_named_by_verb_before_at(const pack::Pack& pack, const pack::Procedure& procedure,
                                               const Reading& reading, const TokenList& tokens,
                                               const std::vector<bool>& in_unit, std::size_t p, const Quantity& own) {
-  if (p < 2 || tokens[p - 1].lower != "at" || tokens[p - 2].kind != TokenKind::Word || in_unit[p - 2]) return nullptr;
-  const std::string verb = normalize_word(tokens[p - 2].lower);
+  const std::optional<std::size_t> at_verb = verb_before_at(tokens, in_unit, p);
+  if (!at_verb) return nullptr;
+  const std::string verb = normalize_word(tokens[*at_verb].lower);
   if (is_stop_word(verb) || names_word(own.words, verb)) return nullptr;
   const std::vector<const std::string*> holding = inputs_holding_number(reading, tokens[p]);
   const std::vector<Quantity>& inputs = capability_quantities(pack, procedure).inputs;
@@ -1999,8 +2012,9 @@ const Quantity* input_named_by_verb_before_at(const pack::Pack& pack, const pack
 const Quantity* named_by_verb_before_at(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p,
                                         const Quantity& own, const WordFamily& capability,
                                         const std::vector<Quantity>& model) {
-  if (p < 2 || tokens[p - 1].lower != "at" || tokens[p - 2].kind != TokenKind::Word || in_unit[p - 2]) return nullptr;
-  const std::string verb = normalize_word(tokens[p - 2].lower);
+  const std::optional<std::size_t> at_verb = verb_before_at(tokens, in_unit, p);
+  if (!at_verb) return nullptr;
+  const std::string verb = normalize_word(tokens[*at_verb].lower);
   if (is_stop_word(verb) || names_word(own.words, verb) || names_word(capability, verb)) return nullptr;
   const std::string stem = family_stem(verb);
   if (utf8_char_count(stem) < kShortestNamingWord) return nullptr;
@@ -2750,11 +2764,11 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
         reason = "the words '" + *thing + "' say " + tokens[p].text + " measures them, not the " + own.meaning + " it would fill";
       } else if (const Quantity* rate = named_by_verb_before_at(tokens, in_unit, p, own,
                                                                   capability_quantities(pack, procedure).words, model)) {
-        reason = "the word '" + tokens[p - 2].text + "' before " + tokens[p].text + " says it is the " + rate->meaning +
+        reason = "the word '" + tokens[*verb_before_at(tokens, in_unit, p)].text + "' before " + tokens[p].text + " says it is the " + rate->meaning +
                  ", not the " + own.meaning + " it would fill";
       } else if (const Quantity* sibling =
                      input_named_by_verb_before_at(pack, procedure, reading, tokens, in_unit, p, own)) {
-        reason = "the word '" + tokens[p - 2].text + "' before " + tokens[p].text + " says it is the " +
+        reason = "the word '" + tokens[*verb_before_at(tokens, in_unit, p)].text + "' before " + tokens[p].text + " says it is the " +
                  sibling->meaning + ", not the " + own.meaning + " it would fill";
       } else if (const auto place = own_symbol ? std::nullopt : place_measured_from(pack, tokens, in_unit, p, own);
                  place && dimension_of(pack, "length") && own.dim && units::dimension_eq(*own.dim, *dimension_of(pack, "length"))) {
