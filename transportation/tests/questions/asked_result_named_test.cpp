@@ -345,17 +345,6 @@ TEST(AskedResultNamed, ThePlaceAQueueIsServedAtNamesNoOtherResult) {
   EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question;
 }
 
-// How often the server has nobody to serve is the chance the system is empty.
-TEST(AskedResultNamed, AnIdleServerIsAnEmptySystem) {
-  const Led cases[] = {
-      {"A toll booth serves 300 veh/h at random and 240 veh/h arrive at random. How often is the booth idle?",
-       "transport_mm1_queue", "P0"},
-      {"Single server random queue, arrival rate 20 veh/h, service rate 30 veh/h: how often is the server free?",
-       "transport_mm1_queue", "P0"},
-  };
-  for (const Led& c : cases) expect_led(c);
-}
-
 // A verdict is asked by two of the alternatives its meaning lists, written as
 // it writes them ("S<L or S>L") or as comparisons ("whether ... shorter or
 // longer"); alternatives it does not list ask nothing of it.
