@@ -327,6 +327,24 @@ TEST(AskedResultNamed, TheRoadOrVehicleAResultIsOfNamesNoOtherResult) {
   }
 }
 
+// The desk, counter or kiosk a queue is served at is what a queue's result is
+// of, as a toll booth is; a shop is not, and its result is asked back.
+TEST(AskedResultNamed, ThePlaceAQueueIsServedAtNamesNoOtherResult) {
+  const Led cases[] = {
+      {"People turn up at random at a single information desk, 30 an hour, and the clerk serves each in 90 s on "
+       "average. What is the utilisation of the desk?",
+       "transport_mm1_queue", "rho"},
+      {"Walk-up ticket counter: 45 riders an hour arrive at random and the teller serves 60 an hour at random. What "
+       "is the mean number waiting at the counter?",
+       "transport_mm1_queue", "Lq"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const question =
+      "Customers at my bakery wait at random, 30 an hour, and each is served in 90 s. What is the utilisation of the "
+      "bakery?";
+  EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question;
+}
+
 // A verdict is asked by two of the alternatives its meaning lists, written as
 // it writes them ("S<L or S>L") or as comparisons ("whether ... shorter or
 // longer"); alternatives it does not list ask nothing of it.
