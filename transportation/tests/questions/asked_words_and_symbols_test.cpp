@@ -554,5 +554,17 @@ TEST(AskedWordsAndSymbols, AUnitSymbolAfterHowManyAsksTheResultOfItsDimension) {
   }
 }
 
+// The vehicle a result is asked for ("for a semi") is no result's name; a
+// word the reader does not know in its place is asked back.
+TEST(AskedWordsAndSymbols, TheVehicleAResultIsAskedForNamesNoResult) {
+  const question_tests::AskedResult cases[] = {
+      {"Ramp radius 500 ft, superelevation 6%, side friction 0.15. Max safe speed for a semi in mph?",
+       "transport_curve_safe_speed", "v"},
+  };
+  question_tests::expect_asked_results(cases);
+  const char* unknown = "Ramp radius 500 ft, superelevation 6%, side friction 0.15. Max safe speed for a zorp in mph?";
+  EXPECT_EQ(member(ask(unknown), "outcome"), "NEEDS_INPUT") << unknown;
+}
+
 }  // namespace
 }  // namespace transport
