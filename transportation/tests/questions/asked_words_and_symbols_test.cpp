@@ -531,7 +531,7 @@ TEST(AskedWordsAndSymbols, AlternativesAskedTogetherAreNoResultThatIsOneOfThem) 
                 R"({"m":"1300 kg","L":"2.6 m","l_f":"1.1 m","C_f":"70000 N/rad","C_r":"80000 N/rad"})"});
 }
 
-// "how many hp", "how many ft": a unit's symbol after "how many" is the
+// "how many hp", "at what mph": a unit's symbol after "how many" or "what" is the
 // unit the result is asked in, no symbol of a result.
 TEST(AskedWordsAndSymbols, AUnitSymbolAfterHowManyAsksTheResultOfItsDimension) {
   const question_tests::AskedResult cases[] = {
@@ -540,8 +540,31 @@ TEST(AskedWordsAndSymbols, AUnitSymbolAfterHowManyAsksTheResultOfItsDimension) {
        "transport_vehicle_resistance", "P"},
       {"Merge lane from 30 mph to 65 mph at 4 ft/s², how many ft?", "transport_acceleration_distance", "d"},
       {"How many s does it take to stop from 60 km/h at 5 m/s2?", "transport_braking_distance", "t"},
+      // "at what mph": a unit after "what" asks as one after "how many" does.
+      {"Box truck, 6.5 ft track, CG 5 ft high, on a 400 ft radius ramp with 6% super: at what mph would it tip?",
+       "transport_rollover_threshold", "v_roll"},
+      {"brake from 60 km/h at 5 m/s2, what sec does it take?", "transport_braking_distance", "t"},
   };
   question_tests::expect_asked_results(cases);
+  // A unit of no result's dimension names none, and a unit symbol of one or
+  // two letters after "what" is as often a result's symbol: asked back.
+  for (const char* question : {"Box truck, 6.5 ft track, CG 5 ft high, on a 400 ft radius ramp with 6% super: at "
+                               "what kg would it tip?",
+                               "Merge lane from 30 mph to 65 mph at 4 ft/s², what ft?"}) {
+    EXPECT_EQ(member(ask(question), "outcome"), "NEEDS_INPUT") << question;
+  }
+}
+
+// The vehicle a result is asked for ("for a semi") is no result's name; a
+// word the reader does not know in its place is asked back.
+TEST(AskedWordsAndSymbols, TheVehicleAResultIsAskedForNamesNoResult) {
+  const question_tests::AskedResult cases[] = {
+      {"Ramp radius 500 ft, superelevation 6%, side friction 0.15. Max safe speed for a semi in mph?",
+       "transport_curve_safe_speed", "v"},
+  };
+  question_tests::expect_asked_results(cases);
+  const char* unknown = "Ramp radius 500 ft, superelevation 6%, side friction 0.15. Max safe speed for a zorp in mph?";
+  EXPECT_EQ(member(ask(unknown), "outcome"), "NEEDS_INPUT") << unknown;
 }
 
 // "-> PTI": capitals typed for the first letters of a result's whole name ask

@@ -65,8 +65,8 @@ TEST(ValueWords, AWordOrAValueTheReaderDoesNotReadIsAskedBackByName) {
   for (const auto& [question, named] : cases) expect_asked_back(question, named);
 }
 
-// A typing slip in a long word of the model (two letters swapped, a doubled
-// letter, a vowel for another in a long word) is read as that word, and the
+// A typing slip in a word of the model (two letters swapped, a doubled or
+// tripled letter, a vowel for another, dropped or added in a long word) is read as that word, and the
 // answer says so; a real word a letter from a model word stays itself.
 TEST(ValueWords, ATypingSlipInAWordOfTheModelIsReadAsThatWord) {
   const Solved cases[] = {
@@ -74,8 +74,22 @@ TEST(ValueWords, ATypingSlipInAWordOfTheModelIsReadAsThatWord) {
        R"({"v":"90 km/h","a":"3.4 m/s2"})", "d"},
       {"accel lane lenght from 40 to 100 km/h at 2 m/s2?", "transport_acceleration_distance",
        R"({"v1":"40 km/h","v2":"100 km/h","a":"2 m/s2"})", "d"},
+      // A vowel dropped or added in a long word, a letter typed three times in a short one.
+      {"stopping sight distance 100 km/h, reacton 2.5 s, deceleration 3.4 m/s2", "transport_stopping_sight_distance",
+       R"({"v":"100 km/h","t_r":"2.5 s","a":"3.4 m/s2"})", "SSD"},
+      {"superelevation for a 250 m radious curve at 80 km/h with side friction 0.14",
+       "transport_superelevation_required", R"({"v":"80 km/h","R":"250 m","f":0.14})", "e"},
+      {"skid marks 32 m f 0.65 speeed?", "transport_skid_speed", R"({"d":"32 m","f":0.65})", "v"},
   };
   expect_solved(cases);
+  // A slip that fits two words ("frction": friction or fraction), a consonant
+  // dropped ("fiction") or a short word a letter off stays unread and is asked back.
+  const std::pair<const char*, const char*> unmended[] = {
+      {"safe speed curve radius 180 m e 6% side frction 0.14", "'frction'"},
+      {"safe speed curve radius 180 m e 6% side fiction 0.14", "'fiction'"},
+      {"skid marks 32 m fricton 0.65 sped?", "'sped'"},
+  };
+  for (const auto& [question, named] : unmended) expect_asked_back(question, named);
   const qv::JsonValue answer = ask(cases[0].question);
   EXPECT_NE(member(answer, "message").find("'decelaration' read as 'deceleration'"), std::string::npos)
       << member(answer, "message");

@@ -193,10 +193,24 @@ constexpr std::size_t kShortestVowelSlip = 9;
 
 bool is_vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
 
+// Typed words this long seldom lose or gain a vowel into another word ("frction", "radious").
+constexpr std::size_t kShortestVowelDropped = 7;
+
+// No English word holds a letter three times running ("speeed"): it is a doubled or single one.
+bool has_tripled_letter(std::string_view word) {
+  for (std::size_t k = 2; k < word.size(); ++k) {
+    if (word[k] == word[k - 1] && word[k] == word[k - 2]) return true;
+  }
+  return false;
+}
+
+// A tripled letter mends even a short word ("speeed"), which no other slip may.
+constexpr std::size_t kShortestMendedFromTripled = 4;
+
 // The slips of a typist that seldom make another English word: two
 // neighbours swapped ("lenght"), a doubled letter written once or a letter
 // doubled ("stoping", "acceleration"), and in a long word one vowel for
-// another ("decelaration"). A letter dropped or changed otherwise often
+// another ("decelaration") or a vowel dropped or added ("frction"). A letter dropped or changed otherwise often
 // makes a word of its own ("swerved": served, "stepping": stopping).
 bool typing_slip_apart(std::string_view typed, std::string_view word) {
   if (typed.size() == word.size()) {
@@ -215,15 +229,17 @@ bool typing_slip_apart(std::string_view typed, std::string_view word) {
   std::size_t first = 0;
   while (first < shorter.size() && longer[first] == shorter[first]) ++first;
   const bool doubled = first > 0 && longer[first] == longer[first - 1];
-  return doubled && longer.substr(first + 1) == shorter.substr(first);
+  const bool vowel_slip = typed.size() >= kShortestVowelDropped && first > 0 && is_vowel(longer[first]);
+  return (doubled || vowel_slip) && longer.substr(first + 1) == shorter.substr(first);
 }
 
 // The one vocabulary word, with the word's first letter, a typing slip from it; none where none or several are.
 std::optional<std::string> only_near_vocabulary_word(const AskIndex& index, std::string_view word) {
   std::optional<std::string> found;
+  const std::size_t shortest = has_tripled_letter(word) ? kShortestMendedFromTripled : kShortestMended;
   for (const std::string& candidate : index.vocabulary) {
     if (candidate.empty() || candidate[0] != word[0] || candidate.size() + 1 < word.size() ||
-        candidate.size() > word.size() + 1 || candidate.size() < kShortestMended) {
+        candidate.size() > word.size() + 1 || candidate.size() < shortest) {
       continue;
     }
     if (!typing_slip_apart(word, candidate)) continue;

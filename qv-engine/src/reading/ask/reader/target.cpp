@@ -854,18 +854,34 @@ std::optional<pack::LabelTarget> bracketed_unit_label(const pack::Pack& pack, co
   return std::nullopt;
 }
 
-// "How many metres", "how much kW": the unit asked for after "how many" or
-// "how much" names the dimension of the result.
+// "How many metres", "how much kW", "at what mph": the unit asked for after
+// "how many", "how much" or "what" names the dimension of the result.
 struct AskedUnit {
   std::string word;  // as written, lower-case and normalised
   units::Dimension dim;
 };
 
-std::optional<AskedUnit> how_many_unit(const TokenList& tokens) {
+// After "what" a unit of one or two letters is as often a symbol ("what t",
+// "what L"), and "min" or "max" says which extreme.
+constexpr std::size_t kShortestUnitAfterWhat = 3;
+
+std::optional<std::size_t> asked_unit_position(const TokenList& tokens) {
   const std::size_t question = find_question_word(tokens).first;
+  if (question + 1 >= tokens.size()) return std::nullopt;
+  if (tokens[question].lower == "what") {
+    const std::string& word = tokens[question + 1].lower;
+    if (utf8_char_count(word) < kShortestUnitAfterWhat || extreme_sense(word)) return std::nullopt;
+    return question + 1;
+  }
   if (question + 2 >= tokens.size() || tokens[question].lower != "how") return std::nullopt;
   if (tokens[question + 1].lower != "many" && tokens[question + 1].lower != "much") return std::nullopt;
-  const Token& unit = tokens[question + 2];
+  return question + 2;
+}
+
+std::optional<AskedUnit> how_many_unit(const TokenList& tokens) {
+  const std::optional<std::size_t> position = asked_unit_position(tokens);
+  if (!position) return std::nullopt;
+  const Token& unit = tokens[*position];
   if (unit.kind != TokenKind::Word) return std::nullopt;
   std::string word = normalize_word(unit.lower);
   if (std::optional<units::Dimension> dim = unit_word_dimension(word)) return AskedUnit{std::move(word), *dim};
