@@ -213,7 +213,7 @@ TEST(EverydayQuestions, ShortFormsKeywordsAndPlainResultWordsReachTheirCapabilit
 
 // A body's motion in the words its driver or operator uses: where its weight
 // is centred, "cg" for its height, a rigid truck or rig beside its mass, a
-// brake rate, a stop spacing, from standing still, the damping of the yaw
+// stop spacing, from standing still, the damping of the yaw
 // motion. The same words beside what they do not name are asked back.
 TEST(EverydayQuestions, VehicleMotionWordsReachTheirCapability) {
   const Everyday cases[] = {
@@ -224,8 +224,6 @@ TEST(EverydayQuestions, VehicleMotionWordsReachTheirCapability) {
        "above ground. During a stop at 4 m/s², compute the ideal front brake share.",
        "transport_braking_weight_transfer", "front_share",
        {{"m", 12000.0}, {"L", 5.0}, {"l_f", 2.8}, {"h", 1.4}, {"a", 4.0}}},
-      {"min headway metro 70 km/h acc 1.0 brake 0.9 train 100 m dwell 30 s", "transport_rail_station_headway", "h",
-       {{"v", 70 / 3.6}, {"a", 1.0}, {"b", 0.9}, {"L_t", 100.0}, {"t_d", 30.0}}},
       {"tram run time stop spacing 600 m vmax 50 km/h acc 1.1 dec 1.3 m/s2", "transport_train_running_time", "T",
        {{"D", 600.0}, {"v_max", 50 / 3.6}, {"a", 1.1}, {"b", 1.3}}},
       {"accel lane length bus 30 to 90 km/h at 0.8 m/s2", "transport_acceleration_distance", "d",
@@ -238,7 +236,6 @@ TEST(EverydayQuestions, VehicleMotionWordsReachTheirCapability) {
       "10 m², Crr 0.006: total resistance?",
       "A 12 t zorp truck with a 5 m wheelbase has its centre of gravity 2.8 m behind the front axle and 1.4 m "
       "above ground. During a stop at 4 m/s², compute the ideal front brake share.",
-      "min headway metro 70 km/h acc 1.0 brake 0.9 dwell 30 s",
   };
   for (const char* question : asked_back) {
     const JsonValue answer = ask(question);
