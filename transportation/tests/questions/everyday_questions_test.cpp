@@ -211,6 +211,38 @@ TEST(EverydayQuestions, ShortFormsKeywordsAndPlainResultWordsReachTheirCapabilit
   EXPECT_EQ(input_of(cashiers, "c"), "2") << qv::json_write(cashiers);
 }
 
+// A body's motion in the words its driver or operator uses: where its weight
+// is centred, "cg" for its height, a rigid truck or rig beside its mass, a
+// stop spacing, from standing still, the damping of the yaw
+// motion. The same words beside what they do not name are asked back.
+TEST(EverydayQuestions, VehicleMotionWordsReachTheirCapability) {
+  const Everyday cases[] = {
+      {"When our 8 tonne truck goes round a bend with a sideways pull of 3 m/s², its weight centred 1.2 m above the "
+       "road and the wheels 1.8 m apart, how much weight is left on the inside wheels?",
+       "transport_lateral_load_transfer", "W_in", {{"m", 8000.0}, {"a_y", 3.0}, {"h", 1.2}, {"t_w", 1.8}}},
+      {"A 12 t rigid truck with a 5 m wheelbase has its centre of gravity 2.8 m behind the front axle and 1.4 m "
+       "above ground. During a stop at 4 m/s², compute the ideal front brake share.",
+       "transport_braking_weight_transfer", "front_share",
+       {{"m", 12000.0}, {"L", 5.0}, {"l_f", 2.8}, {"h", 1.4}, {"a", 4.0}}},
+      {"tram run time stop spacing 600 m vmax 50 km/h acc 1.1 dec 1.3 m/s2", "transport_train_running_time", "T",
+       {{"D", 600.0}, {"v_max", 50 / 3.6}, {"a", 1.1}, {"b", 1.3}}},
+      {"accel lane length bus 30 to 90 km/h at 0.8 m/s2", "transport_acceleration_distance", "d",
+       {{"v1", 30 / 3.6}, {"v2", 90 / 3.6}, {"a", 0.8}}},
+  };
+  for (const Everyday& c : cases) expect_everyday(c);
+  const char* asked_back[] = {
+      // The tractor's weight alone, hauling a box of its own: not the rig's mass.
+      "Our tractor unit weighs 8.5 t. Hauling a laden 40-ft box on the bypass at 80 km/h, Cd 0.62, frontal area "
+      "10 m², Crr 0.006: total resistance?",
+      "A 12 t zorp truck with a 5 m wheelbase has its centre of gravity 2.8 m behind the front axle and 1.4 m "
+      "above ground. During a stop at 4 m/s², compute the ideal front brake share.",
+  };
+  for (const char* question : asked_back) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 // What the words leave open is asked back, never guessed: a later question's
 // result where the first question names another ("quickest way ...? ...
 // travel time?"), and "how long" of a wait, which is no "longest" cut short.
