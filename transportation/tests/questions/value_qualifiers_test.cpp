@@ -17,6 +17,25 @@ using qv::JsonValue;
 using question_tests::ask;
 using question_tests::member;
 
+// A value written with a remark and the same question without it.
+struct WrittenAndPlain {
+  const char* written;
+  const char* plain;
+};
+
+// Both are solved, with the same inputs and the same answer.
+template <std::size_t N>
+void expect_read_alike(const WrittenAndPlain (&cases)[N]) {
+  for (const WrittenAndPlain& c : cases) {
+    const JsonValue a = ask(c.written);
+    const JsonValue b = ask(c.plain);
+    EXPECT_EQ(member(b, "outcome"), "SOLVED") << c.plain << "\n" << member(b, "message");
+    EXPECT_EQ(member(a, "outcome"), "SOLVED") << c.written << "\n" << member(a, "message");
+    EXPECT_EQ(member(a, "inputs"), member(b, "inputs")) << c.written;
+    EXPECT_EQ(member(a, "answer"), member(b, "answer")) << c.written;
+  }
+}
+
 const JsonValue* result_of(const JsonValue& answer, const std::string& name) {
   const JsonValue* solved = answer.find("answer");
   const JsonValue* values = solved == nullptr ? nullptr : solved->find("values");
@@ -100,10 +119,7 @@ TEST(ValueQualifiers, AConvertingQualifierIsAppliedWithTheCountTheQuestionGives)
 }
 
 TEST(ValueQualifiers, AQualifierTheInputIsMeantWithReadsAlike) {
-  const struct {
-    const char* written;
-    const char* plain;
-  } cases[] = {
+  const WrittenAndPlain cases[] = {
       {"M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, each booth serves 220 veh/h; mean wait in queue?",
        "M/M/c toll plaza with 5 booths, 900 veh/h arriving at random, service rate 220 veh/h; mean wait in queue?"},
       {"M/M/c toll plaza: 5 toll booths each serving 220 veh/h, 900 veh/h arriving at random; mean wait in queue?",
@@ -141,23 +157,13 @@ TEST(ValueQualifiers, AQualifierTheInputIsMeantWithReadsAlike) {
       {"arrivals per 5 min interval: 30, 45, 50, 40, 20 vehicles, capacity 40 per interval, longest queue?",
        "arrivals per 5 min interval: 30, 45, 50, 40, 20 vehicles, capacity 40, longest queue?"},
   };
-  for (const auto& c : cases) {
-    const JsonValue a = ask(c.written);
-    const JsonValue b = ask(c.plain);
-    EXPECT_EQ(member(b, "outcome"), "SOLVED") << c.plain << "\n" << member(b, "message");
-    EXPECT_EQ(member(a, "outcome"), member(b, "outcome")) << c.written << "\n" << member(a, "message");
-    EXPECT_EQ(member(a, "inputs"), member(b, "inputs")) << c.written;
-    EXPECT_EQ(member(a, "answer"), member(b, "answer")) << c.written;
-  }
+  expect_read_alike(cases);
 }
 
 // The item a value is per ends where a phrase of the clause opens ("on
 // average", "at the counter"), and whoever is served is such an item.
 TEST(ValueQualifiers, TheItemAValueIsPerEndsBeforeAPhraseOfTheClause) {
-  const struct {
-    const char* written;
-    const char* plain;
-  } cases[] = {
+  const WrittenAndPlain cases[] = {
       {"M/M/1 booth: cars arrive at 400 veh/h, the booth takes 6 s per car on average. Mean wait in queue?",
        "M/M/1 booth: cars arrive at 400 veh/h, the booth takes 6 s per car. Mean wait in queue?"},
       {"M/M/1 pay booth: 45 drivers an hour arrive at random, paying takes 60 s per driver on average; utilisation?",
@@ -165,23 +171,14 @@ TEST(ValueQualifiers, TheItemAValueIsPerEndsBeforeAPhraseOfTheClause) {
       {"M/M/c: 3 counters, 100 passengers an hour, 90 s per person at the desk on average; chance of waiting?",
        "M/M/c: 3 counters, 100 passengers an hour, 90 s each; chance of waiting?"},
   };
-  for (const auto& c : cases) {
-    const JsonValue a = ask(c.written);
-    const JsonValue b = ask(c.plain);
-    EXPECT_EQ(member(b, "outcome"), "SOLVED") << c.plain << "\n" << member(b, "message");
-    EXPECT_EQ(member(a, "outcome"), "SOLVED") << c.written << "\n" << member(a, "message");
-    EXPECT_EQ(member(a, "inputs"), member(b, "inputs")) << c.written;
-  }
+  expect_read_alike(cases);
 }
 
 // What a value is per, written in the clause of the value before, stays
 // there: a word that opens the next thought ("when", "while") begins the
 // clause of the value after it.
 TEST(ValueQualifiers, AnItemBeforeTheNextThoughtIsNotTheNextValues) {
-  const struct {
-    const char* written;
-    const char* plain;
-  } cases[] = {
+  const WrittenAndPlain cases[] = {
       {"M/M/1 booth: the booth takes 6 s per car when 400 cars an hour arrive. Mean wait in queue?",
        "M/M/1 booth: the booth takes 6 s per car; 400 cars an hour arrive. Mean wait in queue?"},
       {"What is the average wait at an M/D/1 gate that takes 8 s per car when 360 cars per hour arrive at random?",
@@ -189,13 +186,7 @@ TEST(ValueQualifiers, AnItemBeforeTheNextThoughtIsNotTheNextValues) {
       {"M/M/1: service takes 60 s per driver while 45 drivers an hour arrive. Utilisation?",
        "M/M/1: service takes 60 s per driver; 45 drivers an hour arrive. Utilisation?"},
   };
-  for (const auto& c : cases) {
-    const JsonValue a = ask(c.written);
-    const JsonValue b = ask(c.plain);
-    EXPECT_EQ(member(b, "outcome"), "SOLVED") << c.plain << "\n" << member(b, "message");
-    EXPECT_EQ(member(a, "outcome"), "SOLVED") << c.written << "\n" << member(a, "message");
-    EXPECT_EQ(member(a, "inputs"), member(b, "inputs")) << c.written;
-  }
+  expect_read_alike(cases);
 }
 
 TEST(ValueQualifiers, AQualifierNotAppliedIsAskedBackNamingItAndFillsNoField) {
