@@ -880,6 +880,10 @@ TEST(ReaderMends, AValueNamedAfterItAsAnotherInputIsAskedBack) {
       {"Underwood model, 100 km/h optimum speed, 150 veh/km jam density: capacity?", "'optimum speed' after 100"},
       {"Greenshields, 40 km/h optimum speed, 150 veh/km jam density: capacity?", "'optimum speed' after 40"},
       {"Bend of 60 m radius, we want 45 m of sight. What sight distance is available?", "'sight' after 45"},
+      // "bend" is a word the terms read as "curve", the curve radius's own.
+      {"Our minibus has its wheels 1.7 m apart and curve radius 1.1 m up. How fast could it go round a 60 m bend "
+       "before tipping over?",
+       "'bend' after 60"},
   };
   for (const auto& c : named_otherwise) {
     const JsonValue answer = ask(c.question);
@@ -892,6 +896,9 @@ TEST(ReaderMends, AValueNamedAfterItAsAnotherInputIsAskedBack) {
        "transport_horizontal_sight_offset", R"({"R":"60 metres","S":"45 metres"})", "M"},
       {"Greenshields, 95 km/h free-flow speed, 150 veh/km jam density: capacity?", "transport_greenshields_capacity",
        R"({"vf":"95 km/h","kj":"150 veh/km"})", "q_max"},
+      {"Our minibus has its wheels 1.7 m apart and its weight sits 1.1 m up. How fast could it go round a 60 m bend "
+       "before tipping over?",
+       "transport_rollover_threshold", R"({"t_w":"1.7 m","h":"1.1 m","R":"60 m"})", "v_roll"},
   };
   expect_solved(cases);
 }

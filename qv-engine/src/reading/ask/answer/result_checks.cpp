@@ -795,6 +795,35 @@ bool took_value(const RawInput& value, const Token& number) {
   return x && *x == number.number;
 }
 
+// "bend" for "curve": a one-word phrase of the context terms stands for the
+// word its tag is, read once per pack.
+const std::map<std::string, std::string>& context_word_tags(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local std::map<std::string, std::string> tags;
+  if (read == &pack) return tags;
+  tags.clear();
+  const JsonValue* context = pack.terms.find("context");
+  if (const JsonArray* entries = context ? context->as_array() : nullptr) {
+    for (const JsonValue& entry : *entries) {
+      const std::string phrase = pack::member_text(entry, "phrase");
+      if (!phrase.empty() && phrase.find(' ') == std::string::npos) tags.emplace(phrase, pack::member_text(entry, "tag"));
+    }
+  }
+  read = &pack;
+  return tags;
+}
+
+// The words with each one-word context phrase read as its tag.
+StringSet as_context_tags(const pack::Pack& pack, const StringSet& words) {
+  const std::map<std::string, std::string>& tags = context_word_tags(pack);
+  StringSet tagged;
+  for (const std::string& word : words) {
+    const auto found = tags.find(word);
+    tagged.insert(found == tags.end() || found->second.empty() ? word : found->second);
+  }
+  return tagged;
+}
+
 StringSet words_of_input(const pack::InputSpec& input) {
   StringSet words = input_word_set(input);
   words.insert(normalize_word(utf8_lower(input.symbol)));
@@ -866,8 +895,12 @@ std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& pr
     // input's if any of its places names it so.
     auto sibling_named = [&](const StringSet& named, std::size_t first, std::size_t p) -> const pack::InputSpec* {
       if (named.empty() || holds_all(own, named) || shares_name_with_own_word(tokens, first, p, own)) return nullptr;
+      // "a 60 m bend": the words may name a sibling by a word the terms read as its own ("curve").
+      const StringSet tagged = as_context_tags(pack, named);
+      if (holds_all(own, tagged)) return nullptr;
       for (const pack::InputSpec* sibling : siblings) {
-        if (holds_all(words_of_input(*sibling), named)) return sibling;
+        const StringSet words = words_of_input(*sibling);
+        if (holds_all(words, named) || holds_all(words, tagged)) return sibling;
       }
       return nullptr;
     };
