@@ -109,14 +109,14 @@ TEST(Solve, BrakingDistanceSolved) {
 
 TEST(Solve, InputChecksInRequestOrderBeforeMissingInputs) {
   const std::string takes =
-      "'colour' is not an input of transport_braking_distance. It takes: v (initial speed), "
+      "'colour' is not an input of transport_braking_distance. It takes: v (initial speed (v0)), "
       "a (deceleration (magnitude)).";
   expect_refused(solve_text("transport_braking_distance", {{"colour", raw_int(3)}}), "INVALID_INPUT", takes);
   expect_refused(solve_text("transport_braking_distance", {{"v", raw_text("fast")}, {"colour", raw_int(3)}}),
                  "INVALID_INPUT",
                  "cannot read v='fast': give a number and a unit of speed (e.g. '3 m/s').");
   expect_refused(solve_text("transport_braking_distance", {{"v", raw_int(3)}, {"V", raw_int(3)}}), "INVALID_INPUT",
-                 "'V' is not an input of transport_braking_distance. It takes: v (initial speed), "
+                 "'V' is not an input of transport_braking_distance. It takes: v (initial speed (v0)), "
                  "a (deceleration (magnitude)).");
 }
 
@@ -248,7 +248,7 @@ TEST(Solve, MissingRequiredInputsWithTheExample) {
                  "Example: solve('demo').");
   SolveResponse response = solve_text("transport_braking_distance", {});
   EXPECT_EQ(solve_response_json(response),
-            R"({"outcome":"NEEDS_INPUT","message":"transport_braking_distance needs v, a (initial speed; )"
+            R"({"outcome":"NEEDS_INPUT","message":"transport_braking_distance needs v, a (initial speed (v0); )"
             R"(deceleration (magnitude)). Example: solve('transport_braking_distance', v='27.7778 m/s', )"
             R"(a='3.4 m/s^2').","value":null,"unit":null})");
 }

@@ -247,11 +247,11 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
     EXPECT_FALSE(member_text_list(*terms.find("another_thing"), words).empty()) << words;
   }
   EXPECT_EQ(terms.find("another_thing")->find("road_user_kinds")->size(), 6u);
-  EXPECT_EQ(terms_texts("arrival_subjects").size(), 60u);
+  EXPECT_EQ(terms_texts("arrival_subjects").size(), 73u);
   EXPECT_EQ(terms_list("contrasting_words").size(), 16u);
   EXPECT_EQ(terms_list("quantities_of_no_capability").size(), 1u);
-  EXPECT_EQ(terms_list("context").size(), 469u);
-  EXPECT_EQ(terms_list("implied").size(), 26u);
+  EXPECT_EQ(terms_list("context").size(), 472u);
+  EXPECT_EQ(terms_list("implied").size(), 27u);
   EXPECT_EQ(terms.find("kind_tags")->size(), 6u);
   EXPECT_EQ(terms_texts("refine").size(), 46u);
   EXPECT_EQ(terms_texts("role_default_tags").size(), 16u);
