@@ -134,10 +134,7 @@ const StringSet& name_heads(const std::string& meaning) {
 }
 
 bool names_head(const pack::OutputSpec& output, const std::string& head) {
-  if (ends_with_head(output.meaning, head)) return true;
-  for (const std::string& synonym : bracketed_synonyms(output.meaning)) {
-    if (ends_with_head(synonym, head)) return true;
-  }
+  if (name_heads(output.meaning).count(head) != 0) return true;
   for (const std::string& piece : symbol_pieces(output.symbol)) {
     if (piece == head) return true;
   }
