@@ -813,15 +813,14 @@ const std::map<std::string, std::string>& context_word_tags(const pack::Pack& pa
   return tags;
 }
 
-// The words with each one-word context phrase read as its tag.
-StringSet as_context_tags(const pack::Pack& pack, const StringSet& words) {
+// Whether `words` hold each of `named`, a one-word context phrase read as its
+// tag; looked up word by word, with no set of the tags made per value.
+bool holds_all_as_tags(const pack::Pack& pack, const StringSet& words, const StringSet& named) {
   const std::map<std::string, std::string>& tags = context_word_tags(pack);
-  StringSet tagged;
-  for (const std::string& word : words) {
+  return std::all_of(named.begin(), named.end(), [&](const std::string& word) {
     const auto found = tags.find(word);
-    tagged.insert(found == tags.end() || found->second.empty() ? word : found->second);
-  }
-  return tagged;
+    return words.count(found == tags.end() || found->second.empty() ? word : found->second) != 0;
+  });
 }
 
 StringSet words_of_input(const pack::InputSpec& input) {
@@ -846,12 +845,13 @@ std::vector<std::string> keys_of_same_inputs(const AskIndex& index, const pack::
 std::vector<const pack::InputSpec*> sibling_inputs(const pack::Pack& pack, const std::vector<std::string>& keys,
                                                    const pack::InputSpec& of) {
   std::vector<const pack::InputSpec*> inputs;
+  const std::string of_name = short_meaning(of.meaning);
   for (const std::string& key : keys) {
     const pack::Procedure* owner = pack::find_procedure(pack.procedures, key);
     if (owner == nullptr) continue;
     for (const pack::InputSpec& input : owner->inputs) {
       // The same quantity in a sibling model (its lam, its vf) is no other input.
-      const bool same = input.symbol == of.symbol || short_meaning(input.meaning) == short_meaning(of.meaning);
+      const bool same = input.symbol == of.symbol || short_meaning(input.meaning) == of_name;
       if (&input != &of && !same && input.kind == of.kind) inputs.push_back(&input);
     }
   }
@@ -890,17 +890,20 @@ std::optional<ValueDoubt> value_named_as_sibling_input(const pack::Procedure& pr
     const std::vector<const pack::InputSpec*> siblings = sibling_inputs(pack, keys, *input);
     if (siblings.empty()) continue;
     const StringSet own = words_of_input(*input);
+    // The siblings' words, read once per input when a value is first weighed against them.
+    std::vector<StringSet> sibling_words;
     // The sibling input that the words before or after a value of this input
     // name instead; the value written twice ("3.5 ft ... 3.5 ft") is this
     // input's if any of its places names it so.
     auto sibling_named = [&](const StringSet& named, std::size_t first, std::size_t p) -> const pack::InputSpec* {
       if (named.empty() || holds_all(own, named) || shares_name_with_own_word(tokens, first, p, own)) return nullptr;
       // "a 60 m bend": the words may name a sibling by a word the terms read as its own ("curve").
-      const StringSet tagged = as_context_tags(pack, named);
-      if (holds_all(own, tagged)) return nullptr;
-      for (const pack::InputSpec* sibling : siblings) {
-        const StringSet words = words_of_input(*sibling);
-        if (holds_all(words, named) || holds_all(words, tagged)) return sibling;
+      if (holds_all_as_tags(pack, own, named)) return nullptr;
+      if (sibling_words.empty()) {
+        for (const pack::InputSpec* sibling : siblings) sibling_words.push_back(words_of_input(*sibling));
+      }
+      for (std::size_t s = 0; s < siblings.size(); ++s) {
+        if (holds_all(sibling_words[s], named) || holds_all_as_tags(pack, sibling_words[s], named)) return siblings[s];
       }
       return nullptr;
     };
