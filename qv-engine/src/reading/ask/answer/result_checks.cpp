@@ -4190,17 +4190,14 @@ const StringSet& model_case_words(const std::string& text) {
   });
 }
 
-// The words of the case the capability computes: its name, the meaning of
-// the input filled, and the words of the clauses that ask ("load on the
-// trailer's outer wheels?" makes the trailer the case).
-StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& input, const TokenList& tokens) {
+// The words the model gives the case the capability computes: its name and
+// the meaning and label of the input filled.
+StringSet case_words(const pack::Procedure& procedure, const pack::InputSpec& input) {
   StringSet words;
   for (const std::string* text : {&procedure.name, &input.meaning, &input.label}) {
     const StringSet& of_text = model_case_words(*text);
     words.insert(of_text.begin(), of_text.end());
   }
-  const StringSet asked = asked_thing_words(tokens);
-  words.insert(asked.begin(), asked.end());
   return words;
 }
 
@@ -4621,6 +4618,9 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
   std::vector<ValueDoubt> doubts;
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   const AnotherThingWords& words = another_thing_words(pack);
+  // The words of the clauses that ask ("load on the trailer's outer
+  // wheels?" makes the trailer the case), read once for every value.
+  const StringSet asked = asked_thing_words(tokens);
   for (const auto& [symbol, value] : reading.inputs) {
     const pack::InputSpec* input = input_of_symbol(procedure, symbol);
     if (input == nullptr || is_doubted(reading, symbol)) continue;
@@ -4631,8 +4631,10 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
       });
     });
     if (of_another || input_of_other_user(*input)) continue;
-    const StringSet own = case_words(procedure, *input, tokens);
-    const StringSet asked = asked_thing_words(tokens);
+    const StringSet of_model = case_words(procedure, *input);
+    // The case's words: the model's and those the question asks with.
+    StringSet own = of_model;
+    own.insert(asked.begin(), asked.end());
     // Only a count of traffic is of a kind of road user ("trucks: 60 an hour"); a speed or a time is the user's own.
     const std::optional<units::Dimension> dim = dimension_of(pack, input->kind);
     const bool of_traffic = dim && std::any_of(std::begin(kTrafficKinds), std::end(kTrafficKinds), [&](const char* kind) {
@@ -4654,7 +4656,7 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
         const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
         // "85th percentile speeds 88, 80, ..." where the case's are mean speeds: the list's words name another quantity.
         auto other = another_thing_in(pack, tokens, tied, own, p);
-        if (!other) other = place_other_than_asked(tokens, tied, case_words(procedure, *input, TokenList{}), true);
+        if (!other) other = place_other_than_asked(tokens, tied, of_model, true);
         if (other) {
           doubts.push_back(doubt_of_another_thing(tokens, p, *other, symbol, *input));
           break;
@@ -4665,7 +4667,7 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
       const std::vector<std::size_t> tied = tie_positions(tokens, in_unit, p);
       std::optional<std::pair<std::size_t, std::size_t>> other = another_thing_in(pack, tokens, tied, own, p);
       if (!other) {
-        other = place_other_than_asked(tokens, placed_at(tokens, in_unit, tied, p), case_words(procedure, *input, TokenList{}));
+        other = place_other_than_asked(tokens, placed_at(tokens, in_unit, tied, p), of_model);
       }
       if (!other) other = marked_place_after(pack, tokens, in_unit, p, own);
       if (!other) other = another_person_than_asker(tokens, tied);
