@@ -4382,6 +4382,13 @@ std::vector<std::size_t> placed_at(const TokenList& tokens, const std::vector<bo
   return placed;
 }
 
+// "on", "at", "in" at `k`: a word that places the case in or at a thing
+// ("on the adjacent lane", "in sport mode").
+bool places_case_at(const TokenList& tokens, std::size_t k) {
+  static const StringSet kPlacing{"on", "at", "in"};
+  return word_in(tokens, k, kPlacing);
+}
+
 // "Friction 0.8 was measured on the adjacent lane": later in the value's
 // clause, a place it was had at ("on", "at", "in" and an article) opens with
 // a mark of another place than the case's ("adjacent", "next"). Where the
@@ -4389,13 +4396,11 @@ std::vector<std::size_t> placed_at(const TokenList& tokens, const std::vector<bo
 std::optional<std::pair<std::size_t, std::size_t>> marked_place_after(const pack::Pack& pack, const TokenList& tokens,
                                                                       const std::vector<bool>& in_unit, std::size_t p,
                                                                       const StringSet& own) {
-  static const StringSet kPlacing{"on", "at", "in"};
-  static const StringSet kArticles{"the", "a", "an"};
   std::size_t k = p + 1;
   while (k < tokens.size() && in_unit[k]) ++k;
   for (; k + 2 < tokens.size() && !ends_stated_clause(tokens[k]) && !tokens[k].line_before && tokens[k].kind != TokenKind::Number;
        ++k) {
-    if (!word_in(tokens, k, kPlacing) || !word_in(tokens, k + 1, kArticles)) continue;
+    if (!places_case_at(tokens, k) || !before_article(tokens, k)) continue;
     const std::vector<TiePiece> place = tie_pieces(tokens, {k + 2});
     for (const std::vector<std::string>& mark : another_thing_words(pack).marks) {
       const bool of_case = std::all_of(mark.begin(), mark.end(), [&](const std::string& w) { return own.count(w) != 0; });
@@ -5226,8 +5231,6 @@ bool names_a_thing(const TokenList& tokens, const std::vector<bool>& in_unit, st
 // places the case in them, are members of a group of the question's own,
 // each as its two words, grouped by the word of their kind.
 ContrastGroups groups_told_by_letters(const TokenList& tokens, const std::vector<bool>& in_unit) {
-  static const StringSet kPlacing{"in", "on", "at"};
-  static const StringSet kArticles{"the", "a", "an"};
   std::map<std::string, MemberGroup> by_word;
   auto add = [&](const std::string& kind, std::vector<std::string> member) {
     MemberGroup& group = by_word[kind];
@@ -5239,8 +5242,8 @@ ContrastGroups groups_told_by_letters(const TokenList& tokens, const std::vector
       const std::string kind = normalize_word(tokens[k].lower);
       add(kind, {kind, normalize_word(tokens[k + 1].lower)});
     }
-    if (!word_in(tokens, k, kPlacing)) continue;
-    const std::size_t told = word_in(tokens, k + 1, kArticles) ? k + 2 : k + 1;
+    if (!places_case_at(tokens, k)) continue;
+    const std::size_t told = before_article(tokens, k) ? k + 2 : k + 1;
     if (names_a_thing(tokens, in_unit, told) && names_a_thing(tokens, in_unit, told + 1) && !tokens[told + 1].line_before) {
       const std::string kind = normalize_word(tokens[told + 1].lower);
       add("in " + kind, {normalize_word(tokens[told].lower), kind});
