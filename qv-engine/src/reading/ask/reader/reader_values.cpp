@@ -2525,6 +2525,14 @@ namespace {
 
 void drop_index(std::vector<std::size_t>& list, std::size_t x) { std::erase(list, x); }
 
+// Pairs the row with the column where the column is still open; its rows are left as they are.
+void take_open_column(Assignment& assignment, std::size_t r, std::size_t c) {
+  const auto open = std::find(assignment.unassigned_columns.begin(), assignment.unassigned_columns.end(), c);
+  if (open == assignment.unassigned_columns.end()) return;
+  assignment.pairs.emplace_back(r, c);
+  assignment.unassigned_columns.erase(open);
+}
+
 // The words of a column that none of the other columns holds.
 StringSet words_only_of(const std::vector<StringSet>& words, std::size_t c, const std::vector<std::size_t>& others) {
   StringSet own;
@@ -3440,10 +3448,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
       assignment.pairs.erase(placed);
     }
     const std::size_t c = static_cast<std::size_t>(std::find(inputs.begin(), inputs.end(), said_as[r]->input) - inputs.begin());
-    const auto open = std::find(assignment.unassigned_columns.begin(), assignment.unassigned_columns.end(), c);
-    if (open == assignment.unassigned_columns.end()) continue;
-    assignment.pairs.emplace_back(r, c);
-    assignment.unassigned_columns.erase(open);
+    take_open_column(assignment, r, c);
   }
   std::erase_if(assignment.unassigned_rows, [&](std::size_t r) {
     return said_as[r] != nullptr ||
@@ -3484,12 +3489,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     if (!both) continue;
     const std::size_t own = placed != assignment.pairs.end() ? placed->second : both->first;
     if (own != both->first && own != both->second) continue;
-    for (const std::size_t c : {both->first, both->second}) {
-      const auto open = std::find(assignment.unassigned_columns.begin(), assignment.unassigned_columns.end(), c);
-      if (open == assignment.unassigned_columns.end()) continue;
-      assignment.pairs.emplace_back(r, c);
-      assignment.unassigned_columns.erase(open);
-    }
+    for (const std::size_t c : {both->first, both->second}) take_open_column(assignment, r, c);
     drop_index(assignment.unassigned_rows, r);
   }
 
