@@ -53,7 +53,9 @@ using TextMemo = std::unordered_map<std::string, Value, TextHash, std::equal_to<
 // which is emptied when full. The reference holds until the next call on `memo`.
 template <typename Value, typename Read>
 const Value& remembered(TextMemo<Value>& memo, std::string_view text, Read&& read) {
-  constexpr std::size_t kMostRemembered = 4096;
+  // Room for every text of the model with the question's own beside them:
+  // a memo emptied within one question reads them all again every question.
+  constexpr std::size_t kMostRemembered = 16384;
   if (auto found = memo.find(text); found != memo.end()) return found->second;
   if (memo.size() >= kMostRemembered) memo.clear();
   std::string key(text);
