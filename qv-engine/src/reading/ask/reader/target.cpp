@@ -2050,10 +2050,17 @@ bool ends_a_result_name(const pack::Procedure& procedure, const std::string& wor
 
 std::vector<std::string> up_to_last_result_noun(const pack::Procedure& procedure, std::vector<std::string> asked) {
   if (asked.size() < 2) return asked;
+  // "mm1 avg wait lam 240 veh/h": an input's symbol names the value after it,
+  // though a result's meaning writes it in its formula ("utilisation lam /
+  // mu"). A symbol that is a word of the input's meaning ("speeds") is a word.
+  const bool last_is_input_symbol = std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& i) {
+    const std::string symbol = normalize_word(utf8_lower(i.symbol));
+    return symbol == asked.back() && !input_word_set(i.meaning, "").count(symbol);
+  });
   const bool last_is_result_word = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) {
     return head_branch_words(o).count(asked.back()) != 0;
   });
-  if (last_is_result_word) return asked;
+  if (last_is_result_word && !last_is_input_symbol) return asked;
   std::size_t noun = asked.size() - 1;
   while (noun-- > 0 && !ends_a_result_name(procedure, asked[noun])) {}
   if (noun >= asked.size()) return asked;

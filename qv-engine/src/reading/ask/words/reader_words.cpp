@@ -1025,8 +1025,8 @@ bool shares_plural_head(const TokenList& tokens, std::size_t from, std::size_t e
 }  // namespace
 
 bool names_an_exercise(const std::string& lower) {
-  static constexpr std::array<std::string_view, 7> kWords{"homework", "hw",       "exercise", "quiz",
-                                                          "tutorial", "worksheet", "lecture"};
+  static constexpr std::array<std::string_view, 8> kWords{"homework", "hw",      "exercise", "quiz",
+                                                          "tutorial", "worksheet", "lecture", "exam"};
   return std::find(kWords.begin(), kWords.end(), lower) != kWords.end();
 }
 
@@ -1037,6 +1037,24 @@ bool is_reference_word(const std::string& lower) {
 }
 
 namespace {
+
+// "the average queue length for my revision sheet", "PSD for an exam
+// problem": a phrase after "for" that opens with the asker's own ("my",
+// "our") or names the exercise says whom the result is wanted for, not
+// which result it is.
+bool names_purpose(const TokenList& tokens, std::size_t trigger, std::size_t end) {
+  static const WordTable kPossessives{"my", "our", "your"};
+  static const WordTable kArticles{"a", "an", "the", "this"};
+  constexpr std::size_t kMostPurposeWords = 3;
+  if (tokens[trigger].lower != "for" || trigger + 1 >= end) return false;
+  if (in(kPossessives, tokens[trigger + 1].lower)) return true;
+  std::size_t k = trigger + 1;
+  if (in(kArticles, tokens[k].lower)) ++k;
+  for (std::size_t n = 0; k < end && n < kMostPurposeWords && tokens[k].kind == TokenKind::Word; ++k, ++n) {
+    if (is_reference_word(without_apostrophes(tokens[k].lower))) return true;
+  }
+  return false;
+}
 
 struct PhraseWalk {
   AskedPhrase phrase;
@@ -1127,7 +1145,7 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     }
     phrase.head.push_back(std::move(word));
   }
-  if (i < end && in(kQualifierTriggers, tokens[i].lower)) {
+  if (i < end && in(kQualifierTriggers, tokens[i].lower) && !names_purpose(tokens, i, end)) {
     for (++i; i < end && phrase.qualifiers.size() < kMaxQualifiers; ++i) {
       if (is_unit(i)) continue;
       if (tokens[i].kind != TokenKind::Word || names_a_value(tokens, i)) break;
