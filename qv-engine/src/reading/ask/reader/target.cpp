@@ -951,10 +951,39 @@ bool asks_how_long_it_is(const pack::Procedure& procedure, const TokenList& toke
   return true;
 }
 
+// "how long is ride between stations": the noun the "how long" clause asks
+// about, its last word before a word of grammar; empty where none stands
+// there ("how long will it take").
+std::string subject_after_how_long(const TokenList& tokens, std::size_t question) {
+  std::string subject;
+  for (std::size_t k = question + 2; k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
+    const std::string word = normalize_word(without_apostrophes(tokens[k].lower));
+    if (!is_stop_word(word) && !is_result_qualifier(word)) {
+      subject = word;
+    } else if (!subject.empty()) {
+      break;
+    }
+  }
+  return subject;
+}
+
+// A word of the capability's name, keywords, inputs or results.
+bool names_anything_of(const pack::Procedure& procedure, const std::string& word) {
+  if (word.empty()) return false;
+  StringSet own;
+  add_content_words(own, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(own, keyword);
+  for (const pack::InputSpec& input : procedure.inputs) add_content_words(own, input.meaning);
+  for (const pack::OutputSpec& output : procedure.outputs) add_content_words(own, output.meaning);
+  return says_word(own, word) || has_near_or_abbreviated_word(own, word);
+}
+
 // "how long is the run from stop to stop", "how long is the average wait":
 // after "how long", the words of the clause name a result that is a time by
 // a word of its meaning ("run" of the running time, "wait" of the waiting
-// time), where the capability gives no length to ask instead.
+// time), or the thing asked about names nothing of the capability and it
+// gives one time ("how long is ride between stations"), where the
+// capability gives no length to ask instead.
 bool names_a_time_after_how_long(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
   if (!outputs_of_label(pack, procedure, pack::LabelTarget{"length", "plain"}).empty()) return false;
   const std::size_t question = find_question_word(tokens).first;
@@ -965,12 +994,13 @@ bool names_a_time_after_how_long(const pack::Pack& pack, const pack::Procedure& 
     const std::string word = normalize_word(without_apostrophes(tokens[k].lower));
     if (tokens[k].kind == TokenKind::Word && !is_stop_word(word) && !is_result_qualifier(word)) said.insert(word);
   }
-  for (const std::size_t k : outputs_of_label(pack, procedure, pack::LabelTarget{"time", "plain"})) {
+  const std::vector<std::size_t> times = outputs_of_label(pack, procedure, pack::LabelTarget{"time", "plain"});
+  for (const std::size_t k : times) {
     for (const std::string& word : content_words(short_meaning(procedure.outputs[k].meaning))) {
       if (utf8_char_count(word) >= 3 && says_word(said, word)) return true;
     }
   }
-  return false;
+  return times.size() == 1 && !names_anything_of(procedure, subject_after_how_long(tokens, question));
 }
 
 }  // namespace
