@@ -130,9 +130,24 @@ bool names_a_stated_value(const TokenList& tokens, std::size_t i) {
   return false;
 }
 
+// "If we score how attractive each option is ..., what share ...": a
+// question word in a clause that "if" opens, and a comma closes, says what
+// is supposed, and asks nothing. Where no comma closes it ("if I accelerate
+// at 3 ft/s² how long does the pass take"), the question word opens the
+// question after it.
+bool in_supposing_clause(const TokenList& tokens, std::size_t i) {
+  bool opened = false;
+  for (std::size_t k = i; k > 0 && !is_clause_mark(tokens[k - 1]); --k) opened |= tokens[k - 1].lower == "if";
+  if (!opened) return false;
+  for (std::size_t k = i + 1; k < tokens.size() && !is_sentence_end(tokens[k]); ++k) {
+    if (tokens[k].text == "," || tokens[k].text == ";") return true;
+  }
+  return false;
+}
+
 bool asks_here(const TokenList& tokens, std::size_t i) {
   const std::string& word = tokens[i].lower;
-  if (names_a_stated_value(tokens, i)) return false;
+  if (names_a_stated_value(tokens, i) || in_supposing_clause(tokens, i)) return false;
   if (word == "what" || word == "what's" || word == "whats" || word == "which" || word == "how") return true;
   // An exam's "Required:" heads its asked section; "required sight distance 185 m" states a value.
   if (word == "required" && !(i + 1 < tokens.size() && tokens[i + 1].text == ":")) return false;
