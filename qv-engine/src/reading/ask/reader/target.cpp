@@ -2076,6 +2076,32 @@ bool ends_a_result_name(const pack::Procedure& procedure, const std::string& wor
                      [&](const pack::OutputSpec& o) { return name_heads(o.meaning).count(word) != 0; });
 }
 
+// The words that name what a question gives rather than asks: the inputs'
+// names, and the words of the capability's name and keywords that end no
+// result's name ("horiz curve" of a sightline offset). Asked for many
+// readings: each thread keeps them, by the capability's key.
+const StringSet& words_naming_the_given(const pack::Procedure& procedure) {
+  struct Kept {
+    const pack::Procedure* procedure = nullptr;
+    StringSet words;
+  };
+  thread_local std::unordered_map<std::string, Kept> remembered;
+  Kept& kept = remembered[procedure.key];
+  if (kept.procedure == &procedure) return kept.words;
+  kept.procedure = &procedure;
+  kept.words.clear();
+  for (const pack::InputSpec& input : procedure.inputs) {
+    for (const std::string& word : input_word_set(input)) kept.words.insert(word);
+  }
+  StringSet named;
+  add_content_words(named, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(named, keyword);
+  for (const std::string& word : named) {
+    if (!ends_a_result_name(procedure, word)) kept.words.insert(word);
+  }
+  return kept.words;
+}
+
 }  // namespace
 
 std::vector<std::string> up_to_last_result_noun(const pack::Procedure& procedure, std::vector<std::string> asked) {
@@ -2094,13 +2120,12 @@ std::vector<std::string> up_to_last_result_noun(const pack::Procedure& procedure
   std::size_t noun = asked.size() - 1;
   while (noun-- > 0 && !ends_a_result_name(procedure, asked[noun])) {}
   if (noun >= asked.size()) return asked;
-  StringSet input_words;
-  for (const pack::InputSpec& input : procedure.inputs) {
-    for (const std::string& word : input_word_set(input)) input_words.insert(word);
-  }
-  const bool rest_names_inputs = std::all_of(asked.begin() + static_cast<std::ptrdiff_t>(noun) + 1, asked.end(),
-                                             [&](const std::string& word) { return input_words.count(word) != 0; });
-  if (rest_names_inputs) asked.resize(noun + 1);
+  const StringSet& given = words_naming_the_given(procedure);
+  const bool rest_names_given = std::all_of(asked.begin() + static_cast<std::ptrdiff_t>(noun) + 1, asked.end(),
+                                            [&](const std::string& word) {
+                                              return given.count(word) != 0 || has_near_or_abbreviated_word(given, word);
+                                            });
+  if (rest_names_given) asked.resize(noun + 1);
   return asked;
 }
 
