@@ -967,23 +967,13 @@ std::string subject_after_how_long(const TokenList& tokens, std::size_t question
   return subject;
 }
 
-// A word of the capability's name, keywords, inputs or results.
-bool names_anything_of(const pack::Procedure& procedure, const std::string& word) {
-  if (word.empty()) return false;
-  StringSet own;
-  add_content_words(own, procedure.name);
-  for (const std::string& keyword : procedure.keywords) add_content_words(own, keyword);
-  for (const pack::InputSpec& input : procedure.inputs) add_content_words(own, input.meaning);
-  for (const pack::OutputSpec& output : procedure.outputs) add_content_words(own, output.meaning);
-  return says_word(own, word) || has_near_or_abbreviated_word(own, word);
-}
-
 // "how long is the run from stop to stop", "how long is the average wait":
 // after "how long", the words of the clause name a result that is a time by
 // a word of its meaning ("run" of the running time, "wait" of the waiting
-// time), or the thing asked about names nothing of the capability and it
-// gives one time ("how long is ride between stations"), where the
-// capability gives no length to ask instead.
+// time), the thing asked about is one of the time's other names ("how long
+// is ride between stations": a ride time), or none is named and the
+// capability gives one time ("how long will it take"), where the capability
+// gives no length to ask instead.
 bool names_a_time_after_how_long(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
   if (!outputs_of_label(pack, procedure, pack::LabelTarget{"length", "plain"}).empty()) return false;
   const std::size_t question = find_question_word(tokens).first;
@@ -1000,7 +990,20 @@ bool names_a_time_after_how_long(const pack::Pack& pack, const pack::Procedure& 
       if (utf8_char_count(word) >= 3 && says_word(said, word)) return true;
     }
   }
-  return times.size() == 1 && !names_anything_of(procedure, subject_after_how_long(tokens, question));
+  // "how long is the ride" where the time's meaning names rides; "how long will it take" of its one time.
+  const std::string subject = subject_after_how_long(tokens, question);
+  if (subject.empty()) return times.size() == 1;
+  // Only a name's head words count: "the queue" of "time in the queue" is where the time is spent.
+  return std::any_of(times.begin(), times.end(), [&](std::size_t k) {
+    const std::string& meaning = procedure.outputs[k].meaning;
+    std::vector<std::string> names = bracketed_synonyms(meaning);
+    names.push_back(short_meaning(meaning));
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+      std::vector<std::string> heads = meaning_head_words(name);
+      for (std::string& word : heads) word = normalize_word(word);
+      return says_word(string_set_from_list(std::move(heads)), subject);
+    });
+  });
 }
 
 }  // namespace
@@ -2077,9 +2080,10 @@ bool ends_a_result_name(const pack::Procedure& procedure, const std::string& wor
 }
 
 // The words that name what a question gives rather than asks: the inputs'
-// names, and the words of the capability's name and keywords that end no
-// result's name ("horiz curve" of a sightline offset). Asked for many
-// readings: each thread keeps them, by the capability's key.
+// names, and the words of the results' names that qualify and end none
+// ("horiz curve" of a horizontal sightline offset and a curve radius). A
+// name of the capability itself ("greenshields") is none: a headline reads
+// it. Asked for many readings: each thread keeps them, by the capability's key.
 const StringSet& words_naming_the_given(const pack::Procedure& procedure) {
   struct Kept {
     const pack::Procedure* procedure = nullptr;
@@ -2093,11 +2097,10 @@ const StringSet& words_naming_the_given(const pack::Procedure& procedure) {
   for (const pack::InputSpec& input : procedure.inputs) {
     for (const std::string& word : input_word_set(input)) kept.words.insert(word);
   }
-  StringSet named;
-  add_content_words(named, procedure.name);
-  for (const std::string& keyword : procedure.keywords) add_content_words(named, keyword);
-  for (const std::string& word : named) {
-    if (!ends_a_result_name(procedure, word)) kept.words.insert(word);
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    for (const std::string& word : head_branch_words(output)) {
+      if (!ends_a_result_name(procedure, word)) kept.words.insert(word);
+    }
   }
   return kept.words;
 }
