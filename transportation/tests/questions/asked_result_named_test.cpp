@@ -558,6 +558,7 @@ TEST(AskedResultNamed, AResultsNameRunningIntoAnInputsNameAsksThatResult) {
        "transport_traction_limited_acceleration", "a_max"},
       // An input's symbol names its value, though a result's formula writes it ("utilisation lam / mu").
       {"mm1 avg wait lam 240 veh/h mu 300 veh/h", "transport_mm1_queue", "Wq"},
+      {"mm1 lam 240 veh/h mu 300 veh/h avg wait", "transport_mm1_queue", "Wq"},
       // The thing the result is of, in the capability's own words, cut short or not.
       {"mid ordinate horiz curve R 350m SSD 160m", "transport_horizontal_sight_offset", "M"},
   };

@@ -2122,7 +2122,11 @@ std::vector<std::string> up_to_last_result_noun(const pack::Procedure& procedure
   if (last_is_result_word && !last_is_input_symbol) return asked;
   std::size_t noun = asked.size() - 1;
   while (noun-- > 0 && !ends_a_result_name(procedure, asked[noun])) {}
-  if (noun >= asked.size()) return asked;
+  if (noun >= asked.size()) {
+    // "mm1 lam 240 veh/h ... avg wait": the symbol names what is given, and no result.
+    if (last_is_input_symbol) asked.pop_back();
+    return asked;
+  }
   const StringSet& given = words_naming_the_given(procedure);
   const bool rest_names_given = std::all_of(asked.begin() + static_cast<std::ptrdiff_t>(noun) + 1, asked.end(),
                                             [&](const std::string& word) {
