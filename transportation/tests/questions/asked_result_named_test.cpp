@@ -199,6 +199,27 @@ TEST(AskedResultNamed, AQuestionWordAtTheEndAsksForThePhraseBeforeIt) {
 
 // "SSD homework", "SSD exercise:": the exercise a question is from names no
 // result; a part of a result still does ("the reaction distance part of the SSD").
+// Whom or what the result is wanted for ("for my revision sheet", "for an
+// exam problem") names no result; a "for" phrase of a thing of another kind
+// is still asked back.
+TEST(AskedResultNamed, WhomTheResultIsForNamesNoResult) {
+  constexpr const char* kGate =
+      "A toll gate: 500 veh/h arrive at random and a fixed service rate of 600 veh/h. What's the average queue length ";
+  const Led cases[] = {
+      {"At an automatic toll gate with 500 veh/h arriving at random and a fixed service rate of 600 veh/h, what's the "
+       "average queue length for my revision sheet?",
+       "transport_md1_queue", "Lq"},
+      {"PSD for an exam problem: passing speed 60 mph, speed difference 10 mph, acceleration 1.47 mph/s, initial "
+       "maneuver 4 s, 10 s in the left lane, clearance 250 ft",
+       "transport_passing_sight_distance", "PSD"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const std::string for_report = std::string(kGate) + "for our report?";
+  expect_led({for_report.c_str(), "transport_md1_queue", "Lq"});
+  const std::string for_another = std::string(kGate) + "for the ice cream stand?";
+  EXPECT_NE(member(ask(for_another), "outcome"), "SOLVED") << for_another;
+}
+
 TEST(AskedResultNamed, TheExerciseAQuestionIsFromNamesNoResult) {
   const char* questions[] = {
       "SSD homework - design speed 100 km/h, PRT 2.5 s, decel 3.4 m/s², 2% upgrade",
@@ -389,6 +410,33 @@ TEST(AskedResultNamed, HowLongIsTheRunAsksTheTimeItsVerbNames) {
   EXPECT_NE(member(ask(no_time), "outcome"), "SOLVED") << no_time;
 }
 
+// "How long" of a thing that names nothing of a capability giving one time
+// and no length asks that time; of a thing it names otherwise ("the train",
+// a word of its name), it is asked back.
+TEST(AskedResultNamed, HowLongOfAThingTheCapabilityDoesNotNameAsksItsOneTime) {
+  constexpr const char* kRun = "Metro stations are 1.2 km apart, train goes max 70 km/h, it speeds up 1.0 m/s each "
+                               "second and slows 1.2 m/s each second. ";
+  const struct {
+    const char* ask;
+    bool solved;
+  } cases[] = {
+      {"How long is ride between stations?", true},
+      {"How long will it take?", true},
+      {"How long is the journey?", true},
+      {"How long is the train?", false},
+      {"How long is the platform?", false},
+  };
+  for (const auto& c : cases) {
+    const std::string question = std::string(kRun) + c.ask;
+    if (c.solved) {
+      expect_led({question.c_str(), "transport_train_running_time", "T"});
+    } else {
+      const JsonValue answer = ask(question);
+      EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+    }
+  }
+}
+
 // An opening "using ..." clause names the method; the clause after its comma
 // asks where it opens with a name that states no value. Values alone after it
 // ask nothing.
@@ -508,11 +556,17 @@ TEST(AskedResultNamed, AResultsNameRunningIntoAnInputsNameAsksThatResult) {
       {"max acceleration rear wheel drive 1500 kg, wheelbase 2.7 m, CG 1.2 m behind the front axle, 0.55 m high, "
        "mu 0.9",
        "transport_traction_limited_acceleration", "a_max"},
+      // An input's symbol names its value, though a result's formula writes it ("utilisation lam / mu").
+      {"mm1 avg wait lam 240 veh/h mu 300 veh/h", "transport_mm1_queue", "Wq"},
+      {"mm1 lam 240 veh/h mu 300 veh/h avg wait", "transport_mm1_queue", "Wq"},
+      // The thing the result is of, in the capability's own words, cut short or not.
+      {"mid ordinate horiz curve R 350m SSD 160m", "transport_horizontal_sight_offset", "M"},
   };
   for (const Led& c : cases) expect_led(c);
   const char* const asked_back[] = {
       "braking distance wet asphalt 70 km/h, deceleration 3.4 m/s2",
       "Body transmissibility for ms 320 kg, mu 45 kg, ks 20 kN/m, kt 190 kN/m",
+      "mm1 avg stay lam 240 veh/h mu 300 veh/h",
   };
   for (const char* question : asked_back) {
     const JsonValue answer = ask(question);
@@ -577,6 +631,41 @@ TEST(AskedResultNamed, AHeadlineNamingTheCapabilityMayNameItsPlace) {
     const JsonValue answer = ask(question);
     EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
   }
+}
+
+// A question word in a clause that "if" opens and a comma closes supposes;
+// the question after it asks. Without the comma the question word asks.
+TEST(AskedResultNamed, AQuestionWordInASupposingClauseAsksNothing) {
+  const Led cases[] = {
+      {"If we score how attractive each option is (logit utility) as car -0.6, bus -1.0 and cycling -1.4, what "
+       "fraction of people would pick each one?",
+       "transport_logit_mode_shares", "P"},
+      {"Im behind a truck doing 50 mph at the same speed and need to gain 100 ft on it, if I accelerate at 3 ft/s^2 "
+       "how long does the pass take?",
+       "transport_overtaking_manoeuvre", "t"},
+  };
+  for (const Led& c : cases) expect_led(c);
+}
+
+// Everyday names of results kept in their meanings: how often a body
+// bounces or a wheel hops, the part of people who pick each option.
+TEST(AskedResultNamed, EverydayNamesInTheMeaningsNameTheirResults) {
+  constexpr const char* kCorner = "One corner of my car puts about 300 kg on the spring, the wheel itself is 40 kg, "
+                                  "the spring stiffness is 22,000 N/m and the tyre's 190,000 N/m. ";
+  const std::string bounce = std::string(kCorner) + "How often does the body bounce?";
+  const std::string hop = std::string(kCorner) + "How often does the wheel hop?";
+  const Led cases[] = {
+      {bounce.c_str(), "transport_quarter_car_frequencies", "f_body"},
+      {hop.c_str(), "transport_quarter_car_frequencies", "f_wheel"},
+      {"For our town survey the consultant gave us utilities: walking -1.5, bus -1.0, car -0.6. What part of the "
+       "people would choose each one?",
+       "transport_logit_mode_shares", "P"},
+      // The queue's length behind a stop line is no line's length.
+      {"Using shockwave analysis: arrivals at 1000 veh/h and 20 veh/km, jam density 140 veh/km, discharge at 1800 "
+       "veh/h and 60 veh/km, red 40 s. What is the maximum queue length behind the stop line?",
+       "transport_signal_queue_shockwave", "L_max"},
+  };
+  for (const Led& c : cases) expect_led(c);
 }
 
 }  // namespace transport

@@ -948,10 +948,29 @@ bool asks_how_long_it_is(const pack::Procedure& procedure, const TokenList& toke
   return true;
 }
 
+// "how long is ride between stations": the noun the "how long" clause asks
+// about, its last word before a word of grammar; empty where none stands
+// there ("how long will it take").
+std::string subject_after_how_long(const TokenList& tokens, std::size_t question) {
+  std::string subject;
+  for (std::size_t k = question + 2; k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
+    const std::string word = normalize_word(without_apostrophes(tokens[k].lower));
+    if (!is_stop_word(word) && !is_result_qualifier(word)) {
+      subject = word;
+    } else if (!subject.empty()) {
+      break;
+    }
+  }
+  return subject;
+}
+
 // "how long is the run from stop to stop", "how long is the average wait":
 // after "how long", the words of the clause name a result that is a time by
 // a word of its meaning ("run" of the running time, "wait" of the waiting
-// time), where the capability gives no length to ask instead.
+// time), the thing asked about is one of the time's other names ("how long
+// is ride between stations": a ride time), or none is named and the
+// capability gives one time ("how long will it take"), where the capability
+// gives no length to ask instead.
 bool names_a_time_after_how_long(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
   if (!outputs_of_label(pack, procedure, pack::LabelTarget{"length", "plain"}).empty()) return false;
   const std::size_t question = find_question_word(tokens).first;
@@ -962,12 +981,26 @@ bool names_a_time_after_how_long(const pack::Pack& pack, const pack::Procedure& 
     const std::string word = normalize_word(without_apostrophes(tokens[k].lower));
     if (tokens[k].kind == TokenKind::Word && !is_stop_word(word) && !is_result_qualifier(word)) said.insert(word);
   }
-  for (const std::size_t k : outputs_of_label(pack, procedure, pack::LabelTarget{"time", "plain"})) {
+  const std::vector<std::size_t> times = outputs_of_label(pack, procedure, pack::LabelTarget{"time", "plain"});
+  for (const std::size_t k : times) {
     for (const std::string& word : content_words(short_meaning(procedure.outputs[k].meaning))) {
       if (utf8_char_count(word) >= 3 && says_word(said, word)) return true;
     }
   }
-  return false;
+  // "how long is the ride" where the time's meaning names rides; "how long will it take" of its one time.
+  const std::string subject = subject_after_how_long(tokens, question);
+  if (subject.empty()) return times.size() == 1;
+  // Only a name's head words count: "the queue" of "time in the queue" is where the time is spent.
+  return std::any_of(times.begin(), times.end(), [&](std::size_t k) {
+    const std::string& meaning = procedure.outputs[k].meaning;
+    std::vector<std::string> names = bracketed_synonyms(meaning);
+    names.push_back(short_meaning(meaning));
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+      std::vector<std::string> heads = meaning_head_words(name);
+      for (std::string& word : heads) word = normalize_word(word);
+      return says_word(string_set_from_list(std::move(heads)), subject);
+    });
+  });
 }
 
 }  // namespace
@@ -2043,24 +2076,60 @@ bool ends_a_result_name(const pack::Procedure& procedure, const std::string& wor
                      [&](const pack::OutputSpec& o) { return name_heads(o.meaning).count(word) != 0; });
 }
 
+// The words that name what a question gives rather than asks: the inputs'
+// names, and the words of the results' names that qualify and end none
+// ("horiz curve" of a horizontal sightline offset and a curve radius). A
+// name of the capability itself ("greenshields") is none: a headline reads
+// it. Asked for many readings: each thread keeps them, by the capability's key.
+const StringSet& words_naming_the_given(const pack::Procedure& procedure) {
+  struct Kept {
+    const pack::Procedure* procedure = nullptr;
+    StringSet words;
+  };
+  thread_local std::unordered_map<std::string, Kept> remembered;
+  Kept& kept = remembered[procedure.key];
+  if (kept.procedure == &procedure) return kept.words;
+  kept.procedure = &procedure;
+  kept.words.clear();
+  for (const pack::InputSpec& input : procedure.inputs) {
+    for (const std::string& word : input_word_set(input)) kept.words.insert(word);
+  }
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    for (const std::string& word : head_branch_words(output)) {
+      if (!ends_a_result_name(procedure, word)) kept.words.insert(word);
+    }
+  }
+  return kept.words;
+}
+
 }  // namespace
 
 std::vector<std::string> up_to_last_result_noun(const pack::Procedure& procedure, std::vector<std::string> asked) {
   if (asked.size() < 2) return asked;
+  // "mm1 avg wait lam 240 veh/h": an input's symbol names the value after it,
+  // though a result's meaning writes it in its formula ("utilisation lam /
+  // mu"). A symbol that is a word of the input's meaning ("speeds") is a word.
+  const bool last_is_input_symbol = std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& i) {
+    const std::string symbol = normalize_word(utf8_lower(i.symbol));
+    return symbol == asked.back() && !input_word_set(i.meaning, "").count(symbol);
+  });
   const bool last_is_result_word = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) {
     return head_branch_words(o).count(asked.back()) != 0;
   });
-  if (last_is_result_word) return asked;
+  if (last_is_result_word && !last_is_input_symbol) return asked;
   std::size_t noun = asked.size() - 1;
   while (noun-- > 0 && !ends_a_result_name(procedure, asked[noun])) {}
-  if (noun >= asked.size()) return asked;
-  StringSet input_words;
-  for (const pack::InputSpec& input : procedure.inputs) {
-    for (const std::string& word : input_word_set(input)) input_words.insert(word);
+  if (noun >= asked.size()) {
+    // "mm1 lam 240 veh/h ... avg wait": the symbol names what is given, and no result.
+    if (last_is_input_symbol) asked.pop_back();
+    return asked;
   }
-  const bool rest_names_inputs = std::all_of(asked.begin() + static_cast<std::ptrdiff_t>(noun) + 1, asked.end(),
-                                             [&](const std::string& word) { return input_words.count(word) != 0; });
-  if (rest_names_inputs) asked.resize(noun + 1);
+  const StringSet& given = words_naming_the_given(procedure);
+  const bool rest_names_given = std::all_of(asked.begin() + static_cast<std::ptrdiff_t>(noun) + 1, asked.end(),
+                                            [&](const std::string& word) {
+                                              return given.count(word) != 0 || has_near_or_abbreviated_word(given, word);
+                                            });
+  if (rest_names_given) asked.resize(noun + 1);
   return asked;
 }
 

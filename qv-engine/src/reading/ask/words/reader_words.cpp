@@ -130,9 +130,24 @@ bool names_a_stated_value(const TokenList& tokens, std::size_t i) {
   return false;
 }
 
+// "If we score how attractive each option is ..., what share ...": a
+// question word in a clause that "if" opens, and a comma closes, says what
+// is supposed, and asks nothing. Where no comma closes it ("if I accelerate
+// at 3 ft/s² how long does the pass take"), the question word opens the
+// question after it.
+bool in_supposing_clause(const TokenList& tokens, std::size_t i) {
+  bool opened = false;
+  for (std::size_t k = i; k > 0 && !is_clause_mark(tokens[k - 1]); --k) opened |= tokens[k - 1].lower == "if";
+  if (!opened) return false;
+  for (std::size_t k = i + 1; k < tokens.size() && !is_sentence_end(tokens[k]); ++k) {
+    if (tokens[k].text == "," || tokens[k].text == ";") return true;
+  }
+  return false;
+}
+
 bool asks_here(const TokenList& tokens, std::size_t i) {
   const std::string& word = tokens[i].lower;
-  if (names_a_stated_value(tokens, i)) return false;
+  if (names_a_stated_value(tokens, i) || in_supposing_clause(tokens, i)) return false;
   if (word == "what" || word == "what's" || word == "whats" || word == "which" || word == "how") return true;
   // An exam's "Required:" heads its asked section; "required sight distance 185 m" states a value.
   if (word == "required" && !(i + 1 < tokens.size() && tokens[i + 1].text == ":")) return false;
@@ -1025,8 +1040,8 @@ bool shares_plural_head(const TokenList& tokens, std::size_t from, std::size_t e
 }  // namespace
 
 bool names_an_exercise(const std::string& lower) {
-  static constexpr std::array<std::string_view, 7> kWords{"homework", "hw",       "exercise", "quiz",
-                                                          "tutorial", "worksheet", "lecture"};
+  static constexpr std::array<std::string_view, 8> kWords{"homework", "hw",      "exercise", "quiz",
+                                                          "tutorial", "worksheet", "lecture", "exam"};
   return std::find(kWords.begin(), kWords.end(), lower) != kWords.end();
 }
 
@@ -1037,6 +1052,24 @@ bool is_reference_word(const std::string& lower) {
 }
 
 namespace {
+
+// "the average queue length for my revision sheet", "PSD for an exam
+// problem": a phrase after "for" that opens with the asker's own ("my",
+// "our") or names the exercise says whom the result is wanted for, not
+// which result it is.
+bool names_purpose(const TokenList& tokens, std::size_t trigger, std::size_t end) {
+  static const WordTable kPossessives{"my", "our", "your"};
+  static const WordTable kArticles{"a", "an", "the", "this"};
+  constexpr std::size_t kMostPurposeWords = 3;
+  if (tokens[trigger].lower != "for" || trigger + 1 >= end) return false;
+  if (in(kPossessives, tokens[trigger + 1].lower)) return true;
+  std::size_t k = trigger + 1;
+  if (in(kArticles, tokens[k].lower)) ++k;
+  for (std::size_t n = 0; k < end && n < kMostPurposeWords && tokens[k].kind == TokenKind::Word; ++k, ++n) {
+    if (is_reference_word(without_apostrophes(tokens[k].lower))) return true;
+  }
+  return false;
+}
 
 struct PhraseWalk {
   AskedPhrase phrase;
@@ -1127,7 +1160,7 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
     }
     phrase.head.push_back(std::move(word));
   }
-  if (i < end && in(kQualifierTriggers, tokens[i].lower)) {
+  if (i < end && in(kQualifierTriggers, tokens[i].lower) && !names_purpose(tokens, i, end)) {
     for (++i; i < end && phrase.qualifiers.size() < kMaxQualifiers; ++i) {
       if (is_unit(i)) continue;
       if (tokens[i].kind != TokenKind::Word || names_a_value(tokens, i)) break;
