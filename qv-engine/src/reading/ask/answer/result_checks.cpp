@@ -3957,6 +3957,18 @@ std::optional<std::pair<std::size_t, std::size_t>> other_road_user_at(const Toke
   return std::nullopt;
 }
 
+// "the car behind him", "the van following me": a road user placed behind the
+// one asked about, a third one where the asked one is a follower. Where the
+// words that say so start and end, or none at `k` (the word "behind").
+std::optional<std::pair<std::size_t, std::size_t>> road_user_behind_the_asked(const TokenList& tokens, std::size_t k) {
+  static const StringSet kBehind{"behind", "following", "tailing", "tailgating"};
+  static const StringSet kAsked{"me", "us", "him", "her", "them"};
+  if (k == 0 || tokens[k - 1].kind != TokenKind::Word || !word_in(tokens, k, kBehind) || !word_in(tokens, k + 1, kAsked)) {
+    return std::nullopt;
+  }
+  return std::make_pair(k - 1, k + 2);
+}
+
 // "faster than it", "much slower": the question says two speeds differ.
 bool speeds_compared(const TokenList& tokens) {
   static const StringSet kOfSpeed{"faster", "slower", "quicker"};
@@ -3972,7 +3984,7 @@ bool speeds_compared(const TokenList& tokens) {
 // user's, and fills no input of a capability that has none said of it.
 std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, const pack::Procedure& procedure,
                                                     const Reading& reading, const TokenList& tokens) {
-  static const StringSet kEndsSaid{"and", "but", "while", "whereas", "i", "my", "me", "we", "our", "mine"};
+  static const StringSet kEndsSaid{"and", "but", "while", "whereas", "if", "when", "i", "my", "me", "we", "our", "mine"};
   std::vector<ValueDoubt> doubts;
   // A capability with an input of the other user reads whose each value of
   // that input's kind is; its other inputs are checked as any.
@@ -3988,10 +4000,12 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
     if (const std::optional<units::Dimension> dim = dimension_of(pack, kind)) shared.push_back(*dim);
   }
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    const auto user = other_road_user_at(tokens, k);
+    // A third road user, behind the one asked about, is no party of any input.
+    const auto third = road_user_behind_the_asked(tokens, k);
+    const auto user = third ? third : other_road_user_at(tokens, k);
     if (!user) continue;
     std::size_t last = user->second;
-    const std::size_t clause_last = span_around(tokens, k, false).second;
+    const std::size_t clause_last = span_around(tokens, third ? last : k, false).second;
     while (last < clause_last && !word_in(tokens, last, kEndsSaid)) ++last;
     const std::string words = written_tokens(tokens, user->first, user->second);
     std::vector<ValueDoubt> found;
@@ -4005,9 +4019,10 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
                      found);
     for (ValueDoubt& doubt : found) {
       const pack::InputSpec* input = input_of_symbol(procedure, doubt.symbol);
-      if (input == nullptr || kinds_told_apart.count(input->kind) != 0) continue;
+      if (input == nullptr || (!third && kinds_told_apart.count(input->kind) != 0)) continue;
       const std::optional<units::Dimension> dim = dimension_of(pack, input->kind);
-      if (dim && std::any_of(shared.begin(), shared.end(), [&](const units::Dimension& d) { return units::dimension_eq(*dim, d); })) {
+      if (!third && dim &&
+          std::any_of(shared.begin(), shared.end(), [&](const units::Dimension& d) { return units::dimension_eq(*dim, d); })) {
         continue;
       }
       const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });

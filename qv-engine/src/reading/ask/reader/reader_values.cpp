@@ -2637,12 +2637,87 @@ RoadUser road_user_of_clause(const TokenList& tokens, std::size_t p, std::size_t
   return asker ? RoadUser::asker : RoadUser::other;
 }
 
+// The nouns a question gives the two road users of a following: the one
+// asked about, who stays behind ("our sweeper keep behind", "should a bus
+// driver stay behind"), and the one followed ("behind the lead truck",
+// "behind a car at 90 km/h"). A noun given to both names neither.
+struct PartyNouns {
+  StringSet asked;
+  StringSet followed;
+};
+
+bool opens_noun_group(const Token& token) {
+  static const StringSet kDeterminers{"a", "an", "the", "my", "our", "your", "their", "this", "that"};
+  return token.kind == TokenKind::Word && kDeterminers.count(token.lower) != 0;
+}
+
+// The words of the noun group that opens at `first`, up to the first stop word
+// or mark, before `end` ("lead truck" of "the lead truck at 50 km/h").
+std::vector<std::string> noun_group_at(const TokenList& tokens, std::size_t first, std::size_t end) {
+  constexpr std::size_t kMostWords = 3;
+  std::vector<std::string> group;
+  for (std::size_t k = first; k < end && k - first < kMostWords; ++k) {
+    if (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].lower)) break;
+    group.push_back(normalize_word(tokens[k].lower));
+  }
+  return group;
+}
+
+// Who stays behind whom: the noun group that opens before "behind" (less the
+// verb right before it: "our sweeper keep behind") and the asker's own ("my
+// old car"), and the one right after "behind".
+PartyNouns party_nouns(const TokenList& tokens) {
+  constexpr std::size_t kMostWordsBack = 4;
+  PartyNouns nouns;
+  for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+    // "my old car": the asker's own, whatever else the question calls so.
+    if (tokens[k].lower == "my" || tokens[k].lower == "our") {
+      const std::vector<std::string> own = noun_group_at(tokens, k + 1, tokens.size());
+      nouns.asked.insert(own.begin(), own.end());
+    }
+    if (tokens[k].lower != "behind" || !opens_noun_group(tokens[k + 1])) continue;
+    const std::vector<std::string> followed = noun_group_at(tokens, k + 2, tokens.size());
+    if (followed.empty()) continue;
+    nouns.followed.insert(followed.back());
+    for (std::size_t j = k; j > 1 && k - j < kMostWordsBack && tokens[j - 1].kind == TokenKind::Word; --j) {
+      if (!opens_noun_group(tokens[j - 2])) continue;
+      std::vector<std::string> asked = noun_group_at(tokens, j - 1, k);
+      if (asked.size() > 1 && j - 1 + asked.size() == k) asked.pop_back();
+      nouns.asked.insert(asked.begin(), asked.end());
+      break;
+    }
+  }
+  for (const std::string& word : StringSet(nouns.asked)) {
+    if (nouns.followed.erase(word) != 0) nouns.asked.erase(word);
+  }
+  return nouns;
+}
+
 // The first word of a meaning's words that the set holds.
 std::optional<std::string> first_word_in(const std::vector<std::string>& meaning_words, const StringSet& set) {
   for (const std::string& word : meaning_words) {
     if (set.count(normalize_word(word)) != 0) return normalize_word(word);
   }
   return std::nullopt;
+}
+
+// "it can brake at 8 m/s² but mine only 6": a bare value said of one road
+// user, after a value said of the other in the same sentence, is of that
+// value's kind and written in its unit. Whether it took it.
+template <typename StatedValue>
+bool take_unit_of_other_party(const TokenList& tokens, const std::vector<std::size_t>& numbers,
+                              const std::vector<std::pair<std::size_t, RoadUser>>& users, std::size_t r,
+                              RoadUser user, std::vector<StatedValue>& stated) {
+  if (user == RoadUser::none || stated[r].unit || stated[r].percent || users.empty()) return false;
+  const auto& [q, other] = users.back();
+  if (other == RoadUser::none || other == user) return false;
+  for (std::size_t k = numbers[q]; k < numbers[r]; ++k) {
+    if (is_sentence_end(tokens[k])) return false;
+  }
+  stated[r].unit = stated[q].unit;
+  stated[r].dim = stated[q].dim;
+  stated[r].scale = stated[q].scale;
+  return true;
 }
 
 // "behind me", "following me": the asker is followed, not following.
@@ -3229,22 +3304,32 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   // does, and it is not the other one's.
   std::vector<std::vector<std::size_t>> not_whose(numbers.size());
   if (!asker_followed(tokens)) {
+    std::optional<PartyNouns> nouns;
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       if (!input_of_other_user(*inputs[c])) continue;
+      if (!nouns) nouns = party_nouns(tokens);
       for (std::size_t a = 0; a < inputs.size(); ++a) {
         if (a == c || input_of_other_user(*inputs[a]) || inputs[a]->kind != inputs[c]->kind) continue;
-        const StringSet other_words = words_only_of(words, c, {a});
-        const StringSet asker_words = words_only_of(words, a, {c});
+        StringSet other_words = words_only_of(words, c, {a});
+        StringSet asker_words = words_only_of(words, a, {c});
         const std::optional<std::string> others = first_word_in(names[c], other_words);
         const std::optional<std::string> askers = first_word_in(names[a], asker_words);
         if (!others || !askers) continue;
+        // "the truck can brake at 6 m/s² and the sweeper only at 4": the
+        // nouns the question gives each road user name it as its words do.
+        other_words.insert(nouns->followed.begin(), nouns->followed.end());
+        asker_words.insert(nouns->asked.begin(), nouns->asked.end());
         // Only where every value of their kind is said of one of the two, and
         // of both between them: "cars typically stop at 8 m/s²" is neither's.
         const std::optional<units::Dimension> dim = ctx.kind_dimension(*inputs[c]);
         std::vector<std::pair<std::size_t, RoadUser>> users;
-        for (std::size_t r = 0; r < numbers.size(); ++r) {
-          if (!dim || !stated[r].unit || !unit_fits_dimension(*stated[r].unit, *dim)) continue;
-          users.emplace_back(r, road_user_of_clause(tokens, numbers[r], stated[r].end, other_words, asker_words));
+        for (std::size_t r = 0; dim && r < numbers.size(); ++r) {
+          const RoadUser user = road_user_of_clause(tokens, numbers[r], stated[r].end, other_words, asker_words);
+          if (stated[r].unit && unit_fits_dimension(*stated[r].unit, *dim)) {
+            users.emplace_back(r, user);
+          } else if (take_unit_of_other_party(tokens, numbers, users, r, user, stated)) {
+            users.emplace_back(r, user);
+          }
         }
         const auto said_of = [&](RoadUser user) {
           return std::any_of(users.begin(), users.end(), [&](const auto& u) { return u.second == user; });
