@@ -2614,6 +2614,29 @@ bool ends_users_clause(const Token& token) {
           (opens_next_thought(token.lower) && token.lower != "with" && token.lower != "than"));
 }
 
+// "can only brake", "managed": a clause that opens with a modal or a verb in
+// the past has no subject of its own.
+bool opens_with_verb(const TokenList& tokens, std::size_t first) {
+  static const StringSet kModals{"can", "could", "will", "would", "may", "might", "must", "should", "only", "then"};
+  if (first >= tokens.size() || tokens[first].kind != TokenKind::Word) return false;
+  const std::string& word = tokens[first].lower;
+  return kModals.count(word) != 0 || word.ends_with("ed");
+}
+
+bool opens_noun_group(const Token& token) {
+  static const StringSet kDeterminers{"a", "an", "the", "my", "our", "your", "their", "this", "that"};
+  return token.kind == TokenKind::Word && kDeterminers.count(token.lower) != 0;
+}
+
+// "the one behind takes 1.5 s": "behind" with no one after it says who
+// follows; "behind the truck", "behind it" say whom.
+bool follows_unnamed(const TokenList& tokens, std::size_t k) {
+  static const StringSet kWhom{"me", "us", "him", "her", "it", "them", "you"};
+  if (tokens[k].lower != "behind") return false;
+  return k + 1 >= tokens.size() || tokens[k + 1].kind != TokenKind::Word ||
+         (!opens_noun_group(tokens[k + 1]) && kWhom.count(tokens[k + 1].lower) == 0);
+}
+
 RoadUser road_user_of_clause(const TokenList& tokens, std::size_t p, std::size_t end, const StringSet& other_words,
                              const StringSet& asker_words) {
   static const StringSet kAsker{"i", "my", "me", "mine"};
@@ -2623,6 +2646,12 @@ RoadUser road_user_of_clause(const TokenList& tokens, std::size_t p, std::size_t
   // "someone who can brake at 8 m/s²": the one a relative clause is said of.
   static const StringSet kRelative{"who", "which", "that"};
   if (first >= 2 && kRelative.count(tokens[first - 1].lower) != 0) first -= 2;
+  // "the one behind takes 1.5 s to react and can only brake at 6.5 m/s²": a
+  // clause after "and" that opens with its verb is said of the one before it.
+  if (first >= 2 && tokens[first - 1].lower == "and" && opens_with_verb(tokens, first)) {
+    --first;
+    while (first > 0 && !ends_users_clause(tokens[first - 1])) --first;
+  }
   std::size_t last = end + 1;
   while (last < tokens.size() && !ends_users_clause(tokens[last])) ++last;
   bool asker = false;
@@ -2630,7 +2659,7 @@ RoadUser road_user_of_clause(const TokenList& tokens, std::size_t p, std::size_t
   for (std::size_t k = first; k < last; ++k) {
     if (tokens[k].kind != TokenKind::Word) continue;
     const std::string word = tokens[k].lower.substr(0, tokens[k].lower.find('\''));
-    asker |= kAsker.count(word) != 0 || asker_words.count(normalize_word(word)) != 0;
+    asker |= kAsker.count(word) != 0 || asker_words.count(normalize_word(word)) != 0 || follows_unnamed(tokens, k);
     other |= kOther.count(word) != 0 || other_words.count(normalize_word(word)) != 0;
   }
   if (asker == other) return RoadUser::none;
@@ -2645,11 +2674,6 @@ struct PartyNouns {
   StringSet asked;
   StringSet followed;
 };
-
-bool opens_noun_group(const Token& token) {
-  static const StringSet kDeterminers{"a", "an", "the", "my", "our", "your", "their", "this", "that"};
-  return token.kind == TokenKind::Word && kDeterminers.count(token.lower) != 0;
-}
 
 // The words of the noun group that opens at `first`, up to the first stop word
 // or mark, before `end` ("lead truck" of "the lead truck at 50 km/h").
