@@ -3969,6 +3969,27 @@ std::optional<std::pair<std::size_t, std::size_t>> road_user_behind_the_asked(co
   return std::make_pair(k - 1, k + 2);
 }
 
+// "a car following a truck at 70 km/h accelerates at 1.2 m/s²": a road user
+// named after "behind" or "following", with no words of its own after it (no
+// "that ...", "who ...", "with ...", nor "braking at ..."), is what the
+// subject follows, and the verb after it is the subject's.
+bool followed_as_object(const TokenList& tokens, std::pair<std::size_t, std::size_t> user) {
+  static const StringSet kBehind{"behind", "following", "tailing", "tailgating"};
+  static const StringSet kRelative{"that", "which", "who", "whose", "with"};
+  if (!word_in(tokens, user.first, kBehind) || user.second >= tokens.size()) return false;
+  const Token& next = tokens[user.second];
+  return next.kind != TokenKind::Word || (kRelative.count(next.lower) == 0 && !next.lower.ends_with("ing"));
+}
+
+// Past the state said right after a road user's words ("at 70 km/h", "doing 60 km/h"): where it ends.
+std::size_t end_of_state_after(const TokenList& tokens, std::size_t k) {
+  if (!word_in(tokens, k, StringSet{"at", "doing"}) || k + 1 >= tokens.size() || tokens[k + 1].kind != TokenKind::Number) {
+    return k;
+  }
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k + 1);
+  return k + 2 + (unit ? unit->used : 0);
+}
+
 // "faster than it", "much slower": the question says two speeds differ.
 bool speeds_compared(const TokenList& tokens) {
   static const StringSet kOfSpeed{"faster", "slower", "quicker"};
@@ -4006,7 +4027,11 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
     if (!user) continue;
     std::size_t last = user->second;
     const std::size_t clause_last = span_around(tokens, third ? last : k, false).second;
-    while (last < clause_last && !word_in(tokens, last, kEndsSaid)) ++last;
+    if (followed_as_object(tokens, *user)) {
+      last = end_of_state_after(tokens, last);
+    } else {
+      while (last < clause_last && !word_in(tokens, last, kEndsSaid)) ++last;
+    }
     const std::string words = written_tokens(tokens, user->first, user->second);
     std::vector<ValueDoubt> found;
     doubt_numbers_in(reading, tokens, user->second, last,
