@@ -313,6 +313,25 @@ TEST(ValuesOfAnotherParty, EachRoleTakesTheValueSaidOfTheOneInIt) {
       {"Two cars both at 100 km/h. The one behind brakes at 8 m/s², the front one at 6.5 m/s² and the rear driver "
        "reacts in 1.5 s. Minimum gap?",
        "transport_safe_following_gap", R"({"v":"100 km/h","t_r":"1.5 s","a_l":"6.5 m/s²","a_f":"8 m/s²"})", "gap"},
+      // "We", "our", and the one named after "follows" or "following"; the asker who only places the other ("ahead
+      // of me") says nothing of whose the value is.
+      {"Our bus follows a car at 50 km/h. The car can stop at 7 m/s², our bus only at 4 m/s²; driver reaction 1.5 s. "
+       "Safe following distance?",
+       "transport_safe_following_gap", R"({"v":"50 km/h","t_r":"1.5 s","a_l":"7 m/s²","a_f":"4 m/s²"})", "gap"},
+      {"We're behind a lorry at 70 km/h. It brakes at 5 m/s², we brake at 6.5 m/s², reaction 1 s. How much gap?",
+       "transport_safe_following_gap", R"({"v":"70 km/h","t_r":"1 s","a_l":"5 m/s²","a_f":"6.5 m/s²"})", "gap"},
+      {"Following a loaded truck at 80 km/h in my car: the truck can slow by 4.5 m/s² but my car by 8. I react in 1.2 "
+       "s. Safe gap?",
+       "transport_safe_following_gap", R"({"v":"80 km/h","t_r":"1.2 s","a_l":"4.5 m/s²","a_f":"8 m/s²"})", "gap"},
+      {"At 100 km/h, the car ahead of me can brake at 8 m/s² while mine manages 6.5; I react in 1.3 s. Minimum safe "
+       "gap?",
+       "transport_safe_following_gap", R"({"v":"100 km/h","t_r":"1.3 s","a_l":"8 m/s²","a_f":"6.5 m/s²"})", "gap"},
+      // The passing one's speed, and how much faster than the one passed it goes.
+      {"What passing sight distance does a car need to get by one of our trucks if it passes at 85 km/h, 15 km/h "
+       "faster than the truck, accelerating at 0.65 m/s² for 4 s, then spends 10 s in the opposing lane with 60 m "
+       "clearance?",
+       "transport_passing_sight_distance",
+       R"({"v":"85 km/h","m_diff":"15 km/h","a":"0.65 m/s²","t1":"4 s","t2":"10 s","d3":"60 m"})", "PSD"},
       // The one followed named after "following" with no words of its own: the verb after it is the subject's.
       {"A car following a truck at 70 km/h accelerates at 1.2 m/s² and must gain 40 m on it. Find the time required "
        "to complete the overtaking.",

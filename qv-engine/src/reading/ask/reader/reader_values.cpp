@@ -2608,7 +2608,7 @@ enum class RoadUser { none, asker, other };
 
 bool ends_users_clause(const Token& token) {
   static const StringSet kJoining{"and", "but", "while", "whereas"};
-  if (is_sentence_end(token) || token.text == "," || token.text == ";" || token.text == "/") return true;
+  if (is_sentence_end(token) || token.text == "," || token.text == ";" || token.text == ":" || token.text == "/") return true;
   return token.kind == TokenKind::Word &&
          (kJoining.count(token.lower) != 0 ||
           (opens_next_thought(token.lower) && token.lower != "with" && token.lower != "than"));
@@ -2639,8 +2639,10 @@ bool follows_unnamed(const TokenList& tokens, std::size_t k) {
 
 RoadUser road_user_of_clause(const TokenList& tokens, std::size_t p, std::size_t end, const StringSet& other_words,
                              const StringSet& asker_words) {
-  static const StringSet kAsker{"i", "my", "me", "mine"};
+  static const StringSet kAsker{"i", "my", "me", "mine", "we", "our", "us", "ours"};
   static const StringSet kOther{"it", "its", "he", "his", "him", "she", "her", "they", "their", "them", "someone", "somebody"};
+  // "we both brake at 7 m/s²": said of the two alike.
+  static const StringSet kBoth{"both"};
   std::size_t first = p;
   while (first > 0 && !ends_users_clause(tokens[first - 1])) --first;
   // "someone who can brake at 8 m/s²": the one a relative clause is said of.
@@ -2659,6 +2661,9 @@ RoadUser road_user_of_clause(const TokenList& tokens, std::size_t p, std::size_t
   for (std::size_t k = first; k < last; ++k) {
     if (tokens[k].kind != TokenKind::Word) continue;
     const std::string word = tokens[k].lower.substr(0, tokens[k].lower.find('\''));
+    if (kBoth.count(word) != 0) return RoadUser::none;
+    // "the car ahead of me": the asker only places the one the clause is said of.
+    if (k > first && tokens[k - 1].lower == "of" && (word == "me" || word == "us")) continue;
     asker |= kAsker.count(word) != 0 || asker_words.count(normalize_word(word)) != 0 || follows_unnamed(tokens, k);
     other |= kOther.count(word) != 0 || other_words.count(normalize_word(word)) != 0;
   }
@@ -2687,19 +2692,20 @@ std::vector<std::string> noun_group_at(const TokenList& tokens, std::size_t firs
   return group;
 }
 
-// Who stays behind whom: the noun group that opens before "behind" (less the
-// verb right before it: "our sweeper keep behind") and the asker's own ("my
-// old car"), and the one right after "behind".
+// Who stays behind whom: the noun group that opens before "behind" or
+// "follows" (less the verb right before it: "our sweeper keep behind") and the
+// asker's own ("my old car"), and the one right after it.
 PartyNouns party_nouns(const TokenList& tokens) {
   constexpr std::size_t kMostWordsBack = 4;
   PartyNouns nouns;
+  static const StringSet kFollowing{"behind", "following", "follows", "follow", "tailing"};
   for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
     // "my old car": the asker's own, whatever else the question calls so.
     if (tokens[k].lower == "my" || tokens[k].lower == "our") {
       const std::vector<std::string> own = noun_group_at(tokens, k + 1, tokens.size());
       nouns.asked.insert(own.begin(), own.end());
     }
-    if (tokens[k].lower != "behind" || !opens_noun_group(tokens[k + 1])) continue;
+    if (kFollowing.count(tokens[k].lower) == 0 || !opens_noun_group(tokens[k + 1])) continue;
     const std::vector<std::string> followed = noun_group_at(tokens, k + 2, tokens.size());
     if (followed.empty()) continue;
     nouns.followed.insert(followed.back());
