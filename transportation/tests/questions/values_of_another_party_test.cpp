@@ -341,8 +341,9 @@ TEST(ValuesOfAnotherParty, EachRoleTakesTheValueSaidOfTheOneInIt) {
 }
 
 // A value said of a road user in no role of the capability (one behind the
-// asked one, where the asked one follows) fills no input, whatever role
-// order would give it: the question is asked back.
+// asked one, where the asked one follows; one ahead of the one followed; one
+// the question names as neither) fills no input, whatever role order would
+// give it: the question is asked back.
 TEST(ValuesOfAnotherParty, AValueOfAThirdRoadUserIsAskedBack) {
   struct Case {
     const char* question;
@@ -361,6 +362,17 @@ TEST(ValuesOfAnotherParty, AValueOfAThirdRoadUserIsAskedBack) {
       {"All at 100 km/h, she reacts in 1.4 s and brakes at 6 m/s², the estate following her at 5 m/s². Minimum safe "
        "following gap?",
        R"("5 m/s²")"},
+      {"We follow a truck at 80 km/h. A van behind us brakes at 5 m/s², we brake at 6 m/s², reaction 1 s. Safe gap?",
+       R"("5 m/s²")"},
+      // One ahead of the one followed, one beside the asker, one the question names for neither.
+      {"The car in front of the truck ahead of me brakes at 9 m/s², I brake at 6 m/s², reaction 1 s, 90 km/h. Safe "
+       "gap?",
+       R"("9 m/s²")"},
+      {"I follow a bus at 60 km/h; the bus brakes at 5 m/s², a cyclist beside me at 3 m/s². Reaction 1 s. Minimum gap?",
+       R"("3 m/s²")"},
+      {"How much gap should our sweeper keep behind the lead truck at 50 km/h if the driver needs 1.5 s to react, the "
+       "van can brake at 6 m/s² and the sweeper only at 4 m/s²?",
+       R"("6 m/s²")"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);

@@ -3990,6 +3990,30 @@ std::size_t end_of_state_after(const TokenList& tokens, std::size_t k) {
   return k + 2 + (unit ? unit->used : 0);
 }
 
+// "the car in front of the truck ahead of me": a road user placed ahead of the
+// one that is itself ahead, a third one. Where the words that say so start and
+// end, or none at `k` (the road user's word).
+std::optional<std::pair<std::size_t, std::size_t>> road_user_ahead_of_the_followed(const TokenList& tokens,
+                                                                                   std::size_t k) {
+  static const StringSet kAhead{"ahead", "front"};
+  static const StringSet kArticles{"a", "an", "the", "that", "this"};
+  if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+  const std::size_t ahead = word_in(tokens, k + 1, StringSet{"in"}) ? k + 2 : k + 1;
+  if (!word_in(tokens, ahead, kAhead) || !word_in(tokens, ahead + 1, StringSet{"of"}) ||
+      !word_in(tokens, ahead + 2, kArticles)) {
+    return std::nullopt;
+  }
+  constexpr std::size_t kMostWords = 3;
+  for (std::size_t j = ahead + 3; j < tokens.size() && j < ahead + 3 + kMostWords && tokens[j].kind == TokenKind::Word;
+       ++j) {
+    if (!word_in(tokens, j, kAhead)) continue;
+    // "... ahead of me": the asker that places the one ahead is part of the words.
+    const bool of_asker = word_in(tokens, j + 1, StringSet{"of"}) && word_in(tokens, j + 2, StringSet{"me", "us"});
+    return std::make_pair(k, of_asker ? j + 3 : j + 1);
+  }
+  return std::nullopt;
+}
+
 // "faster than it", "much slower": the question says two speeds differ.
 bool speeds_compared(const TokenList& tokens) {
   static const StringSet kOfSpeed{"faster", "slower", "quicker"};
@@ -4022,7 +4046,8 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
   }
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     // A third road user, behind the one asked about, is no party of any input.
-    const auto third = road_user_behind_the_asked(tokens, k);
+    auto third = road_user_behind_the_asked(tokens, k);
+    if (!third) third = road_user_ahead_of_the_followed(tokens, k);
     const auto user = third ? third : other_road_user_at(tokens, k);
     if (!user) continue;
     std::size_t last = user->second;

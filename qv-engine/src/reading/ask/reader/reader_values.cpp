@@ -2604,7 +2604,7 @@ bool symbol_written_before(const TokenList& tokens, std::size_t p, const std::st
 // Whose a value is, by the road user its clause speaks of: the asker ("my
 // old truck only at 6 m/s²", "I brake at 6") or another ("it can brake at 8
 // m/s²", "the car ahead"). None where the clause names both or neither.
-enum class RoadUser { none, asker, other };
+enum class RoadUser { none, asker, other, third };
 
 bool ends_users_clause(const Token& token) {
   static const StringSet kJoining{"and", "but", "while", "whereas"};
@@ -2628,6 +2628,35 @@ bool opens_noun_group(const Token& token) {
   return token.kind == TokenKind::Word && kDeterminers.count(token.lower) != 0;
 }
 
+// The words the terms give road users by ("car", "lorry", "cyclist"), normalised.
+const StringSet& road_user_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local StringSet words;
+  if (read == &pack) return words;
+  words.clear();
+  const JsonValue* group = pack.terms.find("another_thing");
+  const JsonValue* parties = group != nullptr && group->is_object() ? group->find("parties") : nullptr;
+  std::vector<const JsonValue*> pending{parties};
+  while (!pending.empty()) {
+    const JsonValue* value = pending.back();
+    pending.pop_back();
+    if (value == nullptr) continue;
+    if (const std::string* text = value->as_string(); text != nullptr && text->find(' ') == std::string::npos) {
+      words.insert(normalize_word(*text));
+    }
+    if (const JsonArray* items = value->as_array()) {
+      for (const JsonValue& item : *items) pending.push_back(&item);
+    }
+  }
+  read = &pack;
+  return words;
+}
+
+bool places_asker(const std::string& word) {
+  static const StringSet kPlacing{"of", "beside", "behind", "near", "past", "alongside", "by"};
+  return kPlacing.count(word) != 0;
+}
+
 // "the one behind takes 1.5 s": "behind" with no one after it says who
 // follows; "behind the truck", "behind it" say whom.
 bool follows_unnamed(const TokenList& tokens, std::size_t k) {
@@ -2638,7 +2667,7 @@ bool follows_unnamed(const TokenList& tokens, std::size_t k) {
 }
 
 RoadUser road_user_of_clause(const TokenList& tokens, std::size_t p, std::size_t end, const StringSet& other_words,
-                             const StringSet& asker_words) {
+                             const StringSet& asker_words, const StringSet& road_users) {
   static const StringSet kAsker{"i", "my", "me", "mine", "we", "our", "us", "ours"};
   static const StringSet kOther{"it", "its", "he", "his", "him", "she", "her", "they", "their", "them", "someone", "somebody"};
   // "we both brake at 7 m/s²": said of the two alike.
@@ -2658,15 +2687,22 @@ RoadUser road_user_of_clause(const TokenList& tokens, std::size_t p, std::size_t
   while (last < tokens.size() && !ends_users_clause(tokens[last])) ++last;
   bool asker = false;
   bool other = false;
+  bool third = false;
   for (std::size_t k = first; k < last; ++k) {
     if (tokens[k].kind != TokenKind::Word) continue;
     const std::string word = tokens[k].lower.substr(0, tokens[k].lower.find('\''));
     if (kBoth.count(word) != 0) return RoadUser::none;
-    // "the car ahead of me": the asker only places the one the clause is said of.
-    if (k > first && tokens[k - 1].lower == "of" && (word == "me" || word == "us")) continue;
-    asker |= kAsker.count(word) != 0 || asker_words.count(normalize_word(word)) != 0 || follows_unnamed(tokens, k);
-    other |= kOther.count(word) != 0 || other_words.count(normalize_word(word)) != 0;
+    // "the car ahead of me", "a cyclist beside me": the asker only places the one the clause is said of.
+    if (k > first && places_asker(tokens[k - 1].lower) && (word == "me" || word == "us")) continue;
+    const std::string normal = normalize_word(word);
+    const bool of_asker = kAsker.count(word) != 0 || asker_words.count(normal) != 0 || follows_unnamed(tokens, k);
+    const bool of_other = kOther.count(word) != 0 || other_words.count(normal) != 0;
+    // "a cyclist beside me at 3 m/s²": a road user who is neither.
+    if (!of_asker && !of_other && road_users.count(normal) != 0) third = true;
+    asker |= of_asker;
+    other |= of_other;
   }
+  if (third && !asker && !other) return RoadUser::third;
   if (asker == other) return RoadUser::none;
   return asker ? RoadUser::asker : RoadUser::other;
 }
@@ -2738,9 +2774,10 @@ template <typename StatedValue>
 bool take_unit_of_other_party(const TokenList& tokens, const std::vector<std::size_t>& numbers,
                               const std::vector<std::pair<std::size_t, RoadUser>>& users, std::size_t r,
                               RoadUser user, std::vector<StatedValue>& stated) {
-  if (user == RoadUser::none || stated[r].unit || stated[r].percent || users.empty()) return false;
+  const auto told = [](RoadUser u) { return u == RoadUser::asker || u == RoadUser::other; };
+  if (!told(user) || stated[r].unit || stated[r].percent || users.empty()) return false;
   const auto& [q, other] = users.back();
-  if (other == RoadUser::none || other == user) return false;
+  if (!told(other) || other == user) return false;
   for (std::size_t k = numbers[q]; k < numbers[r]; ++k) {
     if (is_sentence_end(tokens[k])) return false;
   }
@@ -3354,7 +3391,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         const std::optional<units::Dimension> dim = ctx.kind_dimension(*inputs[c]);
         std::vector<std::pair<std::size_t, RoadUser>> users;
         for (std::size_t r = 0; dim && r < numbers.size(); ++r) {
-          const RoadUser user = road_user_of_clause(tokens, numbers[r], stated[r].end, other_words, asker_words);
+          const RoadUser user =
+              road_user_of_clause(tokens, numbers[r], stated[r].end, other_words, asker_words, road_user_words(ctx.pack));
           if (stated[r].unit && unit_fits_dimension(*stated[r].unit, *dim)) {
             users.emplace_back(r, user);
           } else if (take_unit_of_other_party(tokens, numbers, users, r, user, stated)) {
@@ -3364,6 +3402,11 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         const auto said_of = [&](RoadUser user) {
           return std::any_of(users.begin(), users.end(), [&](const auto& u) { return u.second == user; });
         };
+        // A value said of a third road user is neither one's.
+        for (const auto& [r, user] : users) {
+          if (user == RoadUser::third) not_whose[r].insert(not_whose[r].end(), {a, c});
+        }
+        std::erase_if(users, [](const auto& u) { return u.second == RoadUser::third; });
         if (said_of(RoadUser::none) || !said_of(RoadUser::asker) || !said_of(RoadUser::other)) continue;
         for (const auto& [r, user] : users) {
           stated[r].context.push_back(ContextWord{user == RoadUser::asker ? *askers : *others, 1.0f});
