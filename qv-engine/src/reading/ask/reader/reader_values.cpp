@@ -3036,6 +3036,15 @@ std::vector<std::size_t> best_named_inputs(const std::vector<ContextWord>& conte
   return best;
 }
 
+// "I need 1.5 to react": the words beside a value name only inputs other than those.
+bool names_another_input(const std::vector<ContextWord>& context, const std::vector<StringSet>& words,
+                         const TermWeights& weights, const std::vector<std::size_t>& those) {
+  const std::vector<std::size_t> named = best_named_inputs(context, words, weights);
+  return !named.empty() && std::none_of(named.begin(), named.end(), [&](std::size_t c) {
+    return std::find(those.begin(), those.end(), c) != those.end();
+  });
+}
+
 std::vector<ContextWord> words_of_clause_before(const TokenList& tokens, std::size_t p,
                                                const std::vector<bool>& unit_text) {
   // "accelerates at 0.64 m/s² for 3.6 s": how long is said of the value just before.
@@ -3395,7 +3404,8 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
               road_user_of_clause(tokens, numbers[r], stated[r].end, other_words, asker_words, road_user_words(ctx.pack));
           if (stated[r].unit && unit_fits_dimension(*stated[r].unit, *dim)) {
             users.emplace_back(r, user);
-          } else if (take_unit_of_other_party(tokens, numbers, users, r, user, stated)) {
+          } else if (!names_another_input(stated[r].context, words, ctx.index.term_weights, {a, c}) &&
+                     take_unit_of_other_party(tokens, numbers, users, r, user, stated)) {
             users.emplace_back(r, user);
           }
         }
