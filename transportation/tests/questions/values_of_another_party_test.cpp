@@ -272,5 +272,116 @@ TEST(ValuesOfAnotherParty, AValueOfTheFamilyMemberAskedIsSolved) {
   }
 }
 
+// Of two road users each with a value of the same quantity, each input whose
+// meaning names a role (the leader, the follower, the passing vehicle) takes
+// the value said of the one in that role: the asker and the one the question
+// asks about ("I", "my old car", "our sweeper", "the one behind") follow, and
+// the one named after "behind", ahead or in front, or "it", is followed,
+// whichever is said first. The same words with the roles swapped swap the values.
+TEST(ValuesOfAnotherParty, EachRoleTakesTheValueSaidOfTheOneInIt) {
+  using question_tests::Solved;
+  const Solved cases[] = {
+      {"How far back should I stay behind the car in front at 100 km/h if I need 1.5 s to react, and it can lose 8 "
+       "m/s of speed each second when it brakes hard but my old car only 6?",
+       "transport_safe_following_gap", R"js({"v":"100 km/h","t_r":"1.5 s","a_l":"8 m/s/(second)","a_f":"6 m/s/(second)"})js", "gap"},
+      {"How much gap should our sweeper keep behind the lead truck at 50 km/h if the driver needs 1.5 s to react, the "
+       "truck can brake at 6 m/s² and the sweeper only at 4 m/s²?",
+       "transport_safe_following_gap", R"({"v":"50 km/h","t_r":"1.5 s","a_l":"6 m/s²","a_f":"4 m/s²"})", "gap"},
+      {"How much gap should our sweeper keep behind the lead truck at 50 km/h if the driver needs 1.5 s to react, the "
+       "sweeper can brake at 6 m/s² and the truck only at 4 m/s²?",
+       "transport_safe_following_gap", R"({"v":"50 km/h","t_r":"1.5 s","a_l":"4 m/s²","a_f":"6 m/s²"})", "gap"},
+      {"How far back should a truck stay behind a car at 90 km/h if the car can brake at 7 m/s², the truck only at 5 "
+       "m/s², and the truck driver needs 1 s to react?",
+       "transport_safe_following_gap", R"({"v":"90 km/h","t_r":"1 s","a_l":"7 m/s²","a_f":"5 m/s²"})", "gap"},
+      {"How far back should a bus driver stay behind a car at 50 mph, if the car slams on its brakes at 7 m/s², the "
+       "bus can only brake at 4.5 m/s² and the driver takes 1.5 seconds to react?",
+       "transport_safe_following_gap", R"({"v":"50 mph","t_r":"1.5 seconds","a_l":"7 m/s²","a_f":"4.5 m/s²"})", "gap"},
+      // A bare value said of one after the other's value is in its unit.
+      {"How far back should I stay behind a car at 110 km/h if I take 1.2 s to react and it can brake at 9 m/s² but "
+       "mine only manages 7?",
+       "transport_safe_following_gap", R"({"v":"110 km/h","t_r":"1.2 s","a_l":"9 m/s²","a_f":"7 m/s²"})", "gap"},
+      {"How far back should I stay behind a car at 110 km/h if I take 1.2 s to react and I can brake at 9 m/s² but "
+       "it only manages 7?",
+       "transport_safe_following_gap", R"({"v":"110 km/h","t_r":"1.2 s","a_l":"7 m/s²","a_f":"9 m/s²"})", "gap"},
+      {"on a 90 km/h road, if the car ahead slams on 8 m/s2 and I can only do 6.5, with 1.2 s to react, how far back "
+       "should I stay?",
+       "transport_safe_following_gap", R"({"v":"90 km/h","t_r":"1.2 s","a_l":"8 m/s2","a_f":"6.5 m/s2"})", "gap"},
+      // "The one behind", and a clause after "and" that shares its subject.
+      {"Two cars both at 100 km/h. Front one slams the brakes on at 8 m/s², the one behind takes 1.5 s to react and "
+       "can only brake at 6.5 m/s². How far back should the rear one have been to avoid a hit?",
+       "transport_safe_following_gap", R"({"v":"100 km/h","t_r":"1.5 s","a_l":"8 m/s²","a_f":"6.5 m/s²"})", "gap"},
+      {"Two cars both at 100 km/h. The one behind brakes at 8 m/s², the front one at 6.5 m/s² and the rear driver "
+       "reacts in 1.5 s. Minimum gap?",
+       "transport_safe_following_gap", R"({"v":"100 km/h","t_r":"1.5 s","a_l":"6.5 m/s²","a_f":"8 m/s²"})", "gap"},
+      // "We", "our", and the one named after "follows" or "following"; the asker who only places the other ("ahead
+      // of me") says nothing of whose the value is.
+      {"Our bus follows a car at 50 km/h. The car can stop at 7 m/s², our bus only at 4 m/s²; driver reaction 1.5 s. "
+       "Safe following distance?",
+       "transport_safe_following_gap", R"({"v":"50 km/h","t_r":"1.5 s","a_l":"7 m/s²","a_f":"4 m/s²"})", "gap"},
+      {"We're behind a lorry at 70 km/h. It brakes at 5 m/s², we brake at 6.5 m/s², reaction 1 s. How much gap?",
+       "transport_safe_following_gap", R"({"v":"70 km/h","t_r":"1 s","a_l":"5 m/s²","a_f":"6.5 m/s²"})", "gap"},
+      {"Following a loaded truck at 80 km/h in my car: the truck can slow by 4.5 m/s² but my car by 8. I react in 1.2 "
+       "s. Safe gap?",
+       "transport_safe_following_gap", R"({"v":"80 km/h","t_r":"1.2 s","a_l":"4.5 m/s²","a_f":"8 m/s²"})", "gap"},
+      {"At 100 km/h, the car ahead of me can brake at 8 m/s² while mine manages 6.5; I react in 1.3 s. Minimum safe "
+       "gap?",
+       "transport_safe_following_gap", R"({"v":"100 km/h","t_r":"1.3 s","a_l":"8 m/s²","a_f":"6.5 m/s²"})", "gap"},
+      // The passing one's speed, and how much faster than the one passed it goes.
+      {"What passing sight distance does a car need to get by one of our trucks if it passes at 85 km/h, 15 km/h "
+       "faster than the truck, accelerating at 0.65 m/s² for 4 s, then spends 10 s in the opposing lane with 60 m "
+       "clearance?",
+       "transport_passing_sight_distance",
+       R"({"v":"85 km/h","m_diff":"15 km/h","a":"0.65 m/s²","t1":"4 s","t2":"10 s","d3":"60 m"})", "PSD"},
+      // The one followed named after "following" with no words of its own: the verb after it is the subject's.
+      {"A car following a truck at 70 km/h accelerates at 1.2 m/s² and must gain 40 m on it. Find the time required "
+       "to complete the overtaking.",
+       "transport_overtaking_manoeuvre", R"({"v":"70 km/h","a":"1.2 m/s²","s":"40 m"})", "t"},
+  };
+  question_tests::expect_solved(cases);
+}
+
+// A value said of a road user in no role of the capability (one behind the
+// asked one, where the asked one follows; one ahead of the one followed; one
+// the question names as neither) fills no input, whatever role order would
+// give it: the question is asked back.
+TEST(ValuesOfAnotherParty, AValueOfAThirdRoadUserIsAskedBack) {
+  struct Case {
+    const char* question;
+    const char* value;  // the third one's, as the answer's inputs would hold it
+  };
+  const Case cases[] = {
+      {"Our insured braked at 6 m/s²; the car BEHIND him (not the one in front) braked at 5 m/s². All at 100 km/h, "
+       "his reaction 1.4 s. What gap should he have kept to the car in front?",
+       R"("5 m/s²")"},
+      {"Our insured braked at 6 m/s²; the car behind him braked at 5 m/s². All at 100 km/h, his reaction 1.4 s. What "
+       "gap should he have kept to the car in front?",
+       R"("5 m/s²")"},
+      {"At 100 km/h I need 1.5 s to react and my car brakes at 6 m/s²; the van behind me brakes at 4 m/s². How far "
+       "back should I stay behind the car in front?",
+       R"("4 m/s²")"},
+      {"All at 100 km/h, she reacts in 1.4 s and brakes at 6 m/s², the estate following her at 5 m/s². Minimum safe "
+       "following gap?",
+       R"("5 m/s²")"},
+      {"We follow a truck at 80 km/h. A van behind us brakes at 5 m/s², we brake at 6 m/s², reaction 1 s. Safe gap?",
+       R"("5 m/s²")"},
+      // One ahead of the one followed, one beside the asker, one the question names for neither.
+      {"The car in front of the truck ahead of me brakes at 9 m/s², I brake at 6 m/s², reaction 1 s, 90 km/h. Safe "
+       "gap?",
+       R"("9 m/s²")"},
+      {"I follow a bus at 60 km/h; the bus brakes at 5 m/s², a cyclist beside me at 3 m/s². Reaction 1 s. Minimum gap?",
+       R"("3 m/s²")"},
+      {"How much gap should our sweeper keep behind the lead truck at 50 km/h if the driver needs 1.5 s to react, the "
+       "van can brake at 6 m/s² and the sweeper only at 4 m/s²?",
+       R"("6 m/s²")"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    for (const char* input : {"a_l", "a_f"}) {
+      EXPECT_NE(question_tests::input_of(answer, input), c.value) << c.question << "\n" << qv::json_write(answer);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace transport

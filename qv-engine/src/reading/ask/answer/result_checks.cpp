@@ -3960,6 +3960,63 @@ std::optional<std::pair<std::size_t, std::size_t>> other_road_user_at(const Toke
   return std::nullopt;
 }
 
+// "the car behind him", "the van following me": a road user placed behind the
+// one asked about, a third one where the asked one is a follower. Where the
+// words that say so start and end, or none at `k` (the word "behind").
+std::optional<std::pair<std::size_t, std::size_t>> road_user_behind_the_asked(const TokenList& tokens, std::size_t k) {
+  static const StringSet kBehind{"behind", "following", "tailing", "tailgating"};
+  static const StringSet kAsked{"me", "us", "him", "her", "them"};
+  if (k == 0 || tokens[k - 1].kind != TokenKind::Word || !word_in(tokens, k, kBehind) || !word_in(tokens, k + 1, kAsked)) {
+    return std::nullopt;
+  }
+  return std::make_pair(k - 1, k + 2);
+}
+
+// "a car following a truck at 70 km/h accelerates at 1.2 m/s²": a road user
+// named after "behind" or "following", with no words of its own after it (no
+// "that ...", "who ...", "with ...", nor "braking at ..."), is what the
+// subject follows, and the verb after it is the subject's.
+bool followed_as_object(const TokenList& tokens, std::pair<std::size_t, std::size_t> user) {
+  static const StringSet kBehind{"behind", "following", "tailing", "tailgating"};
+  static const StringSet kRelative{"that", "which", "who", "whose", "with"};
+  if (!word_in(tokens, user.first, kBehind) || user.second >= tokens.size()) return false;
+  const Token& next = tokens[user.second];
+  return next.kind != TokenKind::Word || (kRelative.count(next.lower) == 0 && !next.lower.ends_with("ing"));
+}
+
+// Past the state said right after a road user's words ("at 70 km/h", "doing 60 km/h"): where it ends.
+std::size_t end_of_state_after(const TokenList& tokens, std::size_t k) {
+  if (!word_in(tokens, k, StringSet{"at", "doing"}) || k + 1 >= tokens.size() || tokens[k + 1].kind != TokenKind::Number) {
+    return k;
+  }
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k + 1);
+  return k + 2 + (unit ? unit->used : 0);
+}
+
+// "the car in front of the truck ahead of me": a road user placed ahead of the
+// one that is itself ahead, a third one. Where the words that say so start and
+// end, or none at `k` (the road user's word).
+std::optional<std::pair<std::size_t, std::size_t>> road_user_ahead_of_the_followed(const TokenList& tokens,
+                                                                                   std::size_t k) {
+  static const StringSet kAhead{"ahead", "front"};
+  static const StringSet kArticles{"a", "an", "the", "that", "this"};
+  if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+  const std::size_t ahead = word_in(tokens, k + 1, StringSet{"in"}) ? k + 2 : k + 1;
+  if (!word_in(tokens, ahead, kAhead) || !word_in(tokens, ahead + 1, StringSet{"of"}) ||
+      !word_in(tokens, ahead + 2, kArticles)) {
+    return std::nullopt;
+  }
+  constexpr std::size_t kMostWords = 3;
+  for (std::size_t j = ahead + 3; j < tokens.size() && j < ahead + 3 + kMostWords && tokens[j].kind == TokenKind::Word;
+       ++j) {
+    if (!word_in(tokens, j, kAhead)) continue;
+    // "... ahead of me": the asker that places the one ahead is part of the words.
+    const bool of_asker = word_in(tokens, j + 1, StringSet{"of"}) && word_in(tokens, j + 2, StringSet{"me", "us"});
+    return std::make_pair(k, of_asker ? j + 3 : j + 1);
+  }
+  return std::nullopt;
+}
+
 // "faster than it", "much slower": the question says two speeds differ.
 bool speeds_compared(const TokenList& tokens) {
   static const StringSet kOfSpeed{"faster", "slower", "quicker"};
@@ -3975,7 +4032,7 @@ bool speeds_compared(const TokenList& tokens) {
 // user's, and fills no input of a capability that has none said of it.
 std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, const pack::Procedure& procedure,
                                                     const Reading& reading, const TokenList& tokens) {
-  static const StringSet kEndsSaid{"and", "but", "while", "whereas", "i", "my", "me", "we", "our", "mine"};
+  static const StringSet kEndsSaid{"and", "but", "while", "whereas", "if", "when", "i", "my", "me", "we", "our", "mine"};
   std::vector<ValueDoubt> doubts;
   // A capability with an input of the other user reads whose each value of
   // that input's kind is; its other inputs are checked as any.
@@ -3991,11 +4048,18 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
     if (const std::optional<units::Dimension> dim = dimension_of(pack, kind)) shared.push_back(*dim);
   }
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    const auto user = other_road_user_at(tokens, k);
+    // A third road user, behind the one asked about, is no party of any input.
+    auto third = road_user_behind_the_asked(tokens, k);
+    if (!third) third = road_user_ahead_of_the_followed(tokens, k);
+    const auto user = third ? third : other_road_user_at(tokens, k);
     if (!user) continue;
     std::size_t last = user->second;
-    const std::size_t clause_last = span_around(tokens, k, false).second;
-    while (last < clause_last && !word_in(tokens, last, kEndsSaid)) ++last;
+    const std::size_t clause_last = span_around(tokens, third ? last : k, false).second;
+    if (followed_as_object(tokens, *user)) {
+      last = end_of_state_after(tokens, last);
+    } else {
+      while (last < clause_last && !word_in(tokens, last, kEndsSaid)) ++last;
+    }
     const std::string words = written_tokens(tokens, user->first, user->second);
     std::vector<ValueDoubt> found;
     doubt_numbers_in(reading, tokens, user->second, last,
@@ -4008,9 +4072,10 @@ std::vector<ValueDoubt> values_of_another_road_user(const pack::Pack& pack, cons
                      found);
     for (ValueDoubt& doubt : found) {
       const pack::InputSpec* input = input_of_symbol(procedure, doubt.symbol);
-      if (input == nullptr || kinds_told_apart.count(input->kind) != 0) continue;
+      if (input == nullptr || (!third && kinds_told_apart.count(input->kind) != 0)) continue;
       const std::optional<units::Dimension> dim = dimension_of(pack, input->kind);
-      if (dim && std::any_of(shared.begin(), shared.end(), [&](const units::Dimension& d) { return units::dimension_eq(*dim, d); })) {
+      if (!third && dim &&
+          std::any_of(shared.begin(), shared.end(), [&](const units::Dimension& d) { return units::dimension_eq(*dim, d); })) {
         continue;
       }
       const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });

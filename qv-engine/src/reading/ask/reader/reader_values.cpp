@@ -2612,37 +2612,159 @@ bool symbol_written_before(const TokenList& tokens, std::size_t p, const std::st
 // Whose a value is, by the road user its clause speaks of: the asker ("my
 // old truck only at 6 m/s²", "I brake at 6") or another ("it can brake at 8
 // m/s²", "the car ahead"). None where the clause names both or neither.
-enum class RoadUser { none, asker, other };
+enum class RoadUser { none, asker, other, third };
 
 bool ends_users_clause(const Token& token) {
   static const StringSet kJoining{"and", "but", "while", "whereas"};
-  if (is_sentence_end(token) || token.text == "," || token.text == ";" || token.text == "/") return true;
+  if (is_sentence_end(token) || token.text == "," || token.text == ";" || token.text == ":" || token.text == "/") return true;
   return token.kind == TokenKind::Word &&
          (kJoining.count(token.lower) != 0 ||
           (opens_next_thought(token.lower) && token.lower != "with" && token.lower != "than"));
 }
 
+// "can only brake", "managed": a clause that opens with a modal or a verb in
+// the past has no subject of its own.
+bool opens_with_verb(const TokenList& tokens, std::size_t first) {
+  static const StringSet kModals{"can", "could", "will", "would", "may", "might", "must", "should", "only", "then"};
+  if (first >= tokens.size() || tokens[first].kind != TokenKind::Word) return false;
+  const std::string& word = tokens[first].lower;
+  return kModals.count(word) != 0 || word.ends_with("ed");
+}
+
+bool opens_noun_group(const Token& token) {
+  static const StringSet kDeterminers{"a", "an", "the", "my", "our", "your", "their", "this", "that"};
+  return token.kind == TokenKind::Word && kDeterminers.count(token.lower) != 0;
+}
+
+// The words the terms give road users by ("car", "lorry", "cyclist"), normalised.
+const StringSet& road_user_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local StringSet words;
+  if (read == &pack) return words;
+  words.clear();
+  const JsonValue* group = pack.terms.find("another_thing");
+  const JsonValue* parties = group != nullptr && group->is_object() ? group->find("parties") : nullptr;
+  std::vector<const JsonValue*> pending{parties};
+  while (!pending.empty()) {
+    const JsonValue* value = pending.back();
+    pending.pop_back();
+    if (value == nullptr) continue;
+    if (const std::string* text = value->as_string(); text != nullptr && text->find(' ') == std::string::npos) {
+      words.insert(normalize_word(*text));
+    }
+    if (const JsonArray* items = value->as_array()) {
+      for (const JsonValue& item : *items) pending.push_back(&item);
+    }
+  }
+  read = &pack;
+  return words;
+}
+
+bool places_asker(const std::string& word) {
+  static const StringSet kPlacing{"of", "beside", "behind", "near", "past", "alongside", "by"};
+  return kPlacing.count(word) != 0;
+}
+
+// "the one behind takes 1.5 s": "behind" with no one after it says who
+// follows; "behind the truck", "behind it" say whom.
+bool follows_unnamed(const TokenList& tokens, std::size_t k) {
+  static const StringSet kWhom{"me", "us", "him", "her", "it", "them", "you"};
+  if (tokens[k].lower != "behind") return false;
+  return k + 1 >= tokens.size() || tokens[k + 1].kind != TokenKind::Word ||
+         (!opens_noun_group(tokens[k + 1]) && kWhom.count(tokens[k + 1].lower) == 0);
+}
+
 RoadUser road_user_of_clause(const TokenList& tokens, std::size_t p, std::size_t end, const StringSet& other_words,
-                             const StringSet& asker_words) {
-  static const StringSet kAsker{"i", "my", "me", "mine"};
+                             const StringSet& asker_words, const StringSet& road_users) {
+  static const StringSet kAsker{"i", "my", "me", "mine", "we", "our", "us", "ours"};
   static const StringSet kOther{"it", "its", "he", "his", "him", "she", "her", "they", "their", "them", "someone", "somebody"};
+  // "we both brake at 7 m/s²": said of the two alike.
+  static const StringSet kBoth{"both"};
   std::size_t first = p;
   while (first > 0 && !ends_users_clause(tokens[first - 1])) --first;
   // "someone who can brake at 8 m/s²": the one a relative clause is said of.
   static const StringSet kRelative{"who", "which", "that"};
   if (first >= 2 && kRelative.count(tokens[first - 1].lower) != 0) first -= 2;
+  // "the one behind takes 1.5 s to react and can only brake at 6.5 m/s²": a
+  // clause after "and" that opens with its verb is said of the one before it.
+  if (first >= 2 && tokens[first - 1].lower == "and" && opens_with_verb(tokens, first)) {
+    --first;
+    while (first > 0 && !ends_users_clause(tokens[first - 1])) --first;
+  }
   std::size_t last = end + 1;
   while (last < tokens.size() && !ends_users_clause(tokens[last])) ++last;
   bool asker = false;
   bool other = false;
+  bool third = false;
   for (std::size_t k = first; k < last; ++k) {
     if (tokens[k].kind != TokenKind::Word) continue;
     const std::string word = tokens[k].lower.substr(0, tokens[k].lower.find('\''));
-    asker |= kAsker.count(word) != 0 || asker_words.count(normalize_word(word)) != 0;
-    other |= kOther.count(word) != 0 || other_words.count(normalize_word(word)) != 0;
+    if (kBoth.count(word) != 0) return RoadUser::none;
+    // "the car ahead of me", "a cyclist beside me": the asker only places the one the clause is said of.
+    if (k > first && places_asker(tokens[k - 1].lower) && (word == "me" || word == "us")) continue;
+    const std::string normal = normalize_word(word);
+    const bool of_asker = kAsker.count(word) != 0 || asker_words.count(normal) != 0 || follows_unnamed(tokens, k);
+    const bool of_other = kOther.count(word) != 0 || other_words.count(normal) != 0;
+    // "a cyclist beside me at 3 m/s²": a road user who is neither.
+    if (!of_asker && !of_other && road_users.count(normal) != 0) third = true;
+    asker |= of_asker;
+    other |= of_other;
   }
+  if (third && !asker && !other) return RoadUser::third;
   if (asker == other) return RoadUser::none;
   return asker ? RoadUser::asker : RoadUser::other;
+}
+
+// The nouns a question gives the two road users of a following: the one
+// asked about, who stays behind ("our sweeper keep behind", "should a bus
+// driver stay behind"), and the one followed ("behind the lead truck",
+// "behind a car at 90 km/h"). A noun given to both names neither.
+struct PartyNouns {
+  StringSet asked;
+  StringSet followed;
+};
+
+// The words of the noun group that opens at `first`, up to the first stop word
+// or mark, before `end` ("lead truck" of "the lead truck at 50 km/h").
+std::vector<std::string> noun_group_at(const TokenList& tokens, std::size_t first, std::size_t end) {
+  constexpr std::size_t kMostWords = 3;
+  std::vector<std::string> group;
+  for (std::size_t k = first; k < end && k - first < kMostWords; ++k) {
+    if (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].lower)) break;
+    group.push_back(normalize_word(tokens[k].lower));
+  }
+  return group;
+}
+
+// Who stays behind whom: the noun group that opens before "behind" or
+// "follows" (less the verb right before it: "our sweeper keep behind") and the
+// asker's own ("my old car"), and the one right after it.
+PartyNouns party_nouns(const TokenList& tokens) {
+  constexpr std::size_t kMostWordsBack = 4;
+  PartyNouns nouns;
+  static const StringSet kFollowing{"behind", "following", "follows", "follow", "tailing"};
+  for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+    // "my old car": the asker's own, whatever else the question calls so.
+    if (tokens[k].lower == "my" || tokens[k].lower == "our") {
+      const std::vector<std::string> own = noun_group_at(tokens, k + 1, tokens.size());
+      nouns.asked.insert(own.begin(), own.end());
+    }
+    if (kFollowing.count(tokens[k].lower) == 0 || !opens_noun_group(tokens[k + 1])) continue;
+    const std::vector<std::string> followed = noun_group_at(tokens, k + 2, tokens.size());
+    if (followed.empty()) continue;
+    nouns.followed.insert(followed.back());
+    for (std::size_t j = k; j > 1 && k - j < kMostWordsBack && tokens[j - 1].kind == TokenKind::Word; --j) {
+      if (!opens_noun_group(tokens[j - 2])) continue;
+      std::vector<std::string> asked = noun_group_at(tokens, j - 1, k);
+      if (asked.size() > 1 && j - 1 + asked.size() == k) asked.pop_back();
+      nouns.asked.insert(asked.begin(), asked.end());
+      break;
+    }
+  }
+  for (const std::string& word : StringSet(nouns.asked)) {
+    if (nouns.followed.erase(word) != 0) nouns.asked.erase(word);
+  }
+  return nouns;
 }
 
 // The first word of a meaning's words that the set holds.
@@ -2651,6 +2773,26 @@ std::optional<std::string> first_word_in(const std::vector<std::string>& meaning
     if (set.count(normalize_word(word)) != 0) return normalize_word(word);
   }
   return std::nullopt;
+}
+
+// "it can brake at 8 m/s² but mine only 6": a bare value said of one road
+// user, after a value said of the other in the same sentence, is of that
+// value's kind and written in its unit. Whether it took it.
+template <typename StatedValue>
+bool take_unit_of_other_party(const TokenList& tokens, const std::vector<std::size_t>& numbers,
+                              const std::vector<std::pair<std::size_t, RoadUser>>& users, std::size_t r,
+                              RoadUser user, std::vector<StatedValue>& stated) {
+  const auto told = [](RoadUser u) { return u == RoadUser::asker || u == RoadUser::other; };
+  if (!told(user) || stated[r].unit || stated[r].percent || users.empty()) return false;
+  const auto& [q, other] = users.back();
+  if (!told(other) || other == user) return false;
+  for (std::size_t k = numbers[q]; k < numbers[r]; ++k) {
+    if (is_sentence_end(tokens[k])) return false;
+  }
+  stated[r].unit = stated[q].unit;
+  stated[r].dim = stated[q].dim;
+  stated[r].scale = stated[q].scale;
+  return true;
 }
 
 // "behind me", "following me": the asker is followed, not following.
@@ -2900,6 +3042,15 @@ std::vector<std::size_t> best_named_inputs(const std::vector<ContextWord>& conte
     }
   }
   return best;
+}
+
+// "I need 1.5 to react": the words beside a value name only inputs other than those.
+bool names_another_input(const std::vector<ContextWord>& context, const std::vector<StringSet>& words,
+                         const TermWeights& weights, const std::vector<std::size_t>& those) {
+  const std::vector<std::size_t> named = best_named_inputs(context, words, weights);
+  return !named.empty() && std::none_of(named.begin(), named.end(), [&](std::size_t c) {
+    return std::find(those.begin(), those.end(), c) != those.end();
+  });
 }
 
 std::vector<ContextWord> words_of_clause_before(const TokenList& tokens, std::size_t p,
@@ -3237,26 +3388,43 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
   // does, and it is not the other one's.
   std::vector<std::vector<std::size_t>> not_whose(numbers.size());
   if (!asker_followed(tokens)) {
+    std::optional<PartyNouns> nouns;
     for (std::size_t c = 0; c < inputs.size(); ++c) {
       if (!input_of_other_user(*inputs[c])) continue;
+      if (!nouns) nouns = party_nouns(tokens);
       for (std::size_t a = 0; a < inputs.size(); ++a) {
         if (a == c || input_of_other_user(*inputs[a]) || inputs[a]->kind != inputs[c]->kind) continue;
-        const StringSet other_words = words_only_of(words, c, {a});
-        const StringSet asker_words = words_only_of(words, a, {c});
+        StringSet other_words = words_only_of(words, c, {a});
+        StringSet asker_words = words_only_of(words, a, {c});
         const std::optional<std::string> others = first_word_in(names[c], other_words);
         const std::optional<std::string> askers = first_word_in(names[a], asker_words);
         if (!others || !askers) continue;
+        // "the truck can brake at 6 m/s² and the sweeper only at 4": the
+        // nouns the question gives each road user name it as its words do.
+        other_words.insert(nouns->followed.begin(), nouns->followed.end());
+        asker_words.insert(nouns->asked.begin(), nouns->asked.end());
         // Only where every value of their kind is said of one of the two, and
         // of both between them: "cars typically stop at 8 m/s²" is neither's.
         const std::optional<units::Dimension> dim = ctx.kind_dimension(*inputs[c]);
         std::vector<std::pair<std::size_t, RoadUser>> users;
-        for (std::size_t r = 0; r < numbers.size(); ++r) {
-          if (!dim || !stated[r].unit || !unit_fits_dimension(*stated[r].unit, *dim)) continue;
-          users.emplace_back(r, road_user_of_clause(tokens, numbers[r], stated[r].end, other_words, asker_words));
+        for (std::size_t r = 0; dim && r < numbers.size(); ++r) {
+          const RoadUser user =
+              road_user_of_clause(tokens, numbers[r], stated[r].end, other_words, asker_words, road_user_words(ctx.pack));
+          if (stated[r].unit && unit_fits_dimension(*stated[r].unit, *dim)) {
+            users.emplace_back(r, user);
+          } else if (!names_another_input(stated[r].context, words, ctx.index.term_weights, {a, c}) &&
+                     take_unit_of_other_party(tokens, numbers, users, r, user, stated)) {
+            users.emplace_back(r, user);
+          }
         }
         const auto said_of = [&](RoadUser user) {
           return std::any_of(users.begin(), users.end(), [&](const auto& u) { return u.second == user; });
         };
+        // A value said of a third road user is neither one's.
+        for (const auto& [r, user] : users) {
+          if (user == RoadUser::third) not_whose[r].insert(not_whose[r].end(), {a, c});
+        }
+        std::erase_if(users, [](const auto& u) { return u.second == RoadUser::third; });
         if (said_of(RoadUser::none) || !said_of(RoadUser::asker) || !said_of(RoadUser::other)) continue;
         for (const auto& [r, user] : users) {
           stated[r].context.push_back(ContextWord{user == RoadUser::asker ? *askers : *others, 1.0f});
