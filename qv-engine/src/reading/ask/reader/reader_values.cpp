@@ -486,6 +486,28 @@ std::optional<UnitReading> unit_of_next_named_value(const TokenList& tokens, std
   return read_stated_unit(tokens, k);
 }
 
+// "red for 50 seconds and green for 30", "it brakes at 8 m/s² but my car
+// only 6": the unit of the value just before a bare one, where the two stand
+// in one sentence joined by "and", "but" or a comma and no value between;
+// none for a speed, a rate or a density, written as often per hour as per
+// second. The caller keeps it only where the words say the bare value is of
+// that unit's kind.
+std::optional<UnitReading> unit_of_value_joined_before(const TokenList& tokens, std::size_t before_end,
+                                                       const std::optional<UnitReading>& before_unit, std::size_t p) {
+  static const StringSet kJoining{"and", "but", "while", "whereas"};
+  if (!before_unit || units::is_dimensionless(before_unit->unit.dim) || written_per_hour_or_km(before_unit->unit.dim)) {
+    return std::nullopt;
+  }
+  bool joined = false;
+  for (std::size_t k = before_end + 1; k < p; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List || is_sentence_end(tokens[k])) {
+      return std::nullopt;
+    }
+    joined |= tokens[k].text == "," || (tokens[k].kind == TokenKind::Word && kJoining.count(tokens[k].lower) != 0);
+  }
+  return joined ? before_unit : std::nullopt;
+}
+
 // The value a named number gives, or none after raising its doubt.
 std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
                                      ReaderState& state, Reading& reading) {
@@ -3194,6 +3216,23 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         }
       }
     }
+    // "red for 50 seconds and green for 30": a bare value after a value of
+    // the same kind takes its unit where its own words name an input of
+    // that kind best ("green" may name the flow while green as well).
+    if (!s.unit && !s.percent && !stated.empty()) {
+      if (const std::optional<UnitReading> before =
+              unit_of_value_joined_before(tokens, stated.back().end, stated.back().unit, p)) {
+        const std::vector<std::size_t> named = best_named_inputs(s.context, words, ctx.index.term_weights);
+        const bool names_its_kind = std::any_of(named.begin(), named.end(), [&](std::size_t c) {
+          const std::optional<units::Dimension> dim = ctx.kind_dimension(*inputs[c]);
+          return dim && unit_fits_dimension(*before, *dim);
+        });
+        if (names_its_kind) {
+          s.unit = before;
+          s.dim = before->unit.dim;
+        }
+      }
+    }
     if (!s.unit || units::is_dimensionless(s.dim)) {
       s.slope = slope_direction_after(ctx.pack, tokens, p + extra + 1);
       if (s.slope == 0) s.slope = slope_direction_before(ctx.pack, name_words_before(tokens, p));
@@ -3242,14 +3281,29 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         // of both between them: "cars typically stop at 8 m/s²" is neither's.
         const std::optional<units::Dimension> dim = ctx.kind_dimension(*inputs[c]);
         std::vector<std::pair<std::size_t, RoadUser>> users;
+        std::vector<std::size_t> unit_said_before;  // bare values that take the unit of the value before
         for (std::size_t r = 0; r < numbers.size(); ++r) {
-          if (!dim || !stated[r].unit || !unit_fits_dimension(*stated[r].unit, *dim)) continue;
-          users.emplace_back(r, road_user_of_clause(tokens, numbers[r], stated[r].end, other_words, asker_words));
+          const bool of_its_kind = dim && stated[r].unit && unit_fits_dimension(*stated[r].unit, *dim);
+          const bool bare_after_one = !stated[r].unit && !stated[r].percent && !users.empty() && users.back().first + 1 == r;
+          if (!of_its_kind && !bare_after_one) continue;
+          const RoadUser user = road_user_of_clause(tokens, numbers[r], stated[r].end, other_words, asker_words);
+          // "it can lose 8 m/s of speed each second but my old car only 6":
+          // the same measure said of the other road user, in the unit before.
+          const bool of_the_other_user =
+              bare_after_one && user != RoadUser::none && users.back().second != user &&
+              unit_of_value_joined_before(tokens, stated[r - 1].end, stated[r - 1].unit, numbers[r]);
+          if (!of_its_kind && !of_the_other_user) continue;
+          if (of_the_other_user) unit_said_before.push_back(r);
+          users.emplace_back(r, user);
         }
         const auto said_of = [&](RoadUser user) {
           return std::any_of(users.begin(), users.end(), [&](const auto& u) { return u.second == user; });
         };
         if (said_of(RoadUser::none) || !said_of(RoadUser::asker) || !said_of(RoadUser::other)) continue;
+        for (const std::size_t r : unit_said_before) {
+          stated[r].unit = stated[r - 1].unit;
+          stated[r].dim = stated[r - 1].dim;
+        }
         for (const auto& [r, user] : users) {
           stated[r].context.push_back(ContextWord{user == RoadUser::asker ? *askers : *others, 1.0f});
           not_whose[r].push_back(user == RoadUser::asker ? c : a);
