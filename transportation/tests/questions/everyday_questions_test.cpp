@@ -244,8 +244,9 @@ TEST(EverydayQuestions, VehicleMotionWordsReachTheirCapability) {
 }
 
 // What the words leave open is asked back, never guessed: a later question's
-// result where the first question names another ("quickest way ...? ...
-// travel time?"), and "how long" of a wait, which is no "longest" cut short.
+// result where the first question or request names another ("quickest way
+// ...? ... travel time?"), and "how long" of a wait, which is no "longest"
+// cut short. The first request that reads as the result answered is solved.
 TEST(EverydayQuestions, WhatTheWordsLeaveOpenIsAskedBack) {
   const struct {
     const char* question;
@@ -260,12 +261,21 @@ TEST(EverydayQuestions, WhatTheWordsLeaveOpenIsAskedBack) {
       {"one drive-through window, cars show up at 0, 30, 45, 50 and 120 seconds and every order takes 60 seconds. "
        "how long does each car wait before being served?",
        "waits"},
+      // Requests in sentences of their own: the first read alone asks another result than the one answered.
+      {"Vehicles arrive at a single toll booth at 400 veh/h (Poisson) and are served exponentially at 500 veh/h. (a) "
+       "Find the average number of vehicles waiting in the queue. (b) Find the average waiting time in the queue.",
+       "the first request"},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);
     EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
     EXPECT_NE(member(answer, "message").find(c.said), std::string::npos) << c.question << "\n" << qv::json_write(answer);
   }
+  const JsonValue first_leads = ask(
+      "Vehicles arrive at a toll booth at 400 veh/h and the service rate is 500 veh/h. (a) Find the average queue "
+      "length. (b) Find the average waiting time in the queue.");
+  EXPECT_EQ(member(first_leads, "outcome"), "SOLVED") << qv::json_write(first_leads);
+  EXPECT_EQ(member(first_leads, "target"), "Lq") << qv::json_write(first_leads);
 }
 
 // Of the capabilities the words fit, the one whose inputs take every value

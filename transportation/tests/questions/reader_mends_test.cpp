@@ -1050,6 +1050,14 @@ TEST(ReaderMends, InputsNamedInTheirUsualWordsArePlaced) {
       // Demand is the arrival rate of a queue.
       {"Toll plaza with 4 booths, demand 1500 veh/h, each booth serves 420 veh/h at random: mean wait in the queue?",
        "transport_mmc_queue", R"({"lam":"1500 veh/h","mu":"420 veh/h","c":4})", "Wq"},
+      // Machines that each serve are the servers; the axles' spacing is the wheelbase.
+      {"Find the probability that a passenger has to queue at our bank of 4 ticket machines when 200 passengers "
+       "arrive per hour and each machine serves 60 per hour.",
+       "transport_mmc_queue", R"({"lam":"200 1/hour","mu":"60 1/hour","c":4})", "P_wait"},
+      {"Car 1500 kg, braking at 7 m/s², its centre of weight 0.55 m off the ground, 2.7 m between the axles, front "
+       "axle 1.2 m ahead of the centre of weight. How much weight moves onto the front wheels?",
+       "transport_braking_weight_transfer", R"({"m":"1500 kg","a":"7 m/s²","h":"0.55 m","L":"2.7 m","l_f":"1.2 m"})",
+       "dW"},
       // The traffic of the main road is the major flow, not the side road's capacity.
       {"Main road sees one car every 5 s on average; critical gap 6.4 s, follow-up time 3.2 s. Capacity of the side "
        "road?",

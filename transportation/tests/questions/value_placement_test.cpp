@@ -340,6 +340,51 @@ TEST(ValuePlacement, ASpeedLostOrGainedEverySecondIsAnAcceleration) {
   expect_solved(cases);
 }
 
+TEST(ValuePlacement, ABareValueJoinedToAValueOfItsKindTakesItsUnit) {
+  constexpr const char* kGap = "transport_safe_following_gap";
+  const Solved cases[] = {
+      // The same measure said of the other road user, its unit left out.
+      {"At 100 km/h behind a car: it can brake at 8 m/s² but I only 6, and I need 1.5 s to react. Safe gap?", kGap,
+       R"({"v":"100 km/h","t_r":"1.5 s","a_l":"8 m/s²","a_f":"6 m/s²"})", "gap"},
+      {"How far back should I stay behind the car in front at 100 km/h if I need 1.5 s to react, and it can lose 8 m/s "
+       "of speed each second when it brakes hard but my old car only 6?",
+       kGap, R"j({"v":"100 km/h","t_r":"1.5 s","a_l":"8 m/s/(second)","a_f":"6 m/s/(second)"})j", "gap"},
+      // Words that name an input of the unit's kind.
+      {"At the light 400 cars an hour come up, it's red for 50 seconds and green for 30, and once it's green about "
+       "1700 cars an hour can get through. What is the longest queue?",
+       kUniformDelay, R"({"lam":"400 1/hour","s":"1700 1/hour","r":"50 seconds","g":"30 seconds"})", "Q_max"},
+  };
+  expect_solved(cases);
+  const char* const asked_back[] = {
+      // Another sentence, the same road user twice, or words of another kind.
+      "It brakes at 8 m/s². My old car only 6. Gap at 100 km/h with 1.5 s reaction?",
+      "At 100 km/h behind a car: it can brake at 8 m/s² but it only manages 6 when wet, and I need 1.5 s to react. "
+      "Safe gap?",
+      "The car ahead brakes at 8 m/s2 and reacts in 1.5, my speed 100 km/h, I brake at 6 m/s2. Gap?",
+  };
+  for (const char* question : asked_back) {
+    const qv::JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "inputs");
+  }
+  // A bare value named as a rate keeps the rate's unit, not the time's before it.
+  expect_never_read_as("Uniform delay: arrivals 360 veh/h, red 40 s and saturation 1800, green 30 s. Delay per vehicle?",
+                       "s", R"("1800 s")");
+}
+
+TEST(ValuePlacement, AShortClauseAfterAValueAndAVerbsPastFormNameIt) {
+  const Solved cases[] = {
+      // "while green" says when the flow holds: the flow at green.
+      {"At the lights 450 cars an hour arrive, it lets 1,800 an hour through while green, red lasts 45 seconds and "
+       "green 35 seconds. How many cars pile up at most?",
+       kUniformDelay, R"({"lam":"450 1/hour","s":"1800 1/hour","r":"45 seconds","g":"35 seconds"})", "Q_max"},
+      // "are served" names what "can serve" names.
+      {"Vehicles arrive at a single toll booth at 300 veh/h and are served at 360 veh/h, both at random. Mean time in "
+       "the system?",
+       kMM1, R"({"lam":"300 veh/h","mu":"360 veh/h"})", "W"},
+  };
+  expect_solved(cases);
+}
+
 TEST(ValuePlacement, ASpanOfOneUnitAndACountInWordsAreValues) {
   const Solved cases[] = {
       // "the next minute" is a span of 1 min, "no car" a count of zero.

@@ -6185,23 +6185,60 @@ std::optional<std::string> closing_words_name_another_result(const pack::Procedu
 
 }  // namespace
 
+namespace {
+
+// The first question where another follows it: up to the first "?" where
+// a second one comes later, or the first of several requests of no value:
+// [start, end) of its words with its closing mark, and what a message calls it.
+struct FirstQuestion {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::string called;
+};
+
+std::optional<FirstQuestion> first_of_several_questions(const TokenList& tokens) {
+  const auto first_mark = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.text == "?"; });
+  if (first_mark != tokens.end() &&
+      std::any_of(first_mark + 1, tokens.end(), [](const Token& t) { return t.text == "?"; })) {
+    auto start = first_mark;
+    while (start != tokens.begin() && !is_sentence_end(*(start - 1))) --start;
+    return FirstQuestion{static_cast<std::size_t>(start - tokens.begin()),
+                         static_cast<std::size_t>(first_mark - tokens.begin()) + 1, "question"};
+  }
+  // "(a) Find the mean queue. (b) Find the mean wait.": sentences of no value
+  // that each open by asking.
+  std::optional<FirstQuestion> opened;
+  for (std::size_t start = 0; start < tokens.size();) {
+    std::size_t end = start;
+    while (end < tokens.size() && !is_sentence_end(tokens[end])) ++end;
+    if (end > start && asks_at(tokens, start) && !states_a_value(tokens, start, end)) {
+      if (opened) return opened;
+      opened = FirstQuestion{start, std::min(end + 1, tokens.size()), "request"};
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> earlier_question_asks_another_result(const pack::Procedure& procedure, const Reading& reading,
                                                                 const TokenList& tokens) {
   const pack::OutputSpec* chosen = target_output(procedure, reading);
   if (chosen == nullptr) return std::nullopt;
-  const auto first_mark = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.text == "?"; });
-  if (first_mark == tokens.end()) return std::nullopt;
-  const bool asked_again = std::any_of(first_mark + 1, tokens.end(), [](const Token& t) { return t.text == "?"; });
-  if (!asked_again) return std::nullopt;
-  auto start = first_mark;
-  while (start != tokens.begin() && !is_sentence_end(*(start - 1))) --start;
-  const TokenList first(start, first_mark + 1);
-  if (question_names_output(first, *chosen)) return std::nullopt;
+  const std::optional<FirstQuestion> asked = first_of_several_questions(tokens);
+  if (!asked) return std::nullopt;
+  const TokenList first(tokens.begin() + static_cast<std::ptrdiff_t>(asked->start),
+                        tokens.begin() + static_cast<std::ptrdiff_t>(asked->end));
+  // A request is read alone: one that reads as another result asks it,
+  // whatever words it shares with the chosen one.
+  if (asked->called != "request" && question_names_output(first, *chosen)) return std::nullopt;
   const pack::OutputSpec* named = output_named(procedure, choose_target(procedure, first));
   if (named == nullptr || named == chosen || !question_names_output(first, *named)) return std::nullopt;
-  return "the first question ('" + written_tokens(tokens, static_cast<std::size_t>(start - tokens.begin()),
-                                                  static_cast<std::size_t>(first_mark - tokens.begin())) +
-         "') asks for " + named->symbol + " (" + short_meaning(named->meaning) + "), a later one for " + chosen->symbol +
+  std::size_t end = asked->end;
+  while (end > asked->start && is_sentence_end(tokens[end - 1])) --end;
+  return "the first " + asked->called + " ('" + written_tokens(tokens, asked->start, end) + "') asks for " +
+         named->symbol + " (" + short_meaning(named->meaning) + "), a later one for " + chosen->symbol +
          ": ask one at a time";
 }
 

@@ -486,6 +486,28 @@ std::optional<UnitReading> unit_of_next_named_value(const TokenList& tokens, std
   return read_stated_unit(tokens, k);
 }
 
+// "red for 50 seconds and green for 30", "it brakes at 8 m/s² but my car
+// only 6": the unit of the value just before a bare one, where the two stand
+// in one sentence joined by "and", "but" or a comma and no value between;
+// none for a speed, a rate or a density, written as often per hour as per
+// second. The caller keeps it only where the words say the bare value is of
+// that unit's kind.
+std::optional<UnitReading> unit_of_value_joined_before(const TokenList& tokens, std::size_t before_end,
+                                                       const std::optional<UnitReading>& before_unit, std::size_t p) {
+  static const StringSet kJoining{"and", "but", "while", "whereas"};
+  if (!before_unit || units::is_dimensionless(before_unit->unit.dim) || written_per_hour_or_km(before_unit->unit.dim)) {
+    return std::nullopt;
+  }
+  bool joined = false;
+  for (std::size_t k = before_end + 1; k < p; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List || is_sentence_end(tokens[k])) {
+      return std::nullopt;
+    }
+    joined |= tokens[k].text == "," || (tokens[k].kind == TokenKind::Word && kJoining.count(tokens[k].lower) != 0);
+  }
+  return joined ? before_unit : std::nullopt;
+}
+
 // The value a named number gives, or none after raising its doubt.
 std::optional<RawInput> named_number(const ReaderContext& ctx, std::size_t j, const pack::InputSpec& input,
                                      ReaderState& state, Reading& reading) {
@@ -2786,9 +2808,7 @@ bool take_unit_of_other_party(const TokenList& tokens, const std::vector<std::si
   if (!told(user) || stated[r].unit || stated[r].percent || users.empty()) return false;
   const auto& [q, other] = users.back();
   if (!told(other) || other == user) return false;
-  for (std::size_t k = numbers[q]; k < numbers[r]; ++k) {
-    if (is_sentence_end(tokens[k])) return false;
-  }
+  if (!unit_of_value_joined_before(tokens, stated[q].end, stated[q].unit, numbers[r])) return false;
   stated[r].unit = stated[q].unit;
   stated[r].dim = stated[q].dim;
   stated[r].scale = stated[q].scale;
@@ -3350,6 +3370,30 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
         if (!named.empty() && all_of_its_dimension) {
           s.unit = next;
           s.dim = next->unit.dim;
+        }
+      }
+    }
+    // "red for 50 seconds and green for 30": a bare value after a value of
+    // the same kind takes its unit where its own words name an input of
+    // that kind best ("green" may name the flow while green as well), but
+    // not where they also name one that takes a bare number ("1.5 s for the
+    // reaction time and 0.45 for the braking friction").
+    if (!s.unit && !s.percent && !stated.empty()) {
+      if (const std::optional<UnitReading> before =
+              unit_of_value_joined_before(tokens, stated.back().end, stated.back().unit, p)) {
+        const std::vector<std::size_t> named = best_named_inputs(s.context, words, ctx.index.term_weights);
+        const auto named_dim = [&](std::size_t c) { return ctx.kind_dimension(*inputs[c]); };
+        const bool names_its_kind = std::any_of(named.begin(), named.end(), [&](std::size_t c) {
+          const std::optional<units::Dimension> dim = named_dim(c);
+          return dim && unit_fits_dimension(*before, *dim);
+        });
+        const bool names_a_bare_number = std::any_of(named.begin(), named.end(), [&](std::size_t c) {
+          const std::optional<units::Dimension> dim = named_dim(c);
+          return !dim || units::is_dimensionless(*dim);
+        });
+        if (names_its_kind && !names_a_bare_number) {
+          s.unit = before;
+          s.dim = before->unit.dim;
         }
       }
     }

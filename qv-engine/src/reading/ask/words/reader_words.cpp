@@ -1460,13 +1460,34 @@ std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size
   return words;
 }
 
+namespace {
+
+// "lets 1800 an hour through while green, ...": a word that opens a clause
+// of a word or two and no value of its own opens no thought of its own; it
+// says when the value before holds.
+bool opens_reduced_clause(const TokenList& tokens, std::size_t opener) {
+  constexpr std::size_t kMostReducedWords = 2;
+  std::size_t count = 0;
+  for (std::size_t k = opener + 1; k < tokens.size(); ++k) {
+    if (ends_context(tokens[k])) return count > 0 && tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List;
+    if (tokens[k].kind != TokenKind::Word || opens_own_clause(tokens[k]) || ++count > kMostReducedWords) return false;
+  }
+  return count > 0;
+}
+
+}  // namespace
+
 std::vector<ContextWord> context_words_after(const TokenList& tokens, std::size_t position, std::size_t extra) {
   std::vector<ContextWord> words;
   std::size_t taken = 0;
   for (std::size_t i = position + extra + 1; i < tokens.size() && taken < kWordsAfter; ++i) {
     const Token& token = tokens[i];
     // "3 bays: buses arrive ...": a colon after a value heads what follows.
-    if (ends_context(token) || opens_own_clause(token) || token.text == ":") break;
+    if (ends_context(token) || token.text == ":") break;
+    if (opens_own_clause(token)) {
+      if (!opens_reduced_clause(tokens, i)) break;
+      continue;
+    }
     if (token.kind != TokenKind::Word) continue;
     add_context_word(token, taken == 0 ? 1.5f : 0.5f, words);
     ++taken;
@@ -1480,6 +1501,8 @@ const std::string* written_word_in(const StringSet& set, const std::string& word
   const auto found = set.find(word);
   return found == set.end() ? nullptr : &*found;
 }
+
+const std::string* set_word_of_past_form(const StringSet& set, const std::string& word);
 
 // "normally" of "normal", "heavily" of "heavy", "come" of "coming", "arrive"
 // of "arrival": the word of the set a written word is, or whose adverb or verb
@@ -1501,6 +1524,24 @@ const std::string* set_word_of_form(const StringSet& set, const std::string& wor
   }
   // A verb names what its noun names ("cars arrive" of "arrival flow").
   if (const std::optional<std::string> noun = noun_of_verb(word, set)) return written_word_in(set, *noun);
+  return set_word_of_past_form(set, word);
+}
+
+// "are served at 360 veh/h" of "how many it can serve", "processed" of
+// "process": a verb's past form names what its plain form names. Only a
+// known verb's form, so that a word merely ending in "-ed" names nothing.
+const std::string* set_word_of_past_form(const StringSet& set, const std::string& word) {
+  constexpr std::size_t kShortestPastStem = 4;
+  if (!word.ends_with("ed") || !is_clause_word(word)) return nullptr;
+  const std::string without_d = word.substr(0, word.size() - 1);
+  const std::string without_ed = word.substr(0, word.size() - 2);
+  std::vector<std::string> stems{without_d, without_ed};
+  const std::size_t n = without_ed.size();
+  if (n >= 2 && without_ed[n - 1] == without_ed[n - 2]) stems.push_back(without_ed.substr(0, n - 1));  // "stopped"
+  for (const std::string& stem : stems) {
+    if (stem.ends_with("ed") || utf8_char_count(stem) < kShortestPastStem) continue;
+    if (const std::string* found = set_word_of_form(set, stem)) return found;
+  }
   return nullptr;
 }
 
