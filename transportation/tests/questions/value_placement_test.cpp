@@ -325,6 +325,30 @@ TEST(ValuePlacement, AShortFormOrANameWordBeforeAValueNamesItsInput) {
   expect_solved(cases);
 }
 
+// Names and values listed with no mark between them: each value is written
+// after its name, so the name after a value heads the next one.
+TEST(ValuePlacement, InAListOfNamesAndValuesTheNameAfterAValueHeadsTheNextValue) {
+  const Solved cases[] = {
+      {"rollover speed, track 1.9 m cg 1.4 m radius 120 m", "transport_rollover_threshold",
+       R"({"t_w":"1.9 m","h":"1.4 m","R":"120 m"})", "v_roll"},
+      {"load transfer in a turn: mass 9000 kg, ay 3 m/s2 cg height 1.6 m track 1.9 m",
+       "transport_lateral_load_transfer", R"({"m":"9000 kg","a_y":"3 m/s2","h":"1.6 m","t_w":"1.9 m"})", "dW"},
+      {"running time, spacing 1.8 km, line speed 80 km/h, acc 1.0 m/s2 dec 1.2 m/s2", "transport_train_running_time",
+       R"({"D":"1.8 km","v_max":"80 km/h","a":"1.0 m/s2","b":"1.2 m/s2"})", "T"},
+      {"wheel hop frequency, sprung 300 kg unsprung 40 kg spring 25 kN/m tyre 200 kN/m",
+       "transport_quarter_car_frequencies",
+       R"({"m_s":"300 kg","m_u":"40 kg","k_s":"25 kN/m","k_t":"200 kN/m"})", "f_wheel"},
+      {"incident, demand 2800 vph cap 3800 vph reduced 1400 vph 40 min, max queue?", kBottleneck,
+       R"({"lam":"2800 vph","mu":"3800 vph","mu_r":"1400 vph","t_r":"40 min"})", "Q_max"},
+  };
+  expect_solved(cases);
+  // An adverb after a value says how that value is: "normally" is not the
+  // next value's name, and the reduced capacity stays unnamed.
+  const qv::JsonValue answer =
+      ask("lane closure 30 min, arrivals 2600vph, capacity 3800vph normally 1800vph during works. total delay?");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << member(answer, "inputs");
+}
+
 TEST(ValuePlacement, ASpeedLostOrGainedEverySecondIsAnAcceleration) {
   const Solved cases[] = {
       {"Braking distance from 80 km/h if the car loses 5 metres per second of speed every second",
