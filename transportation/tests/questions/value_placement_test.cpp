@@ -349,6 +349,25 @@ TEST(ValuePlacement, InAListOfNamesAndValuesTheNameAfterAValueHeadsTheNextValue)
   EXPECT_NE(member(answer, "outcome"), "SOLVED") << member(answer, "inputs");
 }
 
+// A bare value written after a word of one input's name is that input's: the
+// word as written or as a form of it ("brake" of braking), and, where two
+// inputs hold it, the one that has it alone for a name ("cg" of the height
+// of the centre of gravity, not of the "CG to front axle" distance).
+TEST(ValuePlacement, ABareValueAfterAWordOfOneInputsNameIsThatInputs) {
+  const Solved cases[] = {
+      {"metro headway, line speed 70 km/h, acc 1.0, brake 1.2, train 100 m, dwell 30 s", "transport_rail_station_headway",
+       R"({"v":"70 km/h","a":"1.0 m/s^2","b":"1.2 m/s^2","L_t":"100 m","t_d":"30 s"})", "h"},
+      {"max accel, 1500 kg car, wheelbase 2.7, lf 1.2, cg 0.5, mu 0.8, rear drive",
+       "transport_traction_limited_acceleration",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.2 m","h":"0.5 m","mu":0.8,"drive":"rear"})", "a_max"},
+  };
+  expect_solved(cases);
+  // "centre" is a word of both the height and the distance of the centre of
+  // gravity, and the name of neither alone: it places nothing.
+  const qv::JsonValue answer = ask("max accel, 1500 kg car, wheelbase 2.7, lf 1.2, centre 0.5, mu 0.8, rear drive");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << member(answer, "inputs");
+}
+
 TEST(ValuePlacement, ASpeedLostOrGainedEverySecondIsAnAcceleration) {
   const Solved cases[] = {
       {"Braking distance from 80 km/h if the car loses 5 metres per second of speed every second",

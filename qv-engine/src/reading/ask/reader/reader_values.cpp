@@ -430,15 +430,20 @@ std::vector<std::string> name_words_before(const TokenList& tokens, std::size_t 
   return words;
 }
 
-// Whether the words before a value end with the opening words (two or more)
-// of one of the input's names: its meaning's phrases, split at brackets and
-// commas ("passing speed" of "average speed ... (passing speed, m/s)").
-bool written_name_of(const pack::InputSpec& input, const std::vector<std::string>& before) {
+// An input's names: its meaning's phrases, split at brackets and commas
+// ("average speed ... (passing speed, m/s)").
+std::vector<std::string> name_phrases(const pack::InputSpec& input) {
   std::string meaning = input.meaning;
   for (char& c : meaning) {
     if (c == '(' || c == ')' || c == ',' || c == ';') c = '|';
   }
-  for (const std::string& phrase : split_text(meaning, '|')) {
+  return split_text(meaning, '|');
+}
+
+// Whether the words before a value end with the opening words (two or more)
+// of one of the input's names ("passing speed").
+bool written_name_of(const pack::InputSpec& input, const std::vector<std::string>& before) {
+  for (const std::string& phrase : name_phrases(input)) {
     const std::vector<std::string> words = content_words(phrase);
     for (std::size_t n = std::min(words.size(), before.size()); n >= 2; --n) {
       if (std::equal(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(n),
@@ -731,20 +736,34 @@ const pack::InputSpec* input_short_named(const ReaderContext& ctx, const Token& 
   return found;
 }
 
-// "track 1.55", "wheelbase 2.6": the one input of a unit whose name holds
-// the word written straight before a value without one; such a value is
-// placed by that word alone, since no unit tells its input.
+// Whether one of the input's names is the word alone ("cg" of "height of the
+// centre of gravity (CG height, cg)", not of "CG to front axle").
+bool named_by_word_alone(const pack::InputSpec& input, const std::string& normal) {
+  const std::vector<std::string> phrases = name_phrases(input);
+  return std::any_of(phrases.begin(), phrases.end(), [&](const std::string& phrase) {
+    const std::vector<std::string> words = content_words(phrase);
+    return words.size() == 1 && words.front() == normal;
+  });
+}
+
+// "track 1.55", "wheelbase 2.6", "brake 1.0": the one input of a unit whose
+// name holds the word written straight before a value without one, as
+// written or as a form of it ("brake" of braking); where several hold it,
+// the one that has it alone for a name. Such a value is placed by that word
+// alone, since no unit tells its input.
 const pack::InputSpec* input_of_name_word(const ReaderContext& ctx, const Token& word) {
   const std::string normal = normalize_word(word.lower);
   if (is_stop_word(normal) || is_generic_data_word(normal)) return nullptr;
-  const pack::InputSpec* found = nullptr;
+  const std::vector<ContextWord> written{ContextWord{normal, 1.0f}};
+  std::vector<const pack::InputSpec*> holding;
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
-    const std::vector<std::string> name = content_words(input.meaning);
-    if (std::find(name.begin(), name.end(), normal) == name.end()) continue;
-    if (found != nullptr) return nullptr;
-    found = &input;
+    const StringSet name = string_set_from_list(content_words(input.meaning));
+    if (context_score(written, name, ctx.index.term_weights, WordForms::Inflected) > 0.0f) holding.push_back(&input);
   }
-  return found != nullptr && ctx.kind_dimension(*found) ? found : nullptr;
+  if (holding.size() > 1) {
+    std::erase_if(holding, [&](const pack::InputSpec* input) { return !named_by_word_alone(*input, normal); });
+  }
+  return holding.size() == 1 && ctx.kind_dimension(*holding.front()) ? holding.front() : nullptr;
 }
 
 // "qmaj 600vph": the one input whose symbol opens the word and one of whose
