@@ -368,6 +368,23 @@ TEST(ValuePlacement, ABareValueAfterAWordOfOneInputsNameIsThatInputs) {
   EXPECT_NE(member(answer, "outcome"), "SOLVED") << member(answer, "inputs");
 }
 
+// A list named by a word cut short of one list input's name is that input's
+// ("prod" of the productions), bracketed or written as a bare pair, and the
+// word is no label of items; a cut that opens a word of two inputs' names
+// tells neither.
+TEST(ValuePlacement, AListNamedByAWordCutShortIsThatInputs) {
+  const Solved cases[] = {
+      {"doubly constrained gravity, prod [300, 700], attr [450, 550], costs [[12, 25], [20, 9]] min, beta 0.1",
+       "transport_gravity_model", R"({"O":[300,700],"D":[450,550],"costs":[[12,25],[20,9]],"beta":0.1})", "trips"},
+      {"furness: base [[100, 60], [40, 120]], prod 200 220, attr 180 240, balanced matrix?",
+       "transport_furness_balancing", R"({"base":[[100,60],[40,120]],"O":[200,220],"D":[180,240]})", "trips"},
+  };
+  expect_solved(cases);
+  const qv::JsonValue answer =
+      ask("doubly constrained gravity, zon 300 700, zon 450 550, costs [[12, 25], [20, 9]] min, beta 0.1");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << member(answer, "inputs");
+}
+
 TEST(ValuePlacement, ASpeedLostOrGainedEverySecondIsAnAcceleration) {
   const Solved cases[] = {
       {"Braking distance from 80 km/h if the car loses 5 metres per second of speed every second",

@@ -1908,16 +1908,31 @@ std::vector<ContextWord> list_context_words(const TokenList& tokens, const Found
   return context;
 }
 
+void complete_short_names(const std::vector<std::vector<std::string>>& names, const std::vector<StringSet>& words,
+                          const AskIndex& index, std::vector<ContextWord>& context);
+
 // "productions 500 and 300", "critical flow ratios of 0.35 and 0.40": two
 // bare values are a list only where the words written just before them name a
 // list input and no single-value input; elsewhere they stay two values.
-bool pair_names_list(const pack::Procedure& procedure, const TokenList& tokens, const std::vector<std::size_t>& run) {
+bool pair_names_list(const ReaderContext& ctx, const TokenList& tokens, const std::vector<std::size_t>& run) {
+  const pack::Procedure& procedure = ctx.procedure;
   // "40 and 60 km/h" may be two values of one unit; "25 min and 40 min" is written as a list.
   const bool each_with_unit = run.size() == 2 && read_stated_unit(tokens, run.front());
   if (run.size() != 2 || (read_stated_unit(tokens, run.back()) && !each_with_unit)) return false;
   // "flow ratios ≈0.32 and ≈0.27": the name stands before the approximation.
   const std::size_t first = run.front() > 0 && is_approximation(tokens[run.front() - 1]) ? run.front() - 1 : run.front();
   std::vector<std::string> before = name_words_before(tokens, first);
+  // "prod 400 600": a name cut short names the list as its whole word does.
+  std::vector<std::vector<std::string>> input_names;
+  std::vector<StringSet> input_words;
+  for (const pack::InputSpec& input : procedure.inputs) {
+    input_names.push_back(content_words(input.meaning));
+    input_words.push_back(input_word_set(input));
+  }
+  std::vector<ContextWord> written;
+  for (const std::string& word : before) written.push_back(ContextWord{word, 1.0f});
+  complete_short_names(input_names, input_words, ctx.index, written);
+  for (std::size_t k = before.size(); k < written.size(); ++k) before.push_back(written[k].word);
   const auto names_input = [&](const std::vector<std::string>& words) {
     return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
       const StringSet& input_words = input_word_set(input);
@@ -2205,6 +2220,23 @@ void read_groups_of_items(const ReaderContext& ctx, ReaderState& state,
 
 }  // namespace
 
+namespace {
+
+// "prod [400, 600], attr [500, 500]": a word the model does not know that
+// cuts short a word of an input's name is that name, no item's label.
+void add_names_cut_short(const ReaderContext& ctx, StringSet& input_words) {
+  StringSet cut_short;
+  for (const Token& token : ctx.tokens) {
+    if (token.kind != TokenKind::Word) continue;
+    const std::string cut = normalize_word(token.lower);
+    if (input_words.count(cut) != 0 || ctx.index.term_weights.count(cut) != 0) continue;
+    if (cuts_short_a_word_of(cut, input_words)) cut_short.insert(cut);
+  }
+  for (const std::string& cut : cut_short) input_words.insert(cut);
+}
+
+}  // namespace
+
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   bool has_list_input = false;
@@ -2221,6 +2253,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     for (const std::string& word : input_word_set(input)) input_words.insert(word);
   }
+  add_names_cut_short(ctx, input_words);
   // Rows of a matrix the capability takes are no points.
   JsonArray rows;
   const auto rows_at = [&](std::size_t i) {
@@ -2289,9 +2322,9 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (run.size() == 1 && i + 2 < tokens.size() && is_list_and(tokens[i + 1]) &&
           tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2]) {
         const std::vector<std::size_t> pair{i, i + 2};
-        if (pair_names_list(ctx.procedure, tokens, pair) || is_pair_alike(pair) || of_state) run = pair;
+        if (pair_names_list(ctx, tokens, pair) || is_pair_alike(pair) || of_state) run = pair;
       }
-      if (labelled || counted || run.size() >= kShortestRun || is_pair_alike(run) || pair_names_list(ctx.procedure, tokens, run) ||
+      if (labelled || counted || run.size() >= kShortestRun || is_pair_alike(run) || pair_names_list(ctx, tokens, run) ||
           (of_state && run.size() == 2)) {
         JsonArray values;
         for (std::size_t k : run) {
@@ -2490,9 +2523,11 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
   if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
     std::vector<StringSet> words;
     std::vector<StringSet> whole;
+    std::vector<std::vector<std::string>> names;  // which a short name may cut ("prod" of productions)
     for (const pack::InputSpec* input : inputs) {
       words.push_back(list_name_words(*input));
       whole.push_back(whole_names(*input));
+      names.push_back(content_words(input->meaning));
     }
     ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), state.found_lists.size());
     bool any_score = false;
@@ -2504,6 +2539,7 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
       add_change_words(ctx.tokens, found.first, found.last, context);
       add_state_words(ctx.tokens, found.first, found.last, context);
       add_words_past_interval_length(ctx.tokens, found.first, context);
+      complete_short_names(names, words, ctx.index, context);
       const std::vector<StringSet> naming = words_naming_list(ctx.tokens, found, whole, words);
       for (std::size_t c = 0; c < inputs.size(); ++c) {
         // A unit of another dimension than the input's rules it out.
