@@ -1922,23 +1922,25 @@ bool pair_names_list(const ReaderContext& ctx, const TokenList& tokens, const st
   // "flow ratios ≈0.32 and ≈0.27": the name stands before the approximation.
   const std::size_t first = run.front() > 0 && is_approximation(tokens[run.front() - 1]) ? run.front() - 1 : run.front();
   std::vector<std::string> before = name_words_before(tokens, first);
-  // "prod 400 600": a name cut short names the list as its whole word does.
-  std::vector<std::vector<std::string>> input_names;
-  std::vector<StringSet> input_words;
-  for (const pack::InputSpec& input : procedure.inputs) {
-    input_names.push_back(content_words(input.meaning));
-    input_words.push_back(input_word_set(input));
-  }
-  std::vector<ContextWord> written;
-  for (const std::string& word : before) written.push_back(ContextWord{word, 1.0f});
-  complete_short_names(input_names, input_words, ctx.index, written);
-  for (std::size_t k = before.size(); k < written.size(); ++k) before.push_back(written[k].word);
   const auto names_input = [&](const std::vector<std::string>& words) {
     return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
       const StringSet& input_words = input_word_set(input);
       return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return input_words.count(w) != 0; });
     });
   };
+  // "prod 400 600": a name cut short names the list as its whole word does.
+  if (!before.empty() && !names_input(before)) {
+    std::vector<std::vector<std::string>> input_names;
+    std::vector<StringSet> input_words;
+    for (const pack::InputSpec& input : procedure.inputs) {
+      input_names.push_back(content_words(input.meaning));
+      input_words.push_back(input_word_set(input));
+    }
+    std::vector<ContextWord> written;
+    for (const std::string& word : before) written.push_back(ContextWord{word, 1.0f});
+    complete_short_names(input_names, input_words, ctx.index, written);
+    for (std::size_t k = before.size(); k < written.size(); ++k) before.push_back(written[k].word);
+  }
   // "the utilities of car and transit are -2.1 and -2.6 respectively": where the
   // words right before name nothing, the words of the pair's own clause do.
   if (!names_input(before)) {
