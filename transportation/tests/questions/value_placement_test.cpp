@@ -325,6 +325,66 @@ TEST(ValuePlacement, AShortFormOrANameWordBeforeAValueNamesItsInput) {
   expect_solved(cases);
 }
 
+// Names and values listed with no mark between them: each value is written
+// after its name, so the name after a value heads the next one.
+TEST(ValuePlacement, InAListOfNamesAndValuesTheNameAfterAValueHeadsTheNextValue) {
+  const Solved cases[] = {
+      {"rollover speed, track 1.9 m cg 1.4 m radius 120 m", "transport_rollover_threshold",
+       R"({"t_w":"1.9 m","h":"1.4 m","R":"120 m"})", "v_roll"},
+      {"load transfer in a turn: mass 9000 kg, ay 3 m/s2 cg height 1.6 m track 1.9 m",
+       "transport_lateral_load_transfer", R"({"m":"9000 kg","a_y":"3 m/s2","h":"1.6 m","t_w":"1.9 m"})", "dW"},
+      {"running time, spacing 1.8 km, line speed 80 km/h, acc 1.0 m/s2 dec 1.2 m/s2", "transport_train_running_time",
+       R"({"D":"1.8 km","v_max":"80 km/h","a":"1.0 m/s2","b":"1.2 m/s2"})", "T"},
+      {"wheel hop frequency, sprung 300 kg unsprung 40 kg spring 25 kN/m tyre 200 kN/m",
+       "transport_quarter_car_frequencies",
+       R"({"m_s":"300 kg","m_u":"40 kg","k_s":"25 kN/m","k_t":"200 kN/m"})", "f_wheel"},
+      {"incident, demand 2800 vph cap 3800 vph reduced 1400 vph 40 min, max queue?", kBottleneck,
+       R"({"lam":"2800 vph","mu":"3800 vph","mu_r":"1400 vph","t_r":"40 min"})", "Q_max"},
+  };
+  expect_solved(cases);
+  // An adverb after a value says how that value is: "normally" is not the
+  // next value's name, and the reduced capacity stays unnamed.
+  const qv::JsonValue answer =
+      ask("lane closure 30 min, arrivals 2600vph, capacity 3800vph normally 1800vph during works. total delay?");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << member(answer, "inputs");
+}
+
+// A bare value written after a word of one input's name is that input's: the
+// word as written or as a form of it ("brake" of braking), and, where two
+// inputs hold it, the one that has it alone for a name ("cg" of the height
+// of the centre of gravity, not of the "CG to front axle" distance).
+TEST(ValuePlacement, ABareValueAfterAWordOfOneInputsNameIsThatInputs) {
+  const Solved cases[] = {
+      {"metro headway, line speed 70 km/h, acc 1.0, brake 1.2, train 100 m, dwell 30 s", "transport_rail_station_headway",
+       R"({"v":"70 km/h","a":"1.0 m/s^2","b":"1.2 m/s^2","L_t":"100 m","t_d":"30 s"})", "h"},
+      {"max accel, 1500 kg car, wheelbase 2.7, lf 1.2, cg 0.5, mu 0.8, rear drive",
+       "transport_traction_limited_acceleration",
+       R"({"m":"1500 kg","L":"2.7 m","l_f":"1.2 m","h":"0.5 m","mu":0.8,"drive":"rear"})", "a_max"},
+  };
+  expect_solved(cases);
+  // "centre" is a word of both the height and the distance of the centre of
+  // gravity, and the name of neither alone: it places nothing.
+  const qv::JsonValue answer = ask("max accel, 1500 kg car, wheelbase 2.7, lf 1.2, centre 0.5, mu 0.8, rear drive");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << member(answer, "inputs");
+}
+
+// A list named by a word cut short of one list input's name is that input's
+// ("prod" of the productions), bracketed or written as a bare pair, and the
+// word is no label of items; a cut that opens a word of two inputs' names
+// tells neither.
+TEST(ValuePlacement, AListNamedByAWordCutShortIsThatInputs) {
+  const Solved cases[] = {
+      {"doubly constrained gravity, prod [300, 700], attr [450, 550], costs [[12, 25], [20, 9]] min, beta 0.1",
+       "transport_gravity_model", R"({"O":[300,700],"D":[450,550],"costs":[[12,25],[20,9]],"beta":0.1})", "trips"},
+      {"furness: base [[100, 60], [40, 120]], prod 200 220, attr 180 240, balanced matrix?",
+       "transport_furness_balancing", R"({"base":[[100,60],[40,120]],"O":[200,220],"D":[180,240]})", "trips"},
+  };
+  expect_solved(cases);
+  const qv::JsonValue answer =
+      ask("doubly constrained gravity, zon 300 700, zon 450 550, costs [[12, 25], [20, 9]] min, beta 0.1");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << member(answer, "inputs");
+}
+
 TEST(ValuePlacement, ASpeedLostOrGainedEverySecondIsAnAcceleration) {
   const Solved cases[] = {
       {"Braking distance from 80 km/h if the car loses 5 metres per second of speed every second",

@@ -426,7 +426,9 @@ bool only_names_the_capability(const pack::Pack& pack, const pack::Procedure& pr
     if (is_question_word(token.lower)) return false;
     const std::string word = normalize_word(without_apostrophes(token.lower));
     if (is_stop_word(word)) continue;
-    const bool input_word = inputs.count(word) != 0 || inputs.count(token.lower) != 0;
+    // "prod 400 600": an input's name cut short is that name.
+    const bool input_word =
+        inputs.count(word) != 0 || inputs.count(token.lower) != 0 || cuts_short_a_word_of(word, inputs);
     // "avg stay 30 min": a qualifier of an input's name is part of that name.
     const bool qualifies_input = is_result_qualifier(word) && i + 1 < tokens.size() &&
                                  inputs.count(normalize_word(tokens[i + 1].lower)) != 0;

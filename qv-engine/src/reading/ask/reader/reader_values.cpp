@@ -430,15 +430,20 @@ std::vector<std::string> name_words_before(const TokenList& tokens, std::size_t 
   return words;
 }
 
-// Whether the words before a value end with the opening words (two or more)
-// of one of the input's names: its meaning's phrases, split at brackets and
-// commas ("passing speed" of "average speed ... (passing speed, m/s)").
-bool written_name_of(const pack::InputSpec& input, const std::vector<std::string>& before) {
+// An input's names: its meaning's phrases, split at brackets and commas
+// ("average speed ... (passing speed, m/s)").
+std::vector<std::string> name_phrases(const pack::InputSpec& input) {
   std::string meaning = input.meaning;
   for (char& c : meaning) {
     if (c == '(' || c == ')' || c == ',' || c == ';') c = '|';
   }
-  for (const std::string& phrase : split_text(meaning, '|')) {
+  return split_text(meaning, '|');
+}
+
+// Whether the words before a value end with the opening words (two or more)
+// of one of the input's names ("passing speed").
+bool written_name_of(const pack::InputSpec& input, const std::vector<std::string>& before) {
+  for (const std::string& phrase : name_phrases(input)) {
     const std::vector<std::string> words = content_words(phrase);
     for (std::size_t n = std::min(words.size(), before.size()); n >= 2; --n) {
       if (std::equal(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(n),
@@ -753,20 +758,34 @@ const pack::InputSpec* input_short_named(const ReaderContext& ctx, const Token& 
   return found;
 }
 
-// "track 1.55", "wheelbase 2.6": the one input of a unit whose name holds
-// the word written straight before a value without one; such a value is
-// placed by that word alone, since no unit tells its input.
+// Whether one of the input's names is the word alone ("cg" of "height of the
+// centre of gravity (CG height, cg)", not of "CG to front axle").
+bool named_by_word_alone(const pack::InputSpec& input, const std::string& normal) {
+  const std::vector<std::string> phrases = name_phrases(input);
+  return std::any_of(phrases.begin(), phrases.end(), [&](const std::string& phrase) {
+    const std::vector<std::string> words = content_words(phrase);
+    return words.size() == 1 && words.front() == normal;
+  });
+}
+
+// "track 1.55", "wheelbase 2.6", "brake 1.0": the one input of a unit whose
+// name holds the word written straight before a value without one, as
+// written or as a form of it ("brake" of braking); where several hold it,
+// the one that has it alone for a name. Such a value is placed by that word
+// alone, since no unit tells its input.
 const pack::InputSpec* input_of_name_word(const ReaderContext& ctx, const Token& word) {
   const std::string normal = normalize_word(word.lower);
   if (is_stop_word(normal) || is_generic_data_word(normal)) return nullptr;
-  const pack::InputSpec* found = nullptr;
+  const std::vector<ContextWord> written{ContextWord{normal, 1.0f}};
+  std::vector<const pack::InputSpec*> holding;
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
-    const std::vector<std::string> name = content_words(input.meaning);
-    if (std::find(name.begin(), name.end(), normal) == name.end()) continue;
-    if (found != nullptr) return nullptr;
-    found = &input;
+    const StringSet name = string_set_from_list(content_words(input.meaning));
+    if (context_score(written, name, ctx.index.term_weights, WordForms::Inflected) > 0.0f) holding.push_back(&input);
   }
-  return found != nullptr && ctx.kind_dimension(*found) ? found : nullptr;
+  if (holding.size() > 1) {
+    std::erase_if(holding, [&](const pack::InputSpec* input) { return !named_by_word_alone(*input, normal); });
+  }
+  return holding.size() == 1 && ctx.kind_dimension(*holding.front()) ? holding.front() : nullptr;
 }
 
 // "qmaj 600vph": the one input whose symbol opens the word and one of whose
@@ -1911,10 +1930,14 @@ std::vector<ContextWord> list_context_words(const TokenList& tokens, const Found
   return context;
 }
 
+void complete_short_names(const std::vector<std::vector<std::string>>& names, const std::vector<StringSet>& words,
+                          const AskIndex& index, std::vector<ContextWord>& context);
+
 // "productions 500 and 300", "critical flow ratios of 0.35 and 0.40": two
 // bare values are a list only where the words written just before them name a
 // list input and no single-value input; elsewhere they stay two values.
-bool pair_names_list(const pack::Procedure& procedure, const TokenList& tokens, const std::vector<std::size_t>& run) {
+bool pair_names_list(const ReaderContext& ctx, const TokenList& tokens, const std::vector<std::size_t>& run) {
+  const pack::Procedure& procedure = ctx.procedure;
   // "40 and 60 km/h" may be two values of one unit; "25 min and 40 min" is written as a list.
   const bool each_with_unit = run.size() == 2 && read_stated_unit(tokens, run.front());
   if (run.size() != 2 || (read_stated_unit(tokens, run.back()) && !each_with_unit)) return false;
@@ -1927,6 +1950,19 @@ bool pair_names_list(const pack::Procedure& procedure, const TokenList& tokens, 
       return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return input_words.count(w) != 0; });
     });
   };
+  // "prod 400 600": a name cut short names the list as its whole word does.
+  if (!before.empty() && !names_input(before)) {
+    std::vector<std::vector<std::string>> input_names;
+    std::vector<StringSet> input_words;
+    for (const pack::InputSpec& input : procedure.inputs) {
+      input_names.push_back(content_words(input.meaning));
+      input_words.push_back(input_word_set(input));
+    }
+    std::vector<ContextWord> written;
+    for (const std::string& word : before) written.push_back(ContextWord{word, 1.0f});
+    complete_short_names(input_names, input_words, ctx.index, written);
+    for (std::size_t k = before.size(); k < written.size(); ++k) before.push_back(written[k].word);
+  }
   // "the utilities of car and transit are -2.1 and -2.6 respectively": where the
   // words right before name nothing, the words of the pair's own clause do.
   if (!names_input(before)) {
@@ -2208,6 +2244,23 @@ void read_groups_of_items(const ReaderContext& ctx, ReaderState& state,
 
 }  // namespace
 
+namespace {
+
+// "prod [400, 600], attr [500, 500]": a word the model does not know that
+// cuts short a word of an input's name is that name, no item's label.
+void add_names_cut_short(const ReaderContext& ctx, StringSet& input_words) {
+  StringSet cut_short;
+  for (const Token& token : ctx.tokens) {
+    if (token.kind != TokenKind::Word) continue;
+    const std::string cut = normalize_word(token.lower);
+    if (input_words.count(cut) != 0 || ctx.index.term_weights.count(cut) != 0) continue;
+    if (cuts_short_a_word_of(cut, input_words)) cut_short.insert(cut);
+  }
+  for (const std::string& cut : cut_short) input_words.insert(cut);
+}
+
+}  // namespace
+
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   bool has_list_input = false;
@@ -2224,6 +2277,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     for (const std::string& word : input_word_set(input)) input_words.insert(word);
   }
+  add_names_cut_short(ctx, input_words);
   // Rows of a matrix the capability takes are no points.
   JsonArray rows;
   const auto rows_at = [&](std::size_t i) {
@@ -2292,9 +2346,9 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
       if (run.size() == 1 && i + 2 < tokens.size() && is_list_and(tokens[i + 1]) &&
           tokens[i + 2].kind == TokenKind::Number && !state.used_tokens[i + 2]) {
         const std::vector<std::size_t> pair{i, i + 2};
-        if (pair_names_list(ctx.procedure, tokens, pair) || is_pair_alike(pair) || of_state) run = pair;
+        if (pair_names_list(ctx, tokens, pair) || is_pair_alike(pair) || of_state) run = pair;
       }
-      if (labelled || counted || run.size() >= kShortestRun || is_pair_alike(run) || pair_names_list(ctx.procedure, tokens, run) ||
+      if (labelled || counted || run.size() >= kShortestRun || is_pair_alike(run) || pair_names_list(ctx, tokens, run) ||
           (of_state && run.size() == 2)) {
         JsonArray values;
         for (std::size_t k : run) {
@@ -2493,9 +2547,11 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
   if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
     std::vector<StringSet> words;
     std::vector<StringSet> whole;
+    std::vector<std::vector<std::string>> names;  // which a short name may cut ("prod" of productions)
     for (const pack::InputSpec* input : inputs) {
       words.push_back(list_name_words(*input));
       whole.push_back(whole_names(*input));
+      names.push_back(content_words(input->meaning));
     }
     ScoreMatrix matrix = repeat_score_row(std::vector<float>(inputs.size(), 0.0f), state.found_lists.size());
     bool any_score = false;
@@ -2507,6 +2563,7 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
       add_change_words(ctx.tokens, found.first, found.last, context);
       add_state_words(ctx.tokens, found.first, found.last, context);
       add_words_past_interval_length(ctx.tokens, found.first, context);
+      complete_short_names(names, words, ctx.index, context);
       const std::vector<StringSet> naming = words_naming_list(ctx.tokens, found, whole, words);
       for (std::size_t c = 0; c < inputs.size(); ++c) {
         // A unit of another dimension than the input's rules it out.

@@ -1431,6 +1431,31 @@ std::optional<std::size_t> article_of_name_before(const TokenList& tokens, std::
   return std::nullopt;
 }
 
+// "cg 1.8 m track 2.0 m", "acc 0.9 m/s2 dec 1.1 m/s2": where a value is
+// written right after its name, the names after it that run straight into
+// the next value, with no mark or small word between, head that value as
+// this one's name heads this one: a list of names and values. An adverb
+// after a value says how that value is ("capacity 4000 vph normally, 2000 vph
+// during works"), and heads nothing.
+bool named_before(const TokenList& tokens, std::size_t position, const std::vector<bool>* unit_text) {
+  if (position == 0 || position >= tokens.size() || tokens[position].kind != TokenKind::Number) return false;
+  const Token& name = tokens[position - 1];
+  if (name.kind != TokenKind::Word || (unit_text != nullptr && (*unit_text)[position - 1])) return false;
+  return !is_stop_word(name.lower) && !in(kConnectives, name.lower);
+}
+
+bool heads_next_value(const TokenList& tokens, std::size_t from) {
+  for (std::size_t i = from; i < tokens.size() && i < from + kWordsAfter + 1; ++i) {
+    const Token& token = tokens[i];
+    if (token.kind == TokenKind::Number) return i > from;
+    if (token.kind != TokenKind::Word || is_stop_word(token.lower) || in(kConnectives, token.lower) ||
+        opens_own_clause(token) || adjective_of_adverb(token.lower)) {
+      return false;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,
@@ -1456,6 +1481,7 @@ std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size
     add_context_word(token, taken < 2 ? 1.0f : 0.8f, words);
     ++taken;
   }
+  if (named_before(tokens, position, unit_text) && heads_next_value(tokens, position + extra + 1)) return words;
   for (ContextWord& word : context_words_after(tokens, position, extra)) words.push_back(std::move(word));
   return words;
 }

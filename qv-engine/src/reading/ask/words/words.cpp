@@ -231,6 +231,13 @@ std::vector<std::string> words_shortened(std::string_view cut, const std::vector
   return {};
 }
 
+bool cuts_short_a_word_of(std::string_view cut, const StringSet& words) {
+  constexpr std::size_t kShortestCut = 3;
+  if (cut.size() < kShortestCut) return false;
+  return std::any_of(words.begin(), words.end(),
+                     [&](const std::string& word) { return word.size() > cut.size() && word.starts_with(cut); });
+}
+
 bool is_consonant_form_of(std::string_view form, const std::string& word) {
   return !word.starts_with(form) && !words_shortened(form, {word}).empty();
 }

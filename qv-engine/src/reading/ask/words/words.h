@@ -45,6 +45,10 @@ std::vector<std::string> content_words(std::string_view text);
 std::vector<std::string> words_shortened(std::string_view cut, const std::vector<std::string>& name,
                                          bool opening_only = false);
 
+// "prod" of "productions": whether the word cuts short one of the set's
+// words, three letters or more of its opening.
+bool cuts_short_a_word_of(std::string_view cut, const StringSet& words);
+
 // "brk" of "braking", "pctl" of "percentile": a short form without vowels
 // that keeps the word's letters in order from its first, not its opening.
 bool is_consonant_form_of(std::string_view form, const std::string& word);
