@@ -2186,6 +2186,207 @@ void read_groups_of_items(const ReaderContext& ctx, ReaderState& state,
 
 }  // namespace
 
+namespace {
+
+// What tells which attribute a column of values or a coefficient is of: the
+// unit it is written in (a coefficient's is per its attribute's unit) and the
+// words that name it ("times", "per unit of cost").
+struct AttributeTag {
+  std::optional<units::Unit> unit;
+  StringSet words;
+};
+
+// A coefficient written with what it is per: "-0.05 per min", "-0.3 per
+// unit of cost"; `end` is the token after it.
+struct TaggedCoefficient {
+  std::size_t value = 0;
+  std::size_t end = 0;
+  AttributeTag tag;
+};
+
+// A column of one attribute, value by value in the items' order: "times of
+// 20 and 35 min", "costs of 4, 2 and 2.5".
+struct AttributeColumn {
+  std::vector<std::size_t> values;
+  AttributeTag tag;
+};
+
+std::optional<TaggedCoefficient> per_attribute_coefficient(const TokenList& tokens, const std::vector<bool>& used,
+                                                           std::size_t p) {
+  constexpr std::size_t kPerWordsReach = 3;
+  if (p >= tokens.size() || tokens[p].kind != TokenKind::Number || used[p]) return std::nullopt;
+  if (const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+      unit && !units::is_dimensionless(unit->unit.dim)) {
+    return TaggedCoefficient{p, p + 1 + unit->used, AttributeTag{unit->unit, {}}};
+  }
+  if (p + 1 >= tokens.size() || tokens[p + 1].lower != "per") return std::nullopt;
+  TaggedCoefficient coefficient{p, p + 2, {}};
+  for (; coefficient.end < tokens.size() && coefficient.end < p + 2 + kPerWordsReach &&
+         tokens[coefficient.end].kind == TokenKind::Word && !is_list_and(tokens[coefficient.end]);
+       ++coefficient.end) {
+    const std::string word = normalize_word(tokens[coefficient.end].lower);
+    if (!is_stop_word(word)) coefficient.tag.words.insert(word);
+  }
+  if (coefficient.tag.words.empty()) return std::nullopt;
+  return coefficient;
+}
+
+// "coefficients of -0.05 per minute and -0.3 per dollar": two coefficients or
+// more, each with what it is per, apart by a comma or "and".
+std::vector<TaggedCoefficient> tagged_coefficient_run(const TokenList& tokens, const std::vector<bool>& used,
+                                                      std::size_t i) {
+  std::vector<TaggedCoefficient> run;
+  for (std::size_t k = i;;) {
+    std::optional<TaggedCoefficient> entry = per_attribute_coefficient(tokens, used, k);
+    if (!entry) break;
+    k = entry->end;
+    run.push_back(std::move(*entry));
+    const bool comma = k < tokens.size() && tokens[k].text == ",";
+    if (comma) ++k;
+    const bool and_seen = k < tokens.size() && is_list_and(tokens[k]);
+    if (and_seen) ++k;
+    if (!comma && !and_seen) break;
+  }
+  if (run.size() < 2) run.clear();
+  return run;
+}
+
+// The word right before a run of values names its attribute where it names
+// neither an input nor a result of the capability: "utilities" or
+// "coefficients" are no attribute of the items.
+std::optional<AttributeColumn> attribute_column(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
+                                                const StringSet& model_words) {
+  std::vector<std::size_t> run = number_run(tokens, used, i);
+  if (run.size() < 2) run = unit_run(tokens, used, i);
+  // "costs of 4 and 2, and coefficients ...": a pair before a comma.
+  if (run.size() < 2 && i + 2 < tokens.size() && is_list_and(tokens[i + 1]) &&
+      tokens[i + 2].kind == TokenKind::Number && !used[i + 2]) {
+    run.push_back(i + 2);
+  }
+  if (run.size() < 2) return std::nullopt;
+  const std::vector<std::string> before = name_words_before(tokens, i);
+  if (before.empty() || model_words.count(before.back()) != 0) return std::nullopt;
+  AttributeColumn column{std::move(run), {}};
+  column.tag.words.insert(before.back());
+  if (const std::optional<UnitReading> unit = read_stated_unit(tokens, column.values.back());
+      unit && !units::is_dimensionless(unit->unit.dim)) {
+    column.tag.unit = unit->unit;
+  }
+  return column;
+}
+
+// A coefficient per minute is of a column in minutes: per a unit of the
+// column's dimension and scale, or named by one of the column's words.
+bool coefficient_of_column(const AttributeTag& coefficient, const AttributeTag& column) {
+  if (coefficient.unit && column.unit) {
+    const std::optional<units::Dimension> product = units::dimension_add(coefficient.unit->dim, column.unit->dim);
+    constexpr double kScaleTolerance = 1e-9;
+    return product && units::is_dimensionless(*product) &&
+           std::abs(coefficient.unit->scale * column.unit->scale - 1.0) < kScaleTolerance;
+  }
+  return std::any_of(coefficient.words.begin(), coefficient.words.end(),
+                     [&](const std::string& word) { return column.words.count(word) != 0; });
+}
+
+// The column of each coefficient, in the coefficients' order: each told by
+// its unit or words, and the one left, where one coefficient and one column
+// are left, by elimination; none unless each column is one coefficient's.
+std::optional<std::vector<std::size_t>> columns_of_coefficients(const std::vector<TaggedCoefficient>& coefficients,
+                                                                const std::vector<AttributeColumn>& columns) {
+  if (coefficients.size() != columns.size()) return std::nullopt;
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> of(coefficients.size(), kNone);
+  std::vector<bool> taken(columns.size(), false);
+  for (std::size_t c = 0; c < coefficients.size(); ++c) {
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+      if (!coefficient_of_column(coefficients[c].tag, columns[j].tag)) continue;
+      if (of[c] != kNone || taken[j]) return std::nullopt;
+      of[c] = j;
+      taken[j] = true;
+    }
+  }
+  const auto left = std::count(of.begin(), of.end(), kNone);
+  if (left == 1) {
+    *std::find(of.begin(), of.end(), kNone) =
+        static_cast<std::size_t>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+  } else if (left > 1) {
+    return std::nullopt;
+  }
+  return of;
+}
+
+void place_tagged(const TokenList& tokens, ReaderState& state, const pack::InputSpec& input, JsonArray list,
+                  std::size_t first, std::size_t last) {
+  put_values(state, input, list);
+  state.placed_lists.push_back(PlacedList{input.symbol, first, last, tokens[first].kind == TokenKind::List, {}});
+}
+
+// "car and bus with times of 20 and 35 min, costs of 4 and 2, and
+// coefficients of -0.05 per minute and -0.3 per unit of cost": where the
+// capability takes a matrix of one column per attribute and a coefficient of
+// each, lists named by an attribute's word are the columns, in the items'
+// order, where the coefficients written with what they are per tell each
+// column's coefficient; the coefficients are that input's list. Anything
+// less clear is left to the other lists' placing, and asked back.
+void read_attribute_columns(const ReaderContext& ctx, ReaderState& state, const StringSet& model_words) {
+  static constexpr std::string_view kColumnPer = "one column per ";
+  const pack::InputSpec* matrix = nullptr;
+  const pack::InputSpec* coefficients_input = nullptr;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (input->type == "matrix" && input->meaning.find(kColumnPer) != std::string::npos) matrix = input;
+  }
+  if (matrix == nullptr) return;
+  const std::string_view after_per = std::string_view(matrix->meaning).substr(matrix->meaning.find(kColumnPer) + kColumnPer.size());
+  const std::string column_word(after_per.substr(0, after_per.find_first_of(" ,;()")));
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (input->type == "vector" && input->meaning.find("of each " + column_word) != std::string::npos) {
+      coefficients_input = input;
+    }
+  }
+  if (coefficients_input == nullptr) return;
+  const TokenList& tokens = ctx.tokens;
+  std::vector<TaggedCoefficient> coefficients;
+  for (std::size_t i = 0; i < tokens.size() && coefficients.empty(); ++i) {
+    coefficients = tagged_coefficient_run(tokens, state.used_tokens, i);
+  }
+  if (coefficients.empty()) return;
+  std::vector<bool> used = state.used_tokens;
+  for (const TaggedCoefficient& coefficient : coefficients) used[coefficient.value] = true;
+  std::vector<AttributeColumn> columns;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Number || used[i]) continue;
+    std::optional<AttributeColumn> column = attribute_column(tokens, used, i, model_words);
+    if (!column) continue;
+    i = column->values.back();
+    columns.push_back(std::move(*column));
+  }
+  const std::optional<std::vector<std::size_t>> order = columns_of_coefficients(coefficients, columns);
+  if (!order) return;
+  const std::size_t items = columns.front().values.size();
+  if (std::any_of(columns.begin(), columns.end(), [&](const AttributeColumn& c) { return c.values.size() != items; })) {
+    return;
+  }
+  JsonArray rows;
+  for (std::size_t r = 0; r < items; ++r) {
+    JsonArray row;
+    for (const std::size_t j : *order) row.push_back(JsonValue::from_double(tokens[columns[j].values[r]].number));
+    rows.push_back(JsonValue::array(std::move(row)));
+  }
+  JsonArray betas;
+  for (const TaggedCoefficient& coefficient : coefficients) {
+    betas.push_back(JsonValue::from_double(tokens[coefficient.value].number));
+    state.used_tokens[coefficient.value] = true;
+  }
+  for (const AttributeColumn& column : columns) {
+    for (const std::size_t k : column.values) state.used_tokens[k] = true;
+  }
+  place_tagged(tokens, state, *matrix, std::move(rows), columns.front().values.front(), columns.back().values.back());
+  place_tagged(tokens, state, *coefficients_input, std::move(betas), coefficients.front().value,
+               coefficients.back().value);
+}
+
+}  // namespace
+
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   const TokenList& tokens = ctx.tokens;
   bool has_list_input = false;
@@ -2202,6 +2403,11 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     for (const std::string& word : input_word_set(input)) input_words.insert(word);
   }
+  StringSet model_words = input_words;
+  for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+    for (const std::string& word : output_word_set(output)) model_words.insert(word);
+  }
+  read_attribute_columns(ctx, state, model_words);
   // Rows of a matrix the capability takes are no points.
   JsonArray rows;
   const auto rows_at = [&](std::size_t i) {
