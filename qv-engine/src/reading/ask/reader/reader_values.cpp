@@ -1055,8 +1055,19 @@ namespace {
 
 constexpr double kMostListItems = 20.0;
 
+// "bus (40 min, cost 2) and bike": a ")" that closes a bracket opened
+// before it in its sentence.
+bool closes_open_bracket(const TokenList& tokens, std::size_t p) {
+  for (std::size_t k = p; k-- > 0 && !is_sentence_end(tokens[k]);) {
+    if (tokens[k].text == ")") return false;
+    if (tokens[k].text == "(") return true;
+  }
+  return false;
+}
+
 // "Data: 1) speed 100 km/h 2) reaction time 2.5 s": a small whole number
-// closed by ")" and followed by the item's words marks a listed item; "n = 3)" is a value.
+// closed by ")" and followed by the item's words marks a listed item; "n = 3)"
+// and "(40 min, cost 2) and" are values.
 bool is_item_number(const TokenList& tokens, std::size_t p) {
   const Token& number = tokens[p];
   if (number.kind != TokenKind::Number || number.number < 1.0 || number.number > kMostListItems ||
@@ -1064,7 +1075,7 @@ bool is_item_number(const TokenList& tokens, std::size_t p) {
     return false;
   }
   if (p + 2 >= tokens.size() || tokens[p + 1].text != ")" || tokens[p + 1].space_before) return false;
-  if (tokens[p + 2].kind != TokenKind::Word) return false;
+  if (tokens[p + 2].kind != TokenKind::Word || closes_open_bracket(tokens, p)) return false;
   return p == 0 || tokens[p - 1].text != "=";
 }
 
@@ -2315,6 +2326,121 @@ std::optional<std::vector<std::size_t>> columns_of_coefficients(const std::vecto
   return of;
 }
 
+// A mark written beside an attribute's value that is no unit the reader
+// knows ("$4", "5 €"): it tags the value's column as a word does.
+bool is_value_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol && token.text != "," && token.text != ";" && token.text != "(" &&
+         token.text != ")" && !is_end_mark(token) && token.text != "=" && token.text != ":" && token.text != "-";
+}
+
+// One value of an item's group with what tags it: a word before it ("cost
+// 4"), a mark before or after it ("$4", "6 $") or its unit ("25 min");
+// `end` is the token after it. Words are read only inside brackets.
+struct GroupEntry {
+  std::size_t value = 0;
+  std::size_t end = 0;
+  AttributeTag tag;
+  std::string unit_text;
+};
+
+std::optional<GroupEntry> group_entry_at(const TokenList& tokens, const std::vector<bool>& used, std::size_t k,
+                                         bool bracketed) {
+  GroupEntry entry;
+  if (bracketed && k < tokens.size() && tokens[k].kind == TokenKind::Word && !is_list_and(tokens[k])) {
+    entry.tag.words.insert(normalize_word(tokens[k].lower));
+    ++k;
+  }
+  if (k < tokens.size() && is_value_mark(tokens[k])) entry.tag.words.insert(tokens[k++].text);
+  if (!bare_entry(tokens, used, k)) return std::nullopt;
+  entry.value = k++;
+  if (const std::optional<UnitReading> unit = read_stated_unit(tokens, entry.value)) {
+    if (units::is_dimensionless(unit->unit.dim)) return std::nullopt;
+    entry.tag.unit = unit->unit;
+    entry.unit_text = unit->text;
+    k += unit->used;
+  } else if (k < tokens.size() && is_value_mark(tokens[k])) {
+    entry.tag.words.insert(tokens[k++].text);
+  }
+  entry.end = k;
+  return entry;
+}
+
+// "car (25 min, cost 4)", "car 20 min and 6 $", "car: 20 min, $4": an item's
+// label and its values in order, apart by a comma, "and", "at" or nothing;
+// the token after it.
+struct ItemGroup {
+  std::string label;
+  std::vector<GroupEntry> entries;
+  std::size_t end = 0;
+};
+
+std::optional<ItemGroup> item_group_at(const TokenList& tokens, const std::vector<bool>& used, std::size_t k,
+                                       const StringSet& input_words) {
+  const std::optional<std::string> label = item_label_at(tokens[k], input_words);
+  if (!label) return std::nullopt;
+  ItemGroup group{*label, {}, 0};
+  const bool bracketed = ++k < tokens.size() && tokens[k].text == "(";
+  if (bracketed || (k < tokens.size() && tokens[k].text == ":")) ++k;
+  for (std::optional<GroupEntry> entry; (entry = group_entry_at(tokens, used, k, bracketed));) {
+    k = entry->end;
+    group.entries.push_back(std::move(*entry));
+    const bool comma = k < tokens.size() && tokens[k].text == ",";
+    if (comma) ++k;
+    if (k < tokens.size() && (is_list_and(tokens[k]) || tokens[k].lower == "at")) ++k;
+  }
+  if (bracketed) {
+    if (k >= tokens.size() || tokens[k].text != ")") return std::nullopt;
+    ++k;
+  } else if (!group.entries.empty() && k > 0 && (tokens[k - 1].text == "," || is_list_and(tokens[k - 1]))) {
+    // The comma or "and" after the last value parts the groups.
+    --k;
+  }
+  constexpr std::size_t kFewestAttributes = 2;
+  if (group.entries.size() < kFewestAttributes) return std::nullopt;
+  group.end = k;
+  return group;
+}
+
+// Whether two items' values at one place tell the same attribute: the same
+// unit or none, and no word of one that the other contradicts.
+bool entries_alike(const GroupEntry& a, const GroupEntry& b) {
+  if (a.unit_text != b.unit_text) return false;
+  return a.tag.words.empty() || b.tag.words.empty() || a.tag.words == b.tag.words;
+}
+
+// "car (25 min, cost 4), bus (40 min, cost 2) and bike (35 min, cost 0)":
+// groups of as many values each, one item after another, are the rows of the
+// items' attributes; their columns with the tags each place's values carry.
+std::vector<AttributeColumn> item_group_columns(const TokenList& tokens, const std::vector<bool>& used,
+                                                const StringSet& input_words) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    std::vector<ItemGroup> groups;
+    StringSet labels;
+    for (std::size_t k = i; k < tokens.size();) {
+      std::optional<ItemGroup> group = item_group_at(tokens, used, k, input_words);
+      if (!group || (!groups.empty() && group->entries.size() != groups.front().entries.size())) break;
+      if (string_set_insert(labels, group->label)) break;
+      k = group->end;
+      groups.push_back(std::move(*group));
+      if (k < tokens.size() && (tokens[k].text == "," || tokens[k].text == ";")) ++k;
+      if (k < tokens.size() && is_list_and(tokens[k])) ++k;
+    }
+    if (groups.size() < 2) continue;
+    std::vector<AttributeColumn> columns(groups.front().entries.size());
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+      for (const ItemGroup& group : groups) {
+        const GroupEntry& entry = group.entries[j];
+        if (!entries_alike(entry, groups.front().entries[j])) return {};
+        columns[j].values.push_back(entry.value);
+        if (entry.tag.unit) columns[j].tag.unit = entry.tag.unit;
+        columns[j].tag.words.insert(entry.tag.words.begin(), entry.tag.words.end());
+      }
+    }
+    return columns;
+  }
+  return {};
+}
+
 void place_tagged(const TokenList& tokens, ReaderState& state, const pack::InputSpec& input, JsonArray list,
                   std::size_t first, std::size_t last) {
   put_values(state, input, list);
@@ -2360,6 +2486,9 @@ void read_attribute_columns(const ReaderContext& ctx, ReaderState& state, const 
     i = column->values.back();
     columns.push_back(std::move(*column));
   }
+  std::vector<AttributeColumn> of_items = item_group_columns(tokens, used, model_words);
+  if (!of_items.empty() && !columns.empty()) return;
+  if (!of_items.empty()) columns = std::move(of_items);
   const std::optional<std::vector<std::size_t>> order = columns_of_coefficients(coefficients, columns);
   if (!order) return;
   const std::size_t items = columns.front().values.size();
