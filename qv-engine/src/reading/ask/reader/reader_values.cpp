@@ -2262,6 +2262,47 @@ std::vector<TaggedCoefficient> tagged_coefficient_run(const TokenList& tokens, c
   return run;
 }
 
+// "the time coefficient is -0.05 per min and the cost coefficient -0.3",
+// "coefficients time -0.05, cost -0.4": coefficients each named by a word of
+// the coefficients and an attribute's word, or following such a one after a
+// comma or "and" with an attribute's word of its own, in written order.
+std::vector<TaggedCoefficient> named_coefficients(const TokenList& tokens, const std::vector<bool>& used,
+                                                  const StringSet& coefficient_words, const StringSet& model_words) {
+  constexpr std::size_t kNameReach = 4;
+  std::vector<TaggedCoefficient> named;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (!bare_entry(tokens, used, p)) continue;
+    std::size_t start = p;
+    while (start > 0 && p - start < kNameReach && tokens[start - 1].kind == TokenKind::Word &&
+           !is_list_and(tokens[start - 1])) {
+      --start;
+    }
+    bool of_coefficients = false;
+    TaggedCoefficient entry{p, p + 1, {}};
+    for (std::size_t k = start; k < p; ++k) {
+      const std::string word = normalize_word(tokens[k].lower);
+      if (coefficient_words.count(word) != 0) of_coefficients = true;
+      if (!is_stop_word(word) && model_words.count(word) == 0) entry.tag.words.insert(word);
+    }
+    // "..., cost -0.4" after a coefficient so named.
+    const bool follows_named = !named.empty() && start >= 1 &&
+                               (tokens[start - 1].text == "," || is_list_and(tokens[start - 1])) &&
+                               (named.back().end == start - 1 ||
+                                (start >= 2 && tokens[start - 2].text == "," && named.back().end == start - 2));
+    if ((!of_coefficients && !follows_named) || entry.tag.words.empty()) continue;
+    if (std::optional<TaggedCoefficient> per = per_attribute_coefficient(tokens, used, p)) {
+      entry.end = per->end;
+      entry.tag.unit = per->tag.unit;
+      entry.tag.words.insert(per->tag.words.begin(), per->tag.words.end());
+    } else if (read_stated_unit(tokens, p)) {
+      continue;
+    }
+    named.push_back(std::move(entry));
+  }
+  if (named.size() < 2) named.clear();
+  return named;
+}
+
 // The word right before a run of values names its attribute where it names
 // neither an input nor a result of the capability: "utilities" or
 // "coefficients" are no attribute of the items.
@@ -2284,6 +2325,17 @@ std::optional<AttributeColumn> attribute_column(const TokenList& tokens, const s
     column.tag.unit = unit->unit;
   }
   return column;
+}
+
+// "time" of a column in minutes: the names of the model's kinds of one
+// word whose dimension the column's unit has.
+void add_kind_names(const pack::Pack& pack, AttributeTag& column) {
+  if (!column.unit) return;
+  for (const auto& [name, kind] : pack.kinds) {
+    if (name.find('_') == std::string::npos && units::dimension_eq(kind.dim, column.unit->dim)) {
+      column.words.insert(name);
+    }
+  }
 }
 
 // A coefficient per minute is of a column in minutes: per a unit of the
@@ -2346,7 +2398,9 @@ struct GroupEntry {
 std::optional<GroupEntry> group_entry_at(const TokenList& tokens, const std::vector<bool>& used, std::size_t k,
                                          bool bracketed) {
   GroupEntry entry;
-  if (bracketed && k < tokens.size() && tokens[k].kind == TokenKind::Word && !is_list_and(tokens[k])) {
+  // "car takes 20 min and costs 5": outside brackets a word after a comma is the next item's.
+  const bool may_name = bracketed || (k > 0 && tokens[k - 1].text != "," && tokens[k - 1].text != ";");
+  if (may_name && k < tokens.size() && tokens[k].kind == TokenKind::Word && !is_list_and(tokens[k])) {
     entry.tag.words.insert(normalize_word(tokens[k].lower));
     ++k;
   }
@@ -2381,6 +2435,9 @@ std::optional<ItemGroup> item_group_at(const TokenList& tokens, const std::vecto
   ItemGroup group{*label, {}, 0};
   const bool bracketed = ++k < tokens.size() && tokens[k].text == "(";
   if (bracketed || (k < tokens.size() && tokens[k].text == ":")) ++k;
+  // "car has time 25 min", "car with 20 min": words that join an item to its values.
+  static const StringSet kJoining{"has", "have", "is", "with", "at", "="};
+  if (!bracketed && k < tokens.size() && kJoining.count(tokens[k].lower) != 0) ++k;
   for (std::optional<GroupEntry> entry; (entry = group_entry_at(tokens, used, k, bracketed));) {
     k = entry->end;
     group.entries.push_back(std::move(*entry));
@@ -2475,6 +2532,11 @@ void read_attribute_columns(const ReaderContext& ctx, ReaderState& state, const 
   for (std::size_t i = 0; i < tokens.size() && coefficients.empty(); ++i) {
     coefficients = tagged_coefficient_run(tokens, state.used_tokens, i);
   }
+  if (coefficients.empty()) {
+    StringSet coefficient_words = input_word_set(*coefficients_input);
+    for (const std::string& word : input_word_set(*matrix)) coefficient_words.erase(word);
+    coefficients = named_coefficients(tokens, state.used_tokens, coefficient_words, model_words);
+  }
   if (coefficients.empty()) return;
   std::vector<bool> used = state.used_tokens;
   for (const TaggedCoefficient& coefficient : coefficients) used[coefficient.value] = true;
@@ -2489,6 +2551,7 @@ void read_attribute_columns(const ReaderContext& ctx, ReaderState& state, const 
   std::vector<AttributeColumn> of_items = item_group_columns(tokens, used, model_words);
   if (!of_items.empty() && !columns.empty()) return;
   if (!of_items.empty()) columns = std::move(of_items);
+  for (AttributeColumn& column : columns) add_kind_names(ctx.pack, column.tag);
   const std::optional<std::vector<std::size_t>> order = columns_of_coefficients(coefficients, columns);
   if (!order) return;
   const std::size_t items = columns.front().values.size();
