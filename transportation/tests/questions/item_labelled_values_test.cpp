@@ -16,6 +16,7 @@ constexpr const char* kLogit = "transport_logit_mode_shares";
 constexpr const char* kElasticities = "transport_logit_elasticities";
 constexpr const char* kBenefit = "transport_logsum_user_benefit";
 constexpr const char* kNested = "transport_nested_logit";
+constexpr const char* kFromAttributes = "transport_logit_from_attributes";
 
 template <std::size_t N>
 void expect_not_solved(const char* const (&questions)[N]) {
@@ -276,4 +277,53 @@ TEST(ItemLabelledValues, GroupsTheWordsDoNotGiveEachItemOnceAreNotRead) {
 }
 
 }  // namespace
+TEST(ItemLabelledValues, AttributesOfTheItemsAreTheMatrixTheirCoefficientsTellColumnByColumn) {
+  const Solved cases[] = {
+      // One list an attribute, each named by its word, in the items' order.
+      {"What mode shares come out for car and bus with times of 20 and 35 min, costs of 4 and 2, and coefficients "
+       "of -0.05 per min and -0.3 per unit cost?",
+       kFromAttributes, R"({"X":[[20,4],[35,2]],"beta":[-0.05,-0.3]})", "P"},
+      // Coefficients written in another order than the lists: each goes with the column its unit or word tells.
+      {"Car and bus with times of 20 and 35 min and costs of 4 and 2 euros; coefficients -0.3 per dollar and -0.05 "
+       "per min. Mode shares?",
+       kFromAttributes, R"({"X":[[4,20],[2,35]],"beta":[-0.3,-0.05]})", "P"},
+      // The values grouped item by item: in brackets, joined by "and", with a verb or a mark.
+      {"What mode shares come out for car (25 min, cost 4), bus (40 min, cost 2) and bike (35 min, cost 0) with "
+       "coefficients of -0.05 per minute and -0.3 per unit of cost?",
+       kFromAttributes, R"({"X":[[25,4],[40,2],[35,0]],"beta":[-0.05,-0.3]})", "P"},
+      {"Car 25 min and $6, bus 40 min and $2; coefficients -0.03 per minute and -0.2 per dollar. Mode shares?",
+       kFromAttributes, R"({"X":[[25,6],[40,2]],"beta":[-0.03,-0.2]})", "P"},
+      {"For the commute, car takes 20 min and costs 5, bus takes 35 min and costs 2. The coefficients are -0.05 per "
+       "minute and -0.3 per unit of cost. What mode shares does the logit model give?",
+       kFromAttributes, R"({"X":[[20,5],[35,2]],"beta":[-0.05,-0.3]})", "P"},
+      // Coefficients named by the attribute's word; a column in minutes is a time by the model's kinds.
+      {"MNL mode shares: car has time 25 min and cost 6, bus has time 40 min and cost 2; coefficients cost -0.2, "
+       "time -0.03; ASC car 0.5, bus 0",
+       kFromAttributes, R"({"X":[[6,25],[2,40]],"beta":[-0.2,-0.03],"asc":[0.5,0]})", "P"},
+      {"Car and bus have in-vehicle times of 20 and 35 min and costs of 4 and 2 euros respectively. The time "
+       "coefficient is -0.05 per min and the cost coefficient is -0.3 per euro. Compute the mode shares.",
+       kFromAttributes, R"({"X":[[20,4],[35,2]],"beta":[-0.05,-0.3]})", "P"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ItemLabelledValues, AttributesTheCoefficientsDoNotTellApartAreNotRead) {
+  const char* const questions[] = {
+      // Three attribute lists and two coefficients.
+      "Car and bus: times of 20 and 35 min, fares 4 and 2 euros, walking 5 and 8 min; coefficients -0.05 per min "
+      "and -0.3 per euro. Mode shares?",
+      // Lists of two and three items.
+      "Car and bus: times of 20 and 35 min and 30 min, fares 4 and 2 euros; coefficients -0.05 per min and -0.3 per "
+      "euro. Mode shares?",
+      // A coefficient per hour of times in minutes.
+      "Logit from attributes: times of 20 and 35 min, costs of 4 and 2, coefficients of -0.05 per h and -0.3 per "
+      "unit cost. Mode shares?",
+      // Items with as many values as there are coefficients, written in another order.
+      "Car (25 min, cost 4), bus (cost 2, 40 min); coefficients -0.05 per minute and -0.3 per unit of cost. Shares?",
+      // One item with fewer values than the other.
+      "Car (25 min, cost 4), bus (40 min); coefficients -0.05 per minute and -0.3 per unit of cost. Shares?",
+  };
+  expect_not_solved(questions);
+}
+
 }  // namespace transport::question_tests

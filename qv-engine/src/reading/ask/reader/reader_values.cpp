@@ -2369,11 +2369,13 @@ std::optional<std::vector<std::size_t>> columns_of_coefficients(const std::vecto
     }
   }
   const auto left = std::count(of.begin(), of.end(), kNone);
+  if (left > 1) return std::nullopt;
   if (left == 1) {
-    *std::find(of.begin(), of.end(), kNone) =
-        static_cast<std::size_t>(std::find(taken.begin(), taken.end(), false) - taken.begin());
-  } else if (left > 1) {
-    return std::nullopt;
+    const auto c = static_cast<std::size_t>(std::find(of.begin(), of.end(), kNone) - of.begin());
+    const auto j = static_cast<std::size_t>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+    // A unit of each that does not fit the other's is no pair left over.
+    if (coefficients[c].tag.unit && columns[j].tag.unit) return std::nullopt;
+    of[c] = j;
   }
   return of;
 }
