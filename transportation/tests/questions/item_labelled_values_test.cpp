@@ -303,6 +303,9 @@ TEST(ItemLabelledValues, AttributesOfTheItemsAreTheMatrixTheirCoefficientsTellCo
       {"Car and bus have in-vehicle times of 20 and 35 min and costs of 4 and 2 euros respectively. The time "
        "coefficient is -0.05 per min and the cost coefficient is -0.3 per euro. Compute the mode shares.",
        kFromAttributes, R"({"X":[[20,4],[35,2]],"beta":[-0.05,-0.3]})", "P"},
+      {"mode choice hw: car 20 min 5 €, bus 35 min 2 €, bike 40 min 0 €. coefs time -0.05, cost -0.4. ASC 0, -0.5, "
+       "-1.0. shares?",
+       kFromAttributes, R"({"X":[[20,5],[35,2],[40,0]],"beta":[-0.05,-0.4],"asc":[0,-0.5,-1]})", "P"},
   };
   expect_solved(cases);
 }

@@ -2280,7 +2280,13 @@ std::vector<TaggedCoefficient> named_coefficients(const TokenList& tokens, const
     bool of_coefficients = false;
     TaggedCoefficient entry{p, p + 1, {}};
     for (std::size_t k = start; k < p; ++k) {
-      const std::string word = normalize_word(tokens[k].lower);
+      std::string word = normalize_word(tokens[k].lower);
+      // "beta_time": the coefficients' symbol with the attribute as its subscript.
+      if (const std::size_t bar = word.find('_');
+          bar != std::string::npos && coefficient_words.count(word.substr(0, bar)) != 0) {
+        of_coefficients = true;
+        word = normalize_word(word.substr(bar + 1));
+      }
       if (coefficient_words.count(word) != 0) of_coefficients = true;
       if (!is_stop_word(word) && model_words.count(word) == 0) entry.tag.words.insert(word);
     }
