@@ -306,6 +306,12 @@ TEST(ItemLabelledValues, AttributesOfTheItemsAreTheMatrixTheirCoefficientsTellCo
       {"mode choice hw: car 20 min 5 €, bus 35 min 2 €, bike 40 min 0 €. coefs time -0.05, cost -0.4. ASC 0, -0.5, "
        "-1.0. shares?",
        kFromAttributes, R"({"X":[[20,5],[35,2],[40,0]],"beta":[-0.05,-0.4],"asc":[0,-0.5,-1]})", "P"},
+      // The coefficients' word heading them after a colon; their symbol with the attribute as its subscript.
+      {"Logit from attributes: car (25 min, 4 $), bus (40 min, 2 $). Coefficients: cost -0.3, time -0.05. Shares?",
+       kFromAttributes, R"({"X":[[4,25],[2,40]],"beta":[-0.3,-0.05]})", "P"},
+      {"Logit from attributes: car takes 20 min and costs 5, bus takes 35 min and costs 2. beta_cost -0.3, beta_time "
+       "-0.05. shares?",
+       kFromAttributes, R"({"X":[[5,20],[2,35]],"beta":[-0.3,-0.05]})", "P"},
   };
   expect_solved(cases);
 }

@@ -2272,14 +2272,16 @@ std::vector<TaggedCoefficient> named_coefficients(const TokenList& tokens, const
   std::vector<TaggedCoefficient> named;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (!bare_entry(tokens, used, p)) continue;
-    std::size_t start = p;
-    while (start > 0 && p - start < kNameReach && tokens[start - 1].kind == TokenKind::Word &&
+    // "beta_time = -0.05", "time: -0.05": the mark after the name.
+    const std::size_t name_end = p > 0 && (tokens[p - 1].text == "=" || tokens[p - 1].text == ":") ? p - 1 : p;
+    std::size_t start = name_end;
+    while (start > 0 && name_end - start < kNameReach && tokens[start - 1].kind == TokenKind::Word &&
            !is_list_and(tokens[start - 1])) {
       --start;
     }
     bool of_coefficients = false;
     TaggedCoefficient entry{p, p + 1, {}};
-    for (std::size_t k = start; k < p; ++k) {
+    for (std::size_t k = start; k < name_end; ++k) {
       std::string word = normalize_word(tokens[k].lower);
       // "beta_time": the coefficients' symbol with the attribute as its subscript.
       if (const std::size_t bar = word.find('_');
@@ -2289,6 +2291,11 @@ std::vector<TaggedCoefficient> named_coefficients(const TokenList& tokens, const
       }
       if (coefficient_words.count(word) != 0) of_coefficients = true;
       if (!is_stop_word(word) && model_words.count(word) == 0) entry.tag.words.insert(word);
+    }
+    // "Coefficients: time -0.05": the coefficients' word heading the entries.
+    if (start >= 2 && tokens[start - 1].text == ":" &&
+        coefficient_words.count(normalize_word(tokens[start - 2].lower)) != 0) {
+      of_coefficients = true;
     }
     // "..., cost -0.4" after a coefficient so named.
     const bool follows_named = !named.empty() && start >= 1 &&
