@@ -224,6 +224,10 @@ TEST(ItemLabelledValues, ItemsPutInNumberedGroupsInWordsAreTheGroupList) {
       {"Nested logit choice probabilities: utilities walk -0.6, cycle -0.9, ferry -1.5, tram -1.1. Walk and cycle form "
        "nest 1; ferry and tram form nest 2; nest parameters 0.7 and 0.3.",
        kNested, R"({"V":[-0.6,-0.9,-1.5,-1.1],"nest":[1,1,2,2],"lam":[0.7,0.3]})", "P"},
+      // The parameter's own name between the group and its value is no joining word.
+      {"Nested logit: utilities taxi -0.5, tram -1.2, ferry -1.0; taxi alone in nest 1 with a dissimilarity parameter "
+       "of 1.0, tram and ferry in nest 2 with a dissimilarity parameter of 0.5. Choice probabilities?",
+       kNested, R"({"V":[-0.5,-1.2,-1],"nest":[1,2,2],"lam":[1,0.5]})", "P"},
   };
   expect_solved(cases);
 }

@@ -2124,12 +2124,16 @@ std::optional<std::size_t> value_of_group(const TokenList& tokens, const std::ve
                                           const StringSet& own_words) {
   constexpr std::size_t kMostJoiningWords = 4;
   static const StringSet kJoining{"(", ",", "=", ":", "with", "has", "a", "an", "of", "is"};
-  for (std::size_t k = number + 1; k < tokens.size() && k - number <= kMostJoiningWords + 1; ++k) {
+  // The input's own names are no joining words: "nest 1 with a dissimilarity parameter of 1.0".
+  std::size_t joining = 0;
+  for (std::size_t k = number + 1; k < tokens.size() && joining <= kMostJoiningWords; ++k) {
     if (tokens[k].kind == TokenKind::Number) {
       if (!bare_entry(tokens, used, k) || read_stated_unit(tokens, k)) return std::nullopt;
       return k;
     }
-    if (kJoining.count(tokens[k].lower) == 0 && own_words.count(normalize_word(tokens[k].lower)) == 0) break;
+    if (own_words.count(normalize_word(tokens[k].lower)) != 0) continue;
+    if (kJoining.count(tokens[k].lower) == 0) break;
+    ++joining;
   }
   const std::size_t word = number - 1;
   if (word >= 2 && tokens[word - 1].lower == "for" && bare_entry(tokens, used, word - 2) &&
