@@ -193,7 +193,15 @@ TEST(ItemLabelledValues, ZonePredictorsAreReadFromCountsOfItemsNamedInOrderOrFro
   expect_solved({"Four zones have 120, 260, 310 and 450 households and produce 540, 1150, 1300 and 1980 trips. Using a "
                  "linear regression, what are the coefficients?",
                  kRegression, R"({"X":[[120],[260],[310],[450]],"y":[540,1150,1300,1980]})", "coef"});
+  // The one value left counting the column's noun is the zone to forecast.
+  expect_solved({"Five zones with 200, 350, 500, 650 and 800 households produce 420, 700, 980, 1300 and 1560 trips. "
+                 "Fit a linear trip generation model and forecast the trips of a new zone with 450 households.",
+                 kRegression,
+                 R"({"X":[[200],[350],[500],[650],[800]],"y":[420,700,980,1300,1560],"x_new":[450]})", "y_new"});
   const char* const questions[] = {
+      // Two values left counting the column's noun: which zone is asked is not told.
+      "Zones with 120, 200, 310, 400 households produce 540, 880, 1320, 1700 trips. Forecast for a zone with 250 "
+      "households and one with 300 households?",
       // Named earlier in the other order: which entry is which is not told.
       "Regress trips on cars and households: zones (200, 150), (350, 300), (120, 80), (500, 420), (280, 230) make "
       "820, 1450, 470, 2080, 1150 trips. Forecast the trips of a zone with 400 households and 310 cars.",

@@ -2882,7 +2882,53 @@ std::vector<StringSet> words_naming_list(const TokenList& tokens, const FoundLis
 
 }  // namespace
 
-void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+namespace {
+
+// The first word of a meaning ("predictors" of "zonal predictors: ..." is its second).
+StringSet head_words(const std::string& meaning) {
+  StringSet words;
+  add_content_words(words, short_meaning(meaning));
+  return words;
+}
+
+// "zones with 200, 350 and 500 households ... a new zone with 450
+// households": where a matrix of one column was read from values counting
+// one noun, the one value left counting that noun is the one entry of the
+// list input of the same things of another row ("predictors of a zone to
+// forecast" beside "zonal predictors").
+void read_entry_of_one_column(const ReaderContext& ctx, ReaderState& state) {
+  const TokenList& tokens = ctx.tokens;
+  for (const PlacedList& placed : state.placed_lists) {
+    const pack::InputSpec* matrix = input_of_symbol(ctx.procedure, placed.symbol);
+    if (matrix == nullptr || !takes_one_column(*matrix)) continue;
+    const std::optional<std::string> noun = counted_noun_after(tokens, placed.last);
+    if (!noun) return;
+    const StringSet matrix_words = head_words(matrix->meaning);
+    for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+      const StringSet words = head_words(input->meaning);
+      const bool same_things = input->type == "vector" &&
+                               std::any_of(words.begin(), words.end(), [&](const std::string& w) { return matrix_words.count(w) != 0; });
+      if (!same_things) continue;
+      std::optional<std::size_t> entry;
+      for (std::size_t p = placed.last + 1; p < tokens.size(); ++p) {
+        if (!bare_entry(tokens, state.used_tokens, p) || counted_noun_after(tokens, p) != noun) continue;
+        if (entry) return;
+        entry = p;
+      }
+      if (!entry) return;
+      state.used_tokens[*entry] = true;
+      put_values(state, *input, JsonArray{JsonValue::from_double(tokens[*entry].number)});
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The lists found, each on the input its words or its shape give.
+void place_found_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   place_lists_from_to(ctx, state);
   const std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
   if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
@@ -2936,6 +2982,13 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
   }
   place_lists_in_order(ctx.tokens, state, inputs, reading);
   state.found_lists.clear();
+}
+
+}  // namespace
+
+void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  place_found_lists(ctx, state, reading);
+  read_entry_of_one_column(ctx, state);
 }
 
 namespace {
