@@ -2530,7 +2530,7 @@ void place_tagged(const TokenList& tokens, ReaderState& state, const pack::Input
 // order, where the coefficients written with what they are per tell each
 // column's coefficient; the coefficients are that input's list. Anything
 // less clear is left to the other lists' placing, and asked back.
-void read_attribute_columns(const ReaderContext& ctx, ReaderState& state, const StringSet& model_words) {
+void read_attribute_columns(const ReaderContext& ctx, ReaderState& state, const StringSet& input_words) {
   static constexpr std::string_view kColumnPer = "one column per ";
   const pack::InputSpec* matrix = nullptr;
   const pack::InputSpec* coefficients_input = nullptr;
@@ -2546,6 +2546,10 @@ void read_attribute_columns(const ReaderContext& ctx, ReaderState& state, const 
     }
   }
   if (coefficients_input == nullptr) return;
+  StringSet model_words = input_words;
+  for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+    for (const std::string& word : output_word_set(output)) model_words.insert(word);
+  }
   const TokenList& tokens = ctx.tokens;
   std::vector<TaggedCoefficient> coefficients;
   for (std::size_t i = 0; i < tokens.size() && coefficients.empty(); ++i) {
@@ -2614,11 +2618,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
   for (const pack::InputSpec& input : ctx.procedure.inputs) {
     for (const std::string& word : input_word_set(input)) input_words.insert(word);
   }
-  StringSet model_words = input_words;
-  for (const pack::OutputSpec& output : ctx.procedure.outputs) {
-    for (const std::string& word : output_word_set(output)) model_words.insert(word);
-  }
-  read_attribute_columns(ctx, state, model_words);
+  read_attribute_columns(ctx, state, input_words);
   // Rows of a matrix the capability takes are no points.
   JsonArray rows;
   const auto rows_at = [&](std::size_t i) {
