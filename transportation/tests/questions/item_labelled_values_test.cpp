@@ -16,6 +16,7 @@ constexpr const char* kLogit = "transport_logit_mode_shares";
 constexpr const char* kElasticities = "transport_logit_elasticities";
 constexpr const char* kBenefit = "transport_logsum_user_benefit";
 constexpr const char* kNested = "transport_nested_logit";
+constexpr const char* kFromAttributes = "transport_logit_from_attributes";
 
 template <std::size_t N>
 void expect_not_solved(const char* const (&questions)[N]) {
@@ -192,7 +193,15 @@ TEST(ItemLabelledValues, ZonePredictorsAreReadFromCountsOfItemsNamedInOrderOrFro
   expect_solved({"Four zones have 120, 260, 310 and 450 households and produce 540, 1150, 1300 and 1980 trips. Using a "
                  "linear regression, what are the coefficients?",
                  kRegression, R"({"X":[[120],[260],[310],[450]],"y":[540,1150,1300,1980]})", "coef"});
+  // The one value left counting the column's noun is the zone to forecast.
+  expect_solved({"Five zones with 200, 350, 500, 650 and 800 households produce 420, 700, 980, 1300 and 1560 trips. "
+                 "Fit a linear trip generation model and forecast the trips of a new zone with 450 households.",
+                 kRegression,
+                 R"({"X":[[200],[350],[500],[650],[800]],"y":[420,700,980,1300,1560],"x_new":[450]})", "y_new"});
   const char* const questions[] = {
+      // Two values left counting the column's noun: which zone is asked is not told.
+      "Zones with 120, 200, 310, 400 households produce 540, 880, 1320, 1700 trips. Forecast for a zone with 250 "
+      "households and one with 300 households?",
       // Named earlier in the other order: which entry is which is not told.
       "Regress trips on cars and households: zones (200, 150), (350, 300), (120, 80), (500, 420), (280, 230) make "
       "820, 1450, 470, 2080, 1150 trips. Forecast the trips of a zone with 400 households and 310 cars.",
@@ -223,6 +232,10 @@ TEST(ItemLabelledValues, ItemsPutInNumberedGroupsInWordsAreTheGroupList) {
       {"Nested logit choice probabilities: utilities walk -0.6, cycle -0.9, ferry -1.5, tram -1.1. Walk and cycle form "
        "nest 1; ferry and tram form nest 2; nest parameters 0.7 and 0.3.",
        kNested, R"({"V":[-0.6,-0.9,-1.5,-1.1],"nest":[1,1,2,2],"lam":[0.7,0.3]})", "P"},
+      // The parameter's own name between the group and its value is no joining word.
+      {"Nested logit: utilities taxi -0.5, tram -1.2, ferry -1.0; taxi alone in nest 1 with a dissimilarity parameter "
+       "of 1.0, tram and ferry in nest 2 with a dissimilarity parameter of 0.5. Choice probabilities?",
+       kNested, R"({"V":[-0.5,-1.2,-1],"nest":[1,2,2],"lam":[1,0.5]})", "P"},
   };
   expect_solved(cases);
 }
@@ -276,4 +289,62 @@ TEST(ItemLabelledValues, GroupsTheWordsDoNotGiveEachItemOnceAreNotRead) {
 }
 
 }  // namespace
+TEST(ItemLabelledValues, AttributesOfTheItemsAreTheMatrixTheirCoefficientsTellColumnByColumn) {
+  const Solved cases[] = {
+      // One list an attribute, each named by its word, in the items' order.
+      {"What mode shares come out for car and bus with times of 20 and 35 min, costs of 4 and 2, and coefficients "
+       "of -0.05 per min and -0.3 per unit cost?",
+       kFromAttributes, R"({"X":[[20,4],[35,2]],"beta":[-0.05,-0.3]})", "P"},
+      // Coefficients written in another order than the lists: each goes with the column its unit or word tells.
+      {"Car and bus with times of 20 and 35 min and costs of 4 and 2 euros; coefficients -0.3 per dollar and -0.05 "
+       "per min. Mode shares?",
+       kFromAttributes, R"({"X":[[4,20],[2,35]],"beta":[-0.3,-0.05]})", "P"},
+      // The values grouped item by item: in brackets, joined by "and", with a verb or a mark.
+      {"What mode shares come out for car (25 min, cost 4), bus (40 min, cost 2) and bike (35 min, cost 0) with "
+       "coefficients of -0.05 per minute and -0.3 per unit of cost?",
+       kFromAttributes, R"({"X":[[25,4],[40,2],[35,0]],"beta":[-0.05,-0.3]})", "P"},
+      {"Car 25 min and $6, bus 40 min and $2; coefficients -0.03 per minute and -0.2 per dollar. Mode shares?",
+       kFromAttributes, R"({"X":[[25,6],[40,2]],"beta":[-0.03,-0.2]})", "P"},
+      {"For the commute, car takes 20 min and costs 5, bus takes 35 min and costs 2. The coefficients are -0.05 per "
+       "minute and -0.3 per unit of cost. What mode shares does the logit model give?",
+       kFromAttributes, R"({"X":[[20,5],[35,2]],"beta":[-0.05,-0.3]})", "P"},
+      // Coefficients named by the attribute's word; a column in minutes is a time by the model's kinds.
+      {"MNL mode shares: car has time 25 min and cost 6, bus has time 40 min and cost 2; coefficients cost -0.2, "
+       "time -0.03; ASC car 0.5, bus 0",
+       kFromAttributes, R"({"X":[[6,25],[2,40]],"beta":[-0.2,-0.03],"asc":[0.5,0]})", "P"},
+      {"Car and bus have in-vehicle times of 20 and 35 min and costs of 4 and 2 euros respectively. The time "
+       "coefficient is -0.05 per min and the cost coefficient is -0.3 per euro. Compute the mode shares.",
+       kFromAttributes, R"({"X":[[20,4],[35,2]],"beta":[-0.05,-0.3]})", "P"},
+      {"mode choice hw: car 20 min 5 €, bus 35 min 2 €, bike 40 min 0 €. coefs time -0.05, cost -0.4. ASC 0, -0.5, "
+       "-1.0. shares?",
+       kFromAttributes, R"({"X":[[20,5],[35,2],[40,0]],"beta":[-0.05,-0.4],"asc":[0,-0.5,-1]})", "P"},
+      // The coefficients' word heading them after a colon; their symbol with the attribute as its subscript.
+      {"Logit from attributes: car (25 min, 4 $), bus (40 min, 2 $). Coefficients: cost -0.3, time -0.05. Shares?",
+       kFromAttributes, R"({"X":[[4,25],[2,40]],"beta":[-0.3,-0.05]})", "P"},
+      {"Logit from attributes: car takes 20 min and costs 5, bus takes 35 min and costs 2. beta_cost -0.3, beta_time "
+       "-0.05. shares?",
+       kFromAttributes, R"({"X":[[5,20],[2,35]],"beta":[-0.3,-0.05]})", "P"},
+  };
+  expect_solved(cases);
+}
+
+TEST(ItemLabelledValues, AttributesTheCoefficientsDoNotTellApartAreNotRead) {
+  const char* const questions[] = {
+      // Three attribute lists and two coefficients.
+      "Car and bus: times of 20 and 35 min, fares 4 and 2 euros, walking 5 and 8 min; coefficients -0.05 per min "
+      "and -0.3 per euro. Mode shares?",
+      // Lists of two and three items.
+      "Car and bus: times of 20 and 35 min and 30 min, fares 4 and 2 euros; coefficients -0.05 per min and -0.3 per "
+      "euro. Mode shares?",
+      // A coefficient per hour of times in minutes.
+      "Logit from attributes: times of 20 and 35 min, costs of 4 and 2, coefficients of -0.05 per h and -0.3 per "
+      "unit cost. Mode shares?",
+      // Items with as many values as there are coefficients, written in another order.
+      "Car (25 min, cost 4), bus (cost 2, 40 min); coefficients -0.05 per minute and -0.3 per unit of cost. Shares?",
+      // One item with fewer values than the other.
+      "Car (25 min, cost 4), bus (40 min); coefficients -0.05 per minute and -0.3 per unit of cost. Shares?",
+  };
+  expect_not_solved(questions);
+}
+
 }  // namespace transport::question_tests

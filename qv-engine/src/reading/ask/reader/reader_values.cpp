@@ -1096,8 +1096,19 @@ namespace {
 
 constexpr double kMostListItems = 20.0;
 
+// "bus (40 min, cost 2) and bike": a ")" that closes a bracket opened
+// before it in its sentence.
+bool closes_open_bracket(const TokenList& tokens, std::size_t p) {
+  for (std::size_t k = p; k-- > 0 && !is_sentence_end(tokens[k]);) {
+    if (tokens[k].text == ")") return false;
+    if (tokens[k].text == "(") return true;
+  }
+  return false;
+}
+
 // "Data: 1) speed 100 km/h 2) reaction time 2.5 s": a small whole number
-// closed by ")" and followed by the item's words marks a listed item; "n = 3)" is a value.
+// closed by ")" and followed by the item's words marks a listed item; "n = 3)"
+// and "(40 min, cost 2) and" are values.
 bool is_item_number(const TokenList& tokens, std::size_t p) {
   const Token& number = tokens[p];
   if (number.kind != TokenKind::Number || number.number < 1.0 || number.number > kMostListItems ||
@@ -1105,7 +1116,7 @@ bool is_item_number(const TokenList& tokens, std::size_t p) {
     return false;
   }
   if (p + 2 >= tokens.size() || tokens[p + 1].text != ")" || tokens[p + 1].space_before) return false;
-  if (tokens[p + 2].kind != TokenKind::Word) return false;
+  if (tokens[p + 2].kind != TokenKind::Word || closes_open_bracket(tokens, p)) return false;
   return p == 0 || tokens[p - 1].text != "=";
 }
 
@@ -2171,12 +2182,16 @@ std::optional<std::size_t> value_of_group(const TokenList& tokens, const std::ve
                                           const StringSet& own_words) {
   constexpr std::size_t kMostJoiningWords = 4;
   static const StringSet kJoining{"(", ",", "=", ":", "with", "has", "a", "an", "of", "is"};
-  for (std::size_t k = number + 1; k < tokens.size() && k - number <= kMostJoiningWords + 1; ++k) {
+  // The input's own names are no joining words: "nest 1 with a dissimilarity parameter of 1.0".
+  std::size_t joining = 0;
+  for (std::size_t k = number + 1; k < tokens.size() && joining <= kMostJoiningWords; ++k) {
     if (tokens[k].kind == TokenKind::Number) {
       if (!bare_entry(tokens, used, k) || read_stated_unit(tokens, k)) return std::nullopt;
       return k;
     }
-    if (kJoining.count(tokens[k].lower) == 0 && own_words.count(normalize_word(tokens[k].lower)) == 0) break;
+    if (own_words.count(normalize_word(tokens[k].lower)) != 0) continue;
+    if (kJoining.count(tokens[k].lower) == 0) break;
+    ++joining;
   }
   const std::size_t word = number - 1;
   if (word >= 2 && tokens[word - 1].lower == "for" && bare_entry(tokens, used, word - 2) &&
@@ -2259,6 +2274,403 @@ void add_names_cut_short(const ReaderContext& ctx, StringSet& input_words) {
   for (const std::string& cut : cut_short) input_words.insert(cut);
 }
 
+// What tells which attribute a column of values or a coefficient is of: the
+// unit it is written in (a coefficient's is per its attribute's unit) and the
+// words that name it ("times", "per unit of cost").
+struct AttributeTag {
+  std::optional<units::Unit> unit;
+  StringSet words;
+};
+
+// A coefficient written with what it is per: "-0.05 per min", "-0.3 per
+// unit of cost"; `end` is the token after it.
+struct TaggedCoefficient {
+  std::size_t value = 0;
+  std::size_t end = 0;
+  AttributeTag tag;
+};
+
+// A column of one attribute, value by value in the items' order: "times of
+// 20 and 35 min", "costs of 4, 2 and 2.5".
+struct AttributeColumn {
+  std::vector<std::size_t> values;
+  AttributeTag tag;
+};
+
+std::optional<TaggedCoefficient> per_attribute_coefficient(const TokenList& tokens, const std::vector<bool>& used,
+                                                           std::size_t p) {
+  constexpr std::size_t kPerWordsReach = 3;
+  if (p >= tokens.size() || tokens[p].kind != TokenKind::Number || used[p]) return std::nullopt;
+  if (const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+      unit && !units::is_dimensionless(unit->unit.dim)) {
+    return TaggedCoefficient{p, p + 1 + unit->used, AttributeTag{unit->unit, {}}};
+  }
+  if (p + 1 >= tokens.size() || tokens[p + 1].lower != "per") return std::nullopt;
+  TaggedCoefficient coefficient{p, p + 2, {}};
+  for (; coefficient.end < tokens.size() && coefficient.end < p + 2 + kPerWordsReach &&
+         tokens[coefficient.end].kind == TokenKind::Word && !is_list_and(tokens[coefficient.end]);
+       ++coefficient.end) {
+    const std::string word = normalize_word(tokens[coefficient.end].lower);
+    if (!is_stop_word(word)) coefficient.tag.words.insert(word);
+  }
+  if (coefficient.tag.words.empty()) return std::nullopt;
+  return coefficient;
+}
+
+// "coefficients of -0.05 per minute and -0.3 per dollar": two coefficients or
+// more, each with what it is per, apart by a comma or "and".
+std::vector<TaggedCoefficient> tagged_coefficient_run(const TokenList& tokens, const std::vector<bool>& used,
+                                                      std::size_t i) {
+  std::vector<TaggedCoefficient> run;
+  for (std::size_t k = i;;) {
+    std::optional<TaggedCoefficient> entry = per_attribute_coefficient(tokens, used, k);
+    if (!entry) break;
+    k = entry->end;
+    run.push_back(std::move(*entry));
+    const bool comma = k < tokens.size() && tokens[k].text == ",";
+    if (comma) ++k;
+    const bool and_seen = k < tokens.size() && is_list_and(tokens[k]);
+    if (and_seen) ++k;
+    if (!comma && !and_seen) break;
+  }
+  if (run.size() < 2) run.clear();
+  return run;
+}
+
+// "the time coefficient is -0.05 per min and the cost coefficient -0.3",
+// "coefficients time -0.05, cost -0.4": coefficients each named by a word of
+// the coefficients and an attribute's word, or following such a one after a
+// comma or "and" with an attribute's word of its own, in written order.
+std::vector<TaggedCoefficient> named_coefficients(const TokenList& tokens, const std::vector<bool>& used,
+                                                  const StringSet& coefficient_words, const StringSet& model_words) {
+  constexpr std::size_t kNameReach = 4;
+  std::vector<TaggedCoefficient> named;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (!bare_entry(tokens, used, p)) continue;
+    // "beta_time = -0.05", "time: -0.05": the mark after the name.
+    const std::size_t name_end = p > 0 && (tokens[p - 1].text == "=" || tokens[p - 1].text == ":") ? p - 1 : p;
+    std::size_t start = name_end;
+    while (start > 0 && name_end - start < kNameReach && tokens[start - 1].kind == TokenKind::Word &&
+           !is_list_and(tokens[start - 1])) {
+      --start;
+    }
+    bool of_coefficients = false;
+    TaggedCoefficient entry{p, p + 1, {}};
+    for (std::size_t k = start; k < name_end; ++k) {
+      std::string word = normalize_word(tokens[k].lower);
+      // "beta_time": the coefficients' symbol with the attribute as its subscript.
+      if (const std::size_t bar = word.find('_');
+          bar != std::string::npos && coefficient_words.count(word.substr(0, bar)) != 0) {
+        of_coefficients = true;
+        word = normalize_word(word.substr(bar + 1));
+      }
+      if (coefficient_words.count(word) != 0) of_coefficients = true;
+      if (!is_stop_word(word) && model_words.count(word) == 0) entry.tag.words.insert(word);
+    }
+    // "Coefficients: time -0.05": the coefficients' word heading the entries.
+    if (start >= 2 && tokens[start - 1].text == ":" &&
+        coefficient_words.count(normalize_word(tokens[start - 2].lower)) != 0) {
+      of_coefficients = true;
+    }
+    // "..., cost -0.4" after a coefficient so named.
+    const bool follows_named = !named.empty() && start >= 1 &&
+                               (tokens[start - 1].text == "," || is_list_and(tokens[start - 1])) &&
+                               (named.back().end == start - 1 ||
+                                (start >= 2 && tokens[start - 2].text == "," && named.back().end == start - 2));
+    if ((!of_coefficients && !follows_named) || entry.tag.words.empty()) continue;
+    if (std::optional<TaggedCoefficient> per = per_attribute_coefficient(tokens, used, p)) {
+      entry.end = per->end;
+      entry.tag.unit = per->tag.unit;
+      entry.tag.words.insert(per->tag.words.begin(), per->tag.words.end());
+    } else if (read_stated_unit(tokens, p)) {
+      continue;
+    }
+    named.push_back(std::move(entry));
+  }
+  if (named.size() < 2) named.clear();
+  return named;
+}
+
+// The word right before a run of values names its attribute where it names
+// neither an input nor a result of the capability: "utilities" or
+// "coefficients" are no attribute of the items.
+std::optional<AttributeColumn> attribute_column(const TokenList& tokens, const std::vector<bool>& used, std::size_t i,
+                                                const StringSet& model_words) {
+  std::vector<std::size_t> run = number_run(tokens, used, i);
+  if (run.size() < 2) run = unit_run(tokens, used, i);
+  // "costs of 4 and 2, and coefficients ...": a pair before a comma.
+  if (run.size() < 2 && i + 2 < tokens.size() && is_list_and(tokens[i + 1]) &&
+      tokens[i + 2].kind == TokenKind::Number && !used[i + 2]) {
+    run.push_back(i + 2);
+  }
+  if (run.size() < 2) return std::nullopt;
+  const std::vector<std::string> before = name_words_before(tokens, i);
+  if (before.empty() || model_words.count(before.back()) != 0) return std::nullopt;
+  AttributeColumn column{std::move(run), {}};
+  column.tag.words.insert(before.back());
+  if (const std::optional<UnitReading> unit = read_stated_unit(tokens, column.values.back());
+      unit && !units::is_dimensionless(unit->unit.dim)) {
+    column.tag.unit = unit->unit;
+  }
+  return column;
+}
+
+// "time" of a column in minutes: the names of the model's kinds of one
+// word whose dimension the column's unit has.
+void add_kind_names(const pack::Pack& pack, AttributeTag& column) {
+  if (!column.unit) return;
+  for (const auto& [name, kind] : pack.kinds) {
+    if (name.find('_') == std::string::npos && units::dimension_eq(kind.dim, column.unit->dim)) {
+      column.words.insert(name);
+    }
+  }
+}
+
+// A coefficient per minute is of a column in minutes: per a unit of the
+// column's dimension and scale, or named by one of the column's words.
+bool coefficient_of_column(const AttributeTag& coefficient, const AttributeTag& column) {
+  if (coefficient.unit && column.unit) {
+    const std::optional<units::Dimension> product = units::dimension_add(coefficient.unit->dim, column.unit->dim);
+    constexpr double kScaleTolerance = 1e-9;
+    return product && units::is_dimensionless(*product) &&
+           std::abs(coefficient.unit->scale * column.unit->scale - 1.0) < kScaleTolerance;
+  }
+  return std::any_of(coefficient.words.begin(), coefficient.words.end(),
+                     [&](const std::string& word) { return column.words.count(word) != 0; });
+}
+
+// The column of each coefficient, in the coefficients' order: each told by
+// its unit or words, and the one left, where one coefficient and one column
+// are left, by elimination; none unless each column is one coefficient's.
+std::optional<std::vector<std::size_t>> columns_of_coefficients(const std::vector<TaggedCoefficient>& coefficients,
+                                                                const std::vector<AttributeColumn>& columns) {
+  if (coefficients.size() != columns.size()) return std::nullopt;
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> of(coefficients.size(), kNone);
+  std::vector<bool> taken(columns.size(), false);
+  for (std::size_t c = 0; c < coefficients.size(); ++c) {
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+      if (!coefficient_of_column(coefficients[c].tag, columns[j].tag)) continue;
+      if (of[c] != kNone || taken[j]) return std::nullopt;
+      of[c] = j;
+      taken[j] = true;
+    }
+  }
+  const auto left = std::count(of.begin(), of.end(), kNone);
+  if (left > 1) return std::nullopt;
+  if (left == 1) {
+    const auto c = static_cast<std::size_t>(std::find(of.begin(), of.end(), kNone) - of.begin());
+    const auto j = static_cast<std::size_t>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+    // A unit of each that does not fit the other's is no pair left over.
+    if (coefficients[c].tag.unit && columns[j].tag.unit) return std::nullopt;
+    of[c] = j;
+  }
+  return of;
+}
+
+// A mark written beside an attribute's value that is no unit the reader
+// knows ("$4", "5 €"): it tags the value's column as a word does.
+bool is_value_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol && token.text != "," && token.text != ";" && token.text != "(" &&
+         token.text != ")" && !is_end_mark(token) && token.text != "=" && token.text != ":" && token.text != "-";
+}
+
+// One value of an item's group with what tags it: a word before it ("cost
+// 4"), a mark before or after it ("$4", "6 $") or its unit ("25 min");
+// `end` is the token after it. Words are read only inside brackets.
+struct GroupEntry {
+  std::size_t value = 0;
+  std::size_t end = 0;
+  AttributeTag tag;
+  std::string unit_text;
+};
+
+std::optional<GroupEntry> group_entry_at(const TokenList& tokens, const std::vector<bool>& used, std::size_t k,
+                                         bool bracketed) {
+  GroupEntry entry;
+  // "car takes 20 min and costs 5": outside brackets a word after a comma is the next item's.
+  const bool may_name = bracketed || (k > 0 && tokens[k - 1].text != "," && tokens[k - 1].text != ";");
+  if (may_name && k < tokens.size() && tokens[k].kind == TokenKind::Word && !is_list_and(tokens[k])) {
+    entry.tag.words.insert(normalize_word(tokens[k].lower));
+    ++k;
+  }
+  if (k < tokens.size() && is_value_mark(tokens[k])) entry.tag.words.insert(tokens[k++].text);
+  if (!bare_entry(tokens, used, k)) return std::nullopt;
+  entry.value = k++;
+  if (const std::optional<UnitReading> unit = read_stated_unit(tokens, entry.value)) {
+    if (units::is_dimensionless(unit->unit.dim)) return std::nullopt;
+    entry.tag.unit = unit->unit;
+    entry.unit_text = unit->text;
+    k += unit->used;
+  } else if (k < tokens.size() && is_value_mark(tokens[k])) {
+    entry.tag.words.insert(tokens[k++].text);
+  }
+  entry.end = k;
+  return entry;
+}
+
+// "car (25 min, cost 4)", "car 20 min and 6 $", "car: 20 min, $4": an item's
+// label and its values in order, apart by a comma, "and", "at" or nothing;
+// the token after it.
+struct ItemGroup {
+  std::string label;
+  std::vector<GroupEntry> entries;
+  std::size_t end = 0;
+};
+
+std::optional<ItemGroup> item_group_at(const TokenList& tokens, const std::vector<bool>& used, std::size_t k,
+                                       const StringSet& input_words) {
+  const std::optional<std::string> label = item_label_at(tokens[k], input_words);
+  if (!label) return std::nullopt;
+  ItemGroup group{*label, {}, 0};
+  const bool bracketed = ++k < tokens.size() && tokens[k].text == "(";
+  if (bracketed || (k < tokens.size() && tokens[k].text == ":")) ++k;
+  // "car has time 25 min", "car with 20 min": words that join an item to its values.
+  static const StringSet kJoining{"has", "have", "is", "with", "at", "="};
+  if (!bracketed && k < tokens.size() && kJoining.count(tokens[k].lower) != 0) ++k;
+  for (std::optional<GroupEntry> entry; (entry = group_entry_at(tokens, used, k, bracketed));) {
+    k = entry->end;
+    group.entries.push_back(std::move(*entry));
+    const bool comma = k < tokens.size() && tokens[k].text == ",";
+    if (comma) ++k;
+    if (k < tokens.size() && (is_list_and(tokens[k]) || tokens[k].lower == "at")) ++k;
+  }
+  if (bracketed) {
+    if (k >= tokens.size() || tokens[k].text != ")") return std::nullopt;
+    ++k;
+  } else if (!group.entries.empty() && k > 0 && (tokens[k - 1].text == "," || is_list_and(tokens[k - 1]))) {
+    // The comma or "and" after the last value parts the groups.
+    --k;
+  }
+  constexpr std::size_t kFewestAttributes = 2;
+  if (group.entries.size() < kFewestAttributes) return std::nullopt;
+  group.end = k;
+  return group;
+}
+
+// Whether two items' values at one place tell the same attribute: the same
+// unit or none, and no word of one that the other contradicts.
+bool entries_alike(const GroupEntry& a, const GroupEntry& b) {
+  if (a.unit_text != b.unit_text) return false;
+  return a.tag.words.empty() || b.tag.words.empty() || a.tag.words == b.tag.words;
+}
+
+// "car (25 min, cost 4), bus (40 min, cost 2) and bike (35 min, cost 0)":
+// groups of as many values each, one item after another, are the rows of the
+// items' attributes; their columns with the tags each place's values carry.
+std::vector<AttributeColumn> item_group_columns(const TokenList& tokens, const std::vector<bool>& used,
+                                                const StringSet& input_words) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    std::vector<ItemGroup> groups;
+    StringSet labels;
+    for (std::size_t k = i; k < tokens.size();) {
+      std::optional<ItemGroup> group = item_group_at(tokens, used, k, input_words);
+      if (!group || (!groups.empty() && group->entries.size() != groups.front().entries.size())) break;
+      if (string_set_insert(labels, group->label)) break;
+      k = group->end;
+      groups.push_back(std::move(*group));
+      if (k < tokens.size() && (tokens[k].text == "," || tokens[k].text == ";")) ++k;
+      if (k < tokens.size() && is_list_and(tokens[k])) ++k;
+    }
+    if (groups.size() < 2) continue;
+    std::vector<AttributeColumn> columns(groups.front().entries.size());
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+      for (const ItemGroup& group : groups) {
+        const GroupEntry& entry = group.entries[j];
+        if (!entries_alike(entry, groups.front().entries[j])) return {};
+        columns[j].values.push_back(entry.value);
+        if (entry.tag.unit) columns[j].tag.unit = entry.tag.unit;
+        columns[j].tag.words.insert(entry.tag.words.begin(), entry.tag.words.end());
+      }
+    }
+    return columns;
+  }
+  return {};
+}
+
+void place_tagged(const TokenList& tokens, ReaderState& state, const pack::InputSpec& input, JsonArray list,
+                  std::size_t first, std::size_t last) {
+  put_values(state, input, list);
+  state.placed_lists.push_back(PlacedList{input.symbol, first, last, tokens[first].kind == TokenKind::List, {}});
+}
+
+// "car and bus with times of 20 and 35 min, costs of 4 and 2, and
+// coefficients of -0.05 per minute and -0.3 per unit of cost": where the
+// capability takes a matrix of one column per attribute and a coefficient of
+// each, lists named by an attribute's word are the columns, in the items'
+// order, where the coefficients written with what they are per tell each
+// column's coefficient; the coefficients are that input's list. Anything
+// less clear is left to the other lists' placing, and asked back.
+void read_attribute_columns(const ReaderContext& ctx, ReaderState& state, const StringSet& input_words) {
+  static constexpr std::string_view kColumnPer = "one column per ";
+  const pack::InputSpec* matrix = nullptr;
+  const pack::InputSpec* coefficients_input = nullptr;
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (input->type == "matrix" && input->meaning.find(kColumnPer) != std::string::npos) matrix = input;
+  }
+  if (matrix == nullptr) return;
+  const std::string_view after_per = std::string_view(matrix->meaning).substr(matrix->meaning.find(kColumnPer) + kColumnPer.size());
+  const std::string column_word(after_per.substr(0, after_per.find_first_of(" ,;()")));
+  for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+    if (input->type == "vector" && input->meaning.find("of each " + column_word) != std::string::npos) {
+      coefficients_input = input;
+    }
+  }
+  if (coefficients_input == nullptr) return;
+  StringSet model_words = input_words;
+  for (const pack::OutputSpec& output : ctx.procedure.outputs) {
+    for (const std::string& word : output_word_set(output)) model_words.insert(word);
+  }
+  const TokenList& tokens = ctx.tokens;
+  std::vector<TaggedCoefficient> coefficients;
+  for (std::size_t i = 0; i < tokens.size() && coefficients.empty(); ++i) {
+    coefficients = tagged_coefficient_run(tokens, state.used_tokens, i);
+  }
+  if (coefficients.empty()) {
+    StringSet coefficient_words = input_word_set(*coefficients_input);
+    for (const std::string& word : input_word_set(*matrix)) coefficient_words.erase(word);
+    coefficients = named_coefficients(tokens, state.used_tokens, coefficient_words, model_words);
+  }
+  if (coefficients.empty()) return;
+  std::vector<bool> used = state.used_tokens;
+  for (const TaggedCoefficient& coefficient : coefficients) used[coefficient.value] = true;
+  std::vector<AttributeColumn> columns;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Number || used[i]) continue;
+    std::optional<AttributeColumn> column = attribute_column(tokens, used, i, model_words);
+    if (!column) continue;
+    i = column->values.back();
+    columns.push_back(std::move(*column));
+  }
+  std::vector<AttributeColumn> of_items = item_group_columns(tokens, used, model_words);
+  if (!of_items.empty() && !columns.empty()) return;
+  if (!of_items.empty()) columns = std::move(of_items);
+  for (AttributeColumn& column : columns) add_kind_names(ctx.pack, column.tag);
+  const std::optional<std::vector<std::size_t>> order = columns_of_coefficients(coefficients, columns);
+  if (!order) return;
+  const std::size_t items = columns.front().values.size();
+  if (std::any_of(columns.begin(), columns.end(), [&](const AttributeColumn& c) { return c.values.size() != items; })) {
+    return;
+  }
+  JsonArray rows;
+  for (std::size_t r = 0; r < items; ++r) {
+    JsonArray row;
+    for (const std::size_t j : *order) row.push_back(JsonValue::from_double(tokens[columns[j].values[r]].number));
+    rows.push_back(JsonValue::array(std::move(row)));
+  }
+  JsonArray betas;
+  for (const TaggedCoefficient& coefficient : coefficients) {
+    betas.push_back(JsonValue::from_double(tokens[coefficient.value].number));
+    state.used_tokens[coefficient.value] = true;
+  }
+  for (const AttributeColumn& column : columns) {
+    for (const std::size_t k : column.values) state.used_tokens[k] = true;
+  }
+  place_tagged(tokens, state, *matrix, std::move(rows), columns.front().values.front(), columns.back().values.back());
+  place_tagged(tokens, state, *coefficients_input, std::move(betas), coefficients.front().value,
+               coefficients.back().value);
+}
+
 }  // namespace
 
 void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -2278,6 +2690,7 @@ void read_written_lists(const ReaderContext& ctx, ReaderState& state, Reading& r
     for (const std::string& word : input_word_set(input)) input_words.insert(word);
   }
   add_names_cut_short(ctx, input_words);
+  read_attribute_columns(ctx, state, input_words);
   // Rows of a matrix the capability takes are no points.
   JsonArray rows;
   const auto rows_at = [&](std::size_t i) {
@@ -2541,7 +2954,53 @@ std::vector<StringSet> words_naming_list(const TokenList& tokens, const FoundLis
 
 }  // namespace
 
-void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+namespace {
+
+// The first word of a meaning ("predictors" of "zonal predictors: ..." is its second).
+StringSet head_words(const std::string& meaning) {
+  StringSet words;
+  add_content_words(words, short_meaning(meaning));
+  return words;
+}
+
+// "zones with 200, 350 and 500 households ... a new zone with 450
+// households": where a matrix of one column was read from values counting
+// one noun, the one value left counting that noun is the one entry of the
+// list input of the same things of another row ("predictors of a zone to
+// forecast" beside "zonal predictors").
+void read_entry_of_one_column(const ReaderContext& ctx, ReaderState& state) {
+  const TokenList& tokens = ctx.tokens;
+  for (const PlacedList& placed : state.placed_lists) {
+    const pack::InputSpec* matrix = input_of_symbol(ctx.procedure, placed.symbol);
+    if (matrix == nullptr || !takes_one_column(*matrix)) continue;
+    const std::optional<std::string> noun = counted_noun_after(tokens, placed.last);
+    if (!noun) return;
+    const StringSet matrix_words = head_words(matrix->meaning);
+    for (const pack::InputSpec* input : unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List)) {
+      const StringSet words = head_words(input->meaning);
+      const bool same_things = input->type == "vector" &&
+                               std::any_of(words.begin(), words.end(), [&](const std::string& w) { return matrix_words.count(w) != 0; });
+      if (!same_things) continue;
+      std::optional<std::size_t> entry;
+      for (std::size_t p = placed.last + 1; p < tokens.size(); ++p) {
+        if (!bare_entry(tokens, state.used_tokens, p) || counted_noun_after(tokens, p) != noun) continue;
+        if (entry) return;
+        entry = p;
+      }
+      if (!entry) return;
+      state.used_tokens[*entry] = true;
+      put_values(state, *input, JsonArray{JsonValue::from_double(tokens[*entry].number)});
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The lists found, each on the input its words or its shape give.
+void place_found_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
   place_lists_from_to(ctx, state);
   const std::vector<const pack::InputSpec*> inputs = unread_inputs(ctx.procedure, state.read_inputs, InputFamily::List);
   if (state.found_lists.size() >= 2 && inputs.size() >= 2) {
@@ -2598,6 +3057,13 @@ void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& rea
   }
   place_lists_in_order(ctx.tokens, state, inputs, reading);
   state.found_lists.clear();
+}
+
+}  // namespace
+
+void read_list_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
+  place_found_lists(ctx, state, reading);
+  read_entry_of_one_column(ctx, state);
 }
 
 namespace {
