@@ -5051,6 +5051,27 @@ std::string member_name(const GroupMember& member) {
   return name;
 }
 
+// The words the question names a member by, as typed ("older tractors" names
+// "old" by 'older'): the naming nearest the token `near`. Where the question
+// writes none (the input's meaning names it), the member's own name.
+std::string member_written(const TokenList& tokens, const std::vector<PlacedWord>& words, const GroupMember& member,
+                           std::size_t near) {
+  std::optional<std::string> nearest;
+  std::size_t best = tokens.size() + 1;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (const std::vector<std::string>& phrase : member) {
+      if (!phrase_starts_at(words, i, phrase)) continue;
+      const std::size_t at = words[i].token;
+      const std::size_t distance = at < near ? near - at : at - near;
+      if (distance < best) {
+        best = distance;
+        nearest = written_tokens(tokens, at, words[i + phrase.size() - 1].token + 1);
+      }
+    }
+  }
+  return nearest.value_or(member_name(member));
+}
+
 // The first of the phrases the question writes, as written; or none.
 std::optional<std::string> phrase_written(const TokenList& tokens, const std::vector<PlacedWord>& words,
                                           const std::vector<std::vector<std::string>>& phrases) {
@@ -5127,7 +5148,7 @@ std::optional<std::string> state_asked_otherwise(const pack::Pack& pack, const T
       k = to + 1;
       if (!asks_in(tokens, from, to)) continue;
       const auto asked = members_named(words, group, from, to);
-      if (!asked.empty()) return member_name(group[asked.front().first]);
+      if (!asked.empty()) return member_written(tokens, words, group[asked.front().first], asked.front().second);
     }
   }
   return std::nullopt;
@@ -5280,21 +5301,24 @@ std::optional<std::pair<std::string, std::string>> member_against_case(const pac
     }
     // "Side road demand is 250 veh/h" as the flow on the main road: the input says whose it is.
     if (meant && !tie_names_input(tokens, tie_positions(tokens, in_unit, p), input, group[*own])) {
-      return std::make_pair(member_name(group[*own]), member_name(group[*meant]));
+      return std::make_pair(member_written(tokens, words, group[*own], p), member_name(group[*meant]));
     }
     if (of_road_user) continue;
     const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
     if (!of_case.empty() && of_case.count(*own) == 0) {
-      return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
+      return std::make_pair(member_written(tokens, words, group[*own], p),
+                            member_written(tokens, words, group[*of_case.begin()], tokens.size()));
     }
     if (of_case.empty() && said == CaseSaid::anywhere) {
       if (auto asked = state_asked_otherwise(pack, tokens, in_unit, words, group, p)) {
-        return std::make_pair(member_name(group[*own]), *asked);
+        return std::make_pair(member_written(tokens, words, group[*own], p), *asked);
       }
       // "1200 veh/h in the morning peak ... crossing at 2 am": a time of day the clock names.
       for (const ClockTime& time : clock) {
         const bool of_group = std::any_of(group.begin(), group.end(), [&](const GroupMember& m) { return member_name(m) == time.part_of_day; });
-        if (of_group && member_name(group[*own]) != time.part_of_day) return std::make_pair(member_name(group[*own]), time.written);
+        if (of_group && member_name(group[*own]) != time.part_of_day) {
+          return std::make_pair(member_written(tokens, words, group[*own], p), time.written);
+        }
       }
     }
   }
@@ -5361,7 +5385,9 @@ std::optional<std::pair<std::string, std::string>> member_against_other_values(
     if (!own) continue;
     const std::optional<std::size_t> of_data =
         member_of_other_values(pack, procedure, reading, tokens, group, input, of_values);
-    if (of_data && *of_data != *own) return std::make_pair(member_name(group[*own]), member_name(group[*of_data]));
+    if (of_data && *of_data != *own) {
+      return std::make_pair(member_written(tokens, words, group[*own], p), member_written(tokens, words, group[*of_data], 0));
+    }
   }
   return std::nullopt;
 }
@@ -5408,7 +5434,10 @@ std::optional<std::pair<std::string, std::string>> member_against_other_inputs(
     const auto [first, last] = own_stretch(tokens, in_unit, p);
     if ((!named.empty() && named.front().first == *own) || names_the_asker(tokens, first, last)) continue;
     const std::set<std::size_t> others = members_of_other_inputs(pack, procedure, reading, tokens, in_unit, words, group, input, of_values);
-    if (!others.empty() && others.count(*own) == 0) return std::make_pair(member_name(group[*own]), member_name(group[*others.begin()]));
+    if (!others.empty() && others.count(*own) == 0) {
+      return std::make_pair(member_written(tokens, words, group[*own], p),
+                            member_written(tokens, words, group[*others.begin()], tokens.size()));
+    }
   }
   return std::nullopt;
 }
@@ -5729,9 +5758,9 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       if (!other) other = member_against_other_inputs(pack, procedure, reading, tokens, in_unit, words, *input, p, of_values);
       if (other) {
         doubts.push_back(ValueDoubt{symbol,
-                                    written + " is said of " + other->first + " and the case asked of " + other->second +
-                                        ": write " + wanted + " of the case asked",
-                                    written + " is of " + other->first + ", not of the case asked"});
+                                    written + " is said of '" + other->first + "', and the question asks of '" +
+                                        other->second + "': write " + wanted + " for '" + other->second + "'",
+                                    written + " is of '" + other->first + "', not of '" + other->second + "'"});
         break;
       }
       // A list's places and quantities are weighed with its other entries elsewhere.
