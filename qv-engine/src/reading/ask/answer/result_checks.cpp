@@ -5565,10 +5565,6 @@ std::vector<std::pair<std::string, std::string>> part_labels_set_aside(const Ano
   return labels;
 }
 
-bool is_plural_of(const Token& token, const std::string& item) {
-  return token.lower.size() > item.size() && token.lower.ends_with("s") && normalize_word(token.lower) == item;
-}
-
 // A part at `k` ("lane 1", "one lane", "a single lane") or none.
 std::optional<PartOrWhole> part_at(const AnotherThingWords& terms, const TokenList& tokens, const std::vector<bool>& in_unit,
                                    std::size_t k) {
@@ -5607,10 +5603,10 @@ std::vector<PartOrWhole> parts_and_wholes(const AnotherThingWords& terms, const 
       const std::size_t end = words[i + whole.size() - 1].token + 1;
       found.push_back(PartOrWhole{words[i].token, end, false, "", written_tokens(tokens, words[i].token, end)});
     }
+    // A part's plural ("lanes"): its normal form is the part's word.
     const Token& token = tokens[words[i].token];
-    const auto item = std::find_if(terms.part_items.begin(), terms.part_items.end(),
-                                   [&](const std::string& it) { return is_plural_of(token, it); });
-    if (item == terms.part_items.end()) continue;
+    const auto item = terms.part_items.find(words[i].word);
+    if (item == terms.part_items.end() || !token.lower.ends_with("s") || token.lower == *item) continue;
     for (std::size_t j = i >= kNear ? i - kNear : 0; j < std::min(words.size(), i + kNear + 1); ++j) {
       const auto all = std::find_if(terms.said_of_all.begin(), terms.said_of_all.end(),
                                     [&](const std::vector<std::string>& phrase) { return phrase_starts_at(words, j, phrase); });
