@@ -2027,6 +2027,9 @@ TEST(ReaderMends, AValueOfOneMomentOrOnePartIsNoValueOfTheModelOrTheWhole) {
       {"Upstream one lane carried 1400 veh/h at 20 veh/km; downstream 2100 veh/h at 140 veh/km. Shock wave speed for "
        "the carriageway?",
        "q1", "'one lane'"},
+      {"Upstream the whole carriageway carries 4000 veh/h at 50 veh/km; downstream lane one had 600 veh/h at 100 "
+       "veh/km. Shockwave speed?",
+       "q2", "'lane one'"},
   };
   for (const auto& c : held) {
     const JsonValue answer = ask(c.question);

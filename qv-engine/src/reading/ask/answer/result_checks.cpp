@@ -5570,7 +5570,10 @@ std::optional<PartOrWhole> part_at(const AnotherThingWords& terms, const TokenLi
                                    std::size_t k) {
   const Token& token = tokens[k];
   if (token.kind != TokenKind::Word || in_unit[k] || terms.part_items.count(token.lower) == 0) return std::nullopt;
-  const bool label = k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number && (k + 2 >= tokens.size() || !in_unit[k + 2]);
+  // "lane 1", "lane one": its number, with no unit after it.
+  const bool numbered = k + 1 < tokens.size() && (tokens[k + 1].kind == TokenKind::Number ||
+                                                  (tokens[k + 1].kind == TokenKind::Word && number_word_value(tokens[k + 1].lower)));
+  const bool label = numbered && (k + 2 >= tokens.size() || !in_unit[k + 2]);
   if (label) return PartOrWhole{k, k + 2, true, token.lower, written_tokens(tokens, k, k + 2)};
   static const StringSet kArticles{"a", "an", "the"};
   std::size_t before = k;
