@@ -2013,4 +2013,52 @@ TEST(ReaderMends, AFormulasFactorOfGravityIsNoValue) {
                  R"({"v":"70 km/h","a":"0.6 g"})", "d"});
 }
 
+// A value seen at one moment ("at the peak", "this morning") is no constant
+// of the model its words do not name (jam density, free-flow speed,
+// capacity), and a value of one part ("lane 1", "one booth") is no value of
+// the whole the question takes ("all three lanes", "the carriageway"), nor
+// the other way round: each is held back naming its words.
+TEST(ReaderMends, AValueOfOneMomentOrOnePartIsNoValueOfTheModelOrTheWhole) {
+  const struct {
+    const char* question;
+    const char* doubted;
+    const char* quoted;  // the words the message names
+  } held[] = {
+      {"High Street: free-flow 45 km/h; this morning we measured 35 veh/km at the peak. Greenshields capacity?", "kj",
+       "'morning'"},
+      {"At rush hour we counted 38 veh/km on the bypass, free-flow speed 70 km/h. Greenshields capacity?", "kj",
+       "'rush hour'"},
+      {"Jam density 140 veh/km; in the evening cars did 62 km/h. Greenshields capacity?", "vf", "'evening'"},
+      {"Upstream, all three lanes together: 4200 veh/h at 60 veh/km. Downstream we only got lane 1: 700 veh/h at 95 "
+       "veh/km. Shock wave speed for the carriageway?",
+       "q2", "'lane 1'"},
+      {"Upstream one lane carried 1400 veh/h at 20 veh/km; downstream 2100 veh/h at 140 veh/km. Shock wave speed for "
+       "the carriageway?",
+       "q1", "'one lane'"},
+      {"Upstream the whole carriageway carries 4000 veh/h at 50 veh/km; downstream lane one had 600 veh/h at 100 "
+       "veh/km. Shockwave speed?",
+       "q2", "'lane one'"},
+  };
+  for (const auto& c : held) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(question_tests::reason_for(answer, c.doubted), "<none>") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find(c.quoted), std::string::npos) << c.question << "\n" << member(answer, "message");
+  }
+  const Solved solved[] = {
+      // The words name the constant, or no moment is said.
+      {"High Street: free-flow 45 km/h; jam density 135 veh/km measured at the peak. Greenshields capacity?",
+       "transport_greenshields_capacity", R"({"vf":"45 km/h","kj":"135 veh/km"})", "q_max"},
+      {"Free-flow speed at night 95 km/h, jam density 140 veh/km. Greenshields capacity?",
+       "transport_greenshields_capacity", R"({"vf":"95 km/h","kj":"140 veh/km"})", "q_max"},
+      // Every value of the same part, or of the whole.
+      {"In lane 1, upstream 1400 veh/h at 20 veh/km; downstream 700 veh/h at 95 veh/km. Shock wave speed?",
+       "transport_shockwave_speed", R"({"q1":"1400 veh/h","k1":"20 veh/km","q2":"700 veh/h","k2":"95 veh/km"})", "u"},
+      {"All three lanes together: upstream 4200 veh/h at 60 veh/km, downstream 2100 veh/h at 140 veh/km. Shock wave "
+       "speed for the carriageway?",
+       "transport_shockwave_speed", R"({"q1":"4200 veh/h","k1":"60 veh/km","q2":"2100 veh/h","k2":"140 veh/km"})", "u"},
+  };
+  for (const Solved& c : solved) expect_solved(c);
+}
+
 }  // namespace transport

@@ -26,15 +26,15 @@ TEST(ValuesOfAnotherCase, AreAskedBackNamingWhoseTheyAre) {
   };
   const Case cases[] = {
       // A state of the case: the asked one is said by a clause of no value.
-      {"f = 0.75 on dry asphalt. It was raining that night. Skid marks 25 m. Initial speed?", "f", "is of dry"},
+      {"f = 0.75 on dry asphalt. It was raining that night. Skid marks 25 m. Initial speed?", "f", "is of 'dry'"},
       // A day of the week is a state of the traffic.
       {"On weekdays the ramp carries 360 veh/h. What is the probability of exactly 2 arrivals in 20 s on a Sunday?",
-       "q", "is of weekday"},
+       "q", "is of 'weekdays'"},
       // A stream: the asked one is said where the question asks.
       {"Southbound flow is 900 veh/h. What is the probability that a northbound headway exceeds 5 s?", "q",
-       "is of southbound"},
+       "is of 'Southbound'"},
       // A road user: the one asked about is the subject of the asking words.
-      {"The truck left 30 m of skid marks; drag factor 0.65. How fast was the motorcycle going?", "d", "is of truck"},
+      {"The truck left 30 m of skid marks; drag factor 0.65. How fast was the motorcycle going?", "d", "is of 'truck'"},
       // A value said of such cases in general.
       {"Saturation flow on lanes like this is typically 1900 veh/h. Arrivals 500 veh/h, red 40 s, green 30 s. "
        "Average uniform delay?",
@@ -73,9 +73,9 @@ TEST(ValuesOfAnotherCase, AValueOfAnotherModeALimitOrAnotherPartysLengthIsAskedB
       // The observations are the car's; the lone time is another mode's.
       {"Car travel times in the evening peak (min): 24, 27, 22, 30, 35, 26. By train the trip takes 18 min. Buffer "
        "index and planning time index?",
-       "t_free", "said of train"},
+       "t_free", "said of 'train'"},
       {"Car trip times observed (min): 12, 15, 14, 19, 22, 13, 16; the bus does it in 11 min. Planning time index?",
-       "t_free", "said of bus"},
+       "t_free", "said of 'bus'"},
       // A limit the question sets what is done against bounds the speed; it is not the speed reached.
       {"A tram accelerates from rest at 1.2 m/s² towards cruising speed; the line's speed limit is 70 km/h, but trams "
        "rarely reach it. How far does it travel while accelerating?",
@@ -121,23 +121,23 @@ TEST(ValuesOfAnotherCase, ValuesNamedOfAnotherPartyPlaceStateOrQuantityAreAskedB
       // Another mode than the one the other values are of.
       {"Trams run at 60 km/h, accel 1.0 m/s², braking 1.1 m/s², 35 m long. Buses dwell 20 s at the shelter over the "
        "road. Minimum headway?",
-       "t_d", "said of bus"},
+       "t_d", "said of 'Buses'"},
       // Another road, surface or day than the case asked or given by the other values.
       {"Main road: reaction 2 s, friction 0.33. Traffic on the side street runs at 40 km/h. Stopping sight distance on "
        "the main road?",
-       "v", "said of side road"},
+       "v", "said of 'side street'"},
       {"Tyre marks 30 m on the gravel car park; the tarmac lane beside it has friction 0.65. Initial speed?", "f",
-       "said of asphalt"},
+       "said of 'tarmac'"},
       {"Speeds logged on Friday: 40, 32, 25, 15 km/h. Densities counted on Tuesday: 30, 45, 60, 85 veh/km. Fit "
        "Greenberg to the Friday traffic.",
-       "densities", "said of tuesday"},
+       "densities", "said of 'Tuesday'"},
       // An old version, named by its sentence's subject or set against the asker's new one.
       {"Vans arrive at the inspection bay 2 per hour. The old inspection rig, scrapped last month, did 4 vans per hour; "
        "the new one hasn't been timed yet. Average time a van spends in the bay now?",
-       "mu", "said of old"},
+       "mu", "said of 'old'"},
       {"Lost time 10 s, flow ratios 0.25 and 0.40. The existing timing uses a 100 s cycle but we're redesigning it and "
        "the new one isn't settled. Green times?",
-       "C", "said of old"},
+       "C", "said of 'existing'"},
       // Another quantity of the input's unit.
       {"A 9 t truck, Cd 0.7, frontal area 7 m², facing a 30 km/h headwind. Total road load?", "v", "headwind"},
       {"Electric van 3.5 t, Cd 0.35, frontal area 4 m², the heater draws 5 kW. What is its top speed?", "P", "heater"},
@@ -292,25 +292,25 @@ TEST(ValuesOfAnotherTime, AreAskedBackNamingTheWords) {
   const Case cases[] = {
       // A state of another group than the one the words that ask name.
       {"In winter the side friction is only 0.12. Radius 300 m, superelevation 5%. Max safe speed on a dry road?", "f",
-       "is of winter"},
+       "is of 'winter'"},
       // A clock time names a part of the day.
-      {"Evening flow on the ramp is 900 veh/h. Probability of a headway over 4 s at 10:30 pm?", "q", "is of evening"},
-      {"Flow is 1500 veh/h in the afternoon. Chance of a gap longer than 5 s at 6 am?", "q", "is of afternoon"},
+      {"Evening flow on the ramp is 900 veh/h. Probability of a headway over 4 s at 10:30 pm?", "q", "is of 'Evening'"},
+      {"Flow is 1500 veh/h in the afternoon. Chance of a gap longer than 5 s at 6 am?", "q", "is of 'afternoon'"},
       {"Peak-hour flow on the main road is 1800 veh/h. What's the probability of a gap longer than 6 s in the "
        "off-peak?",
-       "q", "is of peak"},
+       "q", "is of 'Peak-hour'"},
       {"Last year the ramp carried 900 veh/h. What's the probability of a gap longer than 5 s this year?", "q",
-       "is of last year"},
+       "is of 'Last year'"},
       // The old one where the new one is asked, or the asker has fitted another.
       {"The existing signal runs a 100 s cycle with 10 s lost time, flow ratios 0.25 and 0.35. What are the greens "
        "under the proposed timing?",
-       "C", "is of old"},
+       "C", "is of 'existing'"},
       {"Sprung 300 kg, unsprung 40 kg, tyre 200000 N/m, damper 1400 N·s/m. The old spring was 22000 N/m; we've "
        "installed a softer one. Body transmissibility at 1.5 Hz?",
-       "k_s", "is of old"},
+       "k_s", "is of 'old'"},
       {"The original damper was 1600 N·s/m; a replacement is fitted now. Sprung 320 kg, unsprung 45 kg, spring 25000 "
        "N/m, tyre 180000 N/m. Body transmissibility at 2 Hz?",
-       "c_s", "is of old"},
+       "c_s", "is of 'original'"},
       // One direction where the question takes both.
       {"The right turn crosses two-way traffic. Westbound flow 500 veh/h; the other direction was not counted. "
        "Critical gap 6.5 s, follow-up 3.2 s. Capacity of the right turn?",
@@ -321,7 +321,7 @@ TEST(ValuesOfAnotherTime, AreAskedBackNamingTheWords) {
        "c_s", "comfort"},
       {"Before the new gate lane opens, 100 trucks/h arrive; the gate clears a fixed 160 trucks/h. Mean wait after it "
        "opens?",
-       "lam", "before"},
+       "lam", "'Before'"},
       // A rise said of the value's case changes it.
       {"The portal clears a fixed 140 trucks/h. Today 80 arrive each hour, but arrivals will rise when the ferry link "
        "starts. Mean wait?",

@@ -158,9 +158,9 @@ TEST(ValuesOfAnotherParty, APlaceByAnotherNameOrAStateInAHyphenedWordIsAskedBack
       {"Radar at the Maple Avenue site logged 61, 58, 66, 63 km/h. What is the space-mean speed at the Pine Avenue "
        "site?",
        "speeds", "Maple Avenue"},
-      {"Wet-weather deceleration 4.5 m/s². How far to stop from 60 km/h on a dry road?", "a", "wet"},
+      {"Wet-weather deceleration 4.5 m/s². How far to stop from 60 km/h on a dry road?", "a", "Wet-weather"},
       {"Snow-day deceleration 2.5 m/s², and the road is dry now. How far to stop from 60 km/h on the dry road?", "a",
-       "snow"},
+       "Snow-day"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);
@@ -197,8 +197,8 @@ TEST(ValuesOfAnotherParty, AValueOfAnotherOfTheFamilyAskedIsAskedBack) {
   struct Case {
     const char* question;
     const char* doubted;
-    const char* value_of;  // the family member the message says the value is of
-    const char* asked_of;  // and the one it says is asked
+    const char* value_of;  // the words, as typed, the message says the value is of
+    const char* asked_of;  // and those it says are asked
   };
   const Case cases[] = {
       {"The bus was doing 60 km/h when it pulled out. Our van brakes at 5 m/s². What stopping distance will our van "
@@ -206,16 +206,16 @@ TEST(ValuesOfAnotherParty, AValueOfAnotherOfTheFamilyAskedIsAskedBack) {
        "v", "bus", "van"},
       {"Trucks climb the ramp at 40 km/h; it has a 150 m radius and 6% banking. How much side friction do the cars "
        "use?",
-       "v", "truck", "car"},
+       "v", "Trucks", "cars"},
       {"In the tunnel the jam density is 140 veh/km. The viaduct's free-flow speed is 90 km/h. Greenshields capacity "
        "of the viaduct?",
-       "kj", "tunnel", "bridge"},
+       "kj", "tunnel", "viaduct"},
       {"Three bends follow each other. The second has a radius of 250 m. On the third, e = 6% and f = 0.14. Safe "
        "speed on the third?",
        "R", "second", "third"},
       {"Spot speeds at gate C: 44, 47, 51, 49, 46 km/h. Gate D is past the toll plaza. Median speed at gate D?",
-       "speeds", "gate c", "gate d"},
-      {"Laden lorries pull away at 0.6 m/s². How far do empty lorries take to reach 60 km/h from rest?", "a", "laden",
+       "speeds", "gate C", "gate D"},
+      {"Laden lorries pull away at 0.6 m/s². How far do empty lorries take to reach 60 km/h from rest?", "a", "Laden",
        "empty"},
       {"The car decelerates at 3 m/s² in eco mode. How far does it take to stop from 50 km/h in sport mode?", "a",
        "eco", "sport"},
@@ -229,14 +229,21 @@ TEST(ValuesOfAnotherParty, AValueOfAnotherOfTheFamilyAskedIsAskedBack) {
       // The input's meaning names the member it is of ("traffic on the main road").
       {"Side road demand is 210 veh/h with a critical gap of 6 s and a follow-up time of 3 s. What capacity does the "
        "side road offer?",
-       "q", "side road", "main road"},
+       "q", "Side road", "main road"},
+      // A version: the words the held value is said of, either way round.
+      {"Our older tractors have Cd 0.7; the new aero units haven't been measured yet. For a new unit at 40 t, frontal "
+       "area 9.5 m², coasting from 80 to 50 km/h, how far does it roll?",
+       "C_D", "older", "new"},
+      {"The newer tractors have a drag coefficient of 0.55. For one of the older tractors at 40 t, frontal area 9.5 "
+       "m², coasting from 80 to 50 km/h, how far does it roll?",
+       "C_D", "newer", "older"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);
     const std::string message = member(answer, "message");
     EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
     EXPECT_NE(reason_for(answer, c.doubted), "<none>") << c.question << "\n" << qv::json_write(answer);
-    EXPECT_NE(message.find(std::string("said of ") + c.value_of + " and the case asked of " + c.asked_of), std::string::npos)
+    EXPECT_NE(message.find(std::string("said of '") + c.value_of + "', and the question asks of '" + c.asked_of + "'"), std::string::npos)
         << c.question << "\n" << message;
   }
 }

@@ -37,6 +37,9 @@ struct Token {
   // A Number written joined after the name of the value it is ("R250",
   // "tr1.2"): that name's value, placed by it or by nothing.
   bool glued = false;
+  // Right after a number that is no quantity, taken out with its label ("lane
+  // 1: 700 veh/h", "Room 4.17"); the answer's note names what it was.
+  bool after_set_aside = false;
 };
 
 using TokenList = std::vector<Token>;

@@ -4102,6 +4102,12 @@ struct AnotherThingWords {
   std::vector<std::vector<std::string>> on_foot;      // road users who are no vehicle ("pedestrian")
   std::vector<std::vector<std::string>> in_vehicles;  // words of a case of vehicles ("vehicle", "stream")
   std::vector<std::vector<std::string>> carried;      // what a vehicle carries, named after "of" ("of passengers")
+  std::vector<std::vector<std::string>> constants;    // of a model, not seen at a moment ("jam density")
+  std::vector<std::vector<std::string>> moments;      // when a value was seen ("at the peak", "this morning")
+  StringSet part_items;                               // one of several alike a whole is made of ("lane", "booth")
+  StringSet said_of_one;                              // before a part's word: one of them ("one lane", "a single booth")
+  std::vector<std::vector<std::string>> said_of_all;  // beside a part's plural: all of them ("all three lanes", "together")
+  std::vector<std::vector<std::string>> wholes;       // the whole itself ("the carriageway")
 };
 
 const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
@@ -4129,6 +4135,14 @@ const AnotherThingWords& another_thing_words(const pack::Pack& pack) {
     phrases(*group, "of_a_part_alone", words.alone);
     phrases(*group, "marks_before_a_party", words.before_a_party);
     phrases(*group, "marks_after_a_place", words.after_a_place);
+    phrases(*group, "constants_of_a_model", words.constants);
+    phrases(*group, "moments_observed", words.moments);
+    if (const JsonValue* parts = group->find("parts_of_a_whole"); parts != nullptr && parts->is_object()) {
+      for (const std::string& item : pack::member_text_list(*parts, "parts")) words.part_items.insert(normalize_word(item));
+      for (const std::string& word : pack::member_text_list(*parts, "said_of_one")) words.said_of_one.insert(word);
+      phrases(*parts, "said_of_all", words.said_of_all);
+      phrases(*parts, "wholes", words.wholes);
+    }
     if (const JsonValue* kinds = group->find("road_user_kinds"); kinds != nullptr && kinds->as_array() != nullptr) {
       for (const JsonValue& kind : *kinds->as_array()) {
         StringSet names;
@@ -5126,10 +5140,33 @@ std::string member_name(const GroupMember& member) {
   return name;
 }
 
-// The first of the phrases the question writes, as written; or none.
-std::optional<std::string> phrase_written(const TokenList& tokens, const std::vector<PlacedWord>& words,
-                                          const std::vector<std::vector<std::string>>& phrases) {
+// The words the question names a member by, as typed ("older tractors" names
+// "old" by 'older'): the naming nearest the token `near`. Where the question
+// writes none (the input's meaning names it), the member's own name.
+std::string member_written(const TokenList& tokens, const std::vector<PlacedWord>& words, const GroupMember& member,
+                           std::size_t near) {
+  std::optional<std::string> nearest;
+  std::size_t best = tokens.size() + 1;
   for (std::size_t i = 0; i < words.size(); ++i) {
+    for (const std::vector<std::string>& phrase : member) {
+      if (!phrase_starts_at(words, i, phrase)) continue;
+      const std::size_t at = words[i].token;
+      const std::size_t distance = at < near ? near - at : at - near;
+      if (distance < best) {
+        best = distance;
+        nearest = written_tokens(tokens, at, words[i + phrase.size() - 1].token + 1);
+      }
+    }
+  }
+  return nearest.value_or(member_name(member));
+}
+
+// The first of the phrases the question writes, among the tokens [first, last), as written; or none.
+std::optional<std::string> phrase_written(const TokenList& tokens, const std::vector<PlacedWord>& words,
+                                          const std::vector<std::vector<std::string>>& phrases, std::size_t first = 0,
+                                          std::size_t last = SIZE_MAX) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token < first || words[i].token >= last) continue;
     for (const std::vector<std::string>& phrase : phrases) {
       if (phrase_starts_at(words, i, phrase)) return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
     }
@@ -5202,7 +5239,7 @@ std::optional<std::string> state_asked_otherwise(const pack::Pack& pack, const T
       k = to + 1;
       if (!asks_in(tokens, from, to)) continue;
       const auto asked = members_named(words, group, from, to);
-      if (!asked.empty()) return member_name(group[asked.front().first]);
+      if (!asked.empty()) return member_written(tokens, words, group[asked.front().first], asked.front().second);
     }
   }
   return std::nullopt;
@@ -5353,21 +5390,24 @@ std::optional<std::pair<std::string, std::string>> member_against_case(const pac
     }
     // "Side road demand is 250 veh/h" as the flow on the main road: the input says whose it is.
     if (meant && !tie_names_input(tokens, tie_positions(tokens, in_unit, p), input, group[*own])) {
-      return std::make_pair(member_name(group[*own]), member_name(group[*meant]));
+      return std::make_pair(member_written(tokens, words, group[*own], p), member_name(group[*meant]));
     }
     if (of_road_user) continue;
     const std::set<std::size_t> of_case = members_of_case(tokens, words, group, said);
     if (!of_case.empty() && of_case.count(*own) == 0) {
-      return std::make_pair(member_name(group[*own]), member_name(group[*of_case.begin()]));
+      return std::make_pair(member_written(tokens, words, group[*own], p),
+                            member_written(tokens, words, group[*of_case.begin()], tokens.size()));
     }
     if (of_case.empty() && said == CaseSaid::anywhere) {
       if (auto asked = state_asked_otherwise(pack, tokens, in_unit, words, group, p)) {
-        return std::make_pair(member_name(group[*own]), *asked);
+        return std::make_pair(member_written(tokens, words, group[*own], p), *asked);
       }
       // "1200 veh/h in the morning peak ... crossing at 2 am": a time of day the clock names.
       for (const ClockTime& time : clock) {
         const bool of_group = std::any_of(group.begin(), group.end(), [&](const GroupMember& m) { return member_name(m) == time.part_of_day; });
-        if (of_group && member_name(group[*own]) != time.part_of_day) return std::make_pair(member_name(group[*own]), time.written);
+        if (of_group && member_name(group[*own]) != time.part_of_day) {
+          return std::make_pair(member_written(tokens, words, group[*own], p), time.written);
+        }
       }
     }
   }
@@ -5434,7 +5474,9 @@ std::optional<std::pair<std::string, std::string>> member_against_other_values(
     if (!own) continue;
     const std::optional<std::size_t> of_data =
         member_of_other_values(pack, procedure, reading, tokens, group, input, of_values);
-    if (of_data && *of_data != *own) return std::make_pair(member_name(group[*own]), member_name(group[*of_data]));
+    if (of_data && *of_data != *own) {
+      return std::make_pair(member_written(tokens, words, group[*own], p), member_written(tokens, words, group[*of_data], 0));
+    }
   }
   return std::nullopt;
 }
@@ -5481,7 +5523,10 @@ std::optional<std::pair<std::string, std::string>> member_against_other_inputs(
     const auto [first, last] = own_stretch(tokens, in_unit, p);
     if ((!named.empty() && named.front().first == *own) || names_the_asker(tokens, first, last)) continue;
     const std::set<std::size_t> others = members_of_other_inputs(pack, procedure, reading, tokens, in_unit, words, group, input, of_values);
-    if (!others.empty() && others.count(*own) == 0) return std::make_pair(member_name(group[*own]), member_name(group[*others.begin()]));
+    if (!others.empty() && others.count(*own) == 0) {
+      return std::make_pair(member_written(tokens, words, group[*own], p),
+                            member_written(tokens, words, group[*others.begin()], tokens.size()));
+    }
   }
   return std::nullopt;
 }
@@ -5520,6 +5565,176 @@ std::optional<std::string> count_of_which_some_in_use(const pack::Pack& pack, co
     for (const std::vector<std::string>& phrase : case_contrasts(pack).only_some) {
       if (phrase_starts_at(words, i, phrase)) return written_tokens(tokens, words[i].token, words[i + phrase.size() - 1].token + 1);
     }
+  }
+  return std::nullopt;
+}
+
+// The tokens of the value at `p`'s sentence between the values stated before
+// and after it (numbers with a unit; a label's number, "lane 1", is none).
+std::pair<std::size_t, std::size_t> sentence_stretch(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  auto other_value = [&](std::size_t k) {
+    return k != p && tokens[k].kind == TokenKind::Number && k + 1 < tokens.size() && in_unit[k + 1];
+  };
+  const auto [first, last] = span_around(tokens, p, true);
+  std::size_t from = p;
+  while (from > first && !other_value(from - 1)) --from;
+  std::size_t to = p + 1;
+  while (to < last && !other_value(to)) ++to;
+  return {from, to};
+}
+
+// "this morning we measured 35 veh/km at the peak" placed as the jam density:
+// a value its own stretch says is of a moment (the peak, the morning) is what
+// was seen then, not a constant of the model (jam density, free-flow speed,
+// capacity), unless its words name the input ("free-flow 45 km/h", "kj").
+// The moment's words as typed, or none.
+std::optional<std::string> seen_at_a_moment(const pack::Pack& pack, const pack::InputSpec& input, const TokenList& tokens,
+                                            const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words,
+                                            std::size_t p) {
+  const AnotherThingWords& terms = another_thing_words(pack);
+  const std::vector<std::string>& named = model_phrase_words(short_meaning(input.meaning));
+  const auto constant = std::find_if(terms.constants.begin(), terms.constants.end(), [&](const std::vector<std::string>& c) {
+    return std::search(named.begin(), named.end(), c.begin(), c.end()) != named.end();
+  });
+  if (constant == terms.constants.end()) return std::nullopt;
+  const auto [first, last] = sentence_stretch(tokens, in_unit, p);
+  // The head of a constant of several words ("density") names a value seen at any moment.
+  const std::string head = constant->size() > 1 ? constant->back() : std::string();
+  const std::vector<std::string>& own = model_phrase_words(input.meaning);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].token < first || words[i].token >= last || is_stop_word(words[i].word) || words[i].word == head) continue;
+    if (std::find(own.begin(), own.end(), words[i].word) != own.end()) return std::nullopt;
+  }
+  for (std::size_t k = first; k < last; ++k) {
+    if (tokens[k].text == input.symbol) return std::nullopt;
+  }
+  return phrase_written(tokens, words, terms.moments, first, last);
+}
+
+// Where a question says one part of a whole ("lane 1", "one booth", "a single
+// axle") or the whole ("all three lanes", "the booths together", "the
+// carriageway"): the tokens [first, last) of the words.
+struct PartOrWhole {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  bool part = false;
+  std::string item;     // the part's word, none for a whole named by its own noun
+  std::string written;  // as typed
+};
+
+// "lane 1" set aside as a label where a token says one was: the labels of
+// parts the answer's note quotes, in order ("Not read as values: 'lane 1'").
+std::vector<std::pair<std::string, std::string>> part_labels_set_aside(const AnotherThingWords& terms,
+                                                                       const std::string& note) {
+  std::vector<std::pair<std::string, std::string>> labels;  // item, label
+  for (std::size_t open = note.find('\''); open != std::string::npos; open = note.find('\'', open + 1)) {
+    const std::size_t close = note.find('\'', open + 1);
+    if (close == std::string::npos) break;
+    const std::string label = note.substr(open + 1, close - open - 1);
+    const std::string word = normalize_word(utf8_lower(label.substr(0, label.find(' '))));
+    if (terms.part_items.count(word) != 0) labels.emplace_back(word, label);
+    open = close;
+  }
+  return labels;
+}
+
+// A part at `k` ("lane 1", "one lane", "a single lane") or none.
+std::optional<PartOrWhole> part_at(const AnotherThingWords& terms, const TokenList& tokens, const std::vector<bool>& in_unit,
+                                   std::size_t k) {
+  const Token& token = tokens[k];
+  if (token.kind != TokenKind::Word || in_unit[k] || terms.part_items.count(token.lower) == 0) return std::nullopt;
+  // "lane 1", "lane one": its number, with no unit after it.
+  const bool numbered = k + 1 < tokens.size() && (tokens[k + 1].kind == TokenKind::Number ||
+                                                  (tokens[k + 1].kind == TokenKind::Word && number_word_value(tokens[k + 1].lower)));
+  const bool label = numbered && (k + 2 >= tokens.size() || !in_unit[k + 2]);
+  if (label) return PartOrWhole{k, k + 2, true, token.lower, written_tokens(tokens, k, k + 2)};
+  static const StringSet kArticles{"a", "an", "the"};
+  std::size_t before = k;
+  while (before > 0 && k - before < 3 && (before == k || word_in(tokens, before, kArticles))) {
+    --before;
+    if (word_in(tokens, before, terms.said_of_one)) {
+      return PartOrWhole{before, k + 1, true, token.lower, written_tokens(tokens, before, k + 1)};
+    }
+  }
+  return std::nullopt;
+}
+
+// The parts and wholes the question says, in order.
+std::vector<PartOrWhole> parts_and_wholes(const AnotherThingWords& terms, const Reading& reading, const TokenList& tokens,
+                                          const std::vector<bool>& in_unit, const std::vector<PlacedWord>& words) {
+  constexpr std::size_t kNear = 3;  // words between "all" and the part's plural ("all three of the lanes")
+  std::vector<PartOrWhole> found;
+  const std::vector<std::pair<std::string, std::string>> labels = part_labels_set_aside(terms, reading.set_aside);
+  std::size_t next_label = 0;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].after_set_aside && next_label < labels.size()) {
+      const auto& [item, label] = labels[next_label++];
+      found.push_back(PartOrWhole{k, k + 1, true, item, label});
+    }
+    if (std::optional<PartOrWhole> part = part_at(terms, tokens, in_unit, k)) found.push_back(*part);
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (const std::vector<std::string>& whole : terms.wholes) {
+      if (!phrase_starts_at(words, i, whole)) continue;
+      const std::size_t end = words[i + whole.size() - 1].token + 1;
+      found.push_back(PartOrWhole{words[i].token, end, false, "", written_tokens(tokens, words[i].token, end)});
+    }
+    // A part's plural ("lanes"): its normal form is the part's word.
+    const Token& token = tokens[words[i].token];
+    const auto item = terms.part_items.find(words[i].word);
+    if (item == terms.part_items.end() || !token.lower.ends_with("s") || token.lower == *item) continue;
+    for (std::size_t j = i >= kNear ? i - kNear : 0; j < std::min(words.size(), i + kNear + 1); ++j) {
+      const auto all = std::find_if(terms.said_of_all.begin(), terms.said_of_all.end(),
+                                    [&](const std::vector<std::string>& phrase) { return phrase_starts_at(words, j, phrase); });
+      if (all == terms.said_of_all.end()) continue;
+      const std::size_t end = words[j + all->size() - 1].token + 1;
+      const std::size_t from = std::min(words[j].token, words[i].token);
+      const std::size_t to = std::max(end, words[i].token + 1);
+      found.push_back(PartOrWhole{from, to, false, *item, written_tokens(tokens, from, to)});
+      break;
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const PartOrWhole& a, const PartOrWhole& b) { return a.first < b.first; });
+  return found;
+}
+
+// A capability that reads parts itself ("service rate per server", "front axle load") says whose a value is.
+bool capability_names_part(const pack::Procedure& procedure, const std::string& item) {
+  auto names = [&](const std::string& text) {
+    const std::vector<std::string>& words = model_phrase_words(text);
+    return std::find(words.begin(), words.end(), item) != words.end();
+  };
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                     [&](const pack::InputSpec& input) { return names(input.meaning) || names(input.note); }) ||
+         std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const pack::OutputSpec& output) { return names(output.meaning); });
+}
+
+// "Upstream, all three lanes together: 4200 veh/h ... Downstream we only got
+// lane 1: 700 veh/h ... for the carriageway?": a value its sentence says is
+// of one part where the question takes the whole elsewhere, or of the whole
+// where the words that ask are of one part, mixes the two. The value's words
+// and the others', as typed, or none.
+std::optional<std::pair<std::string, std::string>> part_against_whole(const pack::Procedure& procedure,
+                                                                      const TokenList& tokens,
+                                                                      const std::vector<PartOrWhole>& said, std::size_t p) {
+  const auto [first, last] = span_around(tokens, p, true);
+  const PartOrWhole* own = nullptr;
+  for (const PartOrWhole& at : said) {
+    if (at.first < first || at.first >= last) continue;
+    if (at.first < p || own == nullptr) own = &at;
+    if (at.first > p) break;
+  }
+  if (own == nullptr || (!own->item.empty() && capability_names_part(procedure, own->item))) return std::nullopt;
+  for (const PartOrWhole& other : said) {
+    const bool elsewhere = other.first < first || other.first >= last;
+    if (!elsewhere || other.part == own->part) continue;
+    if (!other.item.empty() && capability_names_part(procedure, other.item)) continue;
+    // A whole that asks of one part: only the words that ask tell the part.
+    if (!own->part && !asks_in(tokens, span_around(tokens, other.first, true).first, span_around(tokens, other.first, true).second)) {
+      continue;
+    }
+    return std::make_pair(own->written, other.written);
   }
   return std::nullopt;
 }
@@ -5777,6 +5992,7 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
   // The question's own groups live as long as the memo keyed by their address.
   const ContrastGroups lettered = groups_told_by_letters(tokens, in_unit);
   MembersOfValues of_values(tokens, in_unit, words);
+  const std::vector<PartOrWhole> parts_said = parts_and_wholes(another_thing_words(pack), reading, tokens, in_unit, words);
   // A value alone is weighed, and a list by its first entry ("speeds on Monday: 30, 24, ..."): the
   // later entries are each of their own member ("-0.7 for car, -1.2 for bus").
   for (const auto& [symbol, value] : reading.inputs) {
@@ -5802,9 +6018,9 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       if (!other) other = member_against_other_inputs(pack, procedure, reading, tokens, in_unit, words, *input, p, of_values);
       if (other) {
         doubts.push_back(ValueDoubt{symbol,
-                                    written + " is said of " + other->first + " and the case asked of " + other->second +
-                                        ": write " + wanted + " of the case asked",
-                                    written + " is of " + other->first + ", not of the case asked"});
+                                    written + " is said of '" + other->first + "', and the question asks of '" +
+                                        other->second + "': write " + wanted + " for '" + other->second + "'",
+                                    written + " is of '" + other->first + "', not of '" + other->second + "'"});
         break;
       }
       // A list's places and quantities are weighed with its other entries elsewhere.
@@ -5864,6 +6080,21 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     "the word '" + *general + "' says " + written +
                                         " is of such cases in general: write " + wanted + " of this one",
                                     written + " is of such cases in general, not this case's"});
+        break;
+      }
+      if (const std::optional<std::string> moment = seen_at_a_moment(pack, *input, tokens, in_unit, words, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    "'" + *moment + "' says " + written + " was seen at one moment, and " + wanted +
+                                        " is a constant of the model: write " + wanted + " itself",
+                                    written + " was seen at '" + *moment + "', not " + symbol});
+        break;
+      }
+      if (const auto mixed = part_against_whole(procedure, tokens, parts_said, p)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    written + " is said of '" + mixed->first + "', and the question takes '" +
+                                        mixed->second + "': write " + wanted + " of '" + mixed->second +
+                                        "', or every value of '" + mixed->first + "'",
+                                    written + " is of '" + mixed->first + "', not of '" + mixed->second + "'"});
         break;
       }
     }

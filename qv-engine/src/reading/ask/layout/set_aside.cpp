@@ -737,7 +737,10 @@ TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::stri
   for (auto number = numbers.rbegin(); number != numbers.rend(); ++number) {
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(number->first),
                  tokens.begin() + static_cast<std::ptrdiff_t>(number->end));
-    if (number->first < tokens.size()) tokens[number->first].space_before = true;
+    if (number->first < tokens.size()) {
+      tokens[number->first].space_before = true;
+      tokens[number->first].after_set_aside = true;
+    }
   }
   for (const SetAsideNumber& number : numbers) said.push_back(number.said);
   return tokens;
