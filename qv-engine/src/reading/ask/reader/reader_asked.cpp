@@ -813,6 +813,31 @@ bool names_a_given_input(const pack::Procedure& procedure, const TokenList& toke
   return false;
 }
 
+// Whether the input takes a value written in the unit: one of its kind's
+// dimension, or, on a pure number, one its meaning names ("arrival times in s").
+bool takes_unit(const ReaderContext& ctx, const pack::InputSpec& input, const UnitReading& unit) {
+  if (const std::optional<units::Dimension> dim = ctx.kind_dimension(input)) return unit_fits_dimension(unit, *dim);
+  return in_meaning_unit(input, unit, 1.0).has_value();
+}
+
+// "Five trucks reach the dock at 0, 10 and 15 minutes": where the reading
+// placed every stated value, one written in a unit that its capability takes
+// and no input of the other does tells the two apart.
+bool units_tell_it_from(const ReaderContext& ctx, const Reading& reading, const pack::Procedure& other) {
+  if (reading.unread != 0 || reading.inputs.empty()) return false;
+  auto takes = [&](const pack::Procedure& procedure, const UnitReading& unit) {
+    return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                       [&](const pack::InputSpec& input) { return takes_unit(ctx, input, unit); });
+  };
+  for (std::size_t p = 0; p < ctx.tokens.size(); ++p) {
+    if (ctx.tokens[p].kind != TokenKind::Number && ctx.tokens[p].kind != TokenKind::List) continue;
+    const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, p);
+    if (!unit || units::is_dimensionless(unit->unit.dim)) continue;
+    if (takes(ctx.procedure, *unit) && !takes(other, *unit)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
@@ -862,7 +887,8 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
       continue;
     }
     const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? output_named(ctx.procedure, reading.target) : nullptr);
-    if (told.word && !told.said && !values_tell_it_from(ctx.pack, ctx.procedure, reading, *other, ctx.tokens)) {
+    if (told.word && !told.said && !values_tell_it_from(ctx.pack, ctx.procedure, reading, *other, ctx.tokens) &&
+        !units_tell_it_from(ctx, reading, *other)) {
       std::string doubt = "the question does not say '" + *told.word + "', which tells this capability from " + other->name;
       reading.doubts.push_back(doubt);
       reading.untold_from.push_back(UntoldFrom{other->key, std::move(doubt)});
@@ -954,6 +980,12 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     const std::string& head = heads[at];
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
+    // "plow truck stopping dist": a word no capability uses, right before a vehicle or place, says
+    // which one; a word of the model there may name another result ("arriving vehicle").
+    if (at + 1 < heads.size() && is_place_word(ctx.pack, normalize_word(heads[at + 1])) &&
+        !is_term_of_any_capability(ctx.index, word)) {
+      continue;
+    }
     if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
     if (noun_of_verb(word, vocabulary)) continue;  // "an arriving car" of "an arrival"
     if (qualified_output_symbol(procedure, word) || spells_output_symbol(procedure, head)) continue;  // "v_max", "ωn"

@@ -2814,11 +2814,21 @@ bool counts_input_noun(const TokenList& tokens, std::size_t p, const StringSet& 
 
 // A count written as a word ("two") that no input took, from two upwards:
 // "one" also reads as "a", and "zero" counts nothing.
+// "Three buses pull in at 0, 300 and 480 s": a count as long as a list read
+// counts that list's entries.
+bool counts_a_read_list(const ReaderState& state, int count) {
+  return std::any_of(state.read_inputs.begin(), state.read_inputs.end(), [&](const auto& entry) {
+    const auto* list = std::get_if<JsonValue>(&entry.second);
+    const JsonArray* entries = list == nullptr ? nullptr : list->as_array();
+    return entries != nullptr && entries->size() == static_cast<std::size_t>(count);
+  });
+}
+
 std::optional<std::string> unplaced_count_word(const TokenList& tokens, const ReaderState& state) {
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
     const std::optional<int> value = number_word_value(tokens[p].lower);
-    if (value && *value >= 2) return tokens[p].text;
+    if (value && *value >= 2 && !counts_a_read_list(state, *value)) return tokens[p].text;
   }
   return std::nullopt;
 }
