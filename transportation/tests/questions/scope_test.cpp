@@ -341,6 +341,52 @@ TEST(OffTopic, TheCapabilityThatPlacesTheValuesIsOffered) {
   }
 }
 
+// A capability is told by the values it is given: a count as long as a list
+// read counts that list ("Four taxis ... at 0, 60, 90 and 200 s"), a unit that
+// only its inputs take tells it from one with the same inputs (minutes are no
+// speeds), and words no capability uses before a vehicle of this field say
+// which vehicle. Near misses of other fields stay unsolved.
+TEST(OffTopic, TheValuesGivenTellTheCapability) {
+  struct Case {
+    const char* question;
+    const char* key;  // nullptr: never solved
+  };
+  const Case cases[] = {
+      {"Four taxis reach the rank at 0, 60, 90 and 200 s and each takes 120 s to load. What is the longest any taxi "
+       "waits?",
+       "transport_fifo_queue_simulation"},
+      {"Six vans reach our one loading bay at 0, 5, 12, 20, 26 and 40 minutes and each takes 15 minutes to load. "
+       "What's the longest any driver waits?",
+       "transport_fifo_queue_simulation"},
+      {"snow plow truck braking distance 60 km/h decel 3 m/s2", "transport_braking_distance"},
+      {"85th pctile of 48 52 55 57 60 62 66 km/h", "transport_spot_speed_percentiles"},
+      {"V: car=-0.5, bus=-1.1, rail=-0.9; P=?", "transport_logit_mode_shares"},
+      // The count is of something else where it is not the list's length.
+      {"Two vans reach the bay at 0, 5, 12 and 20 minutes and each takes 15 minutes to load. What's the longest any "
+       "driver waits?",
+       nullptr},
+      // A carrier of another field makes the car its own.
+      {"elevator car braking distance 3 m/s decel 2 m/s2", nullptr},
+      {"bowling lane car braking distance 3 m/s decel 2 m/s2", nullptr},
+      {"Three print jobs reach the printer at 0, 30 and 45 s and each takes 60 s to print. What's the longest any job "
+       "waits?",
+       nullptr},
+      {"Four CNC parts reach the lathe at 0, 5, 9 and 14 minutes and each takes 6 minutes to machine. Longest wait of "
+       "any part?",
+       nullptr},
+      {"85th pctile of exam scores 48 52 55 57 60 62 66", nullptr},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    if (c.key == nullptr) {
+      EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+      continue;
+    }
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
 TEST(QueueNotation, NamesItsQueueWithItsDigitsNoValue) {
   struct Case {
     const char* question;
