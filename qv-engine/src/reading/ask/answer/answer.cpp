@@ -1070,6 +1070,19 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
       !question_tells_apart(pack, index, tokens, question_words, best, pair)) {
     return record(checked_answer(pack, tokens, weighed, top_rival, "reader", alternatives_json(pack, {best.capability})));
   }
+  // Told by neither's words, the only one whose inputs take every value
+  // given is read (its asked words are its own, or it would not be
+  // complete), and the answer names it: the one ahead left a value whose unit
+  // none of its inputs takes. Where both could take them, it asks.
+  const pack::Procedure* own = pack::find_procedure(pack.procedures, best.capability);
+  const pack::Procedure* theirs = pack::find_procedure(pack.procedures, top_rival.capability);
+  if (top_rival.unread > 0 && own != nullptr && theirs != nullptr && units_tell_apart(pack, tokens, *own, *theirs)) {
+    Reading taking = best;
+    taking.notes.push_back("the values do not fit " + capability_title(pack, top_rival.capability).name +
+                           ": it has no input for every value given");
+    return record(checked_answer(pack, tokens, weighed, std::move(taking), "reader",
+                                 alternatives_json(pack, {top_rival.capability})));
+  }
   JsonObject out = checked_answer(pack, tokens, weighed, top_rival, "reader", alternatives_json(pack, {best.capability}));
   out.set("outcome", JsonValue::text("AMBIGUOUS"));
   out = without_member(out, "answer");

@@ -827,29 +827,10 @@ bool names_a_given_input(const pack::Procedure& procedure, const TokenList& toke
   return false;
 }
 
-// Whether the input takes a value written in the unit: one of its kind's
-// dimension, or, on a pure number, one its meaning names ("arrival times in s").
-bool takes_unit(const ReaderContext& ctx, const pack::InputSpec& input, const UnitReading& unit) {
-  if (const std::optional<units::Dimension> dim = ctx.kind_dimension(input)) return unit_fits_dimension(unit, *dim);
-  return in_meaning_unit(input, unit, 1.0).has_value();
-}
-
 // "Five trucks reach the dock at 0, 10 and 15 minutes": where the reading
-// placed every stated value, one written in a unit that its capability takes
-// and no input of the other does tells the two apart.
+// placed every stated value, a unit only its inputs take tells it from the other.
 bool units_tell_it_from(const ReaderContext& ctx, const Reading& reading, const pack::Procedure& other) {
-  if (reading.unread != 0 || reading.inputs.empty()) return false;
-  auto takes = [&](const pack::Procedure& procedure, const UnitReading& unit) {
-    return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
-                       [&](const pack::InputSpec& input) { return takes_unit(ctx, input, unit); });
-  };
-  for (std::size_t p = 0; p < ctx.tokens.size(); ++p) {
-    if (ctx.tokens[p].kind != TokenKind::Number && ctx.tokens[p].kind != TokenKind::List) continue;
-    const std::optional<UnitReading> unit = read_stated_unit(ctx.tokens, p);
-    if (!unit || units::is_dimensionless(unit->unit.dim)) continue;
-    if (takes(ctx.procedure, *unit) && !takes(other, *unit)) return true;
-  }
-  return false;
+  return reading.unread == 0 && !reading.inputs.empty() && units_tell_apart(ctx.pack, ctx.tokens, ctx.procedure, other);
 }
 
 }  // namespace
