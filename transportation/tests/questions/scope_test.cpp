@@ -344,8 +344,9 @@ TEST(OffTopic, TheCapabilityThatPlacesTheValuesIsOffered) {
 // A capability is told by the values it is given: a count as long as a list
 // read counts that list ("Four taxis ... at 0, 60, 90 and 200 s"), a unit that
 // only its inputs take tells it from one with the same inputs (minutes are no
-// speeds), and words no capability uses before a vehicle of this field say
-// which vehicle. Near misses of other fields stay unsolved.
+// speeds) or from one ranked ahead that left it unplaced, and words no
+// capability uses before a vehicle of this field say which vehicle. Near
+// misses of other fields stay unsolved.
 TEST(OffTopic, TheValuesGivenTellTheCapability) {
   struct Case {
     const char* question;
@@ -361,6 +362,16 @@ TEST(OffTopic, TheValuesGivenTellTheCapability) {
       {"snow plow truck braking distance 60 km/h decel 3 m/s2", "transport_braking_distance"},
       {"85th pctile of 48 52 55 57 60 62 66 km/h", "transport_spot_speed_percentiles"},
       {"V: car=-0.5, bus=-1.1, rail=-0.9; P=?", "transport_logit_mode_shares"},
+      // Ahead by its words, a capability that has no input for a unit given (a
+      // deceleration of no friction) gives way to the complete one.
+      {"If my van can slow down at 6 m/s², how many metres does it take to stop from 60 km/h?",
+       "transport_braking_distance"},
+      {"overtaking a bus doing 60 km/h, I accelerate at 1.2 m/s², need to gain 40 m on it. how much road do I use?",
+       "transport_overtaking_manoeuvre"},
+      // Both could take every unit given (the gap lacks one deceleration): asked.
+      {"in town at 40 km/h, how far should I stay behind the car ahead if we both brake at 6 m/s² and I need one "
+       "second to react?",
+       nullptr},
       // The count is of something else where it is not the list's length.
       {"Two vans reach the bay at 0, 5, 12 and 20 minutes and each takes 15 minutes to load. What's the longest any "
        "driver waits?",
