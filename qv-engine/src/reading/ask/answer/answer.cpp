@@ -67,16 +67,16 @@ bool capability_says(const pack::Procedure* procedure, const std::vector<std::st
   // the words of an input's or a result's meaning read the negation too.
   for (const pack::InputSpec& input : procedure->inputs) phrases.push_back(input.meaning);
   for (const pack::OutputSpec& output : procedure->outputs) phrases.push_back(output.meaning);
+  // The question may end inside the phrase ("... so she's almost never late?"
+  // of "almost never late, min"), where two words of it say it still.
   for (const std::string& phrase : phrases) {
     const std::vector<std::string> own = phrase_words(phrase);
     for (std::size_t k = 0; k < own.size(); ++k) {
       if (own[k] != words[at]) continue;
       const std::size_t length = std::min(kOwnNegationWords, own.size() - k);
-      if (length < 2 || at + length > words.size()) continue;
-      if (std::equal(own.begin() + static_cast<std::ptrdiff_t>(k), own.begin() + static_cast<std::ptrdiff_t>(k + length),
-                     words.begin() + static_cast<std::ptrdiff_t>(at))) {
-        return true;
-      }
+      std::size_t said = 0;
+      while (said < length && at + said < words.size() && own[k + said] == words[at + said]) ++said;
+      if (said >= 2 && (said == length || at + said == words.size())) return true;
     }
   }
   return false;

@@ -3063,6 +3063,33 @@ void drop_values_said_again_when_asked(const TokenList& tokens, const std::vecto
                 [&](std::size_t r) { return said_again_when_asked(tokens, asked, placed, numbers[r]); });
 }
 
+constexpr std::size_t kMostWordsOfCountedNoun = 2;
+
+// "timed on 8 days: 15, 18, ... and 19 minutes": a whole number whose noun
+// the run of that many numbers follows counts the run's entries.
+bool counts_the_run_after(const TokenList& tokens, std::size_t p) {
+  const double count = tokens[p].number;
+  if (!is_whole(count) || count < 2) return false;
+  std::size_t k = p + 1;
+  for (std::size_t words = 0; k < tokens.size() && tokens[k].kind == TokenKind::Word && words < kMostWordsOfCountedNoun;
+       ++k, ++words) {
+  }
+  if (k == p + 1) return false;
+  if (k < tokens.size() && tokens[k].text == ":") ++k;
+  std::size_t run = 0;
+  while (k < tokens.size() && tokens[k].kind == TokenKind::Number) {
+    ++run;
+    ++k;
+    if (k < tokens.size() && tokens[k].text == ",") ++k;
+    if (k < tokens.size() && tokens[k].lower == "and") ++k;
+  }
+  return static_cast<double>(run) == count;
+}
+
+void drop_counts_of_runs(const TokenList& tokens, const std::vector<std::size_t>& numbers, Assignment& assignment) {
+  std::erase_if(assignment.unassigned_rows, [&](std::size_t r) { return counts_the_run_after(tokens, numbers[r]); });
+}
+
 }  // namespace
 
 void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -3657,6 +3684,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     put_input(state.read_inputs, input.symbol, std::move(value));
   }
   drop_values_said_again_when_asked(tokens, numbers, assignment);
+  drop_counts_of_runs(tokens, numbers, assignment);
   reading.unread += assignment.unassigned_rows.size();
   for (std::size_t r : assignment.unassigned_rows) state.unplaced_numbers.push_back(numbers[r]);
   // An optional count left to its default while the question counts
