@@ -372,6 +372,17 @@ TEST(OffTopic, TheValuesGivenTellTheCapability) {
       {"in town at 40 km/h, how far should I stay behind the car ahead if we both brake at 6 m/s² and I need one "
        "second to react?",
        nullptr},
+      // A count before a run of as many numbers counts them; a negation the
+      // result's own words end the question with ("almost never late") is read.
+      {"Sam timed the drive on 6 days: 20, 24, 22, 31, 21 and 26 minutes; with no traffic it takes 18 minutes. How "
+       "long should he plan for so he's almost never late?",
+       "transport_travel_time_reliability"},
+      {"Sam timed the drive on 5 days: 20, 24, 22, 31, 21 and 26 minutes; with no traffic it takes 18 minutes. How "
+       "long should he plan for so he's almost never late?",
+       nullptr},
+      {"Sam timed the drive on 6 days: 20, 24, 22, 31, 21 and 26 minutes; with no traffic it takes 18 minutes. How "
+       "long should he plan for so he's never late again?",
+       nullptr},
       // The count is of something else where it is not the list's length.
       {"Two vans reach the bay at 0, 5, 12 and 20 minutes and each takes 15 minutes to load. What's the longest any "
        "driver waits?",
