@@ -359,6 +359,10 @@ TEST(OffTopic, TheValuesGivenTellTheCapability) {
       {"Six vans reach our one loading bay at 0, 5, 12, 20, 26 and 40 minutes and each takes 15 minutes to load. "
        "What's the longest any driver waits?",
        "transport_fifo_queue_simulation"},
+      // The words of the lists' own meanings tell which list is which.
+      {"Vans reach our one loading bay at 0, 40, 90 and 150 s and take 60, 50, 70 and 40 s on it; what is the "
+       "average waiting time per van?",
+       "transport_fifo_queue_simulation"},
       {"snow plow truck braking distance 60 km/h decel 3 m/s2", "transport_braking_distance"},
       {"85th pctile of 48 52 55 57 60 62 66 km/h", "transport_spot_speed_percentiles"},
       {"V: car=-0.5, bus=-1.1, rail=-0.9; P=?", "transport_logit_mode_shares"},
