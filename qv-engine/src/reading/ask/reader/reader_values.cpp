@@ -2812,8 +2812,6 @@ bool counts_input_noun(const TokenList& tokens, std::size_t p, const StringSet& 
   return false;
 }
 
-// A count written as a word ("two") that no input took, from two upwards:
-// "one" also reads as "a", and "zero" counts nothing.
 // "Three buses pull in at 0, 300 and 480 s": a count as long as a list read
 // counts that list's entries.
 bool counts_a_read_list(const ReaderState& state, int count) {
@@ -2824,6 +2822,8 @@ bool counts_a_read_list(const ReaderState& state, int count) {
   });
 }
 
+// A count written as a word ("two") that no input took, from two upwards:
+// "one" also reads as "a", and "zero" counts nothing.
 std::optional<std::string> unplaced_count_word(const TokenList& tokens, const ReaderState& state) {
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
@@ -3071,10 +3071,8 @@ bool counts_the_run_after(const TokenList& tokens, std::size_t p) {
   const double count = tokens[p].number;
   if (!is_whole(count) || count < 2) return false;
   std::size_t k = p + 1;
-  for (std::size_t words = 0; k < tokens.size() && tokens[k].kind == TokenKind::Word && words < kMostWordsOfCountedNoun;
-       ++k, ++words) {
-  }
-  if (k == p + 1) return false;
+  while (k < tokens.size() && tokens[k].kind == TokenKind::Word && k - p <= kMostWordsOfCountedNoun) ++k;
+  if (k == p + 1) return false;  // a noun says what is counted
   if (k < tokens.size() && tokens[k].text == ":") ++k;
   std::size_t run = 0;
   while (k < tokens.size() && tokens[k].kind == TokenKind::Number) {
