@@ -1072,11 +1072,15 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   }
   // Told by neither's words, the only one whose inputs take every value
   // given is read (its asked words are its own, or it would not be
-  // complete), and the answer names it: the one ahead left a value whose unit
-  // none of its inputs takes. Where both could take them, it asks.
+  // complete), and the answer names it: the one ahead lacks inputs, left a
+  // value whose unit none of its inputs takes, and doubts nothing else. Where
+  // both could take them, or the one ahead lacks only a place for a value
+  // ("what distance is covered after the brakes are applied" beside a
+  // reaction time) or doubts what is asked, it asks.
   const pack::Procedure* own = pack::find_procedure(pack.procedures, best.capability);
   const pack::Procedure* theirs = pack::find_procedure(pack.procedures, top_rival.capability);
-  if (top_rival.unread > 0 && own != nullptr && theirs != nullptr && units_tell_apart(pack, tokens, *own, *theirs)) {
+  const bool lacks_and_leaves = top_rival.unread > 0 && !top_rival.needs.empty() && top_rival.doubts.empty();
+  if (lacks_and_leaves && own != nullptr && theirs != nullptr && units_tell_apart(pack, tokens, *own, *theirs)) {
     Reading taking = best;
     taking.notes.push_back("the values do not fit " + capability_title(pack, top_rival.capability).name +
                            ": it has no input for every value given");
