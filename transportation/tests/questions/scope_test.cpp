@@ -341,6 +341,78 @@ TEST(OffTopic, TheCapabilityThatPlacesTheValuesIsOffered) {
   }
 }
 
+// A capability is told by the values it is given: a count as long as a list
+// read counts that list ("Four taxis ... at 0, 60, 90 and 200 s"), a unit that
+// only its inputs take tells it from one with the same inputs (minutes are no
+// speeds) or from one ranked ahead that left it unplaced, and words no
+// capability uses before a vehicle of this field say which vehicle. Near
+// misses of other fields stay unsolved.
+TEST(OffTopic, TheValuesGivenTellTheCapability) {
+  struct Case {
+    const char* question;
+    const char* key;  // nullptr: never solved
+  };
+  const Case cases[] = {
+      {"Four taxis reach the rank at 0, 60, 90 and 200 s and each takes 120 s to load. What is the longest any taxi "
+       "waits?",
+       "transport_fifo_queue_simulation"},
+      {"Six vans reach our one loading bay at 0, 5, 12, 20, 26 and 40 minutes and each takes 15 minutes to load. "
+       "What's the longest any driver waits?",
+       "transport_fifo_queue_simulation"},
+      // The words of the lists' own meanings tell which list is which.
+      {"Vans reach our one loading bay at 0, 40, 90 and 150 s and take 60, 50, 70 and 40 s on it; what is the "
+       "average waiting time per van?",
+       "transport_fifo_queue_simulation"},
+      {"snow plow truck braking distance 60 km/h decel 3 m/s2", "transport_braking_distance"},
+      {"85th pctile of 48 52 55 57 60 62 66 km/h", "transport_spot_speed_percentiles"},
+      {"V: car=-0.5, bus=-1.1, rail=-0.9; P=?", "transport_logit_mode_shares"},
+      // Ahead by its words, a capability that has no input for a unit given (a
+      // deceleration of no friction) gives way to the complete one.
+      {"If my van can slow down at 6 m/s², how many metres does it take to stop from 60 km/h?",
+       "transport_braking_distance"},
+      {"overtaking a bus doing 60 km/h, I accelerate at 1.2 m/s², need to gain 40 m on it. how much road do I use?",
+       "transport_overtaking_manoeuvre"},
+      // Both could take every unit given (the gap lacks one deceleration): asked.
+      {"in town at 40 km/h, how far should I stay behind the car ahead if we both brake at 6 m/s² and I need one "
+       "second to react?",
+       nullptr},
+      // A count before a run of as many numbers counts them; a negation the
+      // result's own words end the question with ("almost never late") is read.
+      {"Sam timed the drive on 6 days: 20, 24, 22, 31, 21 and 26 minutes; with no traffic it takes 18 minutes. How "
+       "long should he plan for so he's almost never late?",
+       "transport_travel_time_reliability"},
+      {"Sam timed the drive on 5 days: 20, 24, 22, 31, 21 and 26 minutes; with no traffic it takes 18 minutes. How "
+       "long should he plan for so he's almost never late?",
+       nullptr},
+      {"Sam timed the drive on 6 days: 20, 24, 22, 31, 21 and 26 minutes; with no traffic it takes 18 minutes. How "
+       "long should he plan for so he's never late again?",
+       nullptr},
+      // The count is of something else where it is not the list's length.
+      {"Two vans reach the bay at 0, 5, 12 and 20 minutes and each takes 15 minutes to load. What's the longest any "
+       "driver waits?",
+       nullptr},
+      // A carrier of another field makes the car its own.
+      {"elevator car braking distance 3 m/s decel 2 m/s2", nullptr},
+      {"bowling lane car braking distance 3 m/s decel 2 m/s2", nullptr},
+      {"Three print jobs reach the printer at 0, 30 and 45 s and each takes 60 s to print. What's the longest any job "
+       "waits?",
+       nullptr},
+      {"Four CNC parts reach the lathe at 0, 5, 9 and 14 minutes and each takes 6 minutes to machine. Longest wait of "
+       "any part?",
+       nullptr},
+      {"85th pctile of exam scores 48 52 55 57 60 62 66", nullptr},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    if (c.key == nullptr) {
+      EXPECT_NE(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+      continue;
+    }
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_EQ(member(answer, "capability"), c.key) << c.question << "\n" << qv::json_write(answer);
+  }
+}
+
 TEST(QueueNotation, NamesItsQueueWithItsDigitsNoValue) {
   struct Case {
     const char* question;

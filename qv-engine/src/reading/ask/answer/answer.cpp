@@ -67,16 +67,16 @@ bool capability_says(const pack::Procedure* procedure, const std::vector<std::st
   // the words of an input's or a result's meaning read the negation too.
   for (const pack::InputSpec& input : procedure->inputs) phrases.push_back(input.meaning);
   for (const pack::OutputSpec& output : procedure->outputs) phrases.push_back(output.meaning);
+  // The question may end inside the phrase ("... so she's almost never late?"
+  // of "almost never late, min"), where two words of it say it still.
   for (const std::string& phrase : phrases) {
     const std::vector<std::string> own = phrase_words(phrase);
     for (std::size_t k = 0; k < own.size(); ++k) {
       if (own[k] != words[at]) continue;
       const std::size_t length = std::min(kOwnNegationWords, own.size() - k);
-      if (length < 2 || at + length > words.size()) continue;
-      if (std::equal(own.begin() + static_cast<std::ptrdiff_t>(k), own.begin() + static_cast<std::ptrdiff_t>(k + length),
-                     words.begin() + static_cast<std::ptrdiff_t>(at))) {
-        return true;
-      }
+      std::size_t said = 0;
+      while (said < length && at + said < words.size() && own[k + said] == words[at + said]) ++said;
+      if (said >= 2 && (said == length || at + said == words.size())) return true;
     }
   }
   return false;
@@ -1069,6 +1069,23 @@ JsonValue decide(const pack::Pack& pack, const AskIndex& index, const TokenList&
   if (question_tells_apart(pack, index, tokens, question_words, top_rival, pair) &&
       !question_tells_apart(pack, index, tokens, question_words, best, pair)) {
     return record(checked_answer(pack, tokens, weighed, top_rival, "reader", alternatives_json(pack, {best.capability})));
+  }
+  // Told by neither's words, the only one whose inputs take every value
+  // given is read (its asked words are its own, or it would not be
+  // complete), and the answer names it: the one ahead lacks inputs, left a
+  // value whose unit none of its inputs takes, and doubts nothing else. Where
+  // both could take them, or the one ahead lacks only a place for a value
+  // ("what distance is covered after the brakes are applied" beside a
+  // reaction time) or doubts what is asked, it asks.
+  const pack::Procedure* own = pack::find_procedure(pack.procedures, best.capability);
+  const pack::Procedure* theirs = pack::find_procedure(pack.procedures, top_rival.capability);
+  const bool lacks_and_leaves = top_rival.unread > 0 && !top_rival.needs.empty() && top_rival.doubts.empty();
+  if (lacks_and_leaves && own != nullptr && theirs != nullptr && units_tell_apart(pack, tokens, *own, *theirs)) {
+    Reading taking = best;
+    taking.notes.push_back("the values do not fit " + capability_title(pack, top_rival.capability).name +
+                           ": it has no input for every value given");
+    return record(checked_answer(pack, tokens, weighed, std::move(taking), "reader",
+                                 alternatives_json(pack, {top_rival.capability})));
   }
   JsonObject out = checked_answer(pack, tokens, weighed, top_rival, "reader", alternatives_json(pack, {best.capability}));
   out.set("outcome", JsonValue::text("AMBIGUOUS"));

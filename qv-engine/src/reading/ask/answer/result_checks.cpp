@@ -102,9 +102,6 @@ std::vector<const std::string*> inputs_of_number(const Reading& reading, const T
   return symbols;
 }
 
-namespace {
-
-// A list, a matrix or a network's links ([from, to, weight]) that holds the number at any depth.
 bool holds_entry(const JsonValue& value, double number) {
   if (const JsonArray* entries = value.as_array()) {
     return std::any_of(entries->begin(), entries->end(), [&](const JsonValue& entry) { return holds_entry(entry, number); });
@@ -112,6 +109,8 @@ bool holds_entry(const JsonValue& value, double number) {
   const std::optional<double> y = value.as_double();
   return y && std::fabs(*y - number) <= 1e-12 * std::max(1.0, std::fabs(number));
 }
+
+namespace {
 
 // A network's links or a matrix written as text ("P-Q 4, Q-R 3, P-R 9")
 // that holds the number as one of its entries.

@@ -23,6 +23,8 @@ bool made_from_number(const std::vector<MadeValue>& made, const std::string& sym
                       bool counted_only);
 // Every input that may have taken it (two inputs of the same value).
 std::vector<const std::string*> inputs_of_number(const Reading& reading, const Token& number);
+// A list, a matrix or a network's links ([from, to, weight]) that holds the number at any depth.
+bool holds_entry(const JsonValue& value, double number);
 // The inputs that hold the number as a value of their own, as a value made
 // from it, or as an entry of their list, matrix or links.
 std::vector<const std::string*> inputs_holding_number(const Reading& reading, const Token& number);

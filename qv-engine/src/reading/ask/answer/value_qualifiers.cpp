@@ -11,6 +11,7 @@
 #include "ask/answer/result_checks.h"
 #include "ask/reader/reader_sets.h"
 #include "ask/reader/reader_steps.h"
+#include "ask/reader/target.h"
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
 #include "num/float_text.h"
@@ -308,6 +309,21 @@ std::vector<const std::string*> inputs_holding_qualified(const Reading& reading,
   return alone.size() == 1 ? alone : symbols;
 }
 
+// "arrive at 0, 1 and 4 min per flurb": a list whose input's meaning names
+// another unit ("arrival times in s") holds the entries converted to it.
+std::vector<const std::string*> lists_holding_converted(const pack::Procedure& procedure, const Reading& reading,
+                                                        const Token& number, const UnitReading& unit) {
+  std::vector<const std::string*> symbols;
+  for (const auto& [symbol, value] : reading.inputs) {
+    const auto* list = std::get_if<JsonValue>(&value);
+    const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+    if (list == nullptr || !list->is_array() || input == nullptr) continue;
+    const std::optional<double> converted = in_meaning_unit(*input, unit, number.number);
+    if (converted && holds_entry(*list, *converted)) symbols.push_back(&symbol);
+  }
+  return symbols;
+}
+
 // "bus and tram together in nest 2": the number of a group the capability
 // puts items in names the group; what is said of its items before it is no
 // count of it (a remark after it still is asked back).
@@ -337,7 +353,8 @@ void read_value_qualifiers(const pack::Procedure& procedure, Reading& reading, c
     if (before && numbers_a_group(procedure, tokens, p)) continue;
     // A list's entries and their shared unit, a rate made from a mean time:
     // the qualifier is the value's whatever input took it.
-    const std::vector<const std::string*> symbols = inputs_holding_qualified(reading, tokens, p);
+    std::vector<const std::string*> symbols = inputs_holding_qualified(reading, tokens, p);
+    if (symbols.empty() && unit) symbols = lists_holding_converted(procedure, reading, tokens[p], *unit);
     if (symbols.empty()) continue;
     const std::string* symbol = symbols.front();
     const std::string written_after = written_tokens(tokens, p, before ? after : qualifier->last);

@@ -549,6 +549,8 @@ bool name_heads_read_list(const pack::Procedure& procedure, const TokenList& tok
     if (k < tokens.size() && tokens[k].text == ")") ++k;
     if (k < tokens.size() && (tokens[k].text == "=" || tokens[k].text == ":")) ++k;
     if (k < tokens.size() && tokens[k].kind == TokenKind::Word && k + 1 < tokens.size()) ++k;
+    // "V: car=-0.9, bus=-1.4": the first item's label with its own "=".
+    if (k < tokens.size() && tokens[k].text == "=") ++k;
     return k < tokens.size() && tokens[k].kind == TokenKind::Number;
   };
   for (const pack::InputSpec& input : procedure.inputs) {

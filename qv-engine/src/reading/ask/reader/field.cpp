@@ -113,6 +113,8 @@ bool in_set(const std::unordered_set<std::string_view>& set, const std::string& 
 
 }  // namespace
 
+bool is_carrier_of_another_field(const std::string& word) { return in_set(kOtherFieldCarriers, word); }
+
 namespace {
 
 // The question's words in order, each with whether it joins the word before

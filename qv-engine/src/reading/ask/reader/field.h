@@ -19,5 +19,7 @@ std::optional<std::string> subject_of_another_field(const AskIndex& index, const
 // Whether the question names a subject of this model's field ("car", "lane",
 // "traffic", "passenger").
 bool names_own_subject(const TokenList& tokens);
+// A machine, network or game with cars, passengers or lanes of its own ("elevator", "internet", "bowling").
+bool is_carrier_of_another_field(const std::string& word);
 
 }  // namespace qv::ask

@@ -9,6 +9,7 @@
 #include "values/chars.h"
 #include "values/clause_words.h"
 #include "ask/index/form_reader.h"
+#include "ask/reader/field.h"
 #include "ask/reader/reader_sets.h"
 #include "ask/reader/reader_steps.h"
 #include "ask/reader/same_result.h"
@@ -88,6 +89,19 @@ bool names_extreme_of_result(const pack::Procedure& procedure, const Reading& re
   const pack::OutputSpec* output = output_named(procedure, reading.target);
   return output != nullptr && extreme_sense(word) &&
          says_word(string_set_from_list(content_words(output->meaning)), word);
+}
+
+// "plow truck stopping dist", "snow plow truck ...": words no capability
+// uses, right before a vehicle or place of this model's field, say which one;
+// a word of the model there may name another result ("arriving vehicle"), and
+// beside a carrier of another field ("elevator car") the vehicle is not ours.
+bool says_which_vehicle(const ReaderContext& ctx, const std::vector<std::string>& heads, std::size_t at) {
+  for (std::size_t k = at; k + 1 < heads.size(); ++k) {
+    const std::string word = normalize_word(heads[k]);
+    if (is_term_of_any_capability(ctx.index, word) || is_carrier_of_another_field(word)) return false;
+    if (is_place_word(ctx.pack, normalize_word(heads[k + 1]))) return names_own_subject(ctx.tokens);
+  }
+  return false;
 }
 
 // "direct fare elasticities": an input's word before the result's own word
@@ -815,6 +829,12 @@ bool names_a_given_input(const pack::Procedure& procedure, const TokenList& toke
   return false;
 }
 
+// "Five trucks reach the dock at 0, 10 and 15 minutes": where the reading
+// placed every stated value, a unit only its inputs take tells it from the other.
+bool units_tell_it_from(const ReaderContext& ctx, const Reading& reading, const pack::Procedure& other) {
+  return reading.unread == 0 && !reading.inputs.empty() && units_tell_apart(ctx.pack, ctx.tokens, ctx.procedure, other);
+}
+
 }  // namespace
 
 void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
@@ -864,7 +884,8 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
       continue;
     }
     const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? output_named(ctx.procedure, reading.target) : nullptr);
-    if (told.word && !told.said && !values_tell_it_from(ctx.pack, ctx.procedure, reading, *other, ctx.tokens)) {
+    if (told.word && !told.said && !values_tell_it_from(ctx.pack, ctx.procedure, reading, *other, ctx.tokens) &&
+        !units_tell_it_from(ctx, reading, *other)) {
       std::string doubt = "the question does not say '" + *told.word + "', which tells this capability from " + other->name;
       reading.doubts.push_back(doubt);
       reading.untold_from.push_back(UntoldFrom{other->key, std::move(doubt)});
@@ -956,6 +977,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
     const std::string& head = heads[at];
     const std::string word = normalize_word(head);
     if (is_stop_word(word) || is_generic_data_word(word) || label_words.count(word) != 0) continue;
+    if (says_which_vehicle(ctx, heads, at)) continue;
     if (vocabulary.count(word) != 0 || names_by_initials(procedure, word)) continue;  // "Erlang B", "VC": names
     if (noun_of_verb(word, vocabulary)) continue;  // "an arriving car" of "an arrival"
     if (qualified_output_symbol(procedure, word) || spells_output_symbol(procedure, head)) continue;  // "v_max", "ωn"

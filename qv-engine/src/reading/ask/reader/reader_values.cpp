@@ -3505,13 +3505,23 @@ bool counts_input_noun(const TokenList& tokens, std::size_t p, const StringSet& 
   return false;
 }
 
+// "Three buses pull in at 0, 300 and 480 s": a count as long as a list read
+// counts that list's entries.
+bool counts_a_read_list(const ReaderState& state, int count) {
+  return std::any_of(state.read_inputs.begin(), state.read_inputs.end(), [&](const auto& entry) {
+    const auto* list = std::get_if<JsonValue>(&entry.second);
+    const JsonArray* entries = list == nullptr ? nullptr : list->as_array();
+    return entries != nullptr && entries->size() == static_cast<std::size_t>(count);
+  });
+}
+
 // A count written as a word ("two") that no input took, from two upwards:
 // "one" also reads as "a", and "zero" counts nothing.
 std::optional<std::string> unplaced_count_word(const TokenList& tokens, const ReaderState& state) {
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Word || state.used_tokens[p]) continue;
     const std::optional<int> value = number_word_value(tokens[p].lower);
-    if (value && *value >= 2) return tokens[p].text;
+    if (value && *value >= 2 && !counts_a_read_list(state, *value)) return tokens[p].text;
   }
   return std::nullopt;
 }
@@ -3753,6 +3763,31 @@ void drop_values_said_again_when_asked(const TokenList& tokens, const std::vecto
   const std::pair<std::size_t, std::size_t> asked = find_question_word(tokens);
   std::erase_if(assignment.unassigned_rows,
                 [&](std::size_t r) { return said_again_when_asked(tokens, asked, placed, numbers[r]); });
+}
+
+constexpr std::size_t kMostWordsOfCountedNoun = 2;
+
+// "timed on 8 days: 15, 18, ... and 19 minutes": a whole number whose noun
+// the run of that many numbers follows counts the run's entries.
+bool counts_the_run_after(const TokenList& tokens, std::size_t p) {
+  const double count = tokens[p].number;
+  if (!is_whole(count) || count < 2) return false;
+  std::size_t k = p + 1;
+  while (k < tokens.size() && tokens[k].kind == TokenKind::Word && k - p <= kMostWordsOfCountedNoun) ++k;
+  if (k == p + 1) return false;  // a noun says what is counted
+  if (k < tokens.size() && tokens[k].text == ":") ++k;
+  std::size_t run = 0;
+  while (k < tokens.size() && tokens[k].kind == TokenKind::Number) {
+    ++run;
+    ++k;
+    if (k < tokens.size() && tokens[k].text == ",") ++k;
+    if (k < tokens.size() && tokens[k].lower == "and") ++k;
+  }
+  return static_cast<double>(run) == count;
+}
+
+void drop_counts_of_runs(const TokenList& tokens, const std::vector<std::size_t>& numbers, Assignment& assignment) {
+  std::erase_if(assignment.unassigned_rows, [&](std::size_t r) { return counts_the_run_after(tokens, numbers[r]); });
 }
 
 }  // namespace
@@ -4382,6 +4417,7 @@ void read_number_inputs(const ReaderContext& ctx, ReaderState& state, Reading& r
     put_input(state.read_inputs, input.symbol, std::move(value));
   }
   drop_values_said_again_when_asked(tokens, numbers, assignment);
+  drop_counts_of_runs(tokens, numbers, assignment);
   reading.unread += assignment.unassigned_rows.size();
   for (std::size_t r : assignment.unassigned_rows) state.unplaced_numbers.push_back(numbers[r]);
   // An optional count left to its default while the question counts

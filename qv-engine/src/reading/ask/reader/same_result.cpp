@@ -7,12 +7,15 @@
 #include <unordered_set>
 
 #include "ask/reader/reader_sets.h"
+#include "ask/reader/reader_steps.h"
 #include "ask/reader/target.h"
 #include "ask/words/reader_words.h"
 #include "ask/words/words.h"
 #include "text/text_util.h"
 #include "text/utf8.h"
 #include "units/dimension.h"
+#include "units/units.h"
+#include "values/units_after.h"
 
 namespace qv::ask {
 
@@ -262,6 +265,34 @@ Telling telling_word(const pack::Procedure& own, const pack::Procedure& other, c
 
 bool writes_telling_keyword(const pack::Procedure& own, const pack::Procedure& other, const QuestionWords& question) {
   return writes_own_keyword(own, other, question) && !own_words_said(other, own, question, nullptr).said;
+}
+
+namespace {
+
+bool input_takes_unit(const pack::Pack& pack, const pack::InputSpec& input, const UnitReading& unit) {
+  const auto kind = pack.kinds.find(input.kind);
+  if (kind != pack.kinds.end() && !units::is_dimensionless(kind->second.dim)) {
+    return unit_fits_dimension(unit, kind->second.dim);
+  }
+  return in_meaning_unit(input, unit, 1.0).has_value();
+}
+
+bool takes_unit(const pack::Pack& pack, const pack::Procedure& procedure, const UnitReading& unit) {
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                     [&](const pack::InputSpec& input) { return input_takes_unit(pack, input, unit); });
+}
+
+}  // namespace
+
+bool units_tell_apart(const pack::Pack& pack, const TokenList& tokens, const pack::Procedure& own,
+                      const pack::Procedure& other) {
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number && tokens[p].kind != TokenKind::List) continue;
+    const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+    if (!unit || units::is_dimensionless(unit->unit.dim)) continue;
+    if (takes_unit(pack, own, *unit) && !takes_unit(pack, other, *unit)) return true;
+  }
+  return false;
 }
 
 }  // namespace qv::ask

@@ -33,6 +33,12 @@ std::vector<std::string> sign_runs(const TokenList& tokens);
 // and method name it.
 std::vector<std::vector<std::string>> compound_words(std::string_view text);
 
+// Whether a value the question writes in a unit that some input of `own`
+// takes and no input of `other` does ("at 0, 10 and 15 minutes" of arrival
+// times, no speeds) tells the two apart: an input takes a unit of its kind's
+// dimension, or, on a pure number, one its meaning names ("times in s").
+bool units_tell_apart(const pack::Pack& pack, const TokenList& tokens, const pack::Procedure& own,
+                      const pack::Procedure& other);
 // The question as the telling rule reads it.
 struct QuestionWords {
   const TokenList& tokens;

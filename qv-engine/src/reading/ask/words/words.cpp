@@ -106,8 +106,8 @@ std::string normalize_word(std::string_view word) {
   // read with its number.
   if (word == "st") return "street";
   if (word == "rd") return "road";
-  // "85th %ile": the percent sign and "ile" write "percentile".
-  if (word == "ile") return "percentile";
+  // "85th %ile", "85th pctile": "ile" after the percent sign or its short form writes "percentile".
+  if (word == "ile" || word == "pctile") return "percentile";
   const std::size_t chars = utf8_char_count(word);
   if (chars > 4 && ends_with(word, "ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
   if (chars >= 4 && ends_with(word, "s") && !ends_with(word, "ss") && !ends_with(word, "us") &&
