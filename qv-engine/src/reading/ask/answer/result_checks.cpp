@@ -4959,11 +4959,18 @@ std::optional<std::size_t> member_of_sentence_subject(const TokenList& tokens, c
 // truck 70 m ahead" names the truck for the 70 m. None where none is named.
 std::optional<std::size_t> member_of_value(const TokenList& tokens, const std::vector<bool>& in_unit,
                                            const std::vector<PlacedWord>& words, const MemberGroup& group, std::size_t p) {
+  static const StringSet kRelative{"that", "which", "who"};
   const auto [first, last] = own_stretch(tokens, in_unit, p);
   const bool ends_clause = last >= tokens.size() || tokens[last].kind != TokenKind::Number;
+  const auto named = members_named(words, group, first, ends_clause ? last : p);
+  // "the car that hit our bus left 24 m": a member a relative word follows
+  // heads the clause, and those named in what the relative word opens are not whose the value is.
+  for (const auto& [member, at] : named) {
+    if (at < p && word_in(tokens, at + 1, kRelative)) return member;
+  }
   std::optional<std::size_t> nearest;
   std::size_t best = tokens.size() * 2 + 2;
-  for (const auto& [member, at] : members_named(words, group, first, ends_clause ? last : p)) {
+  for (const auto& [member, at] : named) {
     const std::size_t distance = at < p ? 2 * (p - at) : 2 * (at - p) + 1;
     if (distance < best) {
       best = distance;
@@ -6022,7 +6029,16 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
                                     written + " is of '" + other->first + "', not of '" + other->second + "'"});
         break;
       }
-      // A list's places and quantities are weighed with its other entries elsewhere.
+      // "the cabs left at 35, 60, ...": a list named as another quantity is that one's, all its entries.
+      if (const std::optional<std::string> named =
+              names_another_quantity(procedure, tokens, in_unit, words, p, case_contrasts(pack).another_quantity)) {
+        doubts.push_back(ValueDoubt{symbol,
+                                    "'" + *named + "' beside " + written + " names another quantity than " + wanted +
+                                        ": write the value of that one",
+                                    written + " is the " + *named + " one, not " + symbol});
+        break;
+      }
+      // A list's places are weighed with its other entries elsewhere.
       if (first_entry) continue;
       // Only the number written with the value's own unit is its ("line speed 120 km/h", not "B 120 N·s/m").
       const bool its_own = written == raw_input_text(value);
@@ -6048,14 +6064,6 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
         break;
       }
       const CaseContrasts& contrasts = case_contrasts(pack);
-      if (const std::optional<std::string> other =
-              names_another_quantity(procedure, tokens, in_unit, words, p, contrasts.another_quantity)) {
-        doubts.push_back(ValueDoubt{symbol,
-                                    "'" + *other + "' beside " + written + " names another quantity than " + wanted +
-                                        ": write the value of that one",
-                                    written + " is the " + *other + " one, not " + symbol});
-        break;
-      }
       // "the limit is 50 km/h but buses cruise well below it": a limit the
       // question sets what is done against bounds the value; it is not it.
       if (const std::optional<std::string> limit = names_another_quantity(procedure, tokens, in_unit, words, p, contrasts.limits);
