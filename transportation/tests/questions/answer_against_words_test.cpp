@@ -865,6 +865,31 @@ TEST(AnswerAgainstWords, AValueOfAnotherRolePlacePartyOrStateIsAskedBack) {
   for (const char* question : answered) expect_solved(question);
 }
 
+// A value whose own words name a quantity the capability does not take (a
+// gap between vehicles, a headway, the times vehicles left at) fills none of
+// its inputs though its unit fits, and a road user a relative clause follows
+// owns the value, not the one named inside that clause.
+TEST(AnswerAgainstWords, AValueNamedAsAnotherQuantityOrOfAnotherPartyIsAskedBack) {
+  const AskedBack cases[] = {
+      {"Design speed 50 km/h, f = 0.35. The average gap between vehicles is 2.0 s. Stopping sight distance?", "t_r",
+       "\"2.0 s\"", "gap between"},
+      {"Road at 80 km/h, f 0.3, the headway here is 1.8 s. SSD?", "t_r", "\"1.8 s\"", "headway"},
+      {"Arrivals at 0, 10, 25 and 40 s, one server; the vehicles left at 20, 30, 45 and 60 s. Mean wait?", "service",
+       "[20,30,45,60]", "left at"},
+      {"The truck that hit our car left 30 m of skid marks, f = 0.6. How fast was our car going?", "d", "\"30 m\"",
+       "truck"},
+  };
+  for (const AskedBack& c : cases) expect_asked_back(c);
+  const char* const answered[] = {
+      "Design speed 50 km/h, f = 0.35, reaction time 2.0 s. Stopping sight distance?",
+      "At 600 veh/h, what's the chance a gap between cars is 8 s or longer?",
+      "Arrivals at 0, 10, 25 and 40 s, one server; service times 8, 9, 7 and 10 s. Mean wait?",
+      "The truck left 30 m of skid marks that stopped short of our car, f = 0.6. How fast was the truck going?",
+      "Our bus, which the car hit, left 20 m of skid marks, f = 0.7. How fast was our bus going?",
+  };
+  for (const char* question : answered) expect_solved(question);
+}
+
 // A supposed value replaces the stated value of its own place: the message
 // names the speed of the road the supposition upgrades, wherever it stands
 // in the list.
