@@ -247,7 +247,7 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
     EXPECT_FALSE(member_text_list(*terms.find("another_thing"), words).empty()) << words;
   }
   EXPECT_EQ(terms.find("another_thing")->find("road_user_kinds")->size(), 6u);
-  EXPECT_EQ(terms_texts("arrival_subjects").size(), 73u);
+  EXPECT_EQ(terms_texts("arrival_subjects").size(), 84u);
   EXPECT_EQ(terms_list("contrasting_words").size(), 16u);
   EXPECT_EQ(terms_list("quantities_of_no_capability").size(), 1u);
   EXPECT_EQ(terms_list("context").size(), 472u);

@@ -348,6 +348,35 @@ TEST(AskedResultNamed, TheRoadOrVehicleAResultIsOfNamesNoOtherResult) {
   }
 }
 
+// Freight has its own places and loads: a port, a quay or a platform, a
+// shuttle or a barge, the shipments carried are what a result is of, as a
+// road or a truck is; a load's own mass is still not the vehicle's, and a
+// building's capacity or a speed of no road is asked back.
+TEST(AskedResultNamed, AFreightPlaceOrLoadAResultIsOfNamesNoOtherResult) {
+  const Led cases[] = {
+      {"Utilities -0.5 for road, -1.0 for rail and -1.6 for barge. What share of the shipments goes by each mode?",
+       "transport_logit_mode_shares", "P"},
+      {"What is the buffer index of the quay road if trips took 20, 24, 22, 31 and 27 min and the free-flow time is "
+       "17 min?",
+       "transport_travel_time_reliability", "buffer_index"},
+      {"Minimum headway at the platform for a shuttle: approach 60 km/h, acceleration 1.0 m/s², deceleration 1.2 "
+       "m/s², train length 150 m, dwell 45 s",
+       "transport_rail_station_headway", "h"},
+      {"buffer index run times 30 33 38 31 45 32 min free flow 28 min", "transport_travel_time_reliability",
+       "buffer_index"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  const char* const asked_back[] = {
+      "A 20 t consignment is loaded on a truck doing 90 km/h, Cd 0.6, frontal area 9 m². Total road load?",
+      "What is the capacity of the warehouse under the Greenberg model if the optimum speed is 30 km/h and the jam "
+      "density 150 veh/km?",
+      "Terminal velocity of a 90 kg skydiver with drag coefficient 0.8 and area 0.6 m²?",
+  };
+  for (const char* question : asked_back) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question;
+  }
+}
+
 // The desk, counter or kiosk a queue is served at is what a queue's result is
 // of, as a toll booth is; a shop is not, and its result is asked back.
 TEST(AskedResultNamed, ThePlaceAQueueIsServedAtNamesNoOtherResult) {
