@@ -6720,7 +6720,7 @@ std::vector<NotKnownClause> not_known_clauses(const pack::Pack& pack, const pack
   const NotKnownWords& words = not_known_words(pack);
   std::vector<NotKnownClause> clauses;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    const auto [first, last] = span_around(tokens, k, false);
+    auto [first, last] = span_around(tokens, k, false);
     if (!says_not_known_at(tokens, k, last, words)) continue;
     // "The limit's 50 km/h but real speeds haven't been measured": what is not had is said after the contrast.
     std::size_t opens = first;
@@ -6729,6 +6729,13 @@ std::vector<NotKnownClause> not_known_clauses(const pack::Pack& pack, const pack
     }
     const std::size_t marker = k;
     k = last;
+    // "The line speed hasn't been set yet but trains can do 100 km/h": what is had is said after a contrast.
+    for (std::size_t j = marker + 1; j < last; ++j) {
+      if (is_contrast_word(tokens[j]) && words.pending.count(tokens[j].lower) == 0) {  // not the "yet" of "not ... yet"
+        last = j;
+        break;
+      }
+    }
     if (asks_in(tokens, opens, last)) continue;
     // A clause that states a value of an input says what it is: it is had.
     bool states = false;
