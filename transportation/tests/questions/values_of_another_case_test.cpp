@@ -342,6 +342,19 @@ TEST(ValuesOfAnotherTime, AreAskedBackNamingTheWords) {
       {"The bus was still doing 25 km/h when it struck the bollard, braking at 5 m/s² throughout. What distance would "
        "it have needed from its initial speed to stop?",
        "v", "another moment"},
+      // A year other than the one the words that ask name, a list's too.
+      {"Mean speed in the 2019 survey was 50 km/h, reaction 2 s, f = 0.35. What is the SSD in 2030?", "v",
+       "is of 2019"},
+      {"Productions 1000, 600; attractions 900, 700; beta 0.1 exponential. Travel times on the 2021 network are [[5, "
+       "14], [14, 6]] min. 2028 trip table?",
+       "costs", "is of 2021"},
+      // What is available where what is needed is asked.
+      {"Curve radius 200 m; 6 m of clearance to the fence is available. What sight distance is needed?", "M",
+       "is of 'available'"},
+      // A rate of slowing where the question gains speed.
+      {"The tram slowed into the platform at 1.2 m/s². Accelerating away from rest, how far until it's back at 50 "
+       "km/h?",
+       "a", "rate of slowing"},
       // A total of which the input is a part, named by the sentence's subject.
       {"The whole stopping distance, reaction included, was 60 m. Drag factor 0.7. How fast was the car going when it "
        "started to skid?",
@@ -376,6 +389,14 @@ TEST(ValuesOfAnotherTime, TheAskedTimesOwnValuesAreSolved) {
       "opens?",
       "Police measured skid marks of 38 metres on dry asphalt with a friction coefficient of 0.7. How fast was the car "
       "going before it skidded?",
+      // The year, state or motion asked is the one the value is said of.
+      "Design speed in 2019 was 50 km/h, reaction 2 s, f = 0.35. What is the 2019 SSD?",
+      "Travel times on the 2024 network are [[5, 14], [14, 6]] min. Productions 1000, 600; attractions 900, 700; beta "
+      "0.1 exponential. 2024 trip table?",
+      "Curve radius 200 m; 6 m of clearance to the fence is available. How much sight distance is available?",
+      "The tram accelerates away from rest at 1.2 m/s². How far until it's back at 50 km/h?",
+      // The same number said of both motions is not told apart by its words.
+      "stations 1 mile apart, max speed 55 mph, accel 3 mph/s, decel 3 mph/s. stop-to-stop running time?",
       // The asked result is the stopping distance the capability computes.
       "What is the total stopping distance at 60 km/h with a 1.5 s reaction time and a deceleration of 3.4 m/s²?",
   };

@@ -47,6 +47,16 @@ TEST(ValuesSaidNotKnown, TheValueOfAnotherCaseIsAskedBack) {
       {"The spiral runs 80 m into the second bend; the first bend is 300 m radius, but the second bend's radius isn't "
        "known. Spiral coordinates at its end?",
        "R", "said not known"},
+      // The clause names the input, so a value stated after it is another quantity's.
+      {"We haven't measured the approach speed yet; the trucks are limited to 80 km/h. Reaction 1.5 s, decel 3 m/s². "
+       "Amber time?",
+       "v", "said not known"},
+      {"Approach speed tbd; the trucks are limited to 80 km/h. Reaction 1.5 s, decel 3 m/s². Amber time?", "v",
+       "said not known"},
+      // What is had is set after "but" in the same clause.
+      {"The line speed hasn't been set yet but the trains can do 100 km/h. Stations 2 km apart, accel 1 m/s², brake 1 "
+       "m/s². Running time?",
+       "v_max", "said not known"},
       // Still to come, in the value's own clause.
       {"Van at 70 km/h, deceleration 6 m/s² (to be confirmed by the test track). Braking distance?", "a",
        "still to come"},
@@ -69,6 +79,8 @@ TEST(ValuesSaidNotKnown, TheAskedCasesOwnOrStandInValuesAreSolved) {
       "190 kN/m. Body transmissibility at 2 Hz at the rear?",
       // A stand-in given after the clause that says the value is not had.
       "Track 1.6 m, radius 50 m, CG height unmeasured so take 0.6 m. Rollover speed?",
+      // A value the question adopts in place of the one not had.
+      "We haven't measured the approach speed yet, so take 70 km/h. Reaction 1 s, decel 3 m/s². Yellow time?",
       // Not known of the value itself, with no other case asked.
       "Radius 250 m, exact figure unknown. Spiral length 70 m. Coordinates at the end of the spiral?",
       // The clause speaks of the result asked, not of an input.

@@ -3467,6 +3467,15 @@ bool asks_in(const TokenList& tokens, std::size_t first, std::size_t last) {
   return false;
 }
 
+// "take", "use", "assume": a word of [first, last) that adopts a value to answer with.
+bool adopts_in(const TokenList& tokens, std::size_t first, std::size_t last) {
+  static const StringSet kAdopting{"take", "taking", "use", "using", "assume", "assuming", "adopt", "adopting"};
+  for (std::size_t k = first; k < last; ++k) {
+    if (word_in(tokens, k, kAdopting)) return true;
+  }
+  return false;
+}
+
 // "but", "however": a word that says the case is not the one supposed before
 // it, in [first, last) or opening the sentence after it ("... were 80 km/h.
 // But it was raised").
@@ -5543,12 +5552,8 @@ std::optional<std::pair<std::string, std::string>> member_against_other_inputs(
 // ("take a typical 2.5 s"): those words, or none.
 std::optional<std::string> said_of_such_cases(const pack::Pack& pack, const TokenList& tokens,
                                               const std::vector<PlacedWord>& words, std::size_t p) {
-  static const StringSet kAdopting{"take", "taking", "use", "using", "assume", "assuming", "adopt", "adopting"};
   const auto [first, last] = span_around(tokens, p, false);
-  if (asks_in(tokens, first, last)) return std::nullopt;
-  for (std::size_t k = first; k < last; ++k) {
-    if (word_in(tokens, k, kAdopting)) return std::nullopt;
-  }
+  if (asks_in(tokens, first, last) || adopts_in(tokens, first, last)) return std::nullopt;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].token < first || words[i].token >= p) continue;
     for (const std::vector<std::string>& phrase : case_contrasts(pack).of_such_cases) {
@@ -5615,6 +5620,104 @@ std::optional<std::string> seen_at_a_moment(const pack::Pack& pack, const pack::
     if (tokens[k].text == input.symbol) return std::nullopt;
   }
   return phrase_written(tokens, words, terms.moments, first, last);
+}
+
+// The years the answer sets aside ("the year '2019'"), each at the token
+// after it: the set-aside numbers leave their places marked in order. None
+// where the marks and the notes do not pair up.
+std::vector<std::pair<std::size_t, std::string>> years_set_aside(const Reading& reading, const TokenList& tokens) {
+  static const std::string kYear = "the year ";
+  std::vector<std::string> notes;
+  const std::string& said = reading.set_aside;
+  for (std::size_t open = said.find('\''); open != std::string::npos; open = said.find('\'', open + 1)) {
+    const std::size_t close = said.find('\'', open + 1);
+    if (close == std::string::npos) break;
+    const bool year = open >= kYear.size() && said.compare(open - kYear.size(), kYear.size(), kYear) == 0;
+    notes.push_back(year ? said.substr(open + 1, close - open - 1) : std::string());
+    open = close;
+  }
+  std::vector<std::size_t> marks;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].after_set_aside) marks.push_back(k);
+  }
+  std::vector<std::pair<std::size_t, std::string>> years;
+  if (marks.size() != notes.size()) return years;
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    if (!notes[i].empty()) years.emplace_back(marks[i], notes[i]);
+  }
+  return years;
+}
+
+// The first of the years set aside at [first, last], or none.
+std::optional<std::string> year_said_in(const std::vector<std::pair<std::size_t, std::string>>& years, std::size_t first,
+                                        std::size_t last) {
+  for (const auto& [at, year] : years) {
+    if (at >= first && at <= last) return year;
+  }
+  return std::nullopt;
+}
+
+// "Travel times on the 2019 network are ... 2026 trip table?": a value whose
+// sentence names a year, where the words that ask name another, is of its
+// year, not of the one asked. Both years, or none.
+std::optional<std::pair<std::string, std::string>> year_against_asked(
+    const TokenList& tokens, const std::vector<std::pair<std::size_t, std::string>>& years, std::size_t p) {
+  if (years.size() < 2) return std::nullopt;
+  const auto [first, last] = span_around(tokens, p, true);
+  const std::optional<std::string> own = year_said_in(years, first, last);
+  if (!own) return std::nullopt;
+  for (std::size_t k = 0; k < tokens.size();) {
+    const auto [from, to] = span_around(tokens, k, false);
+    k = to + 1;
+    if (!asks_in(tokens, from, to)) continue;
+    const std::optional<std::string> asked = year_said_in(years, from, to);
+    if (asked && *asked != *own) return std::make_pair(*own, *asked);
+  }
+  return std::nullopt;
+}
+
+// The first number a list written as one token holds ("[[5, 14], ...]": 5), or none.
+std::optional<double> first_number_of_list(const Token& token) {
+  const std::size_t at = token.text.find_first_of("-.0123456789");
+  if (at == std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const double x = std::strtod(token.text.c_str() + at, &end);
+  if (end == token.text.c_str() + at) return std::nullopt;
+  return x;
+}
+
+// The value at `p` is the one the input took: its number, or a list holding it.
+bool value_written_at(const Reading& reading, const std::string& symbol, const RawInput& value, const TokenList& tokens,
+                      std::size_t p) {
+  if (tokens[p].kind == TokenKind::Number) return took_value(value, tokens[p]) || list_entry_of(reading, symbol, tokens[p]);
+  if (tokens[p].kind != TokenKind::List) return false;
+  const std::optional<double> first = first_number_of_list(tokens[p]);
+  const JsonValue json = raw_input_json(value);
+  return first && json.is_array() && holds_entry(json, *first);
+}
+
+// A value said of another year than the one asked, for each input.
+std::vector<ValueDoubt> values_of_another_year(const pack::Pack& /*pack*/, const pack::Procedure& procedure,
+                                               const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts;
+  const std::vector<std::pair<std::size_t, std::string>> years = years_set_aside(reading, tokens);
+  if (years.size() < 2) return doubts;
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+    if (input == nullptr || is_doubted(reading, symbol)) continue;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      if (!value_written_at(reading, symbol, value, tokens, p)) continue;
+      const auto other = year_against_asked(tokens, years, p);
+      if (!other) continue;
+      const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
+      doubts.push_back(ValueDoubt{symbol,
+                                  tokens[p].text + " is said of " + other->first + ", and the question asks of " +
+                                      other->second + ": write " + wanted + " for " + other->second,
+                                  tokens[p].text + " is of " + other->first + ", not of " + other->second});
+      break;
+    }
+  }
+  return doubts;
 }
 
 // Where a question says one part of a whole ("lane 1", "one booth", "a single
@@ -6489,7 +6592,7 @@ const NotKnownWords& not_known_words(const pack::Pack& pack) {
     for (const auto& [name, into] :
          {std::pair{"found", &words.found}, std::pair{"nouns", &words.nouns}, std::pair{"denials", &words.denials},
           std::pair{"pending", &words.pending}, std::pair{"unsure", &words.unsure},
-          std::pair{"judging", &words.judging}}) {
+          std::pair{"judging", &words.judging}, std::pair{"said_alone", &words.alone}}) {
       for (const std::string& word : pack::member_text_list(*group, name)) into->insert(utf8_lower(word));
     }
   }
@@ -6509,6 +6612,7 @@ bool says_not_known_at(const TokenList& tokens, std::size_t k, std::size_t last,
   constexpr std::size_t kMostWordsToFinding = 3;
   const Token& token = tokens[k];
   if (token.kind != TokenKind::Word) return false;
+  if (words.alone.count(token.lower) != 0) return true;
   if (token.lower.starts_with("un") && words.found.count(token.lower.substr(2)) != 0) return true;
   const bool denies = words.denials.count(token.lower) != 0 || token.lower.ends_with("n't");
   if (!denies && words.pending.count(token.lower) == 0) return false;
@@ -6624,7 +6728,7 @@ std::vector<NotKnownClause> not_known_clauses(const pack::Pack& pack, const pack
   const NotKnownWords& words = not_known_words(pack);
   std::vector<NotKnownClause> clauses;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    const auto [first, last] = span_around(tokens, k, false);
+    auto [first, last] = span_around(tokens, k, false);
     if (!says_not_known_at(tokens, k, last, words)) continue;
     // "The limit's 50 km/h but real speeds haven't been measured": what is not had is said after the contrast.
     std::size_t opens = first;
@@ -6633,6 +6737,13 @@ std::vector<NotKnownClause> not_known_clauses(const pack::Pack& pack, const pack
     }
     const std::size_t marker = k;
     k = last;
+    // "The line speed hasn't been set yet but trains can do 100 km/h": what is had is said after a contrast.
+    for (std::size_t j = marker + 1; j < last; ++j) {
+      if (is_contrast_word(tokens[j]) && words.pending.count(tokens[j].lower) == 0) {  // not the "yet" of "not ... yet"
+        last = j;
+        break;
+      }
+    }
     if (asks_in(tokens, opens, last)) continue;
     // A clause that states a value of an input says what it is: it is had.
     bool states = false;
@@ -6662,6 +6773,16 @@ std::optional<std::pair<std::size_t, std::string>> value_said_not_known(const Re
     if (!number) continue;
     for (const std::string* symbol : inputs_holding_number(reading, *number)) {
       if (clause.named.inputs.empty() || clause.named.inputs.count(*symbol) != 0) return std::make_pair(p, *symbol);
+    }
+  }
+  // "We haven't measured the approach speed yet; our buses are governed at
+  // 70 km/h": a clause that names the input says it is missing, so a value
+  // stated after it fills it with another quantity's.
+  for (std::size_t p = clause.last; p < tokens.size() && !clause.named.inputs.empty(); ++p) {
+    const std::optional<Token> number = number_at(tokens, p);
+    if (!number) continue;
+    for (const std::string* symbol : inputs_holding_number(reading, *number)) {
+      if (clause.named.inputs.count(*symbol) != 0) return std::make_pair(p, *symbol);
     }
   }
   return std::nullopt;
@@ -6722,11 +6843,14 @@ std::vector<ValueDoubt> values_said_not_known(const pack::Pack& pack, const pack
     auto [value_first, value_last] = span_around(tokens, p, false);
     if (clause.first > p && clause.first < value_last) value_last = clause.first;
     if (shares_a_word(asked, case_words_in(pack, procedure, reading, tokens, in_unit, value_first, value_last))) continue;
+    const bool said_after = p >= clause.last;
+    // "... yet, so take 60 km/h": a value the question adopts in its place is the one to answer with.
+    if (said_after && adopts_in(tokens, value_first, value_last)) continue;
     const bool asked_case =
         shares_a_word(asked, case_words_in(pack, procedure, reading, tokens, in_unit, value_last, clause.last));
     bool set_against = false;
     for (std::size_t k = value_last; k < clause.last; ++k) set_against = set_against || is_contrast_word(tokens[k]);
-    if (!asked_case && !(set_against && !clause.named.inputs.empty())) continue;
+    if (!said_after && !asked_case && !(set_against && !clause.named.inputs.empty())) continue;
     const pack::InputSpec* input = input_of_symbol(procedure, symbol);
     if (input == nullptr) continue;
     const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
@@ -6813,6 +6937,48 @@ void check_start_from_rest(const pack::Pack& pack, const pack::Procedure& proced
                                   {}});
 }
 
+// Whether a word of [first, last) says the vehicle loses speed, or gains it.
+bool says_slowing_in(const TokenList& tokens, std::size_t first, std::size_t last) {
+  for (std::size_t k = first; k < last; ++k) {
+    if (tokens[k].kind == TokenKind::Word && says_slowing(tokens, k)) return true;
+  }
+  return false;
+}
+
+bool says_speeding_up_in(const TokenList& tokens, std::size_t first, std::size_t last) {
+  for (std::size_t k = first; k < last; ++k) {
+    if (tokens[k].kind == TokenKind::Word && says_speeding_up(tokens[k].lower)) return true;
+  }
+  return false;
+}
+
+// "Bus decelerated into the stop at 1.5 m/s². Pulling away, how far until
+// it's back at 40 km/h?": a rate its clause says was of slowing, on an
+// acceleration, where the sentence that asks gains speed, is of the other motion.
+void check_slowing_rate_on_speeding_up(const pack::Procedure& procedure, const TokenList& tokens, Reading& reading) {
+  for (const auto& [symbol, value] : reading.inputs) {
+    const pack::InputSpec* input = input_of_symbol(procedure, symbol);
+    if (input == nullptr || !input->meaning.starts_with("acceleration") || is_doubted(reading, symbol)) continue;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      // "accel 3 mph/s, decel 3 mph/s": a number written twice may be the other one's.
+      if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p]) || !written_once(tokens, p)) continue;
+      const auto [first, last] = span_around(tokens, p, false);
+      if (!says_slowing_in(tokens, first, last) || says_speeding_up_in(tokens, first, last)) continue;
+      for (std::size_t k = last; k < tokens.size();) {
+        const auto [from, to] = span_around(tokens, k, true);
+        k = to + 1;
+        if (!asks_in(tokens, from, to) || !says_speeding_up_in(tokens, from, to)) continue;
+        doubt_value(reading, ValueDoubt{symbol,
+                                        "the words '" + written_tokens(tokens, first, last) + "' say " + tokens[p].text +
+                                            " was a rate of slowing, and the question asks of gaining speed: write " +
+                                            symbol + " (" + short_meaning(input->meaning) + ") of pulling away",
+                                        tokens[p].text + " is a rate of slowing, not of gaining speed"});
+        return;
+      }
+    }
+  }
+}
+
 // A stated motion the capability does not take is a doubt: a start from rest
 // where it starts at a stated speed ("pulls away ... reaches 50 km/h"), or
 // gaining speed only where it takes a deceleration ("leaves the stop at 1 m/s2").
@@ -6820,6 +6986,7 @@ void check_motion_stated(const pack::Pack& pack, const pack::Procedure& procedur
                          Reading& reading) {
   check_start_from_rest(pack, procedure, tokens, reading);
   check_braking_stated(procedure, tokens, reading);
+  check_slowing_rate_on_speeding_up(procedure, tokens, reading);
 }
 
 }  // namespace
@@ -6854,7 +7021,7 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   }
   for (ValueDoubt& doubt : values_of_changed_case(reading, tokens)) doubts.push_back(std::move(doubt));
   for (ValueDoubt& doubt : values_of_another_road_user(pack, *procedure, reading, tokens)) doubts.push_back(std::move(doubt));
-  for (auto* more : {&values_of_another_thing, &values_of_another_member, &values_said_not_known}) {
+  for (auto* more : {&values_of_another_thing, &values_of_another_member, &values_of_another_year, &values_said_not_known}) {
     for (ValueDoubt& doubt : (*more)(pack, *procedure, reading, tokens)) {
       const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });
       if (!said) doubts.push_back(std::move(doubt));

@@ -192,6 +192,7 @@ struct NotKnownWords {
   StringSet pending;
   StringSet unsure;
   StringSet judging;
+  StringSet alone;  // "tbd": a word that by itself says a value is not had
 };
 
 const NotKnownWords& not_known_words(const pack::Pack& pack);
