@@ -250,7 +250,7 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   EXPECT_EQ(terms_texts("arrival_subjects").size(), 84u);
   EXPECT_EQ(terms_list("contrasting_words").size(), 16u);
   EXPECT_EQ(terms_list("quantities_of_no_capability").size(), 1u);
-  EXPECT_EQ(terms_list("context").size(), 472u);
+  EXPECT_EQ(terms_list("context").size(), 493u);
   EXPECT_EQ(terms_list("implied").size(), 27u);
   EXPECT_EQ(terms.find("kind_tags")->size(), 6u);
   EXPECT_EQ(terms_texts("refine").size(), 46u);

@@ -97,8 +97,16 @@ TEST(ItemLabelledValues, AStateNamedOnceNamesEachOfItsValues) {
   const Solved cases[] = {
       {"Shockwave speed? upstream 1500 veh/h, 25 veh/km; downstream 1700 veh/h, 45 veh/km", "transport_shockwave_speed",
        R"({"q1":"1500 veh/h","k1":"25 veh/km","q2":"1700 veh/h","k2":"45 veh/km"})", "u"},
+      // Nothing between the two values of a state.
+      {"shock spd: upstream 1400 veh/h 20 veh/km, downstream 600 veh/h 110 veh/km", "transport_shockwave_speed",
+       R"({"q1":"1400 veh/h","k1":"20 veh/km","q2":"600 veh/h","k2":"110 veh/km"})", "u"},
+      {"shockwave speed, downstream 600 veh/h 110 veh/km, upstream 1400 veh/h 20 veh/km", "transport_shockwave_speed",
+       R"({"q1":"1400 veh/h","k1":"20 veh/km","q2":"600 veh/h","k2":"110 veh/km"})", "u"},
   };
   expect_solved(cases);
+  // A value of the same kind right after is another state's, not this one's: no state is named twice.
+  expect_not_solved({"shock spd: upstream 1400 veh/h 600 veh/h, 20 veh/km 110 veh/km",
+                     "shock spd: 1400 veh/h 20 veh/km, 600 veh/h 110 veh/km"});
 }
 
 TEST(ItemLabelledValues, AnOrderTheWordsDoNotGiveIsAskedBack) {

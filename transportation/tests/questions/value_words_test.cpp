@@ -127,6 +127,35 @@ TEST(ValueWords, AWordNamingTheThingAValueIsOfIsNoRemark) {
   for (const auto& [question, named] : asked_back) expect_asked_back(question, named);
 }
 
+// A kind of vehicle written with the word of its body before its noun ("panel
+// van", "box truck", "container train") is the vehicle the mass is of; a word
+// of no kind before the noun is still asked back.
+TEST(ValueWords, AVehicleNamedByItsBodyIsTheOneTheMassIsOf) {
+  const Solved cases[] = {
+      {"A 3000 kg panel van with a drag coefficient of 0.4, a frontal area of 4 m² and a rolling resistance coefficient "
+       "of 0.01 is put in neutral at 100 km/h. Find the time to coast down to 50 km/h.",
+       "transport_coast_down", R"({"m":"3000 kg","v1":"100 km/h","v2":"50 km/h","C_D":0.4,"A":"4 m²","f_r":0.01})", "t"},
+      {"Top speed of a 10,000 lb step van with 200 hp, Cd 0.55 and 60 ft² frontal area?", "transport_top_speed",
+       R"({"m":"10000 lb","P":"200 hp","C_D":0.55,"A":"60 ft²"})", "v_max"},
+      {"16,000 lb box truck, wheelbase 16 ft, CG 7 ft behind the front axle and 4 ft high, braking at 14 ft/s². Front "
+       "axle load?",
+       "transport_braking_weight_transfer", R"({"m":"16000 lb","a":"14 ft/s²","h":"4 ft","L":"16 ft","l_f":"7 ft"})",
+       "W_f"},
+      {"What is the stopping distance of an 1800 t container train from 60 km/h with 540 kN of brake force and Davis "
+       "coefficients A = 9000 N, B = 180 N·s/m, C = 7 N·s²/m²?",
+       "transport_train_braking_distance",
+       R"({"m":"1800 t","v1":"60 km/h","F_b":"540 kN","A":"9000 N","B":"180 N*s/m","C":"7 N*s²/m²"})", "S"},
+  };
+  expect_solved(cases);
+  const std::pair<const char*, const char*> asked_back[] = {
+      {"Top speed of a 10,000 lb zorp van with 200 hp, Cd 0.55 and 60 ft² frontal area?", "'zorp'"},
+      {"16,000 lb zorp truck, wheelbase 16 ft, CG 7 ft behind the front axle and 4 ft high, braking at 14 ft/s². Front "
+       "axle load?",
+       "'zorp'"},
+  };
+  for (const auto& [question, named] : asked_back) expect_asked_back(question, named);
+}
+
 // Counts and lengths of time as people write them: a count word before what
 // it counts over a time is a rate, "an hour" after a stay is one hour.
 TEST(ValueWords, RatesAndStaysInPlainWordsAreRead) {

@@ -75,6 +75,15 @@ TEST(ValuesOfAnotherParty, AreAskedBackNamingWhoseTheyAre) {
       {"The car by itself weighs 1300 kg; it's towing a caravan. 90 km/h, Cd 0.35, frontal area 2.2 m². Total "
        "resistance?",
        "m", "by itself"},
+      // A part measured apart from the vehicle's own mass: that mass may leave it out.
+      {"Our tractor unit weighs 8.5 t and hauls a 40 ft container at 80 km/h, Cd 0.62, frontal area 10 m², Crr "
+       "0.006. Total resistance?",
+       "m", "container"},
+      {"My car weighs 1300 kg and tows a 6 m caravan at 90 km/h, Cd 0.35, frontal area 2.2 m². Total resistance?", "m",
+       "caravan"},
+      {"A 24 t container sits on the chassis; truck at 80 km/h, Cd 0.6, frontal area 9.8 m². Total road load of the "
+       "vehicle?",
+       "m", "container"},
       {"I weigh 75 kg and I'm freewheeling on my road bike. Cd 0.9, frontal area 0.45 m², Crr 0.005. How long to slow "
        "from 40 to 20 km/h?",
        "m", "I weigh"},
@@ -134,6 +143,9 @@ TEST(ValuesOfAnotherParty, TheAskedOnesOwnValuesAreSolved) {
       "B?",
       // Going up the road is how the case moves, not where another place is.
       "A truck climbing up the road at 40 km/h decelerates at 0.5 m/s². How far until it stops?",
+      // A part's word that names the kind of vehicle, and a length of the vehicle itself.
+      "A 40 t container truck at 80 km/h, Cd 0.62, frontal area 10 m², Crr 0.006. Total resistance?",
+      "A 40 t truck 16 m long at 80 km/h, Cd 0.62, frontal area 10 m², Crr 0.006. Total resistance?",
       "Our junction runs a 100 s cycle, lost time 10 s, flow ratios 0.30 and 0.25. What greens do we get?",
   };
   for (const char* question : questions) {

@@ -4699,6 +4699,40 @@ ValueDoubt doubt_of_another_thing(const TokenList& tokens, std::size_t p, std::p
                     written + " is of another thing than the one asked"};
 }
 
+// "hauls a 40 ft container", "a 12 m trailer behind": a value no input took
+// whose own words name a part (not "container truck", a kind of the case)
+// says the case carries or tows a thing of its own, which a mass stated
+// elsewhere may leave out. Where the part's words stand, or none.
+std::optional<std::pair<std::size_t, std::size_t>> part_measured_apart(const pack::Pack& pack, const Reading& reading,
+                                                                       const TokenList& tokens,
+                                                                       const std::vector<bool>& in_unit) {
+  const AnotherThingWords& words = another_thing_words(pack);
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number || !inputs_holding_number(reading, tokens[p]).empty()) continue;
+    const std::vector<TiePiece> pieces = tie_pieces(tokens, tie_positions(tokens, in_unit, p));
+    for (const std::vector<std::string>& part : words.parts) {
+      const std::optional<std::pair<std::size_t, std::size_t>> at = phrase_at(pieces, part);
+      if (!at) continue;
+      const std::size_t next = at->second;
+      const bool modifies = next < tokens.size() && tokens[next].kind == TokenKind::Word &&
+                            is_counted_thing(thing_word(tokens[next]));
+      if (!modifies) return at;
+    }
+  }
+  return std::nullopt;
+}
+
+ValueDoubt doubt_of_part_left_out(const TokenList& tokens, std::size_t p, std::pair<std::size_t, std::size_t> part,
+                                  const std::string& symbol, const pack::InputSpec& input) {
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+  const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
+  const std::string named = written_tokens(tokens, part.first, part.second);
+  return ValueDoubt{symbol,
+                    "the question names a " + named + " that " + written + " may leave out: write " + symbol + " (" +
+                        short_meaning(input.meaning) + ") of the whole",
+                    written + " may leave out the " + named};
+}
+
 // "the cross street gets 35 s of green", "an oncoming car at 80 km/h",
 // "towing a 750 kg trailer", "the sag curve after it is 200 m long": a value
 // whose own words tie it to another party, place or thing than the case the
@@ -4765,6 +4799,12 @@ std::vector<ValueDoubt> values_of_another_thing(const pack::Pack& pack, const pa
       if (!other) other = another_person_than_asker(tokens, tied);
       if (!other && of_mass) other = carried_load_of(pack, tokens, in_unit, p);
       if (!other && of_mass) other = asker_weighed_in_vehicle(pack, tokens, tied, *input, p);
+      if (!other && of_mass) {
+        if (const auto part = part_measured_apart(pack, reading, tokens, in_unit)) {
+          doubts.push_back(doubt_of_part_left_out(tokens, p, *part, symbol, *input));
+          break;
+        }
+      }
       if (!other && !of_length) other = placed_against_asker(pack, tokens, tied);
       if (!other && of_traffic) {
         // A count's unit may name what is counted ("800 pedestrians an hour").

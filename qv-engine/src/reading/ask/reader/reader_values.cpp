@@ -338,9 +338,11 @@ bool descends_in_clause(const TokenList& tokens, std::size_t p) {
 // 15 veh/km", "discharge at 1800 veh/h and 60 veh/km": the second value is
 // written as the state of the first, so the words that name the first
 // ("upstream", "arrivals") name it too. "and" joins only when nothing else
-// stands between the two, and so does a comma ("upstream 1500 veh/h, 25 veh/km").
+// stands between the two, and so does a comma ("upstream 1500 veh/h, 25 veh/km"),
+// as does nothing at all ("upstream 1400 veh/h 20 veh/km").
 bool joins_as_state(const TokenList& tokens, std::size_t first_end, std::size_t second) {
   constexpr std::size_t kMostJoiningWords = 5;
+  if (second == first_end + 1) return true;
   if (second == first_end + 2 && (tokens[first_end + 1].lower == "and" || tokens[first_end + 1].text == ",")) return true;
   if (second <= first_end + 1 || second - first_end - 1 > kMostJoiningWords) return false;
   bool joined = false;
