@@ -6819,7 +6819,8 @@ void check_motion_stated(const pack::Pack& pack, const pack::Procedure& procedur
 namespace {
 
 // The terms' words that say a value is a bound (`bounds`): `said` beside a
-// value ("at most", "governed", "comfort limit", "can take") and, with those,
+// value ("at most", "governed", "comfort limit", "can take"; not a bare
+// "limit", which a road's speed limit is read as) and, with those,
 // `meant` by an input's meaning ("capacity", "service rate", "smallest");
 // and the bounds the field reads as the value itself (`read_as_value`: a
 // posted speed limit is the approach speed designed for).
@@ -6885,6 +6886,8 @@ const std::string* bound_said_of_value(const pack::Procedure& procedure, const B
                                        const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
   const auto [sentence_first, sentence_last] = span_around(tokens, p, true);
   if (asks_in(tokens, sentence_first, sentence_last)) return nullptr;
+  // "braking distance at max 100 km/h ...": a sentence that opens with a result's name asks.
+  if (names_result_from(procedure, token_words(TokenList{tokens[sentence_first]}), 0)) return nullptr;
   auto [first, last] = own_stretch(tokens, in_unit, p);
   // Words between two values may name the one before ("300 kN of maximum
   // tractive effort and 4000 kW"), words before a colon head a whole list
