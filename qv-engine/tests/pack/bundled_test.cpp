@@ -240,11 +240,15 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   ASSERT_TRUE(terms.is_object());
   std::vector<std::string> keys;
   for (const auto& member : *terms.as_object()) keys.push_back(member.first);
-  EXPECT_EQ(keys, (std::vector<std::string>{"another_thing", "arrival_subjects", "contrasting_words", "context",
-                                            "implied", "kind_tags", "not_known", "quantities_of_no_capability", "refine",
-                                            "role_default_tags", "sloping_ways", "sign", "unsupported"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"another_thing", "arrival_subjects", "bounds", "contrasting_words",
+                                            "context", "implied", "kind_tags", "not_known",
+                                            "quantities_of_no_capability", "refine", "role_default_tags",
+                                            "sloping_ways", "sign", "unsupported"}));
   for (const char* words : {"marks", "parts", "road_users_as_a_whole"}) {
     EXPECT_FALSE(member_text_list(*terms.find("another_thing"), words).empty()) << words;
+  }
+  for (const char* words : {"said", "meant", "read_as_value"}) {
+    EXPECT_FALSE(member_text_list(*terms.find("bounds"), words).empty()) << words;
   }
   EXPECT_EQ(terms.find("another_thing")->find("road_user_kinds")->size(), 6u);
   EXPECT_EQ(terms_texts("arrival_subjects").size(), 84u);

@@ -7031,6 +7031,136 @@ void check_motion_stated(const pack::Pack& pack, const pack::Procedure& procedur
 
 }  // namespace
 
+namespace {
+
+// The terms' words that say a value is a bound (`bounds`): `said` beside a
+// value ("at most", "governed", "comfort limit", "can take"; not a bare
+// "limit", which a road's speed limit is read as) and, with those,
+// `meant` by an input's meaning ("capacity", "service rate", "smallest");
+// and the bounds the field reads as the value itself (`read_as_value`: a
+// posted speed limit is the approach speed designed for).
+struct BoundTermWords {
+  std::vector<std::string> said;
+  std::vector<std::string> meant;
+  std::vector<std::string> read_as_value;
+};
+
+const BoundTermWords& bound_term_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local BoundTermWords words;
+  if (read == &pack) return words;
+  words = BoundTermWords{};
+  if (const JsonValue* group = pack.terms.find("bounds"); group != nullptr && group->is_object()) {
+    words.said = pack::member_text_list(*group, "said");
+    words.meant = pack::member_text_list(*group, "meant");
+    words.read_as_value = pack::member_text_list(*group, "read_as_value");
+  }
+  read = &pack;
+  return words;
+}
+
+const std::string* phrase_among(const std::vector<std::string>& words, const std::vector<std::string>& phrases) {
+  for (const std::string& phrase : phrases) {
+    if (phrase_occurs(words, phrase)) return &phrase;
+  }
+  return nullptr;
+}
+
+// Whether the input's meaning is itself a bound (a maximum speed, a capacity,
+// a minimum radius). Every value of every answer asks it: each thread reads a
+// meaning once.
+bool meaning_is_bound(const BoundTermWords& terms, const std::string& meaning) {
+  thread_local const BoundTermWords* read = nullptr;
+  thread_local TextMemo<bool> memo;
+  if (read != &terms) memo.clear();
+  read = &terms;
+  return remembered(memo, meaning, [&](std::string_view text) {
+    // "e_max" in a meaning names a maximum too.
+    const std::vector<std::string> words = qv::ask::phrase_words(text);
+    return phrase_among(words, terms.said) != nullptr || phrase_among(words, terms.meant) != nullptr;
+  });
+}
+
+// Whether the words from `k` on name a result of the capability ("max safe
+// speed", "min crest VC length"): a bound there is the asked result's, not
+// the value's.
+bool names_result_from(const pack::Procedure& procedure, const std::vector<std::string>& words, std::size_t k) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& output) {
+    const StringSet named = result_words(output);
+    return std::any_of(words.begin() + static_cast<std::ptrdiff_t>(std::min(k, words.size())), words.end(),
+                       [&](const std::string& word) { return named.count(normalize_word(word)) != 0; });
+  });
+}
+
+// The bound phrase said of the value at `p`: among the words before it back
+// to its clause's start, and after it to its clause's end ("brakes at 7 m/s2
+// max"). None in a sentence
+// that asks, before a name of a result of the capability, or beside words
+// that read the bound as the value.
+const std::string* bound_said_of_value(const pack::Procedure& procedure, const BoundTermWords& terms,
+                                       const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  const auto [sentence_first, sentence_last] = span_around(tokens, p, true);
+  if (asks_in(tokens, sentence_first, sentence_last)) return nullptr;
+  // "braking distance at max 100 km/h ...": a sentence that opens with a result's name asks.
+  if (names_result_from(procedure, token_words(TokenList{tokens[sentence_first]}), 0)) return nullptr;
+  auto [first, last] = own_stretch(tokens, in_unit, p);
+  // Words between two values may name the one before ("300 kN of maximum
+  // tractive effort and 4000 kW"), words before a colon head a whole list
+  // ("traction limit: 1250 kg, ..."), and words that run to the question's
+  // end ask ("... k0 35 veh/km q max").
+  if (first > 0 && tokens[first - 1].kind == TokenKind::Number) first = p;
+  for (std::size_t k = first; k < p; ++k) {
+    if (tokens[k].text == ":") first = k + 1;
+  }
+  if (last >= tokens.size() || tokens[last].kind == TokenKind::Number) last = p + 1;
+  TokenList stretch;
+  for (std::size_t k = first; k < last; ++k) {
+    if (!in_unit[k]) stretch.push_back(tokens[k]);
+  }
+  const std::vector<std::string> words = token_words(stretch);
+  if (phrase_among(words, terms.read_as_value) != nullptr) return nullptr;
+  for (const std::string& phrase : terms.said) {
+    const std::vector<std::string> run = qv::ask::phrase_words(phrase);
+    for (std::size_t k = 0; k + run.size() <= words.size(); ++k) {
+      if (std::equal(run.begin(), run.end(), words.begin() + static_cast<std::ptrdiff_t>(k)) &&
+          !names_result_from(procedure, words, k + run.size())) {
+        return &phrase;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// "Our stop can take 60 buses/h", "governed at 70 km/h", "a cycle of at most
+// 120 s": a value its own words say is a bound, an allowance or a capacity
+// fills only an input whose meaning is such a bound; the arrival rate, the
+// approach speed or the cycle actually run may be anything within it.
+std::vector<ValueDoubt> values_stated_as_bounds(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                const Reading& reading, const TokenList& tokens) {
+  std::vector<ValueDoubt> doubts;
+  const BoundTermWords& terms = bound_term_words(pack);
+  if (terms.said.empty()) return doubts;
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number || in_unit[p]) continue;
+    const std::string* symbol = input_of_number(reading, tokens[p]);
+    if (symbol == nullptr || is_doubted(reading, *symbol)) continue;
+    const pack::InputSpec* input = input_of_symbol(procedure, *symbol);
+    if (input == nullptr || meaning_is_bound(terms, input->meaning) || bound_is_results(procedure, *symbol)) continue;
+    const std::string* said = bound_said_of_value(procedure, terms, tokens, in_unit, p);
+    if (said == nullptr) continue;
+    const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+    const std::string written = written_tokens(tokens, p, p + 1 + (unit ? unit->used : 0));
+    doubts.push_back(ValueDoubt{*symbol,
+                                "the words '" + *said + "' say " + written + " is a bound, not " + *symbol + " (" +
+                                    short_meaning(input->meaning) + ") itself: write the " + *symbol + " of the case asked",
+                                written + " is a bound ('" + *said + "'), not the value itself"});
+  }
+  return doubts;
+}
+
+}  // namespace
+
 void hold_back_against_words(const pack::Pack& pack, const std::vector<std::string>& weighed, Reading& reading,
                              const TokenList& tokens) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
@@ -7061,7 +7191,8 @@ void hold_back_against_words(const pack::Pack& pack, const std::vector<std::stri
   }
   for (ValueDoubt& doubt : values_of_changed_case(reading, tokens)) doubts.push_back(std::move(doubt));
   for (ValueDoubt& doubt : values_of_another_road_user(pack, *procedure, reading, tokens)) doubts.push_back(std::move(doubt));
-  for (auto* more : {&values_of_another_thing, &values_of_another_member, &values_of_another_year, &values_said_not_known}) {
+  for (auto* more : {&values_of_another_thing, &values_of_another_member, &values_of_another_year, &values_said_not_known,
+                      &values_stated_as_bounds}) {
     for (ValueDoubt& doubt : (*more)(pack, *procedure, reading, tokens)) {
       const bool said = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == doubt.symbol; });
       if (!said) doubts.push_back(std::move(doubt));
