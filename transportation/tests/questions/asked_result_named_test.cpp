@@ -671,7 +671,7 @@ TEST(AskedResultNamed, EverydayNamesInTheMeaningsNameTheirResults) {
 
 // A stopping question asks the whole stopping distance, though an input's name
 // before its value ("a braking friction of 0.35") shares a word with the
-// braking part; the part is asked by its own words.
+// braking part; the part is asked by its own words or by the phase it is of.
 TEST(AskedResultNamed, TheWholeIsAskedUnlessAPartsOwnWordIsSaid) {
   const Led cases[] = {
       {"How much road does my learner need to come to a stop from 70 km/h with a 1.5 s reaction and a braking "
@@ -682,6 +682,8 @@ TEST(AskedResultNamed, TheWholeIsAskedUnlessAPartsOwnWordIsSaid) {
       {"Design speed 70 km/h, reaction 1.5 s, braking friction 0.35: how much of the distance is covered while "
        "braking?",
        "transport_stopping_sight_distance", "d_b"},
+      {"How far does a driver travel during a perception-reaction time of 2 s at 90 km/h, braking friction 0.35?",
+       "transport_stopping_sight_distance", "d_r"},
       {"What is the braking part of the stopping distance at 70 km/h with a 1.5 s reaction and a braking friction "
        "of 0.35?",
        "transport_stopping_sight_distance", "d_b"},

@@ -458,12 +458,18 @@ bool names_stated_value(const TokenList& tokens, const std::vector<bool>& unit_t
   return k > 0 && tokens[k - 1].kind == TokenKind::Number;
 }
 
-// "a braking friction of 0.35", "braking at 3 m/s2": the words of one input's
-// name right before its value (joined by "of", "at", "is" or "=") name that
-// value, not a result that shares a word with it.
+// "a braking friction of 0.35": the words of one input's name right before its
+// value (joined by "of", "is" or "=") name that value, not a result that shares
+// a word with it; after "during" or "while" they name the phase a part of the
+// result is asked of ("during a reaction time of 2 s").
 bool names_input_before_value(const pack::Procedure& procedure, const TokenList& tokens, std::size_t i) {
   constexpr std::size_t kMostNameWords = 3;
-  static const std::unordered_set<std::string_view> kJoins{"of", "at", "is", "=", ":"};
+  static const std::unordered_set<std::string_view> kJoins{"of", "is", "=", ":"};
+  std::size_t before = i;
+  while (before > 0 && (tokens[before - 1].lower == "a" || tokens[before - 1].lower == "an" || tokens[before - 1].lower == "the")) {
+    --before;
+  }
+  if (before > 0 && (tokens[before - 1].lower == "during" || tokens[before - 1].lower == "while")) return false;
   std::size_t value = i;
   while (value < tokens.size() && value < i + kMostNameWords && tokens[value].kind == TokenKind::Word &&
          kJoins.count(tokens[value].lower) == 0) {
