@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "ask_support.h"
 #include "json/write.h"
@@ -695,6 +696,53 @@ TEST(AskedResultNamed, EverydayNamesInTheMeaningsNameTheirResults) {
        "transport_signal_queue_shockwave", "L_max"},
   };
   for (const Led& c : cases) expect_led(c);
+}
+
+// A stopping question asks the whole stopping distance, though an input's name
+// before its value ("a braking friction of 0.35") shares a word with the
+// braking part; the part is asked by its own words or by the phase it is of.
+TEST(AskedResultNamed, TheWholeIsAskedUnlessAPartsOwnWordIsSaid) {
+  const Led cases[] = {
+      {"How much road does my learner need to come to a stop from 70 km/h with a 1.5 s reaction and a braking "
+       "friction of 0.35?",
+       "transport_stopping_sight_distance", "SSD"},
+      {"How far does a car need to stop from 90 km/h, reaction 2.5 s, braking deceleration of 3.4 m/s2?",
+       "transport_stopping_sight_distance", "SSD"},
+      {"Design speed 70 km/h, reaction 1.5 s, braking friction 0.35: how much of the distance is covered while "
+       "braking?",
+       "transport_stopping_sight_distance", "d_b"},
+      {"How far does a driver travel during a perception-reaction time of 2 s at 90 km/h, braking friction 0.35?",
+       "transport_stopping_sight_distance", "d_r"},
+      {"What is the braking part of the stopping distance at 70 km/h with a 1.5 s reaction and a braking friction "
+       "of 0.35?",
+       "transport_stopping_sight_distance", "d_b"},
+  };
+  for (const Led& c : cases) expect_led(c);
+}
+
+// Results that differ by where their time or count is spent ("in the queue",
+// "in the system") are told by the place the question names, whatever other
+// words ("time one spends") it shares with the other.
+TEST(AskedResultNamed, ThePlaceTheTimeIsSpentTellsTheQueuesResults) {
+  const std::pair<const char*, const char*> openings[] = {
+      {"transport_mmc_queue",
+       "The entry plaza of a container terminal has 6 booths. Trucks arrive as a Poisson stream of 150 per hour and "
+       "each booth serves 30 trucks per hour, exponentially distributed. "},
+      {"transport_mm1_queue", "One toll booth, trucks arrive at random 240 veh/h and it serves 300 veh/h at random. "},
+  };
+  const std::pair<const char*, const char*> asked[] = {
+      {"Calculate the average time a truck spends in the queue.", "Wq"},
+      {"How long does a truck spend in line on average?", "Wq"},
+      {"Calculate the average time a truck spends in the system.", "W"},
+      {"What is the average number of trucks in the queue?", "Lq"},
+      {"What is the average number of trucks in the system?", "L"},
+  };
+  for (const auto& [capability, opening] : openings) {
+    for (const auto& [question, target] : asked) {
+      const std::string whole = std::string(opening) + question;
+      expect_led(Led{whole.c_str(), capability, target});
+    }
+  }
 }
 
 }  // namespace transport

@@ -269,5 +269,31 @@ TEST(SignsBoundsHedges, AShortenedWordsPointBeforeTheQuestionMarkEndsNoSentence)
   }
 }
 
+// "minus one point two for the bus, ..., minus two for walking": a signed
+// number word after a value of its sentence is one more entry of the list, so
+// the list is read whole; without a value before it, it is not taken alone.
+TEST(SignsBoundsHedges, ASignedNumberWordAfterAValueIsOneMoreEntry) {
+  const std::pair<const char*, const char*> read_whole[] = {
+      {"three options: utilities minus one point two for the bus, minus zero point eight for car and minus two for "
+       "walking. what are the shares?",
+       "[-1.2,-0.8,-2]"},
+      {"Mode shares with utilities -0.5 for rail, minus three for the ferry and -1 for the bus?", "[-0.5,-3,-1]"},
+      {"Utilities: car -1.1, bus negative two, bike -0.4. What are the mode shares?", "[-1.1,-2,-0.4]"},
+  };
+  for (const auto& [question, list] : read_whole) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "message");
+    EXPECT_EQ(question_tests::input_of(answer, "V"), list) << question;
+  }
+  // Near misses: entries left unread keep the list from being read short.
+  const char* const not_whole[] = {
+      "utilities: car minus a half, bus minus one, bike minus two. mode shares?",
+      "Utilities: minus one for the car, minus one and a half for the bus, zero for walking. Shares?",
+  };
+  for (const char* question : not_whole) {
+    EXPECT_NE(member(ask(question), "outcome"), "SOLVED") << question;
+  }
+}
+
 }  // namespace
 }  // namespace transport

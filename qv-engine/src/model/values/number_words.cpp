@@ -275,15 +275,28 @@ bool is_clause_mark(const Token& token) {
 }
 
 
+// "minus one point two for the bus, minus two for walking": a signed number
+// word after a value of its sentence is one more entry of the run. A run whose
+// other entries are not read yet is left whole to the question's checks.
+bool signs_an_entry_of_run(const TokenList& tokens, std::size_t i) {
+  if (i == 0 || (tokens[i - 1].lower != "minus" && tokens[i - 1].lower != "negative")) return false;
+  for (std::size_t k = i - 1; k-- > 0;) {
+    if (tokens[k].text == "." || tokens[k].text == "?" || tokens[k].text == "!") return false;
+    if (tokens[k].kind == TokenKind::Number) return true;
+  }
+  return false;
+}
+
 // A single number word is a value where a unit of measure or a percent sign
 // follows it ("twenty minutes", "a four % upgrade"), where it is written as a
-// named value ("n = three"), as an entry of a run of numbers ("sixty, 72, 55",
-// "fifty-two 48 61")
-// as the first end of a range ("zero to 60"), after a link ("A-C twelve")
-// or at the end of a clause ("B-D fifteen."). Elsewhere it may count ("two
-// servers", "queue: one arrival every 30 s") or be an article ("one of").
+// named value ("n = three") or signed after a value ("..., minus two"), as an
+// entry of a run of numbers ("sixty, 72, 55", "fifty-two 48 61"), as the first
+// end of a range ("zero to 60"), after a link ("A-C twelve") or at the end of
+// a clause ("B-D fifteen."). Elsewhere it may count ("two servers", "queue:
+// one arrival every 30 s") or be an article ("one of").
 bool single_word_is_value(const TokenList& tokens, std::size_t i, std::size_t last) {
   if (i > 0 && tokens[i - 1].text == "=") return true;
+  if (signs_an_entry_of_run(tokens, i)) return true;
   const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), last);
   if (unit && (!units::is_dimensionless(unit->unit.dim) || unit->unit.scale != 1.0)) return true;
   // "40, 55, 45 and thirty veh": the last entry of a run joins it with "and" or "or".

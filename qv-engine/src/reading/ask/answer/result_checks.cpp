@@ -476,6 +476,12 @@ std::optional<std::string> asked_words_contradict_result(const pack::Procedure& 
   for (const DescribingWord& described : *describing) {
     if (holds_word_or_verb(own, described.word)) return std::nullopt;
   }
+  // So does the place its meaning names ("time one spends in the queue"), a
+  // word of the capability's name though it is.
+  const std::size_t end = std::min(find_question_word(clause->tokens).second, clause->tokens.size());
+  const TokenList described(clause->tokens.begin() + static_cast<std::ptrdiff_t>(std::min(clause->start, end)),
+                            clause->tokens.begin() + static_cast<std::ptrdiff_t>(end));
+  if (names_place_of_output(*chosen, token_words(described))) return std::nullopt;
   // The last word says what is asked of the subject before it ("a customer
   // has to wait", "a rear-wheel-drive car ... limited").
   if (describing->empty()) return std::nullopt;

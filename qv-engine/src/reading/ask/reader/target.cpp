@@ -310,6 +310,44 @@ std::optional<std::size_t> most_named_by_sentence(const pack::Procedure& procedu
   return best;
 }
 
+// The places words name: the word after "in" or "at" and its article ("in the
+// queue", "in line", "at the booth").
+StringSet places_named(const std::vector<std::string>& words) {
+  static const std::unordered_set<std::string_view> kArticles{"the", "a", "an"};
+  StringSet places;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (words[i] != "in" && words[i] != "at") continue;
+    const std::size_t place = kArticles.count(words[i + 1]) != 0 ? i + 2 : i + 1;
+    if (place < words.size()) places.insert(normalize_word(words[place]));
+  }
+  return places;
+}
+
+// The places an output's meaning names ("in the system", "in line"), read once per thread.
+const StringSet& places_of(const pack::OutputSpec& output) {
+  thread_local TextMemo<StringSet> memo;
+  return remembered(memo, output.meaning, [](const std::string& meaning) { return places_named(phrase_words(meaning)); });
+}
+
+// Results that differ by where their time or count is spent ("in the queue",
+// "in the system") are told by the place the asked words name: where one of
+// them names it, those that name only other places are out of the running,
+// whatever other words of the question they share ("time one spends").
+void keep_at_asked_place(std::vector<const pack::OutputSpec*>& among, const std::vector<std::string>& sentence) {
+  StringSet held;
+  for (const std::string& place : places_named(sentence)) {
+    const bool named = std::any_of(among.begin(), among.end(), [&](const pack::OutputSpec* output) {
+      return places_of(*output).count(place) != 0;
+    });
+    if (named) held.insert(place);
+  }
+  if (held.empty()) return;
+  std::erase_if(among, [&](const pack::OutputSpec* output) {
+    const StringSet& places = places_of(*output);
+    return !places.empty() && std::none_of(held.begin(), held.end(), [&](const std::string& p) { return places.count(p) != 0; });
+  });
+}
+
 // "the waiting time of each arrival": a result given once per item says so.
 bool gives_per_item(const pack::OutputSpec& output) {
   const std::vector<std::string> words = phrase_words(output.meaning);
@@ -336,6 +374,7 @@ std::optional<std::string> by_head_word(const pack::Procedure& procedure, const 
     if (!covered && names_capability(procedure, head)) return primary_or_only(procedure);
     for (const pack::OutputSpec& output : procedure.outputs) candidates.push_back(&output);
   }
+  keep_at_asked_place(candidates, sentence);
   std::vector<std::size_t> best;
   std::size_t best_count = 0;
   for (const pack::OutputSpec* output : candidates) {
@@ -419,6 +458,36 @@ bool names_stated_value(const TokenList& tokens, const std::vector<bool>& unit_t
   return k > 0 && tokens[k - 1].kind == TokenKind::Number;
 }
 
+// "a braking friction of 0.35": the words of one input's name right before its
+// value (joined by "of", "is" or "=") name that value, not a result that shares
+// a word with it; after "during" or "while" they name the phase a part of the
+// result is asked of ("during a reaction time of 2 s").
+bool names_input_before_value(const pack::Procedure& procedure, const TokenList& tokens, std::size_t i) {
+  constexpr std::size_t kMostNameWords = 3;
+  static const std::unordered_set<std::string_view> kJoins{"of", "is", "=", ":"};
+  std::size_t before = i;
+  while (before > 0 && (tokens[before - 1].lower == "a" || tokens[before - 1].lower == "an" || tokens[before - 1].lower == "the")) {
+    --before;
+  }
+  if (before > 0 && (tokens[before - 1].lower == "during" || tokens[before - 1].lower == "while")) return false;
+  std::size_t value = i;
+  while (value < tokens.size() && value < i + kMostNameWords && tokens[value].kind == TokenKind::Word &&
+         kJoins.count(tokens[value].lower) == 0) {
+    ++value;
+  }
+  const std::size_t name_end = value;
+  if (name_end == i) return false;
+  if (value < tokens.size() && kJoins.count(tokens[value].lower) != 0) ++value;
+  if (value >= tokens.size() || tokens[value].kind != TokenKind::Number) return false;
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [&](const pack::InputSpec& input) {
+    const StringSet words = input_word_set(input);
+    for (std::size_t k = i; k < name_end; ++k) {
+      if (words.count(normalize_word(tokens[k].lower)) == 0) return false;
+    }
+    return true;
+  });
+}
+
 // Among the given outputs (all when empty), the one the words of the asked
 // sentence name most.
 std::optional<std::string> by_question_words(const pack::Procedure& procedure, const TokenList& tokens,
@@ -430,19 +499,31 @@ std::optional<std::string> by_question_words(const pack::Procedure& procedure, c
                                                            "ignoring", "neglecting", "without"};
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
   StringSet q;
+  std::vector<std::string> said;
   bool of_part = false;
   for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Word) said.push_back(tokens[i].lower);
     if (tokens[i].kind == TokenKind::Symbol && tokens[i].text == ",") of_part = false;
     of_part |= kParts.count(tokens[i].lower) != 0;
     // "..., 1.5 s reaction": a word that names a stated value names no result.
-    if (of_part || tokens[i].kind != TokenKind::Word || names_stated_value(tokens, unit_text, i)) continue;
+    if (of_part || tokens[i].kind != TokenKind::Word || names_stated_value(tokens, unit_text, i) ||
+        names_input_before_value(procedure, tokens, i)) {
+      continue;
+    }
     std::string word = normalize_word(without_apostrophes(tokens[i].lower));
     if (counts_as_asked(word)) q.insert(output_word_of_form(procedure, word));
   }
   if (procedure.outputs.empty()) return std::nullopt;
-  std::vector<std::pair<std::size_t, std::size_t>> scores;  // (score, output index)
+  std::vector<const pack::OutputSpec*> running;
   for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
-    if (!among.empty() && std::find(among.begin(), among.end(), k) == among.end()) continue;
+    if (among.empty() || std::find(among.begin(), among.end(), k) != among.end()) running.push_back(&procedure.outputs[k]);
+  }
+  const std::size_t in_running = running.size();
+  keep_at_asked_place(running, said);
+  if (running.size() == 1 && in_running > 1) return running.front()->symbol;
+  std::vector<std::pair<std::size_t, std::size_t>> scores;  // (score, output index)
+  for (const pack::OutputSpec* output : running) {
+    const auto k = static_cast<std::size_t>(output - procedure.outputs.data());
     StringSet words = string_set_from_list(content_words(procedure.outputs[k].meaning));
     words.insert(normalize_word(utf8_lower(procedure.outputs[k].symbol)));
     scores.emplace_back(count_common_words(q, words), k);
@@ -591,6 +672,14 @@ bool names_the_capability(const pack::Procedure& procedure, const std::string& h
 }
 
 bool head_names_output(const pack::OutputSpec& output, const std::string& head) { return names_head(output, head); }
+
+bool names_place_of_output(const pack::OutputSpec& output, const std::vector<std::string>& words) {
+  const StringSet& places = places_of(output);
+  for (const std::string& place : places_named(words)) {
+    if (places.count(place) != 0) return true;
+  }
+  return false;
+}
 
 namespace {
 

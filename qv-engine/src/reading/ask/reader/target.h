@@ -115,6 +115,10 @@ bool question_names_output(const TokenList& tokens, const pack::OutputSpec& outp
 // one of its keywords: the question asks for the capability itself.
 bool names_the_capability(const pack::Procedure& procedure, const std::string& head);
 
+// Whether the words name a place ("in the queue", "in line") that the output's
+// meaning names: where it spends the time or count it gives.
+bool names_place_of_output(const pack::OutputSpec& output, const std::vector<std::string>& words);
+
 // Whether the head noun heads one of the output's names ("capacity" of
 // "capacity (veh/h)", not of "speed at capacity") or is a piece of its symbol.
 bool head_names_output(const pack::OutputSpec& output, const std::string& head);
