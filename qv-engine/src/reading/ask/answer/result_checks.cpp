@@ -4403,11 +4403,15 @@ std::optional<std::pair<std::size_t, std::size_t>> another_thing_in(const pack::
     const bool spanned = mark->second > mark->first && own.count("between " + thing_word(tokens[mark->second - 1])) != 0;
     if (!spanned) return mark;
   }
-  // A part names the thing where it heads its words: "freight train" is a train.
+  // A part names the thing where it heads its words: "freight train" is a
+  // train, "a container terminal" a terminal; not "a container sits on it".
   if (auto part = found(words.parts, false)) {
     const std::size_t next = part->second;
+    const auto names_a_thing = [&](const Token& token) {
+      return is_counted_thing(thing_word(token)) || (!is_stop_word(token.lower) && !is_clause_word(token.lower));
+    };
     const bool modifies = next < tokens.size() && tokens[next].kind == TokenKind::Word &&
-                          !tokens[part->first].lower.ends_with("'s") && is_counted_thing(thing_word(tokens[next]));
+                          !tokens[part->first].lower.ends_with("'s") && names_a_thing(tokens[next]);
     if (!modifies) return part;
   }
   if (auto alone = found(words.alone, false)) return alone;
