@@ -86,6 +86,15 @@ void expect_solved(const Solved (&cases)[N]) {
   for (const Solved& c : cases) expect_solved(c);
 }
 
+// Near misses that must still be solved, whatever they read.
+template <typename Questions>
+void expect_each_solved(const Questions& questions) {
+  for (const char* question : questions) {
+    const qv::JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 // A question, the capability it is read by, and the result it asks for,
 // whatever values it reads.
 struct AskedResult {

@@ -15,6 +15,7 @@ namespace {
 
 using qv::JsonValue;
 using question_tests::ask;
+using question_tests::expect_each_solved;
 using question_tests::member;
 using question_tests::reason_for;
 
@@ -217,10 +218,7 @@ TEST(ValuesOfAnotherCase, TheAskedCasesOwnValuesAreSolved) {
       "Box truck on a 90 m ramp: track 1.9 m, CG height 1.1 m. Rollover speed?",
       "Passing a bus at 60 km/h, my car accelerates at 1.5 m/s² and must gain 30 m. Time needed to overtake?",
   };
-  for (const char* question : questions) {
-    const JsonValue answer = ask(question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
-  }
+  expect_each_solved(questions);
 }
 
 // A value whose own clause names another sense or version of its quantity
@@ -273,10 +271,7 @@ TEST(ValuesOfAnotherCase, AValueOfAnotherSenseOrVersionIsAskedBack) {
       "Planning time index?",
       "Sprung mass 350 kg, unsprung 40 kg, spring 22 000 N/m, tyre 160 000 N/m. Wheel-hop frequency?",
   };
-  for (const char* question : solved) {
-    const JsonValue answer = ask(question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
-  }
+  expect_each_solved(solved);
 }
 
 // A value said at another time or in another state than the case asked
@@ -400,10 +395,7 @@ TEST(ValuesOfAnotherTime, TheAskedTimesOwnValuesAreSolved) {
       // The asked result is the stopping distance the capability computes.
       "What is the total stopping distance at 60 km/h with a 1.5 s reaction time and a deceleration of 3.4 m/s²?",
   };
-  for (const char* question : questions) {
-    const JsonValue answer = ask(question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
-  }
+  expect_each_solved(questions);
 }
 
 }  // namespace

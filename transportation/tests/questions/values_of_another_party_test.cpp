@@ -16,6 +16,7 @@ namespace {
 
 using qv::JsonValue;
 using question_tests::ask;
+using question_tests::expect_each_solved;
 using question_tests::member;
 using question_tests::reason_for;
 
@@ -148,10 +149,7 @@ TEST(ValuesOfAnotherParty, TheAskedOnesOwnValuesAreSolved) {
       "A 40 t truck 16 m long at 80 km/h, Cd 0.62, frontal area 10 m², Crr 0.006. Total resistance?",
       "Our junction runs a 100 s cycle, lost time 10 s, flow ratios 0.30 and 0.25. What greens do we get?",
   };
-  for (const char* question : questions) {
-    const JsonValue answer = ask(question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
-  }
+  expect_each_solved(questions);
 }
 
 // A place called by its name ("at Birch Lane", "at the Maple Avenue site") is
@@ -193,10 +191,7 @@ TEST(ValuesOfAnotherParty, TheSameNamedPlaceOrHyphenedStateAsAskedIsSolved) {
       "Wet-weather deceleration 4.5 m/s². How far to stop from 60 km/h on a wet road?",
       "Wet-weather deceleration 4.5 m/s². At 60 km/h in the rain, how far to stop?",
   };
-  for (const char* question : questions) {
-    const JsonValue answer = ask(question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
-  }
+  expect_each_solved(questions);
 }
 
 
@@ -285,10 +280,7 @@ TEST(ValuesOfAnotherParty, AValueOfTheFamilyMemberAskedIsSolved) {
       "Capacity of a stop-controlled minor approach crossing a major flow of 800 veh/h, critical gap 6.2 s, follow-up "
       "time 3.3 s?",
   };
-  for (const char* question : questions) {
-    const JsonValue answer = ask(question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
-  }
+  expect_each_solved(questions);
 }
 
 // Of two road users each with a value of the same quantity, each input whose

@@ -17,6 +17,7 @@ namespace {
 
 using qv::JsonValue;
 using question_tests::ask;
+using question_tests::expect_each_solved;
 using question_tests::member;
 using question_tests::reason_for;
 
@@ -86,10 +87,7 @@ TEST(ValuesSaidNotKnown, TheAskedCasesOwnOrStandInValuesAreSolved) {
       // The clause speaks of the result asked, not of an input.
       "Lost time 12 s, cycle length unknown. Flow ratios 0.3 and 0.25. Optimum cycle?",
   };
-  for (const char* question : questions) {
-    const JsonValue answer = ask(question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
-  }
+  expect_each_solved(questions);
 }
 
 }  // namespace

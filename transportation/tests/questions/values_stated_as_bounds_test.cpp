@@ -16,6 +16,7 @@ namespace {
 
 using qv::JsonValue;
 using question_tests::ask;
+using question_tests::expect_each_solved;
 using question_tests::member;
 using question_tests::reason_for;
 
@@ -68,10 +69,7 @@ TEST(ValuesStatedAsBoundsNearMisses, BoundsThatAreTheInputsOwnOrTheResultsAreSol
       "from standstill to 100 km/h. Davis coefficients A = 5 kN, B = 60 N per m/s, C = 8 N per (m/s)². How long "
       "does it take?",
   };
-  for (const char* question : questions) {
-    const JsonValue answer = ask(question);
-    EXPECT_EQ(member(answer, "outcome"), "SOLVED") << question << "\n" << qv::json_write(answer);
-  }
+  expect_each_solved(questions);
 }
 
 }  // namespace
