@@ -10,6 +10,7 @@
 
 #include "values/chars.h"
 #include "values/clause_words.h"
+#include "values/tokens_memo.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -667,7 +668,9 @@ std::optional<std::pair<std::size_t, std::size_t>> clause_before_trailing_questi
   return std::pair{*start, end};
 }
 
-std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
+namespace {
+
+std::pair<std::size_t, std::size_t> read_question_word(const TokenList& tokens) {
   std::optional<std::size_t> found;
   std::optional<std::size_t> last_question_mark;
   bool ask_ended = false;
@@ -752,6 +755,13 @@ std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) 
     }
   }
   return {question, first_listed_item_end(tokens, question, end)};
+}
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> find_question_word(const TokenList& tokens) {
+  thread_local TokensMemo<std::pair<std::size_t, std::size_t>> memo;
+  return memo.remembered(tokens, [&] { return read_question_word(tokens); });
 }
 
 namespace {
@@ -978,7 +988,9 @@ TokenList leading_asked_clause(const TokenList& tokens) {
   return ended_by_question_mark(tokens, *comma);
 }
 
-std::vector<bool> unit_text_tokens(const TokenList& tokens) {
+namespace {
+
+std::vector<bool> read_unit_text_tokens(const TokenList& tokens) {
   std::vector<bool> in_unit(tokens.size(), false);
   for (std::size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number) continue;
@@ -994,6 +1006,13 @@ std::vector<bool> unit_text_tokens(const TokenList& tokens) {
     if (run > 0) i += run - 1;
   }
   return in_unit;
+}
+
+}  // namespace
+
+std::vector<bool> unit_text_tokens(const TokenList& tokens) {
+  thread_local TokensMemo<std::vector<bool>> memo;
+  return memo.remembered(tokens, [&] { return read_unit_text_tokens(tokens); });
 }
 
 namespace {
@@ -1369,11 +1388,20 @@ bool is_ordinal(const TokenList& tokens, std::size_t p) {
   return !suffix.space_before && (suffix.lower == "th" || suffix.lower == "st" || suffix.lower == "nd" || suffix.lower == "rd");
 }
 
-std::vector<std::string> asked_words(const TokenList& tokens) {
+namespace {
+
+std::vector<std::string> read_asked_words(const TokenList& tokens) {
   const std::optional<std::size_t> start = asked_phrase_start(tokens);
   if (!start) return {};
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
   return asked_phrase_words(tokens, *start, find_question_word(tokens).second, &unit_text).head;
+}
+
+}  // namespace
+
+std::vector<std::string> asked_words(const TokenList& tokens) {
+  thread_local TokensMemo<std::vector<std::string>> memo;
+  return memo.remembered(tokens, [&] { return read_asked_words(tokens); });
 }
 
 std::vector<std::string> asked_filler_words(const TokenList& tokens) {
