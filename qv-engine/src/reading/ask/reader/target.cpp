@@ -14,6 +14,7 @@
 #include "text/text_util.h"
 #include "text/unicode.h"
 #include "values/clause_words.h"
+#include "values/tokens_memo.h"
 #include "text/utf8.h"
 #include "units/dimension.h"
 #include "units/units.h"
@@ -37,7 +38,7 @@ bool word_in(std::string_view word, std::initializer_list<std::string_view> word
 
 bool counts_as_asked(const std::string& word) { return !is_stop_word(word) && !is_generic_data_word(word); }
 
-std::vector<std::string> asked_head_words(const TokenList& tokens) {
+std::vector<std::string> read_asked_head_words(const TokenList& tokens) {
   std::vector<std::string> out;
   for (const std::string& word : asked_words(tokens)) {
     std::string normal = normalize_word(word);
@@ -50,6 +51,12 @@ std::vector<std::string> asked_head_words(const TokenList& tokens) {
     }
   }
   return out;
+}
+
+// Asked of one question's tokens for every output of every capability tried.
+std::vector<std::string> asked_head_words(const TokenList& tokens) {
+  thread_local TokensMemo<std::vector<std::string>> memo;
+  return memo.remembered(tokens, [&] { return read_asked_head_words(tokens); });
 }
 
 }  // namespace

@@ -971,9 +971,7 @@ bool holds_question_word(const TokenList& tokens, std::size_t end) {
                      [](const Token& token) { return token.kind == TokenKind::Word && is_question_word(token.lower); });
 }
 
-}  // namespace
-
-TokenList leading_asked_clause(const TokenList& tokens) {
+TokenList read_leading_asked_clause(const TokenList& tokens) {
   const std::size_t cut = first_asked_clause_end(tokens);
   if (cut < tokens.size()) {
     // Opened by "what's" only: the clause asks as if it ended the question.
@@ -986,6 +984,13 @@ TokenList leading_asked_clause(const TokenList& tokens) {
   const std::optional<std::size_t> comma = first_clause_before_question_mark(tokens);
   if (!comma) return tokens;
   return ended_by_question_mark(tokens, *comma);
+}
+
+}  // namespace
+
+TokenList leading_asked_clause(const TokenList& tokens) {
+  thread_local TokensMemo<TokenList> memo;
+  return memo.remembered(tokens, [&] { return read_leading_asked_clause(tokens); });
 }
 
 namespace {
@@ -1335,7 +1340,9 @@ std::optional<std::size_t> past_method_clause(const TokenList& tokens, std::size
 
 }  // namespace
 
-std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
+namespace {
+
+std::optional<std::size_t> read_asked_phrase_start(const TokenList& tokens) {
   auto [question, end] = find_question_word(tokens);
   // "... -> effective green": an arrow opens the asked clause.
   while (question < end && question < tokens.size() && tokens[question].kind == TokenKind::Symbol &&
@@ -1372,6 +1379,13 @@ std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
   return question;
 }
 
+}  // namespace
+
+std::optional<std::size_t> asked_phrase_start(const TokenList& tokens) {
+  thread_local TokensMemo<std::optional<std::size_t>> memo;
+  return memo.remembered(tokens, [&] { return read_asked_phrase_start(tokens); });
+}
+
 std::optional<std::string> verifying_verb(const TokenList& tokens) {
   static const WordTable kVerifying{"verify", "check", "confirm", "prove"};
   const std::size_t question = find_question_word(tokens).first;
@@ -1404,7 +1418,9 @@ std::vector<std::string> asked_words(const TokenList& tokens) {
   return memo.remembered(tokens, [&] { return read_asked_words(tokens); });
 }
 
-std::vector<std::string> asked_filler_words(const TokenList& tokens) {
+namespace {
+
+std::vector<std::string> read_asked_filler_words(const TokenList& tokens) {
   const std::optional<std::size_t> start = asked_phrase_start(tokens);
   if (!start) return {};
   const std::vector<bool> unit_text = unit_text_tokens(tokens);
@@ -1412,6 +1428,13 @@ std::vector<std::string> asked_filler_words(const TokenList& tokens) {
   phrase.fillers.insert(phrase.fillers.end(), phrase.described.begin(), phrase.described.end());
   phrase.fillers.insert(phrase.fillers.end(), phrase.qualifiers.begin(), phrase.qualifiers.end());
   return phrase.fillers;
+}
+
+}  // namespace
+
+std::vector<std::string> asked_filler_words(const TokenList& tokens) {
+  thread_local TokensMemo<std::vector<std::string>> memo;
+  return memo.remembered(tokens, [&] { return read_asked_filler_words(tokens); });
 }
 
 std::vector<std::string> phrase_words(std::string_view text) {
