@@ -32,6 +32,20 @@ class TokensMemo {
     return slot.value;
   }
 
+  // The value kept for these tokens, to add to; an empty one for tokens not
+  // read before. The reference holds until the next call.
+  Value& kept(const TokenList& tokens) {
+    for (Entry& entry : entries_) {
+      if (entry.filled && same_tokens(entry.tokens, tokens)) return entry.value;
+    }
+    Entry& slot = entries_[next_];
+    next_ = (next_ + 1) % kEntries;
+    slot.tokens = tokens;
+    slot.value = Value{};
+    slot.filled = true;
+    return slot.value;
+  }
+
  private:
   // A question's own tokens and the few clauses cut from it.
   static constexpr std::size_t kEntries = 4;

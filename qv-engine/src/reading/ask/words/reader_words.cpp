@@ -1202,14 +1202,49 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
 
 }  // namespace
 
+namespace {
+
+// A walk of one span of a token list, with the unit text it was walked beside.
+struct KeptWalk {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::optional<std::vector<bool>> unit_text;
+  PhraseWalk walk;
+};
+
+bool walked_alike(const KeptWalk& kept, std::size_t start, std::size_t end, const std::vector<bool>* unit_text) {
+  if (kept.start != start || kept.end != end || kept.unit_text.has_value() != (unit_text != nullptr)) return false;
+  return unit_text == nullptr || *kept.unit_text == *unit_text;
+}
+
+// The question's asked phrase is walked for every capability tried: each
+// walk of a token list is kept with the tokens.
+const PhraseWalk& remembered_walk(const TokenList& tokens, std::size_t start, std::size_t end,
+                                  const std::vector<bool>* unit_text) {
+  constexpr std::size_t kMostWalks = 16;
+  thread_local TokensMemo<std::vector<KeptWalk>> memo;
+  for (const KeptWalk& kept : memo.kept(tokens)) {
+    if (walked_alike(kept, start, end, unit_text)) return kept.walk;
+  }
+  PhraseWalk walk = walk_asked_phrase(tokens, start, end, unit_text);
+  std::vector<KeptWalk>& walks = memo.kept(tokens);  // anew: the walk may have read other tokens
+  if (walks.size() >= kMostWalks) walks.clear();
+  std::optional<std::vector<bool>> units;
+  if (unit_text != nullptr) units = *unit_text;
+  walks.push_back(KeptWalk{start, end, std::move(units), std::move(walk)});
+  return walks.back().walk;
+}
+
+}  // namespace
+
 AskedPhrase asked_phrase_words(const TokenList& tokens, std::size_t start, std::size_t end,
                                const std::vector<bool>* unit_text) {
-  return walk_asked_phrase(tokens, start, end, unit_text).phrase;
+  return remembered_walk(tokens, start, end, unit_text).phrase;
 }
 
 std::size_t asked_phrase_end(const TokenList& tokens, std::size_t start, std::size_t end,
                              const std::vector<bool>* unit_text) {
-  return walk_asked_phrase(tokens, start, end, unit_text).end;
+  return remembered_walk(tokens, start, end, unit_text).end;
 }
 
 namespace {
