@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "values/tokens.h"
 
@@ -57,5 +58,32 @@ class TokensMemo {
   std::array<Entry, kEntries> entries_{};
   std::size_t next_ = 0;
 };
+
+// A reading of a token list at some arguments (positions, a span), kept
+// with the tokens and the arguments.
+template <typename Args, typename Value>
+struct ReadingAt {
+  Args args;
+  Value value;
+};
+
+template <typename Args, typename Value>
+using TokensAtMemo = TokensMemo<std::vector<ReadingAt<Args, Value>>>;
+
+// What `read` makes of `tokens` at `args`, read once and kept in `memo`.
+// The reference holds until the next call on `memo`.
+template <typename Args, typename Value, typename Read>
+const Value& remembered_at(TokensAtMemo<Args, Value>& memo, const TokenList& tokens, const Args& args, Read&& read) {
+  // Room for the readings at every value of a long question.
+  constexpr std::size_t kMostReadings = 64;
+  for (const ReadingAt<Args, Value>& kept : memo.kept(tokens)) {
+    if (kept.args == args) return kept.value;
+  }
+  Value value = read();
+  std::vector<ReadingAt<Args, Value>>& readings = memo.kept(tokens);  // anew: the reading may have read other tokens
+  if (readings.size() >= kMostReadings) readings.clear();
+  readings.push_back(ReadingAt<Args, Value>{args, std::move(value)});
+  return readings.back().value;
+}
 
 }  // namespace qv::ask

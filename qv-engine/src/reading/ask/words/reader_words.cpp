@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <unordered_map>
+#include <tuple>
 #include <unordered_set>
 
 #include "values/chars.h"
@@ -854,10 +855,20 @@ std::optional<UnitReading> inches_after(const TokenList& tokens, std::size_t p) 
 
 }  // namespace
 
-std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p) {
+namespace {
+
+std::optional<UnitReading> read_unit_stated_at(const TokenList& tokens, std::size_t p) {
   if (std::optional<UnitReading> rate = rate_in_words_after(tokens, p)) return rate;
   if (std::optional<UnitReading> inches = inches_after(tokens, p)) return inches;
   return read_unit_after(tokens.data(), tokens.size(), p);
+}
+
+}  // namespace
+
+std::optional<UnitReading> read_stated_unit(const TokenList& tokens, std::size_t p) {
+  // Read at every value by each reader of values, for every capability tried.
+  thread_local TokensAtMemo<std::size_t, std::optional<UnitReading>> memo;
+  return remembered_at(memo, tokens, p, [&] { return read_unit_stated_at(tokens, p); });
 }
 
 namespace {
@@ -1204,35 +1215,14 @@ PhraseWalk walk_asked_phrase(const TokenList& tokens, std::size_t start, std::si
 
 namespace {
 
-// A walk of one span of a token list, with the unit text it was walked beside.
-struct KeptWalk {
-  std::size_t start = 0;
-  std::size_t end = 0;
-  std::optional<std::vector<bool>> unit_text;
-  PhraseWalk walk;
-};
-
-bool walked_alike(const KeptWalk& kept, std::size_t start, std::size_t end, const std::vector<bool>* unit_text) {
-  if (kept.start != start || kept.end != end || kept.unit_text.has_value() != (unit_text != nullptr)) return false;
-  return unit_text == nullptr || *kept.unit_text == *unit_text;
-}
-
 // The question's asked phrase is walked for every capability tried: each
-// walk of a token list is kept with the tokens.
+// walk of a token list is kept with the tokens, the span and the unit text.
 const PhraseWalk& remembered_walk(const TokenList& tokens, std::size_t start, std::size_t end,
                                   const std::vector<bool>* unit_text) {
-  constexpr std::size_t kMostWalks = 16;
-  thread_local TokensMemo<std::vector<KeptWalk>> memo;
-  for (const KeptWalk& kept : memo.kept(tokens)) {
-    if (walked_alike(kept, start, end, unit_text)) return kept.walk;
-  }
-  PhraseWalk walk = walk_asked_phrase(tokens, start, end, unit_text);
-  std::vector<KeptWalk>& walks = memo.kept(tokens);  // anew: the walk may have read other tokens
-  if (walks.size() >= kMostWalks) walks.clear();
-  std::optional<std::vector<bool>> units;
-  if (unit_text != nullptr) units = *unit_text;
-  walks.push_back(KeptWalk{start, end, std::move(units), std::move(walk)});
-  return walks.back().walk;
+  using Span = std::tuple<std::size_t, std::size_t, std::optional<std::vector<bool>>>;
+  thread_local TokensAtMemo<Span, PhraseWalk> memo;
+  const Span span{start, end, unit_text ? std::optional(*unit_text) : std::nullopt};
+  return remembered_at(memo, tokens, span, [&] { return walk_asked_phrase(tokens, start, end, unit_text); });
 }
 
 }  // namespace
@@ -1544,8 +1534,10 @@ bool heads_next_value(const TokenList& tokens, std::size_t from) {
 
 }  // namespace
 
-std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,
-                                              const std::vector<bool>* unit_text) {
+namespace {
+
+std::vector<ContextWord> read_context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,
+                                                   const std::vector<bool>* unit_text) {
   std::vector<ContextWord> words;
   std::size_t taken = 0;
   const std::optional<std::size_t> name_opens = article_of_name_before(tokens, position);
@@ -1570,6 +1562,18 @@ std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size
   if (named_before(tokens, position, unit_text) && heads_next_value(tokens, position + extra + 1)) return words;
   for (ContextWord& word : context_words_after(tokens, position, extra)) words.push_back(std::move(word));
   return words;
+}
+
+}  // namespace
+
+std::vector<ContextWord> context_words_around(const TokenList& tokens, std::size_t position, std::size_t extra,
+                                              const std::vector<bool>* unit_text) {
+  // Read at every value for every capability tried: kept with the tokens, the place and the unit text.
+  using Place = std::tuple<std::size_t, std::size_t, std::optional<std::vector<bool>>>;
+  thread_local TokensAtMemo<Place, std::vector<ContextWord>> memo;
+  const Place place{position, extra, unit_text ? std::optional(*unit_text) : std::nullopt};
+  return remembered_at(memo, tokens, place,
+                       [&] { return read_context_words_around(tokens, position, extra, unit_text); });
 }
 
 namespace {
