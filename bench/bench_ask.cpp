@@ -50,6 +50,25 @@ void BM_AnswerGenericReadingOfManyValues(benchmark::State& state) {
 }
 BENCHMARK(BM_AnswerGenericReadingOfManyValues)->Unit(benchmark::kMicrosecond);
 
+// Generic readings of different questions in turn, as a user's edits ask
+// them: nothing read of one question's tokens serves the next. The time is
+// per question.
+void BM_AnswerGenericReadingsInTurn(benchmark::State& state) {
+  const std::vector<std::string> questions{
+      "What is the braking distance of a car travelling at 100 km/h if it decelerates at 3.4 m/s^2?",
+      "What is the braking distance of a car travelling at 90 km/h if it decelerates at 3.4 m/s^2?",
+      "How long does a car at 80 km/h take to stop when it brakes at 4 m/s^2?",
+      "A road carries 1200 veh/h at a mean speed of 60 km/h; what is the density?"};
+  for (const std::string& question : questions) benchmark::DoNotOptimize(qv::ask::answer_question(pack(), question));
+  std::size_t next = 0;
+  for (auto _ : state) {
+    qv::JsonValue record = qv::ask::answer_question(pack(), questions[next]);
+    benchmark::DoNotOptimize(record);
+    next = (next + 1) % questions.size();
+  }
+}
+BENCHMARK(BM_AnswerGenericReadingsInTurn)->Unit(benchmark::kMicrosecond);
+
 void BM_SearchKeystroke(benchmark::State& state) {
   benchmark::DoNotOptimize(qv::ask::search_capabilities(pack(), "braking dist", 60));
   for (auto _ : state) {
