@@ -13,6 +13,7 @@
 #include "ask/words/words.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
+#include "values/chars.h"
 #include "values/clause_words.h"
 #include "text/utf8.h"
 #include "units/dimension.h"
@@ -1282,6 +1283,16 @@ bool writes_symbol(std::string_view text, std::string_view symbol) {
   return true;
 }
 
+// "what S does the crest give", "which L?": a capital letter that is the whole
+// asked phrase, right after "what" or "which" and before a word of grammar or
+// a mark, is a symbol asked for, not an article or a pronoun.
+bool asked_by_letter_alone(const TokenList& tokens, std::size_t i) {
+  if (i == 0 || (tokens[i - 1].lower != "what" && tokens[i - 1].lower != "which")) return false;
+  const std::vector<char32_t> chars = decode_chars(tokens[i].text);
+  if (chars.size() != 1 || !is_uppercase(chars.front()) || tokens[i].lower == "i") return false;
+  return i + 1 == tokens.size() || tokens[i + 1].kind != TokenKind::Word || is_stop_word(tokens[i + 1].lower);
+}
+
 // The one output whose symbol of two or more characters the question writes
 // as it is ("Lq", "SSD"), not as the name of a stated value ("d3 = 60 m"),
 // nor as what other asked results belong to: the question names it.
@@ -1308,7 +1319,7 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
                names_head(output, normalize_word(without_apostrophes(tokens[i - 1].lower)));
       };
       written = tokens[i].kind == TokenKind::Word && writes_symbol(tokens[i].text, output.symbol) && !names_value &&
-                (!one_letter || after_head());
+                (!one_letter || after_head() || asked_by_letter_alone(tokens, i));
       symbol_at = i;
     }
     if (!written || owns_asked_results(procedure, output, tokens, symbol_at)) continue;
