@@ -745,4 +745,48 @@ TEST(AskedResultNamed, ThePlaceTheTimeIsSpentTellsTheQueuesResults) {
   }
 }
 
+// After the words that name a result, the verb of the question's clause (or
+// the pronoun that opens it) names nothing of the model and is passed over:
+// the result is the one those words name, whatever the verb says of it.
+TEST(AskedResultNamed, AVerbAfterTheResultsWordsIsPassedOver) {
+  const Led cases[] = {
+      {"What maximum safe speed holds on a 220 m radius bend with superelevation 0.06 and side friction 0.15?",
+       "transport_curve_safe_speed", "v"},
+      {"What shockwave speed forms between upstream traffic of 1500 veh/h at 20 veh/km and downstream traffic of "
+       "1200 veh/h at 80 veh/km?",
+       "transport_shockwave_speed", "u"},
+      {"What queue builds up with 15-minute arrivals of 420, 510, 480 and 390 vehicles and a capacity of 450 "
+       "vehicles in every interval?",
+       "transport_interval_queue", "queue"},
+      {"what radius suits 70 km/h with e = 0.05 and f = 0.15 by the simplified e + f formula?",
+       "transport_simplified_curve_formula", "R"},
+      {"What shockwave speed developed where upstream traffic of 1500 veh/h at 20 veh/km met downstream traffic of "
+       "1200 veh/h at 80 veh/km?",
+       "transport_shockwave_speed", "u"},
+      {"A crest vertical curve 180 m long joins grades of +2.5 % and -1.5 %. Determine the sight distance it provides.",
+       "transport_crest_curve_sight_distance", "S"},
+      // A capital letter alone after "what" is the symbol asked.
+      {"G1=+2%, G2=-4%, L=180 m, what S does the crest give us?", "transport_crest_curve_sight_distance", "S"},
+  };
+  for (const Led& c : cases) expect_led(c);
+}
+
+// Where a word after the result's words is itself a word of the model, or is
+// no verb of a clause, it may name another quantity: still asked back.
+TEST(AskedResultNamed, AWordAfterTheResultsWordsThatMayNameAnotherIsAskedBack) {
+  const char* questions[] = {
+      // "load" names an axle load of another capability.
+      "What flow loads onto each link of one-way links 1-2 10 min, 2-3 8 min and 1-3 20 min with trips 1-3 400, "
+      "using all-or-nothing?",
+      // A noun after the result's words ("increase") says another quantity.
+      "What shockwave speed increase forms between upstream traffic of 1500 veh/h at 20 veh/km and downstream "
+      "traffic of 1200 veh/h at 80 veh/km?",
+      "What maximum safe speed margins hold on a 220 m radius bend with superelevation 0.06 and side friction 0.15?",
+  };
+  for (const char* question : questions) {
+    const JsonValue answer = ask(question);
+    EXPECT_NE(member(answer, "outcome"), "SOLVED") << question << "\n" << member(answer, "answer");
+  }
+}
+
 }  // namespace transport

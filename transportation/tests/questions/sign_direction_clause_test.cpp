@@ -44,6 +44,10 @@ TEST(SignDirectionClause, EachGradeTakesTheDirectionOfItsOwnPart) {
       {"crest: 2.5 % up then 1.5 % down, 250 m of sight distance required. how long must the curve be?", 0.025,
        -0.015},
       {"crest curve length: grades +2.5 % going up and -1.5 % coming down, 250 m of sight distance", 0.025, -0.015},
+      // The direction word joined by "of" to the value before is that value's.
+      {"A crest vertical curve 180 m long connects an upgrade of 2.5 % with a downgrade of 1.5 %. What sight "
+       "distance is available?",
+       0.025, -0.015},
   };
   for (const auto& c : cases) {
     const JsonValue answer = ask(c.question);

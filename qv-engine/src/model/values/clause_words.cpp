@@ -14,6 +14,8 @@ constexpr std::string_view kVerbs[] = {
     "find",       "give",      "obtain",    "post",      "suppose",
     // where a thing is and what it gets ("is located 8 m from", "gained 40 m on")
     "appear",     "gain",      "get",       "locate",    "situate",   "position",  "mount",     "install",
+    // how a result comes about ("what queue develops", "the shock wave that emerges")
+    "arise",      "develop",   "emerge",    "propagate",
     "achieve",   "act",       "add",       "allow",     "apply",     "approach",
     "arrive",     "ask",       "assign",    "attract",   "average",   "avoid",     "become",    "begin",
     "block",      "board",     "brake",     "break",     "bring",     "build",     "buy",       "call",
@@ -40,7 +42,7 @@ constexpr std::string_view kVerbs[] = {
     "score",      "see",        "seem",      "sell",      "send",      "serve",     "service",   "set",       "settle",
     "share",      "shift",     "show",      "shut",      "sit",       "skid",      "slide",     "slip",
     "slow",       "speed",     "spend",     "spin",      "split",     "stand",     "start",     "stay",
-    "steer",      "stop",      "store",     "suggest",   "supply",    "support",   "take",      "tell",
+    "steer",      "stop",      "store",     "suggest",   "suit",      "supply",    "support",   "take",      "tell",
     "tend",       "think",     "tip",       "tow",       "trail",     "travel",    "treat",     "try",
     "turn",       "unload",    "use",       "vary",      "wait",      "walk",      "want",      "wear",
     "weigh",      "wish",      "work",      "yield",

@@ -70,7 +70,7 @@ void check_qualified_values(const ReaderState& state, Reading& reading) {
 
 Reading read_with_capability(const pack::Pack& pack, const AskIndex& index, const pack::Procedure& procedure,
                              const TokenList& tokens) {
-  const ReaderContext ctx{pack, index, procedure, tokens, read_result_clause(procedure, tokens)};
+  const ReaderContext ctx{pack, index, procedure, tokens, read_result_clause(pack, procedure, tokens)};
   Reading reading;
   reading.capability = procedure.key;
   ReaderState state;

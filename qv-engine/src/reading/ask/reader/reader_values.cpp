@@ -288,6 +288,14 @@ int slope_word_beside(const pack::Pack& pack, const TokenList& tokens, std::size
   return bound_or_change ? 0 : direction(after);
 }
 
+// "an upgrade of 2.5 % with a downgrade of 1.5 %": a word joined by "of", "at"
+// or an article to a value after it, before the value at p, names that value.
+bool names_the_value_after(const TokenList& tokens, std::size_t k, std::size_t p) {
+  std::size_t q = k + 1;
+  while (q < p && (tokens[q].lower == "of" || tokens[q].lower == "at" || tokens[q].lower == "a" || tokens[q].lower == "an")) ++q;
+  return q < p && tokens[q].kind == TokenKind::Number;
+}
+
 // "the road is going down with 4 percent grade": a word of descent in the
 // clause of a percentage, and none of ascent, makes it a downgrade. "Slows
 // down", "down to 40 km/h" are of the speed, not the road.
@@ -311,6 +319,7 @@ bool descends_in_clause(const TokenList& tokens, std::size_t p) {
   // and so is one in the remark of a value before it ("-4 % (down) / leaving
   // +3 %"), which a closing bracket or a slash set apart ends.
   auto goes_with_another = [&](std::size_t k) {
+    if (k < p && names_the_value_after(tokens, k, p)) return true;
     for (std::size_t q = std::min(k, p) + 1; q < std::max(k, p); ++q) {
       const std::string& word = tokens[q].lower;
       if (word == "and" || word == "then" || word == "while" || word == "but") return true;

@@ -13,6 +13,7 @@
 #include "ask/words/words.h"
 #include "text/text_util.h"
 #include "text/unicode.h"
+#include "values/chars.h"
 #include "values/clause_words.h"
 #include "values/tokens_memo.h"
 #include "text/utf8.h"
@@ -1289,6 +1290,16 @@ bool writes_symbol(std::string_view text, std::string_view symbol) {
   return true;
 }
 
+// "what S does the crest give", "which L?": a capital letter that is the whole
+// asked phrase, right after "what" or "which" and before a word of grammar or
+// a mark, is a symbol asked for, not an article or a pronoun.
+bool asked_by_letter_alone(const TokenList& tokens, std::size_t i) {
+  if (i == 0 || (tokens[i - 1].lower != "what" && tokens[i - 1].lower != "which")) return false;
+  const std::vector<char32_t> chars = decode_chars(tokens[i].text);
+  if (chars.size() != 1 || !is_uppercase(chars.front()) || tokens[i].lower == "i") return false;
+  return i + 1 == tokens.size() || tokens[i + 1].kind != TokenKind::Word || is_stop_word(tokens[i + 1].lower);
+}
+
 // The one output whose symbol of two or more characters the question writes
 // as it is ("Lq", "SSD"), not as the name of a stated value ("d3 = 60 m"),
 // nor as what other asked results belong to: the question names it.
@@ -1315,7 +1326,7 @@ std::optional<std::string> written_output_symbol(const pack::Procedure& procedur
                names_head(output, normalize_word(without_apostrophes(tokens[i - 1].lower)));
       };
       written = tokens[i].kind == TokenKind::Word && writes_symbol(tokens[i].text, output.symbol) && !names_value &&
-                (!one_letter || after_head());
+                (!one_letter || after_head() || asked_by_letter_alone(tokens, i));
       symbol_at = i;
     }
     if (!written || owns_asked_results(procedure, output, tokens, symbol_at)) continue;
@@ -2618,6 +2629,144 @@ std::vector<std::size_t> percentiles_naming_results(const pack::Procedure& proce
     p = share->last;
   }
   return naming;
+}
+
+namespace {
+
+// Every word the model names a quantity or a capability by: the words of each
+// capability's name, topic and keywords and of each input's and result's
+// meaning, and their symbols. Read once per thread for the model.
+const StringSet& model_name_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local StringSet words;
+  if (read == &pack) return words;
+  words.clear();
+  auto add = [&](std::string_view text) {
+    for (std::string& word : content_words(text)) words.insert(std::move(word));
+  };
+  for (const pack::Procedure& procedure : pack.procedures) {
+    add(procedure.name);
+    add(procedure.topic);
+    for (const std::string& keyword : procedure.keywords) add(keyword);
+    for (const pack::InputSpec& input : procedure.inputs) {
+      add(input.meaning);
+      words.insert(normalize_word(utf8_lower(input.symbol)));
+    }
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      add(output.meaning);
+      words.insert(normalize_word(utf8_lower(output.symbol)));
+    }
+  }
+  read = &pack;
+  return words;
+}
+
+// A word of the name of some result of the capability, or one cut short or
+// mistyped from it.
+bool names_a_result_of(const pack::Procedure& procedure, const std::string& word) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& output) {
+    const StringSet& words = head_branch_words(output);
+    return words.count(word) != 0 || has_near_or_abbreviated_word(words, word);
+  });
+}
+
+// "holds", "formed": a verb of the clause, written in the form it takes after
+// its subject, that no name of the model holds.
+bool verb_of_no_model_word(const pack::Pack& pack, const std::string& lower) {
+  const bool after_subject = (lower.ends_with('s') && !lower.ends_with("ss") && !lower.ends_with("us") &&
+                              !lower.ends_with("is")) ||
+                             lower.ends_with("ed");
+  if (!after_subject || is_stop_word(normalize_word(lower)) || !is_clause_word(lower)) return false;
+  const StringSet& model = model_name_words(pack);
+  return model.count(normalize_word(lower)) == 0 && model.count(lower) == 0;
+}
+
+// What follows a verb, not a noun: a value, a mark, a preposition, an article,
+// a pronoun or another word of grammar ("holds on", "suits a", "builds up").
+bool opens_what_a_verb_takes(const TokenList& tokens, std::size_t at) {
+  if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return true;
+  const std::string& lower = tokens[at].lower;
+  return is_stop_word(lower) || is_phrase_opener(lower) || opens_next_thought(lower);
+}
+
+bool is_subject_pronoun(std::string_view lower) {
+  return word_in(lower, {"it", "they", "we", "you", "i", "he", "she"});
+}
+
+// The words of the capability's name and keywords ("nothing" of all-or-nothing),
+// read once per thread for each capability.
+const StringSet& own_name_words(const pack::Procedure& procedure) {
+  struct Kept {
+    const pack::Procedure* procedure = nullptr;
+    StringSet words;
+  };
+  thread_local std::unordered_map<std::string, Kept> remembered;
+  Kept& kept = remembered[procedure.key];
+  if (kept.procedure == &procedure) return kept.words;
+  kept.procedure = &procedure;
+  kept.words.clear();
+  add_content_words(kept.words, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(kept.words, keyword);
+  return kept.words;
+}
+
+// Whether every piece of the word is a word of grammar, of the capability's
+// name or of its results; `names` is set where one names a result.
+bool only_result_words(const pack::Procedure& procedure, const std::string& lower, bool& names) {
+  for (const std::string& piece : hyphen_pieces(lower)) {
+    if (is_stop_word(piece) || is_generic_data_word(piece)) continue;
+    if (names_a_result_of(procedure, piece)) {
+      names = true;
+      continue;
+    }
+    if (!is_result_qualifier(piece) && own_name_words(procedure).count(piece) == 0) return false;
+  }
+  return true;
+}
+
+// "What maximum safe speed holds on a 220 m bend?", "the sight distance it
+// provides": after the words that name a result of the capability, the verb
+// of the clause, or the pronoun that opens one, names nothing of the model;
+// the asked phrase ends there, and what follows says where or of what. Its
+// position; none where a word before it names anything else, or where the
+// verb is a word of the model, which may name another quantity ("loads").
+std::optional<std::size_t> verb_after_result_name(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                  const TokenList& tokens) {
+  const auto [question, end] = find_question_word(tokens);
+  // After "how" ("how often", "how much") a word says the kind of the result itself.
+  if (question >= tokens.size() || !is_question_word(tokens[question].lower) || tokens[question].lower == "how") {
+    return std::nullopt;
+  }
+  const std::optional<std::size_t> start = asked_phrase_start(tokens);
+  if (!start) return std::nullopt;
+  bool named = false;
+  for (std::size_t i = *start; i < end && i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (token.kind != TokenKind::Word) return std::nullopt;
+    if (named && verb_of_no_model_word(pack, token.lower) && opens_what_a_verb_takes(tokens, i + 1)) return i;
+    // "the sight distance it provides": the pronoun opens the verb's clause.
+    if (named && is_subject_pronoun(token.lower) && i + 1 < tokens.size() &&
+        verb_of_no_model_word(pack, tokens[i + 1].lower)) {
+      return i;
+    }
+    const std::string word = normalize_word(without_apostrophes(token.lower));
+    if (is_stop_word(word)) {
+      if (named) return std::nullopt;  // the phrase ends on a word of grammar, as read
+      continue;
+    }
+    if (!only_result_words(procedure, without_apostrophes(token.lower), named)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ResultClause read_result_clause(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& question) {
+  ResultClause clause = read_result_clause(procedure, question);
+  if (const std::optional<std::size_t> verb = verb_after_result_name(pack, procedure, clause.tokens)) {
+    clause.tokens = ended_by_question_mark(clause.tokens, *verb);
+  }
+  return clause;
 }
 
 ResultClause read_result_clause(const pack::Procedure& procedure, const TokenList& question) {

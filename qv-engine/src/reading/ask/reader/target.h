@@ -45,6 +45,9 @@ struct ResultClause {
 };
 ResultClause read_result_clause(const pack::Procedure& procedure, const TokenList& question);
 TokenList asked_result_clause(const pack::Procedure& procedure, const TokenList& question);
+// The same, ended before the verb that follows the words naming a result
+// ("What maximum safe speed holds on a 220 m bend?" asks the maximum safe speed).
+ResultClause read_result_clause(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& question);
 
 // "Acceleration distance from 0 to 100 km/h at 3 m/s2. How long does it
 // take?": the result an opening names with its values, where a later question
