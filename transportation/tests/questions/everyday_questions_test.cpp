@@ -171,6 +171,54 @@ TEST(EverydayQuestions, CapabilitiesInEverydayWordsAreFound) {
   for (const Everyday& c : cases) expect_everyday(c);
 }
 
+// A situation told in the words of the people in it ("turn up", "sort out",
+// "deal with", "stand in line", "like clockwork", "an opening to pull out",
+// "metres of path") finds the capability whose inputs and results the model
+// means by those words. A "how long" question tells a waiting line from a
+// loss system, which gives no time. The same words about another field stay
+// refused; where they leave an input or the capability open, it is asked back.
+TEST(EverydayQuestions, SituationsInEverydayWordsFindTheirCapability) {
+  const Everyday cases[] = {
+      {"About 20 people turn up an hour at the ticket office and the one clerk can sort out 30 an hour. How long "
+       "does someone stand in line on average?",
+       "transport_mm1_queue", "Wq", {{"lam", 20 / 3600.0}, {"mu", 30 / 3600.0}}},
+      {"Two check-in desks, each deals with 20 drivers an hour; 30 drivers arrive an hour. On average how long does "
+       "a driver stand in line?",
+       "transport_mmc_queue", "Wq", {{"lam", 30 / 3600.0}, {"mu", 20 / 3600.0}, {"c", 2.0}}},
+      {"The barrier lets one car through every 30 seconds like clockwork, and cars turn up at random about 90 an "
+       "hour. How long does a car spend at the barrier in total?",
+       "transport_md1_queue", "W", {{"lam", 90 / 3600.0}, {"mu", 1 / 30.0}}},
+      {"About 900 cars an hour stream past and I need a 5-second opening to pull out. What are the odds the next "
+       "opening is long enough?",
+       "transport_headway_probability", "P_ge", {{"q", 0.25}, {"h", 5.0}}},
+      {"I speed up from 20 to 40 km/h at 1 m/s². How many metres of path does that take?",
+       "transport_acceleration_distance", "d", {{"v1", 20 / 3.6}, {"v2", 40 / 3.6}, {"a", 1.0}}},
+  };
+  for (const Everyday& c : cases) expect_everyday(c);
+  const char* refused[] = {
+      "Our web server can deal with 60 requests an hour and 45 requests turn up every hour at random. How long "
+      "does a request stand in line?",
+      "What radius of curvature does each face of a symmetric biconvex lens need for a focal length of 50 mm if "
+      "the glass index is 1.5?",
+  };
+  for (const char* question : refused) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "OUT_OF_SCOPE") << question << "\n" << qv::json_write(answer);
+  }
+  const char* asked_back[] = {
+      // No arrivals given, and nothing says whether the service time varies.
+      "One clerk can deal with 60 people an hour. How long does someone stand in line?",
+      // A chance that fits a loss system and a waiting line alike.
+      "4 loading bays, 6 trucks an hour turn up and each bay deals with 2 trucks an hour. What is the chance a "
+      "truck finds every bay busy?",
+  };
+  for (const char* question : asked_back) {
+    const JsonValue answer = ask(question);
+    const std::string outcome = member(answer, "outcome");
+    EXPECT_TRUE(outcome == "NEEDS_INPUT" || outcome == "AMBIGUOUS") << question << "\n" << qv::json_write(answer);
+  }
+}
+
 // Short forms without vowels ("brk", "pctl"), a keyword of several words said
 // whole ("logarithmic speed-density model"), and a result or an input named in
 // the model's everyday words ("radar readings", "the slowest 15 percent",

@@ -444,13 +444,51 @@ bool is_telling_word(const AskIndex& index, const std::string& word) {
   return term_weight(index, word) > ordinary_weight;
 }
 
+namespace {
+
+bool placed_on(const Reading& reading, const std::string& symbol) {
+  return std::any_of(reading.inputs.begin(), reading.inputs.end(),
+                     [&](const auto& entry) { return entry.first == symbol; });
+}
+
+// "one clerk can deal with 60 people an hour: how long does someone stand in
+// line?": the everyday words of its situation, which the model keeps in the
+// meanings of its inputs and results, tell it as its keywords would where
+// they say both what a placed value is ("deal with" of the service rate) and
+// what is asked ("stand in line" of the wait), three telling words in all.
+// Words of one side alone ("radius of curvature") fit other fields too.
+std::size_t telling_words_said(const EvidenceContext& c, const StringSet& words, const StringSet& apart_from) {
+  return static_cast<std::size_t>(std::count_if(words.begin(), words.end(), [&](const std::string& word) {
+    return apart_from.count(word) == 0 && c.question.count(word) != 0 && c.telling(word);
+  }));
+}
+
+bool situation_tells(const EvidenceContext& c, const Reading& reading) {
+  constexpr std::size_t kLeastSituationWords = 3;
+  if (reading.inputs.empty() || !reading.target) return false;
+  StringSet given;
+  for (const pack::InputSpec& input : c.procedure.inputs) {
+    if (placed_on(reading, input.symbol)) add_content_words(given, input.meaning);
+  }
+  StringSet asked;
+  for (const pack::OutputSpec& output : c.procedure.outputs) {
+    if (output.symbol == *reading.target) add_content_words(asked, output.meaning);
+  }
+  const std::size_t of_given = telling_words_said(c, given, asked);
+  const std::size_t of_asked = telling_words_said(c, asked, given);
+  return of_given >= 1 && of_asked >= 1 && of_given + of_asked >= kLeastSituationWords;
+}
+
+}  // namespace
+
 bool has_own_evidence(const pack::Pack& pack, const AskIndex& index, const TokenList& tokens, const Reading& reading) {
   const pack::Procedure* procedure = pack::find_procedure(pack.procedures, reading.capability);
   const std::optional<std::size_t> position = capability_position(index, reading.capability);
   if (procedure == nullptr || !position) return true;  // a relation: its own reader judged it
   if (writes_a_symbol(*procedure, tokens) || written_symbols_tell(*procedure, tokens)) return true;
   const EvidenceContext c = evidence_context(index, *procedure, *position, tokens);
-  return values_tell(c, tokens, reading) || name_tells(c) || keywords_tell(c, reading, true);
+  return values_tell(c, tokens, reading) || name_tells(c) || keywords_tell(c, reading, true) ||
+         situation_tells(c, reading);
 }
 
 namespace {

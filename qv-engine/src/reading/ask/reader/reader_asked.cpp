@@ -835,6 +835,11 @@ bool units_tell_it_from(const ReaderContext& ctx, const Reading& reading, const 
   return reading.unread == 0 && !reading.inputs.empty() && units_tell_apart(ctx.pack, ctx.tokens, ctx.procedure, other);
 }
 
+bool asks_how_of_own_kind_only(const ReaderContext& ctx, const pack::Procedure& other) {
+  return gives_result_asked_how(ctx.pack, ctx.procedure, ctx.tokens) &&
+         !gives_result_asked_how(ctx.pack, other, ctx.tokens);
+}
+
 }  // namespace
 
 void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
@@ -883,6 +888,9 @@ void check_same_inputs(const ReaderContext& ctx, Reading& reading) {
         })) {
       continue;
     }
+    // So does a "how" question of a kind only this one gives ("how long does
+    // a driver stand in line": a time, which no loss system gives).
+    if (!gives_it && asks_how_of_own_kind_only(ctx, *other)) continue;
     const Telling told = telling_word(ctx.procedure, *other, question, gives_it ? output_named(ctx.procedure, reading.target) : nullptr);
     if (told.word && !told.said && !values_tell_it_from(ctx.pack, ctx.procedure, reading, *other, ctx.tokens) &&
         !units_tell_it_from(ctx, reading, *other)) {
